@@ -1,0 +1,616 @@
+// The data-access object: connection, queries and statements, error box and log,
+// schema checks. Lookups and literals are in DB_DllConsultas.cpp, the synonym and
+// Oracle rewriting in DB_DllDialecto.cpp.
+#include "data/DB_Dll.h"
+
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString kOracleProvider = QStringLiteral("OraOLEDB.Oracle.1");
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+
+// A connection-string value that holds ";" or braces could end its attribute and
+// add others (a password "x;Server=evil"): such a value goes between braces, with
+// every closing brace doubled, as OLE DB and ODBC read it (so is a value that
+// begins with a quote, which would otherwise open a quoted value).
+QString ValorCadena(const QString& valor) {
+  const bool empiezaComilla = valor.startsWith(QLatin1Char('"')) || valor.startsWith(QLatin1Char('\''));
+  if (!valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('{')) &&
+      !valor.contains(QLatin1Char('}')) && !empiezaComilla)
+    return valor;
+  QString v = valor;
+  v.replace(QStringLiteral("}"), QStringLiteral("}}"));
+  return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+bool Contiene(const QString& texto, const QString& que) { return texto.contains(que, Qt::CaseInsensitive); }
+
+QString PalabraRespuesta(int codigo) {
+  switch (codigo) {
+    case vb::Retry: return QStringLiteral("Reintentar");
+    case vb::Ignore: return QStringLiteral("Ignorar");
+    case vb::Abort: return QStringLiteral("Abortar");
+    case vb::Cancel: return QStringLiteral("Cancelar");
+    case vb::Yes: return QStringLiteral("Sí");
+    case vb::No: return QStringLiteral("No");
+    default: return QString();
+  }
+}
+
+std::unique_ptr<DB_Dll>& InstanciaDB() {
+  static std::unique_ptr<DB_Dll> instancia;
+  return instancia;
+}
+std::unique_ptr<DB_Dll>& InstanciaDBConsulta() {
+  static std::unique_ptr<DB_Dll> instancia;
+  return instancia;
+}
+
+}  // namespace
+
+// --- The program around the object ------------------------------------------------------
+
+std::function<bool(DatosConexion&)> DB_Dll::MostrarDialogoConexion;
+std::function<void()> DB_Dll::OcultarDialogoConexion;
+std::function<bool(const QString&, const QString&, QString&)> DB_Dll::PedirArchivo;
+std::function<bool()> DB_Dll::Confidencialidad;
+std::function<QString()> DB_Dll::CarpetaPrograma;
+std::function<QString()> DB_Dll::NombrePrograma;
+std::function<void()> DB_Dll::TerminarPrograma;
+
+namespace {
+struct EntornoPorDefecto {
+  EntornoPorDefecto() { DB_Dll::RestablecerEntorno(); }
+} gEntornoPorDefecto;
+}  // namespace
+
+void DB_Dll::RestablecerEntorno() {
+  MostrarDialogoConexion = nullptr;
+  OcultarDialogoConexion = nullptr;
+  PedirArchivo = [](const QString& titulo, const QString& filtro, QString& archivo) {
+    const QString elegido = QFileDialog::getOpenFileName(nullptr, titulo, QString(), filtro);
+    if (elegido.isEmpty()) return false;
+    archivo = elegido;
+    return true;
+  };
+  Confidencialidad = [] { return false; };
+  CarpetaPrograma = [] { return QCoreApplication::applicationDirPath(); };
+  NombrePrograma = [] { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); };
+  TerminarPrograma = [] { std::exit(0); };
+}
+
+DB_Dll& gDB() {
+  auto& p = InstanciaDB();
+  if (!p) p = std::make_unique<DB_Dll>();
+  return *p;
+}
+
+DB_Dll& gDBConsulta() {
+  auto& p = InstanciaDBConsulta();
+  if (!p) p = std::make_unique<DB_Dll>();
+  return *p;
+}
+
+void ResetGlobalDB() {
+  InstanciaDB().reset();
+  InstanciaDBConsulta().reset();
+}
+
+DB_Dll::DB_Dll() = default;
+DB_Dll::~DB_Dll() = default;
+
+// --- Connection -------------------------------------------------------------------------
+
+QString DB_Dll::CadenaConexionServidor() const {
+  if (Contiene(gServidor, QStringLiteral("#"))) {
+    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + ValorCadena(gDBName) +
+           QStringLiteral(";User Id=") + ValorCadena(gUsuario) + QStringLiteral(";Password=") +
+           ValorCadena(gUserPassWord) + QStringLiteral(";");
+  }
+  return QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") + QStringLiteral("Server=") +
+         ValorCadena(gServidor) + QStringLiteral(";") + QStringLiteral("Database =") + ValorCadena(gDBName) +
+         QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(gUsuario) + QStringLiteral(";") +
+         QStringLiteral("Pwd=") + ValorCadena(gUserPassWord) + QStringLiteral(";") + gExtended;
+}
+
+QString DB_Dll::CadenaConexionLocal(const QString& CadenaID, const QString& CadenaPWD) const {
+  return QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") + QStringLiteral("Data Source =") +
+         ValorCadena(gDBName) + QStringLiteral(";") + CadenaID + QStringLiteral("=") + ValorCadena(gUsuario) +
+         QStringLiteral(";") + CadenaPWD + QStringLiteral("=") + ValorCadena(gUserPassWord) +
+         QStringLiteral(";") + gExtended;
+}
+
+bool DB_Dll::PedirParametros() {
+  DatosConexion datos;
+  datos.DbName = gDBName;
+  datos.Servidor = gServidor;
+  datos.UserId = gUsuario;
+  datos.UserPassword = gUserPassWord;
+  datos.Plataforma = 0;
+  const bool aceptar = MostrarDialogoConexion ? MostrarDialogoConexion(datos) : false;
+  if (aceptar) {
+    gOpenFlag = true;
+    gDBName = datos.DbName;
+    gServidor = datos.Servidor;
+    gUsuario = datos.UserId;
+    gUserPassWord = datos.UserPassword;
+    if (datos.Plataforma > 0) {
+      gProveedor = kOracleProvider;
+      if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
+    } else {
+      gProveedor = pSQLOLEDB();
+    }
+  } else {
+    gOpenFlag = false;
+  }
+  return gOpenFlag;
+}
+
+int DB_Dll::MostrarErrorConexion() {
+  const ado::Error& e = gCnn.Errors().Item(0);
+  QString texto;
+  texto += QStringLiteral(" Estado de Sql: ") + e.SQLState + kCR;
+  texto += QStringLiteral("Numero de Error: ") + QString::number(e.Number) + kCR;
+  texto += QStringLiteral("Descripcion: ") + OcultarClave(e.Description) + kCR;
+  texto += QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError) + kCR + kCRLF;
+  texto += QStringLiteral("Nombre de Proceso: ") + NombrePrograma() + kCR + kCRLF + kCRLF;
+  texto += QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCRLF;
+  texto += QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+                          "instancia, por ejemplo : ") +
+           gServidor + QStringLiteral("\\IVRASOL") + kCRLF;
+  texto += QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gUsuario +
+           QStringLiteral(" existe") + kCRLF + kCRLF + kCRLF;
+  texto += QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+  return MsgBox(texto, vb::YesNo + vb::Critical, QStringLiteral(" Error de Conexion a Base de Datos"));
+}
+
+void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString, bool ValidaAdmin,
+                             bool MuestraError) {
+  bool reintentado3705 = false;
+  gOpenFlag = true;
+  if (gProveedor.isEmpty()) gProveedor = pSQLOLEDB();
+  if (ConnString.trimmed().isEmpty())
+    gConnString = CadenaConexionServidor();
+  else
+    gConnString = ConnString;
+  if (PideParametrosSQL) {
+    if (!PedirParametros()) return;
+    gConnString = CadenaConexionServidor();
+  }
+
+  int paso = 4;
+  for (;;) {
+    try {
+      if (paso == 4) {
+        gCnn.SetCursorLocation(static_cast<ado::CursorLocation>(lCursor));
+        gCnn.Open(gConnString, QString(), QString());
+        paso = 5;
+      }
+      if (paso == 5) {
+        if (!ValidaAdmin) {
+          gEsAdmin = true;
+          return;
+        }
+        paso = 6;
+      }
+      if (paso == 6) {
+        if (gDBName.trimmed().isEmpty()) return;
+        gCnn.SetDefaultDatabase(gDBName);
+        paso = 7;
+      }
+      if (paso == 7) {
+        if (!ExisteTablaDB(QStringLiteral("TA_USUARIOS"))) return;
+        paso = 8;
+      }
+      if (!MuestraError) {
+        gEsAdmin = true;
+        return;
+      }
+      const Variant valor = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
+                                       QStringLiteral("nombre"), Variant(8), QString(), true, false);
+      const QString texto = valor.IsEmpty() || valor.IsNull() ? QString() : valor.ToString();
+      gEsAdmin = vbrt::Val(texto) == 1.0;
+      return;
+    } catch (...) {
+      const VbError error = Procedimiento::ErrorActual();
+      const bool es3705 = error.Number() == ado::err::ObjectOpen;
+      if (!MuestraError || gCnn.Errors().IsEmpty()) {
+        if (es3705 && !reintentado3705) {
+          reintentado3705 = true;
+          try {
+            gCnn.Close();
+          } catch (...) {
+          }
+          continue;
+        }
+        // An open that was not recovered never leaves the flag up: the caller must
+        // not carry on over a closed connection.
+        gOpenFlag = paso > 4 && gCnn.State() == ado::adStateOpen;
+        if (MuestraError) MsgBox(OcultarClave(error.Description()), vb::OKOnly, QString());
+        return;
+      }
+      // The provider said why: the connection error box, and the dialog on Yes.
+      const int respuesta = MostrarErrorConexion();
+      if (respuesta != vb::Yes) {
+        gOpenFlag = false;
+        return;
+      }
+      gCnn.Errors().Clear();
+      if (OcultarDialogoConexion) OcultarDialogoConexion();
+      if (!PedirParametros()) return;
+      gConnString = CadenaConexionServidor();
+    }
+  }
+}
+
+void DB_Dll::ReintentaConectar() {
+  // The reconnect is tried with a short time-out; the caller's own time-out (the
+  // 360 seconds of start-up) comes back afterwards, whatever the outcome.
+  const int timeoutAnterior = gCnn.CommandTimeout();
+  bool salir = false;
+  int paso = 1;
+  while (!salir && paso <= 5) {
+    try {
+      switch (paso) {
+        case 1: gOpenFlag = false; break;
+        case 2: gCnn.SetCommandTimeout(5); break;
+        case 3: gCnn.Close(); break;
+        case 4: gCnn.Open(gCnn.ConnectionString(), gUsuario, gUserPassWord); break;
+        case 5: gOpenFlag = gCnn.State() == ado::adStateOpen; break;
+      }
+      ++paso;
+    } catch (...) {
+      const VbError error = Procedimiento::ErrorActual();
+      if (error.Number() == ado::err::ObjectClosed) {
+        ++paso;
+        continue;
+      }
+      gOpenFlag = false;
+      if (error.Number() == ado::err::E_FAIL_) break;
+      const int respuesta = TratamientoErrores(error, 18, QStringLiteral("AbrirRecordset"));
+      if (respuesta == vb::Retry) continue;
+      if (respuesta == vb::Ignore) {
+        ++paso;
+        continue;
+      }
+      salir = true;
+    }
+  }
+  gCnn.SetCommandTimeout(timeoutAnterior);
+}
+
+void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
+  auto pedirArchivo = [this]() {
+    QString archivo;
+    const bool elegido = PedirArchivo &&
+                         PedirArchivo(QStringLiteral("Buscar Base de Datos"),
+                                      QStringLiteral("Base de Datos de Microsoft Access |*.MDB"), archivo);
+    if (!elegido) return false;
+    gDBName = archivo;
+    return true;
+  };
+  QString clausula;
+  bool clausulaPuesta = false;
+  int intentosClave = 0;
+  for (;;) {
+    if (gDBName.trimmed().isEmpty() && !pedirArchivo()) return;
+    QString cadena = ConnString.isEmpty() ? CadenaConexionLocal(CadenaID, CadenaPWD) : ConnString;
+    if (clausulaPuesta) cadena += clausula;
+    try {
+      gCnn.Open(cadena, QString(), QString());
+      gConnString = cadena;
+      return;
+    } catch (...) {
+      const VbError error = Procedimiento::ErrorActual();
+      if (!gCnn.Errors().IsEmpty()) {
+        const QString estado = gCnn.Errors().Item(0).SQLState;
+        if (estado == QLatin1String("3024") || estado == QLatin1String("3051") || estado == QLatin1String("3044")) {
+          if (!pedirArchivo()) return;
+          continue;
+        }
+        if (estado == QLatin1String("3031") && intentosClave < 3) {
+          ++intentosClave;
+          bool ignora = false;
+          try {
+            ignora = !gIgnoraPassWord.IsEmpty() && !gIgnoraPassWord.IsNull() && gIgnoraPassWord.ToBool();
+          } catch (...) {
+          }
+          if (ignora)
+            clausula = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
+          else
+            clausula = QStringLiteral(" Jet OLEDB:Database Password=") +
+                       InputBox(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
+          clausulaPuesta = true;
+          continue;
+        }
+      }
+      MsgBox(QString::number(error.Number()) + QStringLiteral("  ") + OcultarClave(error.Description()), vb::Critical,
+             QString());
+      return;
+    }
+  }
+}
+
+// --- Queries and statements ---------------------------------------------------------------
+
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
+                            int CursorType, int LockType, long Options, bool ConvOracle) {
+  QString copia = SentenciaSQL;
+  AbrirRecordset(copia, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}
+
+void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
+                            int CursorType, int LockType, long Options, bool ConvOracle) {
+  auto informar = [&](const VbError& error, const QString& rutina) {
+    const bool perdida = error.Number() == ado::err::E_FAIL_ || error.Number() == ado::err::InvalidConnection;
+    if (perdida && !gCnn.Errors().IsEmpty()) {
+      ReintentaConectar();
+      while (!gOpenFlag) {
+        ReintentaConectar();
+        if (gOpenFlag) break;
+        QString texto = kCRLF + kCRLF + kCRLF;
+        texto += QStringLiteral("Se perdio la conexion con la base de datos ") + gDBName + kCRLF;
+        texto += QStringLiteral(" Servidor ") + gServidor + kCRLF + kCRLF;
+        texto += QStringLiteral("Elija SI para reintentar conectarse") + kCRLF;
+        texto += QStringLiteral("Elija NO para cerrar la aplicacion") + kCRLF + kCRLF + kCRLF;
+        if (MsgBox(texto, vb::YesNo + vb::Critical, QStringLiteral("AVISO AL OPERADOR")) != vb::Yes) {
+          TerminarPrograma();
+          return static_cast<int>(vb::Abort);  // only reached when ending was intercepted
+        }
+      }
+    }
+    return TratamientoErrores(error, 18, rutina);
+  };
+
+  Procedimiento p(QStringLiteral("AbrirRecordset"), informar);
+  QString fuente;
+  p.Paso([&] {
+    if (Lrcs.State() != ado::adStateClosed) CierraRecordset(Lrcs);
+  });
+  p.Paso([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
+  p.Paso([&] {
+    const bool oracle = gCnn.ConnectionString().indexOf(QStringLiteral("ORACLE"), 0, Qt::CaseInsensitive) > 0;
+    fuente = (oracle && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+  });
+  p.Paso([&] {
+    Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, static_cast<ado::CursorType>(CursorType),
+              static_cast<ado::LockType>(LockType), Options);
+  });
+}
+
+void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
+  for (;;) {
+    try {
+      if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
+      return;
+    } catch (...) {
+      const VbError error = Procedimiento::ErrorActual();
+      if (error.Number() == ado::err::IllegalOperation) {
+        try {
+          LrcsTemp.CancelUpdate();
+        } catch (...) {
+        }
+        try {
+          if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
+        } catch (...) {
+        }
+        return;
+      }
+      if (TratamientoErrores(error, 18, QStringLiteral("CierraRecordset")) != vb::Retry) return;
+    }
+  }
+}
+
+QString DB_Dll::QuitarSetNocount(QString& texto) {
+  if (Contiene(texto, QStringLiteral("SET NOCOUNT")) || Contiene(texto, QStringLiteral("IF NOT EXIST")))
+    texto.clear();
+  return texto;
+}
+
+void DB_Dll::EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar) {
+  const QString marca = QStringLiteral("@Admin_");
+  auto quitarMarca = [&] { SentenciaSQL.remove(marca, Qt::CaseInsensitive); };
+  auto tiene = [&](const char* que) { return Contiene(SentenciaSQL, QString::fromLatin1(que)); };
+
+  // Inserts, updates and deletes work on the base tables; only a script that drops
+  // and creates (and deletes nothing) reads through the synonyms.
+  if (!(tiene("DROP") && tiene("CREATE"))) {
+    quitarMarca();
+  } else if (!tiene("DELETE")) {
+    if (Contiene(SentenciaSQL, marca))
+      quitarMarca();
+    else
+      SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+  } else {
+    quitarMarca();
+  }
+
+  auto limpiar8152 = [&] {
+    ado::Errors& errores = gCnn.Errors();
+    if (errores.Count() >= 1 && !tiene("TRANS") && errores.Item(0).NativeError == ado::native::Truncation) {
+      errores.Clear();
+      return true;
+    }
+    return false;
+  };
+
+  try {
+    if (Contiene(gCnn.ConnectionString(), QStringLiteral("ORACLE"))) {
+      long cuenta = RecordsAffected ? *RecordsAffected : 0;
+      EjecutarScriptOracle(SentenciaSQL, cuenta);
+      if (RecordsAffected) *RecordsAffected = cuenta;
+    } else {
+      long filas = 0;
+      ado::Recordset resultado = gCnn.Execute(SentenciaSQL, &filas);
+      if (RecordsAffected) *RecordsAffected = filas;
+      if (Lrcs) *Lrcs = std::move(resultado);
+    }
+    const int cuantos = gCnn.Errors().Count();
+    if (cuantos == 1 || cuantos == 2) limpiar8152();
+  } catch (...) {
+    const VbError error = Procedimiento::ErrorActual();
+    const bool limpiado = limpiar8152();
+    if (!mostrar || limpiado) return;
+    const long n = error.Number();
+    if (n == ado::err::E_FAIL_ || n == ado::err::IntegrityViolation || n == ado::err::NoTable ||
+        n == ado::err::ErrorsInCommand || tiene("TRANS"))
+      return;
+    MsgBox(OcultarClave(error.Description()), vb::Critical + vb::OKOnly, QStringLiteral("Aviso al operador!!!"));
+  }
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs) {
+  EjecutaConsulta(SentenciaSQL, RecordsAffected, Lrcs, false);
+}
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs) {
+  QString copia = SentenciaSQL;
+  EjecutaConsulta(copia, RecordsAffected, Lrcs, false);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs) {
+  EjecutaConsulta(SentenciaSQL, RecordsAffected, Lrcs, true);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs) {
+  QString copia = SentenciaSQL;
+  EjecutaConsulta(copia, RecordsAffected, Lrcs, true);
+}
+
+// --- Error box and log --------------------------------------------------------------------
+
+QString DB_Dll::OcultarClave(const QString& texto) const {
+  // Connection strings quoted in a provider's message carry the password: mask the
+  // value of every password attribute, and the password itself wherever it shows.
+  static const QRegularExpression atributo(
+      QStringLiteral(R"(((?:pwd|password)\s*=\s*)(\{(?:[^}]|\}\})*\}|[^;]*))"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString resultado = texto;
+  resultado.replace(atributo, QStringLiteral("\\1****"));
+  if (gUserPassWord.size() >= 3) resultado.replace(gUserPassWord, QStringLiteral("****"));
+  return resultado;
+}
+
+QString DB_Dll::RutaLog() const {
+  if (!gLogErr.isEmpty()) return gLogErr;
+  QString carpeta = CarpetaPrograma ? CarpetaPrograma() : QCoreApplication::applicationDirPath();
+  const QFileInfo info(carpeta);
+  if (carpeta.isEmpty() || !info.isDir() || !info.isWritable()) {
+    carpeta = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(carpeta);
+  }
+  if (!carpeta.endsWith(QLatin1Char('/')) && !carpeta.endsWith(QLatin1Char('\\'))) carpeta += QLatin1Char('/');
+  return carpeta + QStringLiteral("TVERR.LOG");
+}
+
+int DB_Dll::TratamientoErrores(const VbError& CodErr, int Botones, const QString& Rutina) {
+  if (CodErr.Number() == 0) return 0;
+  const QString mensaje = OcultarClave(QStringLiteral("Ha ocurrido el Siguiente Error (") +
+                                       QString::number(CodErr.Number()) + QStringLiteral(") ") +
+                                       CodErr.Description().trimmed());
+  const QString rutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
+  const QString titulo = CodErr.Source() + rutina + QStringLiteral(" Aviso al operador!!! - 5 ");
+  const int respuesta = MsgBox(mensaje, Botones, titulo);
+
+  // The log costs a line when it cannot be written, never the answer.
+  try {
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" ") +
+                          ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
+                          rutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
+                          QStringLiteral(" Respondió : ") + PalabraRespuesta(respuesta) + kCRLF;
+    QFile archivo(RutaLog());
+    if (archivo.open(QIODevice::Append)) {
+      archivo.write(linea.toUtf8());
+      archivo.close();
+    }
+  } catch (...) {
+  }
+  return respuesta;
+}
+
+// --- Schema checks ------------------------------------------------------------------------
+
+bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+  bool existe = false;
+  Procedimiento p(QStringLiteral("VerificaCampos"),
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+  ado::Recordset rs;
+  p.Paso([&] { rs = gCnn.OpenSchema(ado::adSchemaTables); });
+  p.Paso([&] {
+    if (rs.State() == ado::adStateClosed || rs.Bof()) return;
+    const QString buscada = Tabla.trimmed();
+    while (!rs.Eof()) {
+      if (Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TABLE_NAME"))).trimmed().compare(buscada, Qt::CaseInsensitive) == 0) {
+        existe = true;
+        return;
+      }
+      rs.MoveNext();
+    }
+  });
+  return existe;
+}
+
+bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
+  if (Contiene(gProveedor, QStringLiteral("ORACLE"))) return true;
+  bool existe = false;
+  Procedimiento p(QStringLiteral("VerificaCampos"),
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+  ado::Recordset rs;
+  // The catalogue restriction is the connection's own database on every engine.
+  p.Paso([&] { rs = gCnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), Tabla.trimmed()}); });
+  p.Paso([&] {
+    if (rs.State() == ado::adStateClosed || rs.Bof()) return;
+    const QString buscado = Campo.trimmed();
+    while (!rs.Eof()) {
+      if (Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMN_NAME"))).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) {
+        existe = true;
+        return;
+      }
+      rs.MoveNext();
+    }
+  });
+  return existe;
+}
+
+void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                      const Variant& ValorDefault) {
+  QString sentencia;
+  Procedimiento p(QStringLiteral("errAddField"),
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+  p.Paso([&] {
+    const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
+    QString porDefecto;
+    if (!ValorDefault.IsEmpty())
+      porDefecto = QStringLiteral(" CONSTRAINT DF_") + Tabla.trimmed() + QStringLiteral("_") + Campo.trimmed() +
+                   QStringLiteral(" DEFAULT (") + ValorDefault.ToString() + QStringLiteral(")");
+    sentencia = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo + QStringLiteral(" ") +
+                Tipo + nulos + porDefecto;
+  });
+  if (p.Abandonado()) return;
+  long filas = 0;
+  EjecutaConsultaSQL(sentencia, &filas, nullptr);
+}
+
+bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar, const QString& Tipo,
+                        bool PermiteNulos, const Variant& ValorDefault) {
+  if (ExisteTablaDB(Tabla) && !ExisteCampoDB(Tabla, Campo) && Agregar)
+    AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault);
+  return true;
+}

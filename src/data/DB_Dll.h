@@ -1,0 +1,207 @@
+#pragma once
+// The data-access object: owns the program's one connection and every query,
+// statement and transaction passes through it. It opens the connection (SQL Server,
+// Oracle, Access file), rewrites SQL for row confidentiality and for Oracle,
+// recovers from a lost connection, answers single-value lookups, writes SQL
+// literals, and reports its own errors in its error box and in TVERR.LOG.
+//
+// The program-wide instances are gDB() (everything) and gDBConsulta() (the lookup
+// grid's own connection), created on first use and kept until the program ends.
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/util/Variant.h"
+#include "platform/util/VbError.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// What the connection dialog shows and hands back: the four boxes and the list index
+// of the platform choice (0 "SQL Server", 1 "ORACLE").
+struct DatosConexion {
+  QString DbName;        // TxtDbName
+  QString Servidor;      // TxtServidor
+  QString UserId;        // TxtUserId
+  QString UserPassword;  // TxtUserPassword
+  int Plataforma = 0;    // CboPlataformaDB.ListIndex
+};
+
+class DB_Dll {
+ public:
+  DB_Dll();
+  ~DB_Dll();
+  DB_Dll(const DB_Dll&) = delete;
+  DB_Dll& operator=(const DB_Dll&) = delete;
+
+  // --- Public variables ----------------------------------------------------------
+  bool gOpenFlag = false;        // false: the last open was given up, no usable connection
+  Variant gIgnoraPassWord;       // Access: answer a password error with gUserPassWord
+  ado::Connection gCnn;          // the connection every query of the program runs on
+  Variant gCursorLocation;       // unused
+  QString gProveedor;            // OLE DB provider name ("SQLOLEDB" when empty at open)
+  QString gDsn;                  // unused
+  QString gServidor;             // server[\instance]; a "#" anywhere marks Oracle
+  QString gDBName;               // database (Oracle: data source; Access: file path)
+  QString gUsuario;              // database user
+  bool gEsAdmin = false;         // the user is an administrator (no synonyms)
+  QString gUserPassWord;         // database password (never logged)
+  QString gConnString;           // connection string in use
+  QString gExtended;             // appended to the SQL Server and Access strings
+  QString gLogErr;               // full path of the error log when not empty
+  bool ParametrosSQL = false;    // unused
+  std::int16_t gTVTimeOut = 0;   // unused
+
+  // --- Provider names ------------------------------------------------------------
+  QString pSQLOLEDB() const { return QStringLiteral("SQLOLEDB"); }
+  QString pJETOLEDB40() const { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
+  QString pJETOLEDB35() const { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
+
+  // --- Connection ------------------------------------------------------------------
+  // Opens gCnn for SQL Server or Oracle; the caller reads gOpenFlag afterwards.
+  void OpenServerADODB(bool PideParametrosSQL = false, long lCursor = 3,
+                       const QString& ConnString = QString(), bool ValidaAdmin = true,
+                       bool MuestraError = true);
+  // Reopens gCnn with its current connection string; sets gOpenFlag.
+  void ReintentaConectar();
+  // Opens gCnn on a Microsoft Access file.
+  void OpenLocalADODB(const QString& ConnString = QString(),
+                      const QString& CadenaID = QStringLiteral("User Id"),
+                      const QString& CadenaPWD = QStringLiteral("Password"));
+  // The SQL Server or Oracle connection string of the current values (a "#" in
+  // gServidor chooses Oracle). Values holding ";" or braces are quoted.
+  QString CadenaConexionServidor() const;
+  // The Access connection string of the current values.
+  QString CadenaConexionLocal(const QString& CadenaID, const QString& CadenaPWD) const;
+
+  // --- Queries and statements -----------------------------------------------------------
+  // Opens Lrcs on the SQL (synonyms applied and written back; Oracle rewriting on an
+  // Oracle connection unless ConvOracle is false). A lost connection is reopened;
+  // errors go to TratamientoErrores ("AbrirRecordset").
+  void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
+                      ado::Connection* Conexionactiva = nullptr, int CursorType = 0,
+                      int LockType = 1, long Options = -1, bool ConvOracle = true);
+  void AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs,
+                      ado::Connection* Conexionactiva = nullptr, int CursorType = 0,
+                      int LockType = 1, long Options = -1, bool ConvOracle = true);
+  // Closes the recordset when open; an unfinished edit is cancelled first.
+  void CierraRecordset(ado::Recordset& LrcsTemp);
+  // Runs a statement; errors never reach the caller (they stay in gCnn.Errors()).
+  // Lrcs, when given, receives the statement's result set.
+  void EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                          ado::Recordset* Lrcs = nullptr);
+  void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                          ado::Recordset* Lrcs = nullptr);
+  // As EjecutaConsultaSQL, but shows most errors in a message box.
+  void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                           ado::Recordset* Lrcs = nullptr);
+  void EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
+                           ado::Recordset* Lrcs = nullptr);
+
+  // --- Row confidentiality ------------------------------------------------------------
+  // The text with protected tables read through their SS_ synonyms (for a user who
+  // is not an administrator) and every "@Admin_" marker removed.
+  QString SS_TSinonimos(const QString& SQL) const;
+
+  // --- Error box and log -----------------------------------------------------------------
+  // Shows the error (Abort/Retry/Ignore unless Botones says otherwise), appends the
+  // answer to TVERR.LOG and returns the pressed button; 0 for error number 0.
+  int TratamientoErrores(const VbError& CodErr, int Botones = 18, const QString& Rutina = QString());
+  Variant ArchivoErrores() const { return Variant(gLogErr); }
+  void SetArchivoErrores(const Variant& valor) { gLogErr = valor.IsNull() ? QString() : valor.ToString(); }
+  // The file TratamientoErrores appends to: gLogErr, else TVERR.LOG in the program's
+  // folder, or in the user's data folder when the program's folder is not writable.
+  QString RutaLog() const;
+
+  // --- Schema checks -------------------------------------------------------------------
+  bool ExisteTablaDB(const QString& Tabla);
+  bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+  // ValorDefault Empty: no default part.
+  void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                const Variant& ValorDefault = Variant());
+  bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar = true,
+                  const QString& Tipo = QString(), bool PermiteNulos = false,
+                  const Variant& ValorDefault = Variant());
+
+  // --- Existence tests and single-value lookups ---------------------------------------------
+  // Tipodato: ADO type code (8 text, 7 date, 3/4/5 numbers, other: plain value).
+  bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
+                     const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
+                     const Variant& Tipodato = Variant(8), const QString& Condicion = QString(),
+                     bool SoloLectura = true);
+  // As ExisteEnTabla, always on gDB()'s connection, without synonyms or Oracle rewriting.
+  bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
+                       const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
+                       const Variant& Tipodato = Variant(8), const QString& Condicion = QString(),
+                       bool SoloLectura = false);
+  // The column's value as text ("" when no row; Empty when gOpenFlag is off).
+  Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                     const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(8),
+                     const QString& Condicion = QString(), bool UsaTrim = true, bool IgnoraError = false);
+  // Tipo Empty or Condicion empty mean "not given".
+  Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
+                      const QString& Condicion = QString());
+  Variant BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
+                      const QString& Condicion = QString());
+  Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
+                            const Variant& Tipo = Variant(8), const QString& Condicion = QString());
+
+  // --- SQL literals and name helpers -----------------------------------------------------------
+  // "'" text literal (quotes doubled), "@" number with a '.' decimal point, other: bare.
+  static Variant SQLValue(const Variant& Valor, const QString& Tipo = QStringLiteral("'"));
+  static bool adodate(const Variant& Qtype);
+  static bool ADOText(const Variant& Qtype);
+  static bool ADONumeric(const Variant& Qtype);
+  static bool ADOCurrency(const Variant& Qtype);
+  static bool ADOBoolean(const Variant& Qtype);
+  static QString ADOComilla(const Variant& Qtype);
+  static QString stSTF(QString& rsName, int rnPart);
+  static QString AddBrackets(const QString& rObjName);
+  static QString StripConnect(const QString& rsTblName);
+  static QString StripBrackets(const QString& rsObjName);
+  static QString StripOwner(QString& rsTblName);
+  static QString StripFileName(const QString& rsFileName);
+  // Members of the interface that do nothing.
+  void QConsulta(const QString& /*TB*/, const Variant& /*Rsp*/, const QString& /*Cl1*/, const QString& /*Cl2*/,
+                 const QString& /*CmpDisplay*/ = QStringLiteral("Codigo"), const Variant& /*SQLWHERE*/ = Variant()) {}
+  void QGridConsulta(const QString& /*Sentencia*/, QString& /*CampoDevuelto1*/, const QString& /*gCnnString*/,
+                     QString* /*CampoDevuelto2*/ = nullptr, QString* /*CampoDevuelto3*/ = nullptr) {}
+
+  // --- Oracle dialect -----------------------------------------------------------------
+  // The statement (or single word) in Oracle's dialect when gConnString names Oracle;
+  // unchanged otherwise.
+  QString ORACLE_Dicc(const QString& Valor) const;
+
+  // --- The program around the object (installed by the start-up subsystem) -------------
+  // Shows the connection dialog modally filled with `datos`; returns its Aceptar flag
+  // and leaves in `datos` what the boxes hold. Unset: the dialog counts as cancelled.
+  static std::function<bool(DatosConexion& datos)> MostrarDialogoConexion;
+  // Hides the connection dialog when it is up (a nested open from its "Registrar").
+  static std::function<void()> OcultarDialogoConexion;
+  // Asks for the Access file (title, filter); returns false when cancelled.
+  static std::function<bool(const QString& titulo, const QString& filtro, QString& archivo)> PedirArchivo;
+  // Row confidentiality switched on (the configuration flag gConfidencialidad).
+  static std::function<bool()> Confidencialidad;
+  // The program's folder and executable name (without folder and extension).
+  static std::function<QString()> CarpetaPrograma;
+  static std::function<QString()> NombrePrograma;
+  // Ends the program at once, without clean-up (std::exit unless replaced).
+  static std::function<void()> TerminarPrograma;
+  // Back to the defaults above.
+  static void RestablecerEntorno();
+
+ private:
+  void EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
+  static QString QuitarSetNocount(QString& texto);
+  void EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar);
+  bool ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle,
+                          ado::Connection& cnn);
+  int MostrarErrorConexion();
+  bool PedirParametros();
+  QString OcultarClave(const QString& texto) const;
+};
+
+// The program-wide data-access objects, created on first use.
+DB_Dll& gDB();
+DB_Dll& gDBConsulta();
+// Drops both objects (their connections close); the next use creates new ones. Tests only.
+void ResetGlobalDB();

@@ -1,0 +1,387 @@
+// The data-access object's SQL rewriting: confidentiality synonyms, the Oracle
+// dialect and the Oracle script runner. Every rewrite works outside string
+// literals, except the date rule, which reads the literals themselves.
+#include "data/DB_Dll.h"
+
+#include "platform/ado/SqlText.h"
+#include "platform/util/Utilidades.h"
+
+#include <QDate>
+#include <QList>
+#include <QRegularExpression>
+
+namespace {
+
+// A piece of a statement: text outside literals, a string literal (quotes
+// included), or another protected piece (a quoted or bracketed name, a comment).
+struct Tramo {
+  enum Tipo { Fuera, Literal, Otro };
+  Tipo tipo;
+  QString texto;
+};
+
+QList<Tramo> Tramos(const QString& sql) {
+  static const QChar abre(0xE000), cierra(0xE001);
+  const QString marcado =
+      SqlText::MapOutsideLiterals(sql, [](const QString& t) { return QString(abre) + t + QString(cierra); });
+  QList<Tramo> tramos;
+  QString actual;
+  bool fuera = false;
+  auto cerrarProtegido = [&] {
+    if (actual.isEmpty()) return;
+    tramos.append({actual.startsWith(QLatin1Char('\'')) ? Tramo::Literal : Tramo::Otro, actual});
+    actual.clear();
+  };
+  for (const QChar c : marcado) {
+    if (c == abre) {
+      cerrarProtegido();
+      fuera = true;
+    } else if (c == cierra) {
+      if (!actual.isEmpty()) tramos.append({Tramo::Fuera, actual});
+      actual.clear();
+      fuera = false;
+    } else {
+      // A protected stretch may hold several literals side by side ('a''b' is one).
+      if (!fuera && c == QLatin1Char('\'') && !actual.isEmpty() && !actual.startsWith(QLatin1Char('\'')))
+        cerrarProtegido();
+      actual += c;
+    }
+  }
+  if (fuera) {
+    if (!actual.isEmpty()) tramos.append({Tramo::Fuera, actual});
+  } else {
+    cerrarProtegido();
+  }
+  return tramos;
+}
+
+QString Unir(const QList<Tramo>& tramos) {
+  QString s;
+  for (const Tramo& t : tramos) s += t.texto;
+  return s;
+}
+
+// The statement with every protected character turned into 'x': same length, so a
+// position found in it is the position in the statement.
+QString Mascara(const QString& sql) {
+  QString m;
+  m.reserve(sql.size());
+  for (const Tramo& t : Tramos(sql)) m += t.tipo == Tramo::Fuera ? t.texto : QString(t.texto.size(), QLatin1Char('x'));
+  return m;
+}
+
+QString FueraDeLiterales(const QString& sql, const std::function<QString(const QString&)>& editar) {
+  QList<Tramo> tramos = Tramos(sql);
+  for (Tramo& t : tramos)
+    if (t.tipo == Tramo::Fuera) t.texto = editar(t.texto);
+  return Unir(tramos);
+}
+
+QString ReemplazarFuera(const QString& sql, const QString& viejo, const QString& nuevo) {
+  return FueraDeLiterales(sql, [&](const QString& t) {
+    QString r = t;
+    return r.replace(viejo, nuevo, Qt::CaseInsensitive);
+  });
+}
+
+// Depth of parentheses at each position of a masked statement.
+QList<int> Profundidades(const QString& mascara) {
+  QList<int> p(mascara.size() + 1, 0);
+  int d = 0;
+  for (int i = 0; i < mascara.size(); ++i) {
+    p[i] = d;
+    if (mascara[i] == QLatin1Char('(')) ++d;
+    if (mascara[i] == QLatin1Char(')')) --d;
+  }
+  p[mascara.size()] = d;
+  return p;
+}
+
+// The first match of `re` in mascara[desde, hasta) that stands at depth `nivel`.
+int BuscarEnNivel(const QString& mascara, const QList<int>& prof, const QRegularExpression& re, int desde, int hasta,
+                  int nivel) {
+  auto it = re.globalMatch(mascara.left(hasta), desde);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    if (prof[m.capturedStart()] == nivel) return m.capturedStart();
+  }
+  return -1;
+}
+
+// Rule TOP: "SELECT [DISTINCT] TOP n" becomes a ROWNUM limit. With an ordering, a
+// grouping or DISTINCT the limit must apply to the finished rows, so the query goes
+// into a subquery; otherwise the limit joins the WHERE clause.
+QString ReglaTop(const QString& valor) {
+  static const QRegularExpression top(
+      QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\s+\\(?\\s*(\\d+)\\s*\\)?\\s+"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression orden(QStringLiteral("\\b(ORDER|GROUP)\\s+BY\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString s = valor;
+  for (int vuelta = 0; vuelta < 100; ++vuelta) {
+    const QString m = Mascara(s);
+    const auto hallado = top.match(m);
+    if (!hallado.hasMatch()) break;
+    const QList<int> prof = Profundidades(m);
+    const int inicio = hallado.capturedStart();
+    const int nivel = prof[inicio];
+    const int cuerpoInicio = hallado.capturedEnd();
+    int fin = cuerpoInicio;
+    while (fin < m.size() && !(m[fin] == QLatin1Char(')') && prof[fin] == nivel)) ++fin;
+    const bool distinto = !hallado.captured(1).isEmpty();
+    const QString n = hallado.captured(2);
+    const QString cuerpo = s.mid(cuerpoInicio, fin - cuerpoInicio);
+    QString nuevo;
+    const bool ordenado = BuscarEnNivel(m, prof, orden, cuerpoInicio, fin, nivel) >= 0;
+    if (ordenado || distinto) {
+      nuevo = QStringLiteral("SELECT * FROM (SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
+              cuerpo.trimmed() + QStringLiteral(") WHERE ROWNUM <= ") + n;
+    } else {
+      const int w = BuscarEnNivel(m, prof, where, cuerpoInicio, fin, nivel);
+      if (w < 0) {
+        nuevo = QStringLiteral("SELECT ") + cuerpo.trimmed() + QStringLiteral(" WHERE ROWNUM <= ") + n;
+      } else {
+        const QString antes = s.mid(cuerpoInicio, w - cuerpoInicio);
+        const QString condicion = s.mid(w + 5, fin - (w + 5)).trimmed();
+        nuevo = QStringLiteral("SELECT ") + antes + QStringLiteral("WHERE (") + condicion +
+                QStringLiteral(") AND ROWNUM <= ") + n;
+      }
+    }
+    // Keep the blanks that separated the select from what follows it.
+    QString cola = s.mid(fin);
+    int blancos = 0;
+    while (blancos < cuerpo.size() && cuerpo[cuerpo.size() - 1 - blancos].isSpace()) ++blancos;
+    s = s.left(inicio) + nuevo + cuerpo.right(blancos) + cola;
+  }
+  return s;
+}
+
+// A day/month/year text with a four-digit year.
+std::optional<QDate> FechaDeTexto(const QString& texto) {
+  static const QRegularExpression fecha(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+  const auto m = fecha.match(texto);
+  if (!m.hasMatch()) return std::nullopt;
+  const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+  if (!d.isValid()) return std::nullopt;
+  return d;
+}
+
+QString ReglaFechas(const QString& valor) {
+  QList<Tramo> tramos = Tramos(valor);
+  for (int i = 0; i < tramos.size(); ++i) {
+    Tramo& t = tramos[i];
+    if (t.tipo != Tramo::Literal || t.texto.size() < 2 || !t.texto.endsWith(QLatin1Char('\''))) continue;
+    const auto fecha = FechaDeTexto(t.texto.mid(1, t.texto.size() - 2));
+    if (!fecha) continue;
+    // A date already handed to TO_DATE keeps its one TO_DATE.
+    if (i > 0 && tramos[i - 1].tipo == Tramo::Fuera &&
+        tramos[i - 1].texto.trimmed().endsWith(QStringLiteral("TO_DATE("), Qt::CaseInsensitive))
+      continue;
+    t.texto = QStringLiteral("TO_DATE('") + fecha->toString(QStringLiteral("dd/MM/yyyy")) +
+              QStringLiteral("','DD/MM/YYYY')");
+  }
+  return Unir(tramos);
+}
+
+// Rule of empty texts: after the first WHERE, "= ''" is "IS NULL" (Oracle stores
+// the empty text as Null); the SET part of an UPDATE keeps its empty texts.
+QString ReglaVacios(const QString& valor) {
+  const QString m = Mascara(valor);
+  const int w = m.indexOf(QStringLiteral("WHERE "), 0, Qt::CaseInsensitive);
+  if (w < 0) return valor;
+  QList<Tramo> tramos = Tramos(valor);
+  int pos = 0;
+  for (int i = 0; i + 1 < tramos.size(); ++i) {
+    Tramo& t = tramos[i];
+    const int fin = pos + t.texto.size();
+    pos = fin;
+    if (t.tipo != Tramo::Fuera || fin <= w) continue;
+    const Tramo& siguiente = tramos[i + 1];
+    if (siguiente.tipo != Tramo::Literal || siguiente.texto != QLatin1String("''")) continue;
+    int quitar = 0;
+    if (t.texto.endsWith(QStringLiteral("= ")))
+      quitar = 2;
+    else if (t.texto.endsWith(QLatin1Char('=')))
+      quitar = 1;
+    if (quitar == 0) continue;
+    const int antes = t.texto.size() - quitar - 1;
+    if (antes >= 0 && QStringLiteral("<>!").contains(t.texto[antes])) continue;
+    t.texto = t.texto.left(t.texto.size() - quitar) + QStringLiteral(" IS NULL ");
+    tramos[i + 1].texto.clear();
+  }
+  return Unir(tramos);
+}
+
+// Rule of style 103: a "103" whose nearest "(" before it closes "TO_CHAR(" is the
+// day/month/year picture.
+QString Regla103(const QString& valor) {
+  return FueraDeLiterales(valor, [](const QString& t) {
+    QString s = t;
+    int desde = 0;
+    for (;;) {
+      const int p = s.indexOf(QStringLiteral("103"), desde);
+      if (p < 0) break;
+      const int parentesis = s.lastIndexOf(QLatin1Char('('), p);
+      if (parentesis >= 7 &&
+          s.mid(parentesis - 7, 8).compare(QStringLiteral("TO_CHAR("), Qt::CaseInsensitive) == 0) {
+        s.replace(p, 3, QStringLiteral("'DD/MM/YYYY'"));
+        desde = p + 12;
+      } else {
+        desde = p + 3;
+      }
+    }
+    return s;
+  });
+}
+
+}  // namespace
+
+// --- Row confidentiality ------------------------------------------------------------------
+
+QString DB_Dll::SS_TSinonimos(const QString& SQL) const {
+  const QString marca = QStringLiteral("@Admin_");
+  auto sinMarcas = [&](QString s) { return s.remove(marca, Qt::CaseInsensitive); };
+  if (gEsAdmin) return sinMarcas(SQL);
+  const bool confidencialidad = Confidencialidad ? Confidencialidad() : false;
+  if (SQL.contains(QStringLiteral("MV_ASIENTOS"), Qt::CaseInsensitive) && !confidencialidad) return sinMarcas(SQL);
+
+  const QString programa = (NombrePrograma ? NombrePrograma() : QString()).toUpper();
+  QString s = SQL;
+  // A protected name is rewritten wherever it stands as a word outside literals; a
+  // name with the marker in front is not a word of its own and keeps the table.
+  s = SqlText::ReplaceWord(s, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"));
+  s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
+  if (programa != QLatin1String("V_CONS_ZALDO") && programa != QLatin1String("RP_ZALDO"))
+    s = SqlText::ReplaceWord(s, QStringLiteral("V_TA_DEPOSITO"), QStringLiteral("SS_V_TA_DEPOSITO"));
+  s = SqlText::ReplaceWord(s, QStringLiteral("MV_ASIENTOS"), QStringLiteral("SS_MV_ASIENTOS"));
+  if (programa != QLatin1String("TVTRANS") && programa != QLatin1String("ZRL"))
+    s = SqlText::ReplaceWord(s, QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("SS_V_TA_FAMILIAS"));
+  s = SqlText::ReplaceWord(s, QStringLiteral("V_TA_CAJAS"), QStringLiteral("SS_V_TA_CAJAS"));
+  s = SqlText::ReplaceWord(s, QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("SS_AC_CUENTASDIARIO"));
+  s = SqlText::ReplaceWord(s, QStringLiteral("AC_CUENTASDIARIO_CCOSTO"), QStringLiteral("SS_AC_CUENTAS_DIARIO_CCOSTO"));
+  return sinMarcas(s);
+}
+
+// --- Oracle dialect ---------------------------------------------------------------------------
+
+QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
+  if (!gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive)) return Valor;
+  if (Utilidades::CantidadPalabras(Valor) < 2) {
+    if (Valor.trimmed().compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0) return QStringLiteral("LENGTH");
+    return Valor;
+  }
+  QString s = ReglaTop(Valor);
+  static const QRegularExpression len(QStringLiteral(" LEN {0,4}\\("), QRegularExpression::CaseInsensitiveOption);
+  s = FueraDeLiterales(s, [](const QString& t) {
+    QString r = t;
+    return r.replace(len, QStringLiteral(" LENGTH("));
+  });
+  // Bracketed names become quoted identifiers.
+  {
+    QList<Tramo> tramos = Tramos(s);
+    for (Tramo& t : tramos) {
+      if (t.tipo == Tramo::Literal) continue;
+      t.texto.replace(QLatin1Char('['), QLatin1Char('"'));
+      t.texto.replace(QLatin1Char(']'), QLatin1Char('"'));
+    }
+    s = Unir(tramos);
+  }
+  s = ReglaFechas(s);
+  s = ReemplazarFuera(s, QStringLiteral("Charindex"), QStringLiteral("InStr"));
+  s = ReemplazarFuera(s, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
+  s = ReemplazarFuera(s, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
+  s = ReglaVacios(s);
+  s = Regla103(s);
+  s = ReemplazarFuera(s, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
+  s = ReemplazarFuera(s, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
+  return s;
+}
+
+void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) {
+  QString s = SentenciaSQL;
+  auto quitar = [&](const QString& viejo, const QString& nuevo) { s.replace(viejo, nuevo, Qt::CaseInsensitive); };
+  quitar(QStringLiteral("SET NOCOUNT ON"), QString());
+  quitar(QStringLiteral("SET NOCOUNT OFF"), QString());
+  quitar(QStringLiteral(" GO "), QStringLiteral(" "));
+  s.replace(QRegularExpression(QStringLiteral("(\\r\\n|\\n|\\r)GO(\\r\\n|\\n|\\r)"),
+                               QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral(" "));
+  s.replace(QRegularExpression(QStringLiteral("(\\r\\n|\\n|\\r)GO "), QRegularExpression::CaseInsensitiveOption),
+            QStringLiteral(" "));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  quitar(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION"));
+  quitar(QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION"));
+  quitar(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT"));
+  quitar(QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"));
+  quitar(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"));
+  quitar(QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"));
+
+  static const QStringList claves = {
+      QStringLiteral("INSERT "), QStringLiteral("DELETE "), QStringLiteral("UPDATE "),
+      QStringLiteral("CREATE "), QStringLiteral("DROP "), QStringLiteral("ALTER "),
+      QStringLiteral("SET TRANSACTION"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+      QStringLiteral("IF NOT EXIST"), QStringLiteral("IF EXIST"), QStringLiteral("GRANT ")};
+  // The next keyword that starts a statement: a whole word outside literals.
+  auto siguiente = [&](const QString& texto, int desde) {
+    const QString m = Mascara(texto);
+    int mejor = -1;
+    for (const QString& clave : claves) {
+      int p = desde;
+      while ((p = m.indexOf(clave, p, Qt::CaseInsensitive)) >= 0) {
+        const bool inicioPalabra = p == 0 || !(m[p - 1].isLetterOrNumber() || m[p - 1] == QLatin1Char('_'));
+        if (inicioPalabra) break;
+        ++p;
+      }
+      if (p >= 0 && (mejor < 0 || p < mejor)) mejor = p;
+    }
+    return mejor;
+  };
+
+  bool huboSentencia = false;
+  bool transaccionPropia = false;
+  try {
+    for (;;) {
+      const int inicio = siguiente(s, 0);
+      if (inicio < 0) break;
+      huboSentencia = true;
+      const int proximo = siguiente(s, inicio + 1);
+      const int fin = proximo < 0 ? s.size() : proximo;
+      const QString sentencia = s.mid(inicio, fin - inicio).trimmed();
+      if (sentencia.compare(QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
+        gCnn.BeginTrans();
+        transaccionPropia = true;
+      } else if (sentencia.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
+        gCnn.CommitTrans();
+        transaccionPropia = false;
+      } else if (sentencia.compare(QStringLiteral("ROLLBACK"), Qt::CaseInsensitive) == 0) {
+        gCnn.RollbackTrans();
+        transaccionPropia = false;
+      } else {
+        QString texto = ORACLE_Dicc(sentencia);
+        QuitarSetNocount(texto);
+        if (!texto.isEmpty()) {
+          long filas = 0;
+          gCnn.Execute(texto, &filas);
+          RecordsAffected += filas;
+        }
+      }
+      s = s.mid(fin);
+    }
+  } catch (...) {
+    // A script that fails never leaves open the transaction it began.
+    if (transaccionPropia) {
+      const ado::Errors errores = gCnn.Errors();
+      try {
+        gCnn.RollbackTrans();
+      } catch (...) {
+      }
+      gCnn.Errors() = errores;
+    }
+    throw;
+  }
+  SentenciaSQL = huboSentencia ? QString() : s;
+  if (gCnn.Errors().Count() == 1 && gCnn.Errors().Item(0).Number == 265929) gCnn.Errors().Clear();
+}

@@ -1,0 +1,27 @@
+// The Velmar program: builds the top-level screen that the command line's "@Menu"
+// item names (the Velmar definition editor when it names none), shows it, and ends
+// when that screen closes.
+#include "app/KTStuffContable.h"
+#include "app/PantallaPrincipal.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+// Screens of the later subsystems that can be the main window join here:
+//   PantallaPrincipal::Registrar(QStringLiteral("FrmDep"), [] { return new FrmDep; });
+void RegistrarPantallas() {}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Velmar"));
+  RegistrarPantallas();
+
+  const QString linea = KTStuffContable::UnirArgumentos(QApplication::arguments().mid(1));
+  QWidget* principal = PantallaPrincipal::Crear(linea);
+  if (!principal) return 0;
+  principal->setAttribute(Qt::WA_DeleteOnClose);
+  principal->show();
+  return QApplication::exec();
+}

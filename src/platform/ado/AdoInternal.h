@@ -1,0 +1,80 @@
+#pragma once
+// The private state of Connection and Recordset, shared by their .cpp files only.
+#include "platform/ado/Connection.h"
+#include "platform/ado/Engine.h"
+#include "platform/ado/Recordset.h"
+
+#include <QHash>
+#include <vector>
+
+namespace ado {
+
+struct Connection::Impl {
+  QString connectionString;
+  int commandTimeout = 30;
+  int connectionTimeout = 15;
+  QString defaultDatabase;
+  CursorLocation cursorLocation = adUseServer;
+  QString provider;
+  EngineKind kind = EngineKind::None;
+  std::unique_ptr<Engine> engine;
+  QString qtName;  // the QSqlDatabase connection name
+  bool open = false;
+  int level = 0;
+
+  // Raises 3709 when closed, E_FAIL (errors in Errors) when the handle is lost.
+  void EnsureUsable(Connection& owner);
+  // Records an engine failure in Errors and raises its first error.
+  [[noreturn]] void Raise(Connection& owner, const EngineFailure& failure);
+  // Runs one translated statement, mapping failures.
+  ResultSet Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters);
+};
+
+struct Recordset::Impl {
+  struct Row {
+    QVector<QVariant> values;
+    QVariant rowid;  // the SQLite row identity when the table has no primary key
+    bool deleted = false;
+  };
+
+  Connection* connection = nullptr;
+  QString source;
+  QList<Variant> parameters;
+  CursorType cursor = adOpenForwardOnly;
+  LockType lock = adLockReadOnly;
+  EngineKind engine = EngineKind::None;
+  bool open = false;
+
+  QList<ColumnMeta> columns;
+  QHash<QString, int> byName;  // lower-cased name -> first column of that name
+  std::vector<Row> rows;
+  std::vector<int> order;      // rows shown (the filter), in order
+  long pos = 0;                // index into order; -1 is BOF, order.size() is EOF
+  long live = 0;               // rows of order not deleted
+
+  // The pending edit
+  ado::EditMode edit = adEditNone;
+  std::vector<bool> dirty;
+  QVector<QVariant> before;    // the row as it was when the edit began
+  long posBeforeAdd = 0;
+
+  // Write-back
+  bool writable = false;
+  QString baseTable;           // as the catalogue spells it
+  TableMeta table;
+  QVector<int> baseColumn;     // per column: index into table.columns, -1 when not a base column
+
+  QString filter;
+
+  void Fill(ResultSet&& result);
+  void BuildNames();
+  void ResetOrder();
+  Row* Current();
+  void CheckOpen() const;
+  void CheckCurrent() const;
+};
+
+// Builds an open, read-only recordset from rows already fetched.
+Recordset MakeRecordset(ResultSet&& result, Connection* connection, EngineKind engine);
+
+}  // namespace ado

@@ -1,0 +1,121 @@
+#pragma once
+// The ADO connection: one per data-access object. It runs SQL Server SQL on every
+// engine it serves (embedded SQLite, SQL Server and Oracle through ODBC); callers
+// never ask which engine is underneath.
+#include "platform/ado/AdoTypes.h"
+#include "platform/util/Variant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace ado {
+
+class Recordset;
+class Engine;
+
+class Errors {
+ public:
+  int Count() const { return items_.size(); }
+  const Error& Item(int index) const { return items_.at(index); }
+  const Error& operator[](int index) const { return items_.at(index); }
+  void Clear() { items_.clear(); }
+  void Add(const Error& e) { items_.append(e); }
+  bool IsEmpty() const { return items_.isEmpty(); }
+
+ private:
+  QList<Error> items_;
+};
+
+enum class EngineKind { None, Sqlite, SqlServer, Oracle, Odbc };
+
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Opens with the given (or the stored) connection string. Raises 3705 when
+  // already open; a failure raises the provider's error (E_FAIL when it gives no
+  // better one) and leaves the provider's errors in Errors().
+  void Open(const QString& connectionString = QString(), const QString& userId = QString(),
+            const QString& password = QString());
+  // Raises 3704 when already closed.
+  void Close();
+  ObjectState State() const;
+
+  QString ConnectionString() const;
+  void SetConnectionString(const QString& text);
+  int CommandTimeout() const;
+  void SetCommandTimeout(int seconds);
+  int ConnectionTimeout() const;      // login timeout; 15 seconds unless set
+  void SetConnectionTimeout(int seconds);
+  QString DefaultDatabase() const;
+  void SetDefaultDatabase(const QString& name);
+  CursorLocation GetCursorLocation() const;
+  void SetCursorLocation(CursorLocation location);
+  QString Provider() const;           // "SQLOLEDB", "OraOLEDB.Oracle.1", "MSDASQL", ...
+  EngineKind Kind() const;
+
+  // Runs a statement or a batch of statements. rowsAffected gets the rows the
+  // statements changed. A statement that returns rows gives an open recordset,
+  // anything else a closed one. "BEGIN/COMMIT/ROLLBACK TRANSACTION" sent as text
+  // share the transaction state of BeginTrans/CommitTrans/RollbackTrans.
+  Recordset Execute(const QString& sql, long* rowsAffected = nullptr);
+  // One statement with "?" placeholders bound, in order, to the values given.
+  Recordset Execute(const QString& sql, const QList<Variant>& parameters, long* rowsAffected = nullptr);
+
+  // Returns the transaction level (1 after the first BeginTrans).
+  int BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  int TransactionLevel() const;
+
+  // adSchemaTables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE ("TABLE", "VIEW").
+  // adSchemaColumns: TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE,
+  // CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE. criteria: catalog, schema, table name
+  // (empty entries match everything).
+  Recordset OpenSchema(SchemaEnum schema, const QStringList& criteria = QStringList());
+
+  ado::Errors& Errors() { return errors_; }
+  const ado::Errors& Errors() const { return errors_; }
+
+  // For the engine layer and the recordsets of this connection.
+  QSqlDatabase& Database();
+  Engine& GetEngine();   // raises 3709 when closed
+
+  // Test hook: drops the database handle under the open connection, as a broken
+  // network or a vanished file does; the next call fails with E_FAIL.
+  void SimularPerdida();
+
+ private:
+  friend class Recordset;
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+  ado::Errors errors_;
+};
+
+// Where the embedded engine keeps its files when the connection string names no
+// path: the folder set here, else the environment variable VELMAR_DATA_DIR, else
+// the user's data folder (QStandardPaths::AppDataLocation). The file is
+// <folder>/<catalog>.db; ConnectionString.h gives every rule of the choice.
+void SetEmbeddedFolder(const QString& folder);
+QString EmbeddedFolder();
+// Called on a new embedded database file, open and empty, to build its tables
+// (and demo data). The schema library installs it; platform code knows no table.
+// It runs inside a transaction; when it raises, the half-made file is deleted and
+// Open raises the creator's error.
+void SetEmbeddedCreator(std::function<void(Connection&)> creator);
+
+// SQLite keeps any text in a VARCHAR(n): this adds, to every table of an embedded
+// database, the triggers that refuse text longer than its column (native error
+// 8152, as SQL Server). Tables created through Execute get them by themselves;
+// call this after building tables another way. Does nothing on other engines.
+void LengthCheckTriggers(Connection& connection);
+
+}  // namespace ado

@@ -1,0 +1,132 @@
+#pragma once
+// The engine layer under Connection and Recordset: one class per kind of database
+// handle (the embedded SQLite file through its own handle, anything reached through
+// ODBC through Qt's QODBC driver). It runs one statement at a time with bound
+// values, hands back every row at once, keeps the table metadata of its database
+// and turns the engine's failures into the ADO numbers callers test.
+#include "platform/ado/AdoTypes.h"
+#include "platform/ado/Connection.h"
+#include "platform/util/Variant.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace ado {
+
+// How a stored value is read back into a Variant.
+enum class ValueKind { Dynamic, Text, Integer, Double, Money, Date, Bool, Binary };
+
+struct ColumnType {
+  DataType type = adVarWChar;
+  long size = 0;
+  int precision = 0;
+  int scale = 0;
+  ValueKind kind = ValueKind::Dynamic;
+};
+
+// Reads a declared SQL type ("VARCHAR(50)", "MONEY", "NUMERIC(18,2)", "DATETIME").
+ColumnType TypeFromDeclared(const QString& declared);
+// The Variant of a value as the engine returned it, read through its column's kind.
+Variant FromStored(const QVariant& raw, ValueKind kind);
+// The value to bind for a Variant written into a column of that kind.
+QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine);
+
+struct ColumnMeta {
+  QString name;
+  QString table;    // base table when the engine tells it
+  QString origin;   // base column name when the engine tells it
+  ColumnType type;
+  bool nullable = true;
+};
+
+// One statement's outcome: its columns and rows when it returns rows.
+struct ResultSet {
+  bool hasRows = false;
+  QList<ColumnMeta> columns;
+  std::vector<QVector<QVariant>> rows;
+  long long rowsAffected = 0;
+  QVariant lastInsertId;
+};
+
+struct TableColumn {
+  QString name;
+  QString declared;
+  ColumnType type;
+  bool notNull = false;
+  int primaryKeyOrder = 0;  // 1-based position in the primary key, 0 when not part of it
+  QString defaultValue;
+};
+
+struct TableMeta {
+  bool exists = false;
+  bool isView = false;
+  QString name;  // as the catalogue spells it
+  QList<TableColumn> columns;
+  QStringList primaryKey;
+  bool hasRowid = false;  // SQLite tables that have the hidden row identity
+  int IndexOf(const QString& column) const;
+};
+
+// A failure of the engine, with its errors already mapped to ADO numbers.
+struct EngineFailure {
+  QList<Error> errors;
+};
+
+class Engine {
+ public:
+  explicit Engine(QSqlDatabase db) : db_(std::move(db)) {}
+  virtual ~Engine() = default;
+  virtual EngineKind Kind() const = 0;
+  QSqlDatabase& Database() { return db_; }
+
+  // Runs one statement. Throws EngineFailure.
+  virtual ResultSet Run(const QString& sql, const QList<QVariant>& parameters) = 0;
+  // Prepares SQL Server text for this engine (the SQLite rewrites; nothing elsewhere).
+  virtual QString Translate(const QString& statement) const { return statement; }
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  // False when the handle was closed or the database file vanished under us.
+  virtual bool IsAlive() const;
+
+  // Table metadata, read once per table and kept until a statement changes the schema.
+  const TableMeta& Table(const QString& name);
+  virtual QList<TableMeta> Tables() = 0;
+  void ForgetMetadata() { tables_.clear(); }
+
+  // SQL quoting of a name for this engine.
+  virtual QString Quote(const QString& name) const;
+  // After a statement that created or altered a table: lets the engine add what it
+  // enforces itself (the declared text lengths on SQLite).
+  virtual void TableChanged(const QString& /*table*/) {}
+  // Whether the transaction the engine had open is still open (SQLite ends it by
+  // itself after some failures).
+  virtual bool InTransaction() const { return true; }
+
+ protected:
+  virtual TableMeta ReadTable(const QString& name) = 0;
+  QSqlDatabase db_;
+
+ private:
+  QHash<QString, TableMeta> tables_;
+};
+
+// Maps an engine's error text and native code onto the ADO error callers test.
+Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, bool atPrepare);
+// The error a lost connection reports (E_FAIL; a 3709 item follows it in Errors).
+QList<Error> LostConnectionErrors(const QString& detail);
+
+std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path);
+std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind);
+
+// A table name the statement writes or reads alone ("SELECT ... FROM T [WHERE ...]"),
+// empty when it joins several tables or is no plain SELECT.
+QString SingleTableOf(const QString& select);
+// Strips [brackets], "quotes" and an owner prefix (dbo.) from a table name.
+QString BareName(const QString& name);
+
+}  // namespace ado

@@ -1,0 +1,164 @@
+#include "platform/ado/SqlText.h"
+
+#include "platform/ado/SqliteDialectTokens.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+using SqliteDialect::detail::Token;
+using SqliteDialect::detail::Tokenize;
+
+namespace SqlText {
+
+QString MapOutsideLiterals(const QString& sql, const std::function<QString(const QString&)>& edit) {
+  QString out;
+  QString stretch;
+  for (const Token& t : Tokenize(sql)) {
+    if (t.IsLiteral()) {
+      if (!stretch.isEmpty()) out += edit(stretch);
+      stretch.clear();
+      out += t.text;
+    } else {
+      stretch += t.text;
+    }
+  }
+  if (!stretch.isEmpty()) out += edit(stretch);
+  return out;
+}
+
+QString ReplaceWord(const QString& sql, const QString& word, const QString& replacement) {
+  if (word.isEmpty()) return sql;
+  if (word.startsWith(u'[')) {
+    QString out;
+    for (const Token& t : Tokenize(sql)) {
+      out += (t.kind == Token::Bracket && t.text.compare(word, Qt::CaseInsensitive) == 0) ? replacement : t.text;
+    }
+    return out;
+  }
+  // Word edges are checked only where the word itself begins or ends with a
+  // character that can continue a name ("dbo." needs no boundary after its dot).
+  static const QString nameChar = QStringLiteral("[\\w@#$]");
+  const bool openEdge = QRegularExpression(QStringLiteral("^") + nameChar).match(word).hasMatch();
+  const bool closeEdge = QRegularExpression(nameChar + QStringLiteral("$")).match(word).hasMatch();
+  const QRegularExpression re((openEdge ? QStringLiteral("(?<![\\w@#$])") : QString()) +
+                                  QRegularExpression::escape(word) +
+                                  (closeEdge ? QStringLiteral("(?![\\w@#$])") : QString()),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  return MapOutsideLiterals(sql, [&](const QString& stretch) {
+    QString s = stretch;
+    QString r = replacement;
+    r.replace(u'\\', QStringLiteral("\\\\"));  // no back-references in the replacement
+    return s.replace(re, r);
+  });
+}
+
+namespace {
+
+bool IsLineBreak(const Token& t) { return t.kind == Token::Space && (t.text.contains(u'\n') || t.text.contains(u'\r')); }
+
+// Words that start a statement of their own at the beginning of a line.
+bool StartsStatement(const std::vector<Token>& tokens, std::size_t i, const QString& firstKeyword,
+                     const QString& lastWord) {
+  static const QSet<QString> always = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
+                                       QStringLiteral("CREATE"), QStringLiteral("DROP"),    QStringLiteral("ALTER"),
+                                       QStringLiteral("TRUNCATE"), QStringLiteral("BEGIN"), QStringLiteral("COMMIT"),
+                                       QStringLiteral("ROLLBACK"), QStringLiteral("EXEC"),  QStringLiteral("EXECUTE"),
+                                       QStringLiteral("DECLARE"), QStringLiteral("PRINT"),  QStringLiteral("GRANT")};
+  static const QSet<QString> setOptions = {QStringLiteral("NOCOUNT"), QStringLiteral("DATEFORMAT"),
+                                           QStringLiteral("XACT_ABORT"), QStringLiteral("ANSI_NULLS"),
+                                           QStringLiteral("ANSI_WARNINGS"), QStringLiteral("QUOTED_IDENTIFIER"),
+                                           QStringLiteral("TRANSACTION"), QStringLiteral("LANGUAGE")};
+  const QString word = tokens[i].text.toUpper();
+  if (always.contains(word)) return true;
+  if (word == u"SET") {
+    std::size_t j = i + 1;
+    while (j < tokens.size() && tokens[j].IsTrivia()) ++j;
+    return j < tokens.size() && setOptions.contains(tokens[j].text.toUpper());
+  }
+  if (word == u"SELECT") {
+    // INSERT ... SELECT, CREATE ... AS SELECT and the branches of a UNION belong together.
+    static const QSet<QString> joins = {QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("EXCEPT"),
+                                        QStringLiteral("INTERSECT"), QStringLiteral("AS")};
+    static const QSet<QString> holders = {QStringLiteral("INSERT"), QStringLiteral("CREATE"), QStringLiteral("ALTER")};
+    return !joins.contains(lastWord) && !holders.contains(firstKeyword);
+  }
+  return false;
+}
+
+}  // namespace
+
+QStringList SplitStatements(const QString& sql) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  QStringList out;
+  QString current;
+  QString firstKeyword;
+  QString lastWord;
+  int depth = 0;
+  bool atLineStart = true;
+  bool hasContent = false;
+  const auto flush = [&] {
+    const QString s = current.trimmed();
+    if (!s.isEmpty()) out << s;
+    current.clear();
+    firstKeyword.clear();
+    lastWord.clear();
+    depth = 0;
+    hasContent = false;
+  };
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == Token::Space) {
+      if (IsLineBreak(t)) atLineStart = true;
+      current += t.text;
+      continue;
+    }
+    if (t.kind == Token::Comment) {
+      current += t.text;
+      continue;
+    }
+    if (t.IsPunct(";") && depth == 0) {
+      flush();
+      atLineStart = false;
+      continue;
+    }
+    if (atLineStart && t.IsWord("GO")) {
+      // "GO" alone on its line separates batches.
+      std::size_t j = i + 1;
+      while (j < tokens.size() && tokens[j].kind == Token::Space && !IsLineBreak(tokens[j])) ++j;
+      if (j == tokens.size() || IsLineBreak(tokens[j])) {
+        flush();
+        atLineStart = false;
+        continue;
+      }
+    }
+    if (atLineStart && depth == 0 && hasContent && t.kind == Token::Word &&
+        StartsStatement(tokens, i, firstKeyword, lastWord)) {
+      // A batch written as one statement a line ("BEGIN TRANSACTION", the inserts, ...).
+      const bool previousIsBegin = firstKeyword == u"BEGIN" && !lastWord.startsWith(u"TRAN");
+      if (!previousIsBegin) flush();
+    }
+    atLineStart = false;
+    if (t.IsPunct("(")) ++depth;
+    if (t.IsPunct(")") && depth > 0) --depth;
+    if (t.kind == Token::Word) {
+      if (!hasContent) firstKeyword = t.text.toUpper();
+      lastWord = t.text.toUpper();
+    } else {
+      lastWord.clear();
+    }
+    hasContent = true;
+    current += t.text;
+  }
+  flush();
+  return out;
+}
+
+QString FirstKeyword(const QString& sql) {
+  for (const Token& t : Tokenize(sql)) {
+    if (t.IsTrivia() || t.IsPunct("(")) continue;
+    return t.kind == Token::Word ? t.text.toUpper() : QString();
+  }
+  return {};
+}
+
+}  // namespace SqlText

@@ -1,0 +1,406 @@
+#include "platform/ado/SqliteDialect.h"
+
+#include "platform/ado/SqliteDialectInternal.h"
+
+#include <QChar>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace SqliteDialect {
+namespace detail {
+
+// ---------------------------------------------------------------- dates
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads 1..maxDigits digits at p; advances p.
+bool ReadNumber(const char*& p, const char* end, int minDigits, int maxDigits, int* value) {
+  int n = 0, v = 0;
+  while (p < end && IsDigit(*p) && n < maxDigits) {
+    v = v * 10 + (*p - '0');
+    ++p;
+    ++n;
+  }
+  if (n < minDigits) return false;
+  *value = v;
+  return true;
+}
+
+// " hh:mm[:ss[.fff]][ AM|PM]" or "Thh:mm..." after a date; nothing at all is fine.
+bool ReadTime(const char*& p, const char* end, DateParts* d) {
+  if (p == end) return true;
+  if (*p != ' ' && *p != 'T') return false;
+  while (p < end && (*p == ' ' || *p == 'T')) ++p;
+  if (p == end) return true;
+  if (!ReadNumber(p, end, 1, 2, &d->hour)) return false;
+  if (p == end || *p != ':') return false;
+  ++p;
+  if (!ReadNumber(p, end, 2, 2, &d->minute)) return false;
+  if (p < end && *p == ':') {
+    ++p;
+    if (!ReadNumber(p, end, 2, 2, &d->second)) return false;
+    if (p < end && (*p == '.' || *p == ',')) {
+      ++p;
+      int digits = 0, ms = 0;
+      while (p < end && IsDigit(*p)) {
+        if (digits < 3) ms = ms * 10 + (*p - '0');
+        ++digits;
+        ++p;
+      }
+      if (digits == 0) return false;
+      for (int i = digits; i < 3; ++i) ms *= 10;
+      d->msec = ms;
+    }
+  }
+  while (p < end && *p == ' ') ++p;
+  if (end - p >= 2) {
+    const char a = static_cast<char>(*p & ~0x20), m = static_cast<char>(p[1] & ~0x20);
+    if ((a == 'A' || a == 'P') && m == 'M') {
+      if (d->hour < 1 || d->hour > 12) return false;
+      if (a == 'A' && d->hour == 12) d->hour = 0;
+      if (a == 'P' && d->hour != 12) d->hour += 12;
+      p += 2;
+    }
+  }
+  while (p < end && *p == ' ') ++p;
+  return p == end && d->hour < 24 && d->minute < 60 && d->second < 60;
+}
+
+}  // namespace
+
+bool ParseDateBytes(const char* text, int length, DateParts* out) {
+  if (!text) return false;
+  const char* p = text;
+  const char* end = text + length;
+  while (p < end && *p == ' ') ++p;
+  while (end > p && end[-1] == ' ') --end;
+  if (end - p < 6) return false;
+  DateParts d;
+  int digits = 0;
+  while (p + digits < end && IsDigit(p[digits])) ++digits;
+  if (digits == 8) {  // yyyymmdd
+    d.year = (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+    d.month = (p[4] - '0') * 10 + (p[5] - '0');
+    d.day = (p[6] - '0') * 10 + (p[7] - '0');
+    p += 8;
+  } else if (digits == 4) {  // yyyy-mm-dd
+    ReadNumber(p, end, 4, 4, &d.year);
+    if (p == end || (*p != '-' && *p != '/' && *p != '.')) return false;
+    const char sep = *p++;
+    if (!ReadNumber(p, end, 1, 2, &d.month)) return false;
+    if (p == end || *p != sep) return false;
+    ++p;
+    if (!ReadNumber(p, end, 1, 2, &d.day)) return false;
+  } else if (digits == 1 || digits == 2) {  // dd/mm/yyyy (or yy)
+    ReadNumber(p, end, 1, 2, &d.day);
+    if (p == end || (*p != '/' && *p != '-' && *p != '.')) return false;
+    const char sep = *p++;
+    if (!ReadNumber(p, end, 1, 2, &d.month)) return false;
+    if (p == end || *p != sep) return false;
+    ++p;
+    const char* yearStart = p;
+    if (!ReadNumber(p, end, 2, 4, &d.year)) return false;
+    const auto yearDigits = p - yearStart;
+    if (yearDigits == 3) return false;
+    if (yearDigits == 2) d.year += d.year < 50 ? 2000 : 1900;  // SQL Server's two-digit cut-off
+  } else {
+    return false;
+  }
+  if (d.year < 1 || !QDate::isValid(d.year, d.month, d.day)) return false;
+  if (!ReadTime(p, end, &d)) return false;
+  if (out) *out = d;
+  return true;
+}
+
+std::int64_t DateKey(const DateParts& d) {
+  std::int64_t k = d.year;
+  k = k * 100 + d.month;
+  k = k * 100 + d.day;
+  k = k * 100 + d.hour;
+  k = k * 100 + d.minute;
+  k = k * 100 + d.second;
+  return k * 1000 + d.msec;
+}
+
+// ---------------------------------------------------------------- text
+
+namespace {
+
+// Decodes one UTF-8 code point; malformed bytes stand for themselves.
+std::uint32_t NextCodePoint(const unsigned char*& p, const unsigned char* end) {
+  const unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int extra = 0;
+  std::uint32_t cp = 0;
+  if ((c & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    return c;
+  }
+  if (end - p < extra) return c;
+  for (int i = 0; i < extra; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return c;
+  }
+  for (int i = 0; i < extra; ++i) cp = (cp << 6) | (*p++ & 0x3F);
+  return cp;
+}
+
+struct Weights {
+  std::uint32_t primary;
+  std::uint32_t secondary;
+};
+
+// Latin letters with accents are looked up once.
+const std::array<Weights, 0x250>& LatinTable() {
+  static const std::array<Weights, 0x250> table = [] {
+    std::array<Weights, 0x250> t{};
+    for (std::uint32_t cp = 0; cp < 0x250; ++cp) {
+      const std::uint32_t up = QChar::toUpper(cp);
+      std::uint32_t base = up;
+      std::uint32_t extra = 0;
+      if (up == 0xD1) {  // Ñ is a letter of its own, after N
+        base = 'N';
+        extra = 2;
+      } else if (up >= 0x80 && QChar::decompositionTag(up) == QChar::Canonical) {
+        const QString parts = QChar::decomposition(up);
+        if (!parts.isEmpty() && parts.at(0).unicode() < 0x80) base = parts.at(0).unicode();
+      }
+      t[cp] = {base * 4 + extra, up};
+    }
+    return t;
+  }();
+  return table;
+}
+
+inline Weights WeightsOf(std::uint32_t cp) {
+  if (cp < 0x80) {
+    const std::uint32_t up = (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    return {up * 4, up};
+  }
+  if (cp < 0x250) return LatinTable()[cp];
+  const std::uint32_t up = QChar::toUpper(cp);
+  return {up * 4, up};
+}
+
+int TrimmedLength(const char* s, int n) {
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+
+}  // namespace
+
+std::uint32_t PrimaryWeight(std::uint32_t codePoint) { return WeightsOf(codePoint).primary; }
+
+int CompareText(const char* a, int lengthA, const char* b, int lengthB) {
+  lengthA = TrimmedLength(a, lengthA);
+  lengthB = TrimmedLength(b, lengthB);
+  auto pa = reinterpret_cast<const unsigned char*>(a);
+  auto pb = reinterpret_cast<const unsigned char*>(b);
+  const auto ea = pa + lengthA;
+  const auto eb = pb + lengthB;
+  int tie = 0;
+  while (pa < ea && pb < eb) {
+    const Weights wa = WeightsOf(NextCodePoint(pa, ea));
+    const Weights wb = WeightsOf(NextCodePoint(pb, eb));
+    if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
+    if (tie == 0 && wa.secondary != wb.secondary) tie = wa.secondary < wb.secondary ? -1 : 1;
+  }
+  if (pa < ea) return 1;
+  if (pb < eb) return -1;
+  return tie;
+}
+
+// ---------------------------------------------------------------- decimals
+
+bool ParseDecimal(std::string_view text, Decimal* out) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
+  if (i == n) return false;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  __int128 mantissa = 0;
+  int scale = 0, digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (mantissa < (static_cast<__int128>(1) << 100)) {
+        mantissa = mantissa * 10 + (c - '0');
+        if (point) ++scale;
+      } else if (!point) {
+        return false;  // far beyond any amount
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool expNegative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      expNegative = text[i] == '-';
+      ++i;
+    }
+    int exponent = 0, expDigits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+      exponent = std::min(exponent * 10 + (text[i] - '0'), 1000);
+      ++i;
+      ++expDigits;
+    }
+    if (expDigits == 0) return false;
+    scale += expNegative ? exponent : -exponent;
+  }
+  if (i != n) return false;
+  while (scale < 0) {
+    if (mantissa > (static_cast<__int128>(1) << 110)) return false;
+    mantissa *= 10;
+    ++scale;
+  }
+  while (scale > 30) {  // keep what matters for amounts, round the rest
+    mantissa = (mantissa + 5) / 10;
+    --scale;
+  }
+  out->mantissa = negative ? -mantissa : mantissa;
+  out->scale = scale;
+  return true;
+}
+
+std::string ShortestText(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+namespace {
+__int128 Pow10(int n) {
+  __int128 p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+}  // namespace
+
+Decimal RoundDecimal(const Decimal& value, int places, bool truncate) {
+  const int keep = std::max(places, 0);
+  if (value.scale <= places) return Rescale(value, keep);
+  const __int128 divisor = Pow10(value.scale - places);
+  __int128 q = value.mantissa / divisor;
+  const __int128 r = value.mantissa % divisor;
+  if (!truncate) {
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice >= divisor) q += value.mantissa < 0 ? -1 : 1;
+  }
+  Decimal out;
+  if (places >= 0) {
+    out.mantissa = q;
+    out.scale = places;
+  } else {
+    out.mantissa = q * Pow10(-places);
+    out.scale = 0;
+  }
+  return out;
+}
+
+Decimal Rescale(const Decimal& value, int scale) {
+  if (scale == value.scale) return value;
+  if (scale > value.scale) return {value.mantissa * Pow10(scale - value.scale), scale};
+  return RoundDecimal(value, scale);
+}
+
+std::string DecimalToText(const Decimal& value) {
+  __int128 m = value.mantissa < 0 ? -value.mantissa : value.mantissa;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+    m /= 10;
+  } while (m > 0);
+  if (value.scale > 0) {
+    while (static_cast<int>(digits.size()) <= value.scale) digits.insert(digits.begin(), '0');
+    digits.insert(digits.end() - value.scale, '.');
+  }
+  if (value.mantissa < 0) digits.insert(digits.begin(), '-');
+  return digits;
+}
+
+double DecimalToDouble(const Decimal& value) {
+  // strtod rounds correctly, so a value read back and rounded to its scale is exact.
+  return std::strtod(DecimalToText(value).c_str(), nullptr);
+}
+
+// ---------------------------------------------------------------- collations
+
+namespace {
+
+int TextCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  return CompareText(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
+}
+
+int DateCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  DateParts da, db;
+  const bool isA = ParseDateBytes(static_cast<const char*>(a), lengthA, &da);
+  const bool isB = ParseDateBytes(static_cast<const char*>(b), lengthB, &db);
+  if (isA && isB) {
+    const auto ka = DateKey(da), kb = DateKey(db);
+    return ka < kb ? -1 : (ka > kb ? 1 : 0);
+  }
+  if (isA) return -1;
+  if (isB) return 1;
+  return CompareText(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
+}
+
+}  // namespace
+}  // namespace detail
+
+void Install(QSqlDatabase& db) {
+  QSqlDriver* driver = db.driver();
+  if (!driver) throw std::runtime_error("SqliteDialect::Install: no driver");
+  const QVariant handle = driver->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    throw std::runtime_error("SqliteDialect::Install: not an SQLite handle");
+  sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
+  if (!raw) throw std::runtime_error("SqliteDialect::Install: database not open");
+  sqlite3_create_collation_v2(raw, kTextCollation, SQLITE_UTF8, nullptr, &detail::TextCollation, nullptr);
+  sqlite3_create_collation_v2(raw, kDateCollation, SQLITE_UTF8, nullptr, &detail::DateCollation, nullptr);
+  detail::RegisterFunctions(raw);
+}
+
+QDateTime ParseDate(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  detail::DateParts d;
+  if (!detail::ParseDateBytes(bytes.constData(), bytes.size(), &d)) return {};
+  return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second, d.msec));
+}
+
+QString FormatDate(const QDateTime& value) {
+  if (!value.isValid()) return {};
+  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace SqliteDialect

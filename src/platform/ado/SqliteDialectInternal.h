@@ -1,0 +1,50 @@
+#pragma once
+// Pieces shared by the SQLite dialect's files: byte-level date and text
+// comparison (the collations run on raw UTF-8), exact decimal arithmetic and the
+// registration of the SQL Server functions.
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace SqliteDialect::detail {
+
+struct DateParts {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+};
+
+// Reads every stored date form; false for anything else (blanks around are allowed).
+bool ParseDateBytes(const char* text, int length, DateParts* out);
+// A number that orders dates chronologically.
+std::int64_t DateKey(const DateParts& d);
+
+// The text comparison of SQL Server's case-insensitive, accent-sensitive collations:
+// letter case and trailing blanks are ignored; accented letters sort beside their base
+// letter and Ñ after N.
+int CompareText(const char* a, int lengthA, const char* b, int lengthB);
+// The weight a character sorts by (upper-cased, accents set aside); used by LIKE ranges.
+std::uint32_t PrimaryWeight(std::uint32_t codePoint);
+
+// Decimal value: mantissa × 10^-scale.
+struct Decimal {
+  __int128 mantissa = 0;
+  int scale = 0;
+};
+// Parses "[blanks][sign]digits[.digits][e[sign]digits][blanks]".
+bool ParseDecimal(std::string_view text, Decimal* out);
+// The shortest decimal text that reads back as exactly this double.
+std::string ShortestText(double value);
+// Rounds to `places` decimals (negative rounds to tens, hundreds...), half away from
+// zero, or cuts when `truncate`; the result keeps max(places, 0) decimals.
+Decimal RoundDecimal(const Decimal& value, int places, bool truncate = false);
+// Changes the scale without rounding when growing; rounds half away when shrinking.
+Decimal Rescale(const Decimal& value, int scale);
+double DecimalToDouble(const Decimal& value);
+std::string DecimalToText(const Decimal& value);
+
+void RegisterFunctions(sqlite3* db);
+
+}  // namespace SqliteDialect::detail

@@ -1,0 +1,109 @@
+#include "platform/ui/Mensajes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+MessageService* g_service = nullptr;
+
+QString AppTitle() {
+  const QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("Velmar") : name;
+}
+
+// Answers of the buttons a style offers, in the order they are shown.
+QList<int> ButtonsOf(int style) {
+  switch (style & 7) {
+    case vb::OKCancel: return {vb::OK, vb::Cancel};
+    case vb::AbortRetryIgnore: return {vb::Abort, vb::Retry, vb::Ignore};
+    case vb::YesNoCancel: return {vb::Yes, vb::No, vb::Cancel};
+    case vb::YesNo: return {vb::Yes, vb::No};
+    case vb::RetryCancel: return {vb::Retry, vb::Cancel};
+    default: return {vb::OK};
+  }
+}
+
+int DefaultIndex(int style) {
+  if (style & vb::DefaultButton3) return 2;
+  if (style & vb::DefaultButton2) return 1;
+  return 0;
+}
+}  // namespace
+
+MessageService& Messages() {
+  static DialogMessageService real;
+  return g_service ? *g_service : real;
+}
+
+void SetMessageService(MessageService* service) { g_service = service; }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+  return Messages().MsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  return Messages().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
+}
+
+int DialogMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setText(prompt);
+  switch (style & 0x70) {
+    case vb::Critical: box.setIcon(QMessageBox::Critical); break;
+    case vb::Question: box.setIcon(QMessageBox::Question); break;
+    case vb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case vb::Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  static const QMap<int, QPair<QString, QMessageBox::ButtonRole>> kButtons = {
+      {vb::OK, {QStringLiteral("Aceptar"), QMessageBox::AcceptRole}},
+      {vb::Cancel, {QStringLiteral("Cancelar"), QMessageBox::RejectRole}},
+      {vb::Abort, {QStringLiteral("Anular"), QMessageBox::RejectRole}},
+      {vb::Retry, {QStringLiteral("Reintentar"), QMessageBox::AcceptRole}},
+      {vb::Ignore, {QStringLiteral("Omitir"), QMessageBox::AcceptRole}},
+      {vb::Yes, {QStringLiteral("Sí"), QMessageBox::YesRole}},
+      {vb::No, {QStringLiteral("No"), QMessageBox::NoRole}},
+  };
+  const QList<int> answers = ButtonsOf(style);
+  QList<QAbstractButton*> buttons;
+  for (int answer : answers) {
+    const auto& def = kButtons[answer];
+    buttons << box.addButton(def.first, def.second);
+  }
+  const int def = DefaultIndex(style);
+  if (def < buttons.size()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[def]));
+  // Escape gives Cancel where there is one, No in a Yes/No box, else the only button.
+  if (answers.contains(vb::Cancel)) box.setEscapeButton(buttons[answers.indexOf(vb::Cancel)]);
+  else if (answers.contains(vb::No)) box.setEscapeButton(buttons[answers.indexOf(vb::No)]);
+  else if (answers.size() == 1) box.setEscapeButton(buttons[0]);
+  box.exec();
+  const int index = buttons.indexOf(box.clickedButton());
+  if (index < 0) return answers.contains(vb::Cancel) ? vb::Cancel : answers.last();
+  return answers[index];
+}
+
+QString DialogMessageService::InputBox(const QString& prompt, const QString& title,
+                                       const QString& defaultText) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                             QLineEdit::Normal, defaultText, &ok);
+  return ok ? text : QString();
+}
+
+int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
+  shown.append({title, prompt, style, false});
+  if (!answers.isEmpty()) return answers.dequeue();
+  const QList<int> offered = ButtonsOf(style);
+  int answer = offered.value(DefaultIndex(style), offered.first());
+  if (answer == vb::Retry) answer = offered.contains(vb::Abort) ? vb::Abort : vb::Cancel;
+  return answer;
+}
+
+QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title,
+                                         const QString& defaultText) {
+  shown.append({title, prompt, 0, true});
+  return inputs.isEmpty() ? defaultText : inputs.dequeue();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Every message box, confirmation and input box of the program goes through one
+// service, so tests can answer them from a script and read what was shown.
+// Buttons, icons and answers keep the runtime's numbering.
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <memory>
+
+namespace vb {
+// Buttons (low three bits of the style)
+constexpr int OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
+              RetryCancel = 5;
+// Icons
+constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+// Default button
+constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
+// Answers
+constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+}  // namespace vb
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+  // Shows a box and returns the answer (vb::OK .. vb::No).
+  virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+  // Returns the typed text; a cancelled box gives the empty text, as the runtime does.
+  virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+};
+
+// The real service: Qt dialogs, modal over the active window.
+class DialogMessageService : public MessageService {
+ public:
+  int MsgBox(const QString& prompt, int style, const QString& title) override;
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+};
+
+// The test service: answers from queues and records every box it was asked to show.
+// With the answer queue empty it gives the box's default button, except that a box
+// offering Retry never gets Retry by default (a test would loop for ever).
+class ScriptedMessageService : public MessageService {
+ public:
+  struct Shown {
+    QString title;
+    QString text;
+    int style = 0;
+    bool input = false;
+  };
+  QQueue<int> answers;
+  QQueue<QString> inputs;
+  QList<Shown> shown;
+
+  int MsgBox(const QString& prompt, int style, const QString& title) override;
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+  // The text of the last box shown, or the empty text.
+  QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+};
+
+// The service in use; the real one unless a test installed another.
+MessageService& Messages();
+// Installs a service (the program keeps ownership); nullptr goes back to the real one.
+void SetMessageService(MessageService* service);
+
+// The runtime's MsgBox and InputBox, routed through the service in use.
+int MsgBox(const QString& prompt, int style = vb::OKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());

@@ -1,0 +1,41 @@
+#include "platform/ui/Procedimiento.h"
+
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/UtilidadesUi.h"
+
+Procedimiento::Procedimiento(QString rutina, ErrorReporter reporter)
+    : rutina_(std::move(rutina)), reporter_(std::move(reporter)) {
+  if (!reporter_) {
+    reporter_ = [](const VbError& e, const QString& r) { return Utilidades::InformarError(e, 18, r); };
+  }
+}
+
+VbError Procedimiento::ErrorActual() {
+  try {
+    throw;
+  } catch (const VbError& e) {
+    return e;
+  } catch (const std::exception& e) {
+    return VbError(VbErr::Internal, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    return VbError(VbErr::Internal, QStringLiteral("Error interno desconocido"));
+  }
+}
+
+bool Procedimiento::Paso(const std::function<void()>& step) {
+  if (abandoned_) return false;
+  for (;;) {
+    try {
+      step();
+      return true;
+    } catch (...) {
+      failed_ = true;
+      last_ = ErrorActual();
+    }
+    const int answer = reporter_(last_, rutina_);
+    if (answer == vb::Retry) continue;
+    if (answer == vb::Ignore) return true;
+    abandoned_ = true;
+    return false;
+  }
+}

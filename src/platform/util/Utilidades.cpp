@@ -1,0 +1,154 @@
+#include "platform/util/Utilidades.h"
+
+#include "platform/util/Entorno.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/VbError.h"
+
+#include <QStringDecoder>
+
+namespace Utilidades {
+namespace {
+
+MotorFechas gMotor = MotorFechas::SqlServer;
+QString gArchivoLog;
+
+// Key of the coding: it only keeps settings texts from reading as plain text.
+constexpr unsigned char kClave[] = {0x5A, 0x17, 0xC3, 0x2E, 0x91, 0x6B, 0xE4, 0x38, 0x0D, 0xB6};
+constexpr int kClaveLen = sizeof kClave;
+
+}  // namespace
+
+Variant NoNulo(const Variant& value) { return value.IsNull() ? Variant(QString()) : value; }
+
+Variant NoNuloNum(const Variant& value) {
+  return (value.IsNull() || value.IsEmpty()) ? Variant(0) : value;
+}
+
+QString NoNuloTexto(const Variant& value) { return value.IsNull() ? QString() : value.ToString(); }
+
+Currency NoNuloImporte(const Variant& value) {
+  if (value.IsNull() || value.IsEmpty()) return Currency();
+  if (value.Type() == VarType::String) return TextoAImporte(value.ToString());
+  return value.ToCurrency();
+}
+
+QString ConBarra(const QString& folder) {
+  if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
+  return folder + u'/';
+}
+
+QString AlinearDerecha(const QString& text, int width) {
+  const QString t = vbrt::Trim(text);
+  if (width <= t.size()) return t;
+  return QString(width - t.size(), u' ') + t;
+}
+
+QString AjustarAncho(const QString& text, int width) {
+  if (width <= 0) return QString();
+  if (text.size() >= width) return text.left(width);
+  return text + QString(width - text.size(), u' ');
+}
+
+QString RecortarTexto(const QString& text, int n) { return vbrt::Left(text, n); }
+
+QString QuitarCaracteres(const QString& text, const QString& c1, const QString& c2, const QString& c3) {
+  QString out = text;
+  for (const QString* c : {&c1, &c2, &c3}) {
+    if (!c->isEmpty()) out.remove(*c);
+  }
+  return out;
+}
+
+QString Reemplazar(const QString& text, const QString& viejo, const QString& nuevo) {
+  if (viejo.isEmpty()) return text;
+  QString out = text;
+  return out.replace(viejo, nuevo, Qt::CaseSensitive);
+}
+
+QString ReemplazarTexto(const QString& text, const QString& viejo, const QString& nuevo) {
+  if (viejo.isEmpty()) return text;
+  QString out = text;
+  return out.replace(viejo, nuevo, Qt::CaseInsensitive);
+}
+
+Currency TextoAImporte(const QString& text) {
+  if (auto c = vbrt::ParseRegionalCurrency(text)) return *c;
+  if (vbrt::ParseRegionalDouble(text)) throw VbError(VbErr::Overflow, QStringLiteral("Overflow"));
+  return Currency();
+}
+
+std::int32_t TextoAEntero(const QString& text) {
+  auto d = vbrt::ParseRegionalDouble(text);
+  return d ? vbrt::CLng(*d) : 0;
+}
+
+double TextoADoble(const QString& text) { return vbrt::ParseRegionalDouble(text).value_or(0.0); }
+
+int CantidadPalabras(const QString& text) {
+  return static_cast<int>(text.split(u' ', Qt::SkipEmptyParts).size());
+}
+
+QString Codificar(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  QString out;
+  out.reserve(bytes.size() * 2);
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int i = 0; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    b = static_cast<unsigned char>(b + kClave[i % kClaveLen] + i);
+    out += QChar(kHex[b >> 4]);
+    out += QChar(kHex[b & 0x0F]);
+  }
+  return out;
+}
+
+QString Decodificar(const QString& text) {
+  if (text.size() % 2 != 0) return QString();
+  QByteArray bytes;
+  bytes.reserve(text.size() / 2);
+  for (int i = 0; i < text.size(); i += 2) {
+    bool ok = false;
+    int v = text.mid(i, 2).toInt(&ok, 16);
+    if (!ok || text[i] == u'+' || text[i] == u'-') return QString();
+    const int at = i / 2;
+    bytes.append(static_cast<char>(static_cast<unsigned char>(v - kClave[at % kClaveLen] - at)));
+  }
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString out = decoder.decode(bytes);
+  if (decoder.hasError()) return QString();
+  return out;
+}
+
+bool EstaVacio(const QString& text) {
+  for (QChar c : text) {
+    if (c != u' ' && c != QChar(0)) return false;
+  }
+  return true;
+}
+
+void SetMotorFechas(MotorFechas motor) { gMotor = motor; }
+MotorFechas MotorFechasActual() { return gMotor; }
+
+QString FechaSQL(const QString& fecha) {
+  auto dt = vbrt::ParseDate(fecha);
+  if (!dt) throw VbError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"));
+  const QDate d = dt->date();
+  switch (gMotor) {
+    case MotorFechas::Oracle:
+      return QStringLiteral("TO_DATE('%1','DD/MM/YYYY')").arg(vbrt::Format(d, QStringLiteral("dd/mm/yyyy")));
+    case MotorFechas::Access:
+      return QStringLiteral("#%1#").arg(vbrt::Format(d, QStringLiteral("mm/dd/yyyy")));
+    case MotorFechas::SqlServer:
+      break;
+  }
+  return QStringLiteral("'%1'").arg(vbrt::Format(d, QStringLiteral("yyyymmdd")));
+}
+
+QString ArchivoLog() {
+  if (!gArchivoLog.isEmpty()) return gArchivoLog;
+  return ConBarra(Entorno::CarpetaTemporal()) + QStringLiteral("TVERR.LOG");
+}
+
+void SetArchivoLog(const QString& path) { gArchivoLog = path; }
+
+}  // namespace Utilidades

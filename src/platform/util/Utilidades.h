@@ -1,0 +1,79 @@
+#pragma once
+// The utility library's text, number, date and path helpers (Utilidades object).
+// The operations that need a screen (InformarError, RelojDeArena, CentrarFormulario)
+// are in platform/ui/UtilidadesUi.h, in the same namespace.
+#include "platform/util/Currency.h"
+#include "platform/util/Variant.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace Utilidades {
+
+// Null gives the empty text; any other value (Empty included) comes back unchanged.
+Variant NoNulo(const Variant& value);
+// For a value read as a number: Null (and Empty) give 0; any other value unchanged.
+Variant NoNuloNum(const Variant& value);
+// Shorthands: Null as "" / 0, then converted as the runtime converts.
+QString NoNuloTexto(const Variant& value);
+Currency NoNuloImporte(const Variant& value);  // text read as TextoAImporte reads it
+
+// The folder ending in the separator. On this system the separator is "/" (a folder
+// that already ends in "/" or "\" is left as it is); the empty text stays empty.
+QString ConBarra(const QString& folder);
+
+// The text without surrounding blanks, blank-filled on the left to the width. A
+// text longer than the width is returned whole (never cut: codes stay intact).
+// A width below 1 leaves the trimmed text.
+QString AlinearDerecha(const QString& text, int width = 0);
+// Exactly width characters: blank-filled on the right or cut.
+QString AjustarAncho(const QString& text, int width);
+// At most the first n characters.
+QString RecortarTexto(const QString& text, int n);
+// The text without any occurrence of each of the (up to three) given characters or
+// texts; an empty argument removes nothing.
+QString QuitarCaracteres(const QString& text, const QString& c1, const QString& c2 = QString(),
+                         const QString& c3 = QString());
+// Every occurrence of `viejo` replaced by `nuevo`: Reemplazar compares exactly,
+// ReemplazarTexto ignores letter case. An empty `viejo` changes nothing.
+QString Reemplazar(const QString& text, const QString& viejo, const QString& nuevo);
+QString ReemplazarTexto(const QString& text, const QString& viejo, const QString& nuevo);
+
+// Numbers from text as a grid or box shows them: regional decimal separator,
+// thousands separators, a leading or trailing minus (see vbrt::ParseRegionalCurrency).
+// An empty or blank text gives 0, and so does a text that is not a number (use
+// vbrt::IsNumeric to tell them apart). TextoAImporte rounds to four decimals, half
+// even; TextoAEntero rounds to a whole number, half even, within 32 bits.
+Currency TextoAImporte(const QString& text);
+std::int32_t TextoAEntero(const QString& text);
+double TextoADoble(const QString& text);
+
+// Number of words separated by blanks.
+int CantidadPalabras(const QString& text);
+
+// Mutually inverse; the coded text holds only letters and digits (never a comma, a
+// quote or a line end), so it can stand in a settings file or a quoted field.
+// Decodificar of a text that Codificar did not write gives the empty text.
+QString Codificar(const QString& text);
+QString Decodificar(const QString& text);
+
+// True for a text that holds nothing: empty, only blanks, or a fixed-length text
+// never written (only NUL characters, or NULs and blanks).
+bool EstaVacio(const QString& text);
+
+// The date literal of the current database for a "dd/mm/yyyy" text (a time after it
+// is ignored; ISO "yyyy-mm-dd" is accepted too). VbError 13 when it is not a date.
+//   SqlServer (also the embedded SQLite engine): '20240305'
+//   Oracle: TO_DATE('05/03/2024','DD/MM/YYYY')
+//   Access: #03/05/2024#
+enum class MotorFechas { SqlServer, Oracle, Access };
+void SetMotorFechas(MotorFechas motor);
+MotorFechas MotorFechasActual();
+QString FechaSQL(const QString& fecha);
+
+// The library's error-log path. Empty until set: then the file TVERR.LOG in the
+// temporary folder.
+QString ArchivoLog();
+void SetArchivoLog(const QString& path);
+
+}  // namespace Utilidades

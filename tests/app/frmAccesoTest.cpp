@@ -1,0 +1,479 @@
+// The connection dialog driven offscreen: the boxes, the list of BASES.TXT, accept
+// and cancel as the data-access object reads them, "Registrar" against good and bad
+// embedded databases (also while the data-access object's own open waits for the
+// dialog), the refusal of unsafe server text, the registration tool's argument list
+// and the desktop launcher.
+#include "AppFixture.h"
+
+#include "app/frmAcceso.h"
+#include "platform/util/Utilidades.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+class frmAccesoTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    LBM_Common::gArchivoBases.clear();
+    frmAcceso::Instalar();
+    qunsetenv("VELMAR_REGISTRO_USUARIO");
+    qunsetenv("VELMAR_REGISTRO_CLAVE");
+  }
+  void TearDown() override {
+    frmAcceso::SetPresentador(nullptr);
+    LBM_Common::gArchivoBases.clear();
+    AppFixture::TearDown();
+  }
+
+  void EscribirBases(const QString& contenido, const QString& nombre = "BASES.TXT") {
+    QFile f(carpeta_ + nombre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenido.toUtf8());
+  }
+  QString LeerBases() {
+    QFile f(carpeta_ + "BASES.TXT");
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+  }
+  // A catalogue the embedded engine cannot open: its file name is taken by a folder.
+  void BaseRota(const QString& catalogo) { ASSERT_TRUE(QDir().mkpath(carpeta_ + catalogo + ".db")); }
+
+  static void Escribir(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    if (!texto.isEmpty()) QTest::keyClicks(caja, texto);
+  }
+  static void Clic(QPushButton* boton) { QTest::mouseClick(boton, Qt::LeftButton); }
+  static void ClicEnEntrada(QListWidget* lista, int fila, bool doble = false) {
+    const QRect r = lista->visualItemRect(lista->item(fila));
+    if (doble) {
+      QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+      QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    } else {
+      QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    }
+  }
+  QStringList Entradas(QListWidget* lista) {
+    QStringList t;
+    for (int i = 0; i < lista->count(); ++i) t << lista->item(i)->text();
+    return t;
+  }
+};
+
+// --- The dialog as the data-access object shows it -----------------------------------------
+
+TEST_F(frmAccesoTest, AceptarDevuelveLoQueSeEscribioEnLasCajas) {
+  CopiarDemo("CONTAB");
+  BaseRota("ROTA");
+  gDB().gDBName = "ROTA";
+  gDB().gUsuario = "ADMIN";
+  int mostrado = 0;
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    ++mostrado;
+    // The data-access object's values are in the boxes.
+    EXPECT_EQ(f.TxtDbName->text(), "ROTA");
+    EXPECT_EQ(f.TxtUserId->text(), "ADMIN");
+    EXPECT_EQ(f.CboPlataformaDB->currentIndex(), 0);
+    Escribir(f.TxtDbName, "contab");
+    Escribir(f.TxtUserId, "admin");
+    Escribir(f.TxtUserPassword, "s3creta");
+    Clic(f.bcAceptar);
+    EXPECT_TRUE(f.isHidden());
+  });
+  mensajes_.answers.enqueue(vb::Yes);  // the connection error box: try again
+  gDB().OpenServerADODB(false, 3, QString(), true, true);
+
+  EXPECT_EQ(mostrado, 1);
+  ASSERT_GE(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].title, " Error de Conexion a Base de Datos");
+  EXPECT_TRUE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+  EXPECT_EQ(gDB().gDBName, "contab");
+  EXPECT_EQ(gDB().gUsuario, "admin");
+  EXPECT_EQ(gDB().gUserPassWord, "s3creta");
+  EXPECT_EQ(gDB().gServidor, "");
+  EXPECT_EQ(gDB().gProveedor, "SQLOLEDB");
+}
+
+TEST_F(frmAccesoTest, CancelarDejaElProgramaSinConexion) {
+  BaseRota("ROTA");
+  gDB().gDBName = "ROTA";
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    Escribir(f.TxtDbName, "otra");
+    Clic(f.bcCancelar);
+    EXPECT_FALSE(f.Aceptar);
+  });
+  mensajes_.answers.enqueue(vb::Yes);
+  gDB().OpenServerADODB(false, 3, QString(), true, true);
+  EXPECT_FALSE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gDBName, "ROTA");  // nothing read back from a cancelled dialog
+  EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
+}
+
+TEST_F(frmAccesoTest, EscapeYLaCajaDeCierreCuentanComoCancelar) {
+  for (int modo = 0; modo < 2; ++modo) {
+    frmAcceso::SetPresentador([&](frmAcceso& f) {
+      f.show();
+      if (modo == 0)
+        QTest::keyClick(&f, Qt::Key_Escape);
+      else
+        f.close();
+      EXPECT_TRUE(f.isHidden());
+    });
+    DatosConexion datos;
+    datos.DbName = "X";
+    EXPECT_FALSE(frmAcceso::Mostrar(datos)) << modo;
+  }
+}
+
+TEST_F(frmAccesoTest, LasSugerenciasSonMarcadoresYNuncaValores) {
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    EXPECT_EQ(f.TxtUserId->placeholderText(), "Ingrese el usuario");
+    EXPECT_EQ(f.TxtDbName->placeholderText(), "ingrese el nombre de la base de datos");
+    EXPECT_EQ(f.TxtServidor->placeholderText(), "ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(f.TxtUserPassword->placeholderText(), "");
+    EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
+    // A box of blanks shows its hint, and holds nothing.
+    Escribir(f.TxtServidor, "   ");
+    EXPECT_EQ(f.TxtServidor->text(), "");
+    Clic(f.bcAceptar);
+  });
+  DatosConexion datos;
+  datos.DbName = "";
+  datos.Servidor = "srv";
+  datos.UserId = " ";
+  datos.UserPassword = "";
+  ASSERT_TRUE(frmAcceso::Mostrar(datos));
+  EXPECT_EQ(datos.DbName, "");
+  EXPECT_EQ(datos.Servidor, "");
+  EXPECT_EQ(datos.UserId, "");
+  EXPECT_EQ(datos.UserPassword, "");
+}
+
+TEST_F(frmAccesoTest, OracleElegidoEnElDialogoMarcaElServidor) {
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    Escribir(f.TxtServidor, "ORA1");
+    f.CboPlataformaDB->setCurrentIndex(1);
+    Clic(f.bcAceptar);
+  });
+  gDB().OpenServerADODB(true, 3, QString(), true, false);
+  EXPECT_EQ(gDB().gServidor, "#ORA1");
+  EXPECT_EQ(gDB().gProveedor, "OraOLEDB.Oracle.1");
+  EXPECT_TRUE(gDB().gConnString.startsWith("Provider=OraOLEDB.Oracle.1;Data Source="));
+}
+
+// --- The list of BASES.TXT -----------------------------------------------------------------------
+
+TEST_F(frmAccesoTest, SinBasesTxtLaListaQuedaVaciaYElPuertoEn1433) {
+  frmAcceso f;
+  EXPECT_EQ(f.lstBases->count(), 0);
+  EXPECT_EQ(f.lstBases->currentRow(), -1);
+  EXPECT_EQ(f.TxtPuerto->text(), "1433");
+  EXPECT_EQ(f.windowTitle(), "Control de Acceso");
+}
+
+TEST_F(frmAccesoTest, LaListaMuestraElCampoUnoYSeleccionaLaPrimera) {
+  // Found whatever the letter case of the file's name; blank names are not listed;
+  // duplicates are listed as often as they stand.
+  EscribirBases(
+      "CONTAB / SRV01,contab,contab," + Utilidades::Codificar("contab") + ",Srv01:1500\r\n"
+      " ,x,x,x,x\r\n"
+      "VENTAS / SRV02,ventas,ventas," + Utilidades::Codificar("ventas") + ",SRV02\r\n"
+      "CONTAB / SRV01,contab,contab,c,Srv01:1500\r\n",
+      "bases.txt");
+  frmAcceso f;
+  EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB / SRV01", "VENTAS / SRV02", "CONTAB / SRV01"}));
+  EXPECT_EQ(f.lstBases->currentRow(), 0);
+  EXPECT_EQ(f.TxtServidor->text(), "SRV01");  // without the port, upper case
+  EXPECT_EQ(f.TxtPuerto->text(), "1500");
+  EXPECT_EQ(f.TxtDbName->text(), "contab");
+  EXPECT_EQ(f.TxtUserId->text(), "");
+}
+
+TEST_F(frmAccesoTest, ElegirUnaEntradaLlenaLasCajasYAceptarLasDevuelve) {
+  CopiarDemo("VENTAS");
+  EscribirBases("CONTAB / SRV01,contab,contab,c,Srv01:1500\r\n"
+                "VENTAS / ,ventas,ventas,v,\r\n");
+  gDB().gUsuario = "ADMIN";
+  gDB().gUserPassWord = "vieja";
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    ClicEnEntrada(f.lstBases, 1);
+    EXPECT_EQ(f.TxtDbName->text(), "ventas");
+    EXPECT_EQ(f.TxtServidor->text(), "");
+    EXPECT_EQ(f.TxtUserId->text(), "");        // the user and password are emptied
+    EXPECT_EQ(f.TxtUserPassword->text(), "");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");    // the last port seen stays
+    Escribir(f.TxtUserId, "ADMIN");
+    Clic(f.bcAceptar);
+  });
+  gDB().OpenServerADODB(true, 3, QString(), true, true);
+  EXPECT_TRUE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+  EXPECT_EQ(gDB().gDBName, "ventas");
+  EXPECT_EQ(gDB().gServidor, "");
+  EXPECT_EQ(gDB().gUsuario, "ADMIN");
+  EXPECT_EQ(gDB().gUserPassWord, "");
+}
+
+TEST_F(frmAccesoTest, DobleClicEnUnaEntradaAcepta) {
+  EscribirBases("CONTAB / SRV01,contab,contab,c,Srv01:1500\r\nVENTAS / SRV02,ventas,ventas,v,srv02\r\n");
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    f.TxtUserId->setText("alguien");
+    ClicEnEntrada(f.lstBases, 1, true);
+    EXPECT_TRUE(f.isHidden());
+  });
+  DatosConexion datos;
+  ASSERT_TRUE(frmAcceso::Mostrar(datos));
+  EXPECT_EQ(datos.DbName, "ventas");
+  EXPECT_EQ(datos.Servidor, "srv02");  // an entry without a port keeps its server as stored
+  EXPECT_EQ(datos.UserId, "");
+  EXPECT_EQ(datos.UserPassword, "");
+}
+
+TEST_F(frmAccesoTest, UnaLineaCortaCorreLosCamposSiguientes) {
+  EscribirBases("A / S,a,a\r\nB / T,b,b,x,t\r\n");
+  const auto entradas = LBM_Common::LeerBases(carpeta_ + "BASES.TXT");
+  ASSERT_EQ(entradas.size(), 2);
+  EXPECT_EQ(entradas[0], QStringList({"A / S", "a", "a", "B / T", "b"}));
+  EXPECT_EQ(entradas[1], QStringList({"b", "x", "t", "", ""}));
+}
+
+TEST_F(frmAccesoTest, GrabarConexionEscribeLaLineaYSeLeeDeVuelta) {
+  LBM_Common::GrabarConexion("CONTAB / SRV01", " contab", "contab ", "contab", " Srv01:1500 ");
+  EXPECT_EQ(LeerBases(), "CONTAB / SRV01,contab,contab," + Utilidades::Codificar("contab") + ",Srv01:1500\r\n");
+  frmAcceso f;
+  ASSERT_EQ(f.lstBases->count(), 1);
+  EXPECT_EQ(f.TxtServidor->text(), "SRV01");
+  EXPECT_EQ(f.TxtPuerto->text(), "1500");
+  ASSERT_TRUE(f.DatosBase("CONTAB / SRV01"));
+  EXPECT_FALSE(f.DatosBase("contab / srv01"));  // the display name is compared exactly
+}
+
+// --- "Registrar" -------------------------------------------------------------------------------
+
+TEST_F(frmAccesoTest, RegistrarContraUnaBaseBuenaAgregaLaEntrada) {
+  CopiarDemo("CONTAB");
+  frmAcceso f;
+  Escribir(f.TxtDbName, " contab ");
+  Escribir(f.TxtServidor, "");
+  Escribir(f.TxtUserId, "ADMIN");
+  Escribir(f.TxtPuerto, "");
+  Clic(f.CmdRegistrar);
+
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  EXPECT_EQ(LeerBases(), "CONTAB /,contab,contab," + Utilidades::Codificar("contab") + ",\r\n");
+  // The connection values are the registered ones; the connection is closed again
+  // until the caller opens it from the boxes.
+  EXPECT_TRUE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gDBName, "contab");
+  EXPECT_EQ(gDB().gUsuario, "ADMIN");
+  EXPECT_EQ(gDB().gServidor, "");
+  EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
+  // The list is read again and its first entry fills the boxes.
+  EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB /"}));
+  EXPECT_EQ(f.TxtDbName->text(), "contab");
+  EXPECT_EQ(f.TxtUserId->text(), "");
+  EXPECT_EQ(f.Puerto(), "1433");
+  EXPECT_FALSE(f.Aceptar);
+}
+
+TEST_F(frmAccesoTest, RegistrarContraUnaBaseMalaAvisaYNoEscribe) {
+  BaseRota("ROTA");
+  frmAcceso f;
+  Escribir(f.TxtDbName, "ROTA");
+  Escribir(f.TxtServidor, "");
+  Escribir(f.TxtUserId, "ADMIN");
+  mensajes_.answers.enqueue(vb::No);  // the connection error box: do not try again
+  Clic(f.CmdRegistrar);
+
+  ASSERT_EQ(mensajes_.shown.size(), 2) << Textos().join("\n").toStdString();
+  EXPECT_EQ(mensajes_.shown[0].title, " Error de Conexion a Base de Datos");
+  EXPECT_EQ(mensajes_.shown[1].title, "AVISO AL OPERADOR");
+  EXPECT_EQ(mensajes_.shown[1].text,
+            "NO SE PUDO CONECTAR AL SERVIDOR  VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+  EXPECT_EQ(mensajes_.shown[1].style, vb::Information);
+  EXPECT_FALSE(QFile::exists(carpeta_ + "BASES.TXT"));
+  EXPECT_FALSE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gDBName, "ROTA");
+}
+
+TEST_F(frmAccesoTest, UnErrorAlGrabarSeMuestraYLaConexionSeCierraIgual) {
+  CopiarDemo("CONTAB");
+  ASSERT_TRUE(QDir().mkpath(carpeta_ + "BASES.TXT"));  // the list cannot be written
+  frmAcceso f;
+  Escribir(f.TxtDbName, "contab");
+  Escribir(f.TxtServidor, "");
+  Escribir(f.TxtUserId, "ADMIN");
+  Clic(f.CmdRegistrar);
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_EQ(mensajes_.shown[0].text,
+            "SQL Server start failed.  \rSQL-DMO error:   75 Error de acceso a la ruta o el archivo");
+  EXPECT_EQ(mensajes_.shown[0].style, vb::OKOnly);
+  EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
+  EXPECT_EQ(f.lstBases->count(), 0);
+}
+
+TEST_F(frmAccesoTest, RegistrarUnaConexionYaRegistradaSeRechaza) {
+  EscribirBases("CONTAB / SRV01,contab,contab,c,Srv01:1500\r\n");
+  frmAcceso f;
+  Escribir(f.TxtDbName, "Contab");
+  Escribir(f.TxtServidor, "srv01:1600");
+  gDB().gDBName = "antes";
+  Clic(f.CmdRegistrar);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, "La conexion que intenta registrar ya existe ");
+  EXPECT_EQ(mensajes_.shown[0].title, "Atencion");
+  EXPECT_EQ(gDB().gDBName, "antes");  // nothing was tried
+  EXPECT_EQ(LeerBases().count("\r\n"), 1);
+}
+
+TEST_F(frmAccesoTest, RegistrarDespuesDeElegirOtraEntradaNoLaTomaPorRepetida) {
+  CopiarDemo("NUEVA");
+  EscribirBases("CONTAB / SRV01,contab,contab,c,Srv01:1500\r\n");
+  frmAcceso f;  // the first entry is selected and remembered
+  Escribir(f.TxtDbName, "nueva");
+  Escribir(f.TxtServidor, "");
+  Escribir(f.TxtUserId, "ADMIN");
+  Clic(f.CmdRegistrar);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB / SRV01", "NUEVA /"}));
+}
+
+TEST_F(frmAccesoTest, ElTextoDelServidorConCaracteresPeligrososSeRechaza) {
+  const QStringList peligrosos = {"srv;DROP",  "srv\"x",   "srv'x",  "srv$(id)", "srv`id`", "srv|sh",
+                                  "srv&calc",  "srv>out",  "a b",    "srv,2",    "{srv}",   "srv*"};
+  for (const QString& servidor : peligrosos) {
+    mensajes_.shown.clear();
+    frmAcceso f;
+    Escribir(f.TxtDbName, "contab");
+    f.TxtServidor->setText(servidor);
+    gDB().gServidor = "antes";
+    Clic(f.CmdRegistrar);
+    ASSERT_EQ(mensajes_.shown.size(), 1) << servidor.toStdString();
+    EXPECT_TRUE(mensajes_.shown[0].text.startsWith("El nombre del servidor no puede contener"))
+        << servidor.toStdString();
+    EXPECT_EQ(gDB().gServidor, "antes") << servidor.toStdString();
+    EXPECT_FALSE(QFile::exists(carpeta_ + "BASES.TXT")) << servidor.toStdString();
+  }
+  for (const QString& servidor : {"SRV\\INST", "srv01:1500", "#ORA1", "", "10.0.0.5", "mi-servidor_2"})
+    EXPECT_TRUE(frmAcceso::ServidorAceptable(servidor)) << servidor.toStdString();
+  EXPECT_FALSE(frmAcceso::BaseAceptable("con;tab"));
+  EXPECT_FALSE(frmAcceso::BaseAceptable("con,tab"));
+  EXPECT_TRUE(frmAcceso::BaseAceptable("contab"));
+}
+
+TEST_F(frmAccesoTest, LaHerramientaDeRegistroRecibeUnaListaDeArgumentos) {
+  CopiarDemo("CONTAB");
+  const QString salida = carpeta_ + "argumentos.txt";
+  QFile script(carpeta_ + "ODBC");
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + salida + ".tmp'\nmv '" + salida + ".tmp' '" +
+                salida + "'\n")
+                   .toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  frmAcceso f;
+  Escribir(f.TxtDbName, "contab");
+  Escribir(f.TxtServidor, "");
+  Escribir(f.TxtUserId, "ADMIN");
+  Clic(f.CmdRegistrar);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(salida); }, 20000));
+  QFile leido(salida);
+  ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(leido.readAll()), "1\nServer=;DB=contab;\n");
+}
+
+TEST_F(frmAccesoTest, LaSondaConCuentaConfiguradaRegistraSinTocarLosValoresDelPrograma) {
+  CopiarDemo("CONTAB");
+  qputenv("VELMAR_REGISTRO_USUARIO", "sonda");
+  gDB().gDBName = "otra";
+  frmAcceso f;
+  Escribir(f.TxtDbName, "contab");
+  Escribir(f.TxtServidor, "");
+  Clic(f.CmdRegistrar);
+  qunsetenv("VELMAR_REGISTRO_USUARIO");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB /"}));
+  EXPECT_EQ(gDB().gDBName, "otra");
+  EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
+}
+
+TEST_F(frmAccesoTest, RegistrarMientrasLaAperturaDeAfueraEspera) {
+  // Start-up fails on a broken database; the user registers a good one from the
+  // dialog (a nested open), then accepts it: the outer open connects with it.
+  CopiarDemo("CONTAB");
+  BaseRota("ROTA");
+  gDB().gDBName = "ROTA";
+  gDB().gUsuario = "ADMIN";
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    EXPECT_EQ(frmAcceso::Actual(), &f);
+    Escribir(f.TxtDbName, "contab");
+    Escribir(f.TxtUserId, "ADMIN");
+    Clic(f.CmdRegistrar);
+    EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);  // the registration closed it again
+    EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB /"}));
+    Escribir(f.TxtUserId, "ADMIN");
+    Clic(f.bcAceptar);
+  });
+  mensajes_.answers.enqueue(vb::Yes);
+  gDB().OpenServerADODB(false, 3, QString(), true, true);
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_TRUE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+  EXPECT_EQ(gDB().gDBName, "contab");
+  EXPECT_EQ(gDB().gUsuario, "ADMIN");
+  EXPECT_EQ(frmAcceso::Actual(), nullptr);
+}
+
+TEST_F(frmAccesoTest, ElArranqueSinConexionOfreceElDialogo) {
+  CopiarDemo("CONTAB");
+  BaseRota("ROTA");
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    EXPECT_EQ(f.TxtDbName->text(), "ROTA");
+    Escribir(f.TxtDbName, "CONTAB");
+    Clic(f.bcAceptar);
+  });
+  mensajes_.answers.enqueue(vb::Yes);
+  ASSERT_TRUE(KTStuffContable::IniciarSesion("@DbName=ROTA;@Usuario=ADMIN;"));
+  EXPECT_EQ(finales_, 0);
+  EXPECT_EQ(gDB().gDBName, "CONTAB");
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+  EXPECT_EQ(Filas(carpeta_ + "CONTAB.db", "SELECT NombreUsuario FROM Control_Acceso").size(), 1);
+}
+
+// --- Desktop launcher ----------------------------------------------------------------------------
+
+TEST_F(frmAccesoTest, CrearAccesoDirectoEscribeElLanzadorEnElEscritorio) {
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", dir_.path().toLocal8Bit());
+  const QString escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (!escritorio.startsWith(dir_.path())) {
+    qputenv("HOME", home);
+    GTEST_SKIP() << "the desktop folder is not under HOME here";
+  }
+  frmAcceso f;
+  Clic(f.CmdLineaComando);
+  Clic(f.CmdLineaComando);  // an existing launcher is overwritten
+  qputenv("HOME", home);
+
+  QFile lanzador(escritorio + "/Zelto Avisos.desktop");
+  ASSERT_TRUE(lanzador.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromUtf8(lanzador.readAll());
+  EXPECT_TRUE(texto.startsWith("[Desktop Entry]\n"));
+  EXPECT_TRUE(texto.contains("\nName=Zelto Avisos\n"));
+  EXPECT_TRUE(texto.contains("\nExec=\"" + carpeta_ + "velmar\"\n")) << texto.toStdString();
+  EXPECT_EQ(texto.count("[Desktop Entry]"), 1);
+  EXPECT_TRUE(lanzador.permissions() & QFile::ExeOwner);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+}
+
+}  // namespace

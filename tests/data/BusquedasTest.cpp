@@ -1,0 +1,228 @@
+// Existence tests, single-value lookups, SQL literals and name helpers.
+#include "BaseDatosPrueba.h"
+
+namespace {
+
+class Busquedas : public BaseDatosPrueba {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    Sql(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, DADA_DE_BAJA) VALUES ('1101', 'Caja', 0)"));
+    Sql(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, DADA_DE_BAJA) VALUES ('12', 'O''Brien', 1)"));
+    Sql(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, UNegocio) VALUES ('ANA', '   7')"));
+    Sql(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, \"Fecha Desde\", \"fecha hasta\") VALUES (2024, '01/01/2024', '2024-12-31')"));
+  }
+};
+
+TEST_F(Busquedas, ExisteEnTablaPorCodigoConBlancos) {
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral(" 1101 "), QStringLiteral("CODIGO")));
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1199"), QStringLiteral("CODIGO")));
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1101"), QStringLiteral("CODIGO"), nullptr,
+                                  Variant(QStringLiteral("8"))));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Busquedas, LasComillasDelValorNoCambianLaConsulta) {
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("O'Brien"), QStringLiteral("DESCRIPCION")));
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("x' OR '1'='1"), QStringLiteral("CODIGO")));
+  EXPECT_FALSE(gDB().ExisteEnTablaST(QStringLiteral("MA_CUENTAS"), QStringLiteral("x' OR '1'='1"), QStringLiteral("CODIGO")));
+  EXPECT_EQ(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("x' OR '1'='1"), QStringLiteral("DESCRIPCION"),
+                             QStringLiteral("CODIGO")).ToString(), QString());
+  // The plain form takes a number bare and anything else as a quoted text.
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("0 OR 1=1"), QStringLiteral("DADA_DE_BAJA"),
+                                   nullptr, Variant(11)));
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1"), QStringLiteral("DADA_DE_BAJA"), nullptr,
+                                  Variant(11)));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Busquedas, CondicionComoPredicadoOClausula) {
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+                                  QStringLiteral("DADA_DE_BAJA = 1")));
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+                                  QStringLiteral(" WHERE DADA_DE_BAJA = 0")));
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+                                   QStringLiteral("DADA_DE_BAJA = 5")));
+  // Written without the leading blank the clause is not recognised: WHERE twice, an error.
+  mensajes.answers.enqueue(vb::Abort);
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+                                   QStringLiteral("WHERE DADA_DE_BAJA = 0")));
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al Operador"));
+  EXPECT_EQ(mensajes.shown[0].style, 18);
+  EXPECT_TRUE(LogTexto().isEmpty());  // the lookups' own box writes no log line
+}
+
+TEST_F(Busquedas, UnaFechaSeComparaComoFecha) {
+  for (const char* fecha : {"01/01/2024", "1/1/2024", "2024-01-01"}) {
+    EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), QString::fromUtf8(fecha), QStringLiteral("\"Fecha Desde\""),
+                                    nullptr, Variant(7))) << fecha;
+    EXPECT_TRUE(gDB().ExisteEnTablaST(QStringLiteral("MV_EJERCICIOS"), QString::fromUtf8(fecha), QStringLiteral("\"Fecha Desde\""),
+                                      nullptr, Variant(7))) << fecha;
+    EXPECT_EQ(gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::fromUtf8(fecha), QStringLiteral("PERIODO"),
+                               QStringLiteral("\"Fecha Desde\""), Variant(7)).ToString(), QStringLiteral("2024")) << fecha;
+  }
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("31/12/2024"), QStringLiteral("\"fecha hasta\""),
+                                  nullptr, Variant(7)));
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("02/01/2024"), QStringLiteral("\"Fecha Desde\""),
+                                   nullptr, Variant(7)));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Busquedas, ConRecordsetDelLlamadorQuedaAbiertoEnLaFila) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS"), &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic);
+  EXPECT_TRUE(gDB().ExisteEnTablaST(QStringLiteral("MA_CUENTAS"), QStringLiteral("1101"), QStringLiteral("CODIGO"), &rs));
+  ASSERT_EQ(rs.State(), ado::adStateOpen);
+  EXPECT_EQ(rs.GetLockType(), ado::adLockOptimistic);
+  EXPECT_EQ(rs.Value(QStringLiteral("DESCRIPCION")).ToString(), QStringLiteral("Caja"));
+  rs(QStringLiteral("DESCRIPCION")) = Variant(QStringLiteral("Caja chica"));
+  rs.Update();
+  EXPECT_EQ(Leer(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '1101'")).toString(), QStringLiteral("Caja chica"));
+
+  ado::Recordset lectura;
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("12"), QStringLiteral("CODIGO"), &lectura));
+  EXPECT_EQ(lectura.GetLockType(), ado::adLockReadOnly);
+  EXPECT_EQ(lectura.Value(QStringLiteral("DESCRIPCION")).ToString(), QStringLiteral("O'Brien"));
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("99"), QStringLiteral("CODIGO"), &lectura));
+  EXPECT_EQ(lectura.State(), ado::adStateOpen);
+}
+
+TEST_F(Busquedas, DatosTablaDevuelveElValorComoTexto) {
+  EXPECT_EQ(gDB().DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral(" ana "), QStringLiteral("UNegocio"),
+                             QStringLiteral("nombre")).ToString(), QStringLiteral("   7"));
+  const Variant nadie = gDB().DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("PEDRO"), QStringLiteral("UNegocio"),
+                                         QStringLiteral("nombre"));
+  EXPECT_EQ(nadie.Type(), VarType::String);
+  EXPECT_EQ(nadie.ToString(), QString());
+  EXPECT_EQ(gDB().DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ANA"), QStringLiteral("Administrador"),
+                             QStringLiteral("nombre")).ToString(), QStringLiteral("0"));
+  EXPECT_EQ(gDB().DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ANA"), QStringLiteral("UNegocio"),
+                             QStringLiteral("nombre"), Variant(8), QStringLiteral("Administrador = 1")).ToString(), QString());
+  // The number form reads the leading number of the key.
+  EXPECT_EQ(gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("2024abc"), QStringLiteral("PERIODO"),
+                             QStringLiteral("PERIODO"), Variant(3)).ToString(), QStringLiteral("2024"));
+  EXPECT_EQ(gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("abc"), QStringLiteral("PERIODO"),
+                             QStringLiteral("PERIODO"), Variant(3)).ToString(), QString());
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Busquedas, DatosTablaConErrores) {
+  // A column that is not there: the method's own box; Abort leaves with Empty.
+  mensajes.answers.enqueue(vb::Abort);
+  EXPECT_TRUE(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1101"), QStringLiteral("NO_HAY"),
+                               QStringLiteral("CODIGO")).IsEmpty());
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al Operador"));
+  // Ignoring errors: the empty text, without a box.
+  const Variant v = gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1101"), QStringLiteral("NO_HAY"),
+                                     QStringLiteral("CODIGO"), Variant(8), QString(), true, true);
+  EXPECT_EQ(v.Type(), VarType::String);
+  EXPECT_EQ(mensajes.shown.size(), 1);
+  // With the object's connection given up, Empty.
+  gDB().gOpenFlag = false;
+  EXPECT_TRUE(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1101"), QStringLiteral("DESCRIPCION"),
+                               QStringLiteral("CODIGO")).IsEmpty());
+}
+
+TEST_F(Busquedas, MaximosYMinimos) {
+  EXPECT_EQ(gDB().BuscaMaximo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(3)).ToLong(), 0);
+  const Variant fecha = gDB().BuscaMaximo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(7));
+  EXPECT_EQ(fecha.ToString(), QString());
+  Sql(QStringLiteral("INSERT INTO TA_TITCOPIADORES (CODIGO) VALUES ('0012')"));
+  Sql(QStringLiteral("INSERT INTO TA_TITCOPIADORES (CODIGO) VALUES ('0009')"));
+  EXPECT_EQ(gDB().BuscaMaximo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(3)).ToLong() + 1, 13);
+  EXPECT_EQ(gDB().BuscaMaximo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(),
+                              QStringLiteral(" CODIGO < '0010' ")).ToLong(), 9);
+  EXPECT_EQ(gDB().BuscaMinimo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO")).ToLong(), 9);
+  EXPECT_EQ(gDB().BuscaUltimoCodigo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO")).ToLong(), 12);
+  EXPECT_EQ(gDB().BuscaUltimoCodigo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(8),
+                                    QStringLiteral("CODIGO < '0010'")).ToLong(), 9);
+  const Variant desde = gDB().BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("\"Fecha Desde\""), Variant(7));
+  EXPECT_FALSE(desde.IsEmpty());
+  // Errors go to the caller.
+  EXPECT_THROW(gDB().BuscaMaximo(QStringLiteral("NO_EXISTE"), QStringLiteral("X")), VbError);
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Busquedas, ElMaximoDeArticulosSaltaLosCodigosConCero) {
+  Sql(QStringLiteral("CREATE TABLE V_MA_ARTICULOS (idarticulo VARCHAR(10) COLLATE TEXTO)"));
+  for (const char* c : {"0999", "0998", "150", "77"})
+    Sql(QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES ('%1')").arg(QString::fromUtf8(c)));
+  EXPECT_EQ(gDB().BuscaMaximo(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("idarticulo")).ToLong(), 77);
+  // Another column that begins with 0 again: the filter is added once, not for ever.
+  Sql(QStringLiteral("CREATE TABLE X_TMP (A INT)"));
+  EXPECT_EQ(gDB().BuscaMaximo(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("'0' || idarticulo")).ToLong(), 77);
+}
+
+// --- Literals and names ------------------------------------------------------------------
+
+struct CasoValor {
+  Variant valor;
+  const char* tipo;
+  const char* literal;
+};
+
+class Literales : public ::testing::TestWithParam<CasoValor> {};
+
+TEST_P(Literales, SQLValue) {
+  EXPECT_EQ(DB_Dll::SQLValue(GetParam().valor, QString::fromUtf8(GetParam().tipo)).ToString(),
+            QString::fromUtf8(GetParam().literal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Literales,
+    ::testing::Values(CasoValor{Variant(QStringLiteral("O'Brien")), "'", "'O''Brien'"},
+                      CasoValor{Variant(Currency::FromText(QStringLiteral("1234.5"))), "@", "1234.5"},
+                      CasoValor{Variant(1234.5), "@", "1234.5"},
+                      CasoValor{Variant(QStringLiteral("1234.5")), "@", "1234.5"},
+                      CasoValor{Variant(QString()), "@", "0"},
+                      CasoValor{Variant::Null(), "@", "0"},
+                      CasoValor{Variant::Null(), "'", "NULL"},
+                      CasoValor{Variant::Null(), "x", "NULL"},
+                      CasoValor{Variant(QStringLiteral("a'b")), "", "a'b"},
+                      CasoValor{Variant(12), "'", "'12'"}));
+
+TEST(TiposAdo, CadaCodigoEnSuPrueba) {
+  EXPECT_EQ(DB_Dll::ADOComilla(Variant(135)), QStringLiteral("'"));
+  EXPECT_EQ(DB_Dll::ADOComilla(Variant(202)), QStringLiteral("'"));
+  EXPECT_EQ(DB_Dll::ADOComilla(Variant(3)), QString());
+  EXPECT_TRUE(DB_Dll::adodate(Variant(QStringLiteral("7"))));
+  for (int c : {7, 133, 137, 134, 135, 64}) EXPECT_TRUE(DB_Dll::adodate(Variant(c))) << c;
+  for (int c : {8, 201, 203, 200, 202, 130, 129}) EXPECT_TRUE(DB_Dll::ADOText(Variant(c))) << c;
+  for (int c : {20, 14, 5, 3, 131, 4, 2, 16, 21, 19, 18, 17}) EXPECT_TRUE(DB_Dll::ADONumeric(Variant(c))) << c;
+  EXPECT_TRUE(DB_Dll::ADOCurrency(Variant(6)));
+  EXPECT_TRUE(DB_Dll::ADOBoolean(Variant(11)));
+  // No code belongs to two tests.
+  for (int c = 0; c < 300; ++c) {
+    const int n = DB_Dll::adodate(Variant(c)) + DB_Dll::ADOText(Variant(c)) + DB_Dll::ADONumeric(Variant(c)) +
+                  DB_Dll::ADOCurrency(Variant(c)) + DB_Dll::ADOBoolean(Variant(c));
+    EXPECT_LE(n, 1) << c;
+  }
+}
+
+TEST(Nombres, Ayudantes) {
+  QString tres = QStringLiteral("dbo.TABLA.CAMPO");
+  EXPECT_EQ(DB_Dll::stSTF(tres, 0), QStringLiteral("TABLA.CAMPO"));
+  EXPECT_EQ(tres, QStringLiteral("TABLA.CAMPO"));
+  QString dos = QStringLiteral("TABLA.CAMPO");
+  EXPECT_EQ(DB_Dll::stSTF(dos, 0), QStringLiteral("TABLA"));
+  EXPECT_EQ(DB_Dll::stSTF(dos, 1), QStringLiteral("CAMPO"));
+  QString uno = QStringLiteral("CAMPO");
+  EXPECT_EQ(DB_Dll::stSTF(uno, 1), QStringLiteral("CAMPO"));
+  EXPECT_EQ(DB_Dll::AddBrackets(QStringLiteral("MA_VELM-GRUPO")), QStringLiteral("MA_VELM-GRUPO"));
+  EXPECT_EQ(DB_Dll::AddBrackets(QStringLiteral("MI TABLA")), QStringLiteral("[MI TABLA]"));
+  EXPECT_EQ(DB_Dll::AddBrackets(QStringLiteral("[MI TABLA]")), QStringLiteral("[MI TABLA]"));
+  EXPECT_EQ(DB_Dll::StripBrackets(QStringLiteral("[MI TABLA]")), QStringLiteral("MI TABLA"));
+  EXPECT_EQ(DB_Dll::StripConnect(QStringLiteral("TABLA -> ORIGEN")), QStringLiteral("TABLA"));
+  EXPECT_EQ(DB_Dll::StripConnect(QStringLiteral("TABLA")), QStringLiteral("TABLA"));
+  EXPECT_THROW(DB_Dll::StripConnect(QStringLiteral("->X")), VbError);
+  EXPECT_EQ(DB_Dll::StripFileName(QStringLiteral("C:\\datos\\conta.mdb")), QStringLiteral("C:\\datos"));
+  EXPECT_EQ(DB_Dll::StripFileName(QStringLiteral("conta.mdb")), QString());
+  QString campo = QStringLiteral("CODIGO");
+  gDB().QGridConsulta(QStringLiteral("SELECT CODIGO FROM MA_VELMAR"), campo, QString());
+  EXPECT_EQ(campo, QStringLiteral("CODIGO"));
+  ResetGlobalDB();
+}
+
+}  // namespace

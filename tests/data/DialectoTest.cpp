@@ -1,0 +1,195 @@
+// The SQL rewriting of the data-access object: confidentiality synonyms and the
+// Oracle dialect, each as a table of input text and the text sent.
+#include "BaseDatosPrueba.h"
+
+namespace {
+
+struct CasoSinonimo {
+  bool admin;
+  bool confidencialidad;
+  const char* entrada;
+  const char* salida;
+};
+
+class Sinonimos : public ::testing::TestWithParam<CasoSinonimo> {
+ protected:
+  void TearDown() override { DB_Dll::RestablecerEntorno(); }
+};
+
+TEST_P(Sinonimos, Reescritura) {
+  const CasoSinonimo& c = GetParam();
+  DB_Dll db;
+  db.gEsAdmin = c.admin;
+  DB_Dll::Confidencialidad = [&] { return c.confidencialidad; };
+  EXPECT_EQ(db.SS_TSinonimos(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Sinonimos,
+    ::testing::Values(
+        // An administrator reads the tables; only the markers go.
+        CasoSinonimo{true, true, "SELECT * FROM @Admin_MA_CUENTAS, MA_CUENTAS WHERE X = 1", "SELECT * FROM MA_CUENTAS, MA_CUENTAS WHERE X = 1"},
+        CasoSinonimo{false, false, "SELECT * FROM MA_CUENTAS WHERE CODIGO = '1'", "SELECT * FROM SS_MA_CUENTAS WHERE CODIGO = '1'"},
+        CasoSinonimo{false, false, "SELECT MA_CUENTAS.CODIGO FROM X,MA_CUENTAS.Y (MA_CUENTAS.Z)",
+                     "SELECT SS_MA_CUENTAS.CODIGO FROM X,SS_MA_CUENTAS.Y (SS_MA_CUENTAS.Z)"},
+        // The word wherever it stands: at the end, before ")" or ",", after a line break.
+        CasoSinonimo{false, false, "SELECT * FROM MA_CUENTAS", "SELECT * FROM SS_MA_CUENTAS"},
+        CasoSinonimo{false, false, "SELECT * FROM (SELECT * FROM MA_CUENTAS) T", "SELECT * FROM (SELECT * FROM SS_MA_CUENTAS) T"},
+        CasoSinonimo{false, false, "SELECT * FROM MA_CUENTAS, V_TA_CAJAS\r\nWHERE 1=1", "SELECT * FROM SS_MA_CUENTAS, SS_V_TA_CAJAS\r\nWHERE 1=1"},
+        CasoSinonimo{false, false, "SELECT *\nFROM\nMA_CUENTAS\nWHERE 1=1", "SELECT *\nFROM\nSS_MA_CUENTAS\nWHERE 1=1"},
+        // Never inside a literal, never inside a longer name.
+        CasoSinonimo{false, false, "SELECT * FROM T WHERE D = 'MA_CUENTAS '", "SELECT * FROM T WHERE D = 'MA_CUENTAS '"},
+        CasoSinonimo{false, false, "SELECT * FROM MA_CUENTASADIC WHERE 1=1", "SELECT * FROM MA_CUENTASADIC WHERE 1=1"},
+        CasoSinonimo{false, false, "SELECT * FROM ma_cuentas m", "SELECT * FROM SS_MA_CUENTAS m"},
+        CasoSinonimo{false, false, "SELECT * FROM @ADMIN_ma_cuentas m", "SELECT * FROM MA_CUENTAS m"},
+        // The journal with confidentiality off: nothing is rewritten, not even the chart.
+        CasoSinonimo{false, false, "SELECT * FROM MV_ASIENTOS A JOIN MA_CUENTAS C ON 1=1", "SELECT * FROM MV_ASIENTOS A JOIN MA_CUENTAS C ON 1=1"},
+        CasoSinonimo{false, true, "SELECT * FROM MV_ASIENTOS A JOIN MA_CUENTAS C ON 1=1", "SELECT * FROM SS_MV_ASIENTOS A JOIN SS_MA_CUENTAS C ON 1=1"},
+        CasoSinonimo{false, true, "SELECT * FROM @Admin_MV_ASIENTOS A", "SELECT * FROM MV_ASIENTOS A"},
+        CasoSinonimo{false, false, "SELECT * FROM V_TA_DEPOSITO D, V_TA_FAMILIAS F", "SELECT * FROM SS_V_TA_DEPOSITO D, SS_V_TA_FAMILIAS F"},
+        CasoSinonimo{false, false, "SELECT * FROM AC_CUENTASDIARIO A, AC_CUENTASDIARIO_CCOSTO B",
+                     "SELECT * FROM SS_AC_CUENTASDIARIO A, SS_AC_CUENTAS_DIARIO_CCOSTO B"}));
+
+// --- Oracle ----------------------------------------------------------------------------------
+
+struct CasoOracle {
+  const char* entrada;
+  const char* salida;
+};
+
+class Oracle : public ::testing::TestWithParam<CasoOracle> {};
+
+DB_Dll& ConexionOracle() {
+  static DB_Dll db;
+  db.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;");
+  return db;
+}
+
+TEST_P(Oracle, Reescritura) {
+  EXPECT_EQ(ConexionOracle().ORACLE_Dicc(QString::fromUtf8(GetParam().entrada)), QString::fromUtf8(GetParam().salida));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Oracle,
+    ::testing::Values(
+        CasoOracle{"len", "LENGTH"},
+        CasoOracle{"LENGTH", "LENGTH"},
+        CasoOracle{"CODIGO", "CODIGO"},
+        // TOP: the limit after the sort, as a subquery; a plain WHERE keeps its own terms.
+        CasoOracle{"SELECT TOP 10 * FROM MA_CUENTAS WHERE TITULO = 0 ORDER BY CODIGO",
+                   "SELECT * FROM (SELECT * FROM MA_CUENTAS WHERE TITULO = 0 ORDER BY CODIGO) WHERE ROWNUM <= 10"},
+        CasoOracle{"SELECT TOP 10 * FROM MA_CUENTAS ORDER BY CODIGO DESC",
+                   "SELECT * FROM (SELECT * FROM MA_CUENTAS ORDER BY CODIGO DESC) WHERE ROWNUM <= 10"},
+        CasoOracle{"SELECT TOP 1 * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS WHERE ROWNUM <= 1"},
+        CasoOracle{"SELECT TOP 1  * FROM MA_CUENTAS with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='1101'",
+                   "SELECT * FROM MA_CUENTAS with(nolock)  WHERE (LTRIM(RTRIM(CODIGO)) ='1101') AND ROWNUM <= 1"},
+        CasoOracle{"SELECT TOP 1 * FROM T WHERE A = 1 OR B = 2", "SELECT * FROM T WHERE (A = 1 OR B = 2) AND ROWNUM <= 1"},
+        CasoOracle{"SELECT DISTINCT TOP 5 CUENTA FROM MV_ASIENTOS",
+                   "SELECT * FROM (SELECT DISTINCT CUENTA FROM MV_ASIENTOS) WHERE ROWNUM <= 5"},
+        CasoOracle{"SELECT CUENTA, COUNT(*) FROM (SELECT TOP 3 CUENTA FROM MV_ASIENTOS ORDER BY FECHA) X GROUP BY CUENTA",
+                   "SELECT CUENTA, COUNT(*) FROM (SELECT * FROM (SELECT CUENTA FROM MV_ASIENTOS ORDER BY FECHA) WHERE ROWNUM <= 3) X GROUP BY CUENTA"},
+        // "top" as part of a name or a literal is no keyword.
+        CasoOracle{"SELECT laptop FROM T WHERE D = 'top 5'", "SELECT laptop FROM T WHERE D = 'top 5'"},
+        CasoOracle{"SELECT desktop , x FROM T", "SELECT desktop , x FROM T"},
+        // LEN, brackets, dates.
+        CasoOracle{"SELECT LEN (CODIGO), LEN(X) FROM T", "SELECT LENGTH(CODIGO), LENGTH(X) FROM T"},
+        CasoOracle{"SELECT * FROM [MA_VELM-DETALLE] WHERE D = '[x]'", "SELECT * FROM \"MA_VELM-DETALLE\" WHERE D = '[x]'"},
+        CasoOracle{"SELECT * FROM T WHERE FECHA >= '15/03/2024'", "SELECT * FROM T WHERE FECHA >= TO_DATE('15/03/2024','DD/MM/YYYY')"},
+        CasoOracle{"SELECT * FROM T WHERE FECHA >= '5/3/2024'", "SELECT * FROM T WHERE FECHA >= TO_DATE('05/03/2024','DD/MM/YYYY')"},
+        CasoOracle{"SELECT * FROM T WHERE FECHA >= TO_DATE('15/03/2024','DD/MM/YYYY')",
+                   "SELECT * FROM T WHERE FECHA >= TO_DATE('15/03/2024','DD/MM/YYYY')"},
+        CasoOracle{"SELECT * FROM T WHERE D = '31/02/2024'", "SELECT * FROM T WHERE D = '31/02/2024'"},
+        // Functions.
+        CasoOracle{"SELECT Charindex('-', CODIGO) FROM T", "SELECT InStr('-', CODIGO) FROM T"},
+        CasoOracle{"SELECT CONVERT(NVARCHAR, FECHA, 103) FROM T", "SELECT TO_CHAR( FECHA, 'DD/MM/YYYY') FROM T"},
+        CasoOracle{"SELECT CONVERT(INT,PERIODO) FROM T", "SELECT TO_NUMBER(PERIODO) FROM T"},
+        CasoOracle{"SELECT ISNULL(X,0), SUBSTRING(CODIGO,1,4) FROM T", "SELECT NVL(X,0), SUBSTR(CODIGO,1,4) FROM T"},
+        CasoOracle{"SELECT * FROM T WHERE D = 'ISNULL(' ", "SELECT * FROM T WHERE D = 'ISNULL(' "},
+        // Empty texts after WHERE are Null; before it they stay.
+        CasoOracle{"UPDATE T SET NOMBRE = '' WHERE CODIGO = ''", "UPDATE T SET NOMBRE = '' WHERE CODIGO  IS NULL "},
+        CasoOracle{"SELECT * FROM T WHERE CODIGO='' AND X <> ''", "SELECT * FROM T WHERE CODIGO IS NULL  AND X <> ''"},
+        CasoOracle{"SELECT * FROM T WHERE D = 'a= ''b'''", "SELECT * FROM T WHERE D = 'a= ''b'''"}));
+
+TEST(OracleSinOracle, EnSqlServerTodoQuedaIgual) {
+  DB_Dll db;
+  db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =C;UId=U;Pwd=;");
+  for (const char* t : {"len", "SELECT TOP 1 * FROM [MA_VELM-GRUPO] WHERE F = '15/03/2024'", "SELECT ISNULL(X,0) FROM T"})
+    EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(t)), QString::fromUtf8(t));
+}
+
+// The script runner, on the embedded engine under a connection string that names
+// Oracle: the statements it cuts out of a SQL Server batch run one by one.
+class ScriptOracle : public BaseDatosPrueba {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    Sql(QStringLiteral("CREATE TABLE A (X INT)"));
+    Sql(QStringLiteral("CREATE TABLE B (X INT)"));
+    Sql(QStringLiteral("INSERT INTO A VALUES (1)"));
+    Sql(QStringLiteral("INSERT INTO A VALUES (2)"));
+    Sql(QStringLiteral("INSERT INTO B VALUES (3)"));
+    gDB().gCnn.Close();
+    gDB().OpenServerADODB(false, 3, base->ConnectionString() + QStringLiteral(";Application Name=ORACLE-PRUEBA"), false, true);
+    ASSERT_TRUE(gDB().gOpenFlag);
+  }
+};
+
+TEST_F(ScriptOracle, UnLoteConTransaccionYGo) {
+  QString sql = QStringLiteral("BEGIN TRANSACTION\r\nDELETE FROM A\r\nGO\r\nDELETE FROM B\r\nCOMMIT TRANSACTION");
+  long filas = 0;
+  gDB().EjecutaConsultaSQL(sql, &filas);
+  EXPECT_EQ(filas, 3);
+  EXPECT_TRUE(sql.isEmpty());
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM A")).toInt() + Leer(QStringLiteral("SELECT COUNT(*) FROM B")).toInt(), 0);
+}
+
+TEST_F(ScriptOracle, SetNocountAlPrincipioNoComeLaPrimeraSentencia) {
+  QString sql = QStringLiteral("SET NOCOUNT ON\r\nDELETE FROM A WHERE X = 1");
+  long filas = 0;
+  gDB().EjecutaConsultaSQL(sql, &filas);
+  EXPECT_EQ(filas, 1);
+  EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM A")).toInt(), 1);
+}
+
+TEST_F(ScriptOracle, UnaPalabraClaveEnUnLiteralNoCortaLaSentencia) {
+  Sql(QStringLiteral("CREATE TABLE C (T VARCHAR(40))"));
+  gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO C VALUES ('DELETE FROM A')"));
+  EXPECT_EQ(Leer(QStringLiteral("SELECT T FROM C")).toString(), QStringLiteral("DELETE FROM A"));
+  EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM A")).toInt(), 2);
+}
+
+TEST_F(ScriptOracle, UnLoteQueFallaDeshaceSuTransaccion) {
+  QString sql = QStringLiteral("BEGIN TRANS\r\nDELETE FROM A\r\nINSERT INTO NO_EXISTE VALUES (1)\r\nCOMMIT TRANS");
+  gDB().EjecutaConsultaSQL(sql);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_GE(gDB().gCnn.Errors().Count(), 1);  // the caller can still see why
+  EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM A")).toInt(), 2);
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(ScriptOracle, LasConsultasSeAbrenSobreLaReescrituraSalvoQueSeApague) {
+  QString sql = QStringLiteral("SELECT ISNULL(X,0) AS V FROM [A] WHERE X = 2");
+  ado::Recordset rs;
+  gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, false);
+  ASSERT_EQ(rs.State(), ado::adStateOpen);
+  EXPECT_EQ(rs.Value(QStringLiteral("V")).ToLong(), 2);
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  // Rewritten, the text asks for NVL, which only Oracle knows; the caller keeps its text.
+  mensajes.answers.enqueue(vb::Abort);
+  gDB().AbrirRecordset(sql, rs);
+  EXPECT_EQ(rs.State(), ado::adStateClosed);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("NVL"), Qt::CaseInsensitive));
+  EXPECT_EQ(sql, QStringLiteral("SELECT ISNULL(X,0) AS V FROM [A] WHERE X = 2"));
+}
+
+TEST_F(ScriptOracle, UnLoteSinSentenciasNoHaceNada) {
+  QString sql = QStringLiteral("SELECT * FROM A");
+  long filas = 0;
+  gDB().EjecutaConsultaSQL(sql, &filas);
+  EXPECT_EQ(filas, 0);
+  EXPECT_EQ(sql, QStringLiteral("SELECT * FROM A"));
+}
+
+}  // namespace

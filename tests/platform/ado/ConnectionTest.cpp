@@ -1,0 +1,169 @@
+// The connection on both paths: open and close errors, statements, batches,
+// transactions by call and by text, error numbers and a lost connection.
+#include "AdoPaths.h"
+
+using namespace ado;
+using adotest::AdoPathTest;
+using adotest::ErrorOf;
+using adotest::Path;
+
+namespace {
+
+class ConnectionTest : public AdoPathTest {
+ protected:
+  void SetUp() override {
+    AdoPathTest::SetUp();
+    if (IsSkipped()) return;
+    cn_.Execute(QStringLiteral("CREATE TABLE CUENTAS (CODIGO VARCHAR(10) NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(20), SALDO MONEY)"));
+  }
+  long Count() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTAS")); }
+};
+
+TEST_P(ConnectionTest, OpeningAnOpenConnectionRaises3705AndClosingAClosedOneRaises3704) {
+  EXPECT_EQ(cn_.State(), adStateOpen);
+  EXPECT_EQ(ErrorOf([&] { cn_.Open(OtherConnectionString()); }), err::ObjectOpen);
+  EXPECT_EQ(cn_.State(), adStateOpen);
+  cn_.Close();
+  EXPECT_EQ(cn_.State(), adStateClosed);
+  EXPECT_EQ(ErrorOf([&] { cn_.Close(); }), err::ObjectClosed);
+  // The stored string opens it again.
+  cn_.Open();
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_P(ConnectionTest, ExecuteGivesRowsAffectedOrAnOpenRecordset) {
+  long affected = -1;
+  Recordset none = cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES ('1', 'Caja')"), &affected);
+  EXPECT_EQ(affected, 1);
+  EXPECT_EQ(none.State(), adStateClosed);
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES ('2', 'Banco')"));
+  cn_.Execute(QStringLiteral("UPDATE CUENTAS SET DESCRIPCION = 'X'"), &affected);
+  EXPECT_EQ(affected, 2);
+
+  Recordset rs = cn_.Execute(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM CUENTAS ORDER BY CODIGO"));
+  ASSERT_EQ(rs.State(), adStateOpen);
+  QStringList codes;
+  while (!rs.Eof()) {
+    codes << rs.Fields()["codigo"].Value().ToString();
+    rs.MoveNext();
+  }
+  EXPECT_EQ(codes, (QStringList{"1", "2"}));
+}
+
+TEST_P(ConnectionTest, ABatchRunsEveryStatement) {
+  long affected = 0;
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('1');\nINSERT INTO CUENTAS (CODIGO) VALUES ('2');\n"
+                             "DELETE FROM CUENTAS WHERE CODIGO = '1'"),
+              &affected);
+  EXPECT_EQ(affected, 3);
+  EXPECT_EQ(Count(), 1);
+}
+
+TEST_P(ConnectionTest, TransactionsByTextAndByCallShareOneState) {
+  // Begun by text, rolled back by call.
+  cn_.Execute(QStringLiteral("BEGIN TRANSACTION"));
+  EXPECT_EQ(cn_.TransactionLevel(), 1);
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('1')"));
+  cn_.RollbackTrans();
+  EXPECT_EQ(cn_.TransactionLevel(), 0);
+  EXPECT_EQ(Count(), 0);
+
+  // Begun by call, committed by text.
+  EXPECT_EQ(cn_.BeginTrans(), 1);
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('2')"));
+  cn_.Execute(QStringLiteral("COMMIT TRANSACTION"));
+  EXPECT_EQ(cn_.TransactionLevel(), 0);
+
+  // Begun by call, rolled back by text inside a batch.
+  cn_.BeginTrans();
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('3'); ROLLBACK TRANSACTION"));
+  EXPECT_EQ(cn_.TransactionLevel(), 0);
+
+  Connection other;
+  other.Open(OtherConnectionString());
+  Recordset rs = other.Execute(QStringLiteral("SELECT CODIGO FROM CUENTAS"));
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Fields()[0].Value().ToString(), "2");
+
+  // A commit with nothing begun is an error, not a silent success.
+  EXPECT_NE(ErrorOf([&] { cn_.CommitTrans(); }), 0);
+  EXPECT_EQ(ErrorOf([&] { cn_.Execute(QStringLiteral("COMMIT TRANSACTION")); }), err::ErrorsInCommand);
+}
+
+TEST_P(ConnectionTest, FailuresCarryTheNumbersCallersTest) {
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('1')"));
+  struct Case {
+    const char* sql;
+    long number;
+    long native;
+  };
+  const Case cases[] = {
+      {"INSERT INTO CUENTAS (CODIGO) VALUES ('1')", err::IntegrityViolation, native::DuplicateKey},
+      {"SELECT * FROM NO_EXISTE", err::NoTable, native::InvalidObject},
+      {"SELEC CODIGO FROM CUENTAS", err::ErrorsInCommand, 0},
+      {"SELECT NO_HAY FROM CUENTAS", err::ErrorsInCommand, native::InvalidColumn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(ErrorOf([&] { cn_.Execute(QString::fromUtf8(c.sql)); }), c.number);
+    ASSERT_GE(cn_.Errors().Count(), 1);
+    EXPECT_EQ(cn_.Errors()[0].Number, c.number);
+    if (c.native) EXPECT_EQ(cn_.Errors()[0].NativeError, c.native);
+    EXPECT_FALSE(cn_.Errors()[0].Description.isEmpty());
+  }
+  // The next good statement starts with an empty list.
+  cn_.Execute(QStringLiteral("SELECT * FROM CUENTAS"));
+  EXPECT_EQ(cn_.Errors().Count(), 0);
+}
+
+TEST_P(ConnectionTest, ALostConnectionRaisesEFailWithItsErrors) {
+  cn_.SimularPerdida();
+  EXPECT_EQ(ErrorOf([&] { cn_.Execute(QStringLiteral("SELECT * FROM CUENTAS")); }), err::E_FAIL_);
+  ASSERT_GE(cn_.Errors().Count(), 1);
+  EXPECT_TRUE(cn_.Errors()[0].Number == err::E_FAIL_ || cn_.Errors()[0].Number == err::InvalidConnection);
+
+  Recordset rs;
+  EXPECT_EQ(ErrorOf([&] { rs.Open(QStringLiteral("CUENTAS"), &cn_); }), err::E_FAIL_);
+  EXPECT_GE(cn_.Errors().Count(), 1);
+  EXPECT_EQ(rs.State(), adStateClosed);
+
+  // Reconnecting as the data layer does: close, open with the same string.
+  cn_.Close();
+  cn_.Open();
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_P(ConnectionTest, ParametersAreBoundNotSpliced) {
+  const QString nasty = QStringLiteral("O'Brien'); DROP TABLE CUENTAS; --");
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES (?, ?)"), {Variant("9"), Variant(nasty.left(20))});
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT DESCRIPCION FROM CUENTAS WHERE CODIGO = ?"), &cn_, {Variant("9")});
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs.Value("DESCRIPCION").ToString(), nasty.left(20));
+}
+
+TEST_P(ConnectionTest, OpenSchemaListsTablesAndColumns) {
+  cn_.Execute(QStringLiteral("CREATE VIEW V_CUENTAS AS SELECT CODIGO FROM CUENTAS"));
+  Recordset t = cn_.OpenSchema(adSchemaTables);
+  QMap<QString, QString> types;
+  for (; !t.Eof(); t.MoveNext()) types[t.Value("TABLE_NAME").ToString().toUpper()] = t.Value("TABLE_TYPE").ToString();
+  EXPECT_EQ(types.value("CUENTAS"), "TABLE");
+  EXPECT_EQ(types.value("V_CUENTAS"), "VIEW");
+
+  Recordset c = cn_.OpenSchema(adSchemaColumns, {QString(), QString(), QStringLiteral("cuentas ")});
+  QStringList names;
+  for (; !c.Eof(); c.MoveNext()) {
+    names << c.Value("COLUMN_NAME").ToString();
+    if (c.Value("COLUMN_NAME").ToString() == "DESCRIPCION") {
+      EXPECT_EQ(c.Value("CHARACTER_MAXIMUM_LENGTH").ToLong(), 20);
+      EXPECT_EQ(c.Value("ORDINAL_POSITION").ToLong(), 2);
+      EXPECT_TRUE(c.Value("IS_NULLABLE").ToBool());
+    }
+  }
+  EXPECT_EQ(names, (QStringList{"CODIGO", "DESCRIPCION", "SALDO"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConnectionTest, ::testing::Values(Path::Embedded, Path::Odbc),
+                         [](const auto& info) { return std::string(adotest::PathName(info.param)); });
+
+}  // namespace

@@ -1,0 +1,213 @@
+// What only the embedded engine does: the file chosen from the connection string,
+// its creation, dates in every stored form, text lengths enforced, row identity.
+#include "AdoPaths.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteDialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ado;
+using adotest::ErrorOf;
+
+namespace {
+
+class EmbeddedEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetEmbeddedFolder(dir_.path());
+  }
+  void TearDown() override {
+    SetEmbeddedCreator(nullptr);
+    SetEmbeddedFolder(QString());
+  }
+  QTemporaryDir dir_;
+};
+
+TEST(ConnectionStringRules, EachStringGoesToItsEngine) {
+  SetEmbeddedFolder(QStringLiteral("/datos"));
+  struct Case {
+    const char* text;
+    EngineKind kind;
+    const char* expected;  // the SQLite file, or the ODBC string
+  };
+  const Case cases[] = {
+      {"PROVIDER=SQLOLEDB;Server=;Database =CONTA;UId=U1;Pwd=;", EngineKind::Sqlite, "/datos/CONTA.db"},
+      {"Provider=SQLOLEDB;Data Source=;", EngineKind::Sqlite, "/datos/VELMAR.db"},
+      {"Provider=SQLOLEDB;Initial Catalog=a/b;", EngineKind::Sqlite, "/datos/a_b.db"},
+      {"Provider=SQLOLEDB;Data Source=/tmp/x.sqlite;", EngineKind::Sqlite, "/tmp/x.sqlite"},
+      {"Provider=SQLOLEDB;Server=sqlite:demo.db;", EngineKind::Sqlite, "/datos/demo.db"},
+      {"PROVIDER=SQLOLEDB;Server=SRV\\INST;Database =CONTA;UId=U1;Pwd=;", EngineKind::SqlServer,
+       "DRIVER={FreeTDS};SERVER=SRV\\INST;DATABASE=CONTA;UID=U1;PWD=;TDS_Version=7.4;ClientCharset=UTF-8"},
+      {"PROVIDER=SQLOLEDB;Server=10.0.0.5,1433;Database =C;UId=sa;Pwd=a;b}c;", EngineKind::SqlServer,
+       "DRIVER={FreeTDS};SERVER=10.0.0.5;PORT=1433;DATABASE=C;UID=sa;PWD=a;TDS_Version=7.4;ClientCharset=UTF-8"},
+      {"PROVIDER=SQLOLEDB;Server=H;Database =C;UId=sa;Pwd={a;b}}c};", EngineKind::SqlServer,
+       "DRIVER={FreeTDS};SERVER=H;DATABASE=C;UID=sa;PWD={a;b}}c};TDS_Version=7.4;ClientCharset=UTF-8"},
+      {"Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=U;Password=P;", EngineKind::Oracle,
+       "DRIVER={Oracle};DBQ=ORCL;UID=U;PWD=P"},
+      {"PROVIDER=SQLOLEDB;Server=#ORA1;Database =ORCL;UId=U;Pwd=P;", EngineKind::Oracle, "DRIVER={Oracle};DBQ=ORCL;UID=U;PWD=P"},
+      {"Driver={SQLite3};Database=/tmp/f.db", EngineKind::Odbc, "DRIVER={SQLite3};DATABASE=/tmp/f.db"},
+      {"Provider=MSDASQL;DSN=Conta;UID=u;PWD=p", EngineKind::Odbc, "DSN=Conta;UID=u;PWD=p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ConnectionTarget t = ResolveConnectionString(QString::fromUtf8(c.text), QString(), QString());
+    EXPECT_EQ(t.kind, c.kind);
+    EXPECT_EQ(c.kind == EngineKind::Sqlite ? t.sqlitePath : t.odbc, QString::fromUtf8(c.expected));
+  }
+  EXPECT_EQ(ResolveConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\a.mdb"), {}, {}).error, 3706);
+  SetEmbeddedFolder(QString());
+}
+
+TEST_F(EmbeddedEngineTest, ANewFileIsNamedAfterTheCatalogAndBuiltByTheCreatorInsideATransaction) {
+  int calls = 0;
+  SetEmbeddedCreator([&](Connection& cn) {
+    ++calls;
+    EXPECT_GE(cn.TransactionLevel(), 1);
+    cn.Execute(QStringLiteral("CREATE TABLE TA_USUARIOS (NOMBRE VARCHAR(8) PRIMARY KEY)"));
+  });
+  Connection cn;
+  cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=;Database =CONTA;UId=U1;Pwd=;"));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(QFileInfo::exists(dir_.filePath("CONTA.db")));
+  EXPECT_EQ(cn.TransactionLevel(), 0);
+  EXPECT_EQ(cn.DefaultDatabase(), "CONTA");
+  // The tables the creator made refuse text longer than declared.
+  EXPECT_EQ(ErrorOf([&] { cn.Execute(QStringLiteral("INSERT INTO TA_USUARIOS VALUES ('123456789')")); }), err::DataOverflow);
+  cn.Close();
+
+  // The file exists now: it is opened, not built again, whatever the letter case.
+  cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=;Database =conta;UId=U1;Pwd=;"));
+  EXPECT_EQ(calls, 1);
+  Recordset rs = cn.OpenSchema(adSchemaTables);
+  EXPECT_EQ(rs.RecordCount(), 1);
+}
+
+TEST_F(EmbeddedEngineTest, AFailingCreatorLeavesNoFileBehind) {
+  SetEmbeddedCreator([](Connection& cn) {
+    cn.Execute(QStringLiteral("CREATE TABLE A (X INTEGER)"));
+    throw VbError(5, QStringLiteral("falla a medio camino"));
+  });
+  Connection cn;
+  try {
+    cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=ROTA"));
+    FAIL() << "Open should have failed";
+  } catch (const AdoError& e) {
+    EXPECT_EQ(e.Number(), 5);
+  }
+  EXPECT_EQ(cn.State(), adStateClosed);
+  EXPECT_FALSE(cn.Errors().IsEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("ROTA.db")));
+}
+
+TEST_F(EmbeddedEngineTest, DatesStoredInEitherFormReadAsDatesAndAreWrittenInOne) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=FECHAS"));
+  cn.Execute(QStringLiteral("CREATE TABLE F (ID INTEGER PRIMARY KEY, FECHA DATETIME, TEXTO VARCHAR(20))"));
+  cn.Execute(QStringLiteral("INSERT INTO F VALUES (1, '15/03/2025', '15/03/2025'); INSERT INTO F VALUES (2, '2025-03-16 10:20:30', NULL)"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM F ORDER BY ID"), &cn, adOpenDynamic, adLockOptimistic);
+  EXPECT_EQ(rs.Fields()["FECHA"].Type(), adDBTimeStamp);
+  EXPECT_EQ(rs.Value("FECHA").Type(), VarType::Date);
+  EXPECT_EQ(rs.Value("FECHA").ToDate(), QDateTime(QDate(2025, 3, 15), QTime(0, 0)));
+  EXPECT_EQ(rs.Value("TEXTO").Type(), VarType::String);  // a text column holding a date stays text
+  rs.MoveNext();
+  EXPECT_EQ(rs.Value("FECHA").ToDate(), QDateTime(QDate(2025, 3, 16), QTime(10, 20, 30)));
+  rs.Fields()["FECHA"] = Variant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+  rs.Update();
+  Recordset raw = cn.Execute(QStringLiteral("SELECT CAST(FECHA AS TEXT) AS T FROM F WHERE ID = 2"));
+  EXPECT_EQ(raw.Value("T").ToString(), SqliteDialect::FormatDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
+}
+
+TEST_F(EmbeddedEngineTest, TablesCreatedThroughExecuteRefuseTextLongerThanDeclared) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=LARGOS"));
+  cn.Execute(QStringLiteral("CREATE TABLE [MA-X] (C CHAR(3), V VARCHAR(5), T TEXT, N INTEGER)"));
+  cn.Execute(QStringLiteral("INSERT INTO [MA-X] VALUES ('abc', 'abcde', 'largo sin limite', 1)"));
+  cn.Execute(QStringLiteral("INSERT INTO [MA-X] VALUES ('ab  ', 'ab   ', NULL, 2)"));  // trailing blanks pass
+  struct Case {
+    const char* sql;
+  };
+  for (const char* sql : {"INSERT INTO [MA-X] (C) VALUES ('abcd')", "UPDATE [MA-X] SET V = 'abcdef'"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_EQ(ErrorOf([&] { cn.Execute(QString::fromUtf8(sql)); }), err::DataOverflow);
+    EXPECT_EQ(cn.Errors()[0].NativeError, native::Truncation);
+    EXPECT_EQ(cn.Errors()[0].Description, "String or binary data would be truncated.");
+  }
+  EXPECT_EQ(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM [MA-X] WHERE V = 'abcde'")).Fields()[0].Value().ToLong(), 1);
+}
+
+TEST_F(EmbeddedEngineTest, ATableWithoutPrimaryKeyIsWrittenBackByRowIdentity) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=SINCLAVE"));
+  cn.Execute(QStringLiteral("CREATE TABLE S (A VARCHAR(5), B INTEGER); INSERT INTO S VALUES ('x', 1); INSERT INTO S VALUES ('x', 1)"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM S"), &cn, adOpenDynamic, adLockOptimistic);
+  EXPECT_EQ(rs.Fields().Count(), 2);  // the row identity is not a field
+  rs.MoveLast();
+  rs.Fields()["B"] = Variant(2);
+  rs.Update();
+  Recordset check = cn.Execute(QStringLiteral("SELECT B FROM S ORDER BY rowid"));
+  EXPECT_EQ(check.Value("B").ToLong(), 1);  // identical twin untouched
+  check.MoveNext();
+  EXPECT_EQ(check.Value("B").ToLong(), 2);
+}
+
+TEST_F(EmbeddedEngineTest, AVanishedFileCountsAsALostConnection) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=SEVA"));
+  cn.Execute(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+  ASSERT_TRUE(QFile::remove(dir_.filePath("SEVA.db")));
+  EXPECT_EQ(ErrorOf([&] { cn.Execute(QStringLiteral("SELECT * FROM T")); }), err::E_FAIL_);
+  EXPECT_EQ(cn.Errors()[0].Number, err::E_FAIL_);
+}
+
+TEST_F(EmbeddedEngineTest, ClosedConnectionAndUnknownProviderRaiseTheirNumbers) {
+  Connection cn;
+  EXPECT_EQ(ErrorOf([&] { cn.Execute(QStringLiteral("SELECT 1")); }), err::InvalidConnection);
+  Recordset rs;
+  EXPECT_EQ(ErrorOf([&] { rs.Open(QStringLiteral("T"), &cn); }), err::InvalidConnection);
+  EXPECT_EQ(ErrorOf([&] { cn.Open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\a.mdb")); }), 3706);
+}
+
+// A server that is not there: the login time-out makes the open give up, and
+// the driver's error is left in Errors.
+TEST_F(EmbeddedEngineTest, AnUnreachableServerFailsWithItsErrorInErrors) {
+  Connection cn;
+  cn.SetConnectionTimeout(3);
+  EXPECT_EQ(ErrorOf([&] { cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,1;Database =CONTA;UId=sa;Pwd=x;")); }),
+            err::E_FAIL_);
+  EXPECT_EQ(cn.State(), adStateClosed);
+  ASSERT_GE(cn.Errors().Count(), 1);
+  EXPECT_EQ(cn.Errors()[0].Number, err::E_FAIL_);
+  EXPECT_FALSE(cn.Errors()[0].Description.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The connection runs SQL Server text on the embedded file: the dialect is
+// installed on its handle and every statement goes through the rewrites.
+TEST_F(EmbeddedEngineTest, SqlServerTextRunsOnTheEmbeddedFile) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=DIALECTO"));
+  cn.Execute(QStringLiteral("CREATE TABLE dbo.MA_CUENTAS (CODIGO VARCHAR(10) COLLATE TEXTO PRIMARY KEY, "
+                            "DESCRIPCION VARCHAR(30) COLLATE TEXTO, ALTA DATETIME COLLATE FECHA)\nGO\n"
+                            "SET NOCOUNT ON\nINSERT INTO MA_CUENTAS VALUES ('1101', 'Caja', '02/01/2025')\n"
+                            "INSERT INTO MA_CUENTAS VALUES ('1102', 'Bancos', '2024-12-31 00:00:00')"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT TOP 1 * FROM dbo.MA_CUENTAS with(nolock) WHERE LTRIM(RTRIM(DESCRIPCION)) = 'CAJA  '"), &cn,
+          adOpenDynamic, adLockOptimistic);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Value("ALTA").ToDate().date(), QDate(2025, 1, 2));
+  rs.Fields()["DESCRIPCION"] = Variant("Caja chica");
+  rs.Update();
+  Recordset ordered = cn.Execute(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS ORDER BY ALTA"));
+  EXPECT_EQ(ordered.Value("CODIGO").ToString(), "1102");
+  EXPECT_EQ(cn.Execute(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '1101'")).Value("DESCRIPCION").ToString(),
+            "Caja chica");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The client-side recordset on both paths: navigation, fields, values, and the
+// write-back of an editable recordset with its concurrency check.
+#include "AdoPaths.h"
+
+using namespace ado;
+using adotest::AdoPathTest;
+using adotest::ErrorOf;
+using adotest::Path;
+
+namespace {
+
+class RecordsetTest : public AdoPathTest {
+ protected:
+  void SetUp() override {
+    AdoPathTest::SetUp();
+    if (IsSkipped()) return;
+    cn_.Execute(QStringLiteral(
+        "CREATE TABLE [MV-ASIENTOS] ([NUMERO ASIENTO] INTEGER NOT NULL, RENGLON INTEGER NOT NULL, CUENTA VARCHAR(10), "
+        "IMPORTE MONEY, [DEBE-HABER] CHAR(1), FECHA DATETIME, NOTA VARCHAR(30), PRIMARY KEY ([NUMERO ASIENTO], RENGLON))"));
+    cn_.Execute(QStringLiteral("INSERT INTO [MV-ASIENTOS] VALUES (1, 1, '1101', 100.25, 'D', '2025-03-10 00:00:00', 'uno');"
+                               "INSERT INTO [MV-ASIENTOS] VALUES (1, 2, '4101', 100.25, 'H', '2025-03-10 00:00:00', NULL);"
+                               "INSERT INTO [MV-ASIENTOS] VALUES (2, 1, '1101', 0.1, 'D', '2025-04-01 00:00:00', '')"));
+  }
+
+  Recordset OpenEditable(const QString& sql = QStringLiteral("SELECT * FROM [MV-ASIENTOS] ORDER BY [NUMERO ASIENTO], RENGLON")) {
+    Recordset rs;
+    rs.Open(sql, &cn_, adOpenDynamic, adLockOptimistic, -1);
+    return rs;
+  }
+};
+
+TEST_P(RecordsetTest, MovesOverEveryRowAndRaises3021PastTheEnds) {
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS] ORDER BY [NUMERO ASIENTO], RENGLON"), &cn_);
+  EXPECT_EQ(rs.RecordCount(), 3);
+  EXPECT_FALSE(rs.Bof());
+  rs.MoveLast();
+  EXPECT_EQ(rs.Value("NUMERO ASIENTO").ToLong(), 2);
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), err::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs.Value("CUENTA"); }), err::NoCurrentRecord);
+  rs.MovePrevious();
+  EXPECT_EQ(rs.Value("renglon").ToLong(), 1);
+  rs.MoveFirst();
+  rs.MovePrevious();
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }), err::NoCurrentRecord);
+
+  Recordset empty;
+  empty.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS] WHERE 1 = 0"), &cn_);
+  EXPECT_TRUE(empty.Bof());
+  EXPECT_TRUE(empty.Eof());
+  EXPECT_EQ(empty.RecordCount(), 0);
+  EXPECT_EQ(empty.Fields().Count(), 7);
+
+  EXPECT_EQ(ErrorOf([&] { rs.Open(QStringLiteral("MV-ASIENTOS"), &cn_); }), err::ObjectOpen);
+  rs.Close();
+  EXPECT_EQ(rs.State(), adStateClosed);
+  EXPECT_EQ(ErrorOf([&] { rs.Close(); }), err::ObjectClosed);
+}
+
+TEST_P(RecordsetTest, FieldsAreFoundByNameIgnoringCaseBlanksAndHyphensIncluded) {
+  Recordset rs;
+  rs.Open(QStringLiteral("[MV-ASIENTOS]"), &cn_);  // a bare table name
+  EXPECT_EQ(rs.Fields()["numero asiento"].Name(), "NUMERO ASIENTO");
+  EXPECT_EQ(rs.Fields()["Debe-Haber"].Value().ToString(), "D");
+  EXPECT_EQ(rs.Fields()[4].Name(), "DEBE-HABER");
+  EXPECT_TRUE(rs.Fields().Contains("NOTA"));
+  EXPECT_EQ(ErrorOf([&] { rs.Fields()["NO EXISTE"]; }), err::ItemNotFound);
+  EXPECT_EQ(ErrorOf([&] { rs.Fields()[7]; }), err::ItemNotFound);
+  EXPECT_EQ(rs.Fields()["NOTA"].DefinedSize(), 30);
+}
+
+TEST_P(RecordsetTest, NullAndAnEmptyTextStayApart) {
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT NOTA FROM [MV-ASIENTOS] ORDER BY [NUMERO ASIENTO], RENGLON"), &cn_);
+  EXPECT_EQ(rs.Value("NOTA").ToString(), "uno");
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Value("NOTA").IsNull());
+  EXPECT_FALSE(rs.Value("NOTA").IsEmpty());
+  rs.MoveNext();
+  EXPECT_FALSE(rs.Value("NOTA").IsNull());
+  EXPECT_FALSE(rs.Value("NOTA").IsEmpty());
+  EXPECT_EQ(rs.Value("NOTA").Type(), VarType::String);
+}
+
+TEST_P(RecordsetTest, MoneyReadsBackAsExactCurrency) {
+  Recordset rs = OpenEditable();
+  rs.AddNew();
+  rs.Fields()["NUMERO ASIENTO"] = Variant(3);
+  rs.Fields()["RENGLON"] = Variant(1);
+  rs.Fields()["IMPORTE"] = Variant(Currency::FromRaw(1000) + Currency::FromRaw(2000));  // 0.1 + 0.2
+  rs.Update();
+  cn_.Execute(QStringLiteral("UPDATE [MV-ASIENTOS] SET IMPORTE = IMPORTE + 0.2 WHERE [NUMERO ASIENTO] = 2"));
+
+  Recordset check;
+  check.Open(QStringLiteral("SELECT [NUMERO ASIENTO], IMPORTE FROM [MV-ASIENTOS] WHERE RENGLON = 1 ORDER BY 1"), &cn_);
+  std::vector<Currency> amounts;
+  for (; !check.Eof(); check.MoveNext()) {
+    const Variant v = check.Value("IMPORTE");
+    if (GetParam() == Path::Embedded) EXPECT_EQ(v.Type(), VarType::Currency);
+    amounts.push_back(v.ToCurrency());
+  }
+  ASSERT_EQ(amounts.size(), 3u);
+  EXPECT_EQ(amounts[0], Currency::FromRaw(1002500));
+  EXPECT_EQ(amounts[1], Currency::FromRaw(3000));  // 0.1 + 0.2 stored as floating point
+  EXPECT_EQ(amounts[2], Currency::FromRaw(3000));
+}
+
+TEST_P(RecordsetTest, EditableRecordsetAddsChangesAndDeletesRows) {
+  Recordset rs = OpenEditable();
+  rs.AddNew();
+  EXPECT_EQ(rs.EditMode(), adEditAdd);
+  rs.Fields()["NUMERO ASIENTO"] = Variant(5);
+  rs.Fields()["RENGLON"] = Variant(1);
+  rs.Fields()["CUENTA"] = Variant("2101");
+  rs.Fields()["FECHA"] = Variant(QDate(2025, 12, 31));
+  rs.Update();
+  EXPECT_EQ(rs.EditMode(), adEditNone);
+  EXPECT_EQ(rs.RecordCount(), 4);
+
+  rs.MoveFirst();
+  rs.Fields()["NOTA"] = Variant("cambiada");
+  rs.Update();
+  rs.MoveNext();
+  rs.Delete();
+  EXPECT_EQ(rs.RecordCount(), 3);
+  rs.MoveNext();  // off the deleted row onto the next one
+  EXPECT_EQ(rs.Value("NUMERO ASIENTO").ToLong(), 2);
+
+  Recordset check;
+  check.Open(QStringLiteral("SELECT [NUMERO ASIENTO], RENGLON, NOTA, CUENTA, FECHA FROM [MV-ASIENTOS] ORDER BY 1, 2"), &cn_);
+  ASSERT_EQ(check.RecordCount(), 3);
+  EXPECT_EQ(check.Value("NOTA").ToString(), "cambiada");
+  check.MoveLast();
+  EXPECT_EQ(check.Value("CUENTA").ToString(), "2101");
+  EXPECT_EQ(check.Value("FECHA").ToDate().date(), QDate(2025, 12, 31));
+  // Only the changed column was written: the other columns of row 1 are intact.
+  check.MoveFirst();
+  EXPECT_EQ(check.Value("CUENTA").ToString(), "1101");
+}
+
+TEST_P(RecordsetTest, CancelUpdateDropsTheEditAndCloseDuringAnEditRaises3219) {
+  Recordset rs = OpenEditable();
+  rs.Fields()["NOTA"] = Variant("no");
+  EXPECT_EQ(rs.EditMode(), adEditInProgress);
+  EXPECT_EQ(ErrorOf([&] { rs.Close(); }), err::IllegalOperation);
+  rs.CancelUpdate();
+  EXPECT_EQ(rs.Value("NOTA").ToString(), "uno");
+  rs.AddNew();
+  rs.CancelUpdate();
+  EXPECT_EQ(rs.RecordCount(), 3);
+  rs.Close();
+}
+
+TEST_P(RecordsetTest, AnUpdateOfARowAnotherConnectionChangedIsRefused) {
+  Recordset rs = OpenEditable();
+  Connection other;
+  other.Open(OtherConnectionString());
+  other.Execute(QStringLiteral("UPDATE [MV-ASIENTOS] SET NOTA = 'del otro' WHERE [NUMERO ASIENTO] = 1 AND RENGLON = 1"));
+
+  rs.Fields()["NOTA"] = Variant("mía");
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), err::RowChanged);
+  EXPECT_EQ(rs.EditMode(), adEditInProgress);  // the edit is still there to retry or cancel
+  ASSERT_GE(cn_.Errors().Count(), 1);
+  EXPECT_EQ(cn_.Errors()[0].Number, err::RowChanged);
+  rs.CancelUpdate();
+
+  // The other user's value was not overwritten.
+  Recordset check = other.Execute(QStringLiteral("SELECT NOTA FROM [MV-ASIENTOS] WHERE [NUMERO ASIENTO] = 1 AND RENGLON = 1"));
+  EXPECT_EQ(check.Value("NOTA").ToString(), "del otro");
+
+  // A row removed meanwhile can be neither updated nor deleted.
+  other.Execute(QStringLiteral("DELETE FROM [MV-ASIENTOS] WHERE [NUMERO ASIENTO] = 2"));
+  rs.MoveLast();
+  EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), err::RowChanged);
+  rs.Fields()["CUENTA"] = Variant("9");
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), err::RowChanged);
+  rs.CancelUpdate();
+}
+
+TEST_P(RecordsetTest, ADuplicateKeyFromAnAddNewKeepsTheEditAndReports2627) {
+  Recordset rs = OpenEditable();
+  rs.AddNew();
+  rs.Fields()["NUMERO ASIENTO"] = Variant(1);
+  rs.Fields()["RENGLON"] = Variant(1);
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), err::IntegrityViolation);
+  EXPECT_EQ(cn_.Errors()[0].NativeError, native::DuplicateKey);
+  EXPECT_EQ(rs.EditMode(), adEditAdd);
+  rs.CancelUpdate();
+}
+
+TEST_P(RecordsetTest, TextLongerThanItsColumnIsRefusedAsTruncation) {
+  Recordset rs = OpenEditable();
+  rs.Fields()["CUENTA"] = Variant("12345678901");  // VARCHAR(10)
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), err::DataOverflow);
+  EXPECT_EQ(cn_.Errors()[0].NativeError, native::Truncation);
+  rs.CancelUpdate();
+  // Trailing blanks beyond the length are cut, as the server does.
+  rs.Fields()["CUENTA"] = Variant("1101      ");
+  rs.Fields()["CUENTA"] = Variant("1234567890   ");
+  rs.Update();
+  Recordset check = cn_.Execute(QStringLiteral("SELECT CUENTA FROM [MV-ASIENTOS] WHERE [NUMERO ASIENTO] = 1 AND RENGLON = 1"));
+  EXPECT_EQ(check.Value("CUENTA").ToString(), "1234567890");
+}
+
+TEST_P(RecordsetTest, AFilterKeepsTheMatchingRows) {
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS]"), &cn_, adOpenStatic, adLockReadOnly);
+  rs.SetFilter(QStringLiteral("CUENTA = '1101'"));
+  EXPECT_EQ(rs.RecordCount(), 2);
+  rs.SetFilter(QStringLiteral("[DEBE-HABER] = 'H' AND CUENTA = '4101'"));
+  EXPECT_EQ(rs.RecordCount(), 1);
+  rs.SetFilter(QString());
+  EXPECT_EQ(rs.RecordCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordsetTest, ::testing::Values(Path::Embedded, Path::Odbc),
+                         [](const auto& info) { return std::string(adotest::PathName(info.param)); });
+
+}  // namespace

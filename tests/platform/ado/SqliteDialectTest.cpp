@@ -1,0 +1,283 @@
+// The collations and functions the dialect registers, on a real SQLite database.
+#include "platform/ado/SqliteDialect.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+class SqliteDialectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    name_ = QUuid::createUuid().toString();
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_.setDatabaseName(dir_.filePath(QStringLiteral("dialect.db")));
+    ASSERT_TRUE(db_.open());
+    SqliteDialect::Install(db_);
+  }
+  void TearDown() override {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+  }
+
+  // Runs SQL Server text; fails the test when SQLite refuses it.
+  QSqlQuery Exec(const QString& sql) {
+    QSqlQuery q(db_);
+    EXPECT_TRUE(q.exec(SqliteDialect::Rewrite(sql))) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return q;
+  }
+  QVariant Value(const QString& sql) {
+    QSqlQuery q = Exec(sql);
+    return q.next() ? q.value(0) : QVariant();
+  }
+  QStringList Column(const QString& sql) {
+    QSqlQuery q = Exec(sql);
+    QStringList out;
+    while (q.next()) out << q.value(0).toString();
+    return out;
+  }
+  QString Error(const QString& sql) {
+    QSqlQuery q(db_);
+    if (q.exec(SqliteDialect::Rewrite(sql)) && q.next()) return QString();
+    return q.lastError().text();
+  }
+
+  QTemporaryDir dir_;
+  QString name_;
+  QSqlDatabase db_;
+};
+
+TEST_F(SqliteDialectTest, TextColumnsIgnoreLetterCaseAndTrailingBlanks) {
+  Exec(QStringLiteral("CREATE TABLE T (K VARCHAR(20) COLLATE TEXTO)"));
+  Exec(QStringLiteral("INSERT INTO T VALUES ('Ñandú'), ('1   '), ('   1'), ('Árbol')"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T WHERE K = 'ÑANDÚ'")).toInt(), 1);
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T WHERE K = 'ñandú  '")).toInt(), 1);
+  // Accents count: the server's usual collation is accent-sensitive.
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T WHERE K = 'NANDU'")).toInt(), 0);
+  // Trailing blanks do not count, leading ones do.
+  EXPECT_EQ(Column(QStringLiteral("SELECT '[' + K + ']' FROM T WHERE K = '1'")), QStringList{QStringLiteral("[1   ]")});
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T WHERE LTRIM(RTRIM(K)) = '1'")).toInt(), 2);
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T WHERE LTRIM(RTRIM(K)) = 'árbol'")).toInt(), 1);
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(DISTINCT K) FROM T")).toInt(), 4);
+}
+
+TEST_F(SqliteDialectTest, TextOrdersAsSpanishIgnoringCase) {
+  Exec(QStringLiteral("CREATE TABLE T (K VARCHAR(20) COLLATE TEXTO)"));
+  Exec(QStringLiteral("INSERT INTO T VALUES ('oso'), ('Ñandú'), ('nube'), ('Zorro'), ('ábaco'), ('Abeja'), ('b')"));
+  EXPECT_EQ(Column(QStringLiteral("SELECT K FROM T ORDER BY K")),
+            (QStringList{QStringLiteral("ábaco"), QStringLiteral("Abeja"), QStringLiteral("b"), QStringLiteral("nube"),
+                         QStringLiteral("Ñandú"), QStringLiteral("oso"), QStringLiteral("Zorro")}));
+  // A unique index treats case variants as the same key, as the server does.
+  Exec(QStringLiteral("CREATE TABLE U (K VARCHAR(20) COLLATE TEXTO PRIMARY KEY)"));
+  Exec(QStringLiteral("INSERT INTO U VALUES ('ñu')"));
+  QSqlQuery q(db_);
+  EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO U VALUES ('ÑU ')")));
+}
+
+TEST_F(SqliteDialectTest, DateColumnsOrderEveryStoredFormChronologically) {
+  Exec(QStringLiteral("CREATE TABLE D (F DATETIME TEXT COLLATE FECHA)"));
+  Exec(QStringLiteral("INSERT INTO D VALUES ('02/01/2021'), ('2020-12-31 23:59:59'), ('20200105'), "
+                      "('15/06/2020 10:30'), ('2020-06-15 10:29:59.500'), ('no es fecha'), (NULL)"));
+  EXPECT_EQ(Column(QStringLiteral("SELECT F FROM D WHERE F IS NOT NULL ORDER BY F")),
+            (QStringList{QStringLiteral("20200105"), QStringLiteral("2020-06-15 10:29:59.500"),
+                         QStringLiteral("15/06/2020 10:30"), QStringLiteral("2020-12-31 23:59:59"),
+                         QStringLiteral("02/01/2021"), QStringLiteral("no es fecha")}));
+  // The same day written in another form is equal.
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM D WHERE F = '2021-01-02'")).toInt(), 1);
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM D WHERE F = '05/01/2020'")).toInt(), 1);
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM D WHERE F >= '01/06/2020' AND F < '20210101'")).toInt(), 3);
+  EXPECT_EQ(Value(QStringLiteral("SELECT MAX(F) FROM D WHERE F <> 'no es fecha'")).toString(), QStringLiteral("02/01/2021"));
+}
+
+TEST_F(SqliteDialectTest, DateFunctionsReadEveryForm) {
+  struct Case {
+    const char* sql;
+    QVariant expected;
+  };
+  const Case cases[] = {
+      {"SELECT YEAR('31/12/2020')", 2020},
+      {"SELECT MONTH('2020-06-15 10:00:00')", 6},
+      {"SELECT MONTH('20200105')", 1},
+      {"SELECT DAY('5/3/2020')", 5},
+      {"SELECT DATEPART(yy, '15/06/2020')", 2020},
+      {"SELECT DATEPART(quarter, '15/06/2020')", 2},
+      {"SELECT DATEADD(month, 1, '31/01/2020')", QStringLiteral("2020-02-29 00:00:00")},
+      {"SELECT DATEADD(day, -1, '2020-03-01')", QStringLiteral("2020-02-29 00:00:00")},
+      {"SELECT DATEDIFF(month, '31/12/2019', '01/01/2020')", 1},
+      {"SELECT DATEDIFF(year, '2019-12-31', '20200101')", 1},
+      {"SELECT ISDATE('31/02/2020')", 0},
+      {"SELECT ISDATE('29/02/2020')", 1},
+      {"SELECT LEN(GETDATE())", 19},
+      {"SELECT '15/06/2020' + 1", QStringLiteral("2020-06-16 00:00:00")},
+      {"SELECT YEAR(NULL)", QVariant()},
+  };
+  for (const Case& c : cases) {
+    const QVariant v = Value(QString::fromUtf8(c.sql));
+    if (c.expected.isNull()) {
+      EXPECT_TRUE(v.isNull()) << c.sql;
+    } else {
+      EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
+    }
+  }
+  EXPECT_TRUE(Error(QStringLiteral("SELECT MONTH('sin fecha')")).contains(QStringLiteral("Conversion failed")));
+}
+
+TEST_F(SqliteDialectTest, ConvertFollowsTheServerStyles) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT CONVERT(VARCHAR(10), '2020-06-15 10:30:00', 103)", "15/06/2020"},
+      {"SELECT CONVERT(CHAR(8), '15/06/2020', 112)", "20200615"},
+      {"SELECT CONVERT(VARCHAR, '15/06/2020', 101)", "06/15/2020"},
+      {"SELECT CONVERT(VARCHAR(8), '15/06/2020', 3)", "15/06/20"},
+      {"SELECT CONVERT(VARCHAR(8), '15/06/2020', 1)", "06/15/20"},
+      {"SELECT CONVERT(VARCHAR(19), '15/06/2020 08:05', 120)", "2020-06-15 08:05:00"},
+      {"SELECT CONVERT(VARCHAR(10), '15/06/2020', 23)", "2020-06-15"},
+      {"SELECT CONVERT(DATETIME, '06/15/2020', 101)", "2020-06-15 00:00:00"},
+      {"SELECT CONVERT(DATETIME, '15/06/2020', 103)", "2020-06-15 00:00:00"},
+      {"SELECT CONVERT(DATETIME, '20200615')", "2020-06-15 00:00:00"},
+      {"SELECT CONVERT(INT, ' 2020 ')", "2020"},
+      {"SELECT CONVERT(INT, 12.9)", "12"},
+      {"SELECT CONVERT(MONEY, '10.12345')", "10.1235"},
+      {"SELECT CONVERT(NUMERIC(10,2), 2.675)", "2.68"},
+      {"SELECT CONVERT(CHAR(5), 'ab') + '|'", "ab   |"},
+      {"SELECT CONVERT(VARCHAR(3), 'abcdef')", "abc"},
+      {"SELECT CAST('12' AS INT) + 1", "13"},
+      {"SELECT CAST('15/06/2020' AS DATETIME)", "2020-06-15 00:00:00"},
+      {"SELECT CAST(1.5 AS VARCHAR(10)) + 'x'", "1.5x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(QString::fromUtf8(c.sql)).toString().toStdString(), c.expected) << c.sql;
+  EXPECT_TRUE(Error(QStringLiteral("SELECT CONVERT(INT, 'abc')")).contains(QStringLiteral("Conversion failed")));
+}
+
+TEST_F(SqliteDialectTest, TextFunctionsBehaveAsTheServers) {
+  struct Case {
+    const char* sql;
+    QVariant expected;
+  };
+  const Case cases[] = {
+      {"SELECT LEN('abc   ')", 3},
+      {"SELECT LEN('  ñú')", 4},
+      {"SELECT DATALENGTH('abc   ')", 6},
+      {"SELECT CHARINDEX('B', 'abcabc')", 2},
+      {"SELECT CHARINDEX('b', 'abcabc', 3)", 5},
+      {"SELECT CHARINDEX('x', 'abc')", 0},
+      {"SELECT CHARINDEX('Ñ', 'año')", 2},
+      {"SELECT SUBSTRING('abcdef', 2, 3)", QStringLiteral("bcd")},
+      {"SELECT SUBSTRING('abcdef', 0, 2)", QStringLiteral("a")},
+      {"SELECT SUBSTRING('abc', 5, 2)", QStringLiteral("")},
+      {"SELECT LEFT('abcdef', 2) + RIGHT('abcdef', 2)", QStringLiteral("abef")},
+      {"SELECT REPLICATE('0', 4 - LEN('7')) + '7'", QStringLiteral("0007")},
+      {"SELECT '[' + SPACE(3) + ']'", QStringLiteral("[   ]")},
+      {"SELECT STR(123.456, 8, 2)", QStringLiteral("  123.46")},
+      {"SELECT STR(2.5)", QStringLiteral("         3")},
+      {"SELECT STR(123.45, 5, 2)", QStringLiteral("123.5")},
+      {"SELECT STR(123456, 3)", QStringLiteral("***")},
+      {"SELECT UPPER('ñandú')", QStringLiteral("ÑANDÚ")},
+      {"SELECT LOWER('ÁRBOL')", QStringLiteral("árbol")},
+      {"SELECT REPLACE('Caja y CAJA', 'caja', 'x')", QStringLiteral("x y x")},
+      {"SELECT ISNUMERIC(' 12.5 ') + ISNUMERIC('1e3') + ISNUMERIC('12a') + ISNUMERIC(NULL)", 2},
+      {"SELECT ISNULL(NULL, 'x')", QStringLiteral("x")},
+      {"SELECT LTRIM('  a  ') + '|' + RTRIM('  a  ') + '|'", QStringLiteral("a  |  a|")},
+      {"SELECT 'a' + NULL", QVariant()},
+  };
+  for (const Case& c : cases) {
+    const QVariant v = Value(QString::fromUtf8(c.sql));
+    if (c.expected.isNull()) {
+      EXPECT_TRUE(v.isNull()) << c.sql;
+    } else {
+      EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
+    }
+  }
+}
+
+TEST_F(SqliteDialectTest, NumbersRoundAndAddAsTheServer) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"SELECT ROUND(2.675, 2)", "2.68"},   {"SELECT ROUND(-2.5, 0)", "-3"},   {"SELECT ROUND(1.2345, 2, 1)", "1.23"},
+      {"SELECT ROUND(1234, -2)", "1200"},   {"SELECT ROUND(0.285, 2)", "0.29"}, {"SELECT FLOOR(-1.5)", "-2"},
+      {"SELECT CEILING(1.2)", "2"},         {"SELECT POWER(2, 10)", "1024"},   {"SELECT SIGN(-3.2)", "-1"},
+      {"SELECT ABS(-4)", "4"},              {"SELECT 0.1 + 0.2", "0.3"},       {"SELECT '10' + 5", "15"},
+      {"SELECT '10' + '5'", "105"},         {"SELECT 1 + 2 * 3", "7"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Value(QString::fromUtf8(c.sql)).toString().toStdString(), c.expected) << c.sql;
+}
+
+TEST_F(SqliteDialectTest, SumsAreExactToFourDecimals) {
+  Exec(QStringLiteral("CREATE TABLE M (IMPORTE MONEY, N INT)"));
+  ASSERT_TRUE(db_.transaction());
+  QSqlQuery insert(db_);
+  insert.prepare(QStringLiteral("INSERT INTO M VALUES (?, ?)"));
+  for (int i = 0; i < 100000; ++i) {
+    insert.addBindValue(0.01);
+    insert.addBindValue(i % 3);
+    ASSERT_TRUE(insert.exec());
+  }
+  ASSERT_TRUE(db_.commit());
+  // 100000 × 0.01 in binary floating point drifts away from 1000.
+  EXPECT_EQ(Value(QStringLiteral("SELECT SUM(IMPORTE) FROM M")).toString(), QStringLiteral("1000"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT SUM(N) FROM M")).toLongLong(), 99999);
+  EXPECT_TRUE(Value(QStringLiteral("SELECT SUM(IMPORTE) FROM M WHERE N = 7")).isNull());
+  EXPECT_EQ(Value(QStringLiteral("SELECT AVG(IMPORTE) FROM M")).toString(), QStringLiteral("0.01"));
+  Exec(QStringLiteral("CREATE TABLE P (V MONEY)"));
+  Exec(QStringLiteral("INSERT INTO P VALUES (0.1), (0.2), (-0.3), (1234567.8912)"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT SUM(V) FROM P")).toString(), QStringLiteral("1234567.8912"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT SUM(V) FROM P WHERE V < 1")).toDouble(), 0.0);
+}
+
+TEST_F(SqliteDialectTest, LikeIgnoresCaseOverUnicodeWithServerPatterns) {
+  Exec(QStringLiteral("CREATE TABLE T (K VARCHAR(20) COLLATE TEXTO)"));
+  Exec(QStringLiteral("INSERT INTO T VALUES ('Ñandú'), ('nandu'), ('Árbol  '), ('a_b'), ('axb'), ('100%')"));
+  struct Case {
+    const char* pattern;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"'ñAN%'", {QStringLiteral("Ñandú")}},
+      {"'%DÚ'", {QStringLiteral("Ñandú")}},
+      {"'árbol'", {QStringLiteral("Árbol  ")}},
+      {"'[ñn]and_'", {QStringLiteral("Ñandú"), QStringLiteral("nandu")}},
+      {"'[^ñ]and%'", {QStringLiteral("nandu")}},
+      {"'[a-c]%' ", {QStringLiteral("Árbol  "), QStringLiteral("a_b"), QStringLiteral("axb")}},
+      {"'a!_b' ESCAPE '!'", {QStringLiteral("a_b")}},
+      {"'a[_]b'", {QStringLiteral("a_b")}},
+      {"'%[%]'", {QStringLiteral("100%")}},
+  };
+  for (const Case& c : cases) {
+    const QString sql = QStringLiteral("SELECT K FROM T WHERE K LIKE %1 ORDER BY K").arg(QString::fromUtf8(c.pattern));
+    QStringList expected = c.rows;
+    QStringList got = Column(sql);
+    expected.sort();
+    got.sort();
+    EXPECT_EQ(got, expected) << c.pattern;
+  }
+}
+
+TEST(SqliteDialectDates, ParseAndFormatRoundTrip) {
+  EXPECT_EQ(SqliteDialect::ParseDate(QStringLiteral("31/12/2020")), QDateTime(QDate(2020, 12, 31), QTime(0, 0)));
+  EXPECT_EQ(SqliteDialect::ParseDate(QStringLiteral(" 2020-12-31 23:59:58.250 ")),
+            QDateTime(QDate(2020, 12, 31), QTime(23, 59, 58, 250)));
+  EXPECT_EQ(SqliteDialect::ParseDate(QStringLiteral("20201231")), QDateTime(QDate(2020, 12, 31), QTime(0, 0)));
+  EXPECT_EQ(SqliteDialect::ParseDate(QStringLiteral("1/2/2020 7:05")), QDateTime(QDate(2020, 2, 1), QTime(7, 5)));
+  for (const char* bad : {"", "31/02/2020", "2020-13-01", "12345678", "abc", "1/1/2020 25:00", "1101"}) {
+    EXPECT_FALSE(SqliteDialect::ParseDate(QString::fromUtf8(bad)).isValid()) << bad;
+  }
+  const QDateTime t(QDate(2021, 3, 4), QTime(5, 6, 7));
+  EXPECT_EQ(SqliteDialect::FormatDate(t), QStringLiteral("2021-03-04 05:06:07"));
+  EXPECT_EQ(SqliteDialect::ParseDate(SqliteDialect::FormatDate(t)), t);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The message service: the runtime's numbering of buttons and answers, the scripted
+// service's queue, defaults and record, and the error contract helper.
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+class ConServicio : public ::testing::Test {
+ protected:
+  void SetUp() override { SetMessageService(&s); }
+  void TearDown() override { SetMessageService(nullptr); }
+  ScriptedMessageService s;
+};
+
+TEST(MensajesNumeracion, BotonesIconosYRespuestasDelRuntime) {
+  EXPECT_EQ(vb::OKOnly, 0);
+  EXPECT_EQ(vb::OKCancel, 1);
+  EXPECT_EQ(vb::AbortRetryIgnore, 2);
+  EXPECT_EQ(vb::YesNoCancel, 3);
+  EXPECT_EQ(vb::YesNo, 4);
+  EXPECT_EQ(vb::RetryCancel, 5);
+  EXPECT_EQ(vb::Critical, 16);
+  EXPECT_EQ(vb::Question, 32);
+  EXPECT_EQ(vb::Exclamation, 48);
+  EXPECT_EQ(vb::Information, 64);
+  EXPECT_EQ(vb::DefaultButton2, 256);
+  EXPECT_EQ(vb::DefaultButton3, 512);
+  const int respuestas[] = {vb::OK, vb::Cancel, vb::Abort, vb::Retry, vb::Ignore, vb::Yes, vb::No};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(respuestas[i], i + 1);
+}
+
+TEST_F(ConServicio, ContestaDeLaColaYRegistraLoMostrado) {
+  s.answers << vb::No << vb::Yes;
+  EXPECT_EQ(MsgBox(QStringLiteral("¿Confirma la baja de este registro?"), vb::YesNo + vb::Exclamation,
+                   QStringLiteral("Atención!")),
+            vb::No);
+  EXPECT_EQ(MsgBox(QStringLiteral("Segundo"), vb::YesNo), vb::Yes);
+  ASSERT_EQ(s.shown.size(), 2);
+  EXPECT_EQ(s.shown[0].title, QStringLiteral("Atención!"));
+  EXPECT_EQ(s.shown[0].text, QStringLiteral("¿Confirma la baja de este registro?"));
+  EXPECT_EQ(s.shown[0].style, vb::YesNo + vb::Exclamation);
+  EXPECT_FALSE(s.shown[0].input);
+  // Without a title the box carries the program's name.
+  EXPECT_EQ(s.shown[1].title, QStringLiteral("Velmar"));
+  EXPECT_EQ(s.LastText(), QStringLiteral("Segundo"));
+}
+
+// With the queue empty every style gets its default button, and never Retry.
+TEST_F(ConServicio, SinRespuestaDaElBotonPorDefecto) {
+  struct Caso {
+    int estilo;
+    int esperado;
+  } casos[] = {
+      {vb::OKOnly, vb::OK},
+      {vb::OKCancel, vb::OK},
+      {vb::OKCancel + vb::DefaultButton2, vb::Cancel},
+      {vb::YesNo, vb::Yes},
+      {vb::YesNo + vb::Exclamation + vb::DefaultButton2, vb::No},
+      {vb::YesNoCancel + vb::DefaultButton3, vb::Cancel},
+      {vb::AbortRetryIgnore + vb::Critical, vb::Abort},
+      {vb::AbortRetryIgnore + vb::DefaultButton2, vb::Abort},
+      {vb::AbortRetryIgnore + vb::DefaultButton3, vb::Ignore},
+      {vb::RetryCancel, vb::Cancel},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(MsgBox(QStringLiteral("x"), c.estilo), c.esperado) << "estilo " << c.estilo;
+  }
+}
+
+TEST_F(ConServicio, InputBoxDaLoGuionadoOElTextoPropuesto) {
+  s.inputs << QStringLiteral("escrito");
+  EXPECT_EQ(InputBox(QStringLiteral("Nombre:"), QStringLiteral("Pedido"), QStringLiteral("x")),
+            QStringLiteral("escrito"));
+  EXPECT_EQ(InputBox(QStringLiteral("Otro:"), QString(), QStringLiteral("propuesto")),
+            QStringLiteral("propuesto"));
+  ASSERT_EQ(s.shown.size(), 2);
+  EXPECT_TRUE(s.shown[0].input);
+  EXPECT_EQ(s.shown[0].text, QStringLiteral("Nombre:"));
+  EXPECT_EQ(s.shown[0].title, QStringLiteral("Pedido"));
+}
+
+// --- The error contract ----------------------------------------------------------------
+
+// A procedure of three steps; step 2 fails the first `fallos` times it runs. The
+// answers of the error box come from the script; the trace says which steps ran.
+struct CasoContrato {
+  const char* nombre;
+  int fallos;
+  QList<int> respuestas;
+  QStringList traza;
+  bool abandonado;
+  int cajas;
+};
+
+class Contrato : public ::testing::TestWithParam<CasoContrato> {};
+
+TEST_P(Contrato, LaRespuestaDecideElPasoSiguiente) {
+  const CasoContrato& c = GetParam();
+  ScriptedMessageService s;
+  for (int r : c.respuestas) s.answers << r;
+  SetMessageService(&s);
+  QStringList traza;
+  int fallosPendientes = c.fallos;
+  Procedimiento p(QStringLiteral("Cargar_Datos"));
+  p.Paso([&] { traza << QStringLiteral("1"); });
+  p.Paso([&] {
+    traza << QStringLiteral("2");
+    if (fallosPendientes > 0) {
+      --fallosPendientes;
+      throw VbError(3021, QStringLiteral("No hay registro actual"));
+    }
+    traza << QStringLiteral("2ok");
+  });
+  p.Paso([&] { traza << QStringLiteral("3"); });
+  SetMessageService(nullptr);
+
+  EXPECT_EQ(traza, c.traza);
+  EXPECT_EQ(p.Abandonado(), c.abandonado);
+  EXPECT_EQ(p.HuboError(), c.fallos > 0);
+  ASSERT_EQ(s.shown.size(), c.cajas);
+  for (const auto& caja : s.shown) {
+    EXPECT_TRUE(caja.text.contains(QStringLiteral("Cargar_Datos"))) << caja.text.toStdString();
+    EXPECT_TRUE(caja.text.contains(QStringLiteral("3021"))) << caja.text.toStdString();
+    EXPECT_TRUE(caja.text.contains(QStringLiteral("No hay registro actual")));
+    EXPECT_EQ(caja.style & 7, vb::AbortRetryIgnore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respuestas, Contrato,
+    ::testing::Values(
+        CasoContrato{"SinError", 0, {}, {"1", "2", "2ok", "3"}, false, 0},
+        CasoContrato{"ReintentarRepiteElPaso", 1, {vb::Retry}, {"1", "2", "2", "2ok", "3"}, false, 1},
+        CasoContrato{"ReintentarDosVeces", 2, {vb::Retry, vb::Retry},
+                     {"1", "2", "2", "2", "2ok", "3"}, false, 2},
+        CasoContrato{"OmitirSigueConElSiguiente", 1, {vb::Ignore}, {"1", "2", "3"}, false, 1},
+        CasoContrato{"AnularAbandona", 1, {vb::Abort}, {"1", "2"}, true, 1},
+        CasoContrato{"OtraRespuestaAbandona", 1, {vb::Cancel}, {"1", "2"}, true, 1},
+        CasoContrato{"SinRespuestaGuionadaAbandona", 1, {}, {"1", "2"}, true, 1},
+        CasoContrato{"ReintentarYLuegoAbandonar", 2, {vb::Retry, vb::Abort}, {"1", "2", "2"}, true, 2}),
+    [](const ::testing::TestParamInfo<CasoContrato>& info) { return std::string(info.param.nombre); });
+
+TEST(Procedimiento, ValorDaElResultadoOElValorDeRespaldo) {
+  int respuestas[] = {vb::Ignore};
+  int i = 0;
+  Procedimiento p(QStringLiteral("Calcular"), [&](const VbError&, const QString&) { return respuestas[i++]; });
+  EXPECT_EQ(p.Valor<int>([] { return 7; }, -1), 7);
+  EXPECT_EQ(p.Valor<int>([]() -> int { throw VbError(11, QStringLiteral("División por cero")); }, -1), -1);
+  EXPECT_FALSE(p.Abandonado());
+  EXPECT_EQ(p.UltimoError().Number(), 11);
+}
+
+TEST(Procedimiento, UnaExcepcionCualquieraLlegaComoErrorDelRuntime) {
+  QString rutinaVista;
+  long numero = 0;
+  Procedimiento p(QStringLiteral("Grabar"), [&](const VbError& e, const QString& r) {
+    rutinaVista = r;
+    numero = e.Number();
+    return vb::Abort;
+  });
+  p.Paso([] { throw std::runtime_error("fallo"); });
+  EXPECT_TRUE(p.Abandonado());
+  EXPECT_EQ(rutinaVista, QStringLiteral("Grabar"));
+  EXPECT_EQ(numero, VbErr::Internal);
+  // Once left, no later step runs.
+  bool corrio = false;
+  EXPECT_FALSE(p.Paso([&] { corrio = true; }));
+  EXPECT_FALSE(corrio);
+}
+
+}  // namespace

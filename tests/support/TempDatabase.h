@@ -1,0 +1,57 @@
+#pragma once
+// A database file of the embedded engine in a temporary folder, built from the
+// program's own schema (and, on request, its demo company), with a program
+// connection on it. The folder goes away with the fixture.
+//
+//   TempDatabase base;                         // empty tables
+//   TempDatabase demo(TempDatabase::ConDemo);  // the demo company
+//   ado::Connection& cn = base.Cn();
+#include "platform/ado/Connection.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TempDatabase {
+ public:
+  enum Contenido { SoloEsquema, ConDemo };
+
+  explicit TempDatabase(Contenido contenido = SoloEsquema);
+  ~TempDatabase();
+  TempDatabase(const TempDatabase&) = delete;
+  TempDatabase& operator=(const TempDatabase&) = delete;
+
+  QString Folder() const { return dir_.path(); }
+  QString Path() const { return path_; }
+  // What the program's connection opens this file with.
+  QString ConnectionString() const;
+
+  // A program connection on the file, opened on first use and closed with the
+  // fixture.
+  ado::Connection& Cn() {
+    if (!cn_) {
+      cn_ = std::shared_ptr<ado::Connection>(new ado::Connection, [](ado::Connection* c) {
+        try {
+          if (c->State() == ado::adStateOpen) c->Close();
+        } catch (...) {
+        }
+        delete c;
+      });
+      cn_->Open(ConnectionString());
+    }
+    return *cn_;
+  }
+
+  // A Qt handle on the same file, with the engine's collations and functions, for
+  // checks that must not go through the code under test. It is a second
+  // connection: read through it only while Cn() has no transaction open.
+  QSqlDatabase& Db();
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  QString nombreQt_;
+  QSqlDatabase db_;
+  std::shared_ptr<ado::Connection> cn_;
+};
