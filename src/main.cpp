@@ -3,6 +3,7 @@
 // when that screen closes.
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
+#include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -16,6 +17,8 @@ void RegistrarPantallas() {}
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
+  // A new embedded database is built with the schema and the demo company.
+  EsquemaEmbebido::Registrar();
   RegistrarPantallas();
 
   const QString linea = KTStuffContable::UnirArgumentos(QApplication::arguments().mid(1));

@@ -104,8 +104,6 @@ TEST_F(ConfiguracionTest, DigitosYLongitudesDeLosNiveles) {
 }
 
 TEST_F(ConfiguracionTest, BuscarCuentaPorCodigoOCodigoOpcional) {
-  if (!gDB().ExisteCampoDB("MA_CUENTAS", "CodigoOpcional"))
-    Ejecutar("ALTER TABLE MA_CUENTAS ADD COLUMN CodigoOpcional VARCHAR(20) COLLATE TEXTO");
   Ejecutar("UPDATE MA_CUENTAS SET CodigoOpcional = 'CAJA' WHERE Codigo = '11010101001'");
   {
     QString codigo = "CAJA";

@@ -191,3 +191,30 @@ TEST(Fixtures, CuentasYAsientosDeUnaLinea) {
 }
 
 }  // namespace
+
+// A journal date compares as a date with every literal form the program writes
+// ('yyyymmdd' from the date helpers, 'dd/mm/yyyy' from typed text, ISO from the
+// data layer), and a date stored as 'yyyymmdd' stays a date, not a number.
+TEST(EsquemaConexion, LasFechasSeComparanComoFechasEnCualquierForma) {
+  TempDatabase base;
+  ado::Connection& cn = base.Cn();
+  fixtures::AgregarAsiento(cn, QDate(2025, 3, 10), {{"110101", "10", 'D'}, {"4101", "10", 'H'}});
+  cn.Execute(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = '20250311' WHERE [DEBE-HABER] = 'H'"));
+  struct Caso {
+    const char* condicion;
+    long filas;
+  } casos[] = {
+      {"FECHA >= '20250310'", 2},          {"FECHA > '20250310'", 1},
+      {"FECHA = '10/03/2025'", 1},         {"FECHA <= '11/03/2025'", 2},
+      {"FECHA < '2025-03-11T00:00:00'", 1}, {"FECHA BETWEEN '01/03/2025' AND '20250310'", 1},
+      {"MONTH(FECHA) = 3 AND YEAR(FECHA) = 2025", 2},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(Contar(cn, QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + QLatin1String(c.condicion)),
+              c.filas)
+        << c.condicion;
+  }
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT FECHA FROM MV_ASIENTOS WHERE [DEBE-HABER] = 'H'"), &cn);
+  EXPECT_EQ(rs.Value(QStringLiteral("FECHA")).ToDate().date(), QDate(2025, 3, 11));
+}

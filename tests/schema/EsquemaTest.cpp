@@ -132,9 +132,12 @@ TEST(Esquema, ColumnasDeTextoYFechaLlevanSuIntercalacion) {
       if (tipo.contains(QLatin1String("CHAR")) || tipo == QLatin1String("TEXT")) {
         EXPECT_STREQ(intercalacion, "TEXTO") << tabla.constData() << "." << columna.constData();
         ++textos;
-      } else if (tipo == QLatin1String("DATETIME")) {
+      } else if (tipo == QLatin1String("DATETIME TEXT")) {
         EXPECT_STREQ(intercalacion, "FECHA") << tabla.constData() << "." << columna.constData();
         ++fechas;
+      } else if (tipo.startsWith(QLatin1String("DATE"))) {
+        // Without the TEXT word SQLite would turn a 'yyyymmdd' date into a number.
+        ADD_FAILURE() << tabla.constData() << "." << columna.constData() << " is declared " << tipo.toStdString();
       }
     }
   }

@@ -58,7 +58,13 @@ constexpr long kUnbounded = 2147483647;
 ColumnType TypeFromDeclared(const QString& declared) {
   ColumnType c;
   const TypeName t = SplitTypeName(declared);
-  const QString& b = t.base;
+  // Date columns are declared "DATETIME TEXT" in the embedded schema: the trailing
+  // word gives them SQLite's text affinity, so a 'yyyymmdd' value is kept as text
+  // (and ordered by the date collation) instead of turning into a number.
+  QString b = t.base;
+  for (const char* date : {"DATETIME", "SMALLDATETIME", "DATETIME2", "DATE", "TIME", "TIMESTAMP"}) {
+    if (b == QLatin1String(date) + QLatin1String(" TEXT")) b = QLatin1String(date);
+  }
   if (b.isEmpty()) {
     c.type = adVariant;
     c.kind = ValueKind::Dynamic;
@@ -871,6 +877,9 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   }
   SqliteDialect::Install(engine->Database());
   engine->Run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
+  // SQLite reads nothing until the first query, so a file that is not a database
+  // would "open" and fail later; reading its catalogue makes the open fail instead.
+  engine->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
   return engine;
 }
 

@@ -126,9 +126,6 @@ TEST_F(EmbeddedEngineTest, TablesCreatedThroughExecuteRefuseTextLongerThanDeclar
   cn.Execute(QStringLiteral("CREATE TABLE [MA-X] (C CHAR(3), V VARCHAR(5), T TEXT, N INTEGER)"));
   cn.Execute(QStringLiteral("INSERT INTO [MA-X] VALUES ('abc', 'abcde', 'largo sin limite', 1)"));
   cn.Execute(QStringLiteral("INSERT INTO [MA-X] VALUES ('ab  ', 'ab   ', NULL, 2)"));  // trailing blanks pass
-  struct Case {
-    const char* sql;
-  };
   for (const char* sql : {"INSERT INTO [MA-X] (C) VALUES ('abcd')", "UPDATE [MA-X] SET V = 'abcdef'"}) {
     SCOPED_TRACE(sql);
     EXPECT_EQ(ErrorOf([&] { cn.Execute(QString::fromUtf8(sql)); }), err::DataOverflow);
@@ -161,6 +158,17 @@ TEST_F(EmbeddedEngineTest, AVanishedFileCountsAsALostConnection) {
   ASSERT_TRUE(QFile::remove(dir_.filePath("SEVA.db")));
   EXPECT_EQ(ErrorOf([&] { cn.Execute(QStringLiteral("SELECT * FROM T")); }), err::E_FAIL_);
   EXPECT_EQ(cn.Errors()[0].Number, err::E_FAIL_);
+}
+
+TEST_F(EmbeddedEngineTest, AFileThatIsNotADatabaseFailsToOpen) {
+  QFile junk(dir_.filePath("BASURA.db"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(4096, 'x'));
+  junk.close();
+  Connection cn;
+  EXPECT_NE(ErrorOf([&] { cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=BASURA")); }), 0);
+  EXPECT_EQ(cn.State(), adStateClosed);
+  EXPECT_GE(cn.Errors().Count(), 1);
 }
 
 TEST_F(EmbeddedEngineTest, ClosedConnectionAndUnknownProviderRaiseTheirNumbers) {
