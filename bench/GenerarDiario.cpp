@@ -4,6 +4,7 @@
 // given number of extra lines, and prints how long each step takes: the schema and
 // demo company, the journal, and the reads the balance rebuild makes (one month of
 // the journal in entry order, then the lines of each of its first entries).
+#include "Medicion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
@@ -21,20 +22,8 @@
 #include <exception>
 #include <stdexcept>
 
-namespace {
-
-QTextStream& Salida() {
-  static QTextStream s(stdout);
-  return s;
-}
-
-void Informar(const QString& paso, qint64 ms, long filas = -1) {
-  Salida() << paso.leftJustified(44, QLatin1Char('.')) << QString::number(ms).rightJustified(8) << " ms";
-  if (filas >= 0) Salida() << "  (" << filas << " filas)";
-  Salida() << Qt::endl;
-}
-
-}  // namespace
+using medicion::Informar;
+using medicion::Salida;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -202,9 +202,10 @@ void PlanDeCuentas(Carga& carga) {
 }
 
 void EjercicioYComprobantes(Carga& carga) {
-  carga.Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, \"Fecha Desde\", \"fecha hasta\", CERRADO, "
-                                "CANCELACION, CIERRE) VALUES (?, ?, ?, 0, 0, 0)"),
-                 {kAnio, QStringLiteral("%1-01-01 00:00:00").arg(kAnio), QStringLiteral("%1-12-31 00:00:00").arg(kAnio)});
+  carga.Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, \"Fecha Desde\", \"fecha hasta\", "
+                                "CERRADO, CANCELACION, CIERRE) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+                 {kAnio, QStringLiteral("Ejercicio %1").arg(kAnio), QStringLiteral("%1-01-01 00:00:00").arg(kAnio),
+                  QStringLiteral("%1-12-31 00:00:00").arg(kAnio)});
   struct Tipo {
     const char* codigo;
     const char* descripcion;

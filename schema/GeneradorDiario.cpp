@@ -55,6 +55,16 @@ void H(AsientoDiario& a, const char* cuenta, std::int64_t centavos) {
   a.lineas.push_back({QString::fromLatin1(cuenta), centavos, QLatin1Char('H')});
 }
 
+// A payment order through one of the banks: suppliers, wages, taxes.
+AsientoDiario PagoPorBanco(Azar& azar, const QDate& fecha, int n, const QString& detalle, const char* cuenta,
+                           std::int64_t desde, std::int64_t hasta) {
+  AsientoDiario a = Cabecera(fecha, "OP", "X", n, detalle);
+  const std::int64_t importe = azar.Importe(desde, hasta);
+  D(a, cuenta, importe);
+  H(a, azar.Uno(kBancos), importe);
+  return a;
+}
+
 // One entry of `lineas` lines (2 or 3), every one balanced to the cent.
 AsientoDiario Armar(Azar& azar, const QDate& fecha, int lineas, int& comprobante) {
   const int n = ++comprobante;
@@ -110,20 +120,10 @@ AsientoDiario Armar(Azar& azar, const QDate& fecha, int lineas, int& comprobante
       H(a, c::Deudores, importe);
       return a;
     }
-    case 1: {  // payment to suppliers
-      AsientoDiario a = Cabecera(fecha, "OP", "X", n, QStringLiteral("Pago a proveedores"));
-      const std::int64_t importe = azar.Importe(1000, 180000);
-      D(a, c::Proveedores, importe);
-      H(a, azar.Uno(kBancos), importe);
-      return a;
-    }
-    case 2: {  // wages
-      AsientoDiario a = Cabecera(fecha, "OP", "X", n, QStringLiteral("Pago de sueldos"));
-      const std::int64_t importe = azar.Importe(20000, 90000);
-      D(a, c::Sueldos, importe);
-      H(a, azar.Uno(kBancos), importe);
-      return a;
-    }
+    case 1:
+      return PagoPorBanco(azar, fecha, n, QStringLiteral("Pago a proveedores"), c::Proveedores, 1000, 180000);
+    case 2:
+      return PagoPorBanco(azar, fecha, n, QStringLiteral("Pago de sueldos"), c::Sueldos, 20000, 90000);
     case 3: {  // cash deposited in the bank
       AsientoDiario a = Cabecera(fecha, "DP", "X", n, QStringLiteral("Depósito de efectivo"));
       const std::int64_t importe = azar.Importe(500, 40000);
@@ -131,13 +131,8 @@ AsientoDiario Armar(Azar& azar, const QDate& fecha, int lineas, int& comprobante
       H(a, c::CajaCentral, importe);
       return a;
     }
-    case 4: {  // taxes
-      AsientoDiario a = Cabecera(fecha, "OP", "X", n, QStringLiteral("Pago de impuestos"));
-      const std::int64_t importe = azar.Importe(1000, 30000);
-      D(a, c::IngresosBrutos, importe);
-      H(a, azar.Uno(kBancos), importe);
-      return a;
-    }
+    case 4:
+      return PagoPorBanco(azar, fecha, n, QStringLiteral("Pago de impuestos"), c::IngresosBrutos, 1000, 30000);
     default: {  // interest earned
       AsientoDiario a = Cabecera(fecha, "NC", "X", n, QStringLiteral("Intereses ganados"));
       const std::int64_t importe = azar.Importe(10, 5000);

@@ -43,3 +43,12 @@ CREATE TABLE AUX_ERR (
   Pc           VARCHAR(50)  COLLATE TEXTO,
   Usuario      VARCHAR(50)  COLLATE TEXTO
 );
+
+-- Stock shortages reported from an article lookup (F12 in the lookup list).
+CREATE TABLE V_MV_FALTANTES (
+  ID           INTEGER PRIMARY KEY AUTOINCREMENT,
+  FechaHora    VARCHAR(30)  COLLATE TEXTO,
+  IdArticulo   VARCHAR(25)  COLLATE TEXTO,
+  Descripcion  VARCHAR(100) COLLATE TEXTO,
+  Usuario      VARCHAR(50)  COLLATE TEXTO
+);

@@ -3,6 +3,8 @@
 #include "app/AccesoDatos.h"
 #include "app/LBM_Common.h"
 #include "app/SkinFramework.h"
+#include "data/DB_Dll.h"
+#include "data/RegistroErrores.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/reports/MotorReportes.h"
@@ -53,6 +55,7 @@ QString gCadenaConexion;
 QString gFechaElegida;
 std::int16_t gEstiloSkin = 0;
 QString gSeccionUsuario;
+std::int16_t gTalonario = 0;
 
 namespace {
 QString gLineaComandos;
@@ -104,6 +107,7 @@ void ReiniciarEstado() {
   gFechaElegida.clear();
   gEstiloSkin = 0;
   gSeccionUsuario.clear();
+  gTalonario = 0;
   gProgramaTerminado = false;
 }
 
@@ -156,11 +160,7 @@ void SetBuscadorConsultas(BuscadorConsultas buscador) { gBuscador = std::move(bu
 void SetPreparadorConsultas(PreparadorConsultas preparador) { gPreparador = std::move(preparador); }
 
 QString OcultarClaves(const QString& texto) {
-  static const QRegularExpression clave(
-      QStringLiteral("((?:pwd|password|contraseña|clave)\\s*=)[^;]*"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString t = texto;
-  return t.replace(clave, QStringLiteral("\\1****"));
+  return RegistroErrores::OcultarClaves(texto, gDB().gUserPassWord);
 }
 
 void EnlazarCapaDatos() {
@@ -332,6 +332,9 @@ void IniContable() {
                                              QStringLiteral("UNegocio"), QStringLiteral("nombre"), 8,
                                              QString(), true, false);
     gUNegocio = Utilidades::AlinearDerecha(Utilidades::NoNulo(v).ToString(), 4);
+    // A user without a unit reads as no unit at all, so the default below applies:
+    // four blanks would match no unit's rows.
+    if (gUNegocio.trimmed().isEmpty()) gUNegocio.clear();
   });
   p.Paso([] { gConfidencialidad = Cfg(QStringLiteral("SS_CONFIDENCIALIDAD")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0; });
   p.Paso([] {
@@ -654,9 +657,12 @@ void EjecutarModulo(const QString& opcion, const QString& parametroAdicional, lo
 }
 
 void AbrirDocumento(const QString& ruta, bool minimizado) {
-  // The path goes to the opener as it is: the quotes a shell command line needs
-  // around a path with blanks would be part of the name for this opener.
-  Entorno::AbrirConPrograma(nullptr, QString(), ruta, QString(), QString(), minimizado ? 6 : 0);
+  // The opener takes a file name, not a command line: a path with blanks needs no
+  // quotes, and the quotes of a path that comes already quoted are not part of it.
+  QString archivo = ruta;
+  if (archivo.size() >= 2 && archivo.startsWith(QLatin1Char('"')) && archivo.endsWith(QLatin1Char('"')))
+    archivo = archivo.mid(1, archivo.size() - 2);
+  Entorno::AbrirConPrograma(nullptr, QString(), archivo, QString(), QString(), minimizado ? 6 : 0);
 }
 
 bool ExisteArchivo(const QString& ruta) {

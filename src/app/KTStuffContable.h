@@ -55,6 +55,7 @@ extern QString gCadenaConexion;
 extern QString gFechaElegida;
 extern std::int16_t gEstiloSkin;
 extern QString gSeccionUsuario;      // never assigned: always empty
+extern std::int16_t gTalonario;      // receipt book of the voucher data last fetched
 
 // Back to the values above at program start (tests run the start-up many times).
 void ReiniciarEstado();

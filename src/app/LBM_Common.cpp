@@ -2,6 +2,7 @@
 
 #include "app/AccesoDatos.h"
 #include "app/KTStuffContable.h"
+#include "data/RegistroErrores.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/util/Entorno.h"
@@ -35,25 +36,11 @@ QString CarpetaLog() {
   return ConSeparador(carpeta);
 }
 
-QString PalabraRespuesta(int respuesta) {
-  switch (respuesta) {
-    case vb::Retry: return QStringLiteral("Reintentar");
-    case vb::Ignore: return QStringLiteral("Ignorar");
-    case vb::Abort: return QStringLiteral("Abortar");
-    case vb::Cancel: return QStringLiteral("Cancelar");
-    case vb::Yes: return QStringLiteral("Sí");
-    case vb::No: return QStringLiteral("No");
-    default: return QString();
-  }
-}
+QString PalabraRespuesta(int respuesta) { return RegistroErrores::PalabraRespuesta(respuesta); }
 
 QString LineaLog(const QDateTime& momento, const QString& rutina, const QString& mensaje,
                  int respuesta) {
-  const QString pieza = rutina.isEmpty() ? QString() : (QStringLiteral(" - ") + rutina).trimmed();
-  return momento.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ') +
-         momento.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + pieza +
-         QStringLiteral(" Mensaje ") + mensaje.trimmed() + QStringLiteral(" Respondió : ") +
-         PalabraRespuesta(respuesta);
+  return RegistroErrores::LineaLog(momento, rutina, mensaje, respuesta);
 }
 
 int ReportarError(const VbError& error, int botones, const QString& rutina) {

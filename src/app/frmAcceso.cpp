@@ -115,7 +115,18 @@ void LBM_Common::GrabarConexion(const QString& nombre, const QString& campo2, co
   QDir().mkpath(QFileInfo(gArchivoBases).absolutePath());
   QFile archivo(gArchivoBases);
   if (!archivo.open(QIODevice::Append)) {
-    throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+    // A list that cannot be written where it stands (an installed program's folder)
+    // goes on in the user's folder, starting from the entries it already holds; that
+    // writable copy is the one read from then on.
+    const QString propia = QDir(ArchivosIni::CarpetaNuevos()).filePath(kBases);
+    if (QFileInfo(propia).absoluteFilePath() == QFileInfo(gArchivoBases).absoluteFilePath())
+      throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+    QDir().mkpath(QFileInfo(propia).absolutePath());
+    if (!QFileInfo::exists(propia) && QFileInfo(gArchivoBases).isFile() && QFile::copy(gArchivoBases, propia))
+      QFile(propia).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    archivo.setFileName(propia);
+    if (!archivo.open(QIODevice::Append)) throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+    gArchivoBases = propia;
   }
   const QString linea = nombre.trimmed() + QLatin1Char(',') + campo2.trimmed() + QLatin1Char(',') +
                         campo3.trimmed() + QLatin1Char(',') + Utilidades::Codificar(campo4).trimmed() +
@@ -258,9 +269,9 @@ QString frmAcceso::Sugerencia(const QLineEdit* caja) {
 }
 
 void frmAcceso::MensajeInicial(QLineEdit* caja) {
-  // The hint is a placeholder, never the box's value. A password is a value as typed,
-  // blanks included.
-  if (!caja || caja == TxtUserPassword) return;
+  // The hint is a placeholder, never the box's value: a box of blanks is emptied so
+  // that its hint shows (the password box has no hint, and is emptied the same way).
+  if (!caja) return;
   if (!caja->text().isEmpty() && caja->text().trimmed().isEmpty()) caja->clear();
 }
 
@@ -440,7 +451,8 @@ void frmAcceso::Registrar() {
           break;
       }
       MsgBox(QStringLiteral("SQL Server start failed.  ") + QStringLiteral("\r") + QStringLiteral("SQL-DMO error:  ") +
-                 vbrt::Str(static_cast<std::int64_t>(e.Number())) + QStringLiteral(" ") + e.Description(),
+                 vbrt::Str(static_cast<std::int64_t>(e.Number())) + QStringLiteral(" ") +
+                 KTStuffContable::OcultarClaves(e.Description()),
              vb::OKOnly);
       alFinal = true;
     }

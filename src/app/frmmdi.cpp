@@ -1,5 +1,7 @@
 #include "app/frmmdi.h"
 
+#include "app/CommonDialog.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -22,6 +24,7 @@ frmmdi::frmmdi(QWidget* parent) : QDialog(parent) {
   CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
   CmdCancelar->setAutoDefault(false);
+  DlgCmd1 = new CommonDialog(this);
 
   auto* botones = new QHBoxLayout;
   botones->addStretch();
@@ -38,6 +41,11 @@ frmmdi::frmmdi(QWidget* parent) : QDialog(parent) {
     Cancelar = true;
     reject();
   });
+}
+
+frmmdi& frmmdi::Instancia() {
+  static frmmdi* instancia = new frmmdi;
+  return *instancia;
 }
 
 void frmmdi::AgregarOpcion(const QString& codigo, const QString& texto) {

@@ -2,9 +2,14 @@
 // "Menú Provisorio Operacional del Sistema": a chooser of one option from a list.
 // The caller adds the options (a code and the text shown), runs the dialog and reads
 // Cancelar and pMenu when it closes.
+//
+// It also hosts the common file dialog DlgCmd1 that the publications screen borrows:
+// the program's one instance (Instancia) is created hidden on first use and keeps
+// the dialog's settings between uses.
 #include <QDialog>
 #include <QStringList>
 
+class CommonDialog;
 class QListWidget;
 class QPushButton;
 
@@ -12,6 +17,9 @@ class frmmdi : public QDialog {
   Q_OBJECT
  public:
   explicit frmmdi(QWidget* parent = nullptr);
+
+  // The program's instance, created (not shown) on first use.
+  static frmmdi& Instancia();
 
   // Appends an option; its code is what pMenu receives when it is chosen.
   void AgregarOpcion(const QString& codigo, const QString& texto);
@@ -22,6 +30,7 @@ class frmmdi : public QDialog {
   QListWidget* ListView1;
   QPushButton* CmdAceptar;
   QPushButton* CmdCancelar;
+  CommonDialog* DlgCmd1;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

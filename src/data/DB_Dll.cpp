@@ -3,6 +3,10 @@
 // Oracle rewriting in DB_DllDialecto.cpp.
 #include "data/DB_Dll.h"
 
+#include "data/DB_DllSentencias.h"
+#include "data/RegistroErrores.h"
+
+#include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -12,9 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <memory>
@@ -41,18 +43,6 @@ QString ValorCadena(const QString& valor) {
 
 bool Contiene(const QString& texto, const QString& que) { return texto.contains(que, Qt::CaseInsensitive); }
 
-QString PalabraRespuesta(int codigo) {
-  switch (codigo) {
-    case vb::Retry: return QStringLiteral("Reintentar");
-    case vb::Ignore: return QStringLiteral("Ignorar");
-    case vb::Abort: return QStringLiteral("Abortar");
-    case vb::Cancel: return QStringLiteral("Cancelar");
-    case vb::Yes: return QStringLiteral("Sí");
-    case vb::No: return QStringLiteral("No");
-    default: return QString();
-  }
-}
-
 std::unique_ptr<DB_Dll>& InstanciaDB() {
   static std::unique_ptr<DB_Dll> instancia;
   return instancia;
@@ -68,7 +58,6 @@ std::unique_ptr<DB_Dll>& InstanciaDBConsulta() {
 
 std::function<bool(DatosConexion&)> DB_Dll::MostrarDialogoConexion;
 std::function<void()> DB_Dll::OcultarDialogoConexion;
-std::function<bool(const QString&, const QString&, QString&)> DB_Dll::PedirArchivo;
 std::function<bool()> DB_Dll::Confidencialidad;
 std::function<QString()> DB_Dll::CarpetaPrograma;
 std::function<QString()> DB_Dll::NombrePrograma;
@@ -83,12 +72,6 @@ struct EntornoPorDefecto {
 void DB_Dll::RestablecerEntorno() {
   MostrarDialogoConexion = nullptr;
   OcultarDialogoConexion = nullptr;
-  PedirArchivo = [](const QString& titulo, const QString& filtro, QString& archivo) {
-    const QString elegido = QFileDialog::getOpenFileName(nullptr, titulo, QString(), filtro);
-    if (elegido.isEmpty()) return false;
-    archivo = elegido;
-    return true;
-  };
   Confidencialidad = [] { return false; };
   CarpetaPrograma = [] { return QCoreApplication::applicationDirPath(); };
   NombrePrograma = [] { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); };
@@ -239,9 +222,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
           }
           continue;
         }
-        // An open that was not recovered never leaves the flag up: the caller must
-        // not carry on over a closed connection.
-        gOpenFlag = paso > 4 && gCnn.State() == ado::adStateOpen;
+        // An open that was not recovered never leaves the flag up, so the caller does
+        // not carry on over a closed connection; with errors not shown every failure
+        // gives the connection up.
+        gOpenFlag = MuestraError && paso > 4 && gCnn.State() == ado::adStateOpen;
         if (MuestraError) MsgBox(OcultarClave(error.Description()), vb::OKOnly, QString());
         return;
       }
@@ -297,13 +281,11 @@ void DB_Dll::ReintentaConectar() {
 
 void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
   auto pedirArchivo = [this]() {
-    QString archivo;
-    const bool elegido = PedirArchivo &&
-                         PedirArchivo(QStringLiteral("Buscar Base de Datos"),
-                                      QStringLiteral("Base de Datos de Microsoft Access |*.MDB"), archivo);
-    if (!elegido) return false;
-    gDBName = archivo;
-    return true;
+    DialogoArchivo::SetTitulo(QStringLiteral("Buscar Base de Datos"));
+    DialogoArchivo::SetFiltro(QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
+    DialogoArchivo::MostrarAbrir();
+    gDBName = DialogoArchivo::NombreArchivo();
+    return !DialogoArchivo::Cancelado();
   };
   QString clausula;
   bool clausulaPuesta = false;
@@ -496,15 +478,7 @@ void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffec
 // --- Error box and log --------------------------------------------------------------------
 
 QString DB_Dll::OcultarClave(const QString& texto) const {
-  // Connection strings quoted in a provider's message carry the password: mask the
-  // value of every password attribute, and the password itself wherever it shows.
-  static const QRegularExpression atributo(
-      QStringLiteral(R"(((?:pwd|password)\s*=\s*)(\{(?:[^}]|\}\})*\}|[^;]*))"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString resultado = texto;
-  resultado.replace(atributo, QStringLiteral("\\1****"));
-  if (gUserPassWord.size() >= 3) resultado.replace(gUserPassWord, QStringLiteral("****"));
-  return resultado;
+  return RegistroErrores::OcultarClaves(texto, gUserPassWord);
 }
 
 QString DB_Dll::RutaLog() const {
@@ -530,11 +504,8 @@ int DB_Dll::TratamientoErrores(const VbError& CodErr, int Botones, const QString
 
   // The log costs a line when it cannot be written, never the answer.
   try {
-    const QDateTime ahora = QDateTime::currentDateTime();
-    const QString linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" ") +
-                          ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") +
-                          rutina.trimmed() + QStringLiteral(" Mensaje ") + mensaje.trimmed() +
-                          QStringLiteral(" Respondió : ") + PalabraRespuesta(respuesta) + kCRLF;
+    const QString linea =
+        RegistroErrores::LineaLog(QDateTime::currentDateTime(), Rutina, mensaje, respuesta) + kCRLF;
     QFile archivo(RutaLog());
     if (archivo.open(QIODevice::Append)) {
       archivo.write(linea.toUtf8());
@@ -547,17 +518,21 @@ int DB_Dll::TratamientoErrores(const VbError& CodErr, int Botones, const QString
 
 // --- Schema checks ------------------------------------------------------------------------
 
-bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+// Walks a schema recordset for a row whose `columna` equals `nombre`, both trimmed,
+// letter case ignored; errors go to the error box as "VerificaCampos", and leaving
+// gives the answer found so far.
+bool DB_Dll::ExisteEnEsquema(ado::SchemaEnum esquema, const QStringList& restricciones, const QString& columna,
+                             const QString& nombre) {
   bool existe = false;
   Procedimiento p(QStringLiteral("VerificaCampos"),
                   [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
   ado::Recordset rs;
-  p.Paso([&] { rs = gCnn.OpenSchema(ado::adSchemaTables); });
+  p.Paso([&] { rs = gCnn.OpenSchema(esquema, restricciones); });
   p.Paso([&] {
     if (rs.State() == ado::adStateClosed || rs.Bof()) return;
-    const QString buscada = Tabla.trimmed();
+    const QString buscado = nombre.trimmed();
     while (!rs.Eof()) {
-      if (Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TABLE_NAME"))).trimmed().compare(buscada, Qt::CaseInsensitive) == 0) {
+      if (Utilidades::NoNuloTexto(rs.Value(columna)).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) {
         existe = true;
         return;
       }
@@ -567,26 +542,15 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
   return existe;
 }
 
+bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+  return ExisteEnEsquema(ado::adSchemaTables, {}, QStringLiteral("TABLE_NAME"), Tabla);
+}
+
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
   if (Contiene(gProveedor, QStringLiteral("ORACLE"))) return true;
-  bool existe = false;
-  Procedimiento p(QStringLiteral("VerificaCampos"),
-                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
-  ado::Recordset rs;
   // The catalogue restriction is the connection's own database on every engine.
-  p.Paso([&] { rs = gCnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), Tabla.trimmed()}); });
-  p.Paso([&] {
-    if (rs.State() == ado::adStateClosed || rs.Bof()) return;
-    const QString buscado = Campo.trimmed();
-    while (!rs.Eof()) {
-      if (Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMN_NAME"))).trimmed().compare(buscado, Qt::CaseInsensitive) == 0) {
-        existe = true;
-        return;
-      }
-      rs.MoveNext();
-    }
-  });
-  return existe;
+  return ExisteEnEsquema(ado::adSchemaColumns, {QString(), QString(), Tabla.trimmed()},
+                         QStringLiteral("COLUMN_NAME"), Campo);
 }
 
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
@@ -594,15 +558,7 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
   QString sentencia;
   Procedimiento p(QStringLiteral("errAddField"),
                   [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
-  p.Paso([&] {
-    const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
-    QString porDefecto;
-    if (!ValorDefault.IsEmpty())
-      porDefecto = QStringLiteral(" CONSTRAINT DF_") + Tabla.trimmed() + QStringLiteral("_") + Campo.trimmed() +
-                   QStringLiteral(" DEFAULT (") + ValorDefault.ToString() + QStringLiteral(")");
-    sentencia = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo + QStringLiteral(" ") +
-                Tipo + nulos + porDefecto;
-  });
+  p.Paso([&] { sentencia = DB_DllSentencias::AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault); });
   if (p.Abandonado()) return;
   long filas = 0;
   EjecutaConsultaSQL(sentencia, &filas, nullptr);

@@ -177,8 +177,6 @@ class DB_Dll {
   static std::function<bool(DatosConexion& datos)> MostrarDialogoConexion;
   // Hides the connection dialog when it is up (a nested open from its "Registrar").
   static std::function<void()> OcultarDialogoConexion;
-  // Asks for the Access file (title, filter); returns false when cancelled.
-  static std::function<bool(const QString& titulo, const QString& filtro, QString& archivo)> PedirArchivo;
   // Row confidentiality switched on (the configuration flag gConfidencialidad).
   static std::function<bool()> Confidencialidad;
   // The program's folder and executable name (without folder and extension).
@@ -195,6 +193,8 @@ class DB_Dll {
   void EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar);
   bool ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle,
                           ado::Connection& cnn);
+  bool ExisteEnEsquema(ado::SchemaEnum esquema, const QStringList& restricciones, const QString& columna,
+                       const QString& nombre);
   int MostrarErrorConexion();
   bool PedirParametros();
   QString OcultarClave(const QString& texto) const;

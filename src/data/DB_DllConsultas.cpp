@@ -2,47 +2,16 @@
 // data-access object.
 #include "data/DB_Dll.h"
 
+#include "data/DB_DllSentencias.h"
+
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
-#include <QDate>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
-
-QString Comillas(const QString& valor) {
-  QString v = valor;
-  v.replace(QStringLiteral("'"), QStringLiteral("''"));
-  return v;
-}
-
-// The type code by value: 8 and "8" both select the text form.
-long CodigoTipo(const Variant& tipo) {
-  try {
-    if (tipo.IsEmpty() || tipo.IsNull()) return -1;
-    if (tipo.IsNumber()) return static_cast<long>(tipo.ToLong());
-    const QString t = tipo.ToString().trimmed();
-    static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+$"));
-    return numero.match(t).hasMatch() ? t.toLong() : -1;
-  } catch (...) {
-    return -1;
-  }
-}
-
-// The leading number of a text (digits, optionally a point and decimals, after
-// leading blanks) written as plain decimal text; "0" when it begins with none.
-QString NumeroInicial(const QString& texto) {
-  static const QRegularExpression numero(QStringLiteral("^ *(-?)(\\d+)(\\.\\d+)?"));
-  const auto m = numero.match(texto);
-  if (!m.hasMatch()) return QStringLiteral("0");
-  QString enteros = m.captured(2);
-  while (enteros.size() > 1 && enteros.startsWith(QLatin1Char('0'))) enteros.remove(0, 1);
-  QString resultado = m.captured(1) + enteros + m.captured(3);
-  if (resultado == QLatin1String("-0")) resultado = QStringLiteral("0");
-  return resultado;
-}
 
 // A number of the runtime: whole values as Long, others as Double.
 Variant NumeroVariant(const QString& texto) {
@@ -52,17 +21,20 @@ Variant NumeroVariant(const QString& texto) {
   return Variant(v);
 }
 
-// A value of the plain form: a number stays bare, anything else becomes a quoted
-// literal, so that no typed text is ever read as SQL.
-QString ValorPlano(const QString& valor) {
-  static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?\\d+(\\.\\d+)?\\s*$"));
-  if (numero.match(valor).hasMatch()) return valor.trimmed();
-  return QStringLiteral("'") + Comillas(valor) + QStringLiteral("'");
-}
-
 QString TextoNoNulo(const Variant& v) {
   const Variant n = Utilidades::NoNulo(v);
   return n.IsEmpty() ? QString() : n.ToString();
+}
+
+// The leading number of a column of the statement's first row; Empty without a row.
+// Errors go to the caller.
+Variant NumeroLeido(ado::Connection& cnn, const QString& sql, const QString& columna) {
+  ado::Recordset rs;
+  rs.Open(sql, &cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+  if (rs.Eof()) return Variant();
+  const Variant resultado = NumeroVariant(TextoNoNulo(rs.Value(columna)));
+  rs.Close();
+  return resultado;
 }
 
 int CajaError(const VbError& error, const QString&) {
@@ -71,19 +43,7 @@ int CajaError(const VbError& error, const QString&) {
 
 }  // namespace
 
-// A date key as a literal that every engine reads as a date: ISO 8601 with a "T",
-// which SQL Server reads the same under every language and date format (and which
-// the embedded engine's date columns order chronologically; a bare 'yyyymmdd'
-// would be taken there for a number), TO_DATE on Oracle. Text that is no date
-// stays a quoted literal, so the database reports the mismatch.
-static QString LiteralFecha(const QString& valor, bool oracle) {
-  const auto fecha = vbrt::ParseDate(valor.trimmed());
-  if (!fecha) return QStringLiteral("'") + Comillas(valor.trimmed()) + QStringLiteral("'");
-  if (oracle)
-    return QStringLiteral("TO_DATE('") + fecha->date().toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral("','DD/MM/YYYY')");
-  return QStringLiteral("'") + fecha->toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + QStringLiteral("'");
-}
+using DB_DllSentencias::CodigoTipo;
 
 // --- Existence tests -------------------------------------------------------------------------
 
@@ -119,34 +79,7 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                            ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
                            bool SoloLectura) {
   const bool oracle = gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive);
-  QString sql;
-  if (!Condicion.trimmed().isEmpty()) {
-    sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) ") +
-          (Condicion.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
-                                                                              : QStringLiteral(" WHERE ")) +
-          Condicion;
-  } else {
-    switch (CodigoTipo(Tipodato)) {
-      case 8:
-        sql = QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") +
-              Campo + QStringLiteral(")) ='") + Comillas(ValorBuscado.trimmed()) + QStringLiteral("'");
-        break;
-      case 7:
-        sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ") + Campo +
-              QStringLiteral(" = ") + LiteralFecha(ValorBuscado, oracle) + QStringLiteral(" ");
-        break;
-      case 3:
-      case 4:
-      case 5:
-        sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ") + Campo +
-              QStringLiteral(" = ") + NumeroInicial(ValorBuscado);
-        break;
-      default:
-        sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ") + Campo +
-              QStringLiteral(" = ") + ValorPlano(ValorBuscado);
-        break;
-    }
-  }
+  QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
   sql = SS_TSinonimos(sql);
   return ExisteEnTablaComun(sql, Lrcs, SoloLectura, true, gCnn);
 }
@@ -156,23 +89,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
                              bool SoloLectura) {
   DB_Dll& compartido = gDB();
   const bool oracle = compartido.gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive);
-  QString sql;
-  if (!Condicion.trimmed().isEmpty()) {
-    sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") +
-          (Condicion.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
-                                                                              : QStringLiteral(" WHERE ")) +
-          Condicion;
-  } else {
-    const QString cabeza = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ") + Campo;
-    switch (CodigoTipo(Tipodato)) {
-      case 8: sql = cabeza + QStringLiteral(" ='") + Comillas(ValorBuscado) + QStringLiteral("'"); break;
-      case 7: sql = cabeza + QStringLiteral(" = ") + LiteralFecha(ValorBuscado, oracle) + QStringLiteral(" "); break;
-      case 3:
-      case 4:
-      case 5: sql = cabeza + QStringLiteral(" = ") + NumeroInicial(ValorBuscado); break;
-      default: sql = cabeza + QStringLiteral(" = ") + ValorPlano(ValorBuscado); break;
-    }
-  }
+  const QString sql = DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
   return ExisteEnTablaComun(sql, Lrcs, SoloLectura, false, compartido.gCnn);
 }
 
@@ -182,23 +99,7 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
                            const QString& Campo, const Variant& Tipodato, const QString& Condicion, bool UsaTrim,
                            bool IgnoraError) {
   const bool oracle = gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive);
-  const QString cabeza = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
-  QString sql;
-  switch (CodigoTipo(Tipodato)) {
-    case 8:
-      if (UsaTrim)
-        sql = cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") +
-              Comillas(ValorBuscado.trimmed()) + QStringLiteral("' ");
-      else
-        sql = cabeza + Campo + QStringLiteral(" ='") + Comillas(ValorBuscado) + QStringLiteral("' ");
-      break;
-    case 7: sql = cabeza + Campo + QStringLiteral(" = ") + LiteralFecha(ValorBuscado, oracle) + QStringLiteral(" "); break;
-    case 3:
-    case 4:
-    case 5: sql = cabeza + Campo + QStringLiteral(" = ") + NumeroInicial(ValorBuscado); break;
-    default: sql = cabeza + Campo + QStringLiteral(" = ") + ValorPlano(ValorBuscado); break;
-  }
-  if (!Condicion.trimmed().isEmpty()) sql += QStringLiteral(" AND ") + Condicion;
+  QString sql = DB_DllSentencias::DatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim, oracle);
 
   Variant resultado;
   bool ignorado = false;
@@ -227,10 +128,9 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
   QString condicion = Condicion;
   bool sinCeros = false;
   for (;;) {
-    QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
-    if (!condicion.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + condicion.trimmed();
     ado::Recordset rs;
-    rs.Open(sql, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    rs.Open(DB_DllSentencias::BuscaMaximo(QueTabla, QueCampo, condicion), &gCnn, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, -1);
     if (rs.Eof()) return Variant();
     const Variant mayor = Utilidades::NoNulo(rs.Value(QStringLiteral("MAYOR")));
     const QString texto = mayor.IsEmpty() ? QString() : mayor.ToString();
@@ -240,7 +140,7 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
         texto.trimmed().startsWith(QLatin1Char('0'))) {
       rs.Close();
       const QString filtro = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
-      condicion = condicion.isEmpty() ? filtro : condicion + QStringLiteral(" and") + filtro;
+      condicion = condicion.trimmed().isEmpty() ? filtro : condicion + QStringLiteral(" and") + filtro;
       sinCeros = true;
       continue;
     }
@@ -252,27 +152,13 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
 
 Variant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant&,
                             const QString& Condicion) {
-  QString sql = QStringLiteral("SELECT MIN(") + QueCampo + QStringLiteral(") AS MENOR FROM ") + QueTabla +
-                QStringLiteral("  with(nolock) ");
-  if (!Condicion.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Condicion.trimmed();
-  ado::Recordset rs;
-  rs.Open(sql, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-  if (rs.Eof()) return Variant();
-  const Variant resultado = NumeroVariant(TextoNoNulo(rs.Value(QStringLiteral("MENOR"))));
-  rs.Close();
-  return resultado;
+  return NumeroLeido(gCnn, DB_DllSentencias::BuscaMinimo(QueTabla, QueCampo, Condicion), QStringLiteral("MENOR"));
 }
 
 Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant&,
                                   const QString& Condicion) {
-  QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
-  if (!Condicion.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + Condicion;
-  ado::Recordset rs;
-  rs.Open(sql, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-  if (rs.Eof()) return Variant();
-  const Variant resultado = NumeroVariant(TextoNoNulo(rs.Value(QStringLiteral("MAYOR"))));
-  rs.Close();
-  return resultado;
+  return NumeroLeido(gCnn, DB_DllSentencias::BuscaUltimoCodigo(QueTabla, QueCampo, Condicion),
+                     QStringLiteral("MAYOR"));
 }
 
 // --- SQL literals ------------------------------------------------------------------------------

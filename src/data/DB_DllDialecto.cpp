@@ -157,6 +157,58 @@ QString ReglaTop(const QString& valor) {
   return s;
 }
 
+// SQL Server's table hint has no meaning on Oracle, which rejects it: the lookups
+// that carry it would never run there.
+QString SinNolock(const QString& valor) {
+  static const QRegularExpression hint(QStringLiteral("\\s*\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return FueraDeLiterales(valor, [](const QString& t) {
+    QString r = t;
+    return r.replace(hint, QString());
+  });
+}
+
+// CHARINDEX(what, where[, start]) is INSTR(where, what[, start]) on Oracle: the name
+// changes and the first two arguments change places, or the search would look for
+// the text in the pattern.
+QString ReglaCharindex(const QString& valor) {
+  static const QRegularExpression nombre(QStringLiteral("\\bCharindex\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+  QString s = valor;
+  for (int vuelta = 0; vuelta < 100; ++vuelta) {
+    const QString m = Mascara(s);
+    // The last call first, so that one nested in another's arguments is done before it.
+    int inicio = -1, abre = -1;
+    for (auto it = nombre.globalMatch(m); it.hasNext();) {
+      const auto h = it.next();
+      inicio = h.capturedStart();
+      abre = h.capturedEnd() - 1;
+    }
+    if (inicio < 0) break;
+    int nivel = 0, coma1 = -1, coma2 = -1, cierra = -1;
+    for (int i = abre; i < m.size() && cierra < 0; ++i) {
+      if (m[i] == QLatin1Char('(')) ++nivel;
+      else if (m[i] == QLatin1Char(')') && --nivel == 0) cierra = i;
+      else if (m[i] == QLatin1Char(',') && nivel == 1) {
+        if (coma1 < 0)
+          coma1 = i;
+        else if (coma2 < 0)
+          coma2 = i;
+      }
+    }
+    const int finSegundo = coma2 >= 0 ? coma2 : cierra;
+    if (coma1 < 0 || finSegundo < 0) {
+      // Not a call of two arguments: only the name changes.
+      s.replace(inicio, abre - inicio, QStringLiteral("InStr"));
+      continue;
+    }
+    const QString que = s.mid(abre + 1, coma1 - abre - 1).trimmed();
+    const QString donde = s.mid(coma1 + 1, finSegundo - coma1 - 1).trimmed();
+    s = s.left(inicio) + QStringLiteral("InStr(") + donde + QStringLiteral(", ") + que + s.mid(finSegundo);
+  }
+  return s;
+}
+
 // A day/month/year text with a four-digit year.
 std::optional<QDate> FechaDeTexto(const QString& texto) {
   static const QRegularExpression fecha(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
@@ -271,7 +323,7 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
     if (Valor.trimmed().compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0) return QStringLiteral("LENGTH");
     return Valor;
   }
-  QString s = ReglaTop(Valor);
+  QString s = ReglaTop(SinNolock(Valor));
   static const QRegularExpression len(QStringLiteral(" LEN {0,4}\\("), QRegularExpression::CaseInsensitiveOption);
   s = FueraDeLiterales(s, [](const QString& t) {
     QString r = t;
@@ -288,7 +340,7 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
     s = Unir(tramos);
   }
   s = ReglaFechas(s);
-  s = ReemplazarFuera(s, QStringLiteral("Charindex"), QStringLiteral("InStr"));
+  s = ReglaCharindex(s);
   s = ReemplazarFuera(s, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
   s = ReemplazarFuera(s, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
   s = ReglaVacios(s);

@@ -90,6 +90,37 @@ TEST_F(ArranqueTest, UsuarioSinTareaParaElProgramaEsRechazadoSinFila) {
   EXPECT_TRUE(Filas(carpeta_ + "VELMAR.db", "SELECT id FROM Control_Acceso").isEmpty());
 }
 
+TEST_F(ArranqueTest, RegistrarAccesoBuscaLaTareaPorContencionYConComillas) {
+  Conectar();
+  gDB().gCnn.Execute("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('LISTA', 'KT000PR;VELMAR;KT040', 'Tarea lista')");
+  gDB().gCnn.Execute("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('O''BRIEN', 'LISTA')");
+  const struct {
+    const char* usuario;
+    const char* formulario;
+    const char* tarea;  // nullptr: refused, no row
+  } casos[] = {{"O'BRIEN", " frmdep ", "TAREA LISTA"}, {"ADMIN", "", "VELMAR - FLUJO DE FONDOS"},
+               {"NADIE' OR '1'='1", "", nullptr}};
+  for (const auto& c : casos) {
+    finales_ = 0;
+    mensajes_.shown.clear();
+    gDB().gCnn.Execute("DELETE FROM Control_Acceso");
+    gUsuarioSesion = QString::fromUtf8(c.usuario);
+    RegistrarAcceso(QString::fromUtf8(c.formulario), true);
+    const auto filas = Filas(carpeta_ + "VELMAR.db", "SELECT Formulario, Tarea, NombreUsuario FROM Control_Acceso");
+    if (!c.tarea) {
+      EXPECT_EQ(finales_, 1) << c.usuario;
+      EXPECT_TRUE(filas.isEmpty()) << c.usuario;
+      continue;
+    }
+    EXPECT_EQ(finales_, 0) << c.usuario;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << c.usuario;
+    ASSERT_EQ(filas.size(), 1) << c.usuario;
+    EXPECT_EQ(filas[0][0], QString::fromUtf8(c.formulario).trimmed().toUpper());
+    EXPECT_EQ(filas[0][1], c.tarea);
+    EXPECT_EQ(filas[0][2], c.usuario);
+  }
+}
+
 TEST_F(ArranqueTest, ElMenuPrincipalEntraSinTareaPropia) {
   CopiarDemo();
   SetNombrePrograma("kt000pr");

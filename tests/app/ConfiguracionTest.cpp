@@ -73,6 +73,13 @@ TEST_F(ConfiguracionTest, IniContableCargaLasBanderas) {
   IniContable();
   EXPECT_FALSE(gSoloMayusculas);
   EXPECT_FALSE(gConfidencialidad);
+  EXPECT_EQ(gUNegocio, "   1");  // a user without a row gets the default unit
+
+  Ejecutar("UPDATE TA_USUARIOS SET UNegocio = '' WHERE NOMBRE = 'ADMIN'");
+  gUsuarioSesion = "ADMIN";
+  IniContable();
+  EXPECT_EQ(gUNegocio, "   1");
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
 TEST_F(ConfiguracionTest, DigitosYLongitudesDeLosNiveles) {

@@ -134,8 +134,9 @@ TEST_F(LanzadoresTest, AbrirDocumentoConBlancosEnLaRuta) {
   });
   AbrirDocumento(ruta, false);
   AbrirDocumento(ruta, true);
-  ASSERT_EQ(abiertos.size(), 2);
-  EXPECT_EQ(abiertos[0].toLocalFile(), ruta);
+  AbrirDocumento("\"" + ruta + "\"", false);  // a path that comes quoted opens the same file
+  ASSERT_EQ(abiertos.size(), 3);
+  for (const QUrl& url : abiertos) EXPECT_EQ(url.toLocalFile(), ruta);
 }
 
 TEST_F(LanzadoresTest, ExisteArchivo) {

@@ -116,6 +116,8 @@ TEST(OcultarClaves, NingunaClaveQuedaALaVista) {
   EXPECT_EQ(OcultarClaves("@Password=x y; @ParametroAdicional=1;"),
             "@Password=****; @ParametroAdicional=1;");
   EXPECT_EQ(OcultarClaves("sin claves"), "sin claves");
+  // A value between braces may hold ";": all of it is hidden.
+  EXPECT_EQ(OcultarClaves("UId=u;Pwd={a;b}}c};Database =x"), "UId=u;Pwd=****;Database =x");
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ TEST_F(frmAccesoTest, LasSugerenciasSonMarcadoresYNuncaValores) {
     // A box of blanks shows its hint, and holds nothing.
     Escribir(f.TxtServidor, "   ");
     EXPECT_EQ(f.TxtServidor->text(), "");
+    Escribir(f.TxtUserPassword, "  ");
+    EXPECT_EQ(f.TxtUserPassword->text(), "");
     Clic(f.bcAceptar);
   });
   DatosConexion datos;
@@ -255,6 +257,23 @@ TEST_F(frmAccesoTest, GrabarConexionEscribeLaLineaYSeLeeDeVuelta) {
   EXPECT_EQ(f.TxtPuerto->text(), "1500");
   ASSERT_TRUE(f.DatosBase("CONTAB / SRV01"));
   EXPECT_FALSE(f.DatosBase("contab / srv01"));  // the display name is compared exactly
+}
+
+TEST_F(frmAccesoTest, UnaListaQueNoSePuedeEscribirSigueEnLaCarpetaDelUsuario) {
+  EscribirBases("CONTAB / SRV01,contab,contab,c,Srv01:1500\r\n");
+  QFile::setPermissions(carpeta_ + "BASES.TXT", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  QFile prueba(carpeta_ + "BASES.TXT");
+  if (prueba.open(QIODevice::Append)) GTEST_SKIP() << "this user writes read-only files";
+  const QString usuario = dir_.path() + "/usuario";
+  ArchivosIni::SetCarpetas({carpeta_, usuario}, usuario);
+  LBM_Common::GrabarConexion("NUEVA / SRV02", "nueva", "nueva", "nueva", "srv02");
+  QFile copia(usuario + "/BASES.TXT");
+  ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(copia.readAll()), "CONTAB / SRV01,contab,contab,c,Srv01:1500\r\n"
+                                                "NUEVA / SRV02,nueva,nueva," + Utilidades::Codificar("nueva") +
+                                                    ",srv02\r\n");
+  frmAcceso f;
+  EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB / SRV01", "NUEVA / SRV02"}));
 }
 
 // --- "Registrar" -------------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // The pop-up menu of the publications screen and the option chooser.
+#include "app/CommonDialog.h"
 #include "app/ServiciosPublicaciones.h"
 #include "app/frmMenus.h"
 #include "app/frmmdi.h"
+
+#include "platform/util/VbError.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,41 @@ TEST_F(frmmdiTest, SinEleccionOCancelarQuedaCancelado) {
   EXPECT_TRUE(otro.Cancelar);
   EXPECT_EQ(otro.pMenu, "");
   EXPECT_FALSE(otro.ListView1->item(0)->flags() & Qt::ItemIsEditable);
+}
+
+TEST(frmmdiDlgCmd1, ElDialogoDeArchivosGuardaSuConfiguracionEntreUsos) {
+  CommonDialog::ReiniciarPrueba();
+  frmmdi& f = frmmdi::Instancia();
+  EXPECT_EQ(&f, &frmmdi::Instancia());  // one instance, loaded hidden
+  EXPECT_TRUE(f.isHidden());
+  ASSERT_NE(f.DlgCmd1, nullptr);
+  EXPECT_EQ(f.DlgCmd1->objectName(), "DlgCmd1");
+
+  f.DlgCmd1->SetCancelError(true);
+  f.DlgCmd1->SetFilter("Documentos (*.doc)|*.doc|Todos (*.*)|*.*");
+  f.DlgCmd1->SetFileName("nuevo.doc");
+  CommonDialog::ResponderPrueba("/tmp/elegido.doc");
+  frmmdi::Instancia().DlgCmd1->ShowSave();
+  EXPECT_EQ(frmmdi::Instancia().DlgCmd1->FileName(), "/tmp/elegido.doc");
+
+  // The settings stay for the next use; a cancel with CancelError set raises 32755
+  // and leaves the file name as it was.
+  EXPECT_TRUE(frmmdi::Instancia().DlgCmd1->CancelError());
+  EXPECT_EQ(frmmdi::Instancia().DlgCmd1->Filter(), "Documentos (*.doc)|*.doc|Todos (*.*)|*.*");
+  CommonDialog::ResponderCanceladoPrueba();
+  try {
+    f.DlgCmd1->ShowOpen();
+    ADD_FAILURE() << "a cancel with CancelError set must raise";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number(), 32755);
+  }
+  EXPECT_EQ(f.DlgCmd1->FileName(), "/tmp/elegido.doc");
+
+  f.DlgCmd1->SetCancelError(false);
+  CommonDialog::ResponderCanceladoPrueba();
+  EXPECT_NO_THROW(f.DlgCmd1->ShowOpen());
+  EXPECT_EQ(f.DlgCmd1->FileName(), "/tmp/elegido.doc");
+  CommonDialog::ReiniciarPrueba();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Existence tests, single-value lookups, SQL literals and name helpers.
 #include "BaseDatosPrueba.h"
 
+#include "platform/util/Runtime.h"
+
 namespace {
 
 class Busquedas : public BaseDatosPrueba {
@@ -182,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoValor{Variant::Null(), "x", "NULL"},
                       CasoValor{Variant(QStringLiteral("a'b")), "", "a'b"},
                       CasoValor{Variant(12), "'", "'12'"}));
+
+TEST(LiteralesRegionales, ConComaDecimalElImporteLlevaPunto) {
+  vbrt::SetRegionalSeparators(u',', u'.');
+  const QString texto = DB_Dll::SQLValue(Variant(QStringLiteral("1.234,5")), QStringLiteral("@")).ToString();
+  const QString numero = DB_Dll::SQLValue(Variant(1234.5), QStringLiteral("@")).ToString();
+  const QString grande = DB_Dll::SQLValue(Variant(QStringLiteral("1.234.567,25")), QStringLiteral("@")).ToString();
+  vbrt::ResetRegionalSeparators();
+  EXPECT_EQ(texto.toStdString(), "1234.5");
+  EXPECT_EQ(numero.toStdString(), "1234.5");
+  EXPECT_EQ(grande.toStdString(), "1234567.25");
+}
 
 TEST(TiposAdo, CadaCodigoEnSuPrueba) {
   EXPECT_EQ(DB_Dll::ADOComilla(Variant(135)), QStringLiteral("'"));

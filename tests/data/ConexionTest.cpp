@@ -4,6 +4,7 @@
 #include "BaseDatosPrueba.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ui/DialogoArchivo.h"
 
 #include <QDir>
 
@@ -116,6 +117,20 @@ TEST_F(Conexion, UnaBaseEnBlancoDejaElAdministradorComoEstaba) {
   gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
   EXPECT_TRUE(gDB().gOpenFlag);
   EXPECT_TRUE(gDB().gEsAdmin);
+}
+
+TEST_F(Conexion, UnaCadenaEnBlancoCuentaComoVaciaYSeArma) {
+  gDB().gCnn.Close();
+  gDB().gProveedor.clear();
+  gDB().gServidor = base->Path();  // the embedded file named as the server
+  gDB().gDBName.clear();
+  gDB().gUsuario = QStringLiteral("U1");
+  gDB().OpenServerADODB(false, 3, QStringLiteral("   "), true, true);
+  EXPECT_TRUE(gDB().gOpenFlag);
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+  EXPECT_EQ(gDB().gProveedor, QStringLiteral("SQLOLEDB"));
+  EXPECT_EQ(gDB().gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=") + base->Path() +
+                                   QStringLiteral(";Database =;UId=U1;Pwd=;"));
 }
 
 TEST_F(Conexion, UnaSegundaAperturaConLaConexionAbiertaLaReabreUnaVez) {
@@ -237,6 +252,41 @@ TEST_F(Conexion, ReconectarUnaConexionCerradaLaAbre) {
   EXPECT_TRUE(gDB().gOpenFlag);
   EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
   EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// --- Access file ------------------------------------------------------------------------------
+
+TEST_F(Conexion, AccessSinArchivoPreguntaYCancelarNoAbre) {
+  gDB().gCnn.Close();
+  gDB().gDBName = QStringLiteral("  ");
+  const QString antes = gDB().gConnString;
+  DialogoArchivo::ReiniciarPrueba();
+  DialogoArchivo::ResponderCanceladoPrueba();
+  gDB().OpenLocalADODB();
+  EXPECT_EQ(DialogoArchivo::Titulo(), QStringLiteral("Buscar Base de Datos"));
+  EXPECT_EQ(DialogoArchivo::Filtro(), QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateClosed);
+  EXPECT_EQ(gDB().gConnString, antes);
+  EXPECT_TRUE(gDB().gOpenFlag);  // this way of opening leaves the flag alone
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  DialogoArchivo::ReiniciarPrueba();
+}
+
+TEST_F(Conexion, AccessQueFallaMuestraNumeroYDescripcion) {
+  gDB().gCnn.Close();
+  gDB().gProveedor = gDB().pJETOLEDB40();
+  gDB().gDBName = QStringLiteral("C:\\datos\\conta.mdb");
+  gDB().gUsuario = QStringLiteral("admin");
+  gDB().gUserPassWord = QStringLiteral("Clave;X");
+  gDB().OpenLocalADODB();
+  EXPECT_EQ(gDB().gCnn.State(), ado::adStateClosed);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  const ado::Error& e = gDB().gCnn.Errors().Item(0);
+  EXPECT_EQ(mensajes.shown[0].text, QString::number(e.Number) + QStringLiteral("  ") + e.Description);
+  EXPECT_EQ(mensajes.shown[0].style, vb::Critical);
+  MsgBox(QStringLiteral("x"));  // a box with no title of its own, to compare with
+  EXPECT_EQ(mensajes.shown[0].title, mensajes.shown.last().title);
+  EXPECT_TRUE(gDB().gOpenFlag);
 }
 
 // --- A connection lost under a query ---------------------------------------------------------

@@ -1,6 +1,8 @@
 // Queries and statements, the error box and its log, and the schema checks.
 #include "BaseDatosPrueba.h"
 
+#include "data/RegistroErrores.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -22,6 +24,18 @@ TEST_F(Consultas, ReabrirUnRecordsetAbiertoLoCierraPrimero) {
   gDB().AbrirRecordset(QStringLiteral("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '1102'"), rs);
   ASSERT_EQ(rs.State(), ado::adStateOpen);
   EXPECT_EQ(rs.Value(QStringLiteral("DESCRIPCION")).ToString(), QStringLiteral("Bancos"));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Consultas, UnNombreDeTablaSoloAbreLaTablaEntera) {
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("MA_CUENTAS"), rs, nullptr, 2, 3);
+  ASSERT_EQ(rs.State(), ado::adStateOpen);
+  EXPECT_EQ(rs.RecordCount(), 2);
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = 'X'"), rs);
+  ASSERT_EQ(rs.State(), ado::adStateOpen);
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_TRUE(rs.Eof());
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
@@ -194,6 +208,24 @@ TEST_F(CajaDeError, ElLogNuncaGuardaLaClave) {
   EXPECT_FALSE(log.contains(QStringLiteral("a;b")));
   EXPECT_TRUE(log.contains(QStringLiteral("Pwd=****;")));
   EXPECT_FALSE(mensajes.shown[0].text.contains(QStringLiteral("S3creta!")));
+}
+
+TEST(OcultarClaves, CadaFormaDeClave) {
+  struct Caso {
+    const char* texto;
+    const char* clave;
+    const char* oculto;
+  };
+  const Caso casos[] = {
+      {"Server=X;UId=u;Pwd=S3creta!;", "", "Server=X;UId=u;Pwd=****;"},
+      {"PASSWORD = {a;b}};c};Server=Y", "", "PASSWORD = ****;Server=Y"},
+      {"@Usuario=U;@Clave=k 1;@Contraseña=z;", "", "@Usuario=U;@Clave=****;@Contraseña=****;"},
+      {"login failed, clave S3creta!", "S3creta!", "login failed, clave ****"},
+      {"no ab here", "ab", "no ab here"},  // too short to hunt for
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(RegistroErrores::OcultarClaves(QString::fromUtf8(c.texto), QString::fromUtf8(c.clave)).toStdString(),
+              c.oculto);
 }
 
 TEST_F(CajaDeError, UnaConexionFallidaNoDejaLaClaveEnElLog) {

@@ -50,6 +50,28 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSinonimo{false, false, "SELECT * FROM AC_CUENTASDIARIO A, AC_CUENTASDIARIO_CCOSTO B",
                      "SELECT * FROM SS_AC_CUENTASDIARIO A, SS_AC_CUENTAS_DIARIO_CCOSTO B"}));
 
+// Other programs of the suite that share the object read two views directly.
+TEST(SinonimosPorPrograma, CuatroProgramasConservanSuVista) {
+  struct Caso {
+    const char* programa;
+    const char* salida;
+  };
+  const Caso casos[] = {
+      {"VELMAR", "SELECT * FROM SS_V_TA_DEPOSITO D, SS_V_TA_FAMILIAS F"},
+      {"V_CONS_ZALDO", "SELECT * FROM V_TA_DEPOSITO D, SS_V_TA_FAMILIAS F"},
+      {"rp_zaldo", "SELECT * FROM V_TA_DEPOSITO D, SS_V_TA_FAMILIAS F"},
+      {"TVTRANS", "SELECT * FROM SS_V_TA_DEPOSITO D, V_TA_FAMILIAS F"},
+      {"Zrl", "SELECT * FROM SS_V_TA_DEPOSITO D, V_TA_FAMILIAS F"},
+  };
+  DB_Dll db;
+  for (const Caso& c : casos) {
+    DB_Dll::NombrePrograma = [&] { return QString::fromUtf8(c.programa); };
+    EXPECT_EQ(db.SS_TSinonimos(QStringLiteral("SELECT * FROM V_TA_DEPOSITO D, V_TA_FAMILIAS F")).toStdString(), c.salida)
+        << c.programa;
+  }
+  DB_Dll::RestablecerEntorno();
+}
+
 // --- Oracle ----------------------------------------------------------------------------------
 
 struct CasoOracle {
@@ -81,8 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"SELECT TOP 10 * FROM MA_CUENTAS ORDER BY CODIGO DESC",
                    "SELECT * FROM (SELECT * FROM MA_CUENTAS ORDER BY CODIGO DESC) WHERE ROWNUM <= 10"},
         CasoOracle{"SELECT TOP 1 * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS WHERE ROWNUM <= 1"},
+        // The table hint means nothing to Oracle, which rejects it.
         CasoOracle{"SELECT TOP 1  * FROM MA_CUENTAS with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='1101'",
-                   "SELECT * FROM MA_CUENTAS with(nolock)  WHERE (LTRIM(RTRIM(CODIGO)) ='1101') AND ROWNUM <= 1"},
+                   "SELECT * FROM MA_CUENTAS  WHERE (LTRIM(RTRIM(CODIGO)) ='1101') AND ROWNUM <= 1"},
+        CasoOracle{"SELECT MIN(C) AS M FROM T WITH (NOLOCK), U with(nolock) WHERE D = 'with(nolock)'",
+                   "SELECT MIN(C) AS M FROM T, U WHERE D = 'with(nolock)'"},
         CasoOracle{"SELECT TOP 1 * FROM T WHERE A = 1 OR B = 2", "SELECT * FROM T WHERE (A = 1 OR B = 2) AND ROWNUM <= 1"},
         CasoOracle{"SELECT DISTINCT TOP 5 CUENTA FROM MV_ASIENTOS",
                    "SELECT * FROM (SELECT DISTINCT CUENTA FROM MV_ASIENTOS) WHERE ROWNUM <= 5"},
@@ -100,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT * FROM T WHERE FECHA >= TO_DATE('15/03/2024','DD/MM/YYYY')"},
         CasoOracle{"SELECT * FROM T WHERE D = '31/02/2024'", "SELECT * FROM T WHERE D = '31/02/2024'"},
         // Functions.
-        CasoOracle{"SELECT Charindex('-', CODIGO) FROM T", "SELECT InStr('-', CODIGO) FROM T"},
+        // CHARINDEX(what, where) is INSTR(where, what).
+        CasoOracle{"SELECT Charindex('-', CODIGO) FROM T", "SELECT InStr(CODIGO, '-') FROM T"},
+        CasoOracle{"SELECT CHARINDEX('.', SUBSTRING(C,1,4), 2) FROM T WHERE CHARINDEX(',', X) > 0",
+                   "SELECT InStr(SUBSTR(C,1,4), '.', 2) FROM T WHERE InStr(X, ',') > 0"},
+        CasoOracle{"SELECT Charindex('-', Charindex('a', B)) FROM T", "SELECT InStr(InStr(B, 'a'), '-') FROM T"},
         CasoOracle{"SELECT CONVERT(NVARCHAR, FECHA, 103) FROM T", "SELECT TO_CHAR( FECHA, 'DD/MM/YYYY') FROM T"},
         CasoOracle{"SELECT CONVERT(INT,PERIODO) FROM T", "SELECT TO_NUMBER(PERIODO) FROM T"},
         CasoOracle{"SELECT ISNULL(X,0), SUBSTRING(CODIGO,1,4) FROM T", "SELECT NVL(X,0), SUBSTR(CODIGO,1,4) FROM T"},

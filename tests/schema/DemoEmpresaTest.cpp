@@ -15,16 +15,8 @@
 
 namespace {
 
-QSqlQuery Consultar(QSqlDatabase& db, const QString& sql) {
-  QSqlQuery q(db);
-  EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-  return q;
-}
-
-QVariant Valor(QSqlDatabase& db, const QString& sql) {
-  QSqlQuery q = Consultar(db, sql);
-  return q.next() ? q.value(0) : QVariant();
-}
+using prueba::Consultar;
+using prueba::Valor;
 
 QString Cfg(QSqlDatabase& db, const char* clave) {
   return Valor(db, QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '%1'").arg(QLatin1String(clave)))

@@ -4,6 +4,7 @@
 #include "support/TempDatabase.h"
 #include "platform/util/VbError.h"
 #include "schema/EsquemaEmbebido.h"
+#include "platform/ado/Recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,8 @@
 
 namespace {
 
-QSqlQuery Consultar(QSqlDatabase& db, const QString& sql) {
-  QSqlQuery q(db);
-  EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-  return q;
-}
-
-QVariant Valor(QSqlDatabase& db, const QString& sql) {
-  QSqlQuery q = Consultar(db, sql);
-  return q.next() ? q.value(0) : QVariant();
-}
+using prueba::Consultar;
+using prueba::Valor;
 
 sqlite3* Handle(QSqlDatabase& db) { return *static_cast<sqlite3* const*>(db.driver()->handle().constData()); }
 
@@ -40,7 +33,7 @@ const Columnas kEsperadas[] = {
     {"MA_CUENTAS", {"CODIGO", "DESCRIPCION", "DV", "TITULO", "DADA_DE_BAJA", "BLOQUEO", "BIENES", "AJUSTE", "INDICE",
                     "CODIGO_DEPREC_ACUMULADA", "CODIGO_DEPREC_EJERCICIO", "LIBRO_IVA_COMPRAS", "LIBRO_IVA_VENTAS",
                     "TipoVista", "PideVencimiento"}},
-    {"MV_EJERCICIOS", {"PERIODO", "Fecha Desde", "fecha hasta", "CERRADO", "CANCELACION", "CIERRE"}},
+    {"MV_EJERCICIOS", {"PERIODO", "DESCRIPCION", "Fecha Desde", "fecha hasta", "CERRADO", "CANCELACION", "CIERRE"}},
     {"MV_ASIENTOS", {"PERIODO", "MES_OPERATIVO", "NUMERO ASIENTO", "TIPO_REG", "SECUENCIA", "CUENTA", "FECHA",
                      "FechaSubdiario", "DEBE-HABER", "IMPORTE", "Cabimporte", "TC", "SUCURSAL", "NUMERO", "LETRA",
                      "Detalle", "Moneda", "Unegocio", "ESRESUMEN", "ES_SALDO_APERTURA", "EsAjuste", "Ajuste_Hasta",
@@ -65,6 +58,7 @@ const Columnas kEsperadas[] = {
     {"TA_TAREAS", {"USUARIO", "TAREA"}},
     {"Control_Acceso", {"id", "Maquina", "Usuario", "Formulario", "Tarea", "Ingreso", "NombreUsuario"}},
     {"AUX_ERR", {"Proceso", "fecha", "Error", "Descripcion", "SQL", "Pc", "Usuario"}},
+    {"V_MV_FALTANTES", {"FechaHora", "IdArticulo", "Descripcion", "Usuario"}},
     {"MA_VELMAR", {"CODIGO", "NOMBRE", "Periodo 1", "Periodo 2", "Periodo 3", "Periodo 4", "Periodo 5", "Periodo 6",
                    "Periodo 7", "Periodo 8", "Periodo 9", "Periodo 10", "Periodo 11", "Periodo 12", "MODIFICADO"}},
     {"MA_VELM-GRUPO", {"CODIGO_VELM", "NOMBRE"}},
@@ -100,6 +94,59 @@ TEST(Esquema, CadaTablaTieneLasColumnasQueElProgramaUsa) {
     for (const QString& c : e.columnas)
       EXPECT_TRUE(reales.contains(c, Qt::CaseInsensitive)) << e.tabla << "." << c.toStdString();
   }
+}
+
+// The kind of value the program reads from the columns it computes with: amounts as
+// exact money, dates as dates, flags as Booleans, numbers as numbers, codes as text.
+TEST(Esquema, LasColumnasQueElProgramaCalculaTienenSuTipo) {
+  struct Caso {
+    const char* tabla;
+    const char* columna;
+    ado::DataType tipo;
+  };
+  const Caso casos[] = {
+      {"MV_ASIENTOS", "IMPORTE", ado::adCurrency},
+      {"MV_ASIENTOS", "Cabimporte", ado::adCurrency},
+      {"MV_ASIENTOS", "FECHA", ado::adDBTimeStamp},
+      {"MV_ASIENTOS", "MES_OPERATIVO", ado::adInteger},
+      {"MV_ASIENTOS", "NUMERO ASIENTO", ado::adInteger},
+      {"MV_ASIENTOS", "ESRESUMEN", ado::adInteger},
+      {"MV_ASIENTOS", "ES_SALDO_APERTURA", ado::adInteger},
+      {"MV_ASIENTOS", "PERIODO", ado::adVarChar},
+      {"MV_ASIENTOS", "TIPO_REG", ado::adChar},
+      {"MV_ASIENTOS", "DEBE-HABER", ado::adChar},
+      {"MV_EJERCICIOS", "PERIODO", ado::adInteger},
+      {"MV_EJERCICIOS", "Fecha Desde", ado::adDBTimeStamp},
+      {"MV_EJERCICIOS", "fecha hasta", ado::adDBTimeStamp},
+      {"MA_CUENTAS", "TITULO", ado::adBoolean},
+      {"MA_CUENTAS", "DADA_DE_BAJA", ado::adInteger},
+      {"[MA_VELMAR]", "MODIFICADO", ado::adBoolean},
+      {"[MA_VELMAR]", "Periodo 1", ado::adVarChar},
+      {"[MA_VELM-DETALLE]", "SALDOPERIODO1", ado::adCurrency},
+      {"[MA_VELM-DETALLE]", "SALDOPERIODO12", ado::adCurrency},
+      {"[MA_VELM-DETALLE]", "ID", ado::adInteger},
+      {"MA_VELM_CONTROL", "IMPORTE", ado::adCurrency},
+      {"MA_VELM_CONTROL", "Importe_Dif", ado::adCurrency},
+      {"MA_VELM_CONTROL", "FECHA", ado::adDBTimeStamp},
+      {"MA_VELM_CONTROL", "CODIGO_VELM", ado::adChar},
+      {"MA_VELM_PROYECTADO", "Grupo", ado::adBoolean},
+      {"TA_USUARIOS", "Administrador", ado::adInteger},
+  };
+  TempDatabase base;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tabla) + "." + c.columna);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT [%1] FROM %2 WHERE 1 = 0").arg(QLatin1String(c.columna), QLatin1String(c.tabla)),
+            &base.Cn());
+    EXPECT_EQ(rs.Fields()[0].Type(), c.tipo);
+  }
+  // Fixed widths the balance rebuild writes into its control rows.
+  ado::Recordset control;
+  control.Open(QStringLiteral("MA_VELM_CONTROL"), &base.Cn());
+  EXPECT_EQ(control.Fields()["CODIGO_VELM"].DefinedSize(), 6);
+  EXPECT_EQ(control.Fields()["NOMBRE_GRUPO"].DefinedSize(), 50);
+  EXPECT_EQ(control.Fields()["NOMBRE_SUBGRUPO"].DefinedSize(), 50);
+  EXPECT_EQ(control.Fields()["CUENTA"].DefinedSize(), 15);
 }
 
 TEST(Esquema, LasTablasSeNombranSinDistinguirMayusculas) {

@@ -13,11 +13,7 @@
 
 namespace {
 
-QVariant Valor(QSqlDatabase& db, const QString& sql) {
-  QSqlQuery q(db);
-  EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-  return q.next() ? q.value(0) : QVariant();
-}
+using prueba::Valor;
 
 // Entries whose debits and credits differ, counted exactly.
 int AsientosDesbalanceados(QSqlDatabase& db) {

@@ -3,6 +3,8 @@
 #include "platform/ado/SqliteDialect.h"
 #include "schema/EsquemaEmbebido.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -53,3 +55,18 @@ QSqlDatabase& TempDatabase::Db() {
   }
   return db_;
 }
+
+namespace prueba {
+
+QSqlQuery Consultar(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q(db);
+  EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+  return q;
+}
+
+QVariant Valor(QSqlDatabase& db, const QString& sql) {
+  QSqlQuery q = Consultar(db, sql);
+  return q.next() ? q.value(0) : QVariant();
+}
+
+}  // namespace prueba

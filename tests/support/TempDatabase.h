@@ -9,8 +9,10 @@
 #include "platform/ado/Connection.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 
 class TempDatabase {
@@ -55,3 +57,11 @@ class TempDatabase {
   QSqlDatabase db_;
   std::shared_ptr<ado::Connection> cn_;
 };
+
+// Plain reads on a check handle such as TempDatabase::Db(); a statement that fails
+// is a test failure that names it.
+namespace prueba {
+QSqlQuery Consultar(QSqlDatabase& db, const QString& sql);
+// The first column of the first row; an invalid QVariant when there is no row.
+QVariant Valor(QSqlDatabase& db, const QString& sql);
+}  // namespace prueba

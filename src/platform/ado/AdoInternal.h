@@ -72,6 +72,9 @@ struct Recordset::Impl {
   Row* Current();
   void CheckOpen() const;
   void CheckCurrent() const;
+  // The open, usable connection a recordset runs on, its errors cleared; raises
+  // 3709 when it is missing or closed, E_FAIL when it was lost.
+  static Connection::Impl& Usable(Connection* connection);
 };
 
 // Builds an open, read-only recordset from rows already fetched.

@@ -35,6 +35,7 @@ constexpr long IntegrityViolation = static_cast<long>(static_cast<int>(0x80040E2
 constexpr long NoTable = static_cast<long>(static_cast<int>(0x80040E37u));           // missing table
 constexpr long DataOverflow = static_cast<long>(static_cast<int>(0x80040E57u));      // data would be cut short
 constexpr long RowChanged = static_cast<long>(static_cast<int>(0x80040E38u));        // optimistic concurrency
+constexpr long QueryTimeout = static_cast<long>(static_cast<int>(0x80040E31u));      // CommandTimeout expired
 }  // namespace err
 
 // SQL Server native error numbers the program tests on Errors(i).NativeError.

@@ -69,6 +69,22 @@ QString TableDefinedBy(const QString& statement) {
 
 [[noreturn]] void RaisePlain(long number, const QString& text) { throw AdoError(number, text, QStringLiteral("ADODB.Connection")); }
 
+// A COMMIT or ROLLBACK sent as text with nothing begun: the server's own refusal.
+[[noreturn]] void RaiseNothingBegun(Errors& errors, const char* verb, long native) {
+  const QString text =
+      QStringLiteral("The %1 TRANSACTION request has no corresponding BEGIN TRANSACTION.").arg(QLatin1String(verb));
+  errors.Add({err::ErrorsInCommand, text, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), QStringLiteral("25000"),
+              native});
+  RaisePlain(err::ErrorsInCommand, text);
+}
+
+// CommitTrans or RollbackTrans with nothing begun.
+[[noreturn]] void RaiseNoTransaction(Errors& errors) {
+  const QString text = QStringLiteral("No transaction is active.");
+  errors.Add({kNoTransaction, text, QStringLiteral("ADODB.Connection"), QString(), 0});
+  RaisePlain(kNoTransaction, text);
+}
+
 }  // namespace
 
 void SetEmbeddedFolder(const QString& folder) { EmbeddedFolderSetting() = folder; }
@@ -166,6 +182,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     d_->qtName = name;
     d_->kind = EngineKind::Sqlite;
     d_->open = true;
+    d_->engine->SetCommandTimeout(d_->commandTimeout);
     d_->level = 0;
     if (d_->defaultDatabase.isEmpty()) d_->defaultDatabase = target.catalog.isEmpty() && target.embedded ? QStringLiteral("VELMAR") : target.catalog;
     if (create) {
@@ -233,6 +250,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
       RaisePlain(err::E_FAIL_, text);
     }
     d_->engine = MakeOdbcEngine(db, target.kind);
+    d_->engine->SetCommandTimeout(d_->commandTimeout);
   }
   d_->qtName = name;
   d_->kind = target.kind;
@@ -269,7 +287,10 @@ void Connection::SetConnectionString(const QString& text) {
   d_->connectionString = text;
 }
 int Connection::CommandTimeout() const { return d_->commandTimeout; }
-void Connection::SetCommandTimeout(int seconds) { d_->commandTimeout = seconds; }
+void Connection::SetCommandTimeout(int seconds) {
+  d_->commandTimeout = seconds;
+  if (d_->engine) d_->engine->SetCommandTimeout(seconds);
+}
 int Connection::ConnectionTimeout() const { return d_->connectionTimeout; }
 void Connection::SetConnectionTimeout(int seconds) { d_->connectionTimeout = seconds; }
 QString Connection::DefaultDatabase() const { return d_->defaultDatabase; }
@@ -325,19 +346,11 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
     switch (VerbOf(statement)) {
       case TransactionVerb::Begin: BeginTrans(); continue;
       case TransactionVerb::Commit:
-        if (d_->level == 0) {
-          errors_.Add({err::ErrorsInCommand, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                       QStringLiteral("Microsoft OLE DB Provider for SQL Server"), QStringLiteral("25000"), 3902});
-          RaisePlain(err::ErrorsInCommand, errors_[0].Description);
-        }
+        if (d_->level == 0) RaiseNothingBegun(errors_, "COMMIT", 3902);
         CommitTrans();
         continue;
       case TransactionVerb::Rollback:
-        if (d_->level == 0) {
-          errors_.Add({err::ErrorsInCommand, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                       QStringLiteral("Microsoft OLE DB Provider for SQL Server"), QStringLiteral("25000"), 3903});
-          RaisePlain(err::ErrorsInCommand, errors_[0].Description);
-        }
+        if (d_->level == 0) RaiseNothingBegun(errors_, "ROLLBACK", 3903);
         RollbackTrans();
         continue;
       case TransactionVerb::Save: continue;
@@ -385,10 +398,7 @@ int Connection::BeginTrans() {
 
 void Connection::CommitTrans() {
   d_->EnsureUsable(*this);
-  if (d_->level == 0) {
-    errors_.Add({kNoTransaction, QStringLiteral("No transaction is active."), QStringLiteral("ADODB.Connection"), QString(), 0});
-    RaisePlain(kNoTransaction, QStringLiteral("No transaction is active."));
-  }
+  if (d_->level == 0) RaiseNoTransaction(errors_);
   if (d_->level > 1) {
     --d_->level;
     return;
@@ -403,10 +413,7 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
   d_->EnsureUsable(*this);
-  if (d_->level == 0) {
-    errors_.Add({kNoTransaction, QStringLiteral("No transaction is active."), QStringLiteral("ADODB.Connection"), QString(), 0});
-    RaisePlain(kNoTransaction, QStringLiteral("No transaction is active."));
-  }
+  if (d_->level == 0) RaiseNoTransaction(errors_);
   d_->level = 0;  // as SQL Server does, a rollback ends every nesting level
   try {
     d_->engine->Rollback();

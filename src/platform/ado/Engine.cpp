@@ -4,6 +4,9 @@
 #include "platform/ado/SqliteDialect.h"
 
 #include <QDateTime>
+#include <chrono>
+#include <cstring>
+#include <string>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -176,6 +179,19 @@ Variant Dynamic(const QVariant& raw) {
   }
 }
 
+// A local date and time costs the C library a look at the time-zone file each
+// time it is made; a journal holds few distinct dates over many lines, so the
+// dates already read are kept.
+QDateTime CachedDate(const QString& text) {
+  thread_local QHash<QString, QDateTime> cache;
+  auto it = cache.constFind(text);
+  if (it != cache.constEnd()) return it.value();
+  if (cache.size() >= 4096) cache.clear();
+  const QDateTime d = SqliteDialect::ParseDate(text);
+  cache.insert(text, d);
+  return d;
+}
+
 }  // namespace
 
 Variant FromStored(const QVariant& raw, ValueKind kind) {
@@ -214,7 +230,7 @@ Variant FromStored(const QVariant& raw, ValueKind kind) {
       if (raw.typeId() == QMetaType::QDateTime) return Variant(raw.toDateTime());
       if (raw.typeId() == QMetaType::QDate) return Variant(raw.toDate());
       if (raw.typeId() == QMetaType::QString || raw.typeId() == QMetaType::QByteArray) {
-        const QDateTime d = SqliteDialect::ParseDate(raw.toString());
+        const QDateTime d = CachedDate(raw.toString());
         if (d.isValid()) return Variant(d);
       }
       return Dynamic(raw);
@@ -244,6 +260,11 @@ QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine) {
     if (sqlite) return c.ToDouble();
     return c.ToString();
   };
+  // A number written into a date column is a date serial, as the runtime reads it;
+  // kept as a number it would be no date to the date collation and functions.
+  if (kind == ValueKind::Date && (value.Type() == VarType::Integer || value.Type() == VarType::Long ||
+                                  value.Type() == VarType::Double || value.Type() == VarType::Currency))
+    return date(value.ToDate());
   switch (value.Type()) {
     case VarType::Empty:
     case VarType::Null:
@@ -480,6 +501,8 @@ Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, b
   } else if (m.contains("syntax error") || m.contains("incorrect syntax") || m.contains("ora-00933") ||
              m.contains("ora-00900") || m.contains("incomplete input")) {
     set(err::ErrorsInCommand, 102, "42000");
+  } else if (m.contains("query timeout expired")) {
+    set(err::QueryTimeout, 0, "HYT00");
   } else if (m.contains("database is locked") || m.contains("lock request time out")) {
     set(err::E_FAIL_, 1222, "HYT00");
   } else if (m.contains("communication link") || m.contains("server failed") || m.contains("connection") ||
@@ -529,7 +552,17 @@ bool ChangesRows(const QString& sql) {
 class SqliteEngine final : public Engine {
  public:
   SqliteEngine(QSqlDatabase db, QString path) : Engine(std::move(db)), path_(std::move(path)) {}
+  ~SqliteEngine() override {
+    if (sqlite3* h = Handle()) sqlite3_progress_handler(h, 0, nullptr, nullptr);
+  }
   EngineKind Kind() const override { return EngineKind::Sqlite; }
+
+  // The command time-out: SQLite calls the progress handler every few thousand
+  // steps of a statement, and a statement past its deadline is interrupted.
+  void SetCommandTimeout(int seconds) override {
+    timeout_ = std::max(seconds, 0);
+    if (sqlite3* h = Handle()) sqlite3_progress_handler(h, timeout_ > 0 ? 10000 : 0, timeout_ > 0 ? &Expired : nullptr, this);
+  }
 
   sqlite3* Handle() const {
     if (!db_.isOpen() || !db_.driver()) return nullptr;
@@ -547,6 +580,10 @@ class SqliteEngine final : public Engine {
   QString Translate(const QString& statement) const override { return SqliteDialect::Rewrite(statement); }
 
   [[noreturn]] void Fail(sqlite3* h, bool atPrepare, const QString& fallback = QString()) {
+    if (h && sqlite3_errcode(h) == SQLITE_INTERRUPT && timedOut_) {
+      timedOut_ = false;
+      throw EngineFailure{{MapEngineError(EngineKind::Sqlite, QStringLiteral("Query timeout expired"), 0, false)}};
+    }
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : fallback;
     const long code = h ? sqlite3_errcode(h) : 0;
     Error e = MapEngineError(EngineKind::Sqlite, msg.isEmpty() ? fallback : msg, code, atPrepare);
@@ -556,6 +593,14 @@ class SqliteEngine final : public Engine {
   ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
     sqlite3* h = Handle();
     if (!h) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
+    struct Deadline {
+      SqliteEngine* e;
+      ~Deadline() { e->running_ = false; }
+    } deadline{this};
+    if (timeout_ > 0) {
+      deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+      running_ = true;
+    }
     ResultSet result;
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -584,6 +629,11 @@ class SqliteEngine final : public Engine {
         result.columns << m;
       }
     }
+    // A text equal to the one the column held in the row before shares that
+    // row's string: journal columns repeat (period, journal, currency, voucher,
+    // date of the entry), and a large read then costs far fewer allocations.
+    std::vector<std::string> previousBytes(count);
+    std::vector<QString> previousText(count);
     for (;;) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) break;
@@ -595,7 +645,14 @@ class SqliteEngine final : public Engine {
           case SQLITE_FLOAT: row[c] = sqlite3_column_double(st, c); break;
           case SQLITE_TEXT: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            row[c] = QString::fromUtf8(p, sqlite3_column_bytes(st, c));
+            const int n = sqlite3_column_bytes(st, c);
+            std::string& before = previousBytes[c];
+            if (static_cast<size_t>(n) != before.size() || std::memcmp(before.data(), p, n) != 0 ||
+                previousText[c].isNull()) {
+              before.assign(p, n);
+              previousText[c] = QString::fromUtf8(p, n);
+            }
+            row[c] = previousText[c];
             break;
           }
           case SQLITE_BLOB: {
@@ -714,7 +771,18 @@ class SqliteEngine final : public Engine {
   }
 
  private:
+  static int Expired(void* self) {
+    auto* e = static_cast<SqliteEngine*>(self);
+    if (!e->running_ || std::chrono::steady_clock::now() < e->deadline_) return 0;
+    e->timedOut_ = true;
+    return 1;
+  }
+
   QString path_;
+  int timeout_ = 0;
+  bool running_ = false;    // a statement of Run is being stepped
+  bool timedOut_ = false;   // the last interruption was the deadline's
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 // ---------------------------------------------------------------------------
@@ -877,6 +945,10 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   }
   SqliteDialect::Install(engine->Database());
   engine->Run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
+  // Sorts of a large journal (ORDER BY without a matching index) stay in memory
+  // instead of spilling to temporary files.
+  engine->Run(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+  engine->Run(QStringLiteral("PRAGMA cache_size = -16384"), {});
   // SQLite reads nothing until the first query, so a file that is not a database
   // would "open" and fail later; reading its catalogue makes the open fail instead.
   engine->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});

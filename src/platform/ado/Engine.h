@@ -106,6 +106,9 @@ class Engine {
   // Whether the transaction the engine had open is still open (SQLite ends it by
   // itself after some failures).
   virtual bool InTransaction() const { return true; }
+  // The longest a statement may run, in seconds; 0 for no limit. Engines that
+  // cannot stop a running statement ignore it.
+  virtual void SetCommandTimeout(int /*seconds*/) {}
 
  protected:
   virtual TableMeta ReadTable(const QString& name) = 0;

@@ -78,6 +78,16 @@ Recordset::Impl::Row* Recordset::Impl::Current() {
   return &rows[order[pos]];
 }
 
+Connection::Impl& Recordset::Impl::Usable(Connection* connection) {
+  if (!connection || connection->State() != adStateOpen)
+    Raise(err::InvalidConnection,
+          QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+  connection->Errors().Clear();
+  Connection::Impl& cn = *connection->d_;
+  cn.EnsureUsable(*connection);
+  return cn;
+}
+
 void Recordset::Impl::CheckOpen() const {
   if (!open) RaiseClosed();
 }
@@ -205,12 +215,7 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
                      CursorType cursorType, LockType lockType) {
   if (!d_) d_ = std::make_unique<Impl>();
   if (d_->open) Raise(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
-  if (!connection || connection->State() != adStateOpen)
-    Raise(err::InvalidConnection,
-          QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-  Connection::Impl& cn = *connection->d_;
-  connection->Errors().Clear();
-  cn.EnsureUsable(*connection);
+  Connection::Impl& cn = Impl::Usable(connection);
   Engine& engine = *cn.engine;
 
   const QString sql = IsBareTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
@@ -569,12 +574,7 @@ void Recordset::Update() {
   if (d_->edit == adEditNone) return;
   RequireWritable(*d_);
   Connection* c = d_->connection;
-  if (!c || c->State() != adStateOpen)
-    Raise(err::InvalidConnection,
-          QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-  c->Errors().Clear();
-  Connection::Impl& cn = *c->d_;
-  cn.EnsureUsable(*c);
+  Connection::Impl& cn = Impl::Usable(c);
   if (!d_->writable) RaiseNoBaseTable(c);
   Engine& engine = *cn.engine;
   Impl::Row& row = *d_->Current();
@@ -642,12 +642,7 @@ void Recordset::Delete() {
   d_->CheckCurrent();
   if (d_->edit == adEditInProgress) CancelUpdate();
   Connection* c = d_->connection;
-  if (!c || c->State() != adStateOpen)
-    Raise(err::InvalidConnection,
-          QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-  c->Errors().Clear();
-  Connection::Impl& cn = *c->d_;
-  cn.EnsureUsable(*c);
+  Connection::Impl& cn = Impl::Usable(c);
   if (!d_->writable) RaiseNoBaseTable(c);
   Engine& engine = *cn.engine;
   Impl::Row& row = *d_->Current();

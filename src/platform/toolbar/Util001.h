@@ -10,35 +10,29 @@
 // "ANTERIOR" btnANTERIOR "<", "SIGUIENTE" btnSIGUIENTE ">", "ULTIMO" btnULTIMO ">|",
 // "FILTRAR" btnFILTRAR "Filtrar". The bar has no shortcut keys: the screen's own keys
 // (arrows, Page Up/Down) belong to its boxes.
+#include "platform/toolbar/BarraBotones.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
-class QToolButton;
-
-class Util001 : public QWidget {
+class Util001 : public BarraBotones {
   Q_OBJECT
-  Q_PROPERTY(bool StyleBar READ StyleBar WRITE SetStyleBar)
   Q_PROPERTY(bool HabilitaNavegacion READ HabilitaNavegacion WRITE SetHabilitaNavegacion)
 
  public:
   explicit Util001(QWidget* parent = nullptr);
 
   static const QStringList& Claves();
-  QToolButton* Boton(const QString& clave) const;
 
   // Buttons usable (true, the default) or not; a disabled bar raises nothing.
   bool HabilitaNavegacion() const { return habilitada_; }
   void SetHabilitaNavegacion(bool on);
 
-  bool StyleBar() const { return flat_; }
-  void SetStyleBar(bool flat);
+  // Boton(clave), StyleBar and the signal AccionBarra(Clave) come from BarraBotones.
 
- signals:
-  void AccionBarra(const QString& Clave);
+ protected:
+  bool Pulsable(int i) const override;
 
  private:
-  QList<QToolButton*> botones_;
   bool habilitada_ = true;
-  bool flat_ = false;
 };

@@ -1,6 +1,5 @@
 #include "platform/toolbar/UtilTav.h"
 
-#include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 
@@ -26,35 +25,21 @@ const DefBoton kBotones[] = {
 constexpr int kCantidad = static_cast<int>(sizeof(kBotones) / sizeof(kBotones[0]));
 }  // namespace
 
-UtilTav::UtilTav(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("UtilTav1"));
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
-  for (int i = 0; i < kCantidad; ++i) {
-    const DefBoton& b = kBotones[i];
-    auto* boton = new QToolButton(this);
-    boton->setObjectName(QStringLiteral("btn") + QLatin1String(b.clave));
-    boton->setText(QString::fromUtf8(b.titulo));
+UtilTav::UtilTav(QWidget* parent) : BarraBotones(QStringLiteral("UtilTav1"), parent) {
+  for (const DefBoton& b : kBotones) {
+    const QString titulo = QString::fromUtf8(b.titulo);
+    QToolButton* boton = AgregarBoton(QLatin1String(b.clave), titulo);
     boton->setToolTip(QStringLiteral("%1 (F%2)")
-                          .arg(QString::fromUtf8(b.titulo).remove(QLatin1Char('&')))
+                          .arg(QString(titulo).remove(QLatin1Char('&')))
                           .arg(b.tecla - Qt::Key_F1 + 1));
     boton->setIcon(style()->standardIcon(b.icono));
     boton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    boton->setFocusPolicy(Qt::NoFocus);  // the screen's boxes keep the focus
-    connect(boton, &QToolButton::clicked, this, [this, i] { Pulsar(i); });
-    layout->addWidget(boton);
-    botones_.append(boton);
   }
-  layout->addStretch();
+  TerminarFila();
 }
 
 const QStringList& UtilTav::Claves() {
-  static const QStringList claves = [] {
-    QStringList l;
-    for (const DefBoton& b : kBotones) l << QLatin1String(b.clave);
-    return l;
-  }();
+  static const QStringList claves = ClavesDe(kBotones);
   return claves;
 }
 
@@ -65,33 +50,13 @@ int UtilTav::TeclaDe(const QString& clave) {
   return 0;
 }
 
-QToolButton* UtilTav::Boton(const QString& clave) const {
-  const int i = Claves().indexOf(clave.trimmed().toUpper());
-  return i < 0 ? nullptr : botones_[i];
-}
+bool UtilTav::Habilitado(int i) const { return Botones()[i]->isEnabledTo(this); }
 
-bool UtilTav::Habilitado(int i) const { return botones_[i]->isEnabledTo(this); }
-
-void UtilTav::Habilitar(int i, bool on) { botones_[i]->setEnabled(on); }
-
-void UtilTav::Pulsar(int i) {
-  // A button disabled meanwhile (or the whole bar) raises nothing.
-  if (!botones_[i]->isEnabled()) return;
-  const QString clave = Claves()[i];
-  emit AccionBarra(clave);
-}
+void UtilTav::Habilitar(int i, bool on) { Botones()[i]->setEnabled(on); }
 
 bool UtilTav::ProcesarTecla(int keyCode) {
   for (int i = 0; i < kCantidad; ++i) {
-    if (keyCode != kBotones[i].tecla && keyCode != kBotones[i].teclaRuntime) continue;
-    if (!botones_[i]->isEnabled()) return false;
-    Pulsar(i);
-    return true;
+    if (keyCode == kBotones[i].tecla || keyCode == kBotones[i].teclaRuntime) return Pulsar(i);
   }
   return false;
-}
-
-void UtilTav::SetStyleBar(bool flat) {
-  flat_ = flat;
-  for (QToolButton* b : botones_) b->setAutoRaise(flat);
 }

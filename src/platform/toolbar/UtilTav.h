@@ -20,16 +20,13 @@
 // ProcesarTecla only plain function keys are shortcuts: the screens hand over every key pressed
 // anywhere on them (Escape and the arrows included, which their boxes and grids use),
 // and the key code carries no modifier.
+#include "platform/toolbar/BarraBotones.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
-class QToolButton;
-
-class UtilTav : public QWidget {
+class UtilTav : public BarraBotones {
   Q_OBJECT
-  // Also settable by name (setProperty("StyleBar", ...)), as the screen set-up does.
-  Q_PROPERTY(bool StyleBar READ StyleBar WRITE SetStyleBar)
   Q_PROPERTY(bool HabilitaNuevo READ HabilitaNuevo WRITE SetHabilitaNuevo)
   Q_PROPERTY(bool HabilitaGrabar READ HabilitaGrabar WRITE SetHabilitaGrabar)
   Q_PROPERTY(bool HabilitaConsultar READ HabilitaConsultar WRITE SetHabilitaConsultar)
@@ -64,27 +61,14 @@ class UtilTav : public QWidget {
   void SetHabilitaCancelar(bool on) { Habilitar(6, on); }
   void SetHabilitaCerrar(bool on) { Habilitar(7, on); }
 
-  // The button of a key ("GRABAR"), or nullptr.
-  QToolButton* Boton(const QString& clave) const;
-
   // Takes a key code the screen saw (Qt key code; the runtime's codes of F2..F10 are
   // taken too). A shortcut of an enabled button raises AccionBarra and returns true;
   // any other key does nothing and returns false.
   bool ProcesarTecla(int keyCode);
 
-  // Flat look: buttons without a frame until the pointer is over them.
-  bool StyleBar() const { return flat_; }
-  void SetStyleBar(bool flat);
-
- signals:
-  // A button, or its shortcut, was pressed: Clave is its key ("GRABAR", ...).
-  void AccionBarra(const QString& Clave);
+  // Boton(clave), StyleBar and the signal AccionBarra(Clave) come from BarraBotones.
 
  private:
   bool Habilitado(int i) const;
   void Habilitar(int i, bool on);
-  void Pulsar(int i);
-
-  QList<QToolButton*> botones_;
-  bool flat_ = false;
 };

@@ -322,7 +322,9 @@ QString FormatDateTime(const QDateTime& dt, const QString& picture) {
       if (n == 1) out += QString::number(d.day());
       else if (n == 2) out += Two(d.day());
       else if (n == 3) out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]).left(3);
-      else out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
+      else if (n == 4) out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
+      else out += Two(d.day()) + u'/' + Two(d.month()) + u'/' +  // "ddddd": the short date
+                  QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0'));
       lastWasHour = false;
       i += n;
     } else if (c == u'm') {

@@ -83,7 +83,8 @@ QString Format(double value, const QString& picture);
 QString Format(Currency value, const QString& picture);
 // Date pictures (letter case ignored): d dd, m mm, yy yyyy, h hh, n nn, s ss, with
 // "m"/"mm" right after an hour (or before seconds) meaning minutes; '/' and ':' as
-// written; "ddd", "mmm", "dddd", "mmmm" give Spanish names.
+// written; "ddd", "mmm", "dddd", "mmmm" give Spanish names; "ddddd" is the short date
+// (dd/mm/yyyy, as the named "Short Date").
 QString Format(const QDateTime& value, const QString& picture);
 QString Format(const QDate& value, const QString& picture);
 // A Variant is formatted by its kind: dates as dates, numbers and numeric text as

@@ -120,6 +120,67 @@ TEST_F(EmbeddedEngineTest, DatesStoredInEitherFormReadAsDatesAndAreWrittenInOne)
   EXPECT_EQ(raw.Value("T").ToString(), SqliteDialect::FormatDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
 }
 
+TEST_F(EmbeddedEngineTest, AStatementPastTheCommandTimeoutIsStoppedWithTheTimeoutError) {
+  Connection cn;
+  cn.SetCommandTimeout(1);
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=LENTA"));
+  const QString sinFin = QStringLiteral(
+      "WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 2000000000) SELECT COUNT(*) FROM N");
+  EXPECT_EQ(ErrorOf([&] { cn.Execute(sinFin); }), err::QueryTimeout);
+  ASSERT_EQ(cn.Errors().Count(), 1);
+  EXPECT_EQ(cn.Errors()[0].SQLState, "HYT00");
+  EXPECT_EQ(cn.Errors()[0].Description, "Query timeout expired");
+  // The connection goes on; a short statement is not cut by a time-out set later.
+  cn.SetCommandTimeout(300);
+  EXPECT_EQ(cn.Execute(QStringLiteral("SELECT 1 + 1")).Fields()[0].Value().ToLong(), 2);
+  Recordset rs;
+  cn.SetCommandTimeout(1);
+  EXPECT_EQ(ErrorOf([&] { rs.Open(sinFin, &cn); }), err::QueryTimeout);
+  EXPECT_EQ(rs.State(), adStateClosed);
+}
+
+// The embedded schema declares its dates "DATETIME TEXT COLLATE FECHA": whatever a
+// caller writes there, by statement or through a recordset, is stored as a date text
+// that reads back as a date and orders by the calendar.
+TEST_F(EmbeddedEngineTest, EveryWayOfWritingADateColumnStoresADateText) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=FECHASTEXTO"));
+  cn.Execute(QStringLiteral("CREATE TABLE F (ID INTEGER PRIMARY KEY, FECHA DATETIME TEXT COLLATE FECHA)"));
+  cn.Execute(QStringLiteral("INSERT INTO F VALUES (1, '20250105'); INSERT INTO F VALUES (2, '03/01/2025')"));
+  cn.Execute(QStringLiteral("INSERT INTO F VALUES (3, ?)"), {Variant(QDate(2025, 1, 4))});
+  struct Caso {
+    int id;
+    Variant valor;
+  };
+  const Caso casos[] = {
+      {4, Variant(QDateTime(QDate(2025, 1, 2), QTime(8, 0)))},
+      {5, Variant(45658)},    // the date serial of 01/01/2025
+      {6, Variant(45663.5)},  // 06/01/2025 at noon
+      {7, Variant("07/01/2025")},
+  };
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM F"), &cn, adOpenDynamic, adLockOptimistic);
+  for (const Caso& c : casos) {
+    rs.AddNew();
+    rs.Fields()["ID"] = Variant(c.id);
+    rs.Fields()["FECHA"] = c.valor;
+    rs.Update();
+  }
+  rs.Close();
+
+  Recordset tipos = cn.Execute(QStringLiteral("SELECT COUNT(*) FROM F WHERE typeof(FECHA) <> 'text'"));
+  EXPECT_EQ(tipos.Fields()[0].Value().ToLong(), 0);
+  Recordset orden = cn.Execute(QStringLiteral("SELECT ID, FECHA FROM F ORDER BY FECHA"));
+  QList<long> ids;
+  for (; !orden.Eof(); orden.MoveNext()) {
+    EXPECT_EQ(orden.Value("FECHA").Type(), VarType::Date);
+    ids << orden.Value("ID").ToLong();
+  }
+  EXPECT_EQ(ids, (QList<long>{5, 4, 2, 3, 1, 6, 7}));
+  Recordset mediodia = cn.Execute(QStringLiteral("SELECT FECHA FROM F WHERE ID = 6"));
+  EXPECT_EQ(mediodia.Value("FECHA").ToDate(), QDateTime(QDate(2025, 1, 6), QTime(12, 0)));
+}
+
 TEST_F(EmbeddedEngineTest, TablesCreatedThroughExecuteRefuseTextLongerThanDeclared) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=LARGOS"));

@@ -30,6 +30,11 @@ TEST(Util001, CadaBotonDaSuClaveYDeshabilitadaNoDaNada) {
     QTest::mouseClick(b, Qt::LeftButton);
   }
   EXPECT_TRUE(spy.isEmpty());
+  // The switch is the bar's, not only its buttons': one button enabled by hand still
+  // raises nothing while the bar is off.
+  barra.Boton(QStringLiteral("SIGUIENTE"))->setEnabled(true);
+  QTest::mouseClick(barra.Boton(QStringLiteral("SIGUIENTE")), Qt::LeftButton);
+  EXPECT_TRUE(spy.isEmpty());
   EXPECT_TRUE(barra.setProperty("HabilitaNavegacion", true));
   EXPECT_TRUE(barra.Boton(QStringLiteral("ultimo"))->isEnabled());
   EXPECT_TRUE(barra.setProperty("StyleBar", true));

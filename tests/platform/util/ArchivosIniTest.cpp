@@ -1,4 +1,5 @@
 #include "platform/util/ArchivosIni.h"
+#include "RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);

@@ -1,20 +1,12 @@
 #include "platform/util/Currency.h"
 #include "platform/util/VbError.h"
+#include "RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
-
-long ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 TEST(Currency, FromDoubleRoundsHalfToEvenOnTheDecimalText) {
   struct Case {

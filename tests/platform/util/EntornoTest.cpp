@@ -1,5 +1,6 @@
 #include "platform/ui/EntornoUi.h"
 #include "platform/util/Entorno.h"
+#include "RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <QWidget>
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 TEST(Entorno, EnvironmentNames) {
   EXPECT_FALSE(Entorno::NombreEquipo().isEmpty());

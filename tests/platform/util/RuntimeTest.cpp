@@ -1,5 +1,6 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/VbError.h"
+#include "RuntimeTestSupport.h"
 #include "RegionalFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,6 @@
 namespace {
 
 using namespace vbrt;
-
-long ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 TEST(Runtime, ValReadsTheLeadingNumber) {
   struct Case {
@@ -128,6 +118,13 @@ TEST_F(EnglishRegion, FormatPicturesRoundHalfAwayFromZero) {
       {12.5, "$ #,##0.00", "$ 12.50"},      {1234.5, "Standard", "1,234.50"},
       {1234.5, "Fixed", "1234.50"},         {1234.5, "", "1234.5"},
       {-1234.5, "", "-1234.5"},             {-0.5, "General Number", "-0.5"},
+      // Zero-padded numbers of entries, branches and vouchers.
+      {3, "0000", "0003"},                  {0, "0000", "0000"},
+      {-5, "0000", "-0005"},                {2.5, "0000", "0003"},
+      {125, "0000000", "0000125"},          {12345678, "0000000", "12345678"},
+      {1234, "00000000", "00001234"},       {7, "000000", "000007"},
+      {1.005, "#######0.00", "1.01"},       {-0.004, "#######0.00", "0.00"},
+      {0.125, "0.00", "0.13"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + " " + std::to_string(c.in));
@@ -161,6 +158,7 @@ TEST(Runtime, FormatDates) {
       {"d/m/yyyy", "5/3/2024"},             {"dd mmmm yyyy", "05 marzo 2024"},
       {"hh:nn:ss", "14:07:09"},             {"dddd", "martes"},           {"mm:ss", "07:09"},
       {"dd/mm/yyyy hh:mm:ss", "05/03/2024 14:07:09"},
+      {"DD/MM/YYYY", "05/03/2024"},         {"dd/mm/yy", "05/03/24"},     {"ddddd", "05/03/2024"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);

@@ -1,21 +1,11 @@
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
+#include "RuntimeTestSupport.h"
 #include "RegionalFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
-
-long ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 TEST(Utilidades, NoNuloGivesEmptyTextOrZeroForNull) {
   const Variant t = Utilidades::NoNulo(Variant::Null());

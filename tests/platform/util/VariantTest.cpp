@@ -1,19 +1,11 @@
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
+#include "RuntimeTestSupport.h"
 #include "RegionalFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-long ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 TEST(Variant, NullAndEmptyAreKeptApart) {
   Variant empty, null = Variant::Null();

@@ -1,0 +1,146 @@
+#include "data/DB_DllSentencias.h"
+
+#include "platform/util/Runtime.h"
+
+#include <QRegularExpression>
+
+namespace DB_DllSentencias {
+
+namespace {
+
+QString Comillas(const QString& valor) {
+  QString v = valor;
+  v.replace(QStringLiteral("'"), QStringLiteral("''"));
+  return v;
+}
+
+// A value of the plain form: a number stays bare, anything else becomes a quoted
+// literal, so that no typed text is ever read as SQL.
+QString ValorPlano(const QString& valor) {
+  static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?\\d+(\\.\\d+)?\\s*$"));
+  if (numero.match(valor).hasMatch()) return valor.trimmed();
+  return QStringLiteral("'") + Comillas(valor) + QStringLiteral("'");
+}
+
+// The key column compared with the typed value. A text compares both sides trimmed
+// when `recortar`, else as they stand.
+QString Clave(const QString& Campo, const QString& Valor, long tipo, bool recortar, bool oracle) {
+  switch (tipo) {
+    case 8:
+      if (recortar)
+        return QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + Comillas(Valor.trimmed()) +
+               QStringLiteral("'");
+      return Campo + QStringLiteral(" ='") + Comillas(Valor) + QStringLiteral("'");
+    case 7: return Campo + QStringLiteral(" = ") + LiteralFecha(Valor, oracle) + QStringLiteral(" ");
+    case 3:
+    case 4:
+    case 5: return Campo + QStringLiteral(" = ") + NumeroInicial(Valor);
+    default: return Campo + QStringLiteral(" = ") + ValorPlano(Valor);
+  }
+}
+
+// A condition that is either a bare predicate or a whole WHERE clause.
+QString ConCondicion(const QString& cabeza, const QString& Condicion) {
+  return cabeza +
+         (Condicion.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
+                                                                           : QStringLiteral(" WHERE ")) +
+         Condicion;
+}
+
+bool Dada(const QString& condicion) { return !condicion.trimmed().isEmpty(); }
+
+}  // namespace
+
+long CodigoTipo(const Variant& tipo) {
+  try {
+    if (tipo.IsEmpty() || tipo.IsNull()) return -1;
+    if (tipo.IsNumber()) return static_cast<long>(tipo.ToLong());
+    const QString t = tipo.ToString().trimmed();
+    static const QRegularExpression numero(QStringLiteral("^[+-]?\\d+$"));
+    return numero.match(t).hasMatch() ? t.toLong() : -1;
+  } catch (...) {
+    return -1;
+  }
+}
+
+QString NumeroInicial(const QString& texto) {
+  static const QRegularExpression numero(QStringLiteral("^ *(-?)(\\d+)(\\.\\d+)?"));
+  const auto m = numero.match(texto);
+  if (!m.hasMatch()) return QStringLiteral("0");
+  QString enteros = m.captured(2);
+  while (enteros.size() > 1 && enteros.startsWith(QLatin1Char('0'))) enteros.remove(0, 1);
+  QString resultado = m.captured(1) + enteros + m.captured(3);
+  if (resultado == QLatin1String("-0")) resultado = QStringLiteral("0");
+  return resultado;
+}
+
+// ISO 8601 with a "T" is read the same by SQL Server under every language and date
+// format, and the embedded engine's date columns order it with their other forms (a
+// bare 'yyyymmdd' would be taken there for a number).
+QString LiteralFecha(const QString& valor, bool oracle) {
+  const auto fecha = vbrt::ParseDate(valor.trimmed());
+  if (!fecha) return QStringLiteral("'") + Comillas(valor.trimmed()) + QStringLiteral("'");
+  if (oracle)
+    return QStringLiteral("TO_DATE('") + fecha->date().toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral("','DD/MM/YYYY')");
+  return QStringLiteral("'") + fecha->toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + QStringLiteral("'");
+}
+
+QString ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                      const Variant& Tipodato, const QString& Condicion, bool oracle) {
+  if (Dada(Condicion))
+    return ConCondicion(QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) "), Condicion);
+  const long tipo = CodigoTipo(Tipodato);
+  const QString select = tipo == 8 ? QStringLiteral("SELECT TOP 1  * FROM ") : QStringLiteral("SELECT TOP 1 * FROM ");
+  return select + Tabla + QStringLiteral(" with(nolock)  WHERE ") + Clave(Campo, ValorBuscado, tipo, true, oracle);
+}
+
+QString ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                        const Variant& Tipodato, const QString& Condicion, bool oracle) {
+  if (Dada(Condicion))
+    return ConCondicion(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  "), Condicion);
+  return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ") +
+         Clave(Campo, ValorBuscado, CodigoTipo(Tipodato), false, oracle);
+}
+
+QString DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                   const Variant& Tipodato, const QString& Condicion, bool UsaTrim, bool oracle) {
+  const long tipo = CodigoTipo(Tipodato);
+  QString sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ") +
+                Clave(Campo, ValorBuscado, tipo, UsaTrim, oracle) + (tipo == 8 ? QStringLiteral(" ") : QString());
+  // The condition narrows the key; it never replaces it.
+  if (Dada(Condicion)) sql += QStringLiteral(" AND ") + Condicion;
+  return sql;
+}
+
+QString BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion) {
+  QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
+  if (Dada(Condicion)) sql += QStringLiteral(" WHERE ") + Condicion.trimmed();
+  return sql;
+}
+
+QString BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion) {
+  QString sql = QStringLiteral("SELECT MIN(") + QueCampo + QStringLiteral(") AS MENOR FROM ") + QueTabla +
+                QStringLiteral("  with(nolock) ");
+  if (Dada(Condicion)) sql += QStringLiteral(" WHERE ") + Condicion.trimmed();
+  return sql;
+}
+
+QString BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion) {
+  QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
+  if (Dada(Condicion)) sql += QStringLiteral(" WHERE ") + Condicion;
+  return sql;
+}
+
+QString AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                 const Variant& ValorDefault) {
+  const QString nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
+  QString porDefecto;
+  if (!ValorDefault.IsEmpty())
+    porDefecto = QStringLiteral(" CONSTRAINT DF_") + Tabla.trimmed() + QStringLiteral("_") + Campo.trimmed() +
+                 QStringLiteral(" DEFAULT (") + ValorDefault.ToString() + QStringLiteral(")");
+  return QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo + QStringLiteral(" ") + Tipo +
+         nulos + porDefecto;
+}
+
+}  // namespace DB_DllSentencias
