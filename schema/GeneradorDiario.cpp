@@ -55,13 +55,10 @@ void H(AsientoDiario& a, const char* cuenta, std::int64_t centavos) {
   a.lineas.push_back({QString::fromLatin1(cuenta), centavos, QLatin1Char('H')});
 }
 
-// A payment order through one of the banks: suppliers, wages, taxes.
-AsientoDiario PagoPorBanco(Azar& azar, const QDate& fecha, int n, const QString& detalle, const char* cuenta,
-                           std::int64_t desde, std::int64_t hasta) {
-  AsientoDiario a = Cabecera(fecha, "OP", "X", n, detalle);
-  const std::int64_t importe = azar.Importe(desde, hasta);
-  D(a, cuenta, importe);
-  H(a, azar.Uno(kBancos), importe);
+// A two-line entry: the amount from one account to the other.
+AsientoDiario DosLineas(AsientoDiario a, const char* debe, const char* haber, std::int64_t importe) {
+  D(a, debe, importe);
+  H(a, haber, importe);
   return a;
 }
 
@@ -112,34 +109,29 @@ AsientoDiario Armar(Azar& azar, const QDate& fecha, int lineas, int& comprobante
       }
     }
   }
-  switch (azar.Entre(0, 5)) {
-    case 0: {  // collection from customers
-      AsientoDiario a = Cabecera(fecha, "RC", "X", n, QStringLiteral("Cobranza a clientes"));
-      const std::int64_t importe = azar.Importe(1000, 250000);
-      D(a, azar.Uno(kDinero), importe);
-      H(a, c::Deudores, importe);
-      return a;
-    }
-    case 1:
-      return PagoPorBanco(azar, fecha, n, QStringLiteral("Pago a proveedores"), c::Proveedores, 1000, 180000);
-    case 2:
-      return PagoPorBanco(azar, fecha, n, QStringLiteral("Pago de sueldos"), c::Sueldos, 20000, 90000);
-    case 3: {  // cash deposited in the bank
-      AsientoDiario a = Cabecera(fecha, "DP", "X", n, QStringLiteral("Depósito de efectivo"));
-      const std::int64_t importe = azar.Importe(500, 40000);
-      D(a, azar.Uno(kBancos), importe);
-      H(a, c::CajaCentral, importe);
-      return a;
-    }
-    case 4:
-      return PagoPorBanco(azar, fecha, n, QStringLiteral("Pago de impuestos"), c::IngresosBrutos, 1000, 30000);
-    default: {  // interest earned
-      AsientoDiario a = Cabecera(fecha, "NC", "X", n, QStringLiteral("Intereses ganados"));
-      const std::int64_t importe = azar.Importe(10, 5000);
-      D(a, azar.Uno(kBancos), importe);
-      H(a, c::Intereses, importe);
-      return a;
-    }
+  // The amount is drawn before the money account, always in that order, so that a
+  // seed keeps giving the same journal.
+  const int tipo = static_cast<int>(azar.Entre(0, 5));
+  struct Simple {
+    const char* tc;
+    const char* detalle;
+    std::int64_t desde, hasta;
+  };
+  static const Simple kSimples[] = {
+      {"RC", "Cobranza a clientes", 1000, 250000},   {"OP", "Pago a proveedores", 1000, 180000},
+      {"OP", "Pago de sueldos", 20000, 90000},       {"DP", "Depósito de efectivo", 500, 40000},
+      {"OP", "Pago de impuestos", 1000, 30000},      {"NC", "Intereses ganados", 10, 5000},
+  };
+  const Simple& s = kSimples[tipo];
+  AsientoDiario a = Cabecera(fecha, s.tc, "X", n, QString::fromUtf8(s.detalle));
+  const std::int64_t importe = azar.Importe(s.desde, s.hasta);
+  switch (tipo) {
+    case 0: return DosLineas(a, azar.Uno(kDinero), c::Deudores, importe);       // collection from customers
+    case 1: return DosLineas(a, c::Proveedores, azar.Uno(kBancos), importe);    // payment to suppliers
+    case 2: return DosLineas(a, c::Sueldos, azar.Uno(kBancos), importe);        // wages
+    case 3: return DosLineas(a, azar.Uno(kBancos), c::CajaCentral, importe);    // cash deposited in the bank
+    case 4: return DosLineas(a, c::IngresosBrutos, azar.Uno(kBancos), importe); // taxes
+    default: return DosLineas(a, azar.Uno(kBancos), c::Intereses, importe);     // interest earned
   }
 }
 

@@ -232,4 +232,38 @@ TEST_F(DemoEmpresaTest, DefinicionVelmarDeDocePeriodos) {
             0);
 }
 
+// The balance rebuild reads, month by month, the entries that move a principal
+// account and places each of their other lines on the definition's accounts: in
+// the demo every such line has its place, and every month has money in and out.
+TEST_F(DemoEmpresaTest, CadaMovimientoDeFondosTieneSuContrapartidaEnLaDefinicion) {
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  const QString mueveFondos = QStringLiteral(
+      "EXISTS (SELECT 1 FROM MV_ASIENTOS p JOIN MA_VELM_CTAS_PRINCIPALES c ON LTRIM(RTRIM(c.CUENTA)) = "
+      "LTRIM(RTRIM(p.CUENTA)) AND c.CODIGO_VELM = '%1' WHERE p.TIPO_REG = m.TIPO_REG AND p.MES_OPERATIVO = "
+      "m.MES_OPERATIVO AND p.\"NUMERO ASIENTO\" = m.\"NUMERO ASIENTO\")")
+                                  .arg(codigo);
+  EXPECT_EQ(Valor(db(), QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS m WHERE m.ESRESUMEN = 0 AND "
+                                       "m.ES_SALDO_APERTURA = 0 AND %1 AND LTRIM(RTRIM(m.CUENTA)) NOT IN (SELECT "
+                                       "LTRIM(RTRIM(CUENTA)) FROM MA_VELM_CTAS_PRINCIPALES WHERE CODIGO_VELM = '%2') "
+                                       "AND LTRIM(RTRIM(m.CUENTA)) NOT IN (SELECT LTRIM(RTRIM(CUENTA)) FROM "
+                                       "[MA_VELM-DETALLE] WHERE CODIGO_VELM = '%2')")
+                            .arg(mueveFondos, codigo))
+                .toInt(),
+            0);
+  QSqlQuery q = Consultar(db(), QStringLiteral("SELECT MONTH(m.FECHA), SUM(m.\"DEBE-HABER\" = 'D'), "
+                                               "SUM(m.\"DEBE-HABER\" = 'H') FROM MV_ASIENTOS m JOIN "
+                                               "MA_VELM_CTAS_PRINCIPALES c ON c.CUENTA = m.CUENTA AND c.CODIGO_VELM = "
+                                               "'%1' WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND "
+                                               "YEAR(m.FECHA) = %2 GROUP BY MONTH(m.FECHA)")
+                                    .arg(codigo)
+                                    .arg(DemoEmpresa::kAnio));
+  int meses = 0;
+  while (q.next()) {
+    ++meses;
+    EXPECT_GT(q.value(1).toInt(), 0) << "mes " << q.value(0).toInt();
+    EXPECT_GT(q.value(2).toInt(), 0) << "mes " << q.value(0).toInt();
+  }
+  EXPECT_EQ(meses, 12);
+}
+
 }  // namespace

@@ -284,6 +284,26 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
   if (hiddenRowid)
     for (size_t i = 0; i < d_->rows.size(); ++i) d_->rows[i].rowid = rowids[i];
 
+  // A view over one table (the confidentiality synonyms are such views) is
+  // written back to that table, as the server updates a simple view: SQLite tells
+  // the table every column comes from.
+  if (editable && table.exists && table.isView && cn.kind == EngineKind::Sqlite) {
+    QString origin;
+    bool single = true;
+    for (const ColumnMeta& c : d_->columns) {
+      if (c.table.isEmpty()) continue;
+      if (origin.isEmpty()) origin = c.table;
+      else if (origin.compare(c.table, Qt::CaseInsensitive) != 0) single = false;
+    }
+    table = TableMeta();
+    if (single && !origin.isEmpty()) {
+      try {
+        table = engine.Table(origin);
+      } catch (const EngineFailure&) {
+      }
+    }
+  }
+
   // Which columns can be written back, and where.
   if (editable && table.exists && !table.isView) {
     d_->table = table;

@@ -120,6 +120,43 @@ TEST_F(EmbeddedEngineTest, DatesStoredInEitherFormReadAsDatesAndAreWrittenInOne)
   EXPECT_EQ(raw.Value("T").ToString(), SqliteDialect::FormatDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
 }
 
+// A user who is not an administrator reads the chart and the journal through their
+// confidentiality synonyms; what such a user edits through a recordset lands in
+// the table under the synonym, as on the server.
+TEST_F(EmbeddedEngineTest, AnEditableRecordsetOnASynonymViewWritesToItsTable) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=SINONIMOS"));
+  cn.Execute(QStringLiteral("CREATE TABLE MA_CUENTAS (CODIGO VARCHAR(20) NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(60));"
+                            "CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS;"
+                            "INSERT INTO MA_CUENTAS VALUES ('1101', 'Caja'); INSERT INTO MA_CUENTAS VALUES ('1102', 'Bancos')"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE CODIGO = '1101'"), &cn, adOpenDynamic, adLockOptimistic);
+  rs.Fields()["DESCRIPCION"] = Variant("Caja Central");
+  rs.Update();
+  rs.AddNew();
+  rs.Fields()["CODIGO"] = Variant("1103");
+  rs.Fields()["DESCRIPCION"] = Variant("Valores");
+  rs.Update();
+  rs.Close();
+  rs.Open(QStringLiteral("SELECT * FROM SS_MA_CUENTAS WHERE CODIGO = '1102'"), &cn, adOpenDynamic, adLockOptimistic);
+  rs.Delete();
+  rs.Close();
+
+  Recordset check = cn.Execute(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO"));
+  QStringList filas;
+  for (; !check.Eof(); check.MoveNext()) filas << check.Value("CODIGO").ToString() + "=" + check.Value("DESCRIPCION").ToString();
+  EXPECT_EQ(filas, (QStringList{"1101=Caja Central", "1103=Valores"}));
+
+  // A view that joins tables stays read-only.
+  cn.Execute(QStringLiteral("CREATE TABLE B (CODIGO VARCHAR(20) PRIMARY KEY, SALDO MONEY);"
+                            "CREATE VIEW J AS SELECT C.CODIGO, C.DESCRIPCION, B.SALDO FROM MA_CUENTAS C JOIN B ON B.CODIGO = C.CODIGO;"
+                            "INSERT INTO B VALUES ('1101', 5)"));
+  rs.Open(QStringLiteral("SELECT * FROM J"), &cn, adOpenDynamic, adLockOptimistic);
+  rs.Fields()["SALDO"] = Variant(6);
+  EXPECT_EQ(ErrorOf([&] { rs.Update(); }), err::E_FAIL_);
+  rs.CancelUpdate();
+}
+
 TEST_F(EmbeddedEngineTest, AStatementPastTheCommandTimeoutIsStoppedWithTheTimeoutError) {
   Connection cn;
   cn.SetCommandTimeout(1);
