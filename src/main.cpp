@@ -3,6 +3,7 @@
 // when that screen closes.
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   // A new embedded database is built with the schema and the demo company.
   EsquemaEmbebido::Registrar();
+  Lib_ClsCons3::Instalar();
   RegistrarPantallas();
 
   const QString linea = KTStuffContable::UnirArgumentos(QApplication::arguments().mid(1));

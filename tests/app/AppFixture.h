@@ -10,7 +10,9 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
 #include "schema/EsquemaEmbebido.h"
+#include "support/VariableDeEntorno.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -46,17 +48,13 @@ class AppFixture : public ::testing::Test {
     KTStuffContable::SetNombrePrograma("velmar");
     KTStuffContable::SetManejadorFin([this](int) { ++finales_; });
     ArchivosIni::SetCarpetas({carpeta_});
-    temp_ = qgetenv("TEMP");
-    qputenv("TEMP", dir_.path().toLocal8Bit());
+    temp_ = std::make_unique<VariableDeEntorno>("TEMP", dir_.path().toLocal8Bit());
     SetMessageService(&mensajes_);
   }
 
   void TearDown() override {
     SetMessageService(nullptr);
-    if (temp_.isNull())
-      qunsetenv("TEMP");
-    else
-      qputenv("TEMP", temp_);
+    temp_.reset();
     ArchivosIni::SetCarpetas({});
     KTStuffContable::SetManejadorFin(nullptr);
     KTStuffContable::SetNombrePrograma(QString());
@@ -112,7 +110,7 @@ class AppFixture : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString carpeta_;
-  QByteArray temp_;
+  std::unique_ptr<VariableDeEntorno> temp_;
   ScriptedMessageService mensajes_;
   int finales_ = 0;
 };

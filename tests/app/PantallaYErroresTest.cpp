@@ -6,7 +6,9 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Entorno.h"
+#include "support/VariableDeEntorno.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -130,16 +132,12 @@ class ReportarErrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    temp_ = qgetenv("TEMP");
-    qputenv("TEMP", dir_.path().toLocal8Bit());
+    temp_ = std::make_unique<VariableDeEntorno>("TEMP", dir_.path().toLocal8Bit());
     SetMessageService(&mensajes_);
   }
   void TearDown() override {
     SetMessageService(nullptr);
-    if (temp_.isNull())
-      qunsetenv("TEMP");
-    else
-      qputenv("TEMP", temp_);
+    temp_.reset();
   }
   QStringList Lineas() const {
     QFile f(dir_.path() + "/TVERR.LOG");
@@ -150,7 +148,7 @@ class ReportarErrorTest : public ::testing::Test {
     return lineas;
   }
   QTemporaryDir dir_;
-  QByteArray temp_;
+  std::unique_ptr<VariableDeEntorno> temp_;
   ScriptedMessageService mensajes_;
 };
 

@@ -1,0 +1,180 @@
+// Voucher types (letters, branches, last numbers), subledger acceptance of voucher
+// types, and the next fixed-asset identifiers.
+#include "accounting/KTDLL.h"
+
+#include "accounting/KTDLLInterno.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/AdoTypes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QDateTime>
+
+using ktdll::Literal;
+using ktdll::Texto;
+
+namespace {
+QString Codigo4(const QString& tc) { return Utilidades::AlinearDerecha(vbrt::Trim(tc), 4); }
+double Numero(const Variant& v) { return vbrt::Val(Texto(v)); }
+}  // namespace
+
+void KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QString& /*Suc*/, const QString& Nro,
+                            const QString& letra) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("GrabaUltimoCpte"));
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + Literal(Codigo4(TC)) +
+                          QStringLiteral(" AND SISTEMA = ") + Literal(vbrt::Trim(Sistema)),
+                      LrcsTrabajo, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+  });
+  p.Paso([&] { LrcsTrabajo.MoveFirst(); });
+  p.Paso([&] {
+    LrcsTrabajo(vbrt::Trim(letra) + QStringLiteral("_ULTIMO_NRO")).SetValue(Variant(Nro));
+    LrcsTrabajo(QStringLiteral("fechahora_modificacion")).SetValue(Variant(QDateTime::currentDateTime()));
+  });
+  p.Paso([&] { LrcsTrabajo.Update(); });
+  // Nothing half-written stays pending on the shared work recordset.
+  db.CierraRecordset(LrcsTrabajo);
+}
+
+void KTDLL::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L) {
+  if (vbrt::InStr(1, QStringLiteral("ABCXE"), L, true) == 0 && !L.isEmpty()) return;
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("DatosComprobante"));
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + Literal(Codigo4(TC)),
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] {
+    if (!LrcsTrabajo.Eof()) {
+      const QString letra = vbrt::Trim(L);
+      Suc = vbrt::Format(Numero(LrcsTrabajo.Value(letra + QStringLiteral("_SUC_DEFAULT"))), QStringLiteral("0000"));
+      Nro = vbrt::Format(Numero(LrcsTrabajo.Value(letra + QStringLiteral("_ULTIMO_NRO"))), QStringLiteral("00000000"));
+      L = letra;
+    } else {
+      Suc.clear();
+      Nro.clear();
+      L.clear();
+    }
+  });
+  db.CierraRecordset(LrcsTrabajo);
+}
+
+QString KTDLL::DeterminaLetra(const QString& COND_IVA_CLIEN) {
+  const QString condicion = Cfg(QStringLiteral("CONDIVA"));
+  if (vbrt::Val(condicion) == 1) return vbrt::Val(COND_IVA_CLIEN) <= 2 ? QStringLiteral("A") : QStringLiteral("B");
+  if (vbrt::Trim(condicion).isEmpty()) return QStringLiteral("Z");
+  return QStringLiteral("C");
+}
+
+bool KTDLL::ComprobanteEntrada(const QString& TC) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("ComprobanteEntrada"));
+  // Voucher-type codes are stored right-aligned; both sides are compared trimmed.
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE LTRIM(RTRIM(CODIGO)) = ") +
+                          Literal(vbrt::Trim(TC)),
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  bool numerado = false;
+  p.Paso([&] {
+    if (LrcsTrabajo.Eof()) return;
+    const QString letras = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("Letras"))));
+    for (const QChar c : letras) {
+      const QString l(c);
+      const double ultimo = vbrt::Val(LrcsTrabajo.Value(l + QStringLiteral("_ULTIMO_NRO")).ToString());
+      const double desde = vbrt::Val(LrcsTrabajo.Value(l + QStringLiteral("_NRO_DESDE")).ToString());
+      const double hasta = vbrt::Val(LrcsTrabajo.Value(l + QStringLiteral("_NRO_HASTA")).ToString());
+      if (ultimo > 0 || desde > 0 || hasta > 0) {
+        numerado = true;
+        return;
+      }
+    }
+  });
+  if (p.Abandonado()) return false;
+  if (numerado) return false;
+  db.CierraRecordset(LrcsTrabajo);
+  return true;
+}
+
+bool KTDLL::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("ValidaSubdiarioTC"));
+  // The subledger code is stored right-aligned; both sides are compared trimmed.
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ") +
+                          Literal(vbrt::Trim(Subdiario)),
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  const QString tc = vbrt::Trim(TC);
+  bool hallado = false;
+  bool seguir = LrcsTrabajo.IsOpen();
+  while (seguir && !p.Abandonado()) {
+    p.Paso([&] {
+      if (LrcsTrabajo.Eof()) {
+        seguir = false;
+        return;
+      }
+      if (vbrt::StrComp(vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("TC")))), tc, true) == 0) {
+        hallado = true;
+        seguir = false;
+      }
+    });
+    if (seguir && !p.Abandonado()) p.Paso([&] { LrcsTrabajo.MoveNext(); });
+  }
+  if (hallado) return true;
+  if (!p.Abandonado()) db.CierraRecordset(LrcsTrabajo);
+  return false;
+}
+
+bool KTDLL::ValidaTCRegistraciones(const QString& Tipo) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("ValidaTCRegistraciones"));
+  bool resultado = false;
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(tC))=") +
+                          Literal(vbrt::Trim(Tipo)),
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] { resultado = !LrcsTrabajo.Eof(); });
+  if (!resultado && !p.Abandonado()) db.CierraRecordset(LrcsTrabajo);
+  return resultado;
+}
+
+// --- Fixed-asset identifiers -------------------------------------------------------------------------------
+namespace {
+QString Siguiente(const Variant& maximo) {
+  if (maximo.IsNull() || maximo.IsEmpty()) return QStringLiteral("1");
+  return vbrt::Trim(QString::number(static_cast<qlonglong>(vbrt::Val(maximo.ToString())) + 1));
+}
+}  // namespace
+
+QString KTDLL::UltimoIDBienDeUso() {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("UltimoIdBienDeUso"));
+  QString resultado;
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"), LrcsTrabajo, nullptr,
+                      ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] { resultado = LrcsTrabajo.Eof() ? QStringLiteral("1") : Siguiente(LrcsTrabajo(0).Value()); });
+  db.CierraRecordset(LrcsTrabajo);
+  return p.Abandonado() ? QString() : resultado;
+}
+
+QString KTDLL::UltimoIDNovedadBienDeUso(const QString& CodigoBien) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("UltimoIdNovedadBienDeUso"));
+  QString resultado;
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT MAX(ID) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = ") +
+                          ktdll::Entero(vbrt::Trim(CodigoBien)),
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] {
+    resultado = LrcsTrabajo.Eof() ? QStringLiteral("1") : Siguiente(LrcsTrabajo.Value(QStringLiteral("ELID")));
+  });
+  db.CierraRecordset(LrcsTrabajo);
+  return p.Abandonado() ? QString() : resultado;
+}

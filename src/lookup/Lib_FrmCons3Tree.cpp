@@ -1,0 +1,357 @@
+#include "lookup/Lib_FrmCons3Tree.h"
+
+#include "app/LBM_Common.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+constexpr int kRolClave = Qt::UserRole + 1;
+
+Lib_FrmCons3Tree::Presentador& PresentadorActual() {
+  static Lib_FrmCons3Tree::Presentador p;
+  return p;
+}
+
+template <typename F>
+void Pasar(F&& paso) {
+  try {
+    paso();
+  } catch (...) {
+  }
+}
+
+int Reportar(const VbError& e, const QString& rutina) { return LBM_Common::ReportarError(e, 18, rutina); }
+
+struct Fila {
+  Variant codigo, descripcion, relativo;
+};
+
+}  // namespace
+
+void Lib_FrmCons3Tree::SetPresentador(Presentador presentador) { PresentadorActual() = std::move(presentador); }
+
+Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Lib_FrmCons3Tree"));
+  setWindowTitle(QStringLiteral("Consulta..."));
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  resize(5910 / 15, 4755 / 15);
+  CmbSearch_0 = new QComboBox(this);
+  CmbSearch_0->setObjectName(QStringLiteral("CmbSearch_0"));
+  CmbSearch_0->setEditable(true);
+  CmbSearch_0->setInsertPolicy(QComboBox::NoInsert);
+  CmbSearch_0->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+  CmbSearch_0->setGeometry(4, 4, 380, 22);
+  CmbSearch_0->installEventFilter(this);
+  if (CmbSearch_0->lineEdit()) CmbSearch_0->lineEdit()->installEventFilter(this);
+  TreeV = new QTreeWidget(this);
+  TreeV->setObjectName(QStringLiteral("TreeV"));
+  TreeV->setHeaderHidden(true);
+  TreeV->setGeometry(4, 30, 380, 210);
+  CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+  CmdAceptar->setDefault(true);
+  CmdAceptar->setGeometry(4, 250, 110, 25);
+  CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+  CmdCancelar->setAutoDefault(false);
+  CmdCancelar->setGeometry(138, 250, 110, 25);
+  CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), this);
+  CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
+  CmdNueva->setAutoDefault(false);
+  CmdNueva->setGeometry(272, 250, 110, 25);
+
+  connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+  connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+  connect(CmdNueva, &QPushButton::clicked, this, [this] { CmdNueva_Click(); });
+  connect(TreeV, &QTreeWidget::itemDoubleClicked, this, [this] { CmdAceptar_Click(); });
+  connect(CmbSearch_0, &QComboBox::editTextChanged, this, [this] { BusquedaIncremental(); });
+  connect(CmbSearch_0, &QComboBox::activated, this, [this] { BusquedaIncremental(); });
+  connect(TreeV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* nodo, int) { CopiarMarca(nodo); });
+}
+
+Lib_FrmCons3Tree::~Lib_FrmCons3Tree() { Pasar([&] { LimpiarArbol(); }); }
+
+QString Lib_FrmCons3Tree::ClaveNodo(const QTreeWidgetItem* nodo) {
+  return nodo ? nodo->data(0, kRolClave).toString() : QString();
+}
+
+QTreeWidgetItem* Lib_FrmCons3Tree::Nodo(const QString& clave) const {
+  for (QTreeWidgetItem* n : nodos_)
+    if (ClaveNodo(n) == clave) return n;
+  return nullptr;
+}
+
+void Lib_FrmCons3Tree::LimpiarArbol() {
+  const QSignalBlocker b(TreeV);
+  TreeV->clear();
+  nodos_.clear();
+}
+
+QTreeWidgetItem* Lib_FrmCons3Tree::AgregarRaiz() {
+  const QSignalBlocker b(TreeV);
+  auto* raiz = new QTreeWidgetItem(TreeV, {QStringLiteral("Consulta...")});
+  raiz->setData(0, kRolClave, QStringLiteral("A"));
+  if (CheckBoxes) raiz->setCheckState(0, Qt::Unchecked);
+  raiz->setExpanded(true);
+  nodos_ << raiz;
+  return raiz;
+}
+
+QTreeWidgetItem* Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& codigo, const QString& descripcion) {
+  const QString clave = QStringLiteral("A") + codigo;
+  if (Nodo(clave)) throw VbError(35602, QStringLiteral("Key is not unique in collection"));
+  const QSignalBlocker b(TreeV);
+  auto* nodo = new QTreeWidgetItem(padre, {codigo + QStringLiteral(" - ") + descripcion});
+  nodo->setData(0, kRolClave, clave);
+  if (CheckBoxes) nodo->setCheckState(0, Qt::Unchecked);
+  nodos_ << nodo;
+  return nodo;
+}
+
+void Lib_FrmCons3Tree::Cargar() {
+  Procedimiento p(QStringLiteral("FORM_LOAD"), Reportar);
+  p.Paso([&] { Valores = QStringList(); });
+  p.Paso([&] { LimpiarArbol(); });
+  p.Paso([&] {
+    if (SQL.contains(QStringLiteral("v_ta_familias"), CI))
+      ArmarTreeVFamilias();
+    else
+      ArmarTreeVAutomatico();
+  });
+  Pasar([&] { Utilidades::CentrarFormulario(this, false); });
+}
+
+void Lib_FrmCons3Tree::ArmarTreeVFamilias() {
+  Procedimiento p(QStringLiteral("ArmarTreeVFamilias"), Reportar);
+  QList<Fila> filas;
+  p.Paso([&] {
+    LimpiarArbol();
+    AgregarRaiz();
+  });
+  p.Paso([&] {
+    SQL = QStringLiteral("SELECT     TOP 100 PERCENT IdFamilia, Descripcion, ") +
+          QStringLiteral("(SELECT     TOP 1 idfamilia FROM @Admin_v_ta_familias a  ") +
+          QStringLiteral(" Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia)))) ") +
+          QStringLiteral(" ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY IdFamilia");
+    ado::Recordset rs;
+    gDB().AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true);
+    if (!rs.IsOpen()) return;
+    while (!rs.Eof()) {
+      filas << Fila{rs.Fields()[0].Value(), rs.Fields()[1].Value(), rs.Fields()[2].Value()};
+      rs.MoveNext();
+    }
+    gDB().CierraRecordset(rs);
+  });
+  for (int i = 0; i < filas.size() && !p.Abandonado(); ++i) {
+    p.Paso([&] {
+      const Fila& f = filas[i];
+      const QString padre = f.relativo.IsNull() ? QStringLiteral("A") : QStringLiteral("A") + f.relativo.ToString();
+      QTreeWidgetItem* nodoPadre = Nodo(padre);
+      if (!nodoPadre) throw VbError(35601, QStringLiteral("Element not found"));
+      AgregarNodo(nodoPadre, f.codigo.ToString(), Utilidades::NoNuloTexto(f.descripcion));
+    });
+  }
+}
+
+void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
+  Procedimiento p(QStringLiteral("ArmarTreeVAutomatico"), Reportar);
+  QList<Fila> filas;
+  p.Paso([&] {
+    LimpiarArbol();
+    AgregarRaiz();
+  });
+  p.Paso([&] {
+    ado::Recordset rs;
+    gDB().AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true);
+    if (!rs.IsOpen()) return;
+    const int cuenta = rs.Fields().Count();
+    while (!rs.Eof()) {
+      filas << Fila{rs.Fields()[0].Value(), cuenta > 1 ? rs.Fields()[1].Value() : Variant(QString()), Variant()};
+      rs.MoveNext();
+    }
+    gDB().CierraRecordset(rs);
+  });
+  for (int i = 0; i < filas.size() && !p.Abandonado(); ++i) {
+    p.Paso([&] {
+      if (nodos_.size() > 32767) throw VbError(6, QStringLiteral("Overflow"));
+      const QString codigo = filas[i].codigo.ToString();  // a Null code is an error
+      const QString clave = QStringLiteral("A") + codigo;
+      QTreeWidgetItem* padre = nodos_.first();
+      int largo = 0;
+      for (QTreeWidgetItem* n : nodos_) {
+        const QString k = ClaveNodo(n);
+        if (k.size() > largo && clave.startsWith(k, CI)) {
+          padre = n;
+          largo = int(k.size());
+        }
+      }
+      AgregarNodo(padre, codigo, Utilidades::NoNuloTexto(filas[i].descripcion));
+    });
+  }
+  Pasar([&] { TreeV->expandItem(nodos_.value(0)); });
+}
+
+void Lib_FrmCons3Tree::BusquedaIncremental() {
+  Pasar([&] {
+    const QString texto = CmbSearch_0->currentText();
+    for (QTreeWidgetItem* n : nodos_) {
+      const QString t = n->text(0);
+      const int guion = t.indexOf(QLatin1Char('-'));
+      const QString codigo = guion < 0 ? QString() : t.left(guion).trimmed();
+      const QString descripcion = (guion < 0 ? t : t.mid(guion + 1)).trimmed();
+      if (codigo.startsWith(texto, CI) || descripcion.startsWith(texto, CI)) {
+        TreeV->setCurrentItem(n);
+        TreeV->scrollToItem(n);
+        return;
+      }
+    }
+  });
+}
+
+void Lib_FrmCons3Tree::Filtrar() {
+  Pasar([&] {
+    columnaCaja_ = QStringLiteral("Descripcion");
+    sqlOrden_.clear();
+    const int orden = SQL.indexOf(QStringLiteral("order by"), 0, CI);
+    if (orden >= 0) {
+      sqlBase_ = SQL.left(orden);
+      sqlOrden_ = SQL.mid(orden);
+    } else {
+      sqlBase_ = SQL;
+    }
+    QString patron = QStringLiteral("%") + CmbSearch_0->currentText() + QStringLiteral("%");
+    patron.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString clave = SQL.contains(QStringLiteral("where"), CI) ? QStringLiteral("and") : QStringLiteral("where");
+    SQL = sqlBase_ + QLatin1Char(' ') + clave + QLatin1Char(' ') + columnaCaja_ + QStringLiteral(" like '") + patron +
+          QStringLiteral("' ") + sqlOrden_;
+    sqlBase_ = SQL;
+  });
+  Pasar([&] {
+    const QSignalBlocker b(CmbSearch_0);
+    CmbSearch_0->setEditText(QString());
+  });
+  Cargar();
+}
+
+bool Lib_FrmCons3Tree::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == CmbSearch_0 || watched == CmbSearch_0->lineEdit()) && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_F5:
+        Filtrar();
+        return true;
+      case Qt::Key_Down:
+      case Qt::Key_Up:
+      case Qt::Key_PageDown:
+      case Qt::Key_PageUp:
+        TreeV->setFocus();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Lib_FrmCons3Tree::CmdNueva_Click() {
+  Pasar([&] {
+    if (SQL.contains(QStringLiteral("v_ta_familias"), CI))
+      ArmarTreeVFamilias();
+    else
+      ArmarTreeVAutomatico();
+  });
+}
+
+void Lib_FrmCons3Tree::CmdAceptar_Click() {
+  Procedimiento p(QStringLiteral("CmdAceptar_Click"), Reportar);
+  const QString campo = CampoDevuelto.trimmed().toUpper();
+  auto existe = [](const QString& tabla, const QString& codigo, const QString& columna, ado::Recordset& rs) {
+    return gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(8), QString(), true);
+  };
+  if (!CheckBoxes) {
+    p.Paso([&] {
+      QTreeWidgetItem* nodo = TreeV->currentItem();
+      if (!nodo) throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+      const QString codigo = ClaveNodo(nodo).mid(1);
+      ado::Recordset rs;
+      bool hallado = false;
+      if (campo == QLatin1String("IDFAMILIA"))
+        hallado = existe(QStringLiteral("@admin_V_TA_FAMILIAS"), codigo, QStringLiteral("IDFAMILIA"), rs);
+      else if (campo == QLatin1String("IDPOSICION"))
+        hallado = existe(QStringLiteral("MA_POSICIONES"), codigo, QStringLiteral("IDPOSICION"), rs);
+      else if (campo == QLatin1String("CODIGO")) {
+        hallado = existe(QStringLiteral("TA_CCOSTO"), codigo, QStringLiteral("CODIGO"), rs);
+        if (!hallado) {
+          if (rs.IsOpen()) gDB().CierraRecordset(rs);
+          hallado = existe(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("CODIGO"), rs);
+        }
+      } else {
+        return;
+      }
+      ValorDevuelto = hallado ? Utilidades::NoNulo(rs.Value(CampoDevuelto)) : Variant(QString());
+      if (rs.IsOpen()) gDB().CierraRecordset(rs);
+    });
+  } else {
+    p.Paso([&] {
+      if (!Valores) Valores = QStringList();
+      for (QTreeWidgetItem* n : nodos_) {
+        if (n->checkState(0) != Qt::Checked) continue;
+        const QString codigo = ClaveNodo(n).mid(1);
+        if (campo == QLatin1String("IDFAMILIA") || campo == QLatin1String("CODIGO")) {
+          Valores->append(codigo.trimmed());
+        } else if (campo == QLatin1String("IDPOSICION")) {
+          ado::Recordset rs;
+          if (existe(QStringLiteral("MA_POSICIONES"), codigo, QStringLiteral("IDPOSICION"), rs))
+            Valores->append(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("IDPOSICION"))));
+          if (rs.IsOpen()) gDB().CierraRecordset(rs);
+        }
+      }
+    });
+  }
+  if (p.Abandonado()) return;
+  QDialog::done(QDialog::Accepted);
+}
+
+void Lib_FrmCons3Tree::CmdCancelar_Click() {
+  ValorDevuelto = QString();
+  Valores.reset();
+  QDialog::done(QDialog::Rejected);
+}
+
+void Lib_FrmCons3Tree::reject() { CmdCancelar_Click(); }
+
+void Lib_FrmCons3Tree::CopiarMarca(QTreeWidgetItem* nodo) {
+  if (copiando_ || !CheckBoxes || !nodo) return;
+  copiando_ = true;
+  const QSignalBlocker b(TreeV);
+  // Six generations below the node follow it; deeper ones keep their state.
+  QList<QTreeWidgetItem*> generacion{nodo};
+  for (int g = 0; g < 6 && !generacion.isEmpty(); ++g) {
+    QList<QTreeWidgetItem*> siguiente;
+    for (QTreeWidgetItem* padre : generacion)
+      for (int i = 0; i < padre->childCount(); ++i) {
+        padre->child(i)->setCheckState(0, padre->checkState(0));
+        siguiente << padre->child(i);
+      }
+    generacion = siguiente;
+  }
+  copiando_ = false;
+}
+
+void Lib_FrmCons3Tree::Mostrar() {
+  if (PresentadorActual())
+    PresentadorActual()(*this);
+  else
+    exec();
+}
