@@ -4,7 +4,11 @@
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "velmar/projection/FrmAux.h"
 #include "schema/EsquemaEmbebido.h"
+#include "velmar/definition/FrmVelmar.h"
+#include "velmar/definition/FrmPdcVelmar.h"
+#include "velmar/projection/frm_VelmarP.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,7 +16,10 @@
 namespace {
 // Screens of the later subsystems that can be the main window join here:
 //   PantallaPrincipal::Registrar(QStringLiteral("FrmDep"), [] { return new FrmDep; });
-void RegistrarPantallas() {}
+void RegistrarPantallas() {
+  PantallaPrincipal::Registrar(QStringLiteral("frm_Velmar"), [] { return new FrmVelmar; });
+  PantallaPrincipal::Registrar(QStringLiteral("frm_VelmarP"), [] { return new frm_VelmarP; });
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -21,6 +28,8 @@ int main(int argc, char** argv) {
   // A new embedded database is built with the schema and the demo company.
   EsquemaEmbebido::Registrar();
   Lib_ClsCons3::Instalar();
+  FrmAux::Instalar();
+  FrmPdcVelmar::Instalar();
   RegistrarPantallas();
 
   const QString linea = KTStuffContable::UnirArgumentos(QApplication::arguments().mid(1));

@@ -1,0 +1,314 @@
+#include "velmar/definition/FrmPdcVelmar.h"
+
+#include "accounting/KTDLL.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+const QString kAvisoFaltan = QStringLiteral("Aviso al operador!!!");
+const QString kAviso = QStringLiteral("Aviso al operador");
+
+int Px(int twips) { return twips / 15; }
+
+void Colocar(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QPointer<FrmPdcVelmar>& Instancia() {
+  static QPointer<FrmPdcVelmar> instancia;
+  return instancia;
+}
+
+// The dialog's own failures are reported and leave it usable; there is no step to retry.
+void ReportarError(const QString& rutina) { Utilidades::InformarError(Procedimiento::ErrorActual(), 16, rutina); }
+
+}  // namespace
+
+FrmPdcVelmar::FrmPdcVelmar(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FrmPdcVelmar"));
+  setWindowTitle(QStringLiteral("Actualización de Cuentas de Velmar"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::CustomizeWindowHint);
+  setModal(false);
+  setFixedSize(Px(8205), Px(2130));
+
+  Label1 = new QLabel(QStringLiteral("Elija el Velmar que desea actualizar."), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Colocar(Label1, 1920, 120, 4455, 255);
+
+  const int izquierdas[2] = {1080, 6840};
+  for (int i = 0; i < 2; ++i) {
+    Image1[i] = new QLabel(this);
+    Image1[i]->setObjectName(QStringLiteral("Image1_%1").arg(i));
+    Image1[i]->setScaledContents(true);
+    Image1[i]->setPixmap(style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(32, 32));
+    Colocar(Image1[i], izquierdas[i], 120, 480, 480);
+  }
+
+  struct Titulo {
+    const char* texto;
+    int left, top, width, height;
+  };
+  const Titulo titulos[3] = {{"Código Velmar", 0, 840, 1095, 495},
+                             {"Grupo", 1200, 960, 3615, 255},
+                             {"Sub-Grupo", 4800, 960, 3375, 255}};
+  for (int i = 0; i < 3; ++i) {
+    lblTitulo[i] = new QLabel(QString::fromUtf8(titulos[i].texto), this);
+    lblTitulo[i]->setObjectName(QStringLiteral("lblTitulo_%1").arg(i));
+    QFont negrita = lblTitulo[i]->font();
+    negrita.setBold(true);
+    lblTitulo[i]->setFont(negrita);
+    lblTitulo[i]->setAlignment(Qt::AlignCenter);
+    lblTitulo[i]->setWordWrap(true);
+    Colocar(lblTitulo[i], titulos[i].left, titulos[i].top, titulos[i].width, titulos[i].height);
+  }
+
+  auto combo = [this](const char* nombre, int left, int width) {
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->installEventFilter(this);
+    c->lineEdit()->installEventFilter(this);
+    Colocar(c, left, 1320, width, 315);
+    return c;
+  };
+  CmbVelm = combo("CmbVelm", 0, 1095);
+  CmbGrupo = combo("CmbGrupo", 1200, 3615);
+  CmbSubgrupo = combo("CmbSubgrupo", 4800, 3375);
+
+  CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+  CmdAceptar->setAutoDefault(false);
+  CmdAceptar->setDefault(false);
+  Colocar(CmdAceptar, 1800, 1800, 1935, 255);
+  CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+  CmdCancelar->setAutoDefault(false);
+  Colocar(CmdCancelar, 4560, 1800, 1935, 255);
+
+  // A pick by the user (not a text set by the code) reloads the lists below it.
+  connect(CmbVelm, &QComboBox::activated, this, [this](int) { CargarGrupos(CmbVelm->currentText()); });
+  connect(CmbGrupo, &QComboBox::activated, this, [this](int) {
+    if (!CmbGrupo->currentText().trimmed().isEmpty()) CargarGrupos(CmbVelm->currentText(), CmbGrupo->currentText());
+  });
+  connect(CmdAceptar, &QPushButton::clicked, this, [this] { ActualizarCuenta(); });
+  connect(CmdCancelar, &QPushButton::clicked, this, [this] { close(); });
+
+  if (QScreen* s = screen()) {
+    const QRect r = s->geometry();
+    move(r.x() + r.width() / 2 - width() / 2, r.y() + r.height() / 2 - height() / 2);
+  }
+  CargarDefiniciones();
+}
+
+FrmPdcVelmar::~FrmPdcVelmar() {
+  Descargar();
+  if (Instancia() == this) Instancia() = nullptr;
+}
+
+void FrmPdcVelmar::Descargar() {
+  for (ado::Recordset* rs : {&rsVelm_, &rsGrupo_, &rsSubgrupo_}) {
+    try {
+      if (rs->IsOpen()) rs->Close();
+    } catch (...) {
+    }
+  }
+}
+
+void FrmPdcVelmar::closeEvent(QCloseEvent* event) {
+  Descargar();
+  event->accept();
+  // The next VelmarCta loads the dialog afresh.
+  if (Instancia() == this) Instancia() = nullptr;
+  hide();
+  deleteLater();
+}
+
+bool FrmPdcVelmar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const bool esCaja = watched == CmbVelm || watched == CmbGrupo || watched == CmbSubgrupo ||
+                        watched == CmbVelm->lineEdit() || watched == CmbGrupo->lineEdit() ||
+                        watched == CmbSubgrupo->lineEdit();
+    if (esCaja) {
+      if (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) return true;
+      const QString t = k->text();
+      if (!t.isEmpty() && t.at(0).unicode() >= 48) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FrmPdcVelmar::CargarDefiniciones() {
+  try {
+    gDB().CierraRecordset(rsVelm_);
+    gDB().AbrirRecordset(QStringLiteral("MA_VELMAR"), rsVelm_, &gDB().gCnn, 0, 1);
+    CmbVelm->clear();
+    CmbGrupo->clear();
+    CmbSubgrupo->clear();
+    while (!rsVelm_.Eof()) {
+      CmbVelm->addItem(Utilidades::NoNuloTexto(rsVelm_.Value(QStringLiteral("CODIGO"))));
+      rsVelm_.MoveNext();
+    }
+    if (CmbVelm->count() == 0) return;
+    CmbVelm->setCurrentIndex(0);
+    CmbVelm->setEditText(CmbVelm->itemText(0).trimmed());
+  } catch (...) {
+    ReportarError(QStringLiteral("CargarDefiniciones"));
+    return;
+  }
+  CargarGrupos(CmbVelm->currentText());
+}
+
+void FrmPdcVelmar::CargarGrupos(const QString& Codigo, const std::optional<QString>& Grupo) {
+  try {
+    const QString codigo = Codigo.trimmed();
+    ado::Connection* cn = &gDB().gCnn;
+    if (rsGrupo_.IsOpen()) rsGrupo_.Close();
+    rsGrupo_.Open(QStringLiteral("SELECT CODIGO_VELM, NOMBRE FROM [MA_VELM-GRUPO] WHERE RTRIM(LTRIM(CODIGO_VELM)) = ?"),
+                  cn, {Variant(codigo)});
+    if (!Grupo) {
+      CmbGrupo->clear();
+      while (!rsGrupo_.Eof()) {
+        CmbGrupo->addItem(Utilidades::NoNuloTexto(rsGrupo_.Value(QStringLiteral("NOMBRE"))).trimmed());
+        rsGrupo_.MoveNext();
+      }
+      if (CmbGrupo->count() > 0) {
+        CmbGrupo->setCurrentIndex(0);
+        CmbGrupo->setEditText(CmbGrupo->itemText(0));
+      }
+    }
+    const QString grupo = CmbGrupo->currentText().trimmed();
+    if (rsSubgrupo_.IsOpen()) rsSubgrupo_.Close();
+    rsSubgrupo_.Open(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] "
+                                    "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(NOMBRE_GRUPO)) = ?"),
+                     cn, {Variant(codigo), Variant(grupo)});
+    CmbSubgrupo->clear();
+    CmbSubgrupo->setEditText(QString());
+    if (rsSubgrupo_.Eof()) return;
+    while (!rsSubgrupo_.Eof()) {
+      CmbSubgrupo->addItem(Utilidades::NoNuloTexto(rsSubgrupo_.Value(QStringLiteral("NOMBRE_SUBGRUPO"))).trimmed());
+      rsSubgrupo_.MoveNext();
+    }
+    if (Grupo) {
+      CmbSubgrupo->setCurrentIndex(0);
+      CmbSubgrupo->setEditText(CmbSubgrupo->itemText(0));
+    } else {
+      CmbSubgrupo->setCurrentIndex(-1);
+      CmbSubgrupo->setEditText(QString());
+    }
+  } catch (...) {
+    ReportarError(QStringLiteral("CargarGrupos"));
+  }
+}
+
+void FrmPdcVelmar::ActualizarCuenta() {
+  const QString cuenta = pCuenta.trimmed();
+  const QString codigo = CmbVelm->currentText().trimmed();
+  const QString grupo = CmbGrupo->currentText().trimmed();
+  const QString subgrupo = CmbSubgrupo->currentText().trimmed();
+  // A blank account would match the subgroup rows (their CUENTA is blank once
+  // trimmed): it is refused with the other missing data.
+  if (codigo.isEmpty() || grupo.isEmpty() || subgrupo.isEmpty() || cuenta.isEmpty()) {
+    MsgBox(QStringLiteral("Faltan completar datos!!!"), vb::Critical + vb::OKOnly, kAvisoFaltan);
+    return;
+  }
+
+  ado::Connection* cn = &gDB().gCnn;
+  bool cerrar = false;
+  try {
+    ado::Recordset principal;
+    principal.Open(QStringLiteral("SELECT CODIGO_VELM, CUENTA FROM MA_VELM_CTAS_PRINCIPALES "
+                                  "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?"),
+                   cn, {Variant(codigo), Variant(cuenta)});
+    const bool esPrincipal = !principal.Eof();
+    principal.Close();
+    if (esPrincipal) {
+      MsgBox(QStringLiteral("La cuenta que desea actualizar ya esta informada como parte de las cuentas principales "
+                            "del flujo de fondos!!!!"),
+             vb::Critical + vb::OKOnly, kAvisoFaltan);
+      close();
+      return;
+    }
+
+    ado::Recordset detalle;
+    detalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] "
+                                "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?"),
+                 cn, {Variant(codigo), Variant(cuenta)}, ado::adOpenDynamic, ado::adLockOptimistic);
+    bool escribir = true;
+    if (detalle.Eof()) {
+      detalle.AddNew();
+    } else {
+      detalle.MoveFirst();
+      const QString grupoActual = Utilidades::NoNuloTexto(detalle.Value(QStringLiteral("NOMBRE_GRUPO"))).trimmed();
+      const QString subgrupoActual =
+          Utilidades::NoNuloTexto(detalle.Value(QStringLiteral("NOMBRE_SUBGRUPO"))).trimmed();
+      if (grupoActual.compare(grupo, Qt::CaseInsensitive) != 0) {
+        const QString pregunta = QStringLiteral("¡Atencion!: La cuenta seleccionada se encuentra asociada al grupo ") +
+                                 grupoActual + QStringLiteral(".") + QChar(13) +
+                                 QStringLiteral(" Una cuenta no puede estar asociada a más de un grupo o subgrupo ") +
+                                 QStringLiteral("¿Desea Usted eliminarla del Grupo Actual y cambiarla al nuevo grupo?");
+        escribir = MsgBox(pregunta, vb::YesNo + vb::Exclamation, kAviso) == vb::Yes;
+      } else if (subgrupoActual.compare(subgrupo, Qt::CaseInsensitive) != 0) {
+        const QString pregunta =
+            QStringLiteral("¡Atencion!: La cuenta seleccionada se encuentra asociada a más de un Sub-Grupo.") +
+            QChar(13) + QStringLiteral(" Una cuenta no puede estar asociada a más de un grupo o subgrupo ") +
+            QStringLiteral("¿Desea Usted eliminarla del Sub-Grupo actual y cambiarla al nuevo Sub-Grupo?");
+        escribir = MsgBox(pregunta, vb::YesNo + vb::Exclamation, kAviso) == vb::Yes;
+      } else {
+        escribir = false;  // already where the user asked
+      }
+    }
+    if (escribir) {
+      detalle(QStringLiteral("Codigo_Velm")) = Variant(codigo);
+      detalle(QStringLiteral("Nombre_Grupo")) = Variant(grupo);
+      detalle(QStringLiteral("Nombre_SubGrupo")) = Variant(subgrupo);
+      detalle(QStringLiteral("Cuenta")) = Variant(cuenta);
+      try {
+        detalle.Update();
+      } catch (...) {
+        // A refused write leaves the row as it was.
+        if (detalle.EditMode() != ado::adEditNone) detalle.CancelUpdate();
+        throw;
+      }
+      cerrar = true;
+    }
+    detalle.Close();
+  } catch (...) {
+    ReportarError(QStringLiteral("ActualizarCuenta"));
+    return;
+  }
+  if (cerrar) close();
+}
+
+void FrmPdcVelmar::Instalar() {
+  KTDLL::PantallasInstaladas().VelmarCta = [](const QString& Cuenta) { Mostrar(Cuenta); };
+}
+
+void FrmPdcVelmar::Mostrar(const QString& Cuenta) {
+  QPointer<FrmPdcVelmar>& instancia = Instancia();
+  if (!instancia) instancia = new FrmPdcVelmar;
+  instancia->pCuenta = Cuenta;
+  instancia->show();
+  instancia->raise();
+  instancia->activateWindow();
+}
+
+FrmPdcVelmar* FrmPdcVelmar::Actual() { return Instancia().data(); }

@@ -1,0 +1,397 @@
+#include "velmar/definition/FrmUtlVelm.h"
+
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Progreso.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Currency.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al operador");
+const QString kTitulo = QStringLiteral("Copia de Estructura de Velmar");
+
+// Twips to pixels at the usual 96 dots per inch.
+int Px(int twips) { return twips / 15; }
+
+void Colocar(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+// The name column of [MA_VELMAR] holds 50 characters; a longer copied name is cut
+// rather than refused by the server.
+constexpr int kAnchoNombre = 50;
+
+// Ends an unfinished transaction on every path out of the copy.
+class TransaccionCopia {
+ public:
+  explicit TransaccionCopia(ado::Connection& cn) : cn_(cn) {}
+  ~TransaccionCopia() {
+    if (!abierta_) return;
+    try {
+      cn_.RollbackTrans();
+    } catch (...) {
+    }
+  }
+  void Comenzar() {
+    cn_.BeginTrans();
+    abierta_ = true;
+  }
+  void Confirmar() {
+    cn_.CommitTrans();
+    abierta_ = false;
+  }
+
+ private:
+  ado::Connection& cn_;
+  bool abierta_ = false;
+};
+
+QDate ComoFecha(const QString& texto) {
+  const QString t = texto.trimmed();
+  QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+  if (!d.isValid()) throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+  return d;
+}
+
+}  // namespace
+
+FrmUtlVelm::FrmUtlVelm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("FrmUtlVelm"));
+  setWindowTitle(kTitulo);
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setFixedSize(Px(9270), Px(3210));
+
+  LstVelm = new QListWidget(this);
+  LstVelm->setObjectName(QStringLiteral("LstVelm"));
+  LstVelm->setSortingEnabled(false);
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setPointSizeF(8.25);
+  LstVelm->setFont(courier);
+  Colocar(LstVelm, 0, 120, 4935, 3000);
+
+  lblLeyenda = new QLabel(
+      QStringLiteral("Este Proceso copiará la estructura de la definición de Velmar seleccionada, con el "
+                     "código ingresado, y el nombre asignado será COPIA DE... (Nombre de Velmar)"),
+      this);
+  lblLeyenda->setObjectName(QStringLiteral("lblLeyenda"));
+  lblLeyenda->setAlignment(Qt::AlignCenter);
+  lblLeyenda->setWordWrap(true);
+  Colocar(lblLeyenda, 5160, 720, 3855, 855);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setScaledContents(true);
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+  Colocar(Image1, 7080, 240, 480, 480);
+
+  Label1 = new QLabel(QStringLiteral("Nuevo Código"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Colocar(Label1, 5520, 1680, 1200, 195);
+
+  txtfields[0] = new QLineEdit(this);
+  txtfields[0]->setObjectName(QStringLiteral("txtfields"));
+  txtfields[0]->setProperty("Index", 0);
+  txtfields[0]->installEventFilter(this);
+  Colocar(txtfields[0], 6720, 1680, 855, 285);
+
+  Label2 = new QLabel(QStringLiteral("Tomar los rangos de Fecha del Ejercicio actual"), this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Colocar(Label2, 5040, 2240, 3495, 255);
+
+  ChkOpcion = new QCheckBox(QStringLiteral("No"), this);
+  ChkOpcion->setObjectName(QStringLiteral("ChkOpcion"));
+  Colocar(ChkOpcion, 8520, 2160, 615, 375);
+
+  CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+  CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+  CmdAceptar->setAutoDefault(false);
+  Colocar(CmdAceptar, 5400, 2760, 1455, 255);
+
+  CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
+  CmdCancelar->setAutoDefault(false);
+  Colocar(CmdCancelar, 7080, 2760, 1455, 255);
+
+  connect(ChkOpcion, &QCheckBox::clicked, this, [this] { MostrarOpcion(ChkOpcion); });
+  connect(CmdAceptar, &QPushButton::clicked, this, [this] {
+    if (Datos_Validos()) Actualizar_Datos();
+  });
+  connect(CmdCancelar, &QPushButton::clicked, this, [this] { close(); });
+
+  KTStuffContable::PrepararFormulario(this);
+  // The list is read at load; a failure there has no contract of its own, so it is
+  // reported like any other error of the screen.
+  Procedimiento p(QStringLiteral("Form_Load"));
+  p.Paso([&] { Inicializa(); });
+}
+
+FrmUtlVelm::~FrmUtlVelm() = default;
+
+void FrmUtlVelm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centrado_) return;
+  centrado_ = true;
+  if (QScreen* s = screen()) {
+    const QRect r = s->geometry();
+    move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+  }
+}
+
+void FrmUtlVelm::closeEvent(QCloseEvent* event) {
+  // This screen is a main window of the program: closing it ends the program.
+  hide();
+  event->accept();
+  QCoreApplication::quit();
+}
+
+bool FrmUtlVelm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtfields[0] && event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (Controles::EsTeclaConfirmar(k->key())) Campo_Valida(txtfields[0]);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FrmUtlVelm::Inicializa() {
+  txtfields[0]->clear();
+  HayError = false;
+  LstVelm->clear();
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [MA_VELMAR] ORDER BY CODIGO"), rs, &gDB().gCnn, 0, 1);
+  while (!rs.Eof()) {
+    const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
+    const QString nombre = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NOMBRE"))).trimmed();
+    auto* item = new QListWidgetItem(Utilidades::RecortarTexto(codigo, 4) + QLatin1Char('-') + nombre);
+    // The line shows at most four characters of the code; the copy uses the full one.
+    item->setData(Qt::UserRole, codigo);
+    LstVelm->addItem(item);
+    rs.MoveNext();
+  }
+  rs.Close();
+  LstVelm->setCurrentRow(-1);
+  LstVelm->clearSelection();
+}
+
+void FrmUtlVelm::Campo_Valida(QLineEdit* caja) {
+  HayError = false;
+  if (caja == txtfields[0] && caja->text().trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("Debe Informar el Nuevo código al que copiará la Estructura de Velmar"), vb::Critical,
+           kAviso);
+    HayError = true;
+  }
+}
+
+bool FrmUtlVelm::Datos_Validos() {
+  for (QLineEdit* caja : txtfields) {
+    Campo_Valida(caja);
+    if (HayError) return false;
+  }
+  return true;
+}
+
+void FrmUtlVelm::MostrarOpcion(QWidget* control) {
+  if (auto* chk = qobject_cast<QCheckBox*>(control))
+    chk->setText(chk->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"));
+}
+
+QString FrmUtlVelm::Cfg(const QString& clave) {
+  try {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ?"), &gDB().gCnn, {Variant(clave)});
+    const QString valor = rs.Eof() ? QStringLiteral(" ") : Utilidades::NoNuloTexto(rs.Value(QStringLiteral("VALOR")));
+    rs.Close();
+    return valor;
+  } catch (...) {
+    MsgBox(Procedimiento::ErrorActual().Description(), vb::OKOnly);
+    return QString();
+  }
+}
+
+QStringList FrmUtlVelm::PeriodosEjercicio(const QDate& desde, const QDate& hasta) {
+  QStringList periodos;
+  int m = desde.month(), y = desde.year();
+  for (int n = 1;; ++n) {
+    periodos << QStringLiteral("%1/%2").arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'));
+    if (n == 12 || (m == hasta.month() && y == hasta.year())) break;
+    if (++m > 12) {
+      m = 1;
+      ++y;
+    }
+  }
+  return periodos;
+}
+
+void FrmUtlVelm::Actualizar_Datos() {
+  const QString nuevo = txtfields[0]->text().trimmed();
+  QListWidgetItem* linea = LstVelm->currentItem();
+  if (!linea || !linea->isSelected()) {
+    MsgBox(QStringLiteral("Debe seleccionar una estructura!!!"), vb::Critical, kAviso);
+    return;
+  }
+  const QString origen = linea->data(Qt::UserRole).toString().trimmed();
+  if (origen.compare(nuevo, Qt::CaseInsensitive) == 0) {
+    MsgBox(QStringLiteral("No puede copiar una estructura sobre sí misma"), vb::Critical, kAviso);
+    return;
+  }
+
+  ado::Connection& cn = gDB().gCnn;
+  const bool existe = gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), nuevo, QStringLiteral("CODIGO"), nullptr,
+                                          Variant(8), QString(), true);
+  if (existe &&
+      MsgBox(QStringLiteral("El código informado ya existe, ¿Desea reemplazar la estructura del Velmar informado? "),
+             vb::YesNo + vb::Question, kAviso) != vb::Yes)
+    return;
+
+  const bool periodosDelEjercicio = ChkOpcion->isChecked();
+  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
+    Progreso::SetVisible(false);
+    return Utilidades::InformarError(e, 18, rutina);
+  });
+  TransaccionCopia transaccion(cn);
+  ado::Recordset rsCab, rsGrupo, rsDetalle, rsPrincipal;
+  ado::Recordset destCab, destGrupo, destDetalle, destPrincipal;
+  const QList<Variant> pNuevo{Variant(nuevo)}, pOrigen{Variant(origen)};
+
+  // The replacement and the copy stand or fall together.
+  p.Paso([&] { transaccion.Comenzar(); });
+  if (existe) {
+    p.Paso([&] {
+      cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), pNuevo);
+    });
+    p.Paso([&] {
+      cn.Execute(QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), pNuevo);
+    });
+    p.Paso([&] {
+      cn.Execute(QStringLiteral("DELETE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), pNuevo);
+    });
+    p.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), pNuevo); });
+  }
+
+  p.Paso([&] {
+    rsCab.Open(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), &cn, pOrigen);
+  });
+  p.Paso([&] {
+    rsGrupo.Open(QStringLiteral("SELECT * FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), &cn, pOrigen);
+  });
+  p.Paso([&] {
+    rsDetalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), &cn,
+                   pOrigen);
+  });
+  p.Paso([&] {
+    rsPrincipal.Open(QStringLiteral("SELECT * FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+                     &cn, pOrigen);
+  });
+  // Opened for adding only: no existing row needs to be fetched.
+  auto abrirDestino = [&](ado::Recordset& rs, const QString& tabla) {
+    p.Paso([&] {
+      rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla), &cn, ado::adOpenDynamic,
+              ado::adLockOptimistic);
+    });
+  };
+  abrirDestino(destCab, QStringLiteral("[MA_VELMAR]"));
+  abrirDestino(destGrupo, QStringLiteral("[MA_VELM-GRUPO]"));
+  abrirDestino(destDetalle, QStringLiteral("[MA_VELM-DETALLE]"));
+  abrirDestino(destPrincipal, QStringLiteral("MA_VELM_CTAS_PRINCIPALES"));
+  p.Paso([&] { Progreso::Abrir(kTitulo, false); });
+
+  // A retried row starts again from a clean edit.
+  auto nuevaFila = [](ado::Recordset& rs) {
+    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+    rs.AddNew();
+  };
+
+  if (!p.Abandonado() && rsCab.IsOpen() && !rsCab.Eof()) {
+    p.Paso([&] {
+      nuevaFila(destCab);
+      ado::Fields campos = rsCab.Fields();
+      for (int i = 0; i < campos.Count(); ++i) {
+        const QString nombre = campos[i].Name().trimmed();
+        if (nombre.compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0) {
+          destCab(nombre) = Variant(nuevo);
+        } else if (nombre.compare(QStringLiteral("Nombre"), Qt::CaseInsensitive) == 0) {
+          const QString fuente = Utilidades::NoNuloTexto(campos[i].Value()).trimmed();
+          destCab(nombre) = Variant(Utilidades::RecortarTexto(QStringLiteral("Copia de ") + fuente, kAnchoNombre));
+        } else if (!periodosDelEjercicio) {
+          destCab(nombre) = Utilidades::NoNulo(campos[i].Value());
+        }
+      }
+      if (periodosDelEjercicio) {
+        const QDate desde = ComoFecha(Cfg(QStringLiteral("[FECHA DESDE]")));
+        const QDate hasta = ComoFecha(Cfg(QStringLiteral("[FECHA HASTA]")));
+        const QStringList periodos = PeriodosEjercicio(desde, hasta);
+        for (int n = 1; n <= periodos.size(); ++n)
+          destCab(QStringLiteral("PERIODO %1").arg(n)) = Variant(periodos[n - 1]);
+      }
+      destCab.Update();
+    });
+  }
+
+  bool cancelado = false;
+  // Copies every row of one source under the new code, by the column rule of its table.
+  auto copiar = [&](ado::Recordset& fuente, ado::Recordset& destino, const QString& texto, const QString& campoTexto,
+                    bool esDetalle) {
+    while (!p.Abandonado() && fuente.IsOpen() && !fuente.Eof()) {
+      p.Paso([&] {
+        Progreso::Avanzar(cancelado, texto + Utilidades::NoNuloTexto(fuente.Value(campoTexto)));
+        nuevaFila(destino);
+        ado::Fields campos = fuente.Fields();
+        for (int i = 0; i < campos.Count(); ++i) {
+          const QString nombreOriginal = campos[i].Name();
+          const QString nombre = nombreOriginal.trimmed();
+          if (nombre.compare(QStringLiteral("CODIGO_VELM"), Qt::CaseInsensitive) == 0) {
+            destino(nombre) = Variant(nuevo);
+          } else if (esDetalle && nombre.contains(QStringLiteral("SALDO"), Qt::CaseInsensitive)) {
+            destino(nombre) = Variant(Currency());
+          } else if (esDetalle && nombreOriginal.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) {
+            // the table numbers its rows
+          } else {
+            destino(nombre) = Utilidades::NoNulo(campos[i].Value());
+          }
+        }
+        destino.Update();
+      });
+      if (p.Abandonado()) break;
+      fuente.MoveNext();
+    }
+  };
+  copiar(rsGrupo, destGrupo, QStringLiteral("Copiando Grupo: "), QStringLiteral("NOMBRE"), false);
+  copiar(rsDetalle, destDetalle, QStringLiteral("Copiando Sub Grupo: "), QStringLiteral("NOMBRE_SUBGRUPO"), true);
+  copiar(rsPrincipal, destPrincipal, QStringLiteral("Copiando Cuentas Principales: "), QStringLiteral("CUENTA"), false);
+
+  p.Paso([&] { Progreso::Terminar(); });
+  p.Paso([&] { transaccion.Confirmar(); });
+
+  for (ado::Recordset* rs : {&rsCab, &rsGrupo, &rsDetalle, &rsPrincipal, &destCab, &destGrupo, &destDetalle,
+                             &destPrincipal})
+    gDB().CierraRecordset(*rs);
+  if (p.Abandonado()) {
+    // The transaction guard has undone everything; the hidden window goes too.
+    Progreso::Terminar();
+    return;
+  }
+
+  MsgBox(QStringLiteral("La copia de estructura se realizó con éxito!!!"), vb::Information, kAviso);
+  p.Paso([&] { Inicializa(); });
+}

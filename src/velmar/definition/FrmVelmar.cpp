@@ -1,0 +1,584 @@
+// The definition editor: life cycle, header boxes and their checks, modes, toolbar.
+#include "velmar/definition/FrmVelmar.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Listados.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kAviso = QStringLiteral("Aviso al Operador");
+
+// Twips to pixels at the usual 15 twips a pixel.
+int Tw(int twips) { return twips / 15; }
+
+void Ubicar(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
+}
+
+// "01/" + period read as day/month/year, as the runtime reads a date text: day, month
+// and year separated by "/" or "-"; a two-digit year is read in the 1930-2029 window.
+bool LeerPeriodo(const QString& periodo, QDate& fecha) {
+  const QStringList partes =
+      (QStringLiteral("01/") + periodo.trimmed()).split(QRegularExpression(QStringLiteral("[/-]")));
+  if (partes.size() != 3) return false;
+  bool ok1 = false, ok2 = false, ok3 = false;
+  const int dia = partes[0].trimmed().toInt(&ok1);
+  const int mes = partes[1].trimmed().toInt(&ok2);
+  int anio = partes[2].trimmed().toInt(&ok3);
+  if (!ok1 || !ok2 || !ok3 || partes[2].trimmed().isEmpty()) return false;
+  if (partes[2].trimmed().size() <= 2) anio += anio < 30 ? 2000 : 1900;
+  fecha = QDate(anio, mes, dia);
+  return fecha.isValid();
+}
+
+// A fiscal-year bound held by the configuration as a date text; invalid when the key
+// is missing or holds no date.
+QDate FechaConfiguracion(const QString& clave) {
+  const QString texto = gContable().Cfg(clave).trimmed();
+  for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd/MM/yy", "dd-MM-yyyy"}) {
+    QDate d = QDate::fromString(texto, QLatin1String(formato));
+    if (d.isValid()) {
+      if (QLatin1String(formato) == QLatin1String("dd/MM/yy") && d.year() < 1930) d = d.addYears(100);
+      return d;
+    }
+  }
+  return QDate();
+}
+
+int Meses(const QDate& d) { return d.year() * 12 + d.month() - 1; }
+
+bool EsTeclaSinFormato(int key) {
+  switch (key) {
+    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+    case Qt::Key_Backspace: case Qt::Key_Delete: case Qt::Key_Home:
+    case Qt::Key_Shift: case Qt::Key_Control:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+FrmVelmar::FrmVelmar(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frm_Velmar"));
+  CrearControles();
+  Form_Load();
+}
+
+FrmVelmar::~FrmVelmar() = default;
+
+void FrmVelmar::CrearControles() {
+  setWindowTitle(QStringLiteral("Velmar-Armado Previo"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(Tw(9675), Tw(5925) - Tw(400));
+
+  UtilTav1 = new UtilTav(this);
+  UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
+  Ubicar(UtilTav1, -120, 0, 9975, 855);
+  connect(UtilTav1, &UtilTav::AccionBarra, this, &FrmVelmar::UtilTav1_AccionBarra);
+
+  FrmCabecera = new QFrame(this);
+  FrmCabecera->setObjectName(QStringLiteral("FrmCabecera"));
+  Ubicar(FrmCabecera, 0, 840, 9615, 1215);
+
+  txtfields = Controles::CrearArreglo(FrmCabecera, QStringLiteral("txtfields"), 14);
+  Ubicar(txtfields[0], 840, 240, 855, 285);
+  Controles::SetDataField(txtfields[0], QStringLiteral("Codigo"));
+  Controles::SetTag(txtfields[0], QStringLiteral("ma_velmar"));
+  Ubicar(txtfields[1], 2520, 240, 6855, 285);
+  Controles::SetDataField(txtfields[1], QStringLiteral("Nombre"));
+  auto* l1 = new QLabel(QStringLiteral("Código"), FrmCabecera);
+  l1->setObjectName(QStringLiteral("Label1"));
+  Ubicar(l1, 120, 240, 700, 285);
+  auto* l2 = new QLabel(QStringLiteral("Nombre"), FrmCabecera);
+  l2->setObjectName(QStringLiteral("Label2"));
+  Ubicar(l2, 1800, 240, 700, 285);
+  auto* l3 = new QLabel(QStringLiteral("Periodos que Intervienen"), FrmCabecera);
+  l3->setObjectName(QStringLiteral("Label3"));
+  Ubicar(l3, 120, 600, 2055, 255);
+  const int izquierdas[] = {2520, 3720, 4920, 6120, 7320, 8520};
+  for (int i = 2; i <= 13; ++i) {
+    const int n = i - 1;
+    const int top = n <= 6 ? 600 : 840;
+    const int left = izquierdas[(n - 1) % 6];
+    Ubicar(txtfields[i], left, top, 855, 285);
+    txtfields[i]->setMaxLength(7);
+    Controles::SetDataField(txtfields[i], QStringLiteral("Periodo %1").arg(n));
+    auto* l4 = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), FrmCabecera);
+    l4->setObjectName(QStringLiteral("Label4_%1").arg(n - 1));
+    Ubicar(l4, left - 240, top, 240, 285);
+  }
+  for (int i = 0; i < txtfields.size(); ++i) txtfields[i]->setProperty("TabIndex", i);
+  for (int i = 0; i + 1 < txtfields.size(); ++i) QWidget::setTabOrder(txtfields[i], txtfields[i + 1]);
+
+  ChkCalcula = new QCheckBox(QStringLiteral("Actualizar Saldos"), FrmCabecera);
+  ChkCalcula->setObjectName(QStringLiteral("ChkCalcula"));
+  ChkCalcula->setToolTip(QStringLiteral("Este proceso Actualiza el Saldo de los Subgrupos"));
+  Ubicar(ChkCalcula, 240, 840, 1935, 255);
+
+  QFont pequena(QStringLiteral("Small Fonts"));
+  pequena.setPointSizeF(6.75);
+
+  frmCtasPrincipales = new QGroupBox(QStringLiteral("Cuentas Principales del Flujo de Fondos"), this);
+  frmCtasPrincipales->setObjectName(QStringLiteral("frmCtasPrincipales"));
+  frmCtasPrincipales->setFont(pequena);
+  Ubicar(frmCtasPrincipales, 0, 2040, 4935, 1575);
+  LstCuentasPrincipales = new QListWidget(frmCtasPrincipales);
+  LstCuentasPrincipales->setObjectName(QStringLiteral("LstCuentasPrincipales"));
+  LstCuentasPrincipales->setSortingEnabled(true);
+  Ubicar(LstCuentasPrincipales, 120, 240, 3400, 1215);
+  CmdAgregarCuentaP = new QPushButton(QStringLiteral("&Agregar Cuenta"), frmCtasPrincipales);
+  CmdAgregarCuentaP->setObjectName(QStringLiteral("CmdAgregarCuentaP"));
+  Ubicar(CmdAgregarCuentaP, 3600, 240, 1215, 375);
+  CmdQuitarCuentaP = new QPushButton(QStringLiteral("&Quitar Cuenta"), frmCtasPrincipales);
+  CmdQuitarCuentaP->setObjectName(QStringLiteral("CmdQuitarCuentaP"));
+  Ubicar(CmdQuitarCuentaP, 3600, 720, 1215, 375);
+  connect(CmdAgregarCuentaP, &QPushButton::clicked, this, &FrmVelmar::CmdAgregarCuentaP_Click);
+  connect(CmdQuitarCuentaP, &QPushButton::clicked, this, &FrmVelmar::CmdQuitarCuentaP_Click);
+
+  FrmCuenta = new QFrame(this);
+  FrmCuenta->setObjectName(QStringLiteral("FrmCuenta"));
+  Ubicar(FrmCuenta, 0, 3600, 4935, 2055);
+  Toolbar1 = new QToolBar(FrmCuenta);
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Ubicar(Toolbar1, 0, 0, 4935, 400);
+  const char* botones[] = {"Agregar Grupo", "Agregar Sub - Grupo", "Agregar Cuenta",
+                           "Quitar Grupo",  "Quitar Sub - Grupo",  "Quitar Cuenta"};
+  for (int b = 1; b <= 6; ++b) {
+    QAction* a = Toolbar1->addAction(QString::fromUtf8(botones[b - 1]));
+    a->setObjectName(QStringLiteral("Toolbar1_%1").arg(b));
+    connect(a, &QAction::triggered, this, [this, b] { Toolbar1_ButtonClick(b); });
+  }
+  QFont courier(QStringLiteral("Courier New"));
+  courier.setPointSizeF(8.25);
+  OptTCuenta[0] = new QRadioButton(QStringLiteral("Cuentas &Disponibles"), FrmCuenta);
+  OptTCuenta[1] = new QRadioButton(QStringLiteral("Cuentas &Compartidas"), FrmCuenta);
+  for (int i = 0; i < 2; ++i) {
+    OptTCuenta[i]->setObjectName(QStringLiteral("OptTCuenta_%1").arg(i));
+    OptTCuenta[i]->setFont(courier);
+    Ubicar(OptTCuenta[i], 120 + i * 2400, 420, 2300, 285);
+    connect(OptTCuenta[i], &QRadioButton::clicked, this, [this, i] { OptTCuenta_Click(i); });
+  }
+  OptTCuenta[0]->setChecked(true);
+  lstCuentas = new QListWidget(FrmCuenta);
+  lstCuentas->setObjectName(QStringLiteral("lstCuentas"));
+  lstCuentas->setSortingEnabled(true);
+  lstCuentas->setFont(pequena);
+  Ubicar(lstCuentas, 0, 720, 4935, 1335);
+  connect(lstCuentas, &QListWidget::itemDoubleClicked, this, [this] { lstCuentas_DblClick(); });
+
+  frmTree = new QFrame(this);
+  frmTree->setObjectName(QStringLiteral("frmTree"));
+  Ubicar(frmTree, 5040, 2040, 4575, 3615);
+  TreeView1 = new QTreeWidget(frmTree);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setColumnCount(1);
+  TreeView1->setSortingEnabled(false);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  Ubicar(TreeView1, 0, 0, 4575, 3615);
+  connect(TreeView1, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    if (item != NodoSeleccionado() || !TreeView1_BeforeLabelEdit()) return;
+    textoAntesDeEditar_ = item->text(0);
+    editandoNodo_ = true;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    TreeView1->editItem(item);
+  });
+  connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+    if (!editandoNodo_) return;
+    editandoNodo_ = false;
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    const QString nuevo = item->text(0);
+    const QSignalBlocker bloqueo(TreeView1);
+    item->setText(0, textoAntesDeEditar_);
+    bool cancel = false;
+    TreeView1_AfterLabelEdit(cancel, nuevo);
+  });
+
+  // The sign menu of a group; it acts on the selected node.
+  MNU_Oculto = new QMenu(QStringLiteral("Oculto"), this);
+  MNU_Oculto->setObjectName(QStringLiteral("MNU_Oculto"));
+  QMenu* signo = MNU_Oculto->addMenu(QStringLiteral("Establecer Signo"));
+  signo->setObjectName(QStringLiteral("MNU_Signo"));
+  connect(signo->addAction(QStringLiteral("Positivo (+)")), &QAction::triggered, this,
+          [this] { CambiarSigno(QStringLiteral("(+)")); });
+  connect(signo->addAction(QStringLiteral("Negativo (-)")), &QAction::triggered, this,
+          [this] { CambiarSigno(QStringLiteral("(-)")); });
+  signo->addSeparator();
+  signo->addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("MNU_Cancelar2"));
+  MNU_Oculto->addSeparator();
+  MNU_Oculto->addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("MNU_Cancelar1"));
+  connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (Clave(NodoSeleccionado()).startsWith(QLatin1Char('G'), Qt::CaseInsensitive))
+      MNU_Oculto->popup(TreeView1->viewport()->mapToGlobal(p));
+  });
+
+  lbldescCuenta = new QLabel(QStringLiteral("..."), this);
+  lbldescCuenta->setObjectName(QStringLiteral("lbldescCuenta"));
+  lbldescCuenta->setFont(pequena);
+  lbldescCuenta->setAutoFillBackground(true);
+  QPalette pal = lbldescCuenta->palette();
+  pal.setColor(QPalette::Window, palette().color(QPalette::ToolTipBase));
+  lbldescCuenta->setPalette(pal);
+  Ubicar(lbldescCuenta, 5040, 5640, 4575, 255);
+
+  // The screen sees every key before its controls (the toolbar's shortcuts).
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+// --- Life cycle ----------------------------------------------------------------------
+
+void FrmVelmar::Form_Load() {
+  TreeView1->clear();
+  KTStuffContable::IniciarSesion();
+  if (KTStuffContable::ProgramaTerminado()) return;
+  try {
+    KTStuffContable::AplicarSkin(this);
+  } catch (...) {
+    // A missing skin leaves the plain look; the program goes on.
+  }
+  CargarCuentasDisponibles(QString());
+  Utilidades::CentrarFormulario(this, false);
+  KTStuffContable::PrepararFormulario(this);
+  Inicializa();
+}
+
+void FrmVelmar::Form_Unload(bool& /*Cancel*/) {
+  Procedimiento p(QStringLiteral("Unload"));
+  p.Paso([] { KTStuffContable::TerminarPrograma(0); });
+}
+
+void FrmVelmar::closeEvent(QCloseEvent* event) {
+  bool cancel = false;
+  Form_Unload(cancel);
+  event->accept();
+}
+
+bool FrmVelmar::Form_KeyDown(int KeyCode, int /*Shift*/) { return UtilTav1->ProcesarTecla(KeyCode); }
+
+bool FrmVelmar::eventFilter(QObject* watched, QEvent* event) {
+  const int indice = Controles::IndiceDe(watched);
+  const bool esCaja = indice >= 0 && indice < txtfields.size() && txtfields[indice] == watched;
+  if (event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    // The screen sees every key before its controls: the toolbar's shortcuts.
+    if (Form_KeyDown(ke->key(), int(ke->modifiers()))) return true;
+    if (esCaja) {
+      if (Controles::EsTeclaConfirmar(ke->key())) {
+        txtfields_KeyDown(indice, ke->key(), int(ke->modifiers()));
+        return true;
+      }
+      txtfields_KeyDown(indice, ke->key(), int(ke->modifiers()));
+      // Upper case input when the configuration asks for it.
+      const QString t = ke->text();
+      if (t.size() == 1) {
+        const auto codigo = KTStuffContable::MayusculaTecla(std::int16_t(t.at(0).unicode()));
+        if (codigo != t.at(0).unicode()) {
+          txtfields[indice]->insert(QString(QChar(char16_t(codigo))));
+          return true;
+        }
+      }
+    } else if (watched == lstCuentas &&
+               (ke->key() == Qt::Key_Space || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+      lstCuentas_DblClick();
+      return true;
+    }
+  } else if (esCaja && event->type() == QEvent::KeyRelease) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (!ke->isAutoRepeat()) txtfields_KeyUp(indice, ke->key(), int(ke->modifiers()));
+  } else if (esCaja && event->type() == QEvent::FocusIn) {
+    txtfields_GotFocus(indice);
+  } else if (esCaja && event->type() == QEvent::MouseButtonPress) {
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      txtfields_MouseDown(indice, 2);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Header boxes -----------------------------------------------------------------------
+
+void FrmVelmar::txtfields_GotFocus(int Index) {
+  UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtfields[Index]).trimmed().isEmpty());
+  Controles::MarcarFoco(txtfields[Index], QString());
+  CampoActual = Index;
+}
+
+void FrmVelmar::txtfields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
+  if (Controles::EsTeclaConfirmar(KeyCode)) {
+    Campo_Valida(Index, txtfields[Index]);
+    if (!HayError) Controles::SiguienteCampo(KeyCode);
+  }
+  UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtfields[Index]).trimmed().isEmpty());
+}
+
+void FrmVelmar::txtfields_KeyUp(int Index, int KeyCode, int /*Shift*/) {
+  QLineEdit* caja = txtfields[Index];
+  if (!Controles::DataField(caja).contains(QStringLiteral("Periodo"), Qt::CaseInsensitive)) return;
+  if (EsTeclaSinFormato(KeyCode)) return;
+  caja->setText(FormatoPeriodo(caja->text()));
+  caja->setCursorPosition(caja->text().trimmed().size());
+}
+
+void FrmVelmar::txtfields_MouseDown(int /*Index*/, int Button) {
+  if (Button != 2) return;
+  ConsultaCampo();
+  update();
+}
+
+QString FrmVelmar::FormatoPeriodo(const QString& Texto) {
+  const QString s = Utilidades::QuitarCaracteres(Texto, QStringLiteral("-"), QStringLiteral("/")).trimmed();
+  if (s.size() < 2) return Texto;
+  return s.left(2).trimmed() + QLatin1Char('/') + s.mid(2).trimmed();
+}
+
+void FrmVelmar::Rechazar(const QString& mensaje) {
+  HayError = true;
+  MsgBox(mensaje, vb::Exclamation, kAviso);
+}
+
+void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
+  HayError = false;
+  const QString v = Control->text().trimmed();
+  const QString f = Controles::DataField(Control).trimmed();
+
+  if (f.compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0) {
+    if (v.isEmpty()) {
+      Rechazar(QStringLiteral("Debe ingresar un código"));
+      return;
+    }
+    if (gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(8),
+                            QString(), true)) {
+      EsModificacion = true;
+      EsBaja = false;
+      EsAlta = false;
+      if (!Grabando) {
+        QString codigo = v;
+        Asignar_Datos(codigo);
+      }
+    } else {
+      EsModificacion = false;
+      EsBaja = false;
+      EsAlta = true;
+      if (!Grabando) Inicializa();
+    }
+    DetalleOn(true);
+    DatosCargados = true;
+    return;
+  }
+
+  if (f.compare(QStringLiteral("NOMBRE"), Qt::CaseInsensitive) == 0) {
+    NombreDefinicion = v;
+    if (v.isEmpty()) {
+      Rechazar(QStringLiteral("Debe ingresar un nombre al Velmar"));
+      return;
+    }
+    if (!Grabando && !EsModificacion) ArmarRaiz();
+    return;
+  }
+
+  if (f.size() > 7 && f.startsWith(QStringLiteral("PERIODO"), Qt::CaseInsensitive)) {
+    ValidarPeriodo(Index, Control, v, f);
+  }
+}
+
+void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f) {
+  const int n = f.mid(7).trimmed().toInt();
+  if (!v.isEmpty()) {
+    if (Utilidades::QuitarCaracteres(v, QStringLiteral("/"), QStringLiteral("-")).size() < 6) {
+      Rechazar(QStringLiteral("Debe informar los periodos en formato MM/AAAA"));
+      return;
+    }
+    QDate p;
+    const int mes = v.left(2).trimmed().toInt();
+    if (!LeerPeriodo(v, p) || mes < 1 || mes > 12) {
+      Rechazar(QStringLiteral("Los datos ingresados no representan un periodo válido"));
+      return;
+    }
+    // Within the fiscal year. A bound missing from the configuration, or holding no
+    // date, is not checked.
+    const QString fueraDeRango = QStringLiteral("El periodo debe estar del rango de fechas del ejercicio");
+    if (n == 1) {
+      const QDate s = FechaConfiguracion(QStringLiteral("[FECHA DESDE]"));
+      if (s.isValid() && Meses(p) < Meses(s)) {
+        Rechazar(fueraDeRango);
+        return;
+      }
+    }
+    const QDate e = FechaConfiguracion(QStringLiteral("[FECHA HASTA]"));
+    if (e.isValid() && Meses(p) > Meses(e)) {
+      Rechazar(fueraDeRango);
+      return;
+    }
+    // Each period is the month right after the one before it. A period typed after
+    // an empty one (reached with the mouse) has no month before it: not consecutive.
+    if (Index > 2) {
+      QDate anterior;
+      if (!LeerPeriodo(txtfields[Index - 1]->text().trimmed(), anterior) ||
+          txtfields[Index - 1]->text().trimmed().isEmpty() || Meses(p) - Meses(anterior) != 1) {
+        Control->clear();
+        Rechazar(QStringLiteral("El Periodo debe ser Correlativo"));
+        return;
+      }
+    }
+  }
+  for (int i = Index + 1; i < txtfields.size(); ++i) {
+    txtfields[i]->setEnabled(!v.isEmpty());
+    if (v.isEmpty()) txtfields[i]->clear();
+  }
+  if (!v.isEmpty()) {
+    for (int i = 0; i < txtfields.size(); ++i) {
+      if (i == Index) continue;
+      if (txtfields[i]->text().trimmed().compare(v, Qt::CaseInsensitive) == 0) {
+        Control->clear();
+        Rechazar(QStringLiteral("El Periodo ya fue informado anteriormente"));
+        return;
+      }
+    }
+  }
+}
+
+bool FrmVelmar::Datos_Validos() {
+  for (int i = 0; i < txtfields.size(); ++i) {
+    Campo_Valida(i, txtfields[i]);
+    if (HayError) return false;
+  }
+  return true;
+}
+
+void FrmVelmar::Inicializa() {
+  Procedimiento p(QStringLiteral("Inicializa"));
+  p.Paso([this] { EsAlta = EsBaja = EsModificacion = Grabando = false; });
+  p.Paso([this] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
+  p.Paso([this] { DetalleOn(false); });
+  p.Paso([this] {
+    TreeView1->clear();
+    TreeView1->setSortingEnabled(false);
+  });
+  p.Paso([this] { LstCuentasPrincipales->clear(); });
+  if (p.Abandonado()) return;
+  // While the screen is still hidden (at load) the focus cannot be given: the reset
+  // stops here, silently, and keeps the account list the load filled.
+  if (!isVisible()) return;
+  p.Paso([this] { txtfields[Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields)]->setFocus(); });
+  p.Paso([this] {
+    if (!OptTCuenta[0]->isChecked()) {
+      OptTCuenta[0]->setChecked(true);
+      OptTCuenta_Click(0);
+    }
+  });
+  p.Paso([this] { CargarCuentasDisponibles(QString()); });
+}
+
+void FrmVelmar::DetalleOn(bool Enabled) {
+  frmTree->setEnabled(Enabled);
+  FrmCuenta->setEnabled(Enabled);
+  frmCtasPrincipales->setEnabled(Enabled);
+  UtilTav1->SetHabilitaNuevo(!Enabled);
+  UtilTav1->SetHabilitaBorrar(Enabled);
+  UtilTav1->SetHabilitaGrabar(Enabled);
+  UtilTav1->SetHabilitaCerrar(!Enabled);
+  UtilTav1->SetHabilitaCancelar(Enabled);
+  UtilTav1->SetHabilitaReporte(true);
+}
+
+void FrmVelmar::ArmarRaiz() {
+  TreeView1->clear();
+  QTreeWidgetItem* raiz = AgregarNodo(nullptr, QStringLiteral("D"), QStringLiteral("Velmar - ") + NombreDefinicion, 0);
+  raiz->setExpanded(true);
+}
+
+void FrmVelmar::ConsultaCampo() {
+  if (CampoActual < 0 || CampoActual >= txtfields.size()) return;
+  const QString t = Controles::Tag(txtfields[CampoActual]).trimmed();
+  if (t.isEmpty() || t.compare(QStringLiteral("MA_VELMAR"), Qt::CaseInsensitive) != 0) return;
+  QString c = QStringLiteral("CODIGO");
+  QString descripcion = QStringLiteral("DESCRIPCION");
+  gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] "), c, gDB().gConnString, &descripcion);
+  txtfields[CampoActual]->setText(c.trimmed());
+  txtfields_KeyDown(CampoActual, 13, 0);
+}
+
+// --- Toolbar ---------------------------------------------------------------------------------
+
+void FrmVelmar::UtilTav1_AccionBarra(const QString& Clave) {
+  const QString k = Clave.toUpper();
+  if (k == QLatin1String("CERRAR")) {
+    bool cancel = false;
+    Form_Unload(cancel);
+  } else if (k == QLatin1String("CANCELAR")) {
+    if (!DatosCargados) {
+      Inicializa();
+    } else if (MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                      vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!!!")) == vb::Yes) {
+      DatosCargados = false;
+      Inicializa();
+    }
+  } else if (k == QLatin1String("NUEVO")) {
+    Inicializa();
+  } else if (k == QLatin1String("GRABAR")) {
+    Grabando = true;
+    if (Datos_Validos()) {
+      Actualizar_Datos();
+      if (!HayError) {
+        DatosCargados = false;
+        Inicializa();
+      }
+    }
+    Grabando = false;
+  } else if (k == QLatin1String("CONSULTAR")) {
+    ConsultaCampo();
+  } else if (k == QLatin1String("BORRAR")) {
+    HayError = false;
+    EsBaja = true;
+    EsAlta = false;
+    EsModificacion = false;
+    Actualizar_Datos();
+    if (!HayError) {
+      DatosCargados = false;
+      Inicializa();
+    }
+  } else if (k == QLatin1String("PLANILLA")) {
+    try {
+      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM [MA_VELMAR]"), gDB().gConnString,
+                                QStringLiteral("VELMAR"));
+    } catch (...) {
+      Utilidades::InformarError(Procedimiento::ErrorActual(), 0, QStringLiteral("UtilTav1_AccionBarra"));
+    }
+  } else if (k == QLatin1String("REPORTE")) {
+    KTStuffContable::EjecutarReporte(QStringLiteral("RP_Velmar"));
+  }
+}

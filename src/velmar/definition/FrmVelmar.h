@@ -1,0 +1,140 @@
+#pragma once
+// The Velmar definition editor, the program's start-up screen (frm_Velmar). Its load
+// starts the program (connection, start-up values, skin); the user types a definition
+// code, and a stored definition is loaded while a new code starts an empty one. The
+// header (code, name, up to twelve consecutive periods "MM/AAAA") is checked box by
+// box; the tree of groups, subgroups and accounts and the principal-account list are
+// edited below it; the toolbar saves, deletes, cancels, lists and prints.
+//
+// The screen is split over three files: FrmVelmar.cpp (life cycle, header boxes,
+// toolbar), FrmVelmarArbol.cpp (tree and account lists) and FrmVelmarDatos.cpp
+// (loading and saving a definition).
+//
+// Tests find the controls by their objectName: "txtfields_0" .. "txtfields_13",
+// "UtilTav1" (buttons "btnGRABAR" ...), "TreeView1", "lstCuentas",
+// "LstCuentasPrincipales", "OptTCuenta_0", "OptTCuenta_1", "ChkCalcula",
+// "CmdAgregarCuentaP", "CmdQuitarCuentaP", "lbldescCuenta", "Toolbar1".
+#include "platform/ui/Controles.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UtilTav;
+
+class FrmVelmar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Runs the load (Form_Load): the start-up routine first.
+  explicit FrmVelmar(QWidget* parent = nullptr);
+  ~FrmVelmar() override;
+
+  // --- Controls --------------------------------------------------------------------
+  UtilTav* UtilTav1 = nullptr;
+  QFrame* FrmCabecera = nullptr;
+  Controles::ControlArray txtfields;
+  QCheckBox* ChkCalcula = nullptr;
+  QGroupBox* frmCtasPrincipales = nullptr;
+  QListWidget* LstCuentasPrincipales = nullptr;
+  QPushButton* CmdAgregarCuentaP = nullptr;
+  QPushButton* CmdQuitarCuentaP = nullptr;
+  QFrame* FrmCuenta = nullptr;
+  QToolBar* Toolbar1 = nullptr;
+  QRadioButton* OptTCuenta[2] = {nullptr, nullptr};
+  QListWidget* lstCuentas = nullptr;
+  QFrame* frmTree = nullptr;
+  QTreeWidget* TreeView1 = nullptr;
+  QLabel* lbldescCuenta = nullptr;
+  QMenu* MNU_Oculto = nullptr;
+
+  // --- Form-level state ------------------------------------------------------------
+  bool EsAlta = false;
+  bool EsModificacion = false;
+  bool EsBaja = false;
+  bool Grabando = false;
+  bool DatosCargados = false;
+  bool HayError = false;
+  int CampoActual = 0;
+  QString NombreDefinicion;
+
+  // --- Screen (life cycle, header, toolbar) ------------------------------------------
+  void Form_Load();
+  void Form_Unload(bool& Cancel);
+  bool Form_KeyDown(int KeyCode, int Shift);
+  void txtfields_GotFocus(int Index);
+  void txtfields_KeyDown(int Index, int KeyCode, int Shift);
+  void txtfields_KeyUp(int Index, int KeyCode, int Shift);
+  void txtfields_MouseDown(int Index, int Button);
+  void UtilTav1_AccionBarra(const QString& Clave);
+
+  void Campo_Valida(int Index, QLineEdit* Control);
+  bool Datos_Validos();
+  void Inicializa();
+  void ArmarRaiz();
+  void DetalleOn(bool Enabled);
+  void ConsultaCampo();
+  static QString FormatoPeriodo(const QString& Texto);
+
+  // --- Tree and account lists -------------------------------------------------------
+  void CargarCuentasDisponibles(const QString& Exclusion);
+  void OptTCuenta_Click(int Index);
+  void Toolbar1_ButtonClick(int Button);
+  void CmdAddGrupo_Click();
+  void CmdAddSubgrupo();
+  void lstCuentas_DblClick();
+  void CambiarSigno(const QString& Signo);
+  // False (Cancel) when the selected node may not be renamed.
+  bool TreeView1_BeforeLabelEdit();
+  // Cancel comes back true when the new text was refused.
+  void TreeView1_AfterLabelEdit(bool& Cancel, QString NewString);
+  void TreeView1_NodeClick(QTreeWidgetItem* Node);
+  void CmdAgregarCuentaP_Click();
+  void CmdQuitarCuentaP_Click();
+  bool EsCuentaPrincipal(const QString& Linea) const;
+  QString NumeroGrupo() const;
+  static QString NumeroSubGrupo(const QTreeWidgetItem* Grupo);
+
+  // Node helpers: the key of a node, the node of a key, the selected node.
+  static QString Clave(const QTreeWidgetItem* nodo);
+  QTreeWidgetItem* Nodo(const QString& clave) const;
+  QTreeWidgetItem* NodoSeleccionado() const;
+  // Adds a node as the last child of `padre` (nullptr: top level). A key already in
+  // the tree raises error 35602, as the tree control refuses it.
+  QTreeWidgetItem* AgregarNodo(QTreeWidgetItem* padre, const QString& clave, const QString& texto,
+                               int imagen);
+  // Every node, in the order of the tree's collection (depth first).
+  QList<QTreeWidgetItem*> Nodos() const;
+
+  // --- Loading and saving ---------------------------------------------------------------
+  void Asignar_Datos(QString& Codigo);
+  void Actualizar_Datos();
+
+  // The balance rebuild that a save with "Actualizar Saldos" ticked runs after its
+  // commit. Tests replace it; nullptr goes back to the real rebuild.
+  using Recalculo = std::function<void(const QString& codigo)>;
+  static void SetRecalculo(Recalculo recalculo);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CrearControles();
+  void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
+  void Rechazar(const QString& mensaje);
+  bool editandoNodo_ = false;
+  QString textoAntesDeEditar_;
+};

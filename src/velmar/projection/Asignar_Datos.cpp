@@ -1,0 +1,282 @@
+#include "velmar/projection/Asignar_Datos.h"
+
+#include "velmar/projection/frm_VelmarP.h"
+
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QWidget>
+
+namespace {
+
+// A text value inside a statement: quotes doubled, so it cannot end its literal.
+QString Lit(const QString& valor) {
+  QString v = valor.trimmed();
+  v.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QDate PrimerDia(const QString& periodo) {
+  const QDateTime d = vbrt::CDate(QStringLiteral("01/") + vbrt::Trim(periodo));
+  return QDate(d.date().year(), d.date().month(), 1);
+}
+
+QString TextoPeriodo(const QDate& d) { return vbrt::Format(d, QStringLiteral("mm/yyyy")); }
+
+// Plain digits of a whole amount: no grouping, "-" when negative, "0" for zero.
+// Appends a row with the label in column 0; returns its index.
+int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
+  const int fila = g->rowCount();
+  g->setRowCount(fila + 1);
+  GrillaProyeccion::SetTextMatrix(g, fila, 0, etiqueta);
+  return fila;
+}
+
+QString DigitosPlanos(Currency importe) { return QString::number(importe.Round(0).Raw() / Currency::Scale); }
+
+}  // namespace
+
+QStringList EncabezadosProyeccion(const QStringList& periodosDefinicion, const QString& periodoFin) {
+  QStringList encabezados;
+  for (const QString& p : periodosDefinicion) {
+    if (vbrt::Trim(p).isEmpty()) break;
+    encabezados << TextoPeriodo(PrimerDia(p).addYears(1));
+  }
+  if (!vbrt::Trim(periodoFin).isEmpty() && !encabezados.isEmpty()) {
+    const QDate ultimo = PrimerDia(encabezados.last());
+    const QDate fin = PrimerDia(periodoFin);
+    for (int j = 1;; ++j) {
+      const QDate mes = ultimo.addMonths(j);
+      if (mes > fin) break;
+      encabezados << TextoPeriodo(mes);
+    }
+  }
+  return encabezados;
+}
+
+void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
+  const QString periodoFin = pantalla.CajaPeriodoFin() ? pantalla.CajaPeriodoFin()->text() : QString();
+  using namespace GrillaProyeccion;
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  pantalla.EsModificacion = true;
+  ado::Recordset cabecera, grupos, subgrupos;
+  Procedimiento p(QStringLiteral("Asignar_Datos"));
+  auto cerrar = [&] {
+    gDB().CierraRecordset(cabecera);
+    gDB().CierraRecordset(grupos);
+    gDB().CierraRecordset(subgrupos);
+  };
+
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ") + Lit(codigo),
+                         cabecera, &gDB().gCnn, 0, 1, -1, true);
+  });
+  p.Paso([&] {
+    gDB().AbrirRecordset(
+        QStringLiteral("SELECT * FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ") + Lit(codigo), grupos,
+        &gDB().gCnn, 0, 1, -1, true);
+  });
+  if (p.Abandonado()) return cerrar();
+  bool hayCabecera = false;
+  p.Paso([&] { hayCabecera = !cabecera.Eof(); });
+  if (p.Abandonado() || !hayCabecera) return cerrar();
+
+  QStringList encabezados;
+  QStringList periodos;
+  p.Paso([&] {
+    periodos.clear();
+    for (int i = 1; i <= 12; ++i)
+      periodos << vbrt::Trim(Utilidades::NoNuloTexto(cabecera.Value(QStringLiteral("Periodo %1").arg(i))));
+    encabezados = EncabezadosProyeccion(periodos, periodoFin);
+  });
+  if (p.Abandonado()) return cerrar();
+  const int np = static_cast<int>(encabezados.size());
+  const int m = np + 2;
+  p.Paso([&] {
+    g->setColumnCount(0);
+    g->setColumnCount(m);
+    for (int c = 0; c < m; ++c)
+      if (!g->item(0, c)) g->setItem(0, c, new QTableWidgetItem);
+    for (int k = 1; k <= np; ++k) SetTextMatrix(g, 0, k, encabezados[k - 1]);
+  });
+  if (p.Abandonado()) return cerrar();
+
+  bool hayGrupos = false;
+  p.Paso([&] { hayGrupos = !grupos.Eof(); });
+  if (p.Abandonado()) return cerrar();
+
+  if (hayGrupos) {
+    p.Paso([&] {
+      AgregarFila(g);
+      AgregarFila(g, kSaldoInicial);
+      Marcar_Fila(g, kFilaSaldoInicial, ColorMarca());
+      QCoreApplication::processEvents();
+      SetCellFontBold(g, kFilaSaldoInicial, 0, true);
+    });
+    Variant inicial;
+    p.Paso([&] { inicial = ObtieneSaldoInicial(codigo, periodos.value(0)); });
+    p.Paso([&] { AgregarFila(g); });
+    p.Paso([&] {
+      const QString texto = inicial.IsNull() || inicial.IsEmpty() ? QString() : vbrt::CStr(inicial.ToCurrency());
+      const QString plano = DigitosPlanos(Utilidades::TextoAImporte(texto));
+      SetTextMatrix(g, kFilaSaldoInicial, 1, plano);
+      SetTextMatrix(g, kFilaSaldoInicial, m - 1, plano);
+    });
+    p.Paso([&] { g->setColumnWidth(0, Twips(kAnchoEtiquetaTwips)); });
+    if (p.Abandonado()) return cerrar();
+    while (true) {
+      bool fin = true;
+      p.Paso([&] { fin = grupos.Eof(); });
+      if (p.Abandonado() || fin) break;
+      QString grupo;
+      p.Paso([&] {
+        grupo = Utilidades::NoNuloTexto(grupos.Value(QStringLiteral("NOMBRE")));
+        const int fila = AgregarFila(g, grupo);
+        Marcar_Fila(g, fila, ColorMarca());
+      });
+      p.Paso([&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
+                                            "LTRIM(RTRIM(NOMBRE_GRUPO)) = %1 AND LTRIM(RTRIM(CODIGO_VELM)) = %2")
+                                 .arg(Lit(grupo), Lit(codigo)),
+                             subgrupos, &gDB().gCnn, 0, 1, -1, true);
+      });
+      while (!p.Abandonado()) {
+        bool finSub = true;
+        p.Paso([&] { finSub = !subgrupos.IsOpen() || subgrupos.Eof(); });
+        if (p.Abandonado() || finSub) break;
+        p.Paso([&] {
+          const QString subgrupo = vbrt::Trim(Utilidades::NoNuloTexto(subgrupos.Value(QStringLiteral("NOMBRE_SUBGRUPO"))));
+          const int fila = AgregarFila(g, subgrupo);
+          for (int k = 1; k <= np && k <= 12; ++k)
+            SetTextMatrix(g, fila, k, FormatoImporte(ObtieneSaldosGrupo(codigo, grupo, subgrupo, QString::number(k))));
+        });
+        p.Paso([&] { subgrupos.MoveNext(); });
+      }
+      gDB().CierraRecordset(subgrupos);
+      p.Paso([&] { grupos.MoveNext(); });
+    }
+    if (p.Abandonado()) return cerrar();
+  }
+
+  p.Paso([&] {
+    AgregarFila(g);
+    const int ultima = AgregarFila(g, kSaldoFinal);
+    SetCellFontBold(g, ultima, 0, true);
+    Marcar_Fila(g, ultima, ColorMarca());
+  });
+  p.Paso([&] { SetTextMatrix(g, 0, m - 1, kTotal); });
+  p.Paso([&] {
+    pantalla.Calcular_Totales(1);
+  });
+  p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
+  cerrar();
+}
+
+Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
+                            const QString& periodo) {
+  ado::Recordset rs;
+  Procedimiento p(QStringLiteral("ObtieneSaldosGrupo"));
+  Currency suma;
+  const QString k = vbrt::Trim(periodo);
+  p.Paso([&] {
+    // The column number is the caller's period number, nothing typed by a user;
+    // it still must be a number from 1 to 12 to name a column.
+    const int n = k.toInt();
+    if (n < 1 || n > 12) throw VbError(13, QStringLiteral("Type mismatch"));
+    gDB().AbrirRecordset(QStringLiteral("SELECT SALDOPERIODO%1 AS SALDO FROM [MA_VELM-DETALLE] WHERE "
+                                        "LTRIM(RTRIM(CODIGO_VELM)) = %2 AND LTRIM(RTRIM(NOMBRE_GRUPO)) = %3 "
+                                        "AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = %4")
+                             .arg(n)
+                             .arg(Lit(codigo), Lit(grupo), Lit(subgrupo)),
+                         rs, &gDB().gCnn, 0, 1, -1, true);
+  });
+  p.Paso([&] {
+    // Summed here, exactly: the engine's own sum of money may not be.
+    suma = Currency();
+    while (!rs.Eof()) {
+      suma += Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")));
+      rs.MoveNext();
+    }
+  });
+  gDB().CierraRecordset(rs);
+  if (p.Abandonado()) return Currency();
+  return suma.Round(0);
+}
+
+Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
+  ado::Recordset cuentas, lineas;
+  Procedimiento p(QStringLiteral("ObtieneSaldoInicial"));
+  Currency total;
+  int ejercicio = 0;
+  p.Paso([&] { ejercicio = static_cast<int>(vbrt::Val(Periodo_Fecha(periodo))); });
+  p.Paso([&] {
+    gDB().AbrirRecordset(
+        QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ") + Lit(codigo),
+        cuentas, &gDB().gCnn, 0, 1, -1, true);
+  });
+  while (!p.Abandonado()) {
+    bool fin = true;
+    p.Paso([&] { fin = cuentas.Eof(); });
+    if (p.Abandonado() || fin) break;
+    QString cuenta;
+    p.Paso([&] { cuenta = vbrt::Trim(Utilidades::NoNuloTexto(cuentas.Value(QStringLiteral("CUENTA")))); });
+    Currency debe, haber;
+    for (const QString dh : {QStringLiteral("D"), QStringLiteral("H")}) {
+      p.Paso([&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = %1 AND "
+                                            "ES_SALDO_APERTURA = 1 AND [DEBE-HABER] = '%2' AND "
+                                            "CAST(PERIODO AS INT) = %3")
+                                 .arg(Lit(cuenta), dh)
+                                 .arg(ejercicio),
+                             lineas, &gDB().gCnn, 0, 1, -1, true);
+        Currency s;
+        while (!lineas.Eof()) {
+          s += Utilidades::NoNuloImporte(lineas.Value(QStringLiteral("IMPORTE")));
+          lineas.MoveNext();
+        }
+        (dh == QLatin1String("D") ? debe : haber) = s;
+      });
+    }
+    p.Paso([&] { total += debe - haber; });
+    p.Paso([&] { cuentas.MoveNext(); });
+  }
+  gDB().CierraRecordset(lineas);
+  gDB().CierraRecordset(cuentas);
+  if (p.Abandonado()) return Variant();
+  return Variant(total);
+}
+
+QString Periodo_Fecha(const QString& periodo) {
+  ado::Recordset rs;
+  Procedimiento p(QStringLiteral("Periodo_Fecha"));
+  QString resultado;
+  p.Paso([&] {
+    const int mes = vbrt::Mid(periodo, 1, 2).toInt();
+    const int anio = vbrt::Mid(periodo, 4, 4).toInt();
+    const QDate primero(anio, mes, 1);
+    if (!primero.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS"), rs, &gDB().gCnn, 0, 1, -1, true);
+    // The month as a whole: its first day within the fiscal year's two dates.
+    while (!rs.Eof()) {
+      const QDate desde = rs.Value(QStringLiteral("Fecha Desde")).ToDate().date();
+      const QDate hasta = rs.Value(QStringLiteral("fecha hasta")).ToDate().date();
+      const QDate inicioDesde(desde.year(), desde.month(), 1);
+      if (primero >= inicioDesde && primero <= hasta) {
+        resultado = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo")));
+        break;
+      }
+      rs.MoveNext();
+    }
+  });
+  gDB().CierraRecordset(rs);
+  if (p.Abandonado()) return QString();
+  return resultado;
+}

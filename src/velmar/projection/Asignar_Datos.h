@@ -1,0 +1,33 @@
+#pragma once
+// A fresh projection built from a Velmar definition: the definition's months one
+// year ahead, continued month by month up to the end month; the first twelve months
+// of every subgroup hold the real balances the balance rebuild stored, and the first
+// month opens with the opening entries of the definition's principal accounts.
+#include "platform/util/Currency.h"
+#include "platform/util/Variant.h"
+#include "velmar/projection/GrillaProyeccion.h"
+
+class frm_VelmarP;
+
+#include <QString>
+#include <QStringList>
+
+// Builds the screen's grid for the definition (the grid must hold the header row
+// alone, as MsFlex_Inicializa leaves it), up to the end month of the screen's
+// "Periodo Fin" box. Sets EsModificacion.
+void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
+
+// The subgroup's stored balance of one period (1..12), rounded to whole units; 0
+// when there is none.
+Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
+                            const QString& periodo);
+// Debit minus credit of the opening entries of the definition's principal accounts
+// in the fiscal year holding the period ("mm/yyyy"); Empty when abandoned.
+Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo);
+// The fiscal-year number (MV_EJERCICIOS.Periodo) holding the month, or "".
+QString Periodo_Fecha(const QString& periodo);
+
+// The period headers of a definition's months ("MM/YYYY" texts, empty ones ending
+// the list) moved one year ahead and continued up to the end month. Raises VbError
+// 13 for a month that is not a period.
+QStringList EncabezadosProyeccion(const QStringList& periodosDefinicion, const QString& periodoFin);

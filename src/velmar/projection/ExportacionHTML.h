@@ -1,0 +1,24 @@
+#pragma once
+// The projection grid written as one HTML page (ExportacionHTML): the company name,
+// the projection's name and the grid, marked rows and the Total column in yellow.
+// The same text goes under a .xls or a .htm name; the file is then opened with the
+// program the system associates with its type.
+#include <QString>
+#include <functional>
+
+class frm_VelmarP;
+
+// Toolbar2: 1 "Generar Archivo Excel", 2 "Generar Archivo HTML".
+void Toolbar2_ButtonClick(frm_VelmarP& pantalla, int indice);
+// Writes the page for the screen's current grid into the file (created or emptied).
+void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo);
+// n copies of "&nbsp;".
+QString Espacios_HTML(int n);
+// Opens the file with its associated program; a failure stays silent. The
+// `conFoco` flag is accepted as the callers pass it.
+void Abrir_Archivo(const QString& archivo, bool conFoco);
+
+// The save dialog DlgCmd1: gets the runtime filter, returns the chosen file name or
+// "" for Cancel. Tests replace it; nullptr restores the real dialog.
+using DialogoGuardar = std::function<QString(const QString& filtro)>;
+void SetDialogoGuardar(DialogoGuardar dialogo);

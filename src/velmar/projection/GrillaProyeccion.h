@@ -1,0 +1,77 @@
+#pragma once
+// The shared layout of the projection grid MSFlexGrid1 (a QTableWidget whose row 0 is
+// the grid's one fixed row, the header row; the widget's own headers are hidden), so
+// row and column numbers are those of the layout: n rows 0..n-1, m columns 0..m-1.
+//
+//   row 0        header row (period texts, "Total" over the last column)
+//   row 1        blank row
+//   row 2        opening-balance row "Saldo Inicial"
+//   row 3        blank row
+//   rows 4..n-3  group rows (label cell marked) and their subgroup rows
+//   row n-2      blank row
+//   row n-1      closing-balance row "Saldo Final "
+//   column 0     labels; columns 1..m-2 periods; column m-1 "Total"
+//
+// The marker colour (the system's tool-tip background) tells group and balance rows
+// apart; amounts are whole units with digit grouping, empty for zero.
+#include "platform/util/Currency.h"
+
+#include <QColor>
+#include <QString>
+
+class QTableWidget;
+
+namespace GrillaProyeccion {
+
+// --- Fixed places and texts ---------------------------------------------------------
+constexpr int kFilaEncabezado = 0;
+constexpr int kFilaSaldoInicial = 2;
+constexpr int kPrimeraFilaGrupos = 4;
+constexpr int kColumnaEtiqueta = 0;
+constexpr int kColumnasIniciales = 14;
+constexpr int kFilasIniciales = 1;
+// The label column once a definition with groups is built, in twips.
+constexpr int kAnchoEtiquetaTwips = 5000;
+inline const QString kFormatoImporte = QStringLiteral("###,###,###,###");
+inline const QString kEncabezadoPeriodo = QStringLiteral("Periodo ");
+inline const QString kSaldoInicial = QStringLiteral("Saldo Inicial");
+inline const QString kSaldoFinal = QStringLiteral("Saldo Final ");
+inline const QString kTotal = QStringLiteral("Total");
+
+// Twips to pixels at the usual 96 dots an inch (15 twips a pixel).
+constexpr int Twips(int twips) { return twips / 15; }
+
+// --- Marker colour --------------------------------------------------------------------
+// The system's tool-tip background (&H80000018).
+QColor ColorMarca();
+// True when the cell's background is the marker colour.
+bool Marcada(const QTableWidget* grilla, int fila, int columna);
+
+// --- Cells (the control's TextMatrix / CellBackColor / CellFontBold) ----------------------
+// Out of range raises VbError 381.
+QString TextMatrix(const QTableWidget* grilla, int fila, int columna);
+void SetTextMatrix(QTableWidget* grilla, int fila, int columna, const QString& texto);
+// An invalid colour when the cell has no background of its own.
+QColor CellBackColor(const QTableWidget* grilla, int fila, int columna);
+void SetCellBackColor(QTableWidget* grilla, int fila, int columna, const QColor& color);
+bool CellFontBold(const QTableWidget* grilla, int fila, int columna);
+void SetCellFontBold(QTableWidget* grilla, int fila, int columna, bool negrita);
+
+// --- Amounts ------------------------------------------------------------------------------
+// Whole units, an exact half to the even neighbour.
+Currency RedondearImporte(Currency importe);
+// Rounded, grouped with the regional separator, "" for zero.
+QString FormatoImporte(Currency importe);
+// A text as the grid shows it (regional format, separators ignored; "" reads 0).
+Currency LeerImporte(const QString& texto);
+Currency ImporteCelda(const QTableWidget* grilla, int fila, int columna);
+
+// --- The three shared grid operations --------------------------------------------------------
+// Every cell of the row; the current cell ends on the row's last cell ("Marcar_Fila").
+void Marcar_Fila(QTableWidget* grilla, int fila, const QColor& color);
+// Rows 2..n-1 of the column; the current cell ends on the column's last row.
+void Marcar_Columna(QTableWidget* grilla, int columna, const QColor& color);
+// 14 columns and the header row alone, "Periodo 1".."Periodo 13" over columns 1..13.
+void MsFlex_Inicializa(QTableWidget* grilla);
+
+}  // namespace GrillaProyeccion

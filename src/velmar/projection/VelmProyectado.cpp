@@ -1,0 +1,172 @@
+#include "velmar/projection/VelmProyectado.h"
+
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+#include "velmar/projection/GrillaProyeccion.h"
+#include "velmar/projection/frm_VelmarP.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace GrillaProyeccion;
+
+namespace {
+
+QString Caja(QLineEdit* caja) { return caja ? vbrt::Trim(caja->text()) : QString(); }
+
+// The name's rows go; the name travels as a parameter.
+void BorrarFilas(const QString& nombre) {
+  gDB().gCnn.Execute(QStringLiteral("DELETE FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ?"),
+                     QList<Variant>{Variant(nombre)});
+}
+
+QString Lit(const QString& valor) {
+  QString v = valor;
+  v.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+}  // namespace
+
+void Actualizar_Datos(frm_VelmarP& pantalla) {
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  const QString nombre = Caja(pantalla.CajaNombre());
+  const QString codigo = Caja(pantalla.CajaCodigo());
+  const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
+  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  bool enTransaccion = false;
+  ado::Recordset rs;
+  auto terminar = [&](bool confirmar) {
+    gDB().CierraRecordset(rs);
+    if (!enTransaccion) return;
+    enTransaccion = false;
+    try {
+      if (confirmar)
+        gDB().gCnn.CommitTrans();
+      else
+        gDB().gCnn.RollbackTrans();
+    } catch (...) {
+      Procedimiento cierre(QStringLiteral("Actualizar_Datos"));
+      cierre.Paso([] { throw; });
+    }
+  };
+
+  p.Paso([&] {
+    gDB().gCnn.BeginTrans();
+    enTransaccion = true;
+  });
+  if (p.Abandonado()) return terminar(false);
+
+  if (pantalla.EsBaja) {
+    if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical,
+               QStringLiteral("Aviso al operador")) != vb::Yes) {
+      pantalla.HayError = true;
+      return terminar(false);
+    }
+    p.Paso([&] { BorrarFilas(nombre); });
+    return terminar(!p.Abandonado());
+  }
+  if (!pantalla.EsAlta && !pantalla.EsModificacion) return terminar(false);
+
+  p.Paso([&] { BorrarFilas(nombre); });
+  p.Paso([&] {
+    // Opened empty: the rows are only appended.
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3, -1,
+                         true);
+  });
+  for (int i = 0; i < g->rowCount() && !p.Abandonado(); ++i) {
+    p.Paso([&] {
+      rs.AddNew();
+      rs(QStringLiteral("Nombre")) = Variant(nombre);
+      rs(QStringLiteral("Codigo_Velm")) = Variant(codigo);
+      rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
+    });
+    for (int j = 0; j < g->columnCount() && !p.Abandonado(); ++j) {
+      p.Paso([&] {
+        rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(vbrt::Trim(TextMatrix(g, i, j)));
+      });
+      QCoreApplication::processEvents();
+    }
+    p.Paso([&] {
+      g->setCurrentCell(i, 0);
+      QCoreApplication::processEvents();
+      rs(QStringLiteral("Grupo")) = Variant(false);
+      if (Marcada(g, i, 0)) rs(QStringLiteral("Grupo")) = Variant(true);
+    });
+    p.Paso([&] { rs.Update(); });
+  }
+  terminar(!p.Abandonado());
+}
+
+void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  ado::Recordset rs;
+  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
+  auto cerrar = [&] { gDB().CierraRecordset(rs); };
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ") +
+                             Lit(vbrt::Trim(nombre)) + QStringLiteral(" ORDER BY ID"),
+                         rs, &gDB().gCnn, 2, 1, -1, true);
+  });
+  if (p.Abandonado()) return cerrar();
+  bool leido = false;
+  p.Paso([&] {
+    const QString codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
+    const QString fin = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo_Fin"))));
+    if (pantalla.CajaCodigo()) pantalla.CajaCodigo()->setText(codigo);
+    if (pantalla.CajaPeriodoFin()) pantalla.CajaPeriodoFin()->setText(fin);
+    leido = true;
+  });
+  if (p.Abandonado() || !leido) return cerrar();
+
+  int columnas = 0;
+  int filas = 0;
+  p.Paso([&] {
+    const int campos = rs.Fields().Count();
+    int c = 3;
+    for (; c < campos; ++c)
+      if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs(c).Value())), QStringLiteral("TOTAL"))) break;
+    columnas = c - 3;
+    if (c >= campos) columnas = campos - 3;
+  });
+  p.Paso([&] { filas = static_cast<int>(rs.RecordCount()); });
+  p.Paso([&] {
+    g->setRowCount(filas);
+    g->setColumnCount(columnas);
+    g->setColumnWidth(0, Twips(kAnchoEtiquetaTwips));
+    rs.MoveFirst();
+  });
+  if (p.Abandonado()) return cerrar();
+  for (int r = 0; r < filas && !p.Abandonado(); ++r) {
+    for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
+      p.Paso([&] {
+        const QString valor = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1)));
+        const auto numero = vbrt::ParseRegionalCurrency(valor);
+        SetTextMatrix(g, r, c, numero ? FormatoImporte(*numero) : valor);
+        if (c == 0) {
+          QTableWidgetItem* it = g->item(r, 0);
+          it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+          SetCellFontBold(g, r, 0, r == 2 || r == filas - 1);
+        }
+      });
+    }
+    p.Paso([&] {
+      const Variant grupo = rs.Value(QStringLiteral("Grupo"));
+      if (!grupo.IsNull() && grupo.ToBool()) Marcar_Fila(g, r, ColorMarca());
+      rs.MoveNext();
+    });
+  }
+  if (!p.Abandonado() && filas > 0 && columnas > 0) {
+    p.Paso([&] {
+      Marcar_Columna(g, columnas - 1, ColorMarca());
+      if (filas > 2) Marcar_Fila(g, 2, ColorMarca());
+      Marcar_Fila(g, filas - 1, ColorMarca());
+    });
+  }
+  cerrar();
+}

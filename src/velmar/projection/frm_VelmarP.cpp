@@ -1,0 +1,790 @@
+#include "velmar/projection/frm_VelmarP.h"
+
+#include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/ModulosProyeccion.h"
+
+#include "app/FiltroMayusculas.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Listados.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolBar>
+
+using namespace GrillaProyeccion;
+
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso al Operador");
+
+// The runtime's mouse button numbers.
+int BotonVb(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int ShiftVb(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= 1;
+  if (m & Qt::ControlModifier) s |= 2;
+  if (m & Qt::AltModifier) s |= 4;
+  return s;
+}
+
+// The runtime's key codes for the keys the screen tells apart; others keep Qt's.
+int CodigoTecla(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Shift: return 16;
+    default: return qtKey;
+  }
+}
+
+void Avisar(const QString& texto) { MsgBox(texto, vb::OKOnly + vb::Exclamation, kTituloAviso); }
+
+}  // namespace
+
+frm_VelmarP::Operaciones& frm_VelmarP::Modulos() {
+  static Operaciones ops;
+  return ops;
+}
+
+frm_VelmarP::frm_VelmarP(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frm_VelmarP"));
+  setWindowTitle(QStringLiteral("Velmar Proyectado"));
+  resize(Twips(8200), Twips(5400));
+
+  UtilTav1 = new UtilTav(this);
+  UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
+  UtilTav1->setGeometry(0, 0, Twips(8055), Twips(855));
+  connect(UtilTav1, &UtilTav::AccionBarra, this, [this](const QString& clave) { UtilTav1_AccionBarra(clave); });
+
+  FrmPrincipal = new QGroupBox(QStringLiteral("Datos Principales"), this);
+  FrmPrincipal->setObjectName(QStringLiteral("FrmPrincipal"));
+  FrmPrincipal->setGeometry(Twips(60), Twips(855), Twips(7695), Twips(975));
+  lblNombre = new QLabel(QStringLiteral("Nombre Proyectado:"), FrmPrincipal);
+  lblNombre->setObjectName(QStringLiteral("lblNombre"));
+  lblCodigo = new QLabel(QStringLiteral("Codigo de Velm : "), FrmPrincipal);
+  lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
+  lblPeriodoFin = new QLabel(QStringLiteral("Periodo Fin"), FrmPrincipal);
+  lblPeriodoFin->setObjectName(QStringLiteral("lblPeriodoFin"));
+  txtfields = Controles::CrearArreglo(FrmPrincipal, QStringLiteral("txtfields"), 3);
+  struct Caja {
+    int largo;
+    const char* campo;
+    const char* tag;
+  };
+  const Caja cajas[3] = {{50, "VelmProyectado", "MA_VELM_PROYECTADO"}, {6, "CODIGO", "MA_VELMAR"},
+                         {7, "Periodo_Fin", ""}};
+  for (int i = 0; i < 3; ++i) {
+    QLineEdit* box = txtfields[i];
+    box->setMaxLength(cajas[i].largo);
+    Controles::SetDataField(box, QString::fromLatin1(cajas[i].campo));
+    Controles::SetTag(box, QString::fromLatin1(cajas[i].tag));
+    FiltroMayusculas::Instalar(box);
+    box->installEventFilter(this);  // after the upper-case filter, so it runs first
+  }
+  lblNombre->setGeometry(Twips(120), Twips(300), Twips(1500), Twips(285));
+  txtfields[0]->setGeometry(Twips(1680), Twips(270), Twips(3600), Twips(315));
+  lblCodigo->setGeometry(Twips(120), Twips(630), Twips(1500), Twips(285));
+  txtfields[1]->setGeometry(Twips(1680), Twips(600), Twips(1000), Twips(315));
+  lblPeriodoFin->setGeometry(Twips(3000), Twips(630), Twips(1000), Twips(285));
+  txtfields[2]->setGeometry(Twips(4080), Twips(600), Twips(1000), Twips(315));
+
+  FrmDetalle = new QGroupBox(QStringLiteral("Velmar  Proyectado"), this);
+  FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
+  FrmDetalle->setGeometry(Twips(60), Twips(1830), Twips(7695), Twips(3015));
+
+  Toolbar1 = new QToolBar(FrmDetalle);
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  Toolbar1->setGeometry(Twips(120), Twips(240), Twips(4000), Twips(420));
+  const QStringList textos1 = {QStringLiteral("Agregar Grupo"), QStringLiteral("Agregar Sub - Grupo"),
+                               QStringLiteral("Quitar Grupo"), QStringLiteral("Quitar Sub - Grupo")};
+  const QStringList claves1 = {QStringLiteral("AgregarGrupo"), QStringLiteral("AgregarSubGrupo"),
+                               QStringLiteral("QuitarGrupo"), QStringLiteral("QuitarSubGrupo")};
+  for (int i = 0; i < textos1.size(); ++i) {
+    QAction* a = Toolbar1->addAction(textos1[i]);
+    a->setObjectName(claves1[i]);
+    a->setToolTip(textos1[i]);
+    connect(a, &QAction::triggered, this, [this, i] {
+      if (Modulos().Toolbar1_ButtonClick) Modulos().Toolbar1_ButtonClick(*this, i + 1);
+    });
+  }
+  Toolbar2 = new QToolBar(FrmDetalle);
+  Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+  Toolbar2->setGeometry(Twips(4200), Twips(240), Twips(3255), Twips(420));
+  const QStringList textos2 = {QStringLiteral("Generar Archivo Excel"), QStringLiteral("Generar Archivo HTML")};
+  const QStringList claves2 = {QStringLiteral("GenerarExcel"), QStringLiteral("GenerarHTML")};
+  for (int i = 0; i < textos2.size(); ++i) {
+    QAction* a = Toolbar2->addAction(textos2[i]);
+    a->setObjectName(claves2[i]);
+    a->setToolTip(textos2[i]);
+    connect(a, &QAction::triggered, this, [this, i] {
+      if (Modulos().Toolbar2_ButtonClick) Modulos().Toolbar2_ButtonClick(*this, i + 1);
+    });
+  }
+
+  MSFlexGrid1 = new QTableWidget(FrmDetalle);
+  MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+  MSFlexGrid1->setGeometry(Twips(120), Twips(720), Twips(7455), Twips(2055));
+  MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  MSFlexGrid1->verticalHeader()->hide();
+  // Row 0 of the grid carries the headers; the widget's own header row stays as a thin
+  // strip whose only use is to let the user drag the column widths.
+  MSFlexGrid1->horizontalHeader()->setFixedHeight(6);
+  MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  MSFlexGrid1->installEventFilter(this);
+  MSFlexGrid1->viewport()->installEventFilter(this);
+  connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this,
+          [this](int, int) { EditarCelda(MSFlexGrid1, TxtEdit, 32); });
+  connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+    if (!TxtEdit->isHidden()) ConfirmarEdicion();
+  });
+  auto alDesplazar = [this](int) {
+    if (!TxtEdit->isHidden()) EditKeyCode(MSFlexGrid1, TxtEdit, 13, 0);
+  };
+  connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, alDesplazar);
+  connect(MSFlexGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, alDesplazar);
+
+  TxtEdit = new QLineEdit(FrmDetalle);
+  TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
+  TxtEdit->setFrame(false);
+  TxtEdit->hide();
+  TxtEdit->installEventFilter(this);
+
+  MNU_Calculo = new QMenu(QStringLiteral("Calculo"), this);
+  MNU_Calculo->setObjectName(QStringLiteral("MNU_Calculo"));
+  MNU_Calculo_Variacion = MNU_Calculo->addAction(QStringLiteral("Calculo de Porcentaje de variación"));
+  MNU_Calculo_Variacion->setObjectName(QStringLiteral("MNU_Calculo_Variacion"));
+  MNU_Calculo->addSeparator();
+  MNU_Calculo->addAction(QStringLiteral("Cancelar"));
+  connect(MNU_Calculo_Variacion, &QAction::triggered, this, [this] {
+    if (Modulos().MNU_Calculo_Variacion_Click) Modulos().MNU_Calculo_Variacion_Click(*this);
+  });
+  MNU_Calculo_SG = new QMenu(QStringLiteral("Cálculo"), this);
+  MNU_Calculo_SG->setObjectName(QStringLiteral("MNU_Calculo_SG"));
+  MNU_Calculo_SubGrupo = MNU_Calculo_SG->addAction(QStringLiteral("Porcentaje de variación Sub-Grupo"));
+  MNU_Calculo_SubGrupo->setObjectName(QStringLiteral("MNU_Calculo_SubGrupo"));
+  MNU_Calculo_SG->addSeparator();
+  MNU_Calculo_SG->addAction(QStringLiteral("Cancelar"));
+  connect(MNU_Calculo_SubGrupo, &QAction::triggered, this, [this] {
+    if (Modulos().MNU_Calculo_SubGrupo_Click) Modulos().MNU_Calculo_SubGrupo_Click(*this);
+  });
+
+  setWindowState(windowState() | Qt::WindowMaximized);
+  // The build, the structure operations, the saved projections and the export.
+  InstalarModulosProyeccion();
+  Form_Load();
+}
+
+frm_VelmarP::~frm_VelmarP() = default;
+
+// --- Header boxes -------------------------------------------------------------------------
+
+int frm_VelmarP::IndiceNombre() const { return Controles::IndiceCampo(QStringLiteral("VelmProyectado"), txtfields); }
+int frm_VelmarP::IndiceCodigo() const { return Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields); }
+int frm_VelmarP::IndicePeriodoFin() const { return Controles::IndiceCampo(QStringLiteral("PERIODO_FIN"), txtfields); }
+QLineEdit* frm_VelmarP::CajaNombre() const { return txtfields.value(IndiceNombre()); }
+QLineEdit* frm_VelmarP::CajaCodigo() const { return txtfields.value(IndiceCodigo()); }
+QLineEdit* frm_VelmarP::CajaPeriodoFin() const { return txtfields.value(IndicePeriodoFin()); }
+
+// --- Load, resize, unload -------------------------------------------------------------------
+
+void frm_VelmarP::Form_Load() {
+  // The screen may be the program's main window: its load opens the session.
+  KTStuffContable::IniciarSesion();
+  Utilidades::CentrarFormulario(this);
+  KTStuffContable::PrepararFormulario(this);
+  Inicializa();
+  MSFlexGrid1->horizontalHeader()->setSectionsMovable(false);
+}
+
+void frm_VelmarP::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void frm_VelmarP::Form_Resize() {
+  const int W = width();
+  const int H = height();
+  const int margen = Twips(120);
+  // Each step on its own: a size that comes out negative in a small window is skipped.
+  auto paso = [](int valor, const std::function<void(int)>& aplicar) {
+    if (valor >= 0) aplicar(valor);
+  };
+  paso(W - margen, [this](int v) { UtilTav1->resize(v, UtilTav1->height()); });
+  paso(W - margen, [this](int v) { FrmPrincipal->resize(v, FrmPrincipal->height()); });
+  paso(W - margen, [this](int v) { FrmDetalle->resize(v, FrmDetalle->height()); });
+  paso(H - (UtilTav1->height() + FrmPrincipal->height() + Twips(240)),
+       [this](int v) { FrmDetalle->resize(FrmDetalle->width(), v); });
+  paso(FrmDetalle->height() - Twips(960), [this](int v) { MSFlexGrid1->resize(MSFlexGrid1->width(), v); });
+  paso(FrmDetalle->width() - Twips(240), [this](int v) { MSFlexGrid1->resize(v, MSFlexGrid1->height()); });
+  paso(W - Toolbar2->width() - Twips(240), [this](int v) { Toolbar2->move(v, Toolbar2->y()); });
+}
+
+void frm_VelmarP::closeEvent(QCloseEvent* event) {
+  Procedimiento p(QStringLiteral("unload"));
+  p.Paso([] { KTStuffContable::TerminarPrograma(); });
+  event->accept();
+}
+
+// --- Keyboard and mouse ------------------------------------------------------------------------
+
+void frm_VelmarP::keyPressEvent(QKeyEvent* event) {
+  if (UtilTav1->ProcesarTecla(event->key())) return;
+  QWidget::keyPressEvent(event);
+}
+
+bool frm_VelmarP::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type tipo = event->type();
+  const int indice = txtfields.indexOf(qobject_cast<QLineEdit*>(watched));
+
+  // The screen sees every key first, so the toolbar's shortcut keys work anywhere.
+  if (tipo == QEvent::KeyPress && (indice >= 0 || watched == MSFlexGrid1 || watched == TxtEdit)) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (UtilTav1->ProcesarTecla(k->key())) return true;
+  }
+
+  if (indice >= 0) {
+    switch (tipo) {
+      case QEvent::FocusIn:
+        txtfields_GotFocus(indice);
+        break;
+      case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int codigo = CodigoTecla(k->key());
+        txtfields_KeyDown(indice, codigo, ShiftVb(k->modifiers()));
+        if (codigo == 13) return true;
+        break;
+      }
+      case QEvent::KeyRelease:
+        txtfields_KeyUp(indice, CodigoTecla(static_cast<QKeyEvent*>(event)->key()));
+        break;
+      case QEvent::MouseButtonPress:
+        txtfields_MouseDown(indice, BotonVb(static_cast<QMouseEvent*>(event)->button()));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+  if (watched == MSFlexGrid1) {
+    if (tipo == QEvent::FocusIn && !TxtEdit->isHidden()) ConfirmarEdicion();
+    if (tipo == QEvent::KeyPress) {
+      const QString texto = static_cast<QKeyEvent*>(event)->text();
+      if (!texto.isEmpty()) {
+        EditarCelda(MSFlexGrid1, TxtEdit, static_cast<std::int16_t>(texto.at(0).unicode()));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  if (watched == MSFlexGrid1->viewport() && tipo == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (Modulos().MSFlexGrid1_MouseDown) {
+      const QPoint p = m->position().toPoint();
+      // The click first makes its cell current, as the flexible grid does.
+      const QModelIndex idx = MSFlexGrid1->indexAt(p);
+      if (idx.isValid() && m->button() == Qt::RightButton) MSFlexGrid1->setCurrentCell(idx.row(), idx.column());
+      Modulos().MSFlexGrid1_MouseDown(*this, BotonVb(m->button()), ShiftVb(m->modifiers()), p.x(), p.y());
+    }
+    return false;
+  }
+
+  if (watched == TxtEdit && tipo == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const int codigo = CodigoTecla(k->key());
+    if (codigo == 13 || codigo == 27 || codigo == 38 || codigo == 40) {
+      EditKeyCode(MSFlexGrid1, TxtEdit, static_cast<std::int16_t>(codigo),
+                  static_cast<std::int16_t>(ShiftVb(k->modifiers())));
+      return true;
+    }
+    return FiltrarTeclaEditor(k);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frm_VelmarP::txtfields_GotFocus(int indice) {
+  QLineEdit* box = txtfields.value(indice);
+  if (!box) return;
+  UtilTav1->SetHabilitaConsultar(!Controles::Tag(box).trimmed().isEmpty());
+  Controles::MarcarFoco(box, QString());
+  CampoActual = static_cast<std::int16_t>(indice);
+}
+
+void frm_VelmarP::txtfields_KeyDown(int indice, int keyCode, int /*shift*/) {
+  QLineEdit* box = txtfields.value(indice);
+  if (!box) return;
+  if (keyCode == 13) {
+    Campo_Valida(indice, box);
+    if (indice != IndiceNombre() && !HayError) Controles::SiguienteCampo(13);
+    if (EsModificacion) Controles::SiguienteCampo(13);
+  }
+  UtilTav1->SetHabilitaConsultar(!Controles::Tag(box).trimmed().isEmpty());
+}
+
+void frm_VelmarP::txtfields_KeyUp(int indice, int keyCode) {
+  QLineEdit* box = txtfields.value(indice);
+  if (!box) return;
+  if (!Controles::DataField(box).contains(QStringLiteral("Periodo"), Qt::CaseInsensitive)) return;
+  switch (keyCode) {
+    case 39: case 37: case 46: case 8: case 36: case 17: case 40: case 38: case 16:
+      return;
+    default:
+      break;
+  }
+  box->setText(FormatoPeriodo(box->text()));
+  box->setCursorPosition(vbrt::Trim(box->text()).size());
+}
+
+void frm_VelmarP::txtfields_MouseDown(int indice, int button) {
+  if (button != 2) return;
+  CampoActual = static_cast<std::int16_t>(indice);
+  ConsultaCampo();
+}
+
+QString frm_VelmarP::FormatoPeriodo(const QString& texto) {
+  const QString s = vbrt::Trim(Utilidades::QuitarCaracteres(texto, QStringLiteral("-"), QStringLiteral("/")));
+  if (s.size() < 2) return texto;
+  return vbrt::Trim(s.left(2)) + QLatin1Char('/') + vbrt::Trim(s.mid(2));
+}
+
+// --- Modes ------------------------------------------------------------------------------------------
+
+void frm_VelmarP::Inicializa() {
+  Procedimiento p(QStringLiteral("Inicializa"));
+  p.Paso([&] {
+    EsAlta = false;
+    EsBaja = false;
+    EsModificacion = false;
+    Grabando = false;
+  });
+  p.Paso([&] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
+  p.Paso([&] { DetalleOn(false); });
+  p.Paso([&] {
+    MSFlexGrid1->setColumnCount(kColumnasIniciales);
+    MSFlexGrid1->setRowCount(kFilasIniciales);
+    MsFlex_Inicializa();
+  });
+  p.Paso([&] {
+    if (QLineEdit* nombre = CajaNombre()) nombre->setFocus();
+  });
+}
+
+void frm_VelmarP::DetalleOn(bool on) {
+  for (QLineEdit* box : txtfields) box->setEnabled(on);
+  if (on) {
+    UtilTav1->SetHabilitaNuevo(false);
+    UtilTav1->SetHabilitaBorrar(EsModificacion);
+    UtilTav1->SetHabilitaGrabar(true);
+    UtilTav1->SetHabilitaCerrar(false);
+    UtilTav1->SetHabilitaCancelar(true);
+  } else {
+    if (QLineEdit* nombre = CajaNombre()) nombre->setEnabled(true);
+    UtilTav1->SetHabilitaNuevo(true);
+    UtilTav1->SetHabilitaBorrar(false);
+    UtilTav1->SetHabilitaGrabar(false);
+    UtilTav1->SetHabilitaCerrar(true);
+    UtilTav1->SetHabilitaCancelar(false);
+  }
+  UtilTav1->SetHabilitaPlanilla(false);
+  UtilTav1->SetHabilitaReporte(false);
+  if (QLineEdit* codigo = CajaCodigo()) codigo->setEnabled(EsAlta);
+  if (QLineEdit* fin = CajaPeriodoFin()) fin->setEnabled(EsAlta);
+  if (EsAlta) {
+    if (QLineEdit* codigo = CajaCodigo()) codigo->setFocus();
+  }
+  FrmDetalle->setEnabled(on);
+}
+
+// --- Header checks --------------------------------------------------------------------------------
+
+void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
+  HayError = false;
+  if (!caja) return;
+  const QString v = vbrt::Trim(caja->text());
+  const QString campo = vbrt::Trim(Controles::DataField(caja));
+  auto rechazar = [this](const QString& texto) {
+    HayError = true;
+    Avisar(texto);
+  };
+  Procedimiento p(QStringLiteral("Campo_Valida"));
+
+  if (vbrt::TextoIgual(campo, QStringLiteral("VelmProyectado"))) {
+    if (v.isEmpty()) {
+      rechazar(QStringLiteral("Debe informar un Nombre"));
+      return;
+    }
+    const bool existe = p.Valor<bool>([&] {
+      return gDB().ExisteEnTabla(QStringLiteral("MA_VELM_PROYECTADO"), v, QStringLiteral("NOMBRE"), nullptr,
+                                 Variant(8), QString(), true);
+    });
+    if (p.Abandonado()) return;
+    if (existe) {
+      EsModificacion = true;
+      EsBaja = false;
+      EsAlta = false;
+      if (QLineEdit* c = CajaCodigo()) c->setEnabled(false);
+      if (!Grabando) {
+        p.Paso([&] { MsFlex_Inicializa(); });
+        p.Paso([&] {
+          if (Modulos().AsignaVelmProyectado) Modulos().AsignaVelmProyectado(*this, v);
+        });
+        p.Paso([&] {
+          CajaCodigo()->setEnabled(false);
+          CajaPeriodoFin()->setEnabled(false);
+        });
+        p.Paso([&] { AvisarDefinicionModificada(); });
+        if (p.Abandonado()) return;
+      }
+    } else {
+      EsModificacion = false;
+      EsBaja = false;
+      EsAlta = true;
+      if (!Grabando) {
+        p.Paso([&] { MsFlex_Inicializa(); });
+        p.Paso([&] {
+          CajaCodigo()->setEnabled(true);
+          CajaPeriodoFin()->setEnabled(true);
+        });
+        if (p.Abandonado()) return;
+      }
+    }
+    p.Paso([&] {
+      DetalleOn(true);
+      DatosCargados = true;
+    });
+    return;
+  }
+
+  if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
+    if (v.isEmpty()) {
+      rechazar(QStringLiteral("Debe ingresar un código"));
+      return;
+    }
+    const bool existe = p.Valor<bool>([&] {
+      return gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("CODIGO"), nullptr, Variant(8),
+                                 QString(), true);
+    });
+    if (p.Abandonado()) return;
+    if (!existe) {
+      if (!Grabando) rechazar(QStringLiteral("El Codigo de Velmar Ingresado no Existe"));
+      return;
+    }
+    if (Grabando) return;
+    p.Paso([&] {
+      QString ultimo;
+      for (int i = 1; i <= 12; ++i) {
+        const QString periodo =
+            gDB()
+                .DatosTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("Periodo %1").arg(i),
+                            QStringLiteral("CODIGO"), Variant(8), QString(), true, false)
+                .ToString();
+        if (vbrt::Trim(periodo).isEmpty()) break;
+        ultimo = vbrt::Trim(periodo);
+      }
+      if (ultimo.isEmpty()) {
+        CajaPeriodoFin()->setText(QString());
+        return;
+      }
+      const QDate fecha = vbrt::CDate(QStringLiteral("01/") + ultimo).date().addYears(1);
+      CajaPeriodoFin()->setText(vbrt::Format(fecha, QStringLiteral("mm/yyyy")));
+    });
+    return;
+  }
+
+  if (vbrt::TextoIgual(campo, QStringLiteral("Periodo_Fin"))) {
+    if (Utilidades::QuitarCaracteres(v, QStringLiteral("/"), QStringLiteral("-")).size() < 6) {
+      rechazar(QStringLiteral("Debe informar los periodos en formato MM/AAAA"));
+      return;
+    }
+    const QString fecha = QStringLiteral("01/") + v;
+    const double mes = vbrt::Val(v.left(2));
+    if (!vbrt::IsDate(fecha) || mes > 12 || mes < 1) {
+      rechazar(QStringLiteral("Los datos ingresados no representan un periodo válido"));
+      return;
+    }
+    if (Grabando) return;
+    p.Paso([&] { MsFlex_Inicializa(); });
+    p.Paso([&] {
+      Asignar_Datos(*this, CajaCodigo()->text());
+    });
+  }
+}
+
+// The definition behind a loaded projection was saved again since the user last heard
+// of it: say so once and clear the flag.
+void frm_VelmarP::AvisarDefinicionModificada() {
+  const QString codigo = vbrt::Trim(CajaCodigo()->text());
+  const Variant modificado = gDB().DatosTabla(QStringLiteral("[MA_VELMAR]"), codigo, QStringLiteral("MODIFICADO"),
+                                              QStringLiteral("CODIGO"), Variant(8), QString(), true, false);
+  // A missing header row or a null flag reads as empty text: nothing to tell.
+  const QString texto = vbrt::Trim(modificado.ToString());
+  if (texto.isEmpty() || !modificado.ToBool()) return;
+  MsgBox(QStringLiteral("El Velmar seleccionado ha sido actualizado"), vb::OKOnly + vb::Information,
+         QStringLiteral("Aviso al operador"));
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT CODIGO, MODIFICADO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+          &gDB().gCnn, QList<Variant>{Variant(codigo)}, ado::adOpenDynamic, ado::adLockOptimistic);
+  if (!rs.Eof()) {
+    rs.Fields().Item(QStringLiteral("MODIFICADO")).SetValue(Variant(false));
+    rs.Update();
+  }
+  rs.Close();
+}
+
+bool frm_VelmarP::Datos_Validos() {
+  for (int i = 0; i < txtfields.size(); ++i) {
+    Campo_Valida(i, txtfields[i]);
+    if (HayError) return false;
+  }
+  return true;
+}
+
+void frm_VelmarP::ConsultaCampo() {
+  QLineEdit* box = txtfields.value(CampoActual);
+  if (!box) return;
+  const QString t = vbrt::Trim(Controles::Tag(box));
+  if (t.isEmpty()) return;
+  QString sql;
+  QString columna;
+  if (vbrt::TextoIgual(t, QStringLiteral("MA_VELMAR"))) {
+    sql = QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO");
+    columna = QStringLiteral("CODIGO");
+  } else if (vbrt::TextoIgual(t, QStringLiteral("MA_VELM_PROYECTADO"))) {
+    sql = QStringLiteral("SELECT NOMBRE FROM MA_VELM_PROYECTADO GROUP BY NOMBRE ORDER BY NOMBRE");
+    columna = QStringLiteral("NOMBRE");
+  } else {
+    return;
+  }
+  gDB().QGridConsulta(sql, columna, gDB().gConnString);
+  box->setText(vbrt::Trim(columna));
+  txtfields_KeyDown(CampoActual, 13, 0);
+}
+
+// --- Toolbar ------------------------------------------------------------------------------------------
+
+void frm_VelmarP::UtilTav1_AccionBarra(const QString& clave) {
+  const QString k = vbrt::UCase(clave);
+  if (k == QLatin1String("CERRAR")) {
+    close();
+  } else if (k == QLatin1String("CANCELAR")) {
+    if (DatosCargados) {
+      if (MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                 vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) == vb::No)
+        return;
+      DatosCargados = false;
+    }
+    Inicializa();
+  } else if (k == QLatin1String("NUEVO")) {
+    Inicializa();
+  } else if (k == QLatin1String("GRABAR")) {
+    Grabando = true;
+    if (Datos_Validos()) {
+      if (Modulos().Actualizar_Datos) Modulos().Actualizar_Datos(*this);
+      if (!HayError) {
+        DatosCargados = false;
+        Inicializa();
+      }
+    }
+    Grabando = false;
+  } else if (k == QLatin1String("CONSULTAR")) {
+    ConsultaCampo();
+  } else if (k == QLatin1String("BORRAR")) {
+    HayError = false;
+    EsBaja = true;
+    EsAlta = false;
+    EsModificacion = false;
+    if (Modulos().Actualizar_Datos) Modulos().Actualizar_Datos(*this);
+    if (!HayError) Inicializa();
+  } else if (k == QLatin1String("PLANILLA")) {
+    Listados::MostrarPlanilla(QStringLiteral("MA_VELMAR"), QStringLiteral("VELMAR"));
+  }
+  // "REPORTE" and any other key: nothing.
+}
+
+// --- Grid ---------------------------------------------------------------------------------------------
+
+void frm_VelmarP::MsFlex_Inicializa() {
+  // A reset drops any edit in progress: its cell is about to disappear.
+  TxtEdit->hide();
+  columnaEditada_ = -1;
+  filaEditada_ = -1;
+  GrillaProyeccion::MsFlex_Inicializa(MSFlexGrid1);
+}
+
+void frm_VelmarP::Calcular_Totales(std::int32_t k) {
+  QTableWidget* g = MSFlexGrid1;
+  const int n = g->rowCount();
+  const int m = g->columnCount();
+  if (n > kFilaSaldoInicial && m > 1) SetTextMatrix(g, kFilaSaldoInicial, m - 1, TextMatrix(g, kFilaSaldoInicial, 1));
+  if (k <= 0) return;
+  // The row totals read only the period columns, which no pass below writes outside
+  // row 2, so one computation serves every pass.
+  for (int r = 3; r <= n - 2; ++r) {
+    Currency total;
+    for (int c = 1; c <= m - 2; ++c) total += ImporteCelda(g, r, c);
+    SetTextMatrix(g, r, m - 1, FormatoImporte(total));
+  }
+  for (int c = k; c <= m - 1; ++c) {
+    Currency suma;
+    for (int r = 1; r <= n - 2; ++r) suma += ImporteCelda(g, r, c);
+    const QString texto = FormatoImporte(suma);
+    if (n >= 1) SetTextMatrix(g, n - 1, c, texto);
+    if (c <= m - 3 && n > kFilaSaldoInicial) SetTextMatrix(g, kFilaSaldoInicial, c + 1, texto);
+  }
+}
+
+bool frm_VelmarP::Existe_Nombre(const QString& nombre) const {
+  const QTableWidget* g = MSFlexGrid1;
+  for (int r = 3; r < g->rowCount(); ++r) {
+    if (vbrt::TextoIgual(vbrt::Trim(nombre), vbrt::Trim(TextMatrix(g, r, 0)))) return true;
+  }
+  return false;
+}
+
+void frm_VelmarP::EditarCelda(QTableWidget* grilla, QLineEdit* editor, std::int16_t keyAscii) {
+  const int r = grilla->currentRow();
+  const int c = grilla->currentColumn();
+  if (r < 0 || c < 0) return;
+  if (Marcada(grilla, r, c) && !(r == kFilaSaldoInicial && c == 1)) return;
+  if (TextMatrix(grilla, r, 0).isEmpty()) return;
+  // Labels are kept out of the amount editor: a commit stores an amount, which would
+  // wipe out the group and subgroup names the other operations go by.
+  if (c == kColumnaEtiqueta) return;
+  if (keyAscii >= 0 && keyAscii <= 32) {
+    editor->setText(TextMatrix(grilla, r, c));
+  } else {
+    editor->setText(QString(QChar(static_cast<char16_t>(keyAscii))));
+  }
+  editor->setCursorPosition(editor->text().size());
+  const QRect celda = grilla->visualRect(grilla->model()->index(r, c));
+  const QPoint origen = grilla->viewport()->mapTo(editor->parentWidget(), celda.topLeft());
+  editor->setGeometry(QRect(origen, celda.size()));
+  columnaEditada_ = c;
+  filaEditada_ = r;
+  editor->show();
+  editor->raise();
+  editor->setFocus();
+}
+
+bool frm_VelmarP::FiltrarTeclaEditor(QKeyEvent* event) {
+  if (MSFlexGrid1->currentColumn() < 1) return false;
+  const QString texto = event->text();
+  if (texto.isEmpty()) return false;  // keys without a character (arrows, Home...)
+  const QChar ch = texto.at(0);
+  if (ch == QLatin1Char(',') || ch == QLatin1Char('.')) {
+    const QString sep = Controles::SeparadorDecimal();
+    if (!vbrt::Trim(TxtEdit->text()).contains(sep)) TxtEdit->insert(sep);
+    return true;
+  }
+  if (ch.isDigit() && ch.unicode() < 128) return false;
+  if (ch == QLatin1Char('-') || ch.unicode() == 8) return false;
+  return true;
+}
+
+void frm_VelmarP::ConfirmarEdicion() {
+  if (TxtEdit->isHidden() || confirmando_ || columnaEditada_ < 0) return;
+  confirmando_ = true;
+  const int fila = filaEditada_;
+  const int columna = columnaEditada_;
+  if (fila >= 0 && fila < MSFlexGrid1->rowCount() && columna < MSFlexGrid1->columnCount()) {
+    const Currency importe = Utilidades::TextoAImporte(TxtEdit->text());
+    SetTextMatrix(MSFlexGrid1, fila, columna, FormatoImporte(importe));
+    Calcular_Totales(columna);
+  }
+  TxtEdit->hide();
+  columnaEditada_ = -1;
+  filaEditada_ = -1;
+  confirmando_ = false;
+}
+
+void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int16_t keyCode, std::int16_t) {
+  // Error 5 (the focus cannot be given right now) is passed over.
+  Procedimiento p(QStringLiteral("EditKeyCode"), [](const VbError& e, const QString& rutina) {
+    if (e.Number() == 5) return vb::Ignore;
+    return Utilidades::InformarError(e, 18, rutina);
+  });
+  auto darFocoYConfirmar = [&] {
+    p.Paso([&] { grilla->setFocus(); });
+    // The grid's focus event commits when the window is active; commit here too, so
+    // the value lands in its cell before the current cell moves.
+    p.Paso([&] { ConfirmarEdicion(); });
+    p.Paso([] { QCoreApplication::processEvents(); });
+  };
+  switch (keyCode) {
+    case 13: {
+      darFocoYConfirmar();
+      p.Paso([&] {
+        const int r = grilla->currentRow();
+        const int c = grilla->currentColumn();
+        const int m = grilla->columnCount();
+        if (c < m - 1) {
+          grilla->setCurrentCell(r, c + 1);
+        } else if (r < grilla->rowCount() - 1) {
+          grilla->setCurrentCell(r + 1, 1);
+        }
+      });
+      break;
+    }
+    case 27:
+      p.Paso([&] {
+        editor->hide();
+        columnaEditada_ = -1;
+        filaEditada_ = -1;
+      });
+      p.Paso([&] { grilla->setFocus(); });
+      break;
+    case 38:
+      darFocoYConfirmar();
+      p.Paso([&] {
+        const int r = grilla->currentRow();
+        if (r > 1) grilla->setCurrentCell(r - 1, grilla->currentColumn());
+      });
+      break;
+    case 40:
+      darFocoYConfirmar();
+      p.Paso([&] {
+        const int r = grilla->currentRow();
+        if (r < grilla->rowCount() - 1) grilla->setCurrentCell(r + 1, grilla->currentColumn());
+      });
+      break;
+    default:
+      break;
+  }
+}
