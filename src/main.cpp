@@ -8,6 +8,7 @@
 #include "schema/EsquemaEmbebido.h"
 #include "velmar/definition/FrmVelmar.h"
 #include "velmar/definition/FrmPdcVelmar.h"
+#include "velmar/definition/FrmUtlVelm.h"
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ namespace {
 void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("frm_Velmar"), [] { return new FrmVelmar; });
   PantallaPrincipal::Registrar(QStringLiteral("frm_VelmarP"), [] { return new frm_VelmarP; });
+  // The copy screen runs no start-up of its own: the program opens the connection first.
+  PantallaPrincipal::Registrar(QStringLiteral("FrmUtlVelm"), []() -> QWidget* {
+    return KTStuffContable::IniciarSesion() ? new FrmUtlVelm : nullptr;
+  });
 }
 }  // namespace
 

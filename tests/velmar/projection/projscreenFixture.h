@@ -14,7 +14,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 // Readable texts in the failure messages.

@@ -274,3 +274,18 @@ TEST(ProjscreenLayout, MarkingPaintsTheRowOrTheColumnBelowTheHeader) {
   EXPECT_EQ(g.currentColumn(), 13);
   EXPECT_FALSE(Marcada(&g, 0, 5));
 }
+
+TEST_F(ProjscreenGrilla, ScrollingWhileEditingCommitsAndMovesRight) {
+  for (int c = 0; c < 5; ++c) g_->setColumnWidth(c, 2000);
+  QApplication::processEvents();  // the scroll range follows the layout
+  g_->horizontalScrollBar()->setValue(0);
+  g_->setCurrentCell(5, 1);
+  QTest::keyClicks(g_, "8");
+  ASSERT_FALSE(frm_->TxtEdit->isHidden());
+  ASSERT_GT(g_->horizontalScrollBar()->maximum(), 0);
+  g_->horizontalScrollBar()->setValue(g_->horizontalScrollBar()->maximum());
+  EXPECT_TRUE(frm_->TxtEdit->isHidden());
+  EXPECT_EQ(T(5, 1), "8");
+  EXPECT_EQ(g_->currentColumn(), 2);
+  EXPECT_EQ(T(8, 4), "1.288");
+}

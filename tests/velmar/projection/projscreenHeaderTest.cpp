@@ -332,3 +332,43 @@ TEST_F(ProjscreenFixture, ToolbarShortcutsWorkFromTheBoxes) {
   QTest::keyClick(Caja(0), Qt::Key_F10);
   EXPECT_EQ(finales_, 1);
 }
+
+TEST_F(ProjscreenFixture, ResizeKeepsTheFramesAcrossTheWindow) {
+  frm_->setWindowState(Qt::WindowNoState);
+  frm_->resize(1000, 700);
+  QApplication::processEvents();
+  const int W = frm_->width();
+  EXPECT_EQ(frm_->FrmPrincipal->width(), W - Twips(120));
+  EXPECT_EQ(frm_->FrmDetalle->width(), W - Twips(120));
+  EXPECT_EQ(frm_->FrmDetalle->height(),
+            frm_->height() - (frm_->UtilTav1->height() + frm_->FrmPrincipal->height() + Twips(240)));
+  EXPECT_EQ(Grilla()->width(), frm_->FrmDetalle->width() - Twips(240));
+  EXPECT_EQ(frm_->Toolbar2->x(), W - frm_->Toolbar2->width() - Twips(240));
+  // A tiny window skips the sizes that would come out negative.
+  frm_->resize(40, 40);
+  QApplication::processEvents();
+  EXPECT_GE(Grilla()->height(), 0);
+}
+
+// The real build and save behind the screen: a new projection saved with GRABAR is
+// known by its name afterwards, loads with its definition and may then be deleted.
+TEST_F(ProjscreenFixture, SavedProjectionIsKnownAgainByItsName) {
+  Escribir(0, "PLAN 2026");
+  Escribir(1, "FF2025");
+  QTest::keyClick(Caja(2), Qt::Key_Return);
+  ASSERT_GT(Grilla()->rowCount(), 3);
+  const int filas = Grilla()->rowCount();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("|").toStdString();
+  EXPECT_FALSE(frm_->DatosCargados);
+  EXPECT_TRUE(Habilitado("NUEVO"));
+
+  Escribir(0, "PLAN 2026");
+  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_EQ(vbrt::Trim(Caja(1)->text()), "FF2025");
+  EXPECT_EQ(Caja(2)->text(), "12/2026");
+  EXPECT_EQ(Grilla()->rowCount(), filas);
+  EXPECT_FALSE(Caja(1)->isEnabled());
+  EXPECT_TRUE(Habilitado("BORRAR"));
+}
