@@ -99,7 +99,8 @@ void FrmVelmar::CrearControles() {
   setWindowTitle(QStringLiteral("Velmar-Armado Previo"));
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(Tw(9675), Tw(5925) - Tw(400));
+  // The client area holds every control down to the account caption at 5640 + 255.
+  setFixedSize(Tw(9675), Tw(5925));
 
   UtilTav1 = new UtilTav(this);
   UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
