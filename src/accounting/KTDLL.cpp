@@ -45,6 +45,20 @@ bool Verdad(const Variant& valor) {
   return valor.ToBool();
 }
 
+void RecorrerHasta(Procedimiento& p, ado::Recordset& rs, const std::function<bool()>& fila) {
+  bool seguir = rs.IsOpen();
+  while (seguir && !p.Abandonado()) {
+    p.Paso([&] {
+      if (rs.Eof()) {
+        seguir = false;
+        return;
+      }
+      if (fila()) seguir = false;
+    });
+    if (seguir && !p.Abandonado()) p.Paso([&] { rs.MoveNext(); });
+  }
+}
+
 }  // namespace ktdll
 
 namespace {

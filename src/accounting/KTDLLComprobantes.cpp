@@ -109,20 +109,10 @@ bool KTDLL::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC) {
   });
   const QString tc = vbrt::Trim(TC);
   bool hallado = false;
-  bool seguir = LrcsTrabajo.IsOpen();
-  while (seguir && !p.Abandonado()) {
-    p.Paso([&] {
-      if (LrcsTrabajo.Eof()) {
-        seguir = false;
-        return;
-      }
-      if (vbrt::StrComp(vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("TC")))), tc, true) == 0) {
-        hallado = true;
-        seguir = false;
-      }
-    });
-    if (seguir && !p.Abandonado()) p.Paso([&] { LrcsTrabajo.MoveNext(); });
-  }
+  ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
+    hallado = vbrt::StrComp(vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("TC")))), tc, true) == 0;
+    return hallado;
+  });
   if (hallado) return true;
   if (!p.Abandonado()) db.CierraRecordset(LrcsTrabajo);
   return false;

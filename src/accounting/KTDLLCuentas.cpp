@@ -281,22 +281,12 @@ bool KTDLL::ValidaRango(const Variant& Codigo, const Variant& CodigoTitulo) {
   });
   const QString codigo = vbrt::Trim(Texto(Codigo));
   const QString titulo = vbrt::Trim(Texto(CodigoTitulo));
-  bool seguir = rs.IsOpen();
-  while (seguir && !p.Abandonado()) {
-    p.Paso([&] {
-      if (rs.Eof()) {
-        seguir = false;
-        return;
-      }
-      const std::optional<bool> dentro = EnRango(codigo, rs.Value(QStringLiteral("DESDE")), rs.Value(QStringLiteral("HASTA")));
-      if (!dentro) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
-      if (*dentro && Comparar(vbrt::Trim(Texto(rs.Value(QStringLiteral("CODIGO")))), titulo) != 0) {
-        resultado = true;
-        seguir = false;
-      }
-    });
-    if (seguir && !p.Abandonado()) p.Paso([&] { rs.MoveNext(); });
-  }
+  ktdll::RecorrerHasta(p, rs, [&] {
+    const std::optional<bool> dentro = EnRango(codigo, rs.Value(QStringLiteral("DESDE")), rs.Value(QStringLiteral("HASTA")));
+    if (!dentro) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+    resultado = *dentro && Comparar(vbrt::Trim(Texto(rs.Value(QStringLiteral("CODIGO")))), titulo) != 0;
+    return resultado;
+  });
   db.CierraRecordset(rs);
   return resultado;
 }
@@ -310,22 +300,12 @@ bool KTDLL::ValidaRangosDatosAdicionales(const QString& Cuenta) {
   });
   const QString cuenta = vbrt::Trim(Cuenta);
   bool hallado = false;
-  bool seguir = LrcsTrabajo.IsOpen();
-  while (seguir && !p.Abandonado()) {
-    p.Paso([&] {
-      if (LrcsTrabajo.Eof()) {
-        seguir = false;
-        return;
-      }
-      const QString desde = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))));
-      const QString hasta = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
-      if (Comparar(cuenta, desde) >= 0 && Comparar(cuenta, hasta) <= 0) {
-        hallado = true;
-        seguir = false;
-      }
-    });
-    if (seguir && !p.Abandonado()) p.Paso([&] { LrcsTrabajo.MoveNext(); });
-  }
+  ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
+    const QString desde = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))));
+    const QString hasta = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
+    hallado = Comparar(cuenta, desde) >= 0 && Comparar(cuenta, hasta) <= 0;
+    return hallado;
+  });
   if (hallado) return true;
   if (!p.Abandonado()) db.CierraRecordset(LrcsTrabajo);
   return false;
@@ -376,31 +356,23 @@ bool KTDLL::RangoCuenta(const QString& tabla, const QString& codigo, const QStri
     return vbrt::Trim(t);
   };
   bool hallado = false;
-  bool seguir = LrcsTrabajo.IsOpen();
-  while (seguir && !p.Abandonado()) {
-    p.Paso([&] {
-      if (LrcsTrabajo.Eof()) {
-        seguir = false;
-        return;
-      }
-      const QString fila = leer("CUENTA");
-      const QString desde = leer("CUENTA-DESDE");
-      const QString hasta = leer("CUENTA-HASTA");
-      if (CuentaImputable(fila)) {
-        if (Comparar(fila, cuenta) == 0) {
-          hallado = true;
-          DH = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("DEBE-HABER"))));
-        }
-      } else if (desde.isEmpty()) {
-        if (Comparar(vbrt::Left(QueCuenta, fila.size()), fila) == 0) hallado = true;
-      } else if (Comparar(cuenta, desde) >= 0 && Comparar(cuenta, hasta) <= 0) {
+  ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
+    const QString fila = leer("CUENTA");
+    const QString desde = leer("CUENTA-DESDE");
+    const QString hasta = leer("CUENTA-HASTA");
+    if (CuentaImputable(fila)) {
+      if (Comparar(fila, cuenta) == 0) {
         hallado = true;
         DH = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("DEBE-HABER"))));
       }
-      if (hallado) seguir = false;
-    });
-    if (seguir && !p.Abandonado()) p.Paso([&] { LrcsTrabajo.MoveNext(); });
-  }
+    } else if (desde.isEmpty()) {
+      if (Comparar(vbrt::Left(QueCuenta, fila.size()), fila) == 0) hallado = true;
+    } else if (Comparar(cuenta, desde) >= 0 && Comparar(cuenta, hasta) <= 0) {
+      hallado = true;
+      DH = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("DEBE-HABER"))));
+    }
+    return hallado;
+  });
   if (hallado) return true;
   if (!p.Abandonado()) db.CierraRecordset(LrcsTrabajo);
   return false;

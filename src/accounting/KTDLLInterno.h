@@ -4,6 +4,12 @@
 #include "platform/util/VbError.h"
 
 #include <QString>
+#include <functional>
+
+class Procedimiento;
+namespace ado {
+class Recordset;
+}
 
 namespace ktdll {
 
@@ -24,5 +30,11 @@ QString Texto(const Variant& valor);
 
 // The value as a truth value: Null and Empty false, numbers non-zero.
 bool Verdad(const Variant& valor);
+
+// Walks a recordset from its current row, reading each row and moving on as separate
+// steps of `p`, so an error box can retry or skip either one. Stops at the end, when
+// `fila` answers true (the matching row stays current for the caller), or once `p`
+// has been left. A recordset that did not open is not walked.
+void RecorrerHasta(Procedimiento& p, ado::Recordset& rs, const std::function<bool()>& fila);
 
 }  // namespace ktdll

@@ -1,8 +1,8 @@
 #include "lookup/Lib_FrmCons3.h"
 
 #include "app/KTStuffContable.h"
-#include "app/LBM_Common.h"
 #include "data/DB_Dll.h"
+#include "lookup/Cons3Comun.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
@@ -45,15 +45,8 @@ Lib_FrmCons3::Lanzador& LanzadorActual() {
   return l;
 }
 
-template <typename F>
-void Pasar(F&& paso) {
-  try {
-    paso();
-  } catch (...) {
-  }
-}
-
-int Reportar(const VbError& e, const QString& rutina) { return LBM_Common::ReportarError(e, 18, rutina); }
+using cons3::Pasar;
+using cons3::Reportar;
 
 // The number a text begins with, a point as decimal separator; 0 when none.
 double ValorNumerico(const QString& texto) {

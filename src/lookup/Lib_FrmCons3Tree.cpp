@@ -1,7 +1,7 @@
 #include "lookup/Lib_FrmCons3Tree.h"
 
-#include "app/LBM_Common.h"
 #include "data/DB_Dll.h"
+#include "lookup/Cons3Comun.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -24,15 +24,8 @@ Lib_FrmCons3Tree::Presentador& PresentadorActual() {
   return p;
 }
 
-template <typename F>
-void Pasar(F&& paso) {
-  try {
-    paso();
-  } catch (...) {
-  }
-}
-
-int Reportar(const VbError& e, const QString& rutina) { return LBM_Common::ReportarError(e, 18, rutina); }
+using cons3::Pasar;
+using cons3::Reportar;
 
 struct Fila {
   Variant codigo, descripcion, relativo;

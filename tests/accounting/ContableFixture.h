@@ -6,6 +6,7 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ui/Mensajes.h"
+#include "support/BaseConectadaFixture.h"
 #include "support/Fixtures.h"
 #include "support/TempDatabase.h"
 
@@ -14,9 +15,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class ContableFixture : public ::testing::Test {
+class ContableFixture : public BaseConectadaFixture {
  protected:
-  explicit ContableFixture(TempDatabase::Contenido contenido = TempDatabase::ConDemo) : contenido_(contenido) {}
+  explicit ContableFixture(TempDatabase::Contenido contenido = TempDatabase::ConDemo)
+      : BaseConectadaFixture(contenido) {}
 
   void SetUp() override {
     KTStuffContable::ReiniciarEstado();
@@ -24,27 +26,18 @@ class ContableFixture : public ::testing::Test {
     ResetGlobalDB();
     DB_Dll::RestablecerEntorno();
     KTDLL::RestablecerPantallas();
-    SetMessageService(&mensajes);
-    DB_Dll::CarpetaPrograma = [this] { return carpeta.path(); };
-    DB_Dll::TerminarPrograma = [] {};
-    base = std::make_unique<TempDatabase>(contenido_);
-    gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
-    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_NO_FATAL_FAILURE(AbrirBase());
     KTStuffContable::gPeriodo = QStringLiteral("2025");
   }
 
   void TearDown() override {
     ResetGlobalContable();
-    ResetGlobalDB();
-    base.reset();
-    SetMessageService(nullptr);
-    DB_Dll::RestablecerEntorno();
+    CerrarBase();
     KTDLL::RestablecerPantallas();
     KTStuffContable::ReiniciarEstado();
   }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
-  ado::Connection& Cn() { return gDB().gCnn; }
 
   // Levels of 1, 1, 1, 1, 2 and 2 digits (lengths 1, 2, 3, 4, 6 and 8), read afresh.
   void NivelesCortos() {
@@ -66,11 +59,6 @@ class ContableFixture : public ::testing::Test {
       if (s.text.contains(QStringLiteral("Rutina: ") + rutina + QLatin1Char('\n'))) return true;
     return false;
   }
-
-  TempDatabase::Contenido contenido_;
-  ScriptedMessageService mensajes;
-  QTemporaryDir carpeta;
-  std::unique_ptr<TempDatabase> base;
 };
 
 class ContableVacio : public ContableFixture {

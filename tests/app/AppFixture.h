@@ -12,6 +12,7 @@
 #include "schema/EsquemaEmbebido.h"
 #include "support/VariableDeEntorno.h"
 
+#include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -82,12 +83,21 @@ class AppFixture : public ::testing::Test {
     mensajes_.shown.clear();
   }
 
-  // A query on a separate handle over the same file, to check what was written.
-  QList<QStringList> Filas(const QString& archivo, const QString& sql) {
-    QList<QStringList> filas;
+  // Hands `trabajo` a separate handle over the same file (not yet opened), and drops
+  // the handle afterwards.
+  static void OtraConexion(const QString& archivo, const std::function<void(QSqlDatabase&)>& trabajo) {
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "app_fixture_check");
       db.setDatabaseName(archivo);
+      trabajo(db);
+    }
+    QSqlDatabase::removeDatabase("app_fixture_check");
+  }
+
+  // A query on a separate handle over the same file, to check what was written.
+  QList<QStringList> Filas(const QString& archivo, const QString& sql) {
+    QList<QStringList> filas;
+    OtraConexion(archivo, [&](QSqlDatabase& db) {
       EXPECT_TRUE(db.open());
       SqliteDialect::Install(db);
       QSqlQuery q(db);
@@ -97,8 +107,7 @@ class AppFixture : public ::testing::Test {
         for (int i = 0; i < q.record().count(); ++i) fila << q.value(i).toString();
         filas << fila;
       }
-    }
-    QSqlDatabase::removeDatabase("app_fixture_check");
+    });
     return filas;
   }
 

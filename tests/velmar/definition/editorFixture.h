@@ -1,47 +1,16 @@
 #pragma once
 // The definition editor on a copy of the demo company, started as the program starts
 // it (its load runs the start-up routine), shown offscreen, with scripted messages.
-#include "app/AppFixture.h"
-#include "platform/toolbar/UtilTav.h"
 #include "schema/DemoEmpresa.h"
+#include "support/FormularioDemoFixture.h"
 #include "velmar/definition/FrmVelmar.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 
-class EditorFixture : public AppFixture {
+class EditorFixture : public FormularioDemoFixture<FrmVelmar> {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    archivo_ = CopiarDemo();
-    KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"));
-    frm_ = std::make_unique<FrmVelmar>();
-    frm_->show();
-    QApplication::setActiveWindow(frm_.get());
-    mensajes_.shown.clear();
-  }
-
-  void TearDown() override {
-    frm_.reset();
-    FrmVelmar::SetRecalculo(nullptr);
-    KTStuffContable::SetLineaDeComandos(QString());
-    AppFixture::TearDown();
-  }
-
-  QLineEdit* Caja(int i) { return frm_->findChild<QLineEdit*>(QStringLiteral("txtfields_%1").arg(i)); }
-
-  // Types the text into a header box and confirms it with Enter.
-  void Escribir(int i, const QString& texto) {
-    QLineEdit* caja = Caja(i);
-    caja->setFocus();
-    caja->clear();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Return);
-  }
+  void DespuesDeCerrar() override { FrmVelmar::SetRecalculo(nullptr); }
 
   void Respuestas(std::initializer_list<int> r) {
     mensajes_.answers.clear();
@@ -51,8 +20,6 @@ class EditorFixture : public AppFixture {
     mensajes_.inputs.clear();
     for (const QString& x : r) mensajes_.inputs.enqueue(x);
   }
-
-  void Boton(const QString& clave) { frm_->UtilTav1->Boton(clave)->click(); }
 
   // Selects the list line of an account code.
   void ElegirCuenta(QListWidget* lista, const QString& codigo) {
@@ -95,15 +62,12 @@ class EditorFixture : public AppFixture {
 
   // A statement on a separate handle (no transaction of the program may be open).
   void Ejecutar(const QString& sql) {
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "editor_exec");
-      db.setDatabaseName(archivo_);
+    OtraConexion(archivo_, [&](QSqlDatabase& db) {
       ASSERT_TRUE(db.open());
       SqliteDialect::Install(db);
       QSqlQuery q(db);
       ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-    }
-    QSqlDatabase::removeDatabase("editor_exec");
+    });
   }
 
   int DefinicionFilas(const QString& codigo) {
@@ -112,7 +76,4 @@ class EditorFixture : public AppFixture {
            Contar("SELECT COUNT(*) FROM [MA_VELM-DETALLE] WHERE CODIGO_VELM='" + codigo + "'") +
            Contar("SELECT COUNT(*) FROM MA_VELM_CTAS_PRINCIPALES WHERE CODIGO_VELM='" + codigo + "'");
   }
-
-  QString archivo_;
-  std::unique_ptr<FrmVelmar> frm_;
 };

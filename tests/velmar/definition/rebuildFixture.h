@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/util/Currency.h"
+#include "support/BaseConectadaFixture.h"
 #include "support/Fixtures.h"
 #include "support/TempDatabase.h"
 
@@ -16,31 +17,22 @@
 #include <memory>
 #include <vector>
 
-class RebuildFixture : public ::testing::Test {
+class RebuildFixture : public BaseConectadaFixture {
  protected:
-  explicit RebuildFixture(TempDatabase::Contenido contenido = TempDatabase::SoloEsquema) : contenido_(contenido) {}
+  explicit RebuildFixture(TempDatabase::Contenido contenido = TempDatabase::SoloEsquema)
+      : BaseConectadaFixture(contenido) {}
 
   void SetUp() override {
     KTStuffContable::ReiniciarEstado();
     ResetGlobalDB();
     DB_Dll::RestablecerEntorno();
-    SetMessageService(&mensajes);
-    DB_Dll::CarpetaPrograma = [this] { return carpeta.path(); };
-    DB_Dll::TerminarPrograma = [] {};
-    base = std::make_unique<TempDatabase>(contenido_);
-    gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
-    ASSERT_TRUE(gDB().gOpenFlag);
+    AbrirBase();
   }
 
   void TearDown() override {
-    ResetGlobalDB();
-    base.reset();
-    SetMessageService(nullptr);
-    DB_Dll::RestablecerEntorno();
+    CerrarBase();
     KTStuffContable::ReiniciarEstado();
   }
-
-  ado::Connection& Cn() { return gDB().gCnn; }
 
   struct Fila {
     QString grupo;
@@ -116,9 +108,4 @@ class RebuildFixture : public ::testing::Test {
       if (s.text.contains(rutina)) return true;
     return false;
   }
-
-  TempDatabase::Contenido contenido_;
-  ScriptedMessageService mensajes;
-  QTemporaryDir carpeta;
-  std::unique_ptr<TempDatabase> base;
 };

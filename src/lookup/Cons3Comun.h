@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces shared by the two lookup forms (the list and the tree).
+#include "app/LBM_Common.h"
+#include "platform/util/VbError.h"
+
+#include <QString>
+
+namespace cons3 {
+
+// Runs a step whose failure the form passes over in silence: a layout or fill step
+// that cannot be done leaves the form as it was and the next step goes on.
+template <typename F>
+void Pasar(F&& paso) {
+  try {
+    paso();
+  } catch (...) {
+  }
+}
+
+// The forms' error box, under the lookup library's number.
+inline int Reportar(const VbError& e, const QString& rutina) { return LBM_Common::ReportarError(e, 18, rutina); }
+
+}  // namespace cons3

@@ -1,0 +1,54 @@
+#pragma once
+// A form of the program on a copy of the demo company, started as the program starts
+// it (its load runs the start-up routine), shown offscreen, with scripted messages.
+// A fixture sets what the form's load must already see in AntesDeAbrir, and undoes
+// what it set in DespuesDeCerrar.
+#include "app/AppFixture.h"
+#include "platform/toolbar/UtilTav.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+template <class Formulario>
+class FormularioDemoFixture : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    AntesDeAbrir();
+    archivo_ = CopiarDemo();
+    KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"));
+    frm_ = std::make_unique<Formulario>();
+    frm_->show();
+    QApplication::setActiveWindow(frm_.get());
+    mensajes_.shown.clear();
+  }
+
+  void TearDown() override {
+    frm_.reset();
+    DespuesDeCerrar();
+    KTStuffContable::SetLineaDeComandos(QString());
+    AppFixture::TearDown();
+  }
+
+  virtual void AntesDeAbrir() {}
+  virtual void DespuesDeCerrar() {}
+
+  QLineEdit* Caja(int i) { return frm_->template findChild<QLineEdit*>(QStringLiteral("txtfields_%1").arg(i)); }
+
+  // Types the text into a header box and confirms it with Enter.
+  void Escribir(int i, const QString& texto) {
+    QLineEdit* caja = Caja(i);
+    caja->setFocus();
+    caja->clear();
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Return);
+  }
+
+  void Boton(const QString& clave) { frm_->UtilTav1->Boton(clave)->click(); }
+
+  QString archivo_;
+  std::unique_ptr<Formulario> frm_;
+};
