@@ -25,6 +25,9 @@ const char* const kArchivos[] = {
     ":/schema/sql/02_acceso.sql",
     ":/schema/sql/03_velmar.sql",
     ":/schema/sql/04_vistas.sql",
+    ":/schema/sql/07_entries.sql",
+    ":/schema/sql/12_purges.sql",
+    ":/schema/sql/13_publications.sql",
 };
 
 // The DDL files hold no ';' and no "--" inside literals, so a statement ends at

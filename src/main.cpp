@@ -4,26 +4,37 @@
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
 #include "lookup/Lib_ClsCons3.h"
-#include "velmar/projection/FrmAux.h"
+#include "publications/FrmBiblioGrafia.h"
+#include "publications/frmPublicaciones.h"
+#include "purges/FrmDep.h"
+#include "purges/FrmTransmisiones.h"
 #include "schema/EsquemaEmbebido.h"
-#include "velmar/definition/FrmVelmar.h"
 #include "velmar/definition/FrmPdcVelmar.h"
 #include "velmar/definition/FrmUtlVelm.h"
+#include "velmar/definition/FrmVelmar.h"
+#include "velmar/projection/FrmAux.h"
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QApplication>
 #include <QWidget>
 
 namespace {
-// Screens of the later subsystems that can be the main window join here:
-//   PantallaPrincipal::Registrar(QStringLiteral("FrmDep"), [] { return new FrmDep; });
+// Screens that run no start-up of their own: the program opens the connection first,
+// and a start-up that fails builds no screen.
+template <typename Pantalla>
+PantallaPrincipal::Fabrica TrasIniciarSesion() {
+  return []() -> QWidget* { return KTStuffContable::IniciarSesion() ? new Pantalla : nullptr; };
+}
+
+// Every top-level screen that "@Menu" can name; later subsystems join here.
 void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("frm_Velmar"), [] { return new FrmVelmar; });
   PantallaPrincipal::Registrar(QStringLiteral("frm_VelmarP"), [] { return new frm_VelmarP; });
-  // The copy screen runs no start-up of its own: the program opens the connection first.
-  PantallaPrincipal::Registrar(QStringLiteral("FrmUtlVelm"), []() -> QWidget* {
-    return KTStuffContable::IniciarSesion() ? new FrmUtlVelm : nullptr;
-  });
+  PantallaPrincipal::Registrar(QStringLiteral("FrmDep"), [] { return new FrmDep; });
+  PantallaPrincipal::Registrar(QStringLiteral("FrmUtlVelm"), TrasIniciarSesion<FrmUtlVelm>());
+  PantallaPrincipal::Registrar(QStringLiteral("FrmTransmisiones"), TrasIniciarSesion<FrmTransmisiones>());
+  PantallaPrincipal::Registrar(QStringLiteral("frmPublicaciones"), TrasIniciarSesion<frmPublicaciones>());
+  PantallaPrincipal::Registrar(QStringLiteral("FrmBiblioGrafia"), TrasIniciarSesion<FrmBiblioGrafia>());
 }
 }  // namespace
 
@@ -35,6 +46,7 @@ int main(int argc, char** argv) {
   Lib_ClsCons3::Instalar();
   FrmAux::Instalar();
   FrmPdcVelmar::Instalar();
+  FrmDep::Instalar();
   RegistrarPantallas();
 
   const QString linea = KTStuffContable::UnirArgumentos(QApplication::arguments().mid(1));

@@ -1,0 +1,97 @@
+#pragma once
+// The journal-entry services object: the numbering of journal entries, voucher data and
+// the duplicate-voucher check, the registration checks of subledgers and vouchers,
+// fiscal-year and period rules, account and asset-register checks and the subledger
+// work table. It reads the database through gDB() on its shared connection; every value
+// a query compares reaches the database as a bound parameter.
+//
+// Methods that trap errors hand them, with their own name, to the error dialog:
+// 4 retries the failing step, 5 goes on with the next one, anything else leaves the
+// method with what it holds at that moment.
+#include "platform/ado/Recordset.h"
+#include "platform/util/Variant.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+class Lbc_Asiento {
+ public:
+  // Reads the current fiscal year from the configuration key "PERIODO". Throws VbError
+  // (13 type mismatch, 6 overflow) when the key is missing or is not a 16-bit number.
+  Lbc_Asiento();
+
+  std::int16_t PeriodoActualValor() const { return PeriodoActual; }
+
+  // --- Fiscal years and periods ----------------------------------------------------------
+  void UltimoAjuste(QString& fecha, QString& Periodo, Variant& NroAsiento);
+  // Periodo, when given, receives the year used (PeriodoActual when it was Empty).
+  void EjercicioRango(QString& FhDesde, QString& FhHasta, Variant* Periodo = nullptr);
+  // --- Entry numbers ---------------------------------------------------------------------
+  Variant EliminaCarNroAsiento(const QString& QueAsiento, const Variant& Tipo = Variant(),
+                               const Variant& CHar = Variant());
+  // --- Subledgers -------------------------------------------------------------------------
+  bool ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario);
+  bool ValidaSubdiarioTC(const QString& Subdiario, const QString& TC);
+  // --- Vouchers ----------------------------------------------------------------------------
+  void DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg = QString());
+  QString DeterminaLetra(const QString& COND_IVA_CLIEN);
+  // Optional outputs may be nullptr (omitted).
+  bool ValidaComprobante(QString TC, QString Sucursal, QString& Numero, QString letra, QString& mensaje,
+                         QString* MesOP = nullptr, QString* NroAsiento = nullptr,
+                         const QString& FechaAsto = QString(), const QString& Cuenta = QString(),
+                         QString* PeriodoModif = nullptr);
+  bool ComprobanteEntrada(const QString& TC);
+  bool AsientoResumenAnulado(const QString& Subdiario, const QString& NroAsiento_ConFomato);
+  bool ValidaTCRegistraciones(const QString& Tipo);
+  // Proveedor Empty means omitted; lrcsaux, when given, receives the open result.
+  bool ExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
+                           const Variant& TipoReg, const QString& NroAsiento, const QString& MesOP,
+                           const QString& Periodo, const Variant& Proveedor = Variant(),
+                           ado::Recordset* lrcsaux = nullptr);
+  bool ExisteEnMVAsientos(const QString& TC, const QString& Suc, const QString& Nro, const QString& L,
+                          const Variant& Proveedor = Variant(), ado::Recordset* lrcsaux = nullptr);
+  void FechaValidada(const QString& Campo, QString& mensaje, bool& lhayError);
+  // Tipo_Reg / Periodo Empty mean omitted.
+  std::int32_t UltimoNumeroAsiento(const Variant& Mes, const Variant& Tipo_Reg = Variant(),
+                                   const Variant& Periodo = Variant());
+  QString FormatDisplayNroAsiento(const Variant& NroAsiento, const QDateTime& fecha);
+  QString FormatNroAsiento(const QString& Nro_Con_Formato);
+  QString FMTNroAsiento(const QString& NroAsiento);
+  bool ValidaEstadoPeriodoActual(QString& mensaje, Variant* lCierre = nullptr, Variant* lCancelacion = nullptr,
+                                 Variant* lNoCreado = nullptr, const QString& Periodo = QString());
+  QDateTime FechaHastaUltimoPeriodo();
+  bool ValidaRangoFechaEjercicio(QString Fecha_Desde, QString Fecha_Hasta, const Variant& lPeriodo = Variant());
+  // QueEjercicio "-1" is replaced by the current year.
+  bool EjercicioAnteriorCerrado(QString& QueEjercicio);
+  bool EjercicioAnteriorCerrado();
+  bool ExistenMovFueraPeriodo(const QString& Periodo, QString NFecha_Desde, QString NFecha_Hasta);
+
+  // --- Accounts and asset register ---------------------------------------------------------
+  bool CuentaImputable(QString& Cuenta);
+  // EsArchivoLegal Empty means omitted; a blank Fecha_Desde becomes "01/01/1990".
+  void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
+                                const Variant& EsArchivoLegal = Variant());
+  std::int16_t UltimoDiaMes(const QString& Mes, const QString& Anio);
+  std::int16_t CalculoDV(const Variant& Cuenta);
+  QString UltimoIDBienDeUso();
+  bool ExisteDatosAdicionales(QString& Valor_Buscado, ado::Recordset& LRsTmp);
+  QString UltimoIDNovedadBienDeUso(QString& CodigoBien);
+  bool ExisteCuentas(QString& Valor_Buscado, Variant* Tipo = nullptr, Variant* NombreLeido = nullptr,
+                     Variant* BiendeUso = nullptr, Variant* Ajustable = nullptr);
+
+ private:
+  std::int16_t PeriodoActual = 0;
+};
+
+// Voucher text form: "0000" branch, "-", "00000000" number, one-character letter.
+QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, const QString& Letra);
+
+// --- Voucher-number services of the start-up module -------------------------------------
+void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio);
+void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                      bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio);
+QString TCEquivalente(QString& TC);
+bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Letra, QString& Asiento,
+                   QString& Cuenta);

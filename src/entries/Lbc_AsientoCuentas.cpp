@@ -1,0 +1,138 @@
+// Chart-of-accounts and asset-register questions of the journal-entry services.
+#include "entries/Lbc_Asiento.h"
+
+#include "data/DB_Dll.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
+
+namespace {
+
+// A text compared by the database, as a quoted literal with its quotes doubled.
+QString Literal(const QString& texto) {
+  QString t = texto;
+  t.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// Flag columns come back as numbers or booleans; Null counts as not set.
+bool Marcado(const Variant& v) { return Utilidades::NoNuloNum(v).ToBool(); }
+
+bool ValeUno(const Variant& v) { return Utilidades::NoNuloNum(v).ToDouble() == 1.0; }
+
+// The next free code after a maximum read from the database ("1" when there is none).
+QString Siguiente(const Variant& maximo) {
+  if (maximo.IsNull() || maximo.IsEmpty()) return QStringLiteral("1");
+  return QString::number(maximo.ToLong() + 1);
+}
+
+}  // namespace
+
+bool Lbc_Asiento::CuentaImputable(QString& Cuenta) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("CuentaImputable"));
+  ado::Recordset rs;
+  bool resultado = false;
+  QString codigo;
+  p.Paso([&] { codigo = Utilidades::QuitarCaracteres(vbrt::Trim(Cuenta), QString(QChar(0))); });
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = ") + Literal(codigo) +
+                          QStringLiteral(" AND DADA_DE_BAJA = 0 AND BLOQUEO = 0"),
+                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] { resultado = !rs.Eof() && !Marcado(rs.Value(QStringLiteral("Titulo"))); });
+  db.CierraRecordset(rs);
+  return resultado;
+}
+
+bool Lbc_Asiento::ExisteCuentas(QString& Valor_Buscado, Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso,
+                                Variant* Ajustable) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("ExisteCuentas"));
+  ado::Recordset rs;
+  bool resultado = false;
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + Literal(vbrt::Trim(Valor_Buscado)),
+                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  bool usable = false;
+  p.Paso([&] {
+    usable = !rs.Eof() && !ValeUno(rs.Value(QStringLiteral("DADA_DE_BAJA"))) &&
+             !ValeUno(rs.Value(QStringLiteral("BLOQUEO")));
+  });
+  if (usable) {
+    // The outs are filled only for a usable account: a disabled or blocked one leaves
+    // the caller's values as they were.
+    p.Paso([&] {
+      if (Tipo) *Tipo = rs.Value(QStringLiteral("Titulo"));
+      if (NombreLeido) *NombreLeido = rs.Value(QStringLiteral("Descripcion"));
+      if (BiendeUso) *BiendeUso = rs.Value(QStringLiteral("Bienes"));
+      if (Ajustable) *Ajustable = rs.Value(QStringLiteral("Ajuste"));
+      resultado = true;
+    });
+  }
+  db.CierraRecordset(rs);
+  return resultado;
+}
+
+bool Lbc_Asiento::ExisteDatosAdicionales(QString& Valor_Buscado, ado::Recordset& LRsTmp) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("ExisteDatosAdicionales"));
+  bool resultado = false;
+  p.Paso([&] { db.CierraRecordset(LRsTmp); });
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = ") +
+                          Literal(vbrt::Trim(Valor_Buscado)),
+                      LRsTmp, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] { resultado = !LRsTmp.Eof(); });
+  // The caller's workspace goes back closed on every path.
+  db.CierraRecordset(LRsTmp);
+  return resultado;
+}
+
+std::int16_t Lbc_Asiento::CalculoDV(const Variant& Cuenta) {
+  static const int kPesos[] = {9, 7, 5, 3, 1};
+  const QString codigo = Cuenta.ToString();
+  std::int64_t suma = 0;
+  for (int i = 0; i < codigo.size(); ++i) {
+    const QChar c = codigo.at(i);
+    const int valor = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
+    suma += static_cast<std::int64_t>(kPesos[i % 5]) * valor;
+  }
+  while (suma > 99) suma /= 10;
+  return static_cast<std::int16_t>(suma);
+}
+
+QString Lbc_Asiento::UltimoIDBienDeUso() {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("UltimoIdBienDeUso"));
+  ado::Recordset rs;
+  QString resultado;
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"), rs, nullptr,
+                      ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] { resultado = rs.Eof() ? QStringLiteral("1") : Siguiente(rs.Value(QStringLiteral("ELCODIGO"))); });
+  db.CierraRecordset(rs);
+  return resultado;
+}
+
+QString Lbc_Asiento::UltimoIDNovedadBienDeUso(QString& CodigoBien) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("UltimoIdNovedadBienDeUso"));
+  ado::Recordset rs;
+  QString resultado;
+  p.Paso([&] {
+    // The asset code is compared as a number: only a number reaches the statement.
+    const QString codigo = vbrt::Trim(CodigoBien);
+    if (!vbrt::IsNumeric(codigo)) throw VbError(13, QStringLiteral("No coinciden los tipos"));
+    db.AbrirRecordset(QStringLiteral("SELECT MAX(ID) AS ELID FROM MA_BIENES_novedades WHERE CODIGO = ") +
+                          QString::number(vbrt::Val(codigo), 'g', 17),
+                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  });
+  p.Paso([&] { resultado = rs.Eof() ? QStringLiteral("1") : Siguiente(rs.Value(QStringLiteral("ELID"))); });
+  db.CierraRecordset(rs);
+  return resultado;
+}

@@ -1,0 +1,249 @@
+// Voucher-number proposals of the start-up module: the receipt book of a voucher type
+// gives branch, number and letter, and on request the journal and the vouchers of
+// the other modules of the suite correct the number.
+#include "entries/Lbc_Asiento.h"
+
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QStringList>
+
+namespace {
+
+QString Literal(const QString& texto) {
+  QString t = texto;
+  t.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+double ValorNumerico(const Variant& v) { return vbrt::Val(Utilidades::NoNuloTexto(v)); }
+
+// "The counter is below the upper bound", compared as the columns hold them: numbers
+// numerically, texts without regard to case; a Null side means no numbers left.
+bool QuedanNumeros(const Variant& ultimo, const Variant& hasta) {
+  if (ultimo.IsNull() || hasta.IsNull()) return false;
+  if (ultimo.IsNumber() && hasta.IsNumber()) return ultimo.ToDouble() < hasta.ToDouble();
+  return vbrt::StrComp(ultimo.ToString(), hasta.ToString(), true) < 0;
+}
+
+bool EnLista(const QString& tc, const QStringList& lista) {
+  const QString t = vbrt::UCase(tc);
+  for (const QString& x : lista)
+    if (t == x) return true;
+  return false;
+}
+
+void Abrir(const QString& sql, ado::Recordset& rs) {
+  gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+}
+
+}  // namespace
+
+void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                      bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("Obtener_Nro_Comprobante_Contable"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    if (vbrt::Trim(Letra).isEmpty()) Letra = QStringLiteral("X");
+  });
+  const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") +
+                       Literal(Utilidades::AlinearDerecha(vbrt::Trim(TC), 4));
+  const QString orden = QStringLiteral(" ORDER BY TALONARIO");
+  const bool conUnidad = !vbrt::Trim(UNegocio).isEmpty();
+  p.Paso([&] {
+    Abrir(conUnidad ? base + QStringLiteral(" AND UNEGOCIO = ") + Literal(Utilidades::AlinearDerecha(UNegocio, 4)) + orden
+                    : base + orden,
+          rs);
+  });
+  // A unit without books of its own numbers from the books of every unit.
+  p.Paso([&] {
+    if (conUnidad && rs.Eof()) Abrir(base + orden, rs);
+  });
+  bool terminado = false;
+  p.Paso([&] {
+    if (rs.Eof()) {
+      Sucursal = QStringLiteral("1");
+      Numero = QStringLiteral("1");
+      Letra = QStringLiteral("X");
+      terminado = true;
+    }
+  });
+  p.Paso([&] {
+    if (terminado) return;
+    const Variant externo = rs.Value(QStringLiteral("Externo"));
+    // An external first book numbers outside this program: nothing is proposed.
+    if (!externo.IsNull() && !externo.IsEmpty() && externo.ToBool()) terminado = true;
+  });
+  if (terminado || p.Abandonado()) {
+    db.CierraRecordset(rs);
+    return;
+  }
+  bool agotados = false;
+  p.Paso([&] {
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const Variant letras = rs.Value(QStringLiteral("Letras"));
+      if (!letras.IsNull() && vbrt::InStr(1, letras.ToString(), Letra, true) == 0)
+        Letra = vbrt::Left(letras.ToString(), 1);
+      if (vbrt::Trim(Letra).isEmpty()) Letra = QStringLiteral("X");
+      const QString l = vbrt::Trim(Letra);
+      if (!QuedanNumeros(rs.Value(l + QStringLiteral("_ULTIMO_NRO")), rs.Value(l + QStringLiteral("_NRO_HASTA")))) {
+        agotados = true;
+        continue;
+      }
+      const QString vence = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Vence") + Letra)));
+      const bool vigente = FechaComprobante.isEmpty() || vence.isEmpty() ||
+                           vbrt::StrComp(FechaComprobante, vence, true) <= 0;
+      if (!vigente) continue;
+      Sucursal = vbrt::Format(ValorNumerico(rs.Value(l + QStringLiteral("_SUC_DEFAULT"))), QStringLiteral("0000"));
+      const double ultimo = ValorNumerico(rs.Value(l + QStringLiteral("_ULTIMO_NRO")));
+      Numero = ultimo == 0 ? QStringLiteral("00000001") : vbrt::Format(ultimo, QStringLiteral("00000000"));
+      KTStuffContable::gTalonario = vbrt::CInt(ValorNumerico(rs.Value(QStringLiteral("TALONARIO"))));
+      ModificaNumeracion =
+          KTStuffContable::TextoABooleano(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ModificaNumeracion"))));
+      agotados = false;
+      break;
+    }
+  });
+  p.Paso([&] {
+    Letra = vbrt::Trim(Letra);
+    if (agotados)
+      MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
+                 QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") +
+                 TC,
+             vb::OKOnly);
+  });
+  db.CierraRecordset(rs);
+}
+
+void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio) {
+  DB_Dll& db = gDB();
+  Procedimiento p(QStringLiteral("Obtener_Nro_Comprobante"));
+  ado::Recordset rs;
+  // The equivalent type is looked up but numbering stays with the type as passed.
+  p.Paso([&] { TCEquivalente(TC); });
+  p.Paso([&] {
+    QString sinFecha;
+    Obtener_Nro_Comprobante_Contable(TC, Sucursal, Numero, Letra, ModificaNumeracion, sinFecha, UNegocio);
+  });
+  if (!VerificarAsiento || p.Abandonado()) return;
+
+  bool enDiario = false;
+  p.Paso([&] {
+    QString asiento;
+    QString sinCuenta;
+    enDiario = ExisteAsiento(TC, Sucursal, Numero, Letra, asiento, sinCuenta);
+  });
+  if (p.Abandonado()) return;
+  const QString formato = QStringLiteral("00000000");
+  if (enDiario) {
+    // The proposed number is taken: continue after the journal's highest number. The
+    // type is aligned as in the presence check, so that both read the same lines.
+    p.Paso([&] {
+      Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM MV_ASIENTOS WHERE TC = ") +
+                Literal(Utilidades::AlinearDerecha(TC, 4)) +
+                QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) + QStringLiteral(" AND LETRA = ") +
+                Literal(Letra),
+            rs);
+    });
+    p.Paso([&] {
+      const Variant ultimo = rs.Eof() ? Variant::Null() : rs.Value(QStringLiteral("ULTIMO"));
+      Numero = ultimo.IsNull() ? QStringLiteral("00000001")
+                               : vbrt::Format(Utilidades::TextoAImporte(ultimo.ToString()) + Currency::FromInt(1), formato);
+    });
+    if (vbrt::UCase(TC) == QStringLiteral("CBFP")) {
+      p.Paso([&] {
+        Abrir(QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO FROM V_MV_CPTE WHERE TC = ") + Literal(TC) +
+                  QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4) = ") + Literal(Sucursal) +
+                  QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
+              rs);
+      });
+      p.Paso([&] {
+        if (rs.Eof()) return;
+        const Variant ultimo = rs.Value(QStringLiteral("ULTIMO"));
+        if (ultimo.IsNull()) return;
+        const Currency otro = Utilidades::TextoAImporte(vbrt::Mid(ultimo.ToString(), 5, 8));
+        if (Utilidades::TextoAImporte(Numero) < otro) Numero = vbrt::Format(otro + Currency::FromInt(1), formato);
+      });
+    }
+  } else {
+    static const QStringList kSinControl = {
+        QStringLiteral("OPG"), QStringLiteral("PG"),  QStringLiteral("FC"),   QStringLiteral("NC"),
+        QStringLiteral("ND"),  QStringLiteral("NP"),  QStringLiteral("GF"),   QStringLiteral("PR"),
+        QStringLiteral("RM"),  QStringLiteral("TK"),  QStringLiteral("TKFC"), QStringLiteral("FP"),
+        QStringLiteral("VJ"),  QStringLiteral("IR"),  QStringLiteral("VS"),   QStringLiteral("SI"),
+        QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("TRP")};
+    if (!EnLista(TC, kSinControl)) {
+      bool enCompras = false;
+      if (vbrt::UCase(TC) == QStringLiteral("OC")) {
+        p.Paso([&] {
+          Abrir(QStringLiteral("SELECT * FROM C_MV_CPTE WHERE TC = ") + Literal(TC) +
+                    QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(Sucursal + Numero + Letra),
+                rs);
+        });
+        p.Paso([&] { enCompras = !rs.Eof(); });
+        if (enCompras) {
+          p.Paso([&] {
+            Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM C_MV_CPTE WHERE TC = ") + Literal(TC) +
+                      QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4) = ") + Literal(Sucursal) +
+                      QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
+                  rs);
+          });
+          p.Paso([&] {
+            const Variant ultimo = rs.Eof() ? Variant::Null() : rs.Value(QStringLiteral("ULTIMO"));
+            Numero = ultimo.IsNull()
+                         ? QStringLiteral("00000001")
+                         : vbrt::Format(vbrt::Val(vbrt::Mid(ultimo.ToString(), 5, 8)) + 1, formato);
+          });
+        }
+      }
+      if (!enCompras) {
+        p.Paso([&] {
+          db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ") + Literal(TC) +
+                                QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) +
+                                QStringLiteral(" AND NUMERO = ") + Literal(Numero) + QStringLiteral(" AND LETRA = ") +
+                                Literal(Letra));
+        });
+      }
+    }
+  }
+  db.CierraRecordset(rs);
+}
+
+QString TCEquivalente(QString& TC) {
+  const QString tc = vbrt::UCase(vbrt::Trim(TC));
+  static const QStringList kConfigurados = {
+      QStringLiteral("FCC"), QStringLiteral("FPC"), QStringLiteral("FP"), QStringLiteral("NCC"),  QStringLiteral("NDC"),
+      QStringLiteral("PG"),  QStringLiteral("FC"),  QStringLiteral("NC"), QStringLiteral("ND"),   QStringLiteral("CB"),
+      QStringLiteral("CBCT"), QStringLiteral("TK"), QStringLiteral("TKFC")};
+  static const QStringList kPropios = {QStringLiteral("CBFP"), QStringLiteral("PGFP"), QStringLiteral("NCFP"),
+                                       QStringLiteral("NCCP"), QStringLiteral("GF")};
+  if (kConfigurados.contains(tc)) return vbrt::Trim(KTStuffContable::Cfg(QStringLiteral("EQU_") + tc));
+  if (kPropios.contains(tc)) return vbrt::Trim(TC);
+  return QString();
+}
+
+bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Letra, QString& Asiento,
+                   QString& Cuenta) {
+  DB_Dll& db = gDB();
+  ado::Recordset rs;
+  QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE TC = ") +
+                Literal(Utilidades::AlinearDerecha(TC, 4)) + QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) +
+                QStringLiteral(" AND NUMERO = ") + Literal(Numero) + QStringLiteral(" AND LETRA = ") + Literal(Letra);
+  if (!Cuenta.isEmpty()) sql += QStringLiteral(" AND CUENTA = ") + Literal(Cuenta);
+  Abrir(sql, rs);
+  if (rs.Eof()) {
+    db.CierraRecordset(rs);
+    return false;
+  }
+  Asiento = vbrt::Format(ValorNumerico(rs.Value(QStringLiteral("Mes_Operativo"))), QStringLiteral("00")) +
+            QStringLiteral(" - ") +
+            vbrt::Format(ValorNumerico(rs.Value(QStringLiteral("NUMERO ASIENTO"))), QStringLiteral("000000"));
+  db.CierraRecordset(rs);
+  return true;
+}

@@ -1,0 +1,120 @@
+#include "publications/FrmBiblioGrafia.h"
+
+#include "app/KTStuffContable.h"
+#include "platform/ui/UtilidadesUi.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVector>
+
+namespace {
+constexpr double kTwip = 15.0;
+int Px(double twips) { return static_cast<int>(twips / kTwip + 0.5); }
+
+// One reference: four fixed-length fields of 200 characters.
+struct Referencia {
+  QString autor, libro, capitulo, area;
+};
+
+QString Fijo(const QString& s) { return s.leftJustified(200, QLatin1Char(' '), true); }
+
+const char* const kTextos[20][4] = {
+    {"Autor Primero y Autor Segundo", "Contraloría Práctica - Editorial Primera", "Nº 6-El Sistema de Contabilidad",
+     "Conceptos Generales sobre Sistemas Contables"},
+    {"Autor Tercero y Autor Cuarto", "Administración de los Sistemas de Información",
+     "Nº 3-Sistemas Estratégicos de Información", "Velmar - Procesos O.L.R.T. - Proceso CD-ISO 9660."},
+    {"Autor Quinto", "Contabilidad de Eficiencia para Planeamiento y Control - Editorial Segunda",
+     "Capítulo I y II  Pág. 465 a 475", "Conceptos Generales sobre Sistemas Contables"},
+    {"Autor Quinto", "Contabilidad de Eficiencia para Planeamiento y Control - Editorial Segunda",
+     "Nº IV- Contab. por Area de Responsabilidad.", "Archivo - Plan Gral. de Ctas. Estructura de Codificación"},
+    {"Autor Sexto", "Sistemas Administrativos y Control Interno - Editorial Tercera", "Cap. XI y XVII", "General"},
+    {"Redactor del Diccionario", "Diccionario de Computación - Editorial Cuarta", "General", "General"},
+    {"F.P.C.E. - C.E.C.yT.", "Compendio de Resoluciones Técnicas", "Resoluciones  Nº: 8-9-",
+     "Archivo - Plan Gral .de Ctas. Estructura de Codificación"},
+    {"Autor Séptimo", "El Proceso Contable - Editorial Quinta", "Nº 1- Plan de Ctas.",
+     "Archivo - Plan Gral. de Ctas. Estructura de Codificación"},
+    {"Autor Octavo", "Organización de Sistemas Contables - Editorial Sexta", "Capítulo III",
+     "Registraciones Directas al Diario Gral. ; Sub-Diarios e Interface"},
+    {"Código de Comercio", "Código de Comercio", "Arts. 33 a 67",
+     "Registraciones Directas al Diario Gral. ; Sub-Diarios e Interface"},
+    {"Autor Noveno", "Contabilidad de Costos - Editorial Séptima", "Pág. 121 a 123; 467; 571 a 581", "Centro de Costos"},
+    {"Autor Décimo y otros", "Contabilidad de Costos - Editorial Octava", "Pág. 672 a 683", "Centro de Costos"},
+    {"Autor Primero y Autor Segundo", "Controloría Práctica - Editorial Primera", "Cap. XVIII y XIX",
+     "Reportes e Informes para Gerencia"},
+    {"Autor Undécimo", "Contabilidad e Inflacion - Editorial Novena", "Cap. I a X", "Ajuste por Inflacion"},
+    {"Autor Duodécimo", "Aplicación Profesional - Boletin N° 17", "Pág. 49 a 59", "Velmar Proyectado"},
+    {"Autor Decimotercero y Autor Decimocuarto", "Flujo de Fondos y Estados Contables  Proyectados - Editorial Décima",
+     "Cap. IV y XIV", "Velmar Proyectado"},
+    {"C.P.C.E.", "Informes y Certificaciones /Informe N° 26", "Pág. 189", "Velmar Proyectado"},
+    {"C.P.C.E.", "Informes y Certificaciones / Informe N° 26", "Pág. 58 a 60; 184", "Estados Contables: Publicación"},
+    {"Autor Decimoquinto y otros", "Contabilidad Presente y Futuro", "Capítulo IX", "Administración de Bienes de Uso."},
+    {"Sociedades Comerciales", "Ley 19.550", "Art. 61 a 73", "Estados Contables: Publicación"},
+};
+}  // namespace
+
+FrmBiblioGrafia::FrmBiblioGrafia(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrmBiblioGrafia"));
+  setWindowFlags(Qt::Window);
+  setWindowTitle(QStringLiteral("Bibliografía de Consulta"));
+  resize(Px(8280), Px(5565));
+  lista_ = new QTreeWidget(this);
+  lista_->setObjectName(QStringLiteral("ListView1"));
+  lista_->setGeometry(0, 0, Px(8295), Px(4815));
+  lista_->setRootIsDecorated(false);
+  lista_->header()->setSectionsClickable(true);
+  lista_->header()->setSortIndicatorShown(false);
+  // A header click sorts by that column, always ascending, as text.
+  connect(lista_->header(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    lista_->setSortingEnabled(false);
+    lista_->sortItems(columna, Qt::AscendingOrder);
+  });
+  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
+  aceptar_->setObjectName(QStringLiteral("CmdAceptar"));
+  aceptar_->setGeometry(Px(2880), Px(5040), Px(2895), Px(375));
+  connect(aceptar_, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+  KTStuffContable::PrepararFormulario(this);
+  Utilidades::CentrarFormulario(this, false);
+  Cargar_Bibliografia();
+}
+
+void FrmBiblioGrafia::Cargar_Bibliografia() {
+  lista_->clear();
+  lista_->setHeaderLabels({QStringLiteral("Autor"), QStringLiteral("Nombre del libro - Editorial"),
+                           QStringLiteral("Capítulo de Lectura"), QStringLiteral("Ref.:  .I.G.C.")});
+  const double anchos[] = {3014.929, 6150.047, 3825.071, 5100.095};
+  for (int c = 0; c < 4; ++c) lista_->setColumnWidth(c, Px(anchos[c]));
+  QVector<Referencia> refs(1);
+  for (int i = 0; i < 20; ++i) {
+    if (i > 0) refs.resize(refs.size() + 1);
+    Referencia& r = refs.last();
+    r.autor = Fijo(QString::fromUtf8(kTextos[i][0]));
+    r.libro = Fijo(QString::fromUtf8(kTextos[i][1]));
+    r.capitulo = Fijo(QString::fromUtf8(kTextos[i][2]));
+    r.area = Fijo(QString::fromUtf8(kTextos[i][3]));
+  }
+  const QIcon icono = style()->standardIcon(QStyle::SP_FileIcon);
+  for (const Referencia& r : refs) {
+    auto* fila = new QTreeWidgetItem(lista_, {r.autor.trimmed(), r.libro.trimmed(), r.capitulo.trimmed(), r.area.trimmed()});
+    fila->setIcon(0, icono);
+  }
+}
+
+void FrmBiblioGrafia::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int ancho = width() - Px(120);
+  const int alto = height() - Px(1000);
+  if (ancho < 0 || alto < 0) return;
+  lista_->resize(ancho, alto);
+  aceptar_->move(width() / 2 - aceptar_->width() / 2, alto + Px(120));
+}
+
+void FrmBiblioGrafia::CmdAceptar_Click() { close(); }
+
+void FrmBiblioGrafia::closeEvent(QCloseEvent* event) {
+  event->accept();
+  hide();
+  KTStuffContable::TerminarPrograma();
+}

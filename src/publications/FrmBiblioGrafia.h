@@ -1,0 +1,26 @@
+#pragma once
+// The fixed reading list behind the program's areas. Reads and writes no data.
+#include <QWidget>
+
+class QPushButton;
+class QTreeWidget;
+
+class FrmBiblioGrafia : public QWidget {
+ public:
+  explicit FrmBiblioGrafia(QWidget* parent = nullptr);
+
+  // Builds the list afresh.
+  void Cargar_Bibliografia();
+  void CmdAceptar_Click();
+
+  QTreeWidget* ListView1() const { return lista_; }
+  QPushButton* CmdAceptar() const { return aceptar_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QTreeWidget* lista_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+};

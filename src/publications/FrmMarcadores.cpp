@@ -1,0 +1,584 @@
+#include "publications/FrmMarcadores.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/reports/MotorReportes.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
+#include "velmar/definition/KtVelmRp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kTwip = 15;  // twips per pixel at 96 dpi
+constexpr int kRolClave = Qt::UserRole;
+constexpr int kRolImagen = Qt::UserRole + 1;
+const QString kRaiz = QStringLiteral("D");
+
+int Px(int twips) { return twips / kTwip; }
+
+QFont FuenteFija() {
+  QFont f(QStringLiteral("Courier New"));
+  f.setStyleHint(QFont::Monospace);
+  f.setPointSizeF(8.25);
+  return f;
+}
+
+QChar Tipo(const QString& clave) { return clave.isEmpty() ? QChar() : clave.at(0).toUpper(); }
+
+// The parts of an account key "CG|label|code|": label and code, trimmed.
+void PartirClaveCuenta(const QString& clave, QString& grupo, QString& codigo) {
+  QString resto = clave.trimmed();
+  const int primero = resto.indexOf(QLatin1Char('|'));
+  resto = primero >= 0 ? resto.mid(primero + 1) : QString();
+  const int segundo = resto.indexOf(QLatin1Char('|'));
+  grupo = (segundo >= 0 ? resto.left(segundo) : resto).trimmed();
+  resto = segundo >= 0 ? resto.mid(segundo + 1) : QString();
+  const int tercero = resto.indexOf(QLatin1Char('|'));
+  codigo = (tercero >= 0 ? resto.left(tercero) : resto).trimmed();
+}
+
+}  // namespace
+
+FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrmMarcadores"));
+  setWindowTitle(QStringLiteral("Agrupación de Cuentas"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(Px(10410), Px(3975));
+
+  frmTree_ = new QGroupBox(QStringLiteral("Estructura de Asignación"), this);
+  frmTree_->setObjectName(QStringLiteral("frmTree"));
+  frmTree_->setGeometry(0, 0, Px(5895), Px(3615));
+  tree_ = new QTreeWidget(frmTree_);
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setGeometry(0, Px(240), Px(5895), Px(3375));
+  tree_->setHeaderHidden(true);
+  tree_->setFont(FuenteFija());
+  tree_->setRootIsDecorated(true);
+  tree_->setSortingEnabled(false);
+  // No node text can be edited.
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+  frmCuenta_ = new QGroupBox(this);
+  frmCuenta_->setObjectName(QStringLiteral("FrmCuenta"));
+  frmCuenta_->setGeometry(Px(5880), 0, Px(4455), Px(3615));
+  toolbar_ = new QToolBar(frmCuenta_);
+  toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+  toolbar_->setGeometry(Px(120), Px(240), Px(1575), Px(390));
+  const QStringList botones = {QStringLiteral("Agregar Grupo"), QStringLiteral("Agregar Cuenta"),
+                               QStringLiteral("Eliminar Grupo"), QStringLiteral("Eliminar Cuenta")};
+  for (int i = 0; i < botones.size(); ++i) {
+    QAction* a = toolbar_->addAction(botones[i]);
+    a->setToolTip(botones[i]);
+    connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
+  }
+  lista_ = new QListWidget(frmCuenta_);
+  lista_->setObjectName(QStringLiteral("lstCuentas"));
+  lista_->setGeometry(Px(120), Px(600), Px(4215), Px(3000));
+  lista_->setFont(FuenteFija());
+  lista_->setSortingEnabled(true);
+  lista_->installEventFilter(this);
+  connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { lstCuentas_DblClick(); });
+
+  cmdAceptar_ = new QPushButton(QStringLiteral("Aceptar Agrupación "), this);
+  cmdAceptar_->setObjectName(QStringLiteral("CmdAceptar"));
+  cmdAceptar_->setGeometry(Px(1920), Px(3720), Px(2295), Px(255));
+  connect(cmdAceptar_, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+  command1_ = new QPushButton(QStringLiteral("Imprimir Reporte"), this);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setGeometry(Px(4200), Px(3720), Px(2295), Px(255));
+  connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  cmdCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+  cmdCancelar_->setObjectName(QStringLiteral("CmdCancelar"));
+  cmdCancelar_->setGeometry(Px(6480), Px(3720), Px(2295), Px(255));
+  connect(cmdCancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+
+  mnuRep_ = new QMenu(QStringLiteral("MNU_REP"), this);
+  mnuRep_->setObjectName(QStringLiteral("MNU_REP"));
+  QAction* resumido = mnuRep_->addAction(QStringLiteral("Resumido"));
+  resumido->setObjectName(QStringLiteral("MNU_Resumido"));
+  connect(resumido, &QAction::triggered, this, [this] { MNU_Resumido_Click(); });
+  QAction* detallado = mnuRep_->addAction(QStringLiteral("Detallado"));
+  detallado->setObjectName(QStringLiteral("MNU_Detallado"));
+  connect(detallado, &QAction::triggered, this, [this] { MNU_Detallado_Click(); });
+  mnuRep_->addSeparator()->setObjectName(QStringLiteral("Separador"));
+  mnuRep_->addAction(QStringLiteral("Cancelar Menú"))->setObjectName(QStringLiteral("MNU_Cancelar"));
+
+  // Loading.
+  KTStuffContable::PrepararFormulario(this);
+  Utilidades::CentrarFormulario(this);
+  tree_->clear();
+  nodos_.clear();
+  Inicializa();
+  ArmarArbol();
+  Asignar_Cuentas(cuentasAsignadas_);
+  frmTree_->setEnabled(true);
+  frmCuenta_->setEnabled(true);
+}
+
+FrmMarcadores::~FrmMarcadores() = default;
+
+void FrmMarcadores::closeEvent(QCloseEvent* event) {
+  // A close in the middle of a save would drop the screen under the running save.
+  if (guardando_) {
+    event->ignore();
+    return;
+  }
+  setAttribute(Qt::WA_DeleteOnClose);
+  event->accept();
+}
+
+bool FrmMarcadores::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lista_ && event->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    if (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) lstCuentas_DblClick();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QString FrmMarcadores::Clave(const QTreeWidgetItem* nodo) {
+  return nodo ? nodo->data(0, kRolClave).toString() : QString();
+}
+
+void FrmMarcadores::Inicializa() {
+  frmTree_->setEnabled(false);
+  frmCuenta_->setEnabled(false);
+  tree_->clear();
+  nodos_.clear();
+  tree_->setSortingEnabled(false);
+}
+
+QTreeWidgetItem* FrmMarcadores::AgregarNodo(QTreeWidgetItem* padre, const QString& clave,
+                                            const QString& texto, int imagen) {
+  if (nodos_.contains(clave))
+    throw VbError(35602, QStringLiteral("La clave no es única en la colección"), QStringLiteral("TreeView1"));
+  auto* nodo = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(tree_);
+  nodo->setText(0, texto);
+  nodo->setData(0, kRolClave, clave);
+  nodo->setData(0, kRolImagen, imagen);
+  if (imagen == 1) nodo->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+  if (imagen == 2) nodo->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+  nodos_.insert(clave, nodo);
+  return nodo;
+}
+
+void FrmMarcadores::QuitarNodo(QTreeWidgetItem* nodo) {
+  for (int i = nodo->childCount() - 1; i >= 0; --i) QuitarNodo(nodo->child(i));
+  nodos_.remove(Clave(nodo));
+  delete nodo;
+}
+
+QList<QTreeWidgetItem*> FrmMarcadores::NodosEnOrden() const {
+  QList<QTreeWidgetItem*> nodos;
+  QTreeWidgetItemIterator it(tree_);
+  while (*it) {
+    nodos << *it;
+    ++it;
+  }
+  return nodos;
+}
+
+QString FrmMarcadores::NumeroGrupo() const {
+  int grupos = 0;
+  for (auto it = nodos_.cbegin(); it != nodos_.cend(); ++it)
+    if (Tipo(it.key()) == QLatin1Char('G')) ++grupos;
+  return QStringLiteral("%1-").arg(grupos + 1, 2, 10, QLatin1Char('0'));
+}
+
+// --- Editing the tree ------------------------------------------------------------
+
+void FrmMarcadores::CmdAddGrupo_Click() {
+  QTreeWidgetItem* raiz = Nodo(kRaiz);
+  for (;;) {
+    QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) "));
+    if (nombre.trimmed().isEmpty()) return;
+    if (nombre.trimmed().size() > 45) nombre = nombre.left(45);
+    // "|" separates the parts of a node key; inside a name it would split the label.
+    nombre.replace(QLatin1Char('|'), QLatin1Char('/'));
+    const QString etiqueta = NumeroGrupo() + nombre;
+    bool salir = false;
+    Procedimiento p(QStringLiteral("CmdAddGrupo_Click"), [&](const VbError& e, const QString& r) {
+      if (e.Number() == 35602) {
+        salir = true;
+        return 0;
+      }
+      return Utilidades::InformarError(e, 18, r);
+    });
+    p.Paso([&] {
+      if (!raiz) raiz = AgregarNodo(nullptr, kRaiz, QStringLiteral("AGRUPACIÓN DE CUENTAS"), 0);
+      AgregarNodo(raiz, QStringLiteral("G|") + etiqueta + QStringLiteral("|"), etiqueta, 1);
+      raiz->setExpanded(true);
+    });
+    if (salir || p.Abandonado()) return;
+  }
+}
+
+void FrmMarcadores::lstCuentas_DblClick() {
+  if (guardando_) return;
+  QTreeWidgetItem* grupo = tree_->currentItem();
+  if (!grupo) return;
+  if (Tipo(Clave(grupo)) != QLatin1Char('G')) {
+    tree_->viewport()->update();
+    return;
+  }
+  QListWidgetItem* item = lista_->currentItem();
+  const QString texto = item ? item->text() : QString();
+  if (texto.trimmed().isEmpty()) return;
+  const int guion = texto.indexOf(QLatin1Char('-'));
+  const QString codigo = (guion >= 0 ? texto.left(guion) : texto).trimmed();
+  Procedimiento p(QStringLiteral("LstCuentas_DblClick"), [](const VbError& e, const QString& r) {
+    if (e.Number() == 35602 || e.Number() == 380) return 0;
+    return Utilidades::InformarError(e, 18, r);
+  });
+  p.Paso([&] {
+    grupo->setExpanded(true);
+    AgregarNodo(grupo, QStringLiteral("C") + Clave(grupo) + codigo + QStringLiteral("|"), codigo, 2);
+    tree_->setCurrentItem(grupo);
+    const int fila = lista_->row(item);
+    delete lista_->takeItem(fila);
+    if (fila < lista_->count()) {
+      lista_->setCurrentRow(fila);
+    } else {
+      lista_->setCurrentItem(nullptr);
+      lista_->clearSelection();
+    }
+  });
+}
+
+void FrmMarcadores::EliminarGrupo() {
+  if (guardando_) return;
+  QTreeWidgetItem* grupo = tree_->currentItem();
+  if (!grupo || Tipo(Clave(grupo)) != QLatin1Char('G')) return;
+  if (grupo->childCount() > 0 &&
+      MsgBox(QStringLiteral("Si elimina un Grupo tambien se eliminarán todos las cuentas"),
+             vb::YesNo | vb::Question, QStringLiteral(" Confirmación ")) != vb::Yes)
+    return;
+  QuitarNodo(grupo);
+}
+
+void FrmMarcadores::EliminarCuenta() {
+  if (guardando_) return;
+  QTreeWidgetItem* cuenta = tree_->currentItem();
+  if (!cuenta || Tipo(Clave(cuenta)) != QLatin1Char('C')) return;
+  const QString texto = cuenta->text(0);
+  const int guion = texto.indexOf(QLatin1Char('-'));
+  const QString codigo = (guion >= 0 ? texto.left(guion) : texto.left(15)).trimmed();
+  const QString descripcion =
+      gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("Descripcion")).ToString();
+  lista_->addItem(codigo + QStringLiteral(" - ") + descripcion);
+  QuitarNodo(cuenta);
+}
+
+void FrmMarcadores::Toolbar1_ButtonClick(int boton) {
+  switch (boton) {
+    case 1: CmdAddGrupo_Click(); break;
+    case 2: lstCuentas_DblClick(); break;
+    case 3: EliminarGrupo(); break;
+    case 4: EliminarCuenta(); break;
+    default: break;
+  }
+}
+
+void FrmMarcadores::Asignar_Cuentas(const QString& asignadas) {
+  Procedimiento p(QStringLiteral("Asignar_Cuentas"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    gDB().AbrirRecordset(
+        QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0"),
+        rs);
+  });
+  p.Paso([&] { lista_->clear(); });
+  if (p.Abandonado() || !rs.IsOpen()) return;
+  // A code is looked for with its separators, so "1.1" is not hidden by an assigned "1.1.01".
+  const QString texto = asignadas.toUpper();
+  while (!p.Abandonado() && !rs.Eof()) {
+    p.Paso([&] {
+      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed();
+      if (!texto.contains(QLatin1Char('|') + codigo.toUpper() + QLatin1Char('|')))
+        lista_->addItem(codigo + QStringLiteral(" - ") +
+                        Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed());
+    });
+    p.Paso([&] { rs.MoveNext(); });
+    if (p.HuboError() && !p.Abandonado() && !rs.Eof()) {
+      // a row that cannot be read is skipped
+    }
+  }
+  gDB().CierraRecordset(rs);
+}
+
+// --- Balances ----------------------------------------------------------------------
+
+Currency FrmMarcadores::lObtieneSaldoPeriodo(const QString& cuenta) {
+  Currency debe, haber, resultado;
+  Procedimiento p(QStringLiteral("lObtieneSaldoPeriodo"));
+  ado::Recordset rsDebe, rsHaber;
+  const QString base = QStringLiteral(
+                           "SELECT SUM(IMPORTE) AS VALOR FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = '") +
+                       cuenta.trimmed().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                       QStringLiteral("' AND ESRESUMEN = 0 AND LTRIM(RTRIM(PERIODO)) <= '") +
+                       KTStuffContable::gPeriodo.trimmed().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                       QStringLiteral("' AND [DEBE-HABER] = ");
+  p.Paso([&] { gDB().AbrirRecordset(base + QStringLiteral("'D'"), rsDebe); });
+  p.Paso([&] {
+    if (rsDebe.IsOpen() && !rsDebe.Eof()) debe = Utilidades::NoNuloImporte(rsDebe.Value(QStringLiteral("VALOR")));
+  });
+  p.Paso([&] { gDB().AbrirRecordset(base + QStringLiteral("'H'"), rsHaber); });
+  p.Paso([&] {
+    if (rsHaber.IsOpen() && !rsHaber.Eof())
+      haber = Utilidades::NoNuloImporte(rsHaber.Value(QStringLiteral("VALOR")));
+  });
+  p.Paso([&] { resultado = debe - haber; });
+  gDB().CierraRecordset(rsDebe);
+  gDB().CierraRecordset(rsHaber);
+  return resultado;
+}
+
+Currency FrmMarcadores::lObtieneSumatoriaGrupo(const QString& grupo) {
+  Currency total;
+  Procedimiento p(QStringLiteral("lObtieneSumatoriaGrupo@"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT SUM(SALDO) AS LSALDO FROM AUX_TOTALES_DET WHERE "
+                                        "LTRIM(RTRIM(NOMBRE_GRUPO)) = ") +
+                             DB_Dll::SQLValue(grupo.trimmed()).ToString(),
+                         rs);
+  });
+  p.Paso([&] {
+    if (rs.IsOpen() && !rs.Eof()) total = Utilidades::NoNuloImporte(rs.Value(QStringLiteral("LSALDO")));
+  });
+  gDB().CierraRecordset(rs);
+  return total;
+}
+
+QString FrmMarcadores::LetrasSaldo(Currency importe) {
+  if (importe > Currency()) return QStringLiteral("D)");
+  if (importe < Currency()) return QStringLiteral("H)");
+  return QStringLiteral("  ");
+}
+
+QString FrmMarcadores::TextoImporte(Currency importe) {
+  std::int64_t raw = importe.Raw();
+  if (raw < 0) raw = -raw;
+  const std::int64_t enteros = raw / 10000;
+  QString decimales = QStringLiteral("%1").arg(raw % 10000, 4, 10, QLatin1Char('0'));
+  while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+  if (decimales.isEmpty()) return QString::number(enteros);
+  return (enteros == 0 ? QString() : QString::number(enteros)) + QLatin1Char('.') + decimales;
+}
+
+// --- Save and rebuild -------------------------------------------------------------
+
+bool FrmMarcadores::Actualizar_Datos() {
+  if (guardando_) return false;
+  guardando_ = true;
+  // No edits and no second save while the balances are computed.
+  frmTree_->setEnabled(false);
+  frmCuenta_->setEnabled(false);
+  cmdAceptar_->setEnabled(false);
+  command1_->setEnabled(false);
+  cmdCancelar_->setEnabled(false);
+
+  ado::Connection& cn = gDB().gCnn;
+  bool reloj = false;
+  bool enTransaccion = false;
+  Procedimiento p(QStringLiteral("Actualizar_Datos"), [&](const VbError& e, const QString& r) {
+    if (reloj) {
+      Utilidades::RelojDeArena(false);
+      reloj = false;
+    }
+    return Utilidades::InformarError(e, 18, r);
+  });
+  ado::Recordset rsTot, rsDet;
+  p.Paso([&] {
+    cn.BeginTrans();
+    enTransaccion = true;
+  });
+  p.Paso([&] {
+    KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES"));
+    KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
+    // The statement runner keeps its failures to itself: old rows left beside the new
+    // ones would double the grouping, so the save stops here when any row remains.
+    ado::Recordset quedan;
+    quedan.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM AUX_TOTALES) + (SELECT COUNT(*) FROM "
+                               "AUX_TOTALES_DET) AS N"),
+                &cn);
+    const long n = quedan.Value(QStringLiteral("N")).ToDouble();
+    quedan.Close();
+    if (n != 0)
+      throw VbError(VbErr::Internal, QStringLiteral("No se pudo vaciar la agrupación guardada"),
+                    QStringLiteral("Actualizar_Datos"));
+  });
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), rsTot, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+    gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES_DET"), rsDet, nullptr, ado::adOpenDynamic,
+                         ado::adLockOptimistic);
+    if (!rsTot.IsOpen() || !rsDet.IsOpen())
+      throw VbError(VbErr::Internal, QStringLiteral("No se pudieron abrir las tablas de la agrupación"),
+                    QStringLiteral("Actualizar_Datos"));
+  });
+  p.Paso([&] {
+    Utilidades::RelojDeArena(true);
+    reloj = true;
+  });
+  const QList<QTreeWidgetItem*> nodos = NodosEnOrden();
+  for (QTreeWidgetItem* nodo : nodos) {
+    const QString clave = Clave(nodo);
+    if (Tipo(clave) != QLatin1Char('G')) continue;
+    p.Paso([&] {
+      rsTot.AddNew();
+      rsTot(QStringLiteral("DESCRIPCION")) =
+          Variant(Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|")));
+      rsTot.Update();
+    });
+    if (p.Abandonado()) break;
+  }
+  for (QTreeWidgetItem* nodo : nodos) {
+    if (p.Abandonado()) break;
+    QApplication::processEvents();
+    const QString clave = Clave(nodo);
+    if (Tipo(clave) != QLatin1Char('C')) continue;
+    QString grupo, codigo;
+    PartirClaveCuenta(clave, grupo, codigo);
+    p.Paso([&] {
+      const Currency saldo = lObtieneSaldoPeriodo(codigo);
+      rsDet.AddNew();
+      rsDet(QStringLiteral("NOMBRE_GRUPO")) = Variant(grupo);
+      rsDet(QStringLiteral("CUENTA")) = Variant(codigo);
+      rsDet(QStringLiteral("SALDO")) = Variant(saldo);
+      rsDet.Update();
+    });
+  }
+  if (reloj) Utilidades::RelojDeArena(false);
+  reloj = false;
+  gDB().CierraRecordset(rsTot);
+  gDB().CierraRecordset(rsDet);
+  bool ok = false;
+  if (enTransaccion) {
+    if (p.Abandonado()) {
+      try {
+        cn.RollbackTrans();
+      } catch (...) {
+      }
+    } else {
+      ok = p.Paso([&] { cn.CommitTrans(); });
+      if (!ok) {
+        try {
+          cn.RollbackTrans();
+        } catch (...) {
+        }
+      }
+    }
+  }
+  frmTree_->setEnabled(true);
+  frmCuenta_->setEnabled(true);
+  cmdAceptar_->setEnabled(true);
+  command1_->setEnabled(true);
+  cmdCancelar_->setEnabled(true);
+  guardando_ = false;
+  return ok;
+}
+
+void FrmMarcadores::ArmarArbol() {
+  Procedimiento p(QStringLiteral("ArmarArbol"));
+  ado::Recordset rs;
+  QTreeWidgetItem* raiz = nullptr;
+  p.Paso([&] {
+    tree_->clear();
+    nodos_.clear();
+    raiz = AgregarNodo(nullptr, kRaiz, QStringLiteral("AGRUPACIÓN DE CUENTAS"), 0);
+    raiz->setExpanded(true);
+    cuentasAsignadas_ = QStringLiteral("|");
+  });
+  if (!raiz) return;
+  p.Paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [AUX_TOTALES]ORDER BY DESCRIPCION"), rs); });
+  if (p.Abandonado() || !rs.IsOpen()) return;
+  while (!p.Abandonado() && !rs.Eof()) {
+    p.Paso([&] {
+      const QString etiqueta =
+          Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed().toUpper();
+      const Currency total = lObtieneSumatoriaGrupo(etiqueta);
+      QTreeWidgetItem* grupo =
+          AgregarNodo(raiz, QStringLiteral("G|") + etiqueta + QStringLiteral("|"),
+                      etiqueta.leftJustified(40, QLatin1Char(' ')) + LetrasSaldo(total) + TextoImporte(total), 1);
+      ado::Recordset det;
+      det.Open(QStringLiteral("SELECT * FROM AUX_TOTALES_DET WHERE LTRIM(RTRIM(Nombre_Grupo)) = ? ORDER BY CUENTA"),
+               &gDB().gCnn, QList<Variant>{Variant(etiqueta)});
+      while (!det.Eof()) {
+        const QString codigo = Utilidades::NoNuloTexto(det.Value(QStringLiteral("CUENTA"))).trimmed();
+        const Currency saldo = Utilidades::NoNuloImporte(det.Value(QStringLiteral("SALDO")));
+        cuentasAsignadas_ += codigo + QLatin1Char('|');
+        const QString clave = QStringLiteral("CG|") + etiqueta + QLatin1Char('|') + codigo + QLatin1Char('|');
+        // The same account twice in a group (a table written elsewhere) shows once.
+        if (!nodos_.contains(clave))
+          AgregarNodo(grupo, clave,
+                      codigo.leftJustified(15, QLatin1Char(' ')) + QStringLiteral("  ") + LetrasSaldo(saldo) +
+                          TextoImporte(saldo),
+                      2);
+        det.MoveNext();
+      }
+      det.Close();
+    });
+    p.Paso([&] { rs.MoveNext(); });
+  }
+  gDB().CierraRecordset(rs);
+}
+
+void FrmMarcadores::CmdAceptar_Click() {
+  if (guardando_) return;
+  Actualizar_Datos();
+  ArmarArbol();
+  Asignar_Cuentas(cuentasAsignadas_);
+}
+
+// --- Reports -----------------------------------------------------------------------
+
+void FrmMarcadores::Command1_Click() { mnuRep_->popup(QCursor::pos()); }
+
+void FrmMarcadores::MNU_Detallado_Click() {
+  nombreReporte_ = QStringLiteral("RP_KT059");
+  Reporte_Aceptar();
+}
+
+void FrmMarcadores::MNU_Resumido_Click() {
+  nombreReporte_ = QStringLiteral("RP_KT060");
+  Reporte_Aceptar();
+}
+
+QStringList FrmMarcadores::FormulasReporte() {
+  KTDLL& contable = gContable();
+  const QString empresa = contable.Cfg(QStringLiteral("NOMBRE"));
+  const QString periodo = contable.Cfg(QStringLiteral("PERIODO")).trimmed();
+  const QString fecha = contable.Cfg(QStringLiteral("[FECHA Desde]")).trimmed();
+  return {QStringLiteral("EMPRESA = '") + empresa + QStringLiteral("'"),
+          (QStringLiteral("Parametros = ' Periodo: ") + periodo + QStringLiteral(", Fecha de Cierre: ") + fecha +
+           QStringLiteral("'"))
+              .trimmed()};
+}
+
+void FrmMarcadores::Reporte_Aceptar() {
+  Procedimiento p(QStringLiteral("Reporte_Aceptar"));
+  p.Paso([&] { MotorReportes::SetOpcion(MotorReportes::ElegirOpcion()); });
+  p.Paso([&] {
+    const QStringList f = FormulasReporte();
+    MotorReportes::ImprimirReporte(nombreReporte_, {}, QString(), gDB().gConnString, f.value(0), f.value(1));
+  });
+}
+
+void FrmMarcadores::cmdCancelar_Click() { close(); }

@@ -1,0 +1,351 @@
+#include "publications/frmPublicaciones.h"
+
+#include "app/CommonDialog.h"
+#include "app/KTStuffContable.h"
+#include "app/frmMenus.h"
+#include "app/frmmdi.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/toolbar/UtilTav.h"
+#include "platform/ui/EntornoUi.h"
+#include "platform/ui/Listados.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
+#include "publications/FrmMarcadores.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr int kTwip = 15;
+int Px(int twips) { return twips / kTwip; }
+
+// Opening for random access and closing at once: creates a missing file, leaves an
+// existing one as it is.
+void TocarArchivo(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadWrite))
+    throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"), QStringLiteral("frmPublicaciones"));
+  f.close();
+}
+}  // namespace
+
+frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmPublicaciones"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(Px(7935), Px(4665));
+  barra_ = new UtilTav(this);
+  barra_->setObjectName(QStringLiteral("UtilTav1"));
+  barra_->setGeometry(0, 0, Px(7935) - 40, Px(900));
+  connect(barra_, &UtilTav::AccionBarra, this, [this](const QString& c) { UtilTav1_AccionBarra(c); });
+  marcadores_ = new QPushButton(this);
+  marcadores_->setObjectName(QStringLiteral("CmdMarcadores"));
+  marcadores_->setToolTip(QStringLiteral("Agrupación de Cuentas"));
+  marcadores_->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  marcadores_->setGeometry(Px(7935) - 40, 4, 36, 36);
+  connect(marcadores_, &QPushButton::clicked, this, [this] { CmdMarcadores_Click(); });
+  lista_ = new QTreeWidget(this);
+  lista_->setObjectName(QStringLiteral("lstPublicaciones"));
+  lista_->setGeometry(0, Px(960), Px(7935), Px(3615));
+  lista_->setRootIsDecorated(false);
+  lista_->setContextMenuPolicy(Qt::CustomContextMenu);
+  lista_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  connect(lista_, &QTreeWidget::itemClicked, this, [this] { HabilitarBotones(true); });
+  connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lstPublicaciones_DblClick(); });
+  connect(lista_, &QWidget::customContextMenuRequested, this, [this] { MostrarMenu(); });
+  // The end of an in-place edit of a reference rewrites the year's rows.
+  connect(lista_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int columna) {
+    if (!cargando_ && columna == 0) ActualizarDatos();
+  });
+
+  Utilidades::CentrarFormulario(this, false);
+  KTStuffContable::PrepararFormulario(this);
+  Utilidades::RelojDeArena(false);
+  setWindowTitle(QStringLiteral("Publicación de Estados Contables"));
+  tabla_ = QStringLiteral("ta_publicaciones");
+  Existe_Marcador();
+  lista_->setHeaderLabels({QStringLiteral("Indice de Informes"), QStringLiteral("Archivo"), QStringLiteral("Tamaño"),
+                           QStringLiteral("Fecha"), QStringLiteral("Hora")});
+  lista_->clear();
+  CargarPublicaciones();
+  lista_->setColumnWidth(0, Px(Longitud(1)));
+  lista_->setColumnWidth(1, Px(5000));
+  HabilitarBotones(false);
+  frmMenus::Instancia().SetPublicaciones(this);
+}
+
+frmPublicaciones::~frmPublicaciones() {
+  if (frmMenus::Instancia().Publicaciones() == this) frmMenus::Instancia().SetPublicaciones(nullptr);
+}
+
+void frmPublicaciones::closeEvent(QCloseEvent* event) {
+  event->accept();
+  hide();
+  KTStuffContable::TerminarPrograma();
+}
+
+QTreeWidgetItem* frmPublicaciones::AgregarFila(const QString& referencia, const QString& archivo) {
+  const bool antes = cargando_;
+  cargando_ = true;
+  auto* fila = new QTreeWidgetItem(lista_);
+  fila->setFlags(fila->flags() | Qt::ItemIsEditable);
+  fila->setText(0, referencia);
+  fila->setText(1, archivo);
+  LlenarDetalles(fila);
+  cargando_ = antes;
+  return fila;
+}
+
+void frmPublicaciones::LlenarDetalles(QTreeWidgetItem* fila) {
+  const QFileInfo info(fila->text(1));
+  if (fila->text(1).isEmpty() || !info.exists() || !info.isFile()) {
+    for (int c = 2; c <= 4; ++c) fila->setText(c, QString());
+    return;
+  }
+  const QDateTime cambio = info.lastModified();
+  fila->setText(2, QStringLiteral(" ") + QString::number(info.size()));
+  fila->setText(3, QLocale::system().toString(cambio.date(), QLocale::ShortFormat));
+  fila->setText(4, cambio.toString(QStringLiteral("hh:mm")));
+}
+
+void frmPublicaciones::CargarPublicaciones() {
+  cargando_ = true;
+  Procedimiento p(QStringLiteral("CargarPublicaciones"), [](const VbError& e, const QString& r) {
+    Utilidades::InformarError(e, 18, r);
+    return vb::Ignore;  // every failing step is skipped
+  });
+  ado::Recordset rs;
+  p.Paso([&] {
+    rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), &gDB().gCnn,
+            QList<Variant>{Variant(KTStuffContable::gPeriodo.trimmed())});
+  });
+  while (rs.IsOpen() && !rs.Eof()) {
+    QString referencia, archivo;
+    p.Paso([&] { referencia = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("REFERENCIA"))); });
+    p.Paso([&] { archivo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ARCHIVO"))); });
+    AgregarFila(referencia, archivo);
+    rs.MoveNext();
+  }
+  if (rs.IsOpen()) rs.Close();
+  cargando_ = false;
+}
+
+int frmPublicaciones::Longitud(int columna) {
+  const QString cabecera = lista_->headerItem()->text(columna - 1);
+  int ancho = cabecera.size() * 100;
+  Procedimiento p(QStringLiteral("Longitud"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("select max(len(referencia)) as maximo from ") + tabla_, rs);
+    if (rs.IsOpen() && !rs.Eof()) {
+      const double maximo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("maximo"))).toDouble();
+      if (maximo != 0) {
+        if (maximo * 100 > 32767) throw VbError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Longitud"));
+        ancho = static_cast<int>(maximo * 100 + 0.5);
+      }
+    }
+  });
+  gDB().CierraRecordset(rs);
+  return ancho;
+}
+
+void frmPublicaciones::HabilitarBotones(bool estado) {
+  if (!estado) {
+    barra_->SetHabilitaConsultar(false);
+    barra_->SetHabilitaCancelar(false);
+    barra_->SetHabilitaReporte(false);
+  }
+  barra_->SetHabilitaBorrar(estado);
+  barra_->SetHabilitaPlanilla(true);
+}
+
+void frmPublicaciones::Existe_Marcador() {
+  Procedimiento p(QStringLiteral("Existe_Marcador"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_PUBLICACIONES"), rs, nullptr, ado::adOpenDynamic,
+                         ado::adLockOptimistic);
+    if (rs.IsOpen()) marcadores_->setEnabled(!rs.Eof());
+  });
+  gDB().CierraRecordset(rs);
+}
+
+QTreeWidgetItem* frmPublicaciones::PrimeraSeleccionada() const {
+  for (int i = 0; i < lista_->topLevelItemCount(); ++i)
+    if (lista_->topLevelItem(i)->isSelected()) return lista_->topLevelItem(i);
+  return nullptr;
+}
+
+void frmPublicaciones::ActualizarDatos() {
+  // The rewrite runs as one unit: a failing delete or insert leaves the year's stored
+  // entries as they were, never doubled nor cut short.
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& r) {
+    Utilidades::RelojDeArena(false);
+    return Utilidades::InformarError(e, 18, r);
+  });
+  const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
+  bool enTransaccion = false;
+  p.Paso([&] {
+    cn.BeginTrans();
+    enTransaccion = true;
+  });
+  p.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
+  for (int i = 0; i < lista_->topLevelItemCount() && !p.Abandonado(); ++i) {
+    const QTreeWidgetItem* fila = lista_->topLevelItem(i);
+    if (fila->text(0).isEmpty()) continue;
+    p.Paso([&] {
+      cn.Execute(QStringLiteral("INSERT INTO TA_PUBLICACIONES (REFERENCIA, ARCHIVO, EJERCICIO) VALUES (?, ?, ?)"),
+                 {Variant(fila->text(0)), Variant(fila->text(1)), ejercicio});
+    });
+  }
+  if (!enTransaccion) return;
+  bool confirmado = false;
+  if (!p.Abandonado()) confirmado = p.Paso([&] { cn.CommitTrans(); });
+  if (!confirmado) {
+    try {
+      cn.RollbackTrans();
+    } catch (...) {
+    }
+  }
+}
+
+void frmPublicaciones::NuevoDoc() {
+  // Its failures end the operation without a message.
+  Procedimiento p(QStringLiteral("NuevoDoc"), [](const VbError&, const QString&) { return 0; });
+  bool seguir = false;
+  p.Paso([&] {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn,
+            QList<Variant>{Variant(KTStuffContable::gPeriodo.trimmed())});
+    if (rs.Eof()) return;
+    auto falso = [&](const char* campo) {
+      const Variant v = rs.Value(QString::fromLatin1(campo));
+      return !v.IsNull() && v.ToDouble() == 0;
+    };
+    const bool rechaza = falso("CANCELACION") || falso("CIERRE") || falso("CERRADO");
+    rs.Close();
+    if (rechaza) {
+      MsgBox(QStringLiteral("ATENCION: para poder ingresar publicaciones el ejercicio debe tener realiza la "
+                            "cancelación de cuentas de resultados y el correspondiente cierre del ejercicio."),
+             vb::Critical, QStringLiteral("Aviso al operador!!!"));
+      return;
+    }
+    seguir = true;
+  });
+  if (!seguir) return;
+  CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
+  try {
+    dlg.SetCancelError(true);
+    dlg.ShowOpen();
+  } catch (const VbError& e) {
+    if (e.Number() != CommonDialog::kErrorCancelar) {
+      Utilidades::InformarError(e, 18, QStringLiteral("NuevoDoc"));
+      return;
+    }
+    dlg.SetFileName(QString());
+    return;
+  }
+  const QString ruta = dlg.FileName();
+  for (int i = 0; i < lista_->topLevelItemCount(); ++i) {
+    if (lista_->topLevelItem(i)->text(1).compare(ruta, Qt::CaseInsensitive) == 0) {
+      MsgBox(QStringLiteral("El archivo ya existe"), 6, QStringLiteral("Atención"));
+      return;
+    }
+  }
+  p.Paso([&] {
+    TocarArchivo(ruta);
+    AgregarFila(referencia_, ruta);
+  });
+}
+
+void frmPublicaciones::AgregarDoc() {
+  CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
+  try {
+    dlg.SetCancelError(true);
+    dlg.SetFilter(QStringLiteral("Documento Word|*.doc|Hoja de Datos|*.xls|Base de Datos Access|*.mdb|"
+                                 "Presentación de PowerPoint|*.ppt"));
+    dlg.ShowSave();
+  } catch (const VbError& e) {
+    if (e.Number() != CommonDialog::kErrorCancelar) Utilidades::InformarError(e, 18, QStringLiteral("AgregarDoc"));
+    else dlg.SetFileName(QString());
+    return;
+  }
+  const QString ruta = dlg.FileName();
+  Procedimiento p(QStringLiteral("AgregarDoc"));
+  p.Paso([&] {
+    if (!ruta.isEmpty()) TocarArchivo(ruta);
+  });
+  p.Paso([&] {
+    if (Entorno::AbrirConPrograma(this, QString(), ruta, QString(), QString(), 1) == 31)
+      MsgBox(QStringLiteral("¡Para el archivo seleccionado no hay vínculo definido!"), vb::Information,
+             QStringLiteral("Falta vinculación de archivo"));
+  });
+  p.Paso([&] { AgregarFila(QString(), ruta); });
+}
+
+void frmPublicaciones::EliminarDoc() {
+  if (QTreeWidgetItem* fila = PrimeraSeleccionada()) delete fila;
+}
+
+void frmPublicaciones::lstPublicaciones_DblClick() {
+  QTreeWidgetItem* fila = PrimeraSeleccionada();
+  if (!fila) return;
+  KTStuffContable::AbrirDocumento(Utilidades::QuitarCaracteres(fila->text(1), QStringLiteral("\"")), true);
+}
+
+void frmPublicaciones::CmdMarcadores_Click() {
+  auto* f = new FrmMarcadores;
+  f->show();
+}
+
+void frmPublicaciones::MostrarMenu() {
+  frmMenus::Instancia().SetPublicaciones(this);
+  frmMenus::Instancia().mnuopciones->popup(QCursor::pos());
+}
+
+void frmPublicaciones::UtilTav1_AccionBarra(const QString& claveRecibida) {
+  const QString clave = claveRecibida.toUpper();
+  if (clave == QLatin1String("CERRAR")) {
+    close();
+  } else if (clave == QLatin1String("GRABAR")) {
+    ActualizarDatos();
+    Existe_Marcador();
+  } else if (clave == QLatin1String("PLANILLA")) {
+    Procedimiento p(QStringLiteral("UtilTav1_AccionBarra"));
+    p.Paso([] {
+      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_PUBLICACIONES"),
+                                QStringLiteral("Referencia a Archivos de Publicaciones"));
+    });
+  } else if (clave == QLatin1String("NUEVO")) {
+    HabilitarBotones(false);
+    referencia_ = InputBox(QStringLiteral("Introduzca una refencia al archivo que intenta vincular"),
+                           QStringLiteral("Vinculacion de datos"));
+    if (referencia_.isEmpty()) {
+      MsgBox(QStringLiteral("No ha Ingresado Ninguna Referencia de Archivo\r         No podrá Agregar un Nuevo Archivo"),
+             vb::OKOnly, QStringLiteral("Aviso al Operador..."));
+      return;
+    }
+    NuevoDoc();
+    ActualizarDatos();
+    Existe_Marcador();
+  } else if (clave == QLatin1String("BORRAR")) {
+    if (MsgBox(QStringLiteral("Realmente desea eliminar la referencia a este archivo"), vb::YesNo | vb::Question,
+               QStringLiteral("Aviso al Operador...")) == vb::Yes) {
+      EliminarDoc();
+      ActualizarDatos();
+      Existe_Marcador();
+    }
+  }
+}

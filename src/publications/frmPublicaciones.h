@@ -1,0 +1,57 @@
+#pragma once
+// Documents that go with a fiscal year's published statements: each entry links a
+// reference to a document file. The list is the working copy; the table changes only
+// when ActualizarDatos rewrites the active year's rows from it.
+#include "app/ServiciosPublicaciones.h"
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UtilTav;
+
+class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
+ public:
+  explicit frmPublicaciones(QWidget* parent = nullptr);
+  ~frmPublicaciones() override;
+
+  // The context menu's four operations.
+  void ActualizarDatos() override;
+  void AgregarDoc() override;
+  void EliminarDoc() override;
+  void NuevoDoc() override;
+
+  void UtilTav1_AccionBarra(const QString& clave);
+  void lstPublicaciones_DblClick();
+  void CmdMarcadores_Click();
+  // Pops up the "Archivos" menu at the pointer.
+  void MostrarMenu();
+
+  QTreeWidget* lstPublicaciones() const { return lista_; }
+  UtilTav* UtilTav1() const { return barra_; }
+  QPushButton* CmdMarcadores() const { return marcadores_; }
+  QString Referencia() const { return referencia_; }
+
+  // The file details of a path: size with its sign blank, short date, hh:mm.
+  static void LlenarDetalles(QTreeWidgetItem* fila);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CargarPublicaciones();
+  int Longitud(int columna);
+  void HabilitarBotones(bool estado);
+  void Existe_Marcador();
+  QTreeWidgetItem* PrimeraSeleccionada() const;
+  QTreeWidgetItem* AgregarFila(const QString& referencia, const QString& archivo);
+
+  UtilTav* barra_ = nullptr;
+  QPushButton* marcadores_ = nullptr;
+  QTreeWidget* lista_ = nullptr;
+  QString referencia_;
+  QString tabla_;
+  bool cargando_ = false;
+};

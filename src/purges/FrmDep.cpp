@@ -1,0 +1,300 @@
+#include "purges/FrmDep.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+#include "purges/Depuracion.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAviso = QStringLiteral("Aviso al operador");
+
+// The year typed or picked, as a whole number; 0 when the text is none.
+int NumeroEjercicio(const QString& texto, bool* ok) {
+  const int n = texto.trimmed().toInt(ok);
+  return *ok ? n : 0;
+}
+
+// The row of the fiscal year, read with the number as a parameter.
+ado::Recordset LeerEjercicio(int periodo) {
+  return gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ?"),
+                            QList<Variant>{Variant(periodo)});
+}
+}  // namespace
+
+FrmDep::FrmDep(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrmDep"));
+  setWindowTitle(QStringLiteral("Depuraciones"));
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+  auto* raiz = new QVBoxLayout(this);
+  Label1 = new QLabel(QStringLiteral(
+      "Este proceso eliminará físicamente los registros correspondientes al Ejercicio seleccionado. El ejercicio "
+      "seleccionado debe estar cerrado. Se recomienda realizar una copia de resguardo de la base de datos, y emitir "
+      "los listados correspondientes del ejercicio en cuestión..."));
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setWordWrap(true);
+  raiz->addWidget(Label1);
+
+  auto* grilla = new QGridLayout;
+  ImgBasura = new QLabel(QStringLiteral("🗑"));
+  ImgBasura->setObjectName(QStringLiteral("ImgBasura"));
+  ImgTachito = new QLabel(QStringLiteral("🗑"));
+  ImgTachito->setObjectName(QStringLiteral("ImgTachito"));
+  lbln = new QLabel(QStringLiteral("Ingrese  Ejercicio a Depurar"));
+  lbln->setObjectName(QStringLiteral("lbln"));
+  QFont negrita = lbln->font();
+  negrita.setBold(true);
+  lbln->setFont(negrita);
+  txtFields = new QComboBox;
+  txtFields->setObjectName(QStringLiteral("txtFields"));
+  txtFields->setEditable(true);
+  txtFields->setProperty("DataField", QStringLiteral("Ejercicio"));
+  lblDesc = new QLabel(QStringLiteral("..."));
+  lblDesc->setObjectName(QStringLiteral("lblDesc"));
+  lblDesc->setWordWrap(true);
+  lblHasta = new QLabel(QStringLiteral("Ingrese Fecha hasta:"));
+  lblHasta->setObjectName(QStringLiteral("lblHasta"));
+  lblHasta->setFont(negrita);
+  txtFecha = new QLineEdit;
+  txtFecha->setObjectName(QStringLiteral("txtFecha"));
+  txtFecha->setMaxLength(10);
+  txtFecha->setProperty("DataField", QStringLiteral("Fecha"));
+  txtFecha->setProperty("Tag", QStringLiteral("Fecha"));
+  grilla->addWidget(ImgBasura, 0, 0);
+  grilla->addWidget(ImgTachito, 1, 0);
+  grilla->addWidget(lbln, 0, 1);
+  grilla->addWidget(txtFields, 0, 2);
+  grilla->addWidget(lblDesc, 1, 1, 1, 2);
+  grilla->addWidget(lblHasta, 2, 1);
+  grilla->addWidget(txtFecha, 2, 2);
+  raiz->addLayout(grilla);
+
+  auto* botones = new QHBoxLayout;
+  CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"));
+  CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
+  CmdCAncelar = new QPushButton(QStringLiteral("&Cancelar"));
+  CmdCAncelar->setObjectName(QStringLiteral("CmdCAncelar"));
+  botones->addStretch();
+  botones->addWidget(CmdAceptar);
+  botones->addWidget(CmdCAncelar);
+  raiz->addLayout(botones);
+
+  auto* marco = new QFrame;
+  marco->setFrameShape(QFrame::Panel);
+  auto* lm = new QVBoxLayout(marco);
+  PBDepurar = new QProgressBar;
+  PBDepurar->setObjectName(QStringLiteral("PBDepurar"));
+  lm->addWidget(PBDepurar);
+  raiz->addWidget(marco);
+
+  connect(CmdAceptar, &QPushButton::clicked, this, &FrmDep::Depurar);
+  connect(CmdCAncelar, &QPushButton::clicked, this, &QWidget::close);
+  connect(txtFields, QOverload<int>::of(&QComboBox::activated), this, [this] { Campo_Valida(txtFields); });
+  for (QWidget* caja : {static_cast<QWidget*>(txtFields), static_cast<QWidget*>(txtFecha)}) caja->installEventFilter(this);
+  if (txtFields->lineEdit()) txtFields->lineEdit()->installEventFilter(this);
+
+  Form_Load();
+  setFixedSize(sizeHint().expandedTo(QSize(520, 260)));
+}
+
+FrmDep::~FrmDep() = default;
+
+void FrmDep::Instalar() {
+  KTDLL::PantallasInstaladas().Depuraciones = [] {
+    auto* f = new FrmDep;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+  };
+}
+
+void FrmDep::Form_Load() {
+  Procedimiento p(QStringLiteral("Form_Load"));
+  p.Paso([&] { Utilidades::CentrarFormulario(this); });
+  p.Paso([&] { KTStuffContable::IniciarSesion(); });
+  ado::Recordset rs;
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE (CIERRE = 1) OR (CERRADO=1)"), rs);
+  });
+  p.Paso([&] {
+    if (rs.IsOpen() && !rs.Eof()) {
+      txtFields->clear();
+      for (; !rs.Eof(); rs.MoveNext()) txtFields->addItem(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("PERIODO"))));
+      txtFields->setCurrentIndex(-1);
+      txtFields->setEditText(QString());
+      lbln->setEnabled(true);
+      lblDesc->setEnabled(true);
+      txtFields->setEnabled(true);
+      lblHasta->setEnabled(false);
+      txtFecha->setEnabled(false);
+      porEjercicio_ = true;
+    } else {
+      MsgBox(QStringLiteral("Atención, No se ha detectado ningún ejercicio cerrado... Puede realizar la depuración "
+                            "hasta una determinada fecha!!!"));
+      lbln->setEnabled(false);
+      lblDesc->setText(QStringLiteral(
+          "No se ha detectado ningún ejercicio cerrado... Puede realizar la depuración hasta una determinada fecha!!!"));
+      lblDesc->setEnabled(false);
+      txtFields->setEnabled(false);
+      lblHasta->setEnabled(true);
+      txtFecha->setEnabled(true);
+      porEjercicio_ = false;
+    }
+  });
+  gDB().CierraRecordset(rs);
+}
+
+void FrmDep::Campo_Valida(QWidget* caja) {
+  QString texto;
+  if (auto* c = qobject_cast<QComboBox*>(caja)) texto = c->currentText();
+  else if (auto* e = qobject_cast<QLineEdit*>(caja)) texto = e->text();
+  texto = texto.trimmed();
+  const QString campo = caja->property("DataField").toString().trimmed();
+  auto rechazar = [](const QString& m) { MsgBox(m, vb::Critical, kAviso); };
+  if (campo.compare(QStringLiteral("Ejercicio"), Qt::CaseInsensitive) == 0) {
+    if (texto.isEmpty()) return rechazar(QStringLiteral("Debe ingresar código de ejercicio"));
+    bool ok = false;
+    const int n = NumeroEjercicio(texto, &ok);
+    ado::Recordset rs;
+    if (ok) rs = LeerEjercicio(n);
+    if (!ok || rs.Eof()) return rechazar(QStringLiteral("Ejercicio inexistente!!!"));
+    lblDesc->setText(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))) +
+                     QStringLiteral("  (Fecha Fin del Ejercicio: ") +
+                     rs.Value(QStringLiteral("fecha hasta")).ToDate().date().toString(QStringLiteral("dd/MM/yyyy")) +
+                     QStringLiteral(")"));
+    if (!Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool())
+      rechazar(QStringLiteral("El Ejercicio a depurar debe estar cerrado"));
+  } else if (campo.compare(QStringLiteral("Fecha"), Qt::CaseInsensitive) == 0) {
+    if (!Depuracion::LeerFecha(texto).isValid()) rechazar(QStringLiteral("Debe ingresar una fecha válida!!!"));
+  }
+}
+
+bool FrmDep::ValidaDepuracion() {
+  if (porEjercicio_ && txtFields->currentText().trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("Debe informar el número de ejercicio a depurar"));
+    txtFields->setFocus();
+    return false;
+  }
+  if (!porEjercicio_ && !Depuracion::LeerFecha(txtFecha->text()).isValid()) {
+    MsgBox(QStringLiteral("Debe informar una fecha válida hasta donde quiere depurar!!!"));
+    txtFecha->setFocus();
+    return false;
+  }
+  const QString cr = QStringLiteral("\r");
+  const QString pregunta =
+      QStringLiteral("Se eliminarán físicamente los registros correspondientes al ejercicio seleccionado.") + cr + cr +
+      QStringLiteral("Antes de realizar este proceso es recomendable realizar una copia de resguardo de la") + cr +
+      QStringLiteral("                 base de datos y Emitir los listados correspondientes.              ") + cr + cr +
+      QStringLiteral("                     ¿Realmente desea ejecutar este proceso?                        ") + cr;
+  if (MsgBox(pregunta, vb::YesNo | vb::Information, kAviso) == vb::Yes) return true;
+  MsgBox(QStringLiteral("Depuración Cancelada!!!"), vb::Information, kAviso);
+  return false;
+}
+
+QString FrmDep::FechaDepuracion(const QString& ejercicio) {
+  if (!porEjercicio_) {
+    const QDate d = Depuracion::LeerFecha(txtFecha->text());
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+  }
+  bool ok = false;
+  const int n = NumeroEjercicio(ejercicio, &ok);
+  if (!ok) return QString();
+  QString fecha;
+  Procedimiento p(QStringLiteral("FechaDepuracion"));
+  p.Paso([&] {
+    ado::Recordset rs = LeerEjercicio(n);
+    if (!rs.Eof()) {
+      const QDate d = rs.Value(QStringLiteral("fecha hasta")).ToDate().date();
+      if (d.isValid()) fecha = d.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+  });
+  return fecha;
+}
+
+void FrmDep::Depurar() {
+  if (enCurso_) return;
+  if (!ValidaDepuracion()) return;
+  const QString corte = FechaDepuracion(txtFields->currentText());
+  if (corte.isEmpty()) {
+    // A year that names no row has no cut-off: nothing is deleted.
+    MsgBox(QStringLiteral("Ejercicio inexistente!!!"), vb::Critical, kAviso);
+    return;
+  }
+  enCurso_ = true;
+  CmdAceptar->setEnabled(false);
+  CmdCAncelar->setEnabled(false);
+  Depuracion::DepuraAplicaciones(corte);
+  PBDepurar->setRange(0, 10);
+  Depuracion::DepuraAsientos(corte, [this](int v) { PBDepurar->setValue(v); });
+  ImgBasura->setVisible(false);
+  Depuracion::DepuraStock(corte);
+  Depuracion::DepuraVCpteInsumos(corte);
+  Depuracion::DepuraVCpteObserv(corte);
+  Depuracion::DepuraVCpteTareas(corte);
+  Depuracion::DepuraVCpteDoc(corte);
+  Depuracion::DepuraVCpte(corte);
+  Depuracion::DepuraCCpteInsumos(corte);
+  Depuracion::DepuraCCpteObserv(corte);
+  Depuracion::DepuraCCpteTareas(corte);
+  Depuracion::DepuraCCpte(corte);
+  CmdAceptar->setEnabled(true);
+  CmdCAncelar->setEnabled(true);
+  enCurso_ = false;
+  MsgBox(QStringLiteral("        El proceso finalizó con éxito!!!        ") + QStringLiteral("\r") +
+             QStringLiteral("Luego del proceso de depuración es recomendable realizar una compactación de la base de datos."),
+         vb::Information, kAviso);
+}
+
+void FrmDep::closeEvent(QCloseEvent* event) {
+  if (enCurso_) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  hide();
+  KTStuffContable::TerminarPrograma();
+}
+
+bool FrmDep::eventFilter(QObject* objeto, QEvent* evento) {
+  QWidget* caja = nullptr;
+  if (objeto == txtFecha) caja = txtFecha;
+  else if (objeto == txtFields || (txtFields->lineEdit() && objeto == txtFields->lineEdit())) caja = txtFields;
+  if (caja) {
+    if (evento->type() == QEvent::FocusIn) {
+      caja->setStyleSheet(QStringLiteral("background-color: rgb(0,255,255);"));
+      if (caja == txtFecha) txtFecha->selectAll();
+      else if (txtFields->lineEdit()) txtFields->lineEdit()->selectAll();
+    } else if (evento->type() == QEvent::FocusOut) {
+      caja->setStyleSheet(QStringLiteral("background-color: white;"));
+    } else if (evento->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(evento);
+      const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+      if (caja == txtFields && enter) {
+        Campo_Valida(txtFields);
+        return true;
+      }
+      if (caja == txtFecha && enter) {
+        Campo_Valida(txtFecha);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(objeto, evento);
+}

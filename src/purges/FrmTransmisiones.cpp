@@ -1,0 +1,189 @@
+#include "purges/FrmTransmisiones.h"
+
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Progreso.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+const QString kAviso = QStringLiteral("Aviso al operador");
+// Twips to pixels at the usual 15 twips a pixel.
+int Px(int twips) { return twips / 15; }
+}  // namespace
+
+FrmTransmisiones::FrmTransmisiones(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FrmTransmisiones"));
+  setWindowTitle(QStringLiteral("Recepción de Información"));
+  resize(Px(9285), Px(5235));
+  ListView1 = new QTreeWidget(this);
+  ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setRootIsDecorated(false);
+  ListView1->setGeometry(0, 0, Px(9255), Px(4575));
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setFrameShape(QFrame::NoFrame);
+  Frame1->resize(Px(5775), Px(375));
+  CmdAnular = new QPushButton(QStringLiteral("&Anular"), Frame1);
+  CmdAnular->setObjectName(QStringLiteral("CmdAnular"));
+  CmdAnular->setGeometry(0, Px(120), Px(2415), Px(255));
+  CmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), Frame1);
+  CmdCerrar->setObjectName(QStringLiteral("CmdCerrar"));
+  CmdCerrar->setGeometry(Px(3360), Px(120), Px(2415), Px(255));
+  connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
+  connect(CmdAnular, &QPushButton::clicked, this, &FrmTransmisiones::CmdAnular_Click);
+  connect(CmdCerrar, &QPushButton::clicked, this, &QWidget::close);
+
+  KTStuffContable::PrepararFormulario(this);
+  Utilidades::CentrarFormulario(this, false);
+  Cargar_Transmisiones();
+  if (ListView1->topLevelItemCount() > 0) ListView1_ItemClick(ListView1->topLevelItem(0));
+}
+
+FrmTransmisiones::~FrmTransmisiones() = default;
+
+void FrmTransmisiones::Cargar_Transmisiones() {
+  Procedimiento p(QStringLiteral("Cargar_Transmisiones"));
+  ado::Recordset rs;
+  p.Paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TESTIGO_RECEPCION ORDER BY ID"), rs, nullptr, 2, 3); });
+  p.Paso([&] {
+    ListView1->clear();
+    ListView1->setHeaderLabels({QStringLiteral("Nº Trans."), QStringLiteral("FECHA/HORA"), QStringLiteral("USUARIO"),
+                                QStringLiteral("ARCHIVO"), QStringLiteral("GRABADOS"), QStringLiteral("IGNORADOS"),
+                                QStringLiteral("TOTAL"), QStringLiteral("ANULADA")});
+  });
+  p.Paso([&] {
+    if (!rs.IsOpen()) return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      auto* item = new QTreeWidgetItem(ListView1);
+      item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+      item->setText(0, Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ID"))));
+      const char* columnas[] = {"Fecha_Hora", "Usuario", "Archivo", "Registros_Leidos", "Registros_Ignorados",
+                                "Total_Lineas"};
+      for (int c = 0; c < 6; ++c) item->setText(c + 1, Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(columnas[c]))));
+      const Variant anulada = rs.Value(QStringLiteral("ANULADA"));
+      item->setText(7, !anulada.IsNull() && anulada.ToBool() ? QStringLiteral("SI") : QStringLiteral("NO"));
+    }
+  });
+  gDB().CierraRecordset(rs);
+}
+
+void FrmTransmisiones::ListView1_ItemClick(QTreeWidgetItem* item) {
+  if (!item) return;
+  CmdAnular->setEnabled(item->text(7) == QStringLiteral("NO"));
+}
+
+void FrmTransmisiones::CmdAnular_Click() {
+  QTreeWidgetItem* item = ListView1->currentItem();
+  if (!item || !item->isSelected()) {
+    MsgBox(QStringLiteral("Debe seleccionar la Recepción a anular"), vb::Critical, kAviso);
+    return;
+  }
+  if (MsgBox(QStringLiteral("Este proceso eliminará físicamente los registros que estén comprendidos dentro de la "
+                            "Recepción de Información Seleccionada"),
+             vb::YesNo | vb::Question, kAviso) != vb::Yes)
+    return;
+  bool ok = false;
+  const int n = item->text(0).trimmed().toInt(&ok);
+  if (ok && n >= INT16_MIN && n <= INT16_MAX) Anular_Transmision(static_cast<std::int16_t>(n));
+  Cargar_Transmisiones();
+}
+
+bool FrmTransmisiones::Anular_Transmision(std::int16_t n) {
+  ado::Connection& cn = gDB().gCnn;
+  ado::Recordset lineas, lote;
+  bool enTransaccion = false, progreso = false;
+  // Leaving after an error report ends the transaction and the window: nothing of
+  // the batch is deleted unless the whole of it was.
+  auto terminar = [&] {
+    if (progreso) Progreso::Terminar();
+    if (enTransaccion) {
+      try {
+        cn.RollbackTrans();
+      } catch (...) {
+      }
+    }
+    gDB().CierraRecordset(lineas);
+    gDB().CierraRecordset(lote);
+  };
+  Procedimiento p{QString()};
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE NRO_TRANSMISION = %1").arg(n), lineas, nullptr, 2, 3);
+  });
+  p.Paso([&] {
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TESTIGO_RECEPCION WHERE ID = %1").arg(n), lote, nullptr, 2, 3);
+  });
+  p.Paso([&] {
+    cn.BeginTrans();
+    enTransaccion = true;
+  });
+  if (p.Abandonado()) return terminar(), false;
+  if (!lineas.IsOpen() || lineas.Eof()) {
+    MsgBox(QStringLiteral("La Recepción seleccionada no tiene registros"), vb::Critical, QStringLiteral("Aviso al operador!!!"));
+    terminar();
+    return false;
+  }
+  Progreso::Abrir(QStringLiteral("Anulación de Recepción de Datos"), false);
+  progreso = true;
+  bool cancelado = false;
+  auto txt = [&](const char* c) { return Utilidades::NoNuloTexto(lineas.Value(QString::fromLatin1(c))).trimmed(); };
+  while (!p.Abandonado() && !lineas.Eof()) {
+    p.Paso([&] {
+      Progreso::Avanzar(cancelado, QStringLiteral("Anulando : ") + txt("Cuenta"),
+                        txt("TC") + QLatin1Char(' ') + QStringLiteral("%1").arg(txt("Sucursal").toInt(), 4, 10, QLatin1Char('0')) +
+                            QLatin1Char('-') + QStringLiteral("%1").arg(txt("Numero").toLongLong(), 8, 10, QLatin1Char('0')) +
+                            txt("letra"));
+    });
+    long resumen = 0;
+    p.Paso([&] { resumen = static_cast<long>(Utilidades::NoNuloNum(lineas.Value(QStringLiteral("contabilizado"))).ToLong()); });
+    if (resumen > 0) {
+      terminar();
+      MsgBox(QStringLiteral("No se puede Anular esta Recepción ya se ha realizado el asiento resumen correspondiente "
+                            "de los mismos (Asiento Resumen ") +
+                 QString::number(resumen) + QLatin1Char(')'),
+             vb::Critical, kAviso);
+      return false;
+    }
+    p.Paso([&] { lineas.Delete(); });
+    p.Paso([&] {
+      if (!lineas.Eof()) lineas.MoveNext();
+    });
+  }
+  p.Paso([&] {
+    lote(QStringLiteral("ANULADA")) = Variant(true);
+    lote.Update();
+  });
+  if (p.Abandonado()) return terminar(), false;
+  Progreso::Terminar();
+  progreso = false;
+  p.Paso([&] {
+    cn.CommitTrans();
+    enTransaccion = false;
+  });
+  terminar();
+  return !p.Abandonado();
+}
+
+void FrmTransmisiones::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A window smaller than the margins keeps the list at no size rather than a negative one.
+  const int w = std::max(0, width() - Px(120));
+  const int h = std::max(0, height() - Px(1000));
+  ListView1->resize(w, h);
+  Frame1->move(width() / 2 - Frame1->width() / 2, h + Px(120));
+}
+
+void FrmTransmisiones::closeEvent(QCloseEvent* event) {
+  event->accept();
+  hide();
+  KTStuffContable::TerminarPrograma();
+}

@@ -1,0 +1,51 @@
+#include "publications/FrmBiblioGrafia.h"
+
+#include "app/AppFixture.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class BibliografiaTest : public AppFixture {};
+
+TEST_F(BibliografiaTest, TwentyRowsInOrderTrimmed) {
+  FrmBiblioGrafia f;
+  QTreeWidget* l = f.ListView1();
+  EXPECT_EQ(f.windowTitle(), "Bibliografía de Consulta");
+  ASSERT_EQ(l->topLevelItemCount(), 20);
+  EXPECT_EQ(l->headerItem()->text(3), "Ref.:  .I.G.C.");
+  EXPECT_EQ(l->topLevelItem(0)->text(2), "Nº 6-El Sistema de Contabilidad");
+  EXPECT_EQ(l->topLevelItem(6)->text(3), "Archivo - Plan Gral .de Ctas. Estructura de Codificación");
+  EXPECT_EQ(l->topLevelItem(19)->text(1), "Ley 19.550");
+  EXPECT_EQ(l->topLevelItem(2)->text(0), l->topLevelItem(3)->text(0));
+  EXPECT_NE(l->topLevelItem(16)->text(1), l->topLevelItem(17)->text(1));
+}
+
+TEST_F(BibliografiaTest, HeaderClickSortsByChapterKeepingRowsTogether) {
+  FrmBiblioGrafia f;
+  QTreeWidget* l = f.ListView1();
+  emit l->header()->sectionClicked(2);
+  for (int i = 1; i < l->topLevelItemCount(); ++i)
+    EXPECT_LE(l->topLevelItem(i - 1)->text(2), l->topLevelItem(i)->text(2));
+  bool visto = false;
+  for (int i = 0; i < l->topLevelItemCount(); ++i)
+    if (l->topLevelItem(i)->text(2) == "Art. 61 a 73") {
+      EXPECT_EQ(l->topLevelItem(i)->text(1), "Ley 19.550");
+      visto = true;
+    }
+  EXPECT_TRUE(visto);
+}
+
+TEST_F(BibliografiaTest, AcceptEndsTheProgram) {
+  FrmBiblioGrafia f;
+  f.show();
+  f.resize(900, 500);
+  EXPECT_EQ(f.ListView1()->width(), 900 - 8);
+  EXPECT_EQ(f.CmdAceptar()->x() + f.CmdAceptar()->width() / 2, 450);
+  f.CmdAceptar_Click();
+  EXPECT_EQ(finales_, 1);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "publications/FrmMarcadores.h"
+
+#include "app/AppFixture.h"
+#include "schema/DemoEmpresa.h"
+#include "support/Fixtures.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class MarcadoresTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Conectar();
+    archivo_ = carpeta_ + "VELMAR.db";
+  }
+
+  // Selects a node by key and the list item that starts with the code.
+  void Mover(FrmMarcadores& f, const QString& grupo, const QString& codigo) {
+    f.TreeView1()->setCurrentItem(f.Nodo(grupo));
+    const auto items = f.lstCuentas()->findItems(codigo + " - ", Qt::MatchStartsWith);
+    ASSERT_EQ(items.size(), 1) << codigo.toStdString();
+    f.lstCuentas()->setCurrentItem(items.first());
+    f.lstCuentas_DblClick();
+  }
+
+  // The balance the journal gives, summed here line by line.
+  Currency SaldoEsperado(const QString& cuenta) {
+    Currency saldo;
+    for (const QStringList& fila :
+         Filas(archivo_, "SELECT CAST(IMPORTE AS TEXT), \"DEBE-HABER\" FROM MV_ASIENTOS WHERE TRIM(CUENTA) = '" +
+                             cuenta + "' AND ESRESUMEN = 0 AND TRIM(PERIODO) <= '" +
+                             KTStuffContable::gPeriodo.trimmed() + "'")) {
+      const Currency importe = Currency::FromText(fila[0]);
+      if (fila[1] == "D") saldo += importe;
+      if (fila[1] == "H") saldo -= importe;
+    }
+    return saldo;
+  }
+
+  QString archivo_;
+};
+
+TEST_F(MarcadoresTest, EmptyGroupingShowsRootAndEveryPostableAccount) {
+  FrmMarcadores f;
+  EXPECT_EQ(f.TreeView1()->topLevelItemCount(), 1);
+  EXPECT_EQ(f.TreeView1()->topLevelItem(0)->text(0), "AGRUPACIÓN DE CUENTAS");
+  EXPECT_EQ(f.CuentasAsignadas(), "|");
+  const auto filas = Filas(archivo_, "SELECT COUNT(*) FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0");
+  EXPECT_EQ(f.lstCuentas()->count(), filas[0][0].toInt());
+  EXPECT_GT(f.lstCuentas()->count(), 0);
+}
+
+TEST_F(MarcadoresTest, SaveAndReloadRoundTripWithExactBalances) {
+  {
+    FrmMarcadores f;
+    mensajes_.inputs << "Caja y Bancos" << "Socio's" << "";
+    f.CmdAddGrupo_Click();
+    ASSERT_NE(f.Nodo("G|01-Caja y Bancos|"), nullptr);
+    ASSERT_NE(f.Nodo("G|02-Socio's|"), nullptr);
+    Mover(f, "G|01-Caja y Bancos|", DemoEmpresa::cuentas::CajaCentral);
+    Mover(f, "G|01-Caja y Bancos|", DemoEmpresa::cuentas::BancoNacion);
+    Mover(f, "G|02-Socio's|", DemoEmpresa::cuentas::Capital);
+    ASSERT_NE(f.Nodo(QString("CG|01-Caja y Bancos|") + DemoEmpresa::cuentas::CajaCentral + "|"), nullptr);
+    mensajes_.shown.clear();
+    f.CmdAceptar_Click();
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join("\n").toStdString();
+
+    // Saved with the labels as typed; rebuilt in upper case.
+    ASSERT_NE(f.Nodo("G|01-CAJA Y BANCOS|"), nullptr);
+    EXPECT_EQ(f.CuentasAsignadas(),
+              QString("|") + DemoEmpresa::cuentas::CajaCentral + "|" + DemoEmpresa::cuentas::BancoNacion + "|" +
+                  DemoEmpresa::cuentas::Capital + "|");
+    EXPECT_TRUE(f.lstCuentas()->findItems(QString(DemoEmpresa::cuentas::CajaCentral) + " - ", Qt::MatchStartsWith).isEmpty());
+  }
+  const auto det = Filas(archivo_, "SELECT NOMBRE_GRUPO, CUENTA, CAST(SALDO AS TEXT) FROM AUX_TOTALES_DET ORDER BY CUENTA");
+  ASSERT_EQ(det.size(), 3);
+  Currency total;
+  for (const QStringList& fila : det) {
+    EXPECT_EQ(Currency::FromText(fila[2]), SaldoEsperado(fila[1])) << fila[1].toStdString();
+    if (fila[0] == "01-Caja y Bancos") total += Currency::FromText(fila[2]);
+  }
+  EXPECT_NE(SaldoEsperado(DemoEmpresa::cuentas::CajaCentral), Currency());
+  EXPECT_EQ(Filas(archivo_, "SELECT DESCRIPCION FROM AUX_TOTALES ORDER BY DESCRIPCION"),
+            (QList<QStringList>{{"01-Caja y Bancos"}, {"02-Socio's"}}));
+
+  // A fresh screen loads the saved grouping with its balances.
+  FrmMarcadores g;
+  QTreeWidgetItem* grupo = g.Nodo("G|01-CAJA Y BANCOS|");
+  ASSERT_NE(grupo, nullptr);
+  EXPECT_EQ(grupo->text(0), QString("01-CAJA Y BANCOS").leftJustified(40) + FrmMarcadores::LetrasSaldo(total) +
+                                FrmMarcadores::TextoImporte(total));
+  EXPECT_EQ(grupo->childCount(), 2);
+  ASSERT_NE(g.Nodo(QString("CG|02-SOCIO'S|") + DemoEmpresa::cuentas::Capital + "|"), nullptr);
+  EXPECT_EQ(g.lObtieneSumatoriaGrupo("02-SOCIO'S"), SaldoEsperado(DemoEmpresa::cuentas::Capital));
+
+  // Saving again unchanged gives the same tables, never duplicates.
+  g.CmdAceptar_Click();
+  EXPECT_EQ(Filas(archivo_, "SELECT NOMBRE_GRUPO, CUENTA, CAST(SALDO AS TEXT) FROM AUX_TOTALES_DET ORDER BY CUENTA").size(), 3);
+  EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM AUX_TOTALES")[0][0], "2");
+}
+
+TEST_F(MarcadoresTest, BalanceCountsUpToActiveYearWithoutSummaryLines) {
+  ado::Connection& cn = gDB().gCnn;
+  fixtures::AgregarCuenta(cn, "99900000001", "Prueba saldo");
+  fixtures::OpcionesAsiento o2009;
+  o2009.periodo = "2009";
+  fixtures::AgregarAsiento(cn, QDate(2009, 5, 1), {{"99900000001", 100, 'D'}, {DemoEmpresa::cuentas::Capital, 100, 'H'}}, o2009);
+  fixtures::OpcionesAsiento o2010;
+  o2010.periodo = "2010";
+  fixtures::AgregarAsiento(cn, QDate(2010, 5, 1), {{"99900000001", 150, 'H'}, {DemoEmpresa::cuentas::Capital, 150, 'D'}}, o2010);
+  fixtures::OpcionesAsiento o2011;
+  o2011.periodo = "2011";
+  fixtures::AgregarAsiento(cn, QDate(2011, 5, 1), {{"99900000001", 7, 'D'}, {DemoEmpresa::cuentas::Capital, 7, 'H'}}, o2011);
+  fixtures::OpcionesAsiento resumen = o2010;
+  resumen.esResumen = 1;
+  fixtures::AgregarAsiento(cn, QDate(2010, 6, 1), {{"99900000001", 1000, 'D'}, {DemoEmpresa::cuentas::Capital, 1000, 'H'}}, resumen);
+  KTStuffContable::gPeriodo = "2010";
+  FrmMarcadores f;
+  const Currency saldo = f.lObtieneSaldoPeriodo("99900000001");
+  EXPECT_EQ(saldo, Currency::FromInt(-50));
+  EXPECT_EQ(FrmMarcadores::LetrasSaldo(saldo), "H)");
+  EXPECT_EQ(FrmMarcadores::TextoImporte(saldo), "50");
+  EXPECT_EQ(f.lObtieneSaldoPeriodo("NOEXISTE"), Currency());
+  EXPECT_EQ(f.lObtieneSaldoPeriodo("x' OR '1'='1"), Currency());
+}
+
+TEST(MarcadoresTexto, AmountTextAndSideLetters) {
+  struct Caso { const char* importe; const char* letras; const char* texto; };
+  for (const Caso& c : {Caso{"0.5", "D)", ".5"}, Caso{"-1234.25", "H)", "1234.25"}, Caso{"0", "  ", "0"},
+                        Caso{"10", "D)", "10"}, Caso{"-0.0001", "H)", ".0001"}}) {
+    const Currency v = Currency::FromText(c.importe);
+    EXPECT_EQ(FrmMarcadores::LetrasSaldo(v), c.letras) << c.importe;
+    EXPECT_EQ(FrmMarcadores::TextoImporte(v), c.texto) << c.importe;
+  }
+}
+
+TEST_F(MarcadoresTest, GroupPrefixLongNamesAndDuplicates) {
+  FrmMarcadores f;
+  mensajes_.inputs << "A" << "B" << "C" << "";
+  f.CmdAddGrupo_Click();
+  f.TreeView1()->setCurrentItem(f.Nodo("G|02-B|"));
+  f.EliminarGrupo();  // no accounts: no question
+  EXPECT_TRUE(mensajes_.shown.last().input);
+  EXPECT_EQ(f.Nodo("G|02-B|"), nullptr);
+  const QString largo(50, QChar('x'));
+  mensajes_.inputs << "D" << largo << "";
+  f.CmdAddGrupo_Click();
+  EXPECT_NE(f.Nodo("G|03-D|"), nullptr);
+  EXPECT_NE(f.Nodo("G|04-" + largo.left(45) + "|"), nullptr);
+  // The same prefix and name again ends the loop without a message.
+  f.TreeView1()->setCurrentItem(f.Nodo("G|01-A|"));
+  f.EliminarGrupo();
+  mensajes_.inputs << largo.left(45) << "never asked";
+  f.CmdAddGrupo_Click();
+  EXPECT_EQ(mensajes_.inputs.size(), 1);
+  EXPECT_EQ(mensajes_.shown.last().text, "Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) ");
+}
+
+TEST_F(MarcadoresTest, DeletingGroupAsksAndDeletingAccountReturnsItToTheList) {
+  FrmMarcadores f;
+  mensajes_.inputs << "Caja" << "";
+  f.CmdAddGrupo_Click();
+  Mover(f, "G|01-Caja|", DemoEmpresa::cuentas::CajaChica);
+  const int antes = f.lstCuentas()->count();
+  f.TreeView1()->setCurrentItem(f.Nodo("G|01-Caja|"));
+  mensajes_.answers << vb::No;
+  f.EliminarGrupo();
+  EXPECT_EQ(mensajes_.shown.last().text, "Si elimina un Grupo tambien se eliminarán todos las cuentas");
+  EXPECT_EQ(mensajes_.shown.last().title, " Confirmación ");
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo | vb::Question);
+  ASSERT_NE(f.Nodo("G|01-Caja|"), nullptr);
+
+  f.TreeView1()->setCurrentItem(f.Nodo(QString("CG|01-Caja|") + DemoEmpresa::cuentas::CajaChica + "|"));
+  f.EliminarCuenta();
+  EXPECT_EQ(f.lstCuentas()->count(), antes + 1);
+  const auto items = f.lstCuentas()->findItems(QString(DemoEmpresa::cuentas::CajaChica) + " - ", Qt::MatchStartsWith);
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_GT(items.first()->text().size(), QString(DemoEmpresa::cuentas::CajaChica).size() + 3);
+  EXPECT_EQ(f.Nodo("G|01-Caja|")->childCount(), 0);
+}
+
+TEST_F(MarcadoresTest, MissingCompanyNameIsOneBlank) {
+  gDB().gCnn.Execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
+  EXPECT_EQ(FrmMarcadores::FormulasReporte().value(0), "EMPRESA = ' '");
+}
+
+TEST_F(MarcadoresTest, SaveOfRootOnlyEmptiesTables) {
+  gDB().gCnn.Execute("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-VIEJO')");
+  gDB().gCnn.Execute("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-VIEJO', '11010101001', 5)");
+  FrmMarcadores f;
+  EXPECT_EQ(f.CuentasAsignadas(), "|11010101001|");
+  f.TreeView1()->setCurrentItem(f.Nodo("G|01-VIEJO|"));
+  mensajes_.answers << vb::Yes;
+  f.EliminarGrupo();
+  f.CmdAceptar_Click();
+  EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM AUX_TOTALES")[0][0], "0");
+  EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM AUX_TOTALES_DET")[0][0], "0");
+  EXPECT_EQ(f.CuentasAsignadas(), "|");
+}
+
+TEST_F(MarcadoresTest, ReportFormulasTrimYearAndDateButNotCompany) {
+  for (const auto& [clave, valor] : {std::pair<QString, QString>{"NOMBRE", " Mi Empresa "},
+                                     {"PERIODO", " 2025 "}, {"[FECHA Desde]", " 01/01/2025 "}}) {
+    gDB().gCnn.Execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ?", {Variant(clave)});
+    gDB().gCnn.Execute("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES (?, ?)", {Variant(clave), Variant(valor)});
+  }
+  EXPECT_EQ(FrmMarcadores::FormulasReporte(),
+            (QStringList{"EMPRESA = ' Mi Empresa '", "Parametros = ' Periodo: 2025, Fecha de Cierre: 01/01/2025'"}));
+}
+
+}  // namespace
