@@ -1,6 +1,8 @@
 // Chart-of-accounts and asset-register questions of the journal-entry services.
 #include "entries/Lbc_Asiento.h"
 
+#include "accounting/KTDLL.h"
+
 #include "data/DB_Dll.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -77,19 +79,8 @@ bool Lbc_Asiento::ExisteCuentas(QString& Valor_Buscado, Variant* Tipo, Variant* 
 }
 
 bool Lbc_Asiento::ExisteDatosAdicionales(QString& Valor_Buscado, ado::Recordset& LRsTmp) {
-  DB_Dll& db = gDB();
-  Procedimiento p(QStringLiteral("ExisteDatosAdicionales"));
-  bool resultado = false;
-  p.Paso([&] { db.CierraRecordset(LRsTmp); });
-  p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = ") +
-                          Literal(vbrt::Trim(Valor_Buscado)),
-                      LRsTmp, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-  });
-  p.Paso([&] { resultado = !LRsTmp.Eof(); });
-  // The caller's workspace goes back closed on every path.
-  db.CierraRecordset(LRsTmp);
-  return resultado;
+  // The same check as the accounting services object's, on the same table.
+  return gContable().ExisteDatosAdicionales(Valor_Buscado, LRsTmp);
 }
 
 std::int16_t Lbc_Asiento::CalculoDV(const Variant& Cuenta) {

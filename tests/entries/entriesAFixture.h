@@ -7,6 +7,7 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/ui/Mensajes.h"
 #include "support/Fixtures.h"
+#include "support/BaseConectadaFixture.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -14,29 +15,23 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class EntriesAFixture : public ::testing::Test {
+class EntriesAFixture : public BaseConectadaFixture {
  protected:
+  EntriesAFixture() : BaseConectadaFixture(TempDatabase::ConDemo) {}
+
   void SetUp() override {
     KTStuffContable::ReiniciarEstado();
     ResetGlobalContable();
     ResetGlobalDB();
     DB_Dll::RestablecerEntorno();
-    SetMessageService(&mensajes);
-    DB_Dll::CarpetaPrograma = [this] { return carpeta.path(); };
-    DB_Dll::TerminarPrograma = [] {};
-    base = std::make_unique<TempDatabase>(TempDatabase::ConDemo);
-    gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
-    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_NO_FATAL_FAILURE(AbrirBase());
     asiento = std::make_unique<Lbc_Asiento>();
   }
 
   void TearDown() override {
     asiento.reset();
     ResetGlobalContable();
-    ResetGlobalDB();
-    base.reset();
-    SetMessageService(nullptr);
-    DB_Dll::RestablecerEntorno();
+    CerrarBase();
     KTStuffContable::ReiniciarEstado();
   }
 
@@ -67,8 +62,5 @@ class EntriesAFixture : public ::testing::Test {
          Variant(l.esResumen), Variant(l.cabCuenta)});
   }
 
-  ScriptedMessageService mensajes;
-  QTemporaryDir carpeta;
-  std::unique_ptr<TempDatabase> base;
   std::unique_ptr<Lbc_Asiento> asiento;
 };

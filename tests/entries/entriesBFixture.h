@@ -8,6 +8,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Progreso.h"
 #include "support/Fixtures.h"
+#include "support/BaseConectadaFixture.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -15,36 +16,26 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class EntriesBFixture : public ::testing::Test {
+class EntriesBFixture : public BaseConectadaFixture {
  protected:
+  EntriesBFixture() : BaseConectadaFixture(TempDatabase::ConDemo) {}
+
   void SetUp() override {
     KTStuffContable::ReiniciarEstado();
     ResetGlobalContable();
     ResetGlobalDB();
     DB_Dll::RestablecerEntorno();
-    SetMessageService(&mensajes);
-    DB_Dll::CarpetaPrograma = [this] { return carpeta.path(); };
-    DB_Dll::TerminarPrograma = [] {};
-    base = std::make_unique<TempDatabase>(TempDatabase::ConDemo);
-    gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
-    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_NO_FATAL_FAILURE(AbrirBase());
   }
 
   void TearDown() override {
     Progreso::Terminar();
     ResetGlobalContable();
-    ResetGlobalDB();
-    base.reset();
-    SetMessageService(nullptr);
-    DB_Dll::RestablecerEntorno();
+    CerrarBase();
     KTStuffContable::ReiniciarEstado();
   }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
-  ado::Connection& Cn() { return gDB().gCnn; }
   QVariant Leer(const QString& sql) { return prueba::Valor(base->Db(), sql); }
 
-  ScriptedMessageService mensajes;
-  QTemporaryDir carpeta;
-  std::unique_ptr<TempDatabase> base;
 };
