@@ -8,6 +8,7 @@
 // Sizes that the program keeps in twips (CONSULTASLEN.TVR) are converted at 15 twips
 // per pixel.
 #include "platform/util/Variant.h"
+#include "platform/ui/Twips.h"
 
 #include <QDialog>
 #include <QList>
@@ -34,7 +35,7 @@ class Lib_FrmCons3 : public QDialog {
   explicit Lib_FrmCons3(QWidget* parent = nullptr);
   ~Lib_FrmCons3() override;
 
-  static constexpr int kTwipsPorPixel = 15;
+  static constexpr int kTwipsPorPixel = EnTwips::kPorPixel;
 
   // --- Public variables --------------------------------------------------------------
   Variant StkNivel1, StkNivel2, StkNivel3, StkNivel4;

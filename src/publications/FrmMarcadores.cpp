@@ -1,4 +1,5 @@
 #include "publications/FrmMarcadores.h"
+#include "platform/ui/Twips.h"
 
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
@@ -26,12 +27,11 @@
 
 namespace {
 
-constexpr int kTwip = 15;  // twips per pixel at 96 dpi
 constexpr int kRolClave = Qt::UserRole;
 constexpr int kRolImagen = Qt::UserRole + 1;
 const QString kRaiz = QStringLiteral("D");
 
-int Px(int twips) { return twips / kTwip; }
+constexpr auto Px = EnTwips::APixeles;
 
 QFont FuenteFija() {
   QFont f(QStringLiteral("Courier New"));

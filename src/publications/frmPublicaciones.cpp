@@ -1,4 +1,5 @@
 #include "publications/frmPublicaciones.h"
+#include "platform/ui/Twips.h"
 
 #include "app/CommonDialog.h"
 #include "app/KTStuffContable.h"
@@ -28,8 +29,7 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int kTwip = 15;
-int Px(int twips) { return twips / kTwip; }
+constexpr auto Px = EnTwips::APixeles;
 
 // Opening for random access and closing at once: creates a missing file, leaves an
 // existing one as it is.

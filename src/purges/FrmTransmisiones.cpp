@@ -1,4 +1,5 @@
 #include "purges/FrmTransmisiones.h"
+#include "platform/ui/Twips.h"
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -17,8 +18,7 @@
 
 namespace {
 const QString kAviso = QStringLiteral("Aviso al operador");
-// Twips to pixels at the usual 15 twips a pixel.
-int Px(int twips) { return twips / 15; }
+constexpr auto Px = EnTwips::APixeles;
 }  // namespace
 
 FrmTransmisiones::FrmTransmisiones(QWidget* parent) : QWidget(parent) {

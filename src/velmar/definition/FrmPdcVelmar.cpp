@@ -1,4 +1,5 @@
 #include "velmar/definition/FrmPdcVelmar.h"
+#include "platform/ui/Twips.h"
 
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
@@ -23,11 +24,8 @@ namespace {
 const QString kAvisoFaltan = QStringLiteral("Aviso al operador!!!");
 const QString kAviso = QStringLiteral("Aviso al operador");
 
-int Px(int twips) { return twips / 15; }
-
-void Colocar(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
+constexpr auto Px = EnTwips::APixeles;
+constexpr auto Colocar = EnTwips::Ubicar;
 
 QPointer<FrmPdcVelmar>& Instancia() {
   static QPointer<FrmPdcVelmar> instancia;

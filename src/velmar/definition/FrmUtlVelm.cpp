@@ -1,4 +1,5 @@
 #include "velmar/definition/FrmUtlVelm.h"
+#include "platform/ui/Twips.h"
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -30,12 +31,8 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso al operador");
 const QString kTitulo = QStringLiteral("Copia de Estructura de Velmar");
 
-// Twips to pixels at the usual 96 dots per inch.
-int Px(int twips) { return twips / 15; }
-
-void Colocar(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
+constexpr auto Px = EnTwips::APixeles;
+constexpr auto Colocar = EnTwips::Ubicar;
 
 // The name column of [MA_VELMAR] holds 50 characters; a longer copied name is cut
 // rather than refused by the server.

@@ -1,5 +1,6 @@
 // The definition editor: life cycle, header boxes and their checks, modes, toolbar.
 #include "velmar/definition/FrmVelmar.h"
+#include "platform/ui/Twips.h"
 
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
@@ -35,12 +36,8 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al Operador");
 
-// Twips to pixels at the usual 15 twips a pixel.
-int Tw(int twips) { return twips / 15; }
-
-void Ubicar(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(Tw(left), Tw(top), Tw(width), Tw(height));
-}
+constexpr auto Tw = EnTwips::APixeles;
+using EnTwips::Ubicar;
 
 // "01/" + period read as day/month/year, as the runtime reads a date text: day, month
 // and year separated by "/" or "-"; a two-digit year is read in the 1930-2029 window.

@@ -15,6 +15,7 @@
 // The marker colour (the system's tool-tip background) tells group and balance rows
 // apart; amounts are whole units with digit grouping, empty for zero.
 #include "platform/util/Currency.h"
+#include "platform/ui/Twips.h"
 
 #include <QColor>
 #include <QString>
@@ -38,8 +39,7 @@ inline const QString kSaldoInicial = QStringLiteral("Saldo Inicial");
 inline const QString kSaldoFinal = QStringLiteral("Saldo Final ");
 inline const QString kTotal = QStringLiteral("Total");
 
-// Twips to pixels at the usual 96 dots an inch (15 twips a pixel).
-constexpr int Twips(int twips) { return twips / 15; }
+constexpr int Twips(int twips) { return EnTwips::APixeles(twips); }
 
 // --- Marker colour --------------------------------------------------------------------
 // The system's tool-tip background (&H80000018).
