@@ -8,6 +8,7 @@
 #include "platform/util/Runtime.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace NumerosPlanilla;
 
@@ -50,6 +51,28 @@ QString PeriodoDeCalculo(const QString& meses) {
 
 // A stored row's saved flag is "-1", an open one's exactly "0".
 bool EsAbierta(const QString& grabado) { return vbrt::Trim(grabado) == QStringLiteral("0"); }
+
+// Hands each record of a sheet, in file order, to `porRegistro`, one step of the
+// procedure per record; stops at the first record of a later sheet.
+void RecorrerPlanilla(Procedimiento& p, ArchivoPlanilla& archivo, double planilla,
+                      const std::function<void(RegPlanilla&, qint64)>& porRegistro) {
+  qint64 cantidad = 0;
+  qint64 registro = 1;
+  p.Paso([&] {
+    cantidad = archivo.CantidadRegistros();
+    registro = archivo.BuscarPlanilla(planilla);
+  });
+  for (bool fin = false; !fin && registro <= cantidad && !p.Abandonado(); ++registro) {
+    p.Paso([&] {
+      RegPlanilla r = archivo.Leer(registro);
+      const double nro = NumeroInicial(r.Texto(RegPlanilla::NroPlanilla));
+      if (nro > planilla)
+        fin = true;
+      else if (nro == planilla)
+        porRegistro(r, registro);
+    });
+  }
+}
 
 }  // namespace
 
@@ -118,8 +141,6 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
   int ultimaGrabada = 0;
-  qint64 cantidad = 0;
-  qint64 registro = 1;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   p.Paso([&] {
@@ -127,22 +148,10 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     filaSuperior_ = 0;
     cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
   });
-  p.Paso([&] {
-    cantidad = archivo.CantidadRegistros();
-    registro = archivo.BuscarPlanilla(pedida);
+  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64) {
+    AgregarFila(r);
+    if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
   });
-  for (bool fin = false; !fin && registro <= cantidad && !p.Abandonado(); ++registro) {
-    p.Paso([&] {
-      const RegPlanilla r = archivo.Leer(registro);
-      const double nro = NumeroInicial(r.Texto(RegPlanilla::NroPlanilla));
-      if (nro > pedida) {
-        fin = true;
-      } else if (nro == pedida) {
-        AgregarFila(r);
-        if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
-      }
-    });
-  }
   p.Paso([&] { archivo.Cerrar(); });
   p.Paso([&] {
     if (filas_.isEmpty() || NumeroInicial(filas_.last().celdas[ColGrabado]) != 0) return;
@@ -234,36 +243,23 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
   Procedimiento p{QString()};
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
-  qint64 cantidad = 0;
-  qint64 registro = 1;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
-  p.Paso([&] {
-    cantidad = archivo.CantidadRegistros();
-    registro = archivo.BuscarPlanilla(pedida);
+  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
+    const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
+    if (periodo <= 0) return;
+    const int fila = vbrt::CLng(periodo) - 1;
+    // Stored rows are never recomputed: their records stay as the database gave
+    // them, so the posting writes back exactly what it read.
+    if (fila >= CantidadFilas() || !FilaAbierta(fila)) return;
+    for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Celda(fila, e.columna));
+    archivo.Escribir(registro, r);
   });
-  for (bool fin = false; !fin && registro <= cantidad && !p.Abandonado(); ++registro) {
-    p.Paso([&] {
-      RegPlanilla r = archivo.Leer(registro);
-      const double nro = NumeroInicial(r.Texto(RegPlanilla::NroPlanilla));
-      if (nro > pedida) {
-        fin = true;
-        return;
-      }
-      const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
-      if (nro != pedida || periodo <= 0) return;
-      const int fila = vbrt::CLng(periodo) - 1;
-      // Stored rows are never recomputed: their records stay as the database gave
-      // them, so the posting writes back exactly what it read.
-      if (fila >= CantidadFilas() || !FilaAbierta(fila)) return;
-      for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Celda(fila, e.columna));
-      archivo.Escribir(registro, r);
-    });
-  }
   p.Paso([&] { archivo.Cerrar(); });
 }
 
 bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
+  if (fila < 0 || fila >= CantidadFilas()) return false;
   if (Doble(Celda(fila, ColCosto)) == 0) {
     MsgBox(MensajeCostoCero(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
     return false;

@@ -71,8 +71,9 @@ TEST(RegPlanillaTest, UnTextoSeGuardaUnByteCadaCaracterSinRomperLaLinea) {
     EXPECT_EQ(r.Bytes().size(), R::Largo);
     EXPECT_EQ(r.Bytes().mid(28, c.bytes.size()), c.bytes);
     EXPECT_EQ(r.Bytes().right(2), QByteArray("\r\n"));
-    if (!c.texto.contains(QLatin1Char('\r')) && !c.bytes.contains('?'))
+    if (!c.texto.contains(QLatin1Char('\r')) && !c.bytes.contains('?')) {
       EXPECT_EQ(r.Recortado(R::Cuenta_Contable), c.texto);
+    }
   }
 }
 
@@ -147,8 +148,9 @@ TEST_F(ArchivoPlanillaTest, LaCarpetaEsTempLaDelProgramaOLaTemporal) {
     VariableDeEntorno temp("TEMP", "   ");
     EXPECT_EQ(ArchivoPlanilla::Carpeta(), programa.path() + QLatin1Char('/'));
     QFile::setPermissions(programa.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo(programa.path()).isWritable())  // root writes anywhere
+    if (!QFileInfo(programa.path()).isWritable()) {  // root writes anywhere
       EXPECT_EQ(ArchivoPlanilla::Carpeta(), QDir::tempPath() + QLatin1Char('/'));
+    }
     QFile::setPermissions(programa.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   KTStuffContable::SetCarpetaPrograma(QString());

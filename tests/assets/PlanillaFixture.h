@@ -38,20 +38,20 @@ struct Renglon {
   QString importe = QStringLiteral("100");
   QString vidaUtil = QStringLiteral("10");
   QString coef = QStringLiteral("1");
-  QString caVc;
-  QString recupero;
+  QString caVc = QString();
+  QString recupero = QString();
   QString recuperoOriginal = QStringLiteral("0");
   QString porcentaje = QStringLiteral("10");
-  QString depEjercicio;
-  QString depAjustada;
-  QString depAcumulada;
-  QString difDepAjustada;
+  QString depEjercicio = QString();
+  QString depAjustada = QString();
+  QString depAcumulada = QString();
+  QString difDepAjustada = QString();
   QString grabado = QStringLiteral("0");
   QString dadoDeBaja = QStringLiteral("0");
   QString topeado = QStringLiteral("0");
   QString blanqueado = QStringLiteral("0");
-  QString idControl;
-  QString fechaBaja;
+  QString idControl = QString();
+  QString fechaBaja = QString();
 };
 
 inline RegPlanilla ARegistro(const Renglon& r) {

@@ -187,7 +187,9 @@ TEST_F(RecalculaPlanillaTest, LosLimitesSobreElArchivo) {
     planilla.VerificaDepreciaciones();
     for (const auto& [n, texto] : c.depEjercicio) EXPECT_EQ(Leer(n).Recortado(R::DEP_EJERCICIO), texto) << n;
     for (const auto& [n, texto] : c.blanqueado) EXPECT_EQ(Leer(n).Recortado(R::Blanqueado), texto) << n;
-    if (c.renglones[0].grabado == "-1") EXPECT_EQ(Leer(1).Bytes(), guardada);
+    if (c.renglones[0].grabado == "-1") {
+      EXPECT_EQ(Leer(1).Bytes(), guardada);
+    }
   }
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
