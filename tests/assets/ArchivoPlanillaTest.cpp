@@ -147,11 +147,9 @@ TEST_F(ArchivoPlanillaTest, LaCarpetaEsTempLaDelProgramaOLaTemporal) {
   {
     VariableDeEntorno temp("TEMP", "   ");
     EXPECT_EQ(ArchivoPlanilla::Carpeta(), programa.path() + QLatin1Char('/'));
-    QFile::setPermissions(programa.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo(programa.path()).isWritable()) {  // root writes anywhere
-      EXPECT_EQ(ArchivoPlanilla::Carpeta(), QDir::tempPath() + QLatin1Char('/'));
-    }
-    QFile::setPermissions(programa.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A program folder that cannot take the file: the user's temporary folder.
+    KTStuffContable::SetCarpetaPrograma(programa.filePath(QStringLiteral("no-existe")));
+    EXPECT_EQ(ArchivoPlanilla::Carpeta(), QDir::tempPath() + QLatin1Char('/'));
   }
   KTStuffContable::SetCarpetaPrograma(QString());
 }
