@@ -27,6 +27,11 @@ std::function<void(Connection&)>& Creator() {
   return creator;
 }
 
+std::function<void(Connection&)>& Upgrader() {
+  static std::function<void(Connection&)> upgrader;
+  return upgrader;
+}
+
 QString NewQtConnectionName() {
   static QAtomicInt counter;
   return QStringLiteral("velmar_ado_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
@@ -97,6 +102,7 @@ QString EmbeddedFolder() {
 }
 
 void SetEmbeddedCreator(std::function<void(Connection&)> creator) { Creator() = std::move(creator); }
+void SetEmbeddedUpgrader(std::function<void(Connection&)> upgrader) { Upgrader() = std::move(upgrader); }
 
 // ---------------------------------------------------------------------------
 
@@ -185,6 +191,28 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     d_->engine->SetCommandTimeout(d_->commandTimeout);
     d_->level = 0;
     if (d_->defaultDatabase.isEmpty()) d_->defaultDatabase = target.catalog.isEmpty() && target.embedded ? QStringLiteral("VELMAR") : target.catalog;
+    if (!create && path != QLatin1String(":memory:") && Upgrader()) {
+      try {
+        Upgrader()(*this);
+      } catch (...) {
+        try {
+          if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
+        } catch (...) {
+        }
+        d_->level = 0;
+        Close();
+        try {
+          throw;
+        } catch (const VbError& e) {
+          if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
+          throw AdoError(e.Number(), e.Description(), e.Source());
+        } catch (const std::exception& e) {
+          const QString text = QString::fromUtf8(e.what());
+          errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
+          RaisePlain(err::E_FAIL_, text);
+        }
+      }
+    }
     if (create) {
       // A new file is built whole or not at all: a failing creator leaves no
       // half-made database that a later start would take for a good one.
