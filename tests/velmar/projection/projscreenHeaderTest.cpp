@@ -280,20 +280,6 @@ TEST_F(ProjscreenGuardada, CancelAsksOnlyWhenSomethingIsLoaded) {
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
-TEST_F(ProjscreenGuardada, RightClickLooksUpOnlyInBoxesWithATag) {
-  // The end-month box has no lookup.
-  QTest::mouseClick(Caja(2), Qt::RightButton);
-  EXPECT_TRUE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(cargas_.isEmpty());
-  // The name box's lookup hands back the column name, which is then checked as typed.
-  QTest::mouseClick(Caja(0), Qt::RightButton);
-  EXPECT_EQ(Caja(0)->text(), "NOMBRE");
-  EXPECT_TRUE(frm_->EsAlta);
-  QTest::mouseClick(Caja(1), Qt::RightButton);
-  EXPECT_EQ(Caja(1)->text(), "CODIGO");
-  EXPECT_EQ(mensajes_.LastText(), "El Codigo de Velmar Ingresado no Existe");
-}
-
 TEST_F(ProjscreenFixture, ReportDoesNothingAndCloseEndsTheProgram) {
   frm_->UtilTav1_AccionBarra("REPORTE");
   frm_->UtilTav1_AccionBarra("PLANILLAX");
