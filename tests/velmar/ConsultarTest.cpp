@@ -52,13 +52,7 @@ class ConsultarProyeccion : public ProjscreenFixture {
  protected:
   void SetUp() override {
     ProjscreenFixture::SetUp();
-    Sql("INSERT INTO MA_VELM_PROYECTADO (NOMBRE, Codigo_Velm, Periodo_Fin, COLUMNA1, COLUMNA2)"
-        " VALUES ('GUARDADA', 'FF2025', '12/2026', '', '01/2026')");
-    frm_VelmarP::Modulos().AsignaVelmProyectado = [this](frm_VelmarP& f, const QString& nombre) {
-      cargas_ << nombre;
-      f.CajaCodigo()->setText("FF2025");
-      f.CajaPeriodoFin()->setText("12/2026");
-    };
+    ProyeccionGuardada();
     seleccion_.Instalar();
   }
   void TearDown() override {
@@ -66,7 +60,6 @@ class ConsultarProyeccion : public ProjscreenFixture {
     ProjscreenFixture::TearDown();
   }
   Seleccion seleccion_;
-  QStringList cargas_;
 };
 
 }  // namespace

@@ -181,19 +181,12 @@ class ProjscreenGuardada : public ProjscreenFixture {
  protected:
   void SetUp() override {
     ProjscreenFixture::SetUp();
-    Sql("INSERT INTO MA_VELM_PROYECTADO (NOMBRE, Codigo_Velm, Periodo_Fin, COLUMNA1, COLUMNA2)"
-        " VALUES ('GUARDADA', 'FF2025', '12/2026', '', '01/2026')");
-    frm_VelmarP::Modulos().AsignaVelmProyectado = [this](frm_VelmarP& f, const QString& nombre) {
-      cargas_ << nombre;
-      f.CajaCodigo()->setText("FF2025");
-      f.CajaPeriodoFin()->setText("12/2026");
-    };
+    ProyeccionGuardada();
     frm_VelmarP::Modulos().Actualizar_Datos = [this](frm_VelmarP& f) {
       ++grabaciones_;
       modoBaja_ = f.EsBaja;
     };
   }
-  QStringList cargas_;
   int grabaciones_ = 0;
   bool modoBaja_ = false;
 };
