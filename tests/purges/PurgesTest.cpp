@@ -392,8 +392,10 @@ INSTANTIATE_TEST_SUITE_P(
     Tablas, PurgeDetenida,
     ::testing::Values(PasoFallido{"MV_APLICACION", {vb::Ignore}}, PasoFallido{"MV_ASIENTOS", {vb::Abort}},
                       PasoFallido{"V_MV_STOCK", {vb::Retry, vb::Abort}}, PasoFallido{"V_MV_CPTEINSUMOS", {vb::Ignore}},
-                      PasoFallido{"V_MV_CPTE", {vb::Abort}}, PasoFallido{"C_MV_CPTETAREAS", {vb::Abort}},
-                      PasoFallido{"C_MV_CPTE", {vb::Retry, vb::Ignore}}),
+                      PasoFallido{"V_MV_CPTE_OBSERV", {vb::Abort}}, PasoFallido{"V_MV_CPTETAREAS", {vb::Ignore}},
+                      PasoFallido{"V_MV_CPTEDOC", {vb::Abort}}, PasoFallido{"V_MV_CPTE", {vb::Abort}},
+                      PasoFallido{"C_MV_CPTEINSUMOS", {vb::Ignore}}, PasoFallido{"C_MV_CPTE_OBSERV", {vb::Abort}},
+                      PasoFallido{"C_MV_CPTETAREAS", {vb::Abort}}, PasoFallido{"C_MV_CPTE", {vb::Retry, vb::Ignore}}),
     [](const auto& info) { return info.param.tabla.toStdString(); });
 
 TEST_F(Purges, ElDiarioQueFallaVuelveAtrasConSuCaja) {
