@@ -56,6 +56,27 @@ Ejercicio BuscarEjercicio(const QString& texto) {
   });
   return e;
 }
+
+// The first fiscal year not closed whose days reach the cut-off: purging into it
+// would delete live journal lines (its opening balances among them) and change the
+// balances of a year still in use.
+QString EjercicioAbiertoAlcanzado(const QDate& corte, QDate* desde) {
+  QString periodo;
+  Procedimiento p(QStringLiteral("CmdAceptar_Click"));
+  p.Paso([&] {
+    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      if (Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool()) continue;
+      const Variant inicio = rs.Value(QStringLiteral("fecha desde"));
+      if (inicio.IsNull()) continue;
+      const QDate d = inicio.ToDate().date();
+      if (d > corte || (!periodo.isEmpty() && d >= *desde)) continue;
+      periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("PERIODO"))).trimmed();
+      *desde = d;
+    }
+  });
+  return periodo;
+}
 }  // namespace
 
 FrmDep::FrmDep(QWidget* parent) : QWidget(parent) {
@@ -210,6 +231,13 @@ bool FrmDep::Comprobar(QDate* corte) {
   } else {
     d = Depuracion::LeerFecha(txtFecha->text());
     if (!d.isValid()) return Rechazar(QStringLiteral("Debe ingresar una fecha válida!!!")), false;
+    QDate desde;
+    const QString abierto = EjercicioAbiertoAlcanzado(d, &desde);
+    if (!abierto.isEmpty())
+      return Rechazar(QStringLiteral("La fecha de depuración alcanza el ejercicio %1, que no está cerrado (comienza el "
+                                     "%2): no se pueden depurar movimientos de un ejercicio abierto!!!")
+                          .arg(abierto, desde.toString(QStringLiteral("dd/MM/yyyy")))),
+             false;
   }
   if (Depuracion::MostrarRechazo(Depuracion::PlanificarStock(d))) return false;
   if (corte) *corte = d;

@@ -307,6 +307,17 @@ TEST_F(Purges, SinEjercicioCerradoDepuraHastaUnaFecha) {
   }
   EXPECT_EQ(Filas(), antes);
 
+  // A cut-off inside the open year would delete its live lines, opening balances
+  // included: refused before the question, nothing deleted.
+  f.txtFecha->setText("15/01/2025");
+  mensajes_.shown.clear();
+  f.CmdAceptar->click();
+  EXPECT_EQ(mensajes_.LastText(),
+            "La fecha de depuración alcanza el ejercicio 2025, que no está cerrado (comienza el 01/01/2025): no se "
+            "pueden depurar movimientos de un ejercicio abierto!!!");
+  EXPECT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(Filas(), antes);
+
   f.txtFecha->setText("30/06/2024");
   mensajes_.answers.enqueue(vb::Yes);
   f.CmdAceptar->click();
