@@ -1,5 +1,6 @@
 // The copy of a definition's structure under a new code, driven through its screen.
 #include "app/AppFixture.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
 #include "velmar/definition/FrmUtlVelm.h"
 
@@ -134,7 +135,8 @@ TEST_F(CopiaVelmarTest, ElProgresoLlevaElTituloYUnFalloDejaTodoSinCopiar) {
 
   Copiar(kFuente, "ROTO");
 
-  ASSERT_EQ(mensajes.shown.size(), 1);
+  ASSERT_EQ(mensajes.shown.size(), 2);
+  EXPECT_EQ(mensajes.shown[1].text, Transaccion::TextoNadaGrabado());
   EXPECT_TRUE(mensajes.shown[0].text.contains("rechazada")) << mensajes.shown[0].text.toStdString();
   EXPECT_EQ(mensajes.titulosProgreso.value(0), QStringLiteral("Copia de Estructura de Velmar"));
   EXPECT_FALSE(mensajes.progresoVisible.value(0));
@@ -160,7 +162,8 @@ TEST_F(CopiaVelmarTest, UnReemplazoQueFallaConservaLaDefinicionAnterior) {
 
   Copiar(kFuente, "viej");
 
-  ASSERT_EQ(mensajes.shown.size(), 2);
+  ASSERT_EQ(mensajes.shown.size(), 3);
+  EXPECT_EQ(mensajes.LastText(), Transaccion::TextoNadaGrabado());
   EXPECT_EQ(Definicion("VIEJ"), antes);
   EXPECT_EQ(Cabecera("VIEJ").value(0), QStringLiteral("Copia de Flujo de Fondos 2025"));
 }

@@ -3,6 +3,7 @@
 #include "velmar/definition/editorFixture.h"
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
 
 #include <QCheckBox>
@@ -168,8 +169,10 @@ TEST_F(EditorDatos, UnFalloAlGrabarDejaLaDefinicionComoEstaba) {
   Ejecutar("CREATE TRIGGER falla BEFORE INSERT ON [MA_VELM-DETALLE] WHEN NEW.CUENTA = '" +
            QString(cu::Deudores) + "' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
   Boton("GRABAR");
-  ASSERT_FALSE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(mensajes_.LastText().contains("Actualizar_Datos")) << mensajes_.LastText().toStdString();
+  // The error box, then once the word that nothing was saved.
+  ASSERT_EQ(mensajes_.shown.size(), 2);
+  EXPECT_TRUE(mensajes_.shown[0].text.contains("Actualizar_Datos")) << mensajes_.shown[0].text.toStdString();
+  EXPECT_EQ(mensajes_.LastText(), Transaccion::TextoNadaGrabado());
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   EXPECT_TRUE(Progreso::Ventana() == nullptr || !Progreso::Ventana()->isVisible());
   EXPECT_EQ(Filas("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA FROM [MA_VELM-DETALLE] ORDER BY ID"), detalleAntes);
