@@ -361,11 +361,10 @@ bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, co
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
           .arg(ListaSaldos());
   const auto fila = [&](const QString& grupo, const QString& subgrupo, const QString& cuenta) {
-    return t->Paso(p, [&] {
-      QList<Variant> valores{Variant(codigo), Variant(grupo), Variant(subgrupo), Variant(cuenta)};
-      for (const Currency& s : herencia->Tomar(grupo, subgrupo, cuenta)) valores << Variant(s);
-      Cn().Execute(sqlDetalle, valores);
-    });
+    // Taken once, outside the step: a retried statement writes the same balances.
+    QList<Variant> valores{Variant(codigo), Variant(grupo), Variant(subgrupo), Variant(cuenta)};
+    for (const Currency& s : herencia->Tomar(grupo, subgrupo, cuenta)) valores << Variant(s);
+    return t->Paso(p, [&] { Cn().Execute(sqlDetalle, valores); });
   };
   for (int i = 0; i < d.Grupos.size(); ++i) {
     const GrupoVelmar& g = d.Grupos[i];
