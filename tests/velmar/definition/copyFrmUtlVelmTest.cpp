@@ -324,3 +324,22 @@ TEST_F(CopiaVelmarTest, UnCodigoConGuionOApostrofoSeCopiaEntero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The new-code box takes no more than a definition code holds; a code put there by
+// other means than typing, longer than that, is refused by name before the copy.
+TEST_F(CopiaVelmarTest, ElCodigoNuevoNoPasaDeSuColumna) {
+  EXPECT_EQ(pantalla->txtfields[0]->maxLength(), 10);
+  QTest::keyClicks(pantalla->txtfields[0], "ABCDEFGHIJKL");
+  EXPECT_EQ(pantalla->txtfields[0]->text(), QStringLiteral("ABCDEFGHIJ"));
+  pantalla->txtfields[0]->setMaxLength(32767);
+  pantalla->txtfields[0]->setText(QStringLiteral("ABCDEFGHIJKL"));
+  Elegir(kFuente);
+  QTest::mouseClick(pantalla->CmdAceptar, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("El código no puede tener más de 10 caracteres."));
+  EXPECT_EQ(Filas(archivo, "SELECT COUNT(*) FROM [MA_VELMAR]")[0][0], "1");
+}
+
+}  // namespace
