@@ -26,6 +26,15 @@ QString Lectura(const QString& sql) { return gDB().ORACLE_Dicc(gDB().SS_TSinonim
 
 QString Texto(ado::Recordset& rs, const QString& campo) { return Utilidades::NoNuloTexto(rs.Value(campo)); }
 
+// The first column of every row a read gives, trimmed.
+QStringList Textos(const QString& sql, const QList<Variant>& valores) {
+  ado::Recordset rs;
+  rs.Open(Lectura(sql), &Cn(), valores);
+  QStringList textos;
+  for (; !rs.Eof(); rs.MoveNext()) textos << Utilidades::NoNuloTexto(rs.Fields()[0].Value()).trimmed();
+  return textos;
+}
+
 QString Clave(const QString& texto) { return texto.trimmed().toUpper(); }
 
 bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
@@ -264,32 +273,20 @@ QList<QPair<QString, QString>> Cabeceras() {
 }
 
 QStringList Grupos(const QString& codigo) {
-  ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT NOMBRE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY NOMBRE")),
-          &Cn(), {Variant(codigo.trimmed())});
-  QStringList grupos;
-  for (; !rs.Eof(); rs.MoveNext()) grupos << Texto(rs, QStringLiteral("NOMBRE")).trimmed();
-  return grupos;
+  return Textos(QStringLiteral("SELECT NOMBRE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY NOMBRE"),
+                {Variant(codigo.trimmed())});
 }
 
 QStringList Subgrupos(const QString& codigo, const QString& grupo) {
-  ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
-                                 "LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? "
-                                 "ORDER BY NOMBRE_SUBGRUPO")),
-          &Cn(), {Variant(codigo.trimmed()), Variant(grupo.trimmed())});
-  QStringList subgrupos;
-  for (; !rs.Eof(); rs.MoveNext()) subgrupos << Texto(rs, QStringLiteral("NOMBRE_SUBGRUPO")).trimmed();
-  return subgrupos;
+  return Textos(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
+                               "LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? "
+                               "ORDER BY NOMBRE_SUBGRUPO"),
+                {Variant(codigo.trimmed()), Variant(grupo.trimmed())});
 }
 
 QStringList CuentasPrincipales(const QString& codigo) {
-  ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?")),
-          &Cn(), {Variant(codigo.trimmed())});
-  QStringList cuentas;
-  for (; !rs.Eof(); rs.MoveNext()) cuentas << Texto(rs, QStringLiteral("CUENTA")).trimmed();
-  return cuentas;
+  return Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+                {Variant(codigo.trimmed())});
 }
 
 std::optional<QStringList> Periodos(const QString& codigo) {

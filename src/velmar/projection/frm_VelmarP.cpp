@@ -227,6 +227,12 @@ QLineEdit* frm_VelmarP::CajaPeriodoFin() const { return txtfields.value(IndicePe
 void frm_VelmarP::Form_Load() {
   // The screen may be the program's main window: its load opens the session.
   KTStuffContable::IniciarSesion();
+  try {
+    // The code box holds what a definition code may hold.
+    CajaCodigo()->setMaxLength(AlmacenVelmar::LargosColumnas().codigo);
+  } catch (...) {
+    // Without the width the box keeps its own.
+  }
   Utilidades::CentrarFormulario(this);
   KTStuffContable::PrepararFormulario(this);
   Inicializa();
