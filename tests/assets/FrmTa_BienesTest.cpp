@@ -3,9 +3,7 @@
 // not at all.
 #include "assets/FrmTa_Bienes.h"
 
-#include "app/AppFixture.h"
-#include "lookup/Lib_ClsCons3.h"
-#include "lookup/Lib_FrmCons3.h"
+#include "lookup/LookupFixture.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/Runtime.h"
 #include "platform/ado/AdoPaths.h"
@@ -44,13 +42,19 @@ const QList<Cuenta> kPlan = {
     {"AE01", "Amortizacion Muebles"},
 };
 
-class FrmTa_BienesTest : public AppFixture {
+// While T_FALLA says so, the database refuses to make 1203 an asset account: a
+// save refused half way, after its clearing step.
+void Rechazar1203(QSqlQuery& q) {
+  ASSERT_TRUE(q.exec("CREATE TABLE T_FALLA (ACTIVA INT)"));
+  ASSERT_TRUE(q.exec("INSERT INTO T_FALLA VALUES (1)"));
+  ASSERT_TRUE(q.exec("CREATE TRIGGER MA_CUENTAS_FALLA BEFORE UPDATE ON MA_CUENTAS WHEN NEW.CODIGO = '1203' AND "
+                     "NEW.BIENES = 1 AND (SELECT ACTIVA FROM T_FALLA) = 1 BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+}
+
+class FrmTa_BienesTest : public LookupFixture {
  protected:
   void SetUp() override {
-    AppFixture::SetUp();
-    ResetGConsulta();
-    Lib_ClsCons3::Instalar();
-    Conectar();
+    LookupFixture::SetUp();
     archivo_ = carpeta_ + "VELMAR.db";
     Ejecutar("DELETE FROM MA_CUENTAS");
     Plan(kPlan);
@@ -64,6 +68,7 @@ class FrmTa_BienesTest : public AppFixture {
 
 
  public:
+  using AppFixture::Textos;
   void Ejecutar(const QString& sql, const QList<Variant>& valores = {}) { gDB().gCnn.Execute(sql, valores); }
   void Plan(const QList<Cuenta>& cuentas) {
     for (const Cuenta& c : cuentas)
@@ -425,11 +430,7 @@ TEST_F(FrmTa_BienesTest, ASaveTheDatabaseRefusesHalfWayIsWholeOrNothing) {
     ASSERT_TRUE(db.open());
     SqliteDialect::Install(db);
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TABLE T_FALLA (ACTIVA INT)"));
-    ASSERT_TRUE(q.exec("INSERT INTO T_FALLA VALUES (1)"));
-    // The new asset account is refused after the clearing step has run.
-    ASSERT_TRUE(q.exec("CREATE TRIGGER MA_CUENTAS_FALLA BEFORE UPDATE ON MA_CUENTAS WHEN NEW.CODIGO = '1203' AND "
-                       "NEW.BIENES = 1 AND (SELECT ACTIVA FROM T_FALLA) = 1 BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+    Rechazar1203(q);
   });
   const QStringList antes = Columnas();
   for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
@@ -468,14 +469,9 @@ TEST_F(FrmTa_BienesTest, ASaveTheDatabaseRefusesHalfWayIsWholeOrNothing) {
 
 TEST_F(FrmTa_BienesTest, AValueOfTheWrongTypeEndsTheSaveWithItsMessage) {
   // A chart whose depreciation columns are numbers, as some servers declare them.
-  OtraConexion(archivo_, [](QSqlDatabase& db) {
-    ASSERT_TRUE(db.open());
-    SqliteDialect::Install(db);
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("ALTER TABLE MA_CUENTAS RENAME COLUMN CODIGO_DEPREC_ACUMULADA TO VIEJA"));
-    ASSERT_TRUE(q.exec("ALTER TABLE MA_CUENTAS ADD COLUMN CODIGO_DEPREC_ACUMULADA INT"));
-    ASSERT_TRUE(q.exec("UPDATE MA_CUENTAS SET BIENES = 0"));
-  });
+  Ejecutar("ALTER TABLE MA_CUENTAS RENAME COLUMN CODIGO_DEPREC_ACUMULADA TO VIEJA");
+  Ejecutar("ALTER TABLE MA_CUENTAS ADD COLUMN CODIGO_DEPREC_ACUMULADA INT");
+  Ejecutar("UPDATE MA_CUENTAS SET BIENES = 0");
   Abrir();
   Escribir(1, 1, "1203");
   Escribir(1, 3, "AM01");
@@ -540,10 +536,7 @@ class FrmTa_BienesOdbcTest : public AppFixture {
         q.addBindValue(c.descripcion);
         ASSERT_TRUE(q.exec());
       }
-      ASSERT_TRUE(q.exec("CREATE TABLE T_FALLA (ACTIVA INT)"));
-      ASSERT_TRUE(q.exec("INSERT INTO T_FALLA VALUES (1)"));
-      ASSERT_TRUE(q.exec("CREATE TRIGGER MA_CUENTAS_FALLA BEFORE UPDATE ON MA_CUENTAS WHEN NEW.CODIGO = '1203' AND "
-                         "NEW.BIENES = 1 AND (SELECT ACTIVA FROM T_FALLA) = 1 BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
+      Rechazar1203(q);
     });
     gDB().OpenServerADODB(false, 3, "Driver=" + adotest::SqliteOdbcDriver() + ";Database=" + archivo_ + ";", true, true);
     ASSERT_TRUE(gDB().gOpenFlag);

@@ -171,7 +171,11 @@ void Field::SetValue(const Variant& v) {
   d.CheckCurrent();
   if (!d.writable && d.lock == adLockReadOnly)
     Raise(kNotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
-  if (!ConvierteA(v, d.columns.at(index_).type.kind))
+  // The table's declared type when the column is one of its own: drivers report some
+  // types (MONEY through ODBC) as text.
+  const int base = d.baseColumn.value(index_, -1);
+  const ValueKind kind = base >= 0 ? d.table.columns[base].type.kind : d.columns.at(index_).type.kind;
+  if (!ConvierteA(v, kind))
     Raise(err::WrongType, QStringLiteral("Application uses a value of the wrong type for the current operation."));
   Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
   if (d.edit == adEditNone) {

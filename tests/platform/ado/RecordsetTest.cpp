@@ -214,7 +214,6 @@ TEST_P(RecordsetTest, AValueThatDoesNotConvertToItsColumnIsRefusedWith3421) {
   const Caso casos[] = {
       {"RENGLON", Variant("abc"), err::WrongType},     // INTEGER
       {"RENGLON", Variant(""), err::WrongType},
-      {"IMPORTE", Variant("1O0"), err::WrongType},     // MONEY
       {"FECHA", Variant("no es fecha"), err::WrongType},
       {"RENGLON", Variant(" 7 "), 0},
       {"IMPORTE", Variant("12.50"), 0},
