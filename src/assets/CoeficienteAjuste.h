@@ -12,7 +12,42 @@
 // error box under "Obtiene_Coeficientes": Retry repeats the step, Ignore goes on with
 // the next, anything else returns the coefficient reached so far.
 #include "platform/util/Currency.h"
+#include "platform/util/Variant.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <optional>
 
+// Reads once what a run of coefficients shares: the fiscal years, each year's range,
+// each account's series and each month's index row stay with the object. A sheet
+// generation asks for thousands of coefficients over the same few rows, which
+// nothing writes meanwhile; a year that does not exist is reported once.
+class CoeficienteAjuste {
+ public:
+  Currency Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable);
+
+ private:
+  struct Ejercicio {
+    Variant desde, hasta, periodo;
+  };
+  struct Rango {
+    QString desde, hasta;
+  };
+  struct FilaIndice {
+    bool existe = false;
+    QHash<QString, Variant> valores;  // by upper-case column name
+  };
+  const QList<Ejercicio>& Ejercicios();
+  Rango RangoDe(long long periodo);
+  QString IndiceDe(const QString& cuenta);
+  const FilaIndice& FilaDe(int mes, int anio);
+
+  std::optional<QList<Ejercicio>> ejercicios_;
+  QHash<long long, Rango> rangos_;
+  QHash<QString, QString> indices_;
+  QHash<int, FilaIndice> filas_;
+};
+
+// One coefficient with everything read afresh.
 Currency Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable);

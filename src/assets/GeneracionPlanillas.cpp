@@ -89,6 +89,7 @@ class Generacion {
   ArchivoPlanilla archivo_;
   QString ruta_;
   AvanceLimitado avance_;
+  CoeficienteAjuste coeficientes_;
   RegPlanilla reg_;
   QHash<long long, QString> cierres_;  // closing date of each fiscal year, as text
   long long anioActual_ = 0;
@@ -281,8 +282,8 @@ void Generacion::FilasNuevas() {
     reg_.Asignar(R::DIF_DEP_AJUSTADA, QString());
     reg_.Asignar(R::COEFICIENTE,
                  anio != anioActual_ ? QStringLiteral("1")
-                                     : vbrt::CStr(Obtiene_Coeficiente(reg_.Recortado(R::Fecha_Compra),
-                                                                      reg_.Recortado(R::Cuenta_Contable))));
+                                     : vbrt::CStr(coeficientes_.Obtiene_Coeficiente(reg_.Recortado(R::Fecha_Compra),
+                                                                                    reg_.Recortado(R::Cuenta_Contable))));
     reg_.Asignar(R::Grabado, QStringLiteral("0"));
     Agregar();
   }
