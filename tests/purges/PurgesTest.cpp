@@ -5,6 +5,7 @@
 #include "purges/Depuracion.h"
 #include "purges/FrmDep.h"
 #include "purges/FrmTransmisiones.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@ class Purges : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     Conectar();
+    fixtures::SoloEjercicioActual(gDB().gCnn);
   }
   void Sql(const QString& sql, const QList<Variant>& p = {}) { gDB().gCnn.Execute(sql, p); }
   // Schema objects with a body (triggers) go through a handle of their own.
