@@ -35,6 +35,7 @@ const PasoVersion kPasos[] = {
       ":/schema/sql/04_vistas.sql", ":/schema/sql/07_entries.sql", ":/schema/sql/12_purges.sql",
       ":/schema/sql/13_publications.sql"}},
     {2, {":/schema/sql/05_velmar_control.sql"}},
+    {3, {":/schema/sql/08_assets.sql"}},
 };
 
 QStringList Leer(const char* nombre);

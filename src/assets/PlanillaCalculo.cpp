@@ -280,6 +280,10 @@ void PlanillaCalculo::VerificaDepreciaciones() {
     qint64 siguiente = registro + 1;
     p.Paso([&] {
       RegPlanilla r = archivo.Leer(registro);
+      // A row without an ordinal (the one row of an asset written off with nothing
+      // stored) is never computed by its page: its blank cost would be "capped" to
+      // a negative depreciation of the whole recovery value.
+      if (NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos)) <= 0) return;
       const double planilla = NumeroInicial(r.Texto(RegPlanilla::NroPlanilla));
       const Currency ajustado = Importe(r.Texto(RegPlanilla::CA_VC));
       const Currency recupero = Importe(r.Texto(RegPlanilla::Valor_Recupero));

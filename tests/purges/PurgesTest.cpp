@@ -6,6 +6,7 @@
 #include "purges/Depuracion.h"
 #include "purges/FrmDep.h"
 #include "purges/FrmTransmisiones.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,7 @@ class Purges : public AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     Conectar();
+    fixtures::SoloEjercicioActual(gDB().gCnn);
   }
 
  public:
