@@ -3,6 +3,7 @@
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
+#include "platform/ado/SqliteDialect.h"
 
 #include <QRegularExpression>
 
@@ -34,6 +35,29 @@ bool IsBareTableName(const QString& source) {
     else if (depth == 0 && (c.isSpace() || c == ';' || c == '(' || c == '\'' || c == ',')) return false;
   }
   return true;
+}
+
+// A text that a column of that kind cannot hold (a number, amount, date or flag
+// column): the provider refuses it at the assignment, whatever the engine would store.
+bool WrongTypeFor(const Variant& v, ValueKind kind) {
+  if (v.Type() != VarType::String) return false;
+  const QString text = v.ToString().trimmed();
+  if (text.isEmpty()) return false;
+  bool ok = true;
+  switch (kind) {
+    case ValueKind::Date: return !SqliteDialect::ParseDate(text).isValid();
+    case ValueKind::Integer: text.toLongLong(&ok); return !ok;
+    case ValueKind::Double: text.toDouble(&ok); return !ok;
+    case ValueKind::Money: Currency::Parse(text, &ok); return !ok;
+    case ValueKind::Bool:
+      try {
+        v.ToBool();
+        return false;
+      } catch (const VbError&) {
+        return true;
+      }
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -144,6 +168,12 @@ void Field::SetValue(const Variant& v) {
   d.CheckCurrent();
   if (!d.writable && d.lock == adLockReadOnly)
     Raise(kNotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+  // The table's declared type when known: a driver may report a number column as text.
+  ValueKind kind = d.columns.at(index_).type.kind;
+  if (d.baseColumn.value(index_, -1) >= 0 && d.table.columns[d.baseColumn[index_]].type.kind != ValueKind::Dynamic)
+    kind = d.table.columns[d.baseColumn[index_]].type.kind;
+  if (WrongTypeFor(v, kind))
+    Raise(3421, QStringLiteral("Application uses a value of the wrong type for the current operation."));
   Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
   if (d.edit == adEditNone) {
     d.before = row.values;

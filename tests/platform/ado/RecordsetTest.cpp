@@ -205,6 +205,26 @@ TEST_P(RecordsetTest, TextLongerThanItsColumnIsRefusedAsTruncation) {
   EXPECT_EQ(check.Value("CUENTA").ToString(), "1234567890");
 }
 
+TEST_P(RecordsetTest, AValueItsColumnCannotTakeRaises3421AndTheRowKeepsItsValue) {
+  const struct {
+    const char* campo;
+    const char* valor;
+    long error;
+  } casos[] = {
+      {"RENGLON", "uno", 3421},  {"RENGLON", " 7 ", 0},    {"IMPORTE", "doce", 3421}, {"IMPORTE", "12.5", 0},
+      {"FECHA", "nunca", 3421}, {"FECHA", "31/03/2025", 0}, {"NOTA", "texto", 0},
+  };
+  for (const auto& c : casos) {
+    // The SQLite ODBC driver that stands in for SQL Server reports MONEY as text.
+    if (GetParam() == Path::Odbc && QString(c.campo) == "IMPORTE") continue;
+    Recordset rs = OpenEditable();
+    const Variant antes = rs.Value(c.campo);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields()[c.campo] = Variant(c.valor); }), c.error) << c.campo << " " << c.valor;
+    if (c.error != 0) EXPECT_EQ(rs.Value(c.campo).ToString(), antes.ToString()) << c.campo;
+    rs.CancelUpdate();
+  }
+}
+
 TEST_P(RecordsetTest, AFilterKeepsTheMatchingRows) {
   Recordset rs;
   rs.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS]"), &cn_, adOpenStatic, adLockReadOnly);
