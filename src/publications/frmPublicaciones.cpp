@@ -249,6 +249,8 @@ void frmPublicaciones::ActualizarDatos() {
     }
     return Utilidades::InformarError(e, 18, r);
   });
+  // "Omitir" cannot go on inside the rewrite: the rest would be stored without the row.
+  p.SetIgnorarTermina(true);
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
   bool enTransaccion = false;
   p.Paso([&] {

@@ -123,15 +123,19 @@ TEST_F(PublicacionesTest, AFailedSaveLeavesTheListAsTheTable) {
     ASSERT_TRUE(q.exec("CREATE TRIGGER falla BEFORE INSERT ON TA_PUBLICACIONES WHEN NEW.REFERENCIA = 'Rota' "
                        "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
   });
-  frmPublicaciones f;
-  QTreeWidget* lista = f.lstPublicaciones();
-  ASSERT_EQ(lista->topLevelItemCount(), 1);
-  lista->topLevelItem(0)->setText(0, "Rota");  // the in-place edit saves, and fails
-  ASSERT_FALSE(mensajes_.shown.isEmpty());
-  QApplication::processEvents();  // the list is rebuilt once the edit has ended
-  EXPECT_EQ(Filas(archivo_, "SELECT REFERENCIA FROM TA_PUBLICACIONES"), (QList<QStringList>{{"Guardada"}}));
-  ASSERT_EQ(lista->topLevelItemCount(), 1);
-  EXPECT_EQ(lista->topLevelItem(0)->text(0), "Guardada");
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    frmPublicaciones f;
+    QTreeWidget* lista = f.lstPublicaciones();
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    mensajes_.shown.clear();
+    mensajes_.answers << respuesta;
+    lista->topLevelItem(0)->setText(0, "Rota");  // the in-place edit saves, and fails
+    ASSERT_FALSE(mensajes_.shown.isEmpty());
+    QApplication::processEvents();  // the list is rebuilt once the edit has ended
+    EXPECT_EQ(Filas(archivo_, "SELECT REFERENCIA FROM TA_PUBLICACIONES"), (QList<QStringList>{{"Guardada"}}));
+    ASSERT_EQ(lista->topLevelItemCount(), 1) << respuesta;
+    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Guardada") << respuesta;
+  }
 }
 
 TEST_F(PublicacionesTest, AValueItsColumnCannotTakeShowsTheConversionBox) {
