@@ -240,7 +240,9 @@ QString FrmMarcadores::NumeroGrupo() const {
 void FrmMarcadores::CmdAddGrupo_Click() {
   QTreeWidgetItem* raiz = Nodo(kRaiz);
   for (;;) {
-    QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) "));
+    // The box takes the 45 characters a name may have, so the label fits its column.
+    QString nombre = InputBoxLimitado(QStringLiteral("Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) "),
+                                      QString(), 45);
     if (nombre.trimmed().isEmpty()) return;
     if (nombre.trimmed().size() > 45) nombre = nombre.left(45);
     // "|" separates the parts of a node key; inside a name it would split the label.

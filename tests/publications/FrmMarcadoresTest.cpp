@@ -239,6 +239,7 @@ TEST_F(MarcadoresTest, GroupPrefixLongNamesAndDuplicates) {
   f.CmdAddGrupo_Click();
   EXPECT_NE(f.Nodo("G|03-D|"), nullptr);
   EXPECT_NE(f.Nodo("G|04-" + largo.left(45) + "|"), nullptr);
+  EXPECT_EQ(mensajes_.shown.last().maxLength, 45);
   // The same prefix and name again ends the loop without a message.
   f.TreeView1()->setCurrentItem(f.Nodo("G|01-A|"));
   f.EliminarGrupo();
