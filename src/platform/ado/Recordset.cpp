@@ -24,6 +24,32 @@ const char* const kHiddenRowid = "__velmar_rowid";
         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
 }
 
+// Whether a text converts to a column of that kind as the providers convert it; a
+// text that does not is refused before it reaches the row, on every engine alike.
+bool ConvierteA(const Variant& v, ValueKind kind) {
+  if (v.Type() != VarType::String) return true;
+  try {
+    switch (kind) {
+      case ValueKind::Integer:
+      case ValueKind::Double:
+      case ValueKind::Money:
+        v.ToDouble();
+        return true;
+      case ValueKind::Date:
+        if (SqliteDialect::ParseDate(v.ToString().trimmed()).isValid()) return true;
+        v.ToDate();
+        return true;
+      case ValueKind::Bool:
+        v.ToBool();
+        return true;
+      default:
+        return true;
+    }
+  } catch (const VbError&) {
+    return false;
+  }
+}
+
 // A source with no blank outside brackets and no SQL keyword is a table name.
 bool IsBareTableName(const QString& source) {
   const QString s = source.trimmed();
@@ -35,29 +61,6 @@ bool IsBareTableName(const QString& source) {
     else if (depth == 0 && (c.isSpace() || c == ';' || c == '(' || c == '\'' || c == ',')) return false;
   }
   return true;
-}
-
-// A text that a column of that kind cannot hold (a number, amount, date or flag
-// column): the provider refuses it at the assignment, whatever the engine would store.
-bool WrongTypeFor(const Variant& v, ValueKind kind) {
-  if (v.Type() != VarType::String) return false;
-  const QString text = v.ToString().trimmed();
-  if (text.isEmpty()) return false;
-  bool ok = true;
-  switch (kind) {
-    case ValueKind::Date: return !SqliteDialect::ParseDate(text).isValid();
-    case ValueKind::Integer: text.toLongLong(&ok); return !ok;
-    case ValueKind::Double: text.toDouble(&ok); return !ok;
-    case ValueKind::Money: Currency::Parse(text, &ok); return !ok;
-    case ValueKind::Bool:
-      try {
-        v.ToBool();
-        return false;
-      } catch (const VbError&) {
-        return true;
-      }
-    default: return false;
-  }
 }
 
 }  // namespace
@@ -168,12 +171,12 @@ void Field::SetValue(const Variant& v) {
   d.CheckCurrent();
   if (!d.writable && d.lock == adLockReadOnly)
     Raise(kNotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
-  // The table's declared type when known: a driver may report a number column as text.
-  ValueKind kind = d.columns.at(index_).type.kind;
-  if (d.baseColumn.value(index_, -1) >= 0 && d.table.columns[d.baseColumn[index_]].type.kind != ValueKind::Dynamic)
-    kind = d.table.columns[d.baseColumn[index_]].type.kind;
-  if (WrongTypeFor(v, kind))
-    Raise(3421, QStringLiteral("Application uses a value of the wrong type for the current operation."));
+  // The table's declared type when the column is one of its own: drivers report some
+  // types (MONEY through ODBC) as text.
+  const int base = d.baseColumn.value(index_, -1);
+  const ValueKind kind = base >= 0 ? d.table.columns[base].type.kind : d.columns.at(index_).type.kind;
+  if (!ConvierteA(v, kind))
+    Raise(err::WrongType, QStringLiteral("Application uses a value of the wrong type for the current operation."));
   Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
   if (d.edit == adEditNone) {
     d.before = row.values;

@@ -15,6 +15,7 @@
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,6 +228,12 @@ QLineEdit* frm_VelmarP::CajaPeriodoFin() const { return txtfields.value(IndicePe
 void frm_VelmarP::Form_Load() {
   // The screen may be the program's main window: its load opens the session.
   KTStuffContable::IniciarSesion();
+  try {
+    // The code box holds what a definition code may hold.
+    CajaCodigo()->setMaxLength(AlmacenVelmar::LargosColumnas().codigo);
+  } catch (...) {
+    // Without the width the box keeps its own.
+  }
   Utilidades::CentrarFormulario(this);
   KTStuffContable::PrepararFormulario(this);
   Inicializa();
@@ -440,14 +447,9 @@ namespace {
 // "Periodo 1".."Periodo 12" of a definition, trimmed, up to the first empty one.
 QStringList PeriodosDefinicion(const QString& codigo) {
   QStringList periodos;
-  for (int i = 1; i <= 12; ++i) {
-    const QString periodo = vbrt::Trim(gDB()
-                                           .DatosTabla(QStringLiteral("[MA_VELMAR]"), vbrt::Trim(codigo),
-                                                       QStringLiteral("Periodo %1").arg(i), QStringLiteral("CODIGO"),
-                                                       Variant(8), QString(), true, false)
-                                           .ToString());
-    if (periodo.isEmpty()) break;
-    periodos << periodo;
+  for (const QString& periodo : AlmacenVelmar::Periodos(codigo).value_or(QStringList())) {
+    if (vbrt::Trim(periodo).isEmpty()) break;
+    periodos << vbrt::Trim(periodo);
   }
   return periodos;
 }
@@ -518,8 +520,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
       return;
     }
     const bool existe = p.Valor<bool>([&] {
-      return gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("CODIGO"), nullptr, Variant(8),
-                                 QString(), true);
+      return AlmacenVelmar::Existe(v);
     });
     if (p.Abandonado()) return;
     if (!existe) {
@@ -575,21 +576,11 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
 // of it: say so once and clear the flag.
 void frm_VelmarP::AvisarDefinicionModificada() {
   const QString codigo = vbrt::Trim(CajaCodigo()->text());
-  const Variant modificado = gDB().DatosTabla(QStringLiteral("[MA_VELMAR]"), codigo, QStringLiteral("MODIFICADO"),
-                                              QStringLiteral("CODIGO"), Variant(8), QString(), true, false);
-  // A missing header row or a null flag reads as empty text: nothing to tell.
-  const QString texto = vbrt::Trim(modificado.ToString());
-  if (texto.isEmpty() || !modificado.ToBool()) return;
+  // A missing header row or a null flag: nothing to tell.
+  if (!AlmacenVelmar::Modificado(codigo)) return;
   MsgBox(QStringLiteral("El Velmar seleccionado ha sido actualizado"), vb::OKOnly + vb::Information,
          QStringLiteral("Aviso al operador"));
-  ado::Recordset rs;
-  rs.Open(QStringLiteral("SELECT CODIGO, MODIFICADO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"),
-          &gDB().gCnn, QList<Variant>{Variant(codigo)}, ado::adOpenDynamic, ado::adLockOptimistic);
-  if (!rs.Eof()) {
-    rs.Fields().Item(QStringLiteral("MODIFICADO")).SetValue(Variant(false));
-    rs.Update();
-  }
-  rs.Close();
+  AlmacenVelmar::QuitarModificado(codigo);
 }
 
 bool frm_VelmarP::Datos_Validos() {

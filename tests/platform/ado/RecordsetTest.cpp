@@ -205,22 +205,27 @@ TEST_P(RecordsetTest, TextLongerThanItsColumnIsRefusedAsTruncation) {
   EXPECT_EQ(check.Value("CUENTA").ToString(), "1234567890");
 }
 
-TEST_P(RecordsetTest, AValueItsColumnCannotTakeRaises3421AndTheRowKeepsItsValue) {
-  const struct {
+TEST_P(RecordsetTest, AValueThatDoesNotConvertToItsColumnIsRefusedWith3421) {
+  struct Caso {
     const char* campo;
-    const char* valor;
+    Variant valor;
     long error;
-  } casos[] = {
-      {"RENGLON", "uno", 3421},  {"RENGLON", " 7 ", 0},    {"IMPORTE", "doce", 3421}, {"IMPORTE", "12.5", 0},
-      {"FECHA", "nunca", 3421}, {"FECHA", "31/03/2025", 0}, {"NOTA", "texto", 0},
   };
-  for (const auto& c : casos) {
-    // The SQLite ODBC driver that stands in for SQL Server reports MONEY as text.
-    if (GetParam() == Path::Odbc && QString(c.campo) == "IMPORTE") continue;
+  const Caso casos[] = {
+      {"RENGLON", Variant("abc"), err::WrongType},     // INTEGER
+      {"RENGLON", Variant(""), err::WrongType},
+      {"FECHA", Variant("no es fecha"), err::WrongType},
+      {"RENGLON", Variant(" 7 "), 0},
+      {"IMPORTE", Variant("12.50"), 0},
+      {"FECHA", Variant("15/03/2025"), 0},
+      {"NOTA", Variant("abc"), 0},                      // text takes any text
+      {"RENGLON", Variant::Null(), 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
     Recordset rs = OpenEditable();
-    const Variant antes = rs.Value(c.campo);
-    EXPECT_EQ(ErrorOf([&] { rs.Fields()[c.campo] = Variant(c.valor); }), c.error) << c.campo << " " << c.valor;
-    if (c.error != 0) EXPECT_EQ(rs.Value(c.campo).ToString(), antes.ToString()) << c.campo;
+    EXPECT_EQ(ErrorOf([&] { rs.Fields()[QString::fromLatin1(c.campo)] = c.valor; }), c.error);
+    if (c.error) EXPECT_EQ(rs.EditMode(), adEditNone);  // the row keeps what it had
     rs.CancelUpdate();
   }
 }

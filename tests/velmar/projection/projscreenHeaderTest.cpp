@@ -27,7 +27,7 @@ TEST_F(ProjscreenFixture, LoadLeavesTheIdleScreenWithTheEmptyGrid) {
   for (const char* k : {"GRABAR", "BORRAR", "CANCELAR", "PLANILLA", "REPORTE"}) EXPECT_FALSE(Habilitado(k)) << k;
   EXPECT_FALSE(frm_->EsAlta || frm_->EsModificacion || frm_->EsBaja || frm_->Grabando || frm_->DatosCargados);
   EXPECT_EQ(Caja(0)->maxLength(), 50);
-  EXPECT_EQ(Caja(1)->maxLength(), 6);
+  EXPECT_EQ(Caja(1)->maxLength(), 10);  // as long as a definition code
   EXPECT_EQ(Caja(2)->maxLength(), 7);
 }
 
