@@ -579,6 +579,8 @@ TEST_F(Recepciones, EscapeYEnterSobreCerrarCierran) {
     EXPECT_EQ(finales_, 1) << modo;
     EXPECT_TRUE(f.isHidden()) << modo;
   }
+}
+
 TEST_F(Recepciones, UnLoteSinSuFilaDeControlNoSeAnula) {
   Linea("03/02/2025", 801, 1, "00000123", 77);
   Linea("03/02/2025", 801, 2, "00000124", 77);
