@@ -7,7 +7,9 @@ class ServiciosPublicaciones {
   virtual ~ServiciosPublicaciones() = default;
   // "Grabar": rewrites the TA_PUBLICACIONES rows of the fiscal year shown.
   virtual void ActualizarDatos() = 0;
-  // "Editar": a new empty document, opened with its program and added to the list.
+  // "Editar": the reference of the selected entry, edited in place.
+  virtual void EditarReferencia() = 0;
+  // "Crear Documento": a new empty document, opened with its program and added to the list.
   virtual void AgregarDoc() = 0;
   // "Eliminar": drops the first selected entry of the list.
   virtual void EliminarDoc() = 0;

@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Runtime.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -35,6 +37,8 @@ QString gArchivoBases;
 namespace {
 
 const QString kBases = QStringLiteral("BASES.TXT");
+const QString kPuertoPorDefecto = QStringLiteral("1433");
+const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
 const QString kCRLF = QStringLiteral("\r\n");
 
 frmAcceso* gActual = nullptr;
@@ -175,7 +179,10 @@ frmAcceso::frmAcceso(QWidget* parent)
   CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
   CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
   TxtPuerto = Caja(framAcceso, "TxtPuerto", QStringLiteral("Ingrese el Puerto "));
-  TxtPuerto->setText(QStringLiteral("1433"));
+  TxtPuerto->setText(kPuertoPorDefecto);
+  // A port is a number: nothing else can be typed into it.
+  TxtPuerto->setMaxLength(5);
+  TxtPuerto->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), TxtPuerto));
   for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor})
     caja->setPlaceholderText(Sugerencia(caja));
 
@@ -229,6 +236,8 @@ frmAcceso::frmAcceso(QWidget* parent)
   connect(CmdRegistrar, &QPushButton::clicked, this, &frmAcceso::Registrar);
   connect(CmdLineaComando, &QPushButton::clicked, this, &frmAcceso::CrearAccesoDirecto);
 
+  TeclasPantalla::Instalar(this, [this] { reject(); });
+
   // Load.
   Utilidades::CentrarFormulario(this, false);
   llenarlist();
@@ -245,8 +254,41 @@ void frmAcceso::Aceptado() {
 }
 
 void frmAcceso::reject() {
+  if (preguntarAlCancelar_ &&
+      MsgBox(QStringLiteral("Sin una conexión a la base de datos el programa no puede continuar y terminará.\r\n"
+                            "¿Desea cancelar y salir del programa?"),
+             vb::YesNo | vb::Question, QStringLiteral("Aviso al Operador")) != vb::Yes)
+    return;
   Aceptar = false;
   QDialog::reject();
+}
+
+bool frmAcceso::EsOracle() const { return CboPlataformaDB->currentIndex() > 0; }
+
+QString frmAcceso::ServidorConexion() const {
+  QString servidor = TxtServidor->text().trimmed();
+  if (EsOracle() || servidor.isEmpty()) return servidor;
+  QString puerto = TxtPuerto->text().trimmed();
+  if (const int dosPuntos = servidor.indexOf(QLatin1Char(':')); dosPuntos >= 0) {
+    puerto = servidor.mid(dosPuntos + 1).trimmed();
+    servidor = servidor.left(dosPuntos).trimmed();
+  }
+  if (servidor.contains(QLatin1Char(',')) || puerto.isEmpty() || puerto == kPuertoPorDefecto) return servidor;
+  return servidor + QLatin1Char(',') + puerto;
+}
+
+frmAcceso::Tecleado frmAcceso::LeerTecleado() const {
+  return {TxtUserId->text(),   TxtUserPassword->text(), TxtDbName->text(),
+          TxtServidor->text(), TxtPuerto->text(),       CboPlataformaDB->currentIndex()};
+}
+
+void frmAcceso::RestaurarTecleado(const Tecleado& t) {
+  TxtUserId->setText(t.usuario);
+  TxtUserPassword->setText(t.clave);
+  TxtDbName->setText(t.base);
+  TxtServidor->setText(t.servidor);
+  TxtPuerto->setText(t.puerto);
+  CboPlataformaDB->setCurrentIndex(t.plataforma);
 }
 
 bool frmAcceso::eventFilter(QObject* watched, QEvent* event) {
@@ -321,6 +363,10 @@ void frmAcceso::AsignarDatosBase() {
   if (dosPuntos >= 0) {
     puerto_ = servidor.mid(dosPuntos + 1);
     servidor = ClaveServidor(servidor);
+  } else if (!seleccion.isEmpty()) {
+    // An entry without a port of its own is on the default port, not on the one of the
+    // entry seen before it: the connection takes the port box.
+    puerto_ = kPuertoPorDefecto;
   }
   TxtServidor->setText(servidor);
   TxtUserId->setText(QString());
@@ -383,10 +429,16 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& servidor, const QString& base, 
     resultado = false;
   }
   try {
-    const QString cadena = QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";") + QStringLiteral("Server=") +
-                           ValorCadena(servidor) + QStringLiteral(";") + QStringLiteral("Database =") +
-                           ValorCadena(base) + QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(usuario) +
-                           QStringLiteral(";") + QStringLiteral("Pwd=") + ValorCadena(clave) + QStringLiteral(";");
+    // Oracle names its database as the data source, as the data-access object opens it.
+    const QString cadena =
+        proveedor == kProveedorOracle
+            ? QStringLiteral("Provider=") + proveedor + QStringLiteral(";Data Source=") + ValorCadena(base) +
+                  QStringLiteral(";User Id=") + ValorCadena(usuario) + QStringLiteral(";Password=") +
+                  ValorCadena(clave) + QStringLiteral(";")
+            : QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";") + QStringLiteral("Server=") +
+                  ValorCadena(servidor) + QStringLiteral(";") + QStringLiteral("Database =") + ValorCadena(base) +
+                  QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(usuario) + QStringLiteral(";") +
+                  QStringLiteral("Pwd=") + ValorCadena(clave) + QStringLiteral(";");
     db.AbrirConexion(cadena);
   } catch (...) {
     resultado = false;
@@ -473,17 +525,26 @@ void frmAcceso::Registrar() {
   if (salir) return;
   paso([&] {
     const Currency puerto = Utilidades::TextoAImporte(TxtPuerto->text());
-    puerto_ = puerto == Currency() ? QStringLiteral("1433") : puerto.ToString();
+    puerto_ = puerto == Currency() ? kPuertoPorDefecto : puerto.ToString();
   });
   paso([&] {
     for (QLineEdit* caja : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName}) caja->setText(caja->text().trimmed());
     servidorRegistro = TxtServidor->text();
+    // A port typed in its own box goes with the entry, so choosing it later connects there.
+    if (!EsOracle() && !servidorRegistro.isEmpty() && !servidorRegistro.contains(QLatin1Char(':')) &&
+        puerto_ != kPuertoPorDefecto)
+      servidorRegistro += QLatin1Char(':') + puerto_;
   });
+  // The probe and the full test go through the platform and the port chosen, as
+  // "Aceptar" will.
+  const QString proveedor = EsOracle() ? kProveedorOracle : QStringLiteral("SQLOLEDB");
+  const QString servidorConexion = ServidorConexion();
+  const Tecleado tecleado = LeerTecleado();
   paso([&] {
     QString usuario, clave;
     CuentaSondeo(usuario, clave);
-    if (!usuario.isEmpty() && ExisteBaseDeDatos(TxtServidor->text(), TxtDbName->text().toUpper(), usuario, clave,
-                                                QStringLiteral("SQLOLEDB"))) {
+    if (!usuario.isEmpty() &&
+        ExisteBaseDeDatos(servidorConexion, TxtDbName->text().toUpper(), usuario, clave, proveedor)) {
       LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
       registrada = true;
     }
@@ -493,7 +554,8 @@ void frmAcceso::Registrar() {
       if (db.gOpenFlag) db.gCnn.Close();
     });
     paso([&] {
-      db.gServidor = TxtServidor->text();
+      db.gServidor = EsOracle() ? QStringLiteral("#") + servidorConexion : servidorConexion;
+      db.gProveedor = proveedor;
       db.gUsuario = TxtUserId->text();
       db.gUserPassWord = TxtUserPassword->text();
       db.gDBName = TxtDbName->text();
@@ -508,6 +570,7 @@ void frmAcceso::Registrar() {
         return;
       }
       LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
+      registrada = true;
     });
     if (salir) return;
   }
@@ -527,14 +590,55 @@ void frmAcceso::Registrar() {
   });
   alFinal = false;
   llenarlist();
+  // The list shows the new entry; the boxes keep what the user typed.
+  {
+    const QSignalBlocker bloqueo(lstBases);
+    const QList<QListWidgetItem*> nueva = lstBases->findItems(nombre.trimmed(), Qt::MatchExactly);
+    if (registrada && !nueva.isEmpty()) lstBases->setCurrentItem(nueva.last());
+  }
+  RestaurarTecleado(tecleado);
+  if (registrada)
+    MsgBox(QStringLiteral("La conexión ") + nombre.trimmed() + QStringLiteral(" quedó registrada."), vb::Information,
+           QStringLiteral("Atencion"));
 }
 
 // --- Desktop launcher -------------------------------------------------------------------------------
+
+namespace {
+// One argument of a desktop entry's Exec line, quoted as the format asks.
+QString CitarExec(const QString& argumento) {
+  QString citado = argumento;
+  for (const QString& c : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral("$")})
+    citado.replace(c, QStringLiteral("\\") + c);
+  citado.replace(QStringLiteral("%"), QStringLiteral("%%"));
+  return QLatin1Char('"') + citado + QLatin1Char('"');
+}
+}  // namespace
+
+QString frmAcceso::ArgumentosAccesoDirecto() const {
+  // The dialog's connection as the start-up reads its command line; the password
+  // never goes into a file on the desktop.
+  QString linea;
+  const QString servidor = EsOracle() ? QStringLiteral("#") + ServidorConexion() : ServidorConexion();
+  const QList<QPair<QString, QString>> items = {{QStringLiteral("@Server"), servidor},
+                                                {QStringLiteral("@DbName"), TxtDbName->text().trimmed()},
+                                                {QStringLiteral("@Usuario"), TxtUserId->text().trimmed()}};
+  for (const auto& [clave, valor] : items) {
+    if (valor.isEmpty() || valor == QLatin1String("#")) continue;
+    if (valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('=')))
+      throw VbError(5, QStringLiteral("Los datos de conexión no pueden contener \";\" ni \"=\"."));
+    linea += clave + QLatin1Char('=') + valor + QLatin1Char(';');
+  }
+  return linea;
+}
 
 void frmAcceso::CrearAccesoDirecto() {
   Procedimiento p{QString()};
   QString carpeta;
   QString ruta;
+  QString argumentos;
+  p.Paso([&] { argumentos = ArgumentosAccesoDirecto(); });
+  if (p.Abandonado()) return;
   p.Paso([&] {
     carpeta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
@@ -542,16 +646,14 @@ void frmAcceso::CrearAccesoDirecto() {
     ruta = QDir(carpeta).filePath(QStringLiteral("Zelto Avisos.desktop"));
   });
   p.Paso([&] {
-    // A desktop entry: the program's path, quoted as the format asks.
-    QString programa = KTStuffContable::CarpetaPrograma() + KTStuffContable::NombrePrograma();
-    QString citado = programa;
-    for (const QString& c : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral("$")})
-      citado.replace(c, QStringLiteral("\\") + c);
-    citado.replace(QStringLiteral("%"), QStringLiteral("%%"));
+    // A desktop entry: the program's path and the connection, quoted as the format asks.
+    const QString programa = KTStuffContable::CarpetaPrograma() + KTStuffContable::NombrePrograma();
+    QString exec = CitarExec(programa);
+    if (!argumentos.isEmpty()) exec += QLatin1Char(' ') + CitarExec(argumentos);
     const QString contenido = QStringLiteral("[Desktop Entry]\n"
                                              "Type=Application\n"
                                              "Name=Zelto Avisos\n"
-                                             "Exec=\"") + citado + QStringLiteral("\"\n"
+                                             "Exec=") + exec + QStringLiteral("\n"
                                              "Icon=") + programa + QStringLiteral("\n"
                                              "Terminal=false\n");
     QFile archivo(ruta);
@@ -570,14 +672,26 @@ void frmAcceso::SetPresentador(Presentador presentador) { PresentadorActual() = 
 
 bool frmAcceso::Mostrar(DatosConexion& datos) {
   frmAcceso dialogo;
+  // A server shown again after a failed try keeps its platform ("#" marks Oracle) and
+  // its port (SQL Server's "server,port") in their own boxes.
+  QString servidor = datos.Servidor;
+  const bool oracle = datos.Plataforma > 0 || servidor.contains(QLatin1Char('#'));
+  if (oracle) {
+    servidor.remove(QLatin1Char('#'));
+  } else if (const int coma = servidor.lastIndexOf(QLatin1Char(',')); coma > 0) {
+    dialogo.TxtPuerto->setText(servidor.mid(coma + 1).trimmed());
+    servidor = servidor.left(coma).trimmed();
+  }
   dialogo.TxtDbName->setText(datos.DbName);
-  dialogo.TxtServidor->setText(datos.Servidor);
+  dialogo.TxtServidor->setText(servidor);
   dialogo.TxtUserId->setText(datos.UserId);
   dialogo.TxtUserPassword->setText(datos.UserPassword);
-  dialogo.CboPlataformaDB->setCurrentIndex(datos.Plataforma > 0 ? 1 : 0);
+  dialogo.CboPlataformaDB->setCurrentIndex(oracle ? 1 : 0);
 
   frmAcceso* anterior = gActual;  // "Registrar" may bring up a dialog over this one
   gActual = &dialogo;
+  // Only the outermost dialog stands between the program and its end.
+  dialogo.preguntarAlCancelar_ = anterior == nullptr;
   if (PresentadorActual())
     PresentadorActual()(dialogo);
   else
@@ -586,7 +700,7 @@ bool frmAcceso::Mostrar(DatosConexion& datos) {
 
   if (dialogo.Aceptar) {
     datos.DbName = dialogo.TxtDbName->text();
-    datos.Servidor = dialogo.TxtServidor->text();
+    datos.Servidor = dialogo.ServidorConexion();
     datos.UserId = dialogo.TxtUserId->text();
     datos.UserPassword = dialogo.TxtUserPassword->text();
     datos.Plataforma = dialogo.CboPlataformaDB->currentIndex();

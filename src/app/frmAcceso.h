@@ -62,8 +62,19 @@ class frmAcceso : public QDialog {
   bool EjecutarCmdRegDB(const QString& programa, const QStringList& argumentos, QString& mensajeError);
   // "Registrar": test the typed connection and append it to BASES.TXT.
   void Registrar();
-  // "Crear Acceso Directo": a launcher "Zelto Avisos" of the program on the desktop.
+  // "Crear Acceso Directo": a launcher "Zelto Avisos" of the program on the desktop,
+  // started with the dialog's connection.
   void CrearAccesoDirecto();
+  // That connection as the program's command line: "@Server=...;@DbName=...;@Usuario=...;"
+  // (the items with a value; never the password).
+  QString ArgumentosAccesoDirecto() const;
+
+  // The server as the connection takes it: with ORACLE chosen, the server box alone;
+  // for SQL Server, a port typed after ":" in the server box or in the port box (other
+  // than the default 1433) joins the server as "server,port".
+  QString ServidorConexion() const;
+  // True with "ORACLE" chosen in the platform box.
+  bool EsOracle() const;
 
   // The hint of a box (shown as its placeholder).
   static QString Sugerencia(const QLineEdit* caja);
@@ -105,6 +116,16 @@ class frmAcceso : public QDialog {
 
  private:
   void Aceptado();
+  // The boxes and the platform as the user left them.
+  struct Tecleado {
+    QString usuario, clave, base, servidor, puerto;
+    int plataforma = 0;
+  };
+  Tecleado LeerTecleado() const;
+  void RestaurarTecleado(const Tecleado& t);
+  // Shown where cancelling leaves the program without a connection, so it ends: the
+  // user is asked first.
+  bool preguntarAlCancelar_ = false;
   QString rutaBases_;
   // The entry last found by DatosBase.
   QString servidorEntrada_, baseEntrada_, campo3Entrada_, campo4Entrada_;

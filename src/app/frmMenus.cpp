@@ -18,10 +18,11 @@ frmMenus::frmMenus(QWidget* parent) : QWidget(parent) {
       if (publicaciones_) (publicaciones_->*procedimiento)();
     });
   };
-  item(mnuopcionesAgregar, "mnuopcionesAgregar", QStringLiteral("Editar"), &ServiciosPublicaciones::AgregarDoc);
+  item(mnuopcionesAgregar, "mnuopcionesAgregar", QStringLiteral("Editar"), &ServiciosPublicaciones::EditarReferencia);
   item(mnuopcioneseliminar, "mnuopcioneseliminar", QStringLiteral("Eliminar"), &ServiciosPublicaciones::EliminarDoc);
   item(mnuopcionesNuevo, "mnuopcionesNuevo", QStringLiteral("Nuevo"), &ServiciosPublicaciones::NuevoDoc);
   item(MnuArchivosGrabar, "MnuArchivosGrabar", QStringLiteral("Grabar"), &ServiciosPublicaciones::ActualizarDatos);
+  item(mnuopcionesCrear, "mnuopcionesCrear", QStringLiteral("Crear Documento"), &ServiciosPublicaciones::AgregarDoc);
 }
 
 frmMenus& frmMenus::Instancia() {

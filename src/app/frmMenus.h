@@ -24,6 +24,7 @@ class frmMenus : public QWidget {
   QAction* mnuopcionesAgregar;
   QAction* mnuopcioneseliminar;
   QAction* mnuopcionesNuevo;
+  QAction* mnuopcionesCrear;
   QAction* MnuArchivosGrabar;
 
  private:

@@ -1,6 +1,7 @@
 #include "publications/FrmBiblioGrafia.h"
 
 #include "app/KTStuffContable.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,7 @@ FrmBiblioGrafia::FrmBiblioGrafia(QWidget* parent) : QWidget(parent) {
   KTStuffContable::PrepararFormulario(this);
   Utilidades::CentrarFormulario(this, false);
   Cargar_Bibliografia();
+  TeclasPantalla::Instalar(this, [this] { aceptar_->click(); });
 }
 
 void FrmBiblioGrafia::Cargar_Bibliografia() {

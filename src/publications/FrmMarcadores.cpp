@@ -8,7 +8,9 @@
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/definition/KtVelmRp.h"
@@ -18,6 +20,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -32,6 +36,11 @@ constexpr int kRolImagen = Qt::UserRole + 1;
 const QString kRaiz = QStringLiteral("D");
 
 constexpr auto Px = EnTwips::APixeles;
+
+QPointer<FrmMarcadores>& VentanaAbierta() {
+  static QPointer<FrmMarcadores> ventana;
+  return ventana;
+}
 
 QFont FuenteFija() {
   QFont f(QStringLiteral("Courier New"));
@@ -73,6 +82,10 @@ FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
   tree_->setFont(FuenteFija());
   tree_->setRootIsDecorated(true);
   tree_->setSortingEnabled(false);
+  // Long lines scroll sideways rather than lose their amounts to an ellipsis.
+  tree_->setTextElideMode(Qt::ElideNone);
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   // No node text can be edited.
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -81,11 +94,16 @@ FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
   frmCuenta_->setGeometry(Px(5880), 0, Px(4455), Px(3615));
   toolbar_ = new QToolBar(frmCuenta_);
   toolbar_->setObjectName(QStringLiteral("Toolbar1"));
-  toolbar_->setGeometry(Px(120), Px(240), Px(1575), Px(390));
+  // Wide enough for the four captions: none hides behind an overflow mark.
+  toolbar_->setGeometry(Px(120), Px(240), Px(4215), Px(390));
+  // Picture buttons, named by their tool tips: four captions would not fit the frame.
   const QStringList botones = {QStringLiteral("Agregar Grupo"), QStringLiteral("Agregar Cuenta"),
                                QStringLiteral("Eliminar Grupo"), QStringLiteral("Eliminar Cuenta")};
+  const QStyle::StandardPixmap imagenes[] = {QStyle::SP_FileDialogNewFolder, QStyle::SP_ArrowLeft,
+                                             QStyle::SP_TrashIcon, QStyle::SP_ArrowRight};
+  toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (int i = 0; i < botones.size(); ++i) {
-    QAction* a = toolbar_->addAction(botones[i]);
+    QAction* a = toolbar_->addAction(style()->standardIcon(imagenes[i]), botones[i]);
     a->setToolTip(botones[i]);
     connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
   }
@@ -131,9 +149,24 @@ FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
   Asignar_Cuentas(cuentasAsignadas_);
   frmTree_->setEnabled(true);
   frmCuenta_->setEnabled(true);
+  TeclasPantalla::Instalar(this, [this] { cmdCancelar_->click(); });
 }
 
 FrmMarcadores::~FrmMarcadores() = default;
+
+FrmMarcadores* FrmMarcadores::Abierta() { return VentanaAbierta().data(); }
+
+FrmMarcadores* FrmMarcadores::Abrir() {
+  QPointer<FrmMarcadores>& abierta = VentanaAbierta();
+  if (!abierta) {
+    abierta = new FrmMarcadores;
+    abierta->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  abierta->show();
+  abierta->raise();
+  abierta->activateWindow();
+  return abierta;
+}
 
 void FrmMarcadores::closeEvent(QCloseEvent* event) {
   // A close in the middle of a save would drop the screen under the running save.
@@ -207,7 +240,9 @@ QString FrmMarcadores::NumeroGrupo() const {
 void FrmMarcadores::CmdAddGrupo_Click() {
   QTreeWidgetItem* raiz = Nodo(kRaiz);
   for (;;) {
-    QString nombre = InputBox(QStringLiteral("Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) "));
+    // The box takes the 45 characters a name may have, so the label fits its column.
+    QString nombre = InputBoxLimitado(QStringLiteral("Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) "),
+                                      QString(), 45);
     if (nombre.trimmed().isEmpty()) return;
     if (nombre.trimmed().size() > 45) nombre = nombre.left(45);
     // "|" separates the parts of a node key; inside a name it would split the label.
@@ -249,7 +284,7 @@ void FrmMarcadores::lstCuentas_DblClick() {
   });
   p.Paso([&] {
     grupo->setExpanded(true);
-    AgregarNodo(grupo, QStringLiteral("C") + Clave(grupo) + codigo + QStringLiteral("|"), codigo, 2);
+    AgregarNodo(grupo, QStringLiteral("C") + Clave(grupo) + codigo + QStringLiteral("|"), texto.trimmed(), 2);
     tree_->setCurrentItem(grupo);
     const int fila = lista_->row(item);
     delete lista_->takeItem(fila);
@@ -277,9 +312,10 @@ void FrmMarcadores::EliminarCuenta() {
   if (guardando_) return;
   QTreeWidgetItem* cuenta = tree_->currentItem();
   if (!cuenta || Tipo(Clave(cuenta)) != QLatin1Char('C')) return;
-  const QString texto = cuenta->text(0);
-  const int guion = texto.indexOf(QLatin1Char('-'));
-  const QString codigo = (guion >= 0 ? texto.left(guion) : texto.left(15)).trimmed();
+  // The code comes from the node's key: its text also carries the account's name,
+  // which may hold a "-" of its own.
+  QString grupo, codigo;
+  PartirClaveCuenta(Clave(cuenta), grupo, codigo);
   const QString descripcion =
       gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("Descripcion")).ToString();
   lista_->addItem(codigo + QStringLiteral(" - ") + descripcion);
@@ -374,13 +410,7 @@ QString FrmMarcadores::LetrasSaldo(Currency importe) {
 }
 
 QString FrmMarcadores::TextoImporte(Currency importe) {
-  std::int64_t raw = importe.Raw();
-  if (raw < 0) raw = -raw;
-  const std::int64_t enteros = raw / 10000;
-  QString decimales = QStringLiteral("%1").arg(raw % 10000, 4, 10, QLatin1Char('0'));
-  while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
-  if (decimales.isEmpty()) return QString::number(enteros);
-  return (enteros == 0 ? QString() : QString::number(enteros)) + QLatin1Char('.') + decimales;
+  return vbrt::Format(importe < Currency() ? Currency() - importe : importe, QStringLiteral("#,##0.00"));
 }
 
 // --- Save and rebuild -------------------------------------------------------------
@@ -518,17 +548,21 @@ void FrmMarcadores::ArmarArbol() {
           AgregarNodo(raiz, QStringLiteral("G|") + etiqueta + QStringLiteral("|"),
                       etiqueta.leftJustified(40, QLatin1Char(' ')) + LetrasSaldo(total) + TextoImporte(total), 1);
       ado::Recordset det;
-      det.Open(QStringLiteral("SELECT * FROM AUX_TOTALES_DET WHERE LTRIM(RTRIM(Nombre_Grupo)) = ? ORDER BY CUENTA"),
+      det.Open(QStringLiteral("SELECT D.CUENTA, D.SALDO, C.Descripcion FROM AUX_TOTALES_DET D LEFT JOIN MA_CUENTAS C "
+                              "ON LTRIM(RTRIM(C.Codigo)) = LTRIM(RTRIM(D.CUENTA)) "
+                              "WHERE LTRIM(RTRIM(D.Nombre_Grupo)) = ? ORDER BY D.CUENTA"),
                &gDB().gCnn, QList<Variant>{Variant(etiqueta)});
       while (!det.Eof()) {
         const QString codigo = Utilidades::NoNuloTexto(det.Value(QStringLiteral("CUENTA"))).trimmed();
+        const QString nombre = Utilidades::NoNuloTexto(det.Value(QStringLiteral("Descripcion"))).trimmed();
         const Currency saldo = Utilidades::NoNuloImporte(det.Value(QStringLiteral("SALDO")));
         cuentasAsignadas_ += codigo + QLatin1Char('|');
         const QString clave = QStringLiteral("CG|") + etiqueta + QLatin1Char('|') + codigo + QLatin1Char('|');
         // The same account twice in a group (a table written elsewhere) shows once.
         if (!nodos_.contains(clave))
           AgregarNodo(grupo, clave,
-                      codigo.leftJustified(15, QLatin1Char(' ')) + QStringLiteral("  ") + LetrasSaldo(saldo) +
+                      codigo.leftJustified(15, QLatin1Char(' ')) + QStringLiteral("  ") +
+                          nombre.leftJustified(35, QLatin1Char(' ')) + QStringLiteral("  ") + LetrasSaldo(saldo) +
                           TextoImporte(saldo),
                       2);
         det.MoveNext();

@@ -25,6 +25,11 @@ class FrmMarcadores : public QWidget {
   explicit FrmMarcadores(QWidget* parent = nullptr);
   ~FrmMarcadores() override;
 
+  // The one groupings window: shown and brought forward when it is open, else opened.
+  // Two windows would each rewrite the whole grouping over the other's.
+  static FrmMarcadores* Abrir();
+  static FrmMarcadores* Abierta();
+
   // --- Screen events ---------------------------------------------------------------
   void CmdAceptar_Click();          // save, rebuild, refill the list
   void Command1_Click();            // report menu at the pointer
@@ -50,7 +55,8 @@ class FrmMarcadores : public QWidget {
 
   // The two formulas the reports receive (company; period and fiscal-year start).
   static QStringList FormulasReporte();
-  // "D)", "H)" or two blanks, and the amount as the tree shows it.
+  // "D)", "H)" or two blanks, and the amount as the tree shows it (as money is shown
+  // throughout the program: regional grouping, two decimals).
   static QString LetrasSaldo(Currency importe);
   static QString TextoImporte(Currency importe);
 
@@ -80,6 +86,10 @@ class FrmMarcadores : public QWidget {
   QTreeWidget* tree_ = nullptr;
   QListWidget* lista_ = nullptr;
   QToolBar* toolbar_ = nullptr;
+ public:
+  QToolBar* Toolbar1() const { return toolbar_; }
+
+ private:
   QPushButton* cmdAceptar_ = nullptr;
   QPushButton* command1_ = nullptr;
   QPushButton* cmdCancelar_ = nullptr;

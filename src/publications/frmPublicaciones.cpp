@@ -8,10 +8,12 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/EntornoUi.h"
 #include "platform/ui/Listados.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
@@ -22,10 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -39,6 +44,23 @@ void TocarArchivo(const QString& ruta) {
     throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"), QStringLiteral("frmPublicaciones"));
   f.close();
 }
+
+// The in-place editor of a reference takes no more than its column holds.
+class DelegadoReferencia : public QStyledItemDelegate {
+ public:
+  DelegadoReferencia(int largo, QObject* padre) : QStyledItemDelegate(padre), largo_(largo) {}
+  QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+    if (auto* caja = qobject_cast<QLineEdit*>(editor); caja && largo_ > 0) caja->setMaxLength(largo_);
+    return editor;
+  }
+
+ private:
+  int largo_;
+};
+
+const QString kTextoSinVinculo = QStringLiteral("¡Para el archivo seleccionado no hay vínculo definido!");
+const QString kTituloSinVinculo = QStringLiteral("Falta vinculación de archivo");
 }  // namespace
 
 frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
@@ -66,8 +88,22 @@ frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
   connect(lista_, &QWidget::customContextMenuRequested, this, [this] { MostrarMenu(); });
   // The end of an in-place edit of a reference rewrites the year's rows.
   connect(lista_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int columna) {
-    if (!cargando_ && columna == 0) ActualizarDatos();
+    if (cargando_ || columna != 0) return;
+    enEdicion_ = true;
+    ActualizarDatos();
+    enEdicion_ = false;
   });
+
+  try {
+    largoReferencia_ = Controles::LargoColumna(QStringLiteral("TA_PUBLICACIONES"), QStringLiteral("REFERENCIA"), gDB().gCnn);
+    largoArchivo_ = Controles::LargoColumna(QStringLiteral("TA_PUBLICACIONES"), QStringLiteral("ARCHIVO"), gDB().gCnn);
+  } catch (const VbError&) {
+    // without the widths the save itself refuses what does not fit
+  }
+  lista_->setItemDelegateForColumn(0, new DelegadoReferencia(largoReferencia_, lista_));
+  TeclasPantalla::Instalar(
+      this, [this] { barra_->Boton(QStringLiteral("CERRAR"))->click(); },
+      [this](int tecla) { return barra_->ProcesarTecla(tecla); });
 
   Utilidades::CentrarFormulario(this, false);
   KTStuffContable::PrepararFormulario(this);
@@ -141,6 +177,18 @@ void frmPublicaciones::CargarPublicaciones() {
   cargando_ = false;
 }
 
+void frmPublicaciones::RecargarLista() {
+  // The edited row is still in use until its edit ends: the list is rebuilt after.
+  if (enEdicion_) {
+    QMetaObject::invokeMethod(this, [this] { RecargarLista(); }, Qt::QueuedConnection);
+    return;
+  }
+  cargando_ = true;
+  lista_->clear();
+  cargando_ = false;
+  CargarPublicaciones();
+}
+
 int frmPublicaciones::Longitud(int columna) {
   const QString cabecera = lista_->headerItem()->text(columna - 1);
   int ancho = cabecera.size() * 100;
@@ -193,8 +241,16 @@ void frmPublicaciones::ActualizarDatos() {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& r) {
     Utilidades::RelojDeArena(false);
+    if (e.Number() == 3421) {
+      MsgBox(QStringLiteral("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
+                            "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: "),
+             vb::Critical, QStringLiteral("Error en conversion de datos"));
+      return 0;
+    }
     return Utilidades::InformarError(e, 18, r);
   });
+  // "Omitir" cannot go on inside the rewrite: the rest would be stored without the row.
+  p.SetIgnorarTermina(true);
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
   bool enTransaccion = false;
   p.Paso([&] {
@@ -202,14 +258,29 @@ void frmPublicaciones::ActualizarDatos() {
     enTransaccion = true;
   });
   p.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
-  for (int i = 0; i < lista_->topLevelItemCount() && !p.Abandonado(); ++i) {
+  // Written through a recordset, so a value its column cannot take is told as such.
+  ado::Recordset rs;
+  p.Paso([&] {
+    rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE 1 = 0"), &cn, ado::adOpenDynamic,
+            ado::adLockOptimistic);
+  });
+  for (int i = 0; i < lista_->topLevelItemCount() && !p.Abandonado() && rs.IsOpen(); ++i) {
     const QTreeWidgetItem* fila = lista_->topLevelItem(i);
     if (fila->text(0).isEmpty()) continue;
     p.Paso([&] {
-      cn.Execute(QStringLiteral("INSERT INTO TA_PUBLICACIONES (REFERENCIA, ARCHIVO, EJERCICIO) VALUES (?, ?, ?)"),
-                 {Variant(fila->text(0)), Variant(fila->text(1)), ejercicio});
+      rs.AddNew();
+      try {
+        rs(QStringLiteral("Referencia")) = Variant(fila->text(0));
+        rs(QStringLiteral("Archivo")) = Variant(fila->text(1));
+        rs(QStringLiteral("Ejercicio")) = ejercicio;
+        rs.Update();
+      } catch (...) {
+        rs.CancelUpdate();  // a retry starts the row afresh
+        throw;
+      }
     });
   }
+  if (rs.IsOpen()) rs.Close();
   if (!enTransaccion) return;
   bool confirmado = false;
   if (!p.Abandonado()) confirmado = p.Paso([&] { cn.CommitTrans(); });
@@ -219,12 +290,14 @@ void frmPublicaciones::ActualizarDatos() {
     } catch (...) {
     }
   }
+  // What could not be stored does not stay in the list as if it were.
+  if (!confirmado) RecargarLista();
 }
 
-void frmPublicaciones::NuevoDoc() {
+bool frmPublicaciones::EjercicioAdmite() {
   // Its failures end the operation without a message.
   Procedimiento p(QStringLiteral("NuevoDoc"), [](const VbError&, const QString&) { return 0; });
-  bool seguir = false;
+  bool admite = false;
   p.Paso([&] {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn,
@@ -242,9 +315,33 @@ void frmPublicaciones::NuevoDoc() {
              vb::Critical, QStringLiteral("Aviso al operador!!!"));
       return;
     }
-    seguir = true;
+    admite = true;
   });
-  if (!seguir) return;
+  return admite;
+}
+
+bool frmPublicaciones::RutaCabe(const QString& ruta) {
+  if (largoArchivo_ <= 0 || ruta.size() <= largoArchivo_) return true;
+  MsgBox(QStringLiteral("La ruta del archivo tiene %1 caracteres y no puede pasar de %2. Elija un archivo de ruta "
+                        "más corta.")
+             .arg(ruta.size())
+             .arg(largoArchivo_),
+         vb::Exclamation, QStringLiteral("Aviso al Operador..."));
+  return false;
+}
+
+void frmPublicaciones::AbrirConAviso(const QString& ruta) {
+  const int resultado = Entorno::AbrirConPrograma(this, QString(), ruta, QString(), QString(), 1);
+  if (resultado == 31) {
+    MsgBox(kTextoSinVinculo, vb::Information, kTituloSinVinculo);
+  } else if (resultado == 2) {
+    MsgBox(QStringLiteral("No se encontró el archivo ") + ruta, vb::Exclamation, kTituloSinVinculo);
+  }
+}
+
+void frmPublicaciones::NuevoDoc() {
+  Procedimiento p(QStringLiteral("NuevoDoc"), [](const VbError&, const QString&) { return 0; });
+  if (!EjercicioAdmite()) return;
   CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
   try {
     dlg.SetCancelError(true);
@@ -258,6 +355,7 @@ void frmPublicaciones::NuevoDoc() {
     return;
   }
   const QString ruta = dlg.FileName();
+  if (!RutaCabe(ruta)) return;
   for (int i = 0; i < lista_->topLevelItemCount(); ++i) {
     if (lista_->topLevelItem(i)->text(1).compare(ruta, Qt::CaseInsensitive) == 0) {
       MsgBox(QStringLiteral("El archivo ya existe"), 6, QStringLiteral("Atención"));
@@ -276,6 +374,8 @@ void frmPublicaciones::AgregarDoc() {
     dlg.SetCancelError(true);
     dlg.SetFilter(QStringLiteral("Documento Word|*.doc|Hoja de Datos|*.xls|Base de Datos Access|*.mdb|"
                                  "Presentación de PowerPoint|*.ppt"));
+    // A new document: the name of the last file chosen is no suggestion for it.
+    dlg.SetFileName(QString());
     dlg.ShowSave();
   } catch (const VbError& e) {
     if (e.Number() != CommonDialog::kErrorCancelar) Utilidades::InformarError(e, 18, QStringLiteral("AgregarDoc"));
@@ -283,16 +383,23 @@ void frmPublicaciones::AgregarDoc() {
     return;
   }
   const QString ruta = dlg.FileName();
-  Procedimiento p(QStringLiteral("AgregarDoc"));
-  p.Paso([&] {
-    if (!ruta.isEmpty()) TocarArchivo(ruta);
+  if (ruta.isEmpty() || !RutaCabe(ruta)) return;
+  // A file that could not be made is neither opened nor listed.
+  Procedimiento p(QStringLiteral("AgregarDoc"), [](const VbError& e, const QString& r) {
+    Utilidades::InformarError(e, 18, r);
+    return 0;
   });
-  p.Paso([&] {
-    if (Entorno::AbrirConPrograma(this, QString(), ruta, QString(), QString(), 1) == 31)
-      MsgBox(QStringLiteral("¡Para el archivo seleccionado no hay vínculo definido!"), vb::Information,
-             QStringLiteral("Falta vinculación de archivo"));
-  });
-  p.Paso([&] { AgregarFila(QString(), ruta); });
+  if (!p.Paso([&] { TocarArchivo(ruta); })) return;
+  AbrirConAviso(ruta);
+  AgregarFila(QString(), ruta);
+}
+
+void frmPublicaciones::EditarReferencia() {
+  QTreeWidgetItem* fila = PrimeraSeleccionada();
+  if (!fila) fila = lista_->currentItem();
+  if (!fila) return;
+  lista_->setCurrentItem(fila);
+  lista_->editItem(fila, 0);
 }
 
 void frmPublicaciones::EliminarDoc() {
@@ -302,16 +409,14 @@ void frmPublicaciones::EliminarDoc() {
 void frmPublicaciones::lstPublicaciones_DblClick() {
   QTreeWidgetItem* fila = PrimeraSeleccionada();
   if (!fila) return;
-  KTStuffContable::AbrirDocumento(Utilidades::QuitarCaracteres(fila->text(1), QStringLiteral("\"")), true);
+  AbrirConAviso(Utilidades::QuitarCaracteres(fila->text(1), QStringLiteral("\"")));
 }
 
-void frmPublicaciones::CmdMarcadores_Click() {
-  auto* f = new FrmMarcadores;
-  f->show();
-}
+void frmPublicaciones::CmdMarcadores_Click() { FrmMarcadores::Abrir(); }
 
 void frmPublicaciones::MostrarMenu() {
   frmMenus::Instancia().SetPublicaciones(this);
+  frmMenus::Instancia().mnuopcionesAgregar->setEnabled(lista_->topLevelItemCount() > 0);
   frmMenus::Instancia().mnuopciones->popup(QCursor::pos());
 }
 
@@ -325,13 +430,15 @@ void frmPublicaciones::UtilTav1_AccionBarra(const QString& claveRecibida) {
   } else if (clave == QLatin1String("PLANILLA")) {
     Procedimiento p(QStringLiteral("UtilTav1_AccionBarra"));
     p.Paso([] {
-      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_PUBLICACIONES"),
+      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_PUBLICACIONES"), gDB().gConnString,
                                 QStringLiteral("Referencia a Archivos de Publicaciones"));
     });
   } else if (clave == QLatin1String("NUEVO")) {
     HabilitarBotones(false);
-    referencia_ = InputBox(QStringLiteral("Introduzca una refencia al archivo que intenta vincular"),
-                           QStringLiteral("Vinculacion de datos"));
+    // A year that takes no publications is told before anything is typed.
+    if (!EjercicioAdmite()) return;
+    referencia_ = InputBoxLimitado(QStringLiteral("Introduzca una refencia al archivo que intenta vincular"),
+                                   QStringLiteral("Vinculacion de datos"), largoReferencia_ > 0 ? largoReferencia_ : 32767);
     if (referencia_.isEmpty()) {
       MsgBox(QStringLiteral("No ha Ingresado Ninguna Referencia de Archivo\r         No podrá Agregar un Nuevo Archivo"),
              vb::OKOnly, QStringLiteral("Aviso al Operador..."));

@@ -19,6 +19,7 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
 
   // The context menu's four operations.
   void ActualizarDatos() override;
+  void EditarReferencia() override;
   void AgregarDoc() override;
   void EliminarDoc() override;
   void NuevoDoc() override;
@@ -33,6 +34,9 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
   UtilTav* UtilTav1() const { return barra_; }
   QPushButton* CmdMarcadores() const { return marcadores_; }
   QString Referencia() const { return referencia_; }
+  // The most a reference or a path may hold: the widths of their columns (0: no limit known).
+  int LargoReferencia() const { return largoReferencia_; }
+  int LargoArchivo() const { return largoArchivo_; }
 
   // The file details of a path: size with its sign blank, short date, hh:mm.
   static void LlenarDetalles(QTreeWidgetItem* fila);
@@ -42,6 +46,15 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
 
  private:
   void CargarPublicaciones();
+  // The list again as the table holds it.
+  void RecargarLista();
+  // Whether the active year takes publications: with no row nothing is said; a year
+  // not closed is refused with its message.
+  bool EjercicioAdmite();
+  // A path longer than its column is refused with a message.
+  bool RutaCabe(const QString& ruta);
+  // Opens a document in the desktop's program for its type; tells when there is none.
+  void AbrirConAviso(const QString& ruta);
   int Longitud(int columna);
   void HabilitarBotones(bool estado);
   void Existe_Marcador();
@@ -54,4 +67,7 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
   QString referencia_;
   QString tabla_;
   bool cargando_ = false;
+  bool enEdicion_ = false;
+  int largoReferencia_ = 0;
+  int largoArchivo_ = 0;
 };

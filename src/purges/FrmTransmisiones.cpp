@@ -8,6 +8,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 
@@ -42,6 +43,9 @@ FrmTransmisiones::FrmTransmisiones(QWidget* parent) : QWidget(parent) {
   CmdCerrar->setObjectName(QStringLiteral("CmdCerrar"));
   CmdCerrar->setGeometry(Px(3360), Px(120), Px(2415), Px(255));
   connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { ListView1_ItemClick(i); });
+  // The arrow keys and the other ways of moving in the list count as a click.
+  connect(ListView1, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* actual) { ListView1_ItemClick(actual); });
   connect(CmdAnular, &QPushButton::clicked, this, &FrmTransmisiones::CmdAnular_Click);
   connect(CmdCerrar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -49,6 +53,7 @@ FrmTransmisiones::FrmTransmisiones(QWidget* parent) : QWidget(parent) {
   Utilidades::CentrarFormulario(this, false);
   Cargar_Transmisiones();
   if (ListView1->topLevelItemCount() > 0) ListView1_ItemClick(ListView1->topLevelItem(0));
+  TeclasPantalla::Instalar(this, [this] { CmdCerrar->click(); });
 }
 
 FrmTransmisiones::~FrmTransmisiones() = default;
@@ -96,8 +101,18 @@ void FrmTransmisiones::CmdAnular_Click() {
     return;
   bool ok = false;
   const int n = item->text(0).trimmed().toInt(&ok);
-  if (ok) Anular_Transmision(n);
+  bool anulada = false;
+  if (ok) anulada = Anular_Transmision(n);
+  const QString id = item->text(0);
   Cargar_Transmisiones();
+  // The same batch stays the current line, so "Anular" follows its new state.
+  const QList<QTreeWidgetItem*> mismo = ListView1->findItems(id, Qt::MatchExactly, 0);
+  if (!mismo.isEmpty()) {
+    ListView1->setCurrentItem(mismo.first());
+    ListView1_ItemClick(mismo.first());
+  }
+  if (anulada)
+    MsgBox(QStringLiteral("La Recepción ") + id.trimmed() + QStringLiteral(" quedó anulada."), vb::Information, kAviso);
 }
 
 bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {

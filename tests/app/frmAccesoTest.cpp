@@ -212,7 +212,7 @@ TEST_F(frmAccesoTest, ElegirUnaEntradaLlenaLasCajasYAceptarLasDevuelve) {
     EXPECT_EQ(f.TxtServidor->text(), "");
     EXPECT_EQ(f.TxtUserId->text(), "");        // the user and password are emptied
     EXPECT_EQ(f.TxtUserPassword->text(), "");
-    EXPECT_EQ(f.TxtPuerto->text(), "1500");    // the last port seen stays
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");    // no port of its own: the default, not the last seen
     Escribir(f.TxtUserId, "ADMIN");
     Clic(f.bcAceptar);
   });
@@ -287,7 +287,9 @@ TEST_F(frmAccesoTest, RegistrarContraUnaBaseBuenaAgregaLaEntrada) {
   Escribir(f.TxtPuerto, "");
   Clic(f.CmdRegistrar);
 
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_EQ(mensajes_.shown[0].text, "La conexión CONTAB / quedó registrada.");
+  EXPECT_EQ(mensajes_.shown[0].style, vb::Information);
   EXPECT_EQ(LeerBases(), "CONTAB /,contab,contab," + Utilidades::Codificar("contab") + ",\r\n");
   // The connection values are the registered ones; the connection is closed again
   // until the caller opens it from the boxes.
@@ -296,10 +298,11 @@ TEST_F(frmAccesoTest, RegistrarContraUnaBaseBuenaAgregaLaEntrada) {
   EXPECT_EQ(gDB().gUsuario, "ADMIN");
   EXPECT_EQ(gDB().gServidor, "");
   EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
-  // The list is read again and its first entry fills the boxes.
+  // The list is read again with the new entry chosen; the boxes keep what was typed.
   EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB /"}));
+  EXPECT_EQ(f.lstBases->currentRow(), 0);
   EXPECT_EQ(f.TxtDbName->text(), "contab");
-  EXPECT_EQ(f.TxtUserId->text(), "");
+  EXPECT_EQ(f.TxtUserId->text(), "ADMIN");
   EXPECT_EQ(f.Puerto(), "1433");
   EXPECT_FALSE(f.Aceptar);
 }
@@ -362,8 +365,10 @@ TEST_F(frmAccesoTest, RegistrarDespuesDeElegirOtraEntradaNoLaTomaPorRepetida) {
   Escribir(f.TxtServidor, "");
   Escribir(f.TxtUserId, "ADMIN");
   Clic(f.CmdRegistrar);
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  EXPECT_EQ(Textos(), QStringList({"La conexión NUEVA / quedó registrada."}));
   EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB / SRV01", "NUEVA /"}));
+  EXPECT_EQ(f.lstBases->currentRow(), 1);
+  EXPECT_EQ(f.TxtDbName->text(), "nueva");
 }
 
 TEST_F(frmAccesoTest, ElTextoDelServidorConCaracteresPeligrososSeRechaza) {
@@ -420,7 +425,7 @@ TEST_F(frmAccesoTest, LaSondaConCuentaConfiguradaRegistraSinTocarLosValoresDelPr
   Escribir(f.TxtServidor, "");
   Clic(f.CmdRegistrar);
   qunsetenv("VELMAR_REGISTRO_USUARIO");
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  EXPECT_EQ(Textos(), QStringList({"La conexión CONTAB / quedó registrada."}));
   EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB /"}));
   EXPECT_EQ(gDB().gDBName, "otra");
   EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
@@ -445,7 +450,7 @@ TEST_F(frmAccesoTest, RegistrarMientrasLaAperturaDeAfueraEspera) {
   });
   mensajes_.answers.enqueue(vb::Yes);
   gDB().OpenServerADODB(false, 3, QString(), true, true);
-  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  ASSERT_EQ(mensajes_.shown.size(), 2) << Textos().join("\n").toStdString();
   EXPECT_TRUE(gDB().gOpenFlag);
   EXPECT_EQ(gDB().gCnn.State(), ado::adStateOpen);
   EXPECT_EQ(gDB().gDBName, "contab");
@@ -480,6 +485,11 @@ TEST_F(frmAccesoTest, CrearAccesoDirectoEscribeElLanzadorEnElEscritorio) {
     GTEST_SKIP() << "the desktop folder is not under HOME here";
   }
   frmAcceso f;
+  Escribir(f.TxtServidor, "srv01");
+  Escribir(f.TxtPuerto, "1500");
+  Escribir(f.TxtDbName, "contab");
+  Escribir(f.TxtUserId, "admin");
+  Escribir(f.TxtUserPassword, "secreta");
   Clic(f.CmdLineaComando);
   Clic(f.CmdLineaComando);  // an existing launcher is overwritten
   qputenv("HOME", home);
@@ -489,10 +499,138 @@ TEST_F(frmAccesoTest, CrearAccesoDirectoEscribeElLanzadorEnElEscritorio) {
   const QString texto = QString::fromUtf8(lanzador.readAll());
   EXPECT_TRUE(texto.startsWith("[Desktop Entry]\n"));
   EXPECT_TRUE(texto.contains("\nName=Zelto Avisos\n"));
-  EXPECT_TRUE(texto.contains("\nExec=\"" + carpeta_ + "velmar\"\n")) << texto.toStdString();
+  // The program starts with the dialog's connection, never with its password.
+  EXPECT_TRUE(texto.contains("\nExec=\"" + carpeta_ + "velmar\" \"@Server=srv01,1500;@DbName=contab;@Usuario=admin;\"\n"))
+      << texto.toStdString();
+  EXPECT_FALSE(texto.contains("secreta"));
   EXPECT_EQ(texto.count("[Desktop Entry]"), 1);
   EXPECT_TRUE(lanzador.permissions() & QFile::ExeOwner);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
+}
+
+TEST_F(frmAccesoTest, LosArgumentosDelAccesoDirectoSonLosDelDialogo) {
+  const struct {
+    int plataforma;
+    const char *servidor, *puerto, *base, *usuario, *esperado;
+  } casos[] = {
+      {0, "srv01", "1433", "contab", "admin", "@Server=srv01;@DbName=contab;@Usuario=admin;"},
+      {0, "srv01:1600", "1500", "contab", "", "@Server=srv01,1600;@DbName=contab;"},
+      {1, "ora1", "1500", "ORABASE", "u", "@Server=#ora1;@DbName=ORABASE;@Usuario=u;"},
+      {0, "", "1500", "VELMAR", "ADMIN", "@DbName=VELMAR;@Usuario=ADMIN;"},
+  };
+  for (const auto& c : casos) {
+    frmAcceso f;
+    f.CboPlataformaDB->setCurrentIndex(c.plataforma);
+    f.TxtServidor->setText(c.servidor);
+    f.TxtPuerto->setText(c.puerto);
+    f.TxtDbName->setText(c.base);
+    f.TxtUserId->setText(c.usuario);
+    f.TxtUserPassword->setText("secreta");
+    EXPECT_EQ(f.ArgumentosAccesoDirecto(), c.esperado) << c.servidor;
+  }
+}
+
+TEST_F(frmAccesoTest, ElPuertoSoloTomaDigitos) {
+  frmAcceso f;
+  Escribir(f.TxtPuerto, "abc12'x3");
+  EXPECT_EQ(f.TxtPuerto->text(), "123");
+}
+
+TEST_F(frmAccesoTest, RegistrarConOracleProbaraConOracle) {
+  frmAcceso f;
+  f.CboPlataformaDB->setCurrentIndex(1);
+  Escribir(f.TxtServidor, "ora1");
+  Escribir(f.TxtDbName, "ORABASE");
+  Escribir(f.TxtUserId, "u");
+  mensajes_.answers.enqueue(vb::No);  // the connection error box: do not try again
+  Clic(f.CmdRegistrar);
+  EXPECT_EQ(gDB().gProveedor, "OraOLEDB.Oracle.1");
+  EXPECT_EQ(gDB().gServidor, "#ora1");
+  EXPECT_TRUE(gDB().gConnString.startsWith("Provider=OraOLEDB.Oracle.1;Data Source=ORABASE;"))
+      << gDB().gConnString.toStdString();
+  EXPECT_EQ(mensajes_.shown.last().title, "AVISO AL OPERADOR");
+  // What was typed stays, the platform included.
+  EXPECT_EQ(f.CboPlataformaDB->currentIndex(), 1);
+  EXPECT_EQ(f.TxtUserId->text(), "u");
+}
+
+TEST_F(frmAccesoTest, RegistrarConPuertoProbaraEnEsePuerto) {
+  frmAcceso f;
+  Escribir(f.TxtServidor, "127.0.0.1");
+  Escribir(f.TxtPuerto, "1");
+  Escribir(f.TxtDbName, "contab");
+  Escribir(f.TxtUserId, "sa");
+  mensajes_.answers.enqueue(vb::No);
+  Clic(f.CmdRegistrar);
+  EXPECT_EQ(gDB().gServidor, "127.0.0.1,1");
+  EXPECT_EQ(gDB().gProveedor, "SQLOLEDB");
+  EXPECT_EQ(mensajes_.shown.last().text,
+            "NO SE PUDO CONECTAR AL SERVIDOR 127.0.0.1 VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+  EXPECT_EQ(f.TxtPuerto->text(), "1");
+  EXPECT_FALSE(QFile::exists(carpeta_ + "BASES.TXT"));
+}
+
+TEST_F(frmAccesoTest, ElReintentoConservaPlataformaYPuerto) {
+  const struct {
+    int plataforma;
+    const char *servidor, *puerto;
+  } casos[] = {{1, "ora1", ""}, {0, "127.0.0.1", "1"}};
+  for (const auto& c : casos) {
+    int vez = 0;
+    frmAcceso::SetPresentador([&](frmAcceso& f) {
+      if (vez++ == 0) {
+        f.CboPlataformaDB->setCurrentIndex(c.plataforma);
+        Escribir(f.TxtServidor, c.servidor);
+        if (*c.puerto) Escribir(f.TxtPuerto, c.puerto);
+        Escribir(f.TxtDbName, "otra");
+        Clic(f.bcAceptar);
+        return;
+      }
+      EXPECT_EQ(f.CboPlataformaDB->currentIndex(), c.plataforma) << c.servidor;
+      EXPECT_EQ(f.TxtServidor->text(), c.servidor);
+      if (*c.puerto) EXPECT_EQ(f.TxtPuerto->text(), c.puerto);
+      Clic(f.bcCancelar);
+    });
+    mensajes_.answers.clear();
+    mensajes_.answers << vb::Yes << vb::Yes;  // try again; then yes, leave without a connection
+    gDB().OpenServerADODB(true, 3, QString(), true, true);
+    EXPECT_EQ(vez, 2) << c.servidor;
+    EXPECT_FALSE(gDB().gOpenFlag);
+    gDB().gProveedor.clear();
+  }
+}
+
+TEST_F(frmAccesoTest, CancelarCuandoNoHayConexionPreguntaAntesDeTerminar) {
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    int rechazos = 0;
+    QObject::connect(&f, &QDialog::rejected, [&] { ++rechazos; });
+    mensajes_.answers << vb::No;
+    Clic(f.bcCancelar);
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_EQ(mensajes_.shown[0].text,
+              "Sin una conexión a la base de datos el programa no puede continuar y terminará.\r\n"
+              "¿Desea cancelar y salir del programa?");
+    EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo | vb::Question);
+    EXPECT_EQ(rechazos, 0);  // "No": the dialog stays
+    mensajes_.answers << vb::Yes;
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(rechazos, 1);
+    EXPECT_TRUE(f.isHidden());
+  });
+  DatosConexion datos;
+  EXPECT_FALSE(frmAcceso::Mostrar(datos));
+}
+
+TEST_F(frmAccesoTest, EnterSobreUnBotonLoPulsa) {
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    f.show();
+    f.bcAceptar->setFocus();
+    QTest::keyClick(f.bcAceptar, Qt::Key_Return);
+    EXPECT_TRUE(f.isHidden());
+  });
+  DatosConexion datos;
+  EXPECT_TRUE(frmAcceso::Mostrar(datos));
 }
 
 }  // namespace

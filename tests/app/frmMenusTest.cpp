@@ -20,6 +20,7 @@ class PublicacionesDePrueba : public ServiciosPublicaciones {
  public:
   QStringList llamadas;
   void ActualizarDatos() override { llamadas << "ActualizarDatos"; }
+  void EditarReferencia() override { llamadas << "EditarReferencia"; }
   void AgregarDoc() override { llamadas << "AgregarDoc"; }
   void EliminarDoc() override { llamadas << "EliminarDoc"; }
   void NuevoDoc() override { llamadas << "NuevoDoc"; }
@@ -33,16 +34,17 @@ TEST(frmMenusTest, CadaItemLlamaASuProcedimiento) {
     const char* texto;
     const char* llamada;
   } casos[] = {
-      {"mnuopcionesAgregar", "Editar", "AgregarDoc"},
+      {"mnuopcionesAgregar", "Editar", "EditarReferencia"},
       {"mnuopcioneseliminar", "Eliminar", "EliminarDoc"},
       {"mnuopcionesNuevo", "Nuevo", "NuevoDoc"},
       {"MnuArchivosGrabar", "Grabar", "ActualizarDatos"},
+      {"mnuopcionesCrear", "Crear Documento", "AgregarDoc"},
   };
   const auto acciones = menus.mnuopciones->actions();
-  ASSERT_EQ(acciones.size(), 4);
+  ASSERT_EQ(acciones.size(), 5);
   PublicacionesDePrueba publicaciones;
   menus.SetPublicaciones(&publicaciones);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(acciones[i]->objectName(), casos[i].item);
     EXPECT_EQ(acciones[i]->text(), casos[i].texto);
     publicaciones.llamadas.clear();

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -46,6 +47,23 @@ TEST_F(BibliografiaTest, AcceptEndsTheProgram) {
   EXPECT_EQ(f.CmdAceptar()->x() + f.CmdAceptar()->width() / 2, 450);
   f.CmdAceptar_Click();
   EXPECT_EQ(finales_, 1);
+}
+
+TEST_F(BibliografiaTest, EscapeAndEnterOnAceptarClose) {
+  for (int modo = 0; modo < 2; ++modo) {
+    finales_ = 0;
+    FrmBiblioGrafia f;
+    f.show();
+    if (modo == 0) {
+      f.ListView1()->setFocus();
+      QTest::keyClick(f.ListView1(), Qt::Key_Escape);
+    } else {
+      f.CmdAceptar()->setFocus();
+      QTest::keyClick(f.CmdAceptar(), Qt::Key_Return);
+    }
+    EXPECT_EQ(finales_, 1) << modo;
+    EXPECT_TRUE(f.isHidden()) << modo;
+  }
 }
 
 }  // namespace

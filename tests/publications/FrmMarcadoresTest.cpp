@@ -4,7 +4,15 @@
 #include "schema/DemoEmpresa.h"
 #include "support/Fixtures.h"
 
+#include "platform/util/Runtime.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -122,18 +130,99 @@ TEST_F(MarcadoresTest, BalanceCountsUpToActiveYearWithoutSummaryLines) {
   const Currency saldo = f.lObtieneSaldoPeriodo("99900000001");
   EXPECT_EQ(saldo, Currency::FromInt(-50));
   EXPECT_EQ(FrmMarcadores::LetrasSaldo(saldo), "H)");
-  EXPECT_EQ(FrmMarcadores::TextoImporte(saldo), "50");
+  EXPECT_EQ(FrmMarcadores::TextoImporte(saldo).remove(vbrt::DecimalSeparator()).remove(vbrt::ThousandsSeparator()),
+            "5000");
   EXPECT_EQ(f.lObtieneSaldoPeriodo("NOEXISTE"), Currency());
   EXPECT_EQ(f.lObtieneSaldoPeriodo("x' OR '1'='1"), Currency());
 }
 
-TEST(MarcadoresTexto, AmountTextAndSideLetters) {
+TEST(MarcadoresTexto, AmountTextAndSideLettersAsMoneyIsShown) {
+  vbrt::SetRegionalSeparators(',', '.');
   struct Caso { const char* importe; const char* letras; const char* texto; };
-  for (const Caso& c : {Caso{"0.5", "D)", ".5"}, Caso{"-1234.25", "H)", "1234.25"}, Caso{"0", "  ", "0"},
-                        Caso{"10", "D)", "10"}, Caso{"-0.0001", "H)", ".0001"}}) {
+  for (const Caso& c : {Caso{"0.5", "D)", "0,50"}, Caso{"-1234.25", "H)", "1.234,25"}, Caso{"0", "  ", "0,00"},
+                        Caso{"2449228.35", "D)", "2.449.228,35"}, Caso{"-0.0001", "H)", "0,00"}}) {
     const Currency v = Currency::FromText(c.importe);
     EXPECT_EQ(FrmMarcadores::LetrasSaldo(v), c.letras) << c.importe;
     EXPECT_EQ(FrmMarcadores::TextoImporte(v), c.texto) << c.importe;
+  }
+  vbrt::ResetRegionalSeparators();
+}
+
+TEST_F(MarcadoresTest, AccountRowsShowCodeAndNameAndLongLinesAreNotCut) {
+  gDB().gCnn.Execute("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-CAJA Y BANCOS DE LA EMPRESA PRINCIPAL')");
+  gDB().gCnn.Execute("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES "
+                     "('01-CAJA Y BANCOS DE LA EMPRESA PRINCIPAL', ?, 1896612345.5)",
+                     {Variant(QString(DemoEmpresa::cuentas::CajaCentral))});
+  const QString nombre =
+      Filas(archivo_, QString("SELECT TRIM(Descripcion) FROM MA_CUENTAS WHERE TRIM(Codigo) = '") +
+                          DemoEmpresa::cuentas::CajaCentral + "'")[0][0];
+  FrmMarcadores f;
+  f.show();
+  QTreeWidgetItem* cuenta = f.Nodo(QString("CG|01-CAJA Y BANCOS DE LA EMPRESA PRINCIPAL|") +
+                                   DemoEmpresa::cuentas::CajaCentral + "|");
+  ASSERT_NE(cuenta, nullptr);
+  EXPECT_TRUE(cuenta->text(0).startsWith(QString(DemoEmpresa::cuentas::CajaCentral).leftJustified(15) + "  " + nombre));
+  EXPECT_TRUE(cuenta->text(0).endsWith("D)" + FrmMarcadores::TextoImporte(Currency::FromText("1896612345.5"))));
+  // The whole line fits its column: the amount is never elided.
+  QTreeWidget* arbol = f.TreeView1();
+  arbol->expandAll();
+  QApplication::processEvents();
+  EXPECT_GE(arbol->columnWidth(0), arbol->fontMetrics().horizontalAdvance(cuenta->text(0)));
+  EXPECT_EQ(arbol->textElideMode(), Qt::ElideNone);
+  // Deleting it takes the code from the node, whatever its name holds.
+  arbol->setCurrentItem(cuenta);
+  f.EliminarCuenta();
+  const auto vuelta = f.lstCuentas()->findItems(QString(DemoEmpresa::cuentas::CajaCentral) + " - ", Qt::MatchStartsWith);
+  ASSERT_EQ(vuelta.size(), 1);
+  EXPECT_TRUE(vuelta.first()->text().contains(nombre));
+}
+
+TEST_F(MarcadoresTest, EveryToolbarCommandIsVisible) {
+  FrmMarcadores f;
+  f.show();
+  QApplication::processEvents();
+  const auto acciones = f.Toolbar1()->actions();
+  ASSERT_EQ(acciones.size(), 4);
+  for (QAction* a : acciones) {
+    QWidget* boton = f.Toolbar1()->widgetForAction(a);
+    ASSERT_NE(boton, nullptr) << a->text().toStdString();
+    EXPECT_TRUE(boton->isVisible()) << a->text().toStdString();
+    EXPECT_TRUE(f.Toolbar1()->rect().contains(boton->geometry())) << a->text().toStdString();
+  }
+}
+
+TEST_F(MarcadoresTest, ASecondOpeningBringsTheOpenWindowForward) {
+  FrmMarcadores* primera = FrmMarcadores::Abrir();
+  FrmMarcadores* segunda = FrmMarcadores::Abrir();
+  EXPECT_EQ(primera, segunda);
+  int ventanas = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "FrmMarcadores" && w->isVisible()) ++ventanas;
+  EXPECT_EQ(ventanas, 1);
+  primera->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FrmMarcadores::Abierta(), nullptr);
+  // Once closed, the next opening loads the grouping afresh.
+  FrmMarcadores* otra = FrmMarcadores::Abrir();
+  EXPECT_NE(otra, nullptr);
+  otra->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(MarcadoresTest, EscapeAndEnterOnCancelarCloseTheWindow) {
+  for (int modo = 0; modo < 2; ++modo) {
+    QPointer<FrmMarcadores> f = FrmMarcadores::Abrir();
+    if (modo == 0) {
+      f->TreeView1()->setFocus();
+      QTest::keyClick(f->TreeView1(), Qt::Key_Escape);
+    } else {
+      auto* cancelar = f->findChild<QPushButton*>("CmdCancelar");
+      cancelar->setFocus();
+      QTest::keyClick(cancelar, Qt::Key_Enter);
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()) << modo;
+    EXPECT_EQ(finales_, 0);  // closing the groupings never ends the program
   }
 }
 
@@ -150,6 +239,7 @@ TEST_F(MarcadoresTest, GroupPrefixLongNamesAndDuplicates) {
   f.CmdAddGrupo_Click();
   EXPECT_NE(f.Nodo("G|03-D|"), nullptr);
   EXPECT_NE(f.Nodo("G|04-" + largo.left(45) + "|"), nullptr);
+  EXPECT_EQ(mensajes_.shown.last().maxLength, 45);
   // The same prefix and name again ends the loop without a message.
   f.TreeView1()->setCurrentItem(f.Nodo("G|01-A|"));
   f.EliminarGrupo();

@@ -4,11 +4,17 @@
 #include "app/CommonDialog.h"
 #include "app/frmMenus.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/EntornoUi.h"
+#include "publications/FrmMarcadores.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -51,21 +57,179 @@ TEST_F(PublicacionesTest, OpensWithHeadersAndButtonStates) {
   EXPECT_EQ(frmMenus::Instancia().Publicaciones(), &f);
 }
 
-TEST_F(PublicacionesTest, OpenYearRefusesWithExactMessage) {
+TEST_F(PublicacionesTest, OpenYearRefusesBeforeAnythingIsTyped) {
   CerrarEjercicio(1, 1, 0);
   frmPublicaciones f;
   mensajes_.inputs << "Balance";
   f.UtilTav1_AccionBarra("nuevo");
-  ASSERT_GE(mensajes_.shown.size(), 2);
-  EXPECT_EQ(mensajes_.shown[1].text,
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_FALSE(mensajes_.shown[0].input);
+  EXPECT_EQ(mensajes_.shown[0].text,
             "ATENCION: para poder ingresar publicaciones el ejercicio debe tener realiza la cancelación de cuentas de "
             "resultados y el correspondiente cierre del ejercicio.");
-  EXPECT_EQ(mensajes_.shown[1].title, "Aviso al operador!!!");
-  EXPECT_EQ(mensajes_.shown[1].style, vb::Critical);
+  EXPECT_EQ(mensajes_.shown[0].title, "Aviso al operador!!!");
+  EXPECT_EQ(mensajes_.shown[0].style, vb::Critical);
   EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), 0);
 }
 
+TEST_F(PublicacionesTest, ReferenceBoxesTakeNoMoreThanTheColumn) {
+  CerrarEjercicio(1, 1, 1);
+  const QString doc = Documento("largo.doc");
+  frmPublicaciones f;
+  ASSERT_EQ(f.LargoReferencia(), 255);
+  mensajes_.inputs << QString(300, QChar('r'));
+  CommonDialog::ResponderPrueba(doc);
+  f.UtilTav1_AccionBarra("NUEVO");
+  ASSERT_TRUE(mensajes_.shown.first().input);
+  EXPECT_EQ(mensajes_.shown.first().maxLength, 255);
+  EXPECT_EQ(Filas(archivo_, "SELECT LENGTH(REFERENCIA) FROM TA_PUBLICACIONES"), (QList<QStringList>{{"255"}}));
+
+  // The in-place editor ("Editar" on the pop-up menu) has the same limit.
+  QTreeWidget* lista = f.lstPublicaciones();
+  lista->topLevelItem(0)->setSelected(true);
+  f.show();
+  frmMenus::Instancia().mnuopcionesAgregar->trigger();
+  auto* editor = lista->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->maxLength(), 255);
+  editor->selectAll();
+  QTest::keyClicks(editor, QString(300, QChar('e')));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the edit ends after the key
+  EXPECT_EQ(lista->topLevelItem(0)->text(0), QString(255, QChar('e')));
+  EXPECT_EQ(Filas(archivo_, "SELECT REFERENCIA FROM TA_PUBLICACIONES"), (QList<QStringList>{{QString(255, QChar('e'))}}));
+}
+
+TEST_F(PublicacionesTest, EditarIsOffWithAnEmptyList) {
+  frmPublicaciones f;
+  f.MostrarMenu();
+  EXPECT_FALSE(frmMenus::Instancia().mnuopcionesAgregar->isEnabled());
+  frmMenus::Instancia().mnuopciones->hide();
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Memoria', 'x')",
+                     {Variant(KTStuffContable::gPeriodo.trimmed())});
+  frmPublicaciones g;
+  g.MostrarMenu();
+  EXPECT_TRUE(frmMenus::Instancia().mnuopcionesAgregar->isEnabled());
+  frmMenus::Instancia().mnuopciones->hide();
+}
+
+TEST_F(PublicacionesTest, AFailedSaveLeavesTheListAsTheTable) {
+  const QString periodo = KTStuffContable::gPeriodo.trimmed();
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Guardada', 'g')",
+                     {Variant(periodo)});
+  OtraConexion(archivo_, [](QSqlDatabase& db) {
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER falla BEFORE INSERT ON TA_PUBLICACIONES WHEN NEW.REFERENCIA = 'Rota' "
+                       "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+  });
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    frmPublicaciones f;
+    QTreeWidget* lista = f.lstPublicaciones();
+    ASSERT_EQ(lista->topLevelItemCount(), 1);
+    mensajes_.shown.clear();
+    mensajes_.answers << respuesta;
+    lista->topLevelItem(0)->setText(0, "Rota");  // the in-place edit saves, and fails
+    ASSERT_FALSE(mensajes_.shown.isEmpty());
+    QApplication::processEvents();  // the list is rebuilt once the edit has ended
+    EXPECT_EQ(Filas(archivo_, "SELECT REFERENCIA FROM TA_PUBLICACIONES"), (QList<QStringList>{{"Guardada"}}));
+    ASSERT_EQ(lista->topLevelItemCount(), 1) << respuesta;
+    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Guardada") << respuesta;
+  }
+}
+
+TEST_F(PublicacionesTest, AValueItsColumnCannotTakeShowsTheConversionBox) {
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Memoria', 'm')",
+                     {Variant(KTStuffContable::gPeriodo.trimmed())});
+  frmPublicaciones f;
+  ASSERT_EQ(f.lstPublicaciones()->topLevelItemCount(), 1);
+  const QString periodo = KTStuffContable::gPeriodo;
+  KTStuffContable::gPeriodo = "20X5";  // no number for EJERCICIO
+  f.UtilTav1_AccionBarra("GRABAR");
+  KTStuffContable::gPeriodo = periodo;
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_EQ(mensajes_.shown[0].title, "Error en conversion de datos");
+  EXPECT_EQ(mensajes_.shown[0].text,
+            "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar numeros\r\n\r\n"
+            "2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: ");
+  EXPECT_EQ(mensajes_.shown[0].style, vb::Critical);
+  EXPECT_EQ(Filas(archivo_, "SELECT REFERENCIA FROM TA_PUBLICACIONES"), (QList<QStringList>{{"Memoria"}}));
+  EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), 0);  // what the table holds for that year
+}
+
+TEST_F(PublicacionesTest, PlanillaListsEveryYear) {
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (1999, 'Vieja', 'v')");
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Actual', 'a')",
+                     {Variant(KTStuffContable::gPeriodo.trimmed())});
+  frmPublicaciones f;
+  f.UtilTav1_AccionBarra("PLANILLA");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join("\n").toStdString();
+  QWidget* planilla = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmPlanilla" && w->isVisible()) planilla = w;
+  ASSERT_NE(planilla, nullptr);
+  EXPECT_EQ(planilla->windowTitle(), "Referencia a Archivos de Publicaciones");
+  EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 2);
+  planilla->close();
+  delete planilla;
+}
+
+TEST_F(PublicacionesTest, ADocumentWithNoProgramIsTold) {
+  const QString doc = Documento("informe.xyz");
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Informe', ?)",
+                     {Variant(KTStuffContable::gPeriodo.trimmed()), Variant(doc)});
+  Entorno::SetAbridor([](const QUrl&) { return false; });
+  frmPublicaciones f;
+  f.lstPublicaciones()->topLevelItem(0)->setSelected(true);
+  f.lstPublicaciones_DblClick();
+  Entorno::SetAbridor(nullptr);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, "¡Para el archivo seleccionado no hay vínculo definido!");
+  EXPECT_EQ(mensajes_.shown[0].title, "Falta vinculación de archivo");
+}
+
+TEST_F(PublicacionesTest, TheGroupingsButtonOpensOneWindow) {
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (1999, 'Vieja', 'v')");
+  frmPublicaciones f;
+  ASSERT_TRUE(f.CmdMarcadores()->isEnabled());
+  f.CmdMarcadores()->click();
+  f.CmdMarcadores()->click();
+  int ventanas = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "FrmMarcadores" && w->isVisible()) ++ventanas;
+  EXPECT_EQ(ventanas, 1);
+  FrmMarcadores::Abierta()->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PublicacionesTest, ToolbarKeysWorkWhileTheListHasTheFocusAndEscapeCloses) {
+  CerrarEjercicio(1, 1, 1);
+  frmPublicaciones f;
+  f.show();
+  QTreeWidget* lista = f.lstPublicaciones();
+  lista->setFocus();
+  mensajes_.inputs << "";
+  QTest::keyClick(lista, Qt::Key_F2);  // NUEVO asks for the reference
+  ASSERT_FALSE(mensajes_.shown.isEmpty());
+  EXPECT_TRUE(mensajes_.shown.first().input);
+  gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (1999, 'Vieja', 'v')");
+  f.CmdMarcadores()->setEnabled(false);
+  QTest::keyClick(lista, Qt::Key_F5);  // GRABAR refreshes the groupings button
+  EXPECT_TRUE(f.CmdMarcadores()->isEnabled());
+  EXPECT_EQ(finales_, 0);
+  QTest::keyClick(lista, Qt::Key_F10);  // CERRAR
+  EXPECT_EQ(finales_, 1);
+  EXPECT_TRUE(f.isHidden());
+  finales_ = 0;
+  frmPublicaciones g;
+  g.show();
+  g.lstPublicaciones()->setFocus();
+  QTest::keyClick(g.lstPublicaciones(), Qt::Key_Escape);
+  EXPECT_EQ(finales_, 1);
+}
+
 TEST_F(PublicacionesTest, EmptyReferenceIsRefused) {
+  CerrarEjercicio(1, 1, 1);
   frmPublicaciones f;
   mensajes_.inputs << "";
   f.UtilTav1_AccionBarra("NUEVO");

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QSqlDriver>
 #include <QTreeWidget>
 
@@ -530,6 +531,56 @@ TEST_F(Recepciones, UnaLineaResumidaImpideAnularYVuelveTodoAtras) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 9"), 2);
   EXPECT_EQ(f.ListView1->topLevelItem(0)->text(7), "NO");
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}
+
+TEST_F(Recepciones, AnularSigueALaLineaElegidaConLasFlechas) {
+  Lote(7, Variant(true));
+  Lote(8, Variant());
+  Lote(9, Variant(true));
+  FrmTransmisiones f;
+  f.ListView1->setFocus();
+  f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+  const struct {
+    Qt::Key tecla;
+    bool habilitado;
+  } pasos[] = {{Qt::Key_Down, true}, {Qt::Key_Down, false}, {Qt::Key_Up, true}, {Qt::Key_Home, false},
+               {Qt::Key_End, false}, {Qt::Key_PageUp, false}};
+  for (const auto& paso : pasos) {
+    QTest::keyClick(f.ListView1, paso.tecla);
+    EXPECT_EQ(f.CmdAnular->isEnabled(), paso.habilitado) << f.ListView1->currentItem()->text(0).toStdString();
+  }
+}
+
+TEST_F(Recepciones, UnaAnulacionTerminadaLoDiceYElBotonSigueAlLote) {
+  Lote(7, Variant());
+  Linea("03/02/2025", 801, 1, "00000123", 7);
+  FrmTransmisiones f;
+  Elegir(f, 0);
+  mensajes_.answers.enqueue(vb::Yes);
+  f.CmdAnular->click();
+  EXPECT_EQ(mensajes_.LastText(), "La Recepción 7 quedó anulada.");
+  EXPECT_EQ(mensajes_.shown.last().style, vb::Information);
+  ASSERT_NE(f.ListView1->currentItem(), nullptr);
+  EXPECT_EQ(f.ListView1->currentItem()->text(0), "7");
+  EXPECT_FALSE(f.CmdAnular->isEnabled());  // annulled: Alt+A cannot try it again
+}
+
+TEST_F(Recepciones, EscapeYEnterSobreCerrarCierran) {
+  for (int modo = 0; modo < 2; ++modo) {
+    finales_ = 0;
+    FrmTransmisiones f;
+    f.show();
+    if (modo == 0) {
+      f.ListView1->setFocus();
+      QTest::keyClick(f.ListView1, Qt::Key_Escape);
+    } else {
+      f.CmdCerrar->setFocus();
+      QTest::keyClick(f.CmdCerrar, Qt::Key_Return);
+    }
+    EXPECT_EQ(finales_, 1) << modo;
+    EXPECT_TRUE(f.isHidden()) << modo;
+  }
 }
 
 TEST_F(Recepciones, UnLoteSinSuFilaDeControlNoSeAnula) {

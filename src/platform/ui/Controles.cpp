@@ -172,7 +172,9 @@ void MostrarRegistro(const ControlArray& cajas, ado::Recordset& registro) {
   for (const auto& [caja, texto] : textos) caja->setText(texto);
 }
 
-void PrepararCampos(const ControlArray& cajas, const QString& tabla, ado::Connection& conexion) {
+namespace {
+// The maximum lengths of a table's text columns, by column name in upper case.
+QHash<QString, int> LargosDe(const QString& tabla, ado::Connection& conexion) {
   QString nombre = tabla.trimmed();
   if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']'))) {
     nombre = nombre.mid(1, nombre.size() - 2);
@@ -188,6 +190,16 @@ void PrepararCampos(const ControlArray& cajas, const QString& tabla, ado::Connec
     }
     columnas.MoveNext();
   }
+  return largos;
+}
+}  // namespace
+
+int LargoColumna(const QString& tabla, const QString& columna, ado::Connection& conexion) {
+  return LargosDe(tabla, conexion).value(columna.trimmed().toUpper(), 0);
+}
+
+void PrepararCampos(const ControlArray& cajas, const QString& tabla, ado::Connection& conexion) {
+  const QHash<QString, int> largos = LargosDe(tabla, conexion);
   for (QLineEdit* caja : cajas) {
     if (!caja) continue;
     const auto it = largos.constFind(DataField(caja).trimmed().toUpper());

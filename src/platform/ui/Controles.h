@@ -89,6 +89,8 @@ void MostrarRegistro(const ControlArray& cajas, ado::Recordset& registro);
 // SetConexionActiva) is used when set, else one is opened with the text for the call.
 void PrepararCampos(const ControlArray& cajas, const QString& tabla, ado::Connection& conexion);
 void PrepararCampos(const ControlArray& cajas, const QString& tabla, const QString& textoConexion);
+// The maximum length of one text column of the table; 0 when it has none or is unknown.
+int LargoColumna(const QString& tabla, const QString& columna, ado::Connection& conexion);
 
 // Numbers the boxes' tab order from `contador` (box i gets TabIndex contador + i) and
 // rebuilds the window's tab chain over every widget that has a TabIndex, in TabIndex

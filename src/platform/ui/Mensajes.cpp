@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -45,6 +46,10 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
   return Messages().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
+}
+
+QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLength) {
+  return Messages().InputBoxLimitado(prompt, title.isEmpty() ? AppTitle() : title, QString(), maxLength);
 }
 
 int DialogMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
@@ -93,6 +98,16 @@ QString DialogMessageService::InputBox(const QString& prompt, const QString& tit
   return ok ? text : QString();
 }
 
+QString DialogMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
+                                               const QString& defaultText, int maxLength) {
+  QInputDialog box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setLabelText(prompt);
+  box.setTextValue(defaultText.left(maxLength));
+  if (auto* caja = box.findChild<QLineEdit*>()) caja->setMaxLength(maxLength);
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
 int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
   shown.append({title, prompt, style, false});
   if (!answers.isEmpty()) return answers.dequeue();
@@ -106,4 +121,10 @@ QString ScriptedMessageService::InputBox(const QString& prompt, const QString& t
                                          const QString& defaultText) {
   shown.append({title, prompt, 0, true});
   return inputs.isEmpty() ? defaultText : inputs.dequeue();
+}
+
+QString ScriptedMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
+                                                 const QString& defaultText, int maxLength) {
+  shown.append({title, prompt, 0, true, maxLength});
+  return (inputs.isEmpty() ? defaultText : inputs.dequeue()).left(maxLength);
 }

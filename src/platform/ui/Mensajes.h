@@ -26,6 +26,12 @@ class MessageService {
   virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
   // Returns the typed text; a cancelled box gives the empty text, as the runtime does.
   virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+  // The same box whose entry takes no more than `maxLength` characters (a column's
+  // width). By default the typed text is cut there.
+  virtual QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
+                                   int maxLength) {
+    return InputBox(prompt, title, defaultText).left(maxLength);
+  }
 };
 
 // The real service: Qt dialogs, modal over the active window.
@@ -33,6 +39,8 @@ class DialogMessageService : public MessageService {
  public:
   int MsgBox(const QString& prompt, int style, const QString& title) override;
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
+                           int maxLength) override;
 };
 
 // The test service: answers from queues and records every box it was asked to show.
@@ -45,6 +53,7 @@ class ScriptedMessageService : public MessageService {
     QString text;
     int style = 0;
     bool input = false;
+    int maxLength = 0;  // an input box's limit; 0 when it has none
   };
   QQueue<int> answers;
   QQueue<QString> inputs;
@@ -52,6 +61,9 @@ class ScriptedMessageService : public MessageService {
 
   int MsgBox(const QString& prompt, int style, const QString& title) override;
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+  // The scripted text is typed into a box of that limit: what goes past it is refused.
+  QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
+                           int maxLength) override;
 
   // The text of the last box shown, or the empty text.
   QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
@@ -66,3 +78,5 @@ void SetMessageService(MessageService* service);
 int MsgBox(const QString& prompt, int style = vb::OKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
+// An input box that takes no more than `maxLength` characters.
+QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLength);
