@@ -6,6 +6,7 @@
 #include "data/DB_DllSentencias.h"
 #include "data/RegistroErrores.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -100,6 +101,10 @@ DB_Dll::~DB_Dll() = default;
 
 // --- Connection -------------------------------------------------------------------------
 
+ado::EngineKind DB_Dll::MotorDeCadena(const QString& cadena) {
+  return ado::ResolveConnectionString(cadena, QString(), QString()).kind;
+}
+
 QString DB_Dll::CadenaConexionServidor() const {
   if (Contiene(gServidor, QStringLiteral("#"))) {
     return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + ValorCadena(gDBName) +
@@ -181,6 +186,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
   for (;;) {
     try {
       if (paso == 4) {
+        gMotor = MotorDeCadena(gConnString);
         gCnn.SetCursorLocation(static_cast<ado::CursorLocation>(lCursor));
         gCnn.Open(gConnString, QString(), QString());
         paso = 5;
@@ -297,6 +303,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     try {
       gCnn.Open(cadena, QString(), QString());
       gConnString = cadena;
+      gMotor = MotorDeCadena(cadena);
       return;
     } catch (...) {
       const VbError error = Procedimiento::ErrorActual();
@@ -367,8 +374,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
   });
   p.Paso([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
   p.Paso([&] {
-    const bool oracle = gCnn.ConnectionString().indexOf(QStringLiteral("ORACLE"), 0, Qt::CaseInsensitive) > 0;
-    fuente = (oracle && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+    fuente = (HablaOracle() && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
   });
   p.Paso([&] {
     Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, static_cast<ado::CursorType>(CursorType),
@@ -433,7 +439,7 @@ void DB_Dll::EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::
   };
 
   try {
-    if (Contiene(gCnn.ConnectionString(), QStringLiteral("ORACLE"))) {
+    if (HablaOracle()) {
       long cuenta = RecordsAffected ? *RecordsAffected : 0;
       EjecutarScriptOracle(SentenciaSQL, cuenta);
       if (RecordsAffected) *RecordsAffected = cuenta;
@@ -547,7 +553,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
-  if (Contiene(gProveedor, QStringLiteral("ORACLE"))) return true;
+  if (HablaOracle()) return true;
   // The catalogue restriction is the connection's own database on every engine.
   return ExisteEnEsquema(ado::adSchemaColumns, {QString(), QString(), Tabla.trimmed()},
                          QStringLiteral("COLUMN_NAME"), Campo);

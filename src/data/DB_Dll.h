@@ -46,6 +46,7 @@ class DB_Dll {
   bool gEsAdmin = false;         // the user is an administrator (no synonyms)
   QString gUserPassWord;         // database password (never logged)
   QString gConnString;           // connection string in use
+  ado::EngineKind gMotor = ado::EngineKind::None;  // what gConnString names, set when it opens
   QString gExtended;             // appended to the SQL Server and Access strings
   QString gLogErr;               // full path of the error log when not empty
   bool ParametrosSQL = false;    // unused
@@ -166,8 +167,17 @@ class DB_Dll {
   void QGridConsulta(const QString& /*Sentencia*/, QString& /*CampoDevuelto1*/, const QString& /*gCnnString*/,
                      QString* /*CampoDevuelto2*/ = nullptr, QString* /*CampoDevuelto3*/ = nullptr) {}
 
+  // --- Dialect -------------------------------------------------------------------------
+  // The engine a connection string names, read as the connection reads it: an Oracle
+  // provider or a "#" server is Oracle, a SQLite file or no server the embedded
+  // engine, a Driver/DSN generic ODBC. Words inside the database name, the user or the
+  // password never count.
+  static ado::EngineKind MotorDeCadena(const QString& cadena);
+  // Every Oracle rewriting asks this; gMotor is decided when the connection opens.
+  bool HablaOracle() const { return gMotor == ado::EngineKind::Oracle; }
+
   // --- Oracle dialect -----------------------------------------------------------------
-  // The statement (or single word) in Oracle's dialect when gConnString names Oracle;
+  // The statement (or single word) in Oracle's dialect when the connection speaks it;
   // unchanged otherwise.
   QString ORACLE_Dicc(const QString& Valor) const;
 

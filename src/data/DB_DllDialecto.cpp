@@ -318,7 +318,7 @@ QString DB_Dll::SS_TSinonimos(const QString& SQL) const {
 // --- Oracle dialect ---------------------------------------------------------------------------
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
-  if (!gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive)) return Valor;
+  if (!HablaOracle()) return Valor;
   if (Utilidades::CantidadPalabras(Valor) < 2) {
     if (Valor.trimmed().compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0) return QStringLiteral("LENGTH");
     return Valor;
