@@ -367,80 +367,8 @@ QString BareName(const QString& name) {
   return n;
 }
 
-namespace {
-
-// Words of a statement at parenthesis depth 0, outside literals and comments;
-// bracketed and quoted names are one word each.
-QStringList TopLevelTokens(const QString& sql) {
-  QStringList out;
-  int depth = 0;
-  const qsizetype n = sql.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = sql[i];
-    if (c == '\'') {
-      ++i;
-      while (i < n) {
-        if (sql[i] == '\'') {
-          if (i + 1 < n && sql[i + 1] == '\'') { i += 2; continue; }
-          break;
-        }
-        ++i;
-      }
-      ++i;
-      if (depth == 0) out << QStringLiteral("'");
-      continue;
-    }
-    if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      while (i < n && sql[i] != '\n') ++i;
-      continue;
-    }
-    if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-      i = end < 0 ? n : end + 2;
-      continue;
-    }
-    if (c == '(') { ++depth; ++i; continue; }
-    if (c == ')') { --depth; ++i; continue; }
-    if (c.isSpace()) { ++i; continue; }
-    const qsizetype start = i;
-    if (c == '[' || c == '"' || c == '`') {
-      const QChar close = c == '[' ? QChar(']') : c;
-      const qsizetype end = sql.indexOf(close, i + 1);
-      i = end < 0 ? n : end + 1;
-      // an owner-qualified name continues after a dot
-      while (i < n && sql[i] == '.') {
-        ++i;
-        if (i < n && (sql[i] == '[' || sql[i] == '"')) {
-          const QChar cl = sql[i] == '[' ? QChar(']') : sql[i];
-          const qsizetype e = sql.indexOf(cl, i + 1);
-          i = e < 0 ? n : e + 1;
-        } else {
-          while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '#' || sql[i] == '$' || sql[i] == '@')) ++i;
-        }
-      }
-    } else if (c.isLetterOrNumber() || c == '_' || c == '#' || c == '@' || c == '$') {
-      while (i < n && (sql[i].isLetterOrNumber() || sql[i] == '_' || sql[i] == '#' || sql[i] == '$' ||
-                       sql[i] == '@' || sql[i] == '.' || sql[i] == '[' || sql[i] == ']' || sql[i] == '"')) {
-        if (sql[i] == '[') {
-          const qsizetype e = sql.indexOf(']', i + 1);
-          i = e < 0 ? n : e + 1;
-          continue;
-        }
-        ++i;
-      }
-    } else {
-      ++i;
-    }
-    if (depth == 0) out << sql.mid(start, i - start);
-  }
-  return out;
-}
-
-}  // namespace
-
 QString SingleTableOf(const QString& select) {
-  const QStringList tokens = TopLevelTokens(select);
+  const QStringList tokens = SqlText::TopLevelWords(select);
   if (tokens.isEmpty() || tokens[0].compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0) return {};
   static const QStringList stops = {"WHERE", "ORDER", "GROUP", "HAVING", "LIMIT", "OFFSET", "WITH", "FOR", "OPTION"};
   static const QStringList refuse = {"JOIN", "UNION", "INTERSECT", "EXCEPT", "INNER", "LEFT", "RIGHT", "FULL",
