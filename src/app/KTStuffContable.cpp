@@ -1,4 +1,5 @@
 #include "app/KTStuffContable.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "app/AccesoDatos.h"
 #include "app/LBM_Common.h"
@@ -110,6 +111,20 @@ void ReiniciarEstado() {
   gTalonario = 0;
   gProgramaTerminado = false;
 }
+
+namespace {
+// The hooks and settings a program sets once at start go back with the state.
+const bool gEstadoUnido = EstadoPrograma::Unir([] {
+  ReiniciarEstado();
+  gLineaComandos.clear();
+  gLineaFijada = false;
+  gCarpetaPrograma.clear();
+  gNombrePrograma.clear();
+  gManejadorFin = nullptr;
+  gBuscador = nullptr;
+  gPreparador = nullptr;
+});
+}  // namespace
 
 // --- Surroundings -------------------------------------------------------------------------------
 QString UnirArgumentos(const QStringList& argumentos) { return argumentos.join(QLatin1Char(' ')); }

@@ -1,4 +1,5 @@
 #include "app/frmAcceso.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"
@@ -33,6 +34,10 @@ QString gArchivoBases;
 }
 
 namespace {
+const bool gArchivoBasesUnido = EstadoPrograma::Unir([] { LBM_Common::gArchivoBases.clear(); });
+}  // namespace
+
+namespace {
 
 const QString kBases = QStringLiteral("BASES.TXT");
 const QString kCRLF = QStringLiteral("\r\n");
@@ -41,6 +46,8 @@ frmAcceso* gActual = nullptr;
 
 frmAcceso::Presentador& PresentadorActual() {
   static frmAcceso::Presentador presentador;
+  static const bool unido = EstadoPrograma::Unir([] { presentador = nullptr; });
+  (void)unido;
   return presentador;
 }
 

@@ -2,6 +2,7 @@
 // schema checks. Lookups and literals are in DB_DllConsultas.cpp, the synonym and
 // Oracle rewriting in DB_DllDialecto.cpp.
 #include "data/DB_Dll.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_DllSentencias.h"
 #include "data/RegistroErrores.h"
@@ -68,6 +69,7 @@ namespace {
 struct EntornoPorDefecto {
   EntornoPorDefecto() { DB_Dll::RestablecerEntorno(); }
 } gEntornoPorDefecto;
+const bool gEntornoUnido = EstadoPrograma::Unir(DB_Dll::RestablecerEntorno);
 }  // namespace
 
 void DB_Dll::RestablecerEntorno() {
@@ -82,12 +84,16 @@ void DB_Dll::RestablecerEntorno() {
 DB_Dll& gDB() {
   auto& p = InstanciaDB();
   if (!p) p = std::make_unique<DB_Dll>();
+  static const bool unido = EstadoPrograma::Unir([] { InstanciaDB().reset(); });
+  (void)unido;
   return *p;
 }
 
 DB_Dll& gDBConsulta() {
   auto& p = InstanciaDBConsulta();
   if (!p) p = std::make_unique<DB_Dll>();
+  static const bool unido = EstadoPrograma::Unir([] { InstanciaDBConsulta().reset(); });
+  (void)unido;
   return *p;
 }
 

@@ -1,4 +1,5 @@
 #include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_Dll.h"
 #include "lookup/Cons3Comun.h"
@@ -21,6 +22,8 @@ constexpr int kRolClave = Qt::UserRole + 1;
 
 Lib_FrmCons3Tree::Presentador& PresentadorActual() {
   static Lib_FrmCons3Tree::Presentador p;
+  static const bool unido = EstadoPrograma::Unir([] { p = nullptr; });
+  (void)unido;
   return p;
 }
 

@@ -13,7 +13,6 @@ struct CasoSinonimo {
 
 class Sinonimos : public ::testing::TestWithParam<CasoSinonimo> {
  protected:
-  void TearDown() override { DB_Dll::RestablecerEntorno(); }
 };
 
 TEST_P(Sinonimos, Reescritura) {
@@ -69,7 +68,6 @@ TEST(SinonimosPorPrograma, CuatroProgramasConservanSuVista) {
     EXPECT_EQ(db.SS_TSinonimos(QStringLiteral("SELECT * FROM V_TA_DEPOSITO D, V_TA_FAMILIAS F")).toStdString(), c.salida)
         << c.programa;
   }
-  DB_Dll::RestablecerEntorno();
 }
 
 // --- Oracle ----------------------------------------------------------------------------------

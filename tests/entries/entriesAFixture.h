@@ -20,19 +20,13 @@ class EntriesAFixture : public BaseConectadaFixture {
   EntriesAFixture() : BaseConectadaFixture(TempDatabase::ConDemo) {}
 
   void SetUp() override {
-    KTStuffContable::ReiniciarEstado();
-    ResetGlobalContable();
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
     ASSERT_NO_FATAL_FAILURE(AbrirBase());
     asiento = std::make_unique<Lbc_Asiento>();
   }
 
   void TearDown() override {
     asiento.reset();
-    ResetGlobalContable();
     CerrarBase();
-    KTStuffContable::ReiniciarEstado();
   }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }

@@ -21,18 +21,12 @@ class EntriesBFixture : public BaseConectadaFixture {
   EntriesBFixture() : BaseConectadaFixture(TempDatabase::ConDemo) {}
 
   void SetUp() override {
-    KTStuffContable::ReiniciarEstado();
-    ResetGlobalContable();
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
     ASSERT_NO_FATAL_FAILURE(AbrirBase());
   }
 
   void TearDown() override {
     Progreso::Terminar();
-    ResetGlobalContable();
     CerrarBase();
-    KTStuffContable::ReiniciarEstado();
   }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }

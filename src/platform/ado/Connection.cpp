@@ -1,4 +1,5 @@
 #include "platform/ado/Connection.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/ConnectionString.h"
@@ -26,6 +27,12 @@ std::function<void(Connection&)>& Creator() {
   static std::function<void(Connection&)> creator;
   return creator;
 }
+
+// The embedded engine's folder and table builder are the program's settings.
+const bool gEmbebidoUnido = EstadoPrograma::Unir([] {
+  EmbeddedFolderSetting().clear();
+  Creator() = nullptr;
+});
 
 QString NewQtConnectionName() {
   static QAtomicInt counter;

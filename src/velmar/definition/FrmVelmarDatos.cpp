@@ -1,6 +1,7 @@
 // The definition editor: loading a stored definition onto the screen and saving the
 // screen's definition (or deleting it) in one transaction.
 #include "velmar/definition/FrmVelmar.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
@@ -21,6 +22,8 @@ namespace {
 
 FrmVelmar::Recalculo& RecalculoInstalado() {
   static FrmVelmar::Recalculo recalculo;
+  static const bool unido = EstadoPrograma::Unir([] { recalculo = nullptr; });
+  (void)unido;
   return recalculo;
 }
 

@@ -1,4 +1,5 @@
 #include "velmar/projection/frm_VelmarP.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/ModulosProyeccion.h"
@@ -78,6 +79,8 @@ void Avisar(const QString& texto) { MsgBox(texto, vb::OKOnly + vb::Exclamation, 
 
 frm_VelmarP::Operaciones& frm_VelmarP::Modulos() {
   static Operaciones ops;
+  static const bool unido = EstadoPrograma::Unir([] { ops = Operaciones{}; });
+  (void)unido;
   return ops;
 }
 

@@ -30,7 +30,6 @@ class UbicarCuentaTest : public AppFixture {
   void TearDown() override {
     if (FrmPdcVelmar* d = FrmPdcVelmar::Actual()) delete d;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    KTDLL::RestablecerPantallas();
     AppFixture::TearDown();
   }
 

@@ -10,7 +10,6 @@
 
 class EditorFixture : public FormularioDemoFixture<FrmVelmar> {
  protected:
-  void DespuesDeCerrar() override { FrmVelmar::SetRecalculo(nullptr); }
 
   void Respuestas(std::initializer_list<int> r) {
     mensajes_.answers.clear();

@@ -23,15 +23,11 @@ class RebuildFixture : public BaseConectadaFixture {
       : BaseConectadaFixture(contenido) {}
 
   void SetUp() override {
-    KTStuffContable::ReiniciarEstado();
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
     AbrirBase();
   }
 
   void TearDown() override {
     CerrarBase();
-    KTStuffContable::ReiniciarEstado();
   }
 
   struct Fila {

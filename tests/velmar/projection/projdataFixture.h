@@ -16,11 +16,6 @@ class ProjdataFixture : public ProjscreenFixture {
     ProjscreenFixture::SetUp();
     FrmAux::Instalar();
   }
-  void TearDown() override {
-    FrmAux::SetPresentador(nullptr);
-    KTDLL::RestablecerPantallas();
-    ProjscreenFixture::TearDown();
-  }
 
   // Balances on the demo definition's detail rows: Ventas al Contado holds two
   // account rows, so 1000.25 each sums 2000.5 in month 1 (2000, half to even);

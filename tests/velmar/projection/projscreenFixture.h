@@ -25,11 +25,6 @@ class ProjscreenFixture : public FormularioDemoFixture<frm_VelmarP> {
  protected:
   void AntesDeAbrir() override { vbrt::SetRegionalSeparators(QLatin1Char(','), QLatin1Char('.')); }
 
-  void DespuesDeCerrar() override {
-    frm_VelmarP::Modulos() = frm_VelmarP::Operaciones{};
-    vbrt::ResetRegionalSeparators();
-  }
-
   QTableWidget* Grilla() { return frm_->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1")); }
 
   bool Habilitado(const QString& clave) { return frm_->UtilTav1->Boton(clave)->isEnabled(); }
