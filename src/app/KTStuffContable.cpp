@@ -1,4 +1,5 @@
 #include "app/KTStuffContable.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "app/AccesoDatos.h"
@@ -230,7 +231,7 @@ bool IniciarSesion(const QString& lineaComandos) {
         if (e.Number() == VbErr::InvalidProcedureCall) return;
         if (e.Number() == ado::err::ItemNotFound && Datos::Conexion().Errors().Count() == 0) return;
         const int r = Utilidades::InformarError(
-            VbError(e.Number(), OcultarClaves(e.Description()), e.Source()), 18,
+            VbError(e.Number(), OcultarClaves(e.Description()), e.Source()), vb::CajaError,
             QStringLiteral("IniciarSesion"));
         if (r == vb::Retry) continue;
         if (r == vb::Ignore) return;
@@ -300,7 +301,7 @@ bool IniciarSesion(const QString& lineaComandos) {
 QString Cfg(const QString& clave, QString* valorAux) {
   // Retry is not offered a second run here: any answer but Ignore leaves with "".
   Procedimiento p(QStringLiteral("Cfg"), [](const VbError& e, const QString& r) {
-    const int a = Utilidades::InformarError(e, 18, r);
+    const int a = Utilidades::InformarError(e, vb::CajaError, r);
     return a == vb::Ignore ? a : vb::Abort;
   });
   QString resultado;
@@ -394,6 +395,7 @@ void RegistrarAcceso(const QString& formulario, bool negar) {
     try {
       step();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   };
   callado([&] {
@@ -510,6 +512,7 @@ void EjecutarTransaccion(const QStringList& sentencias, bool& fallo, long& error
     QString sql = lote;
     db.EjecutaConsultaSQL(sql);
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   QString textoError;
   long nativo = 0;
@@ -531,6 +534,7 @@ void EjecutarTransaccion(const QStringList& sentencias, bool& fallo, long& error
       QString sql = QStringLiteral("ROLLBACK TRANSACTION");
       db.EjecutaConsultaSQL(sql);
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
     LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
     if (!textoError.trimmed().isEmpty())
@@ -549,6 +553,7 @@ void PrepararFormulario(QWidget* formulario) {
     try {
       step();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   };
   callado([&] {
@@ -637,6 +642,7 @@ void EjecutarReporte(const QString& menu) {
                                    QString(), QString(), QString());
     MotorReportes::SetAccionPosterior(10);
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 

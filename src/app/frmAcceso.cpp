@@ -284,7 +284,7 @@ void frmAcceso::MensajeInicial(QLineEdit* caja) {
 
 void frmAcceso::llenarlist() {
   Procedimiento p(QStringLiteral("FormLoad"), [](const VbError& e, const QString& rutina) {
-    return LBM_Common::ReportarError(e, 18, rutina);
+    return LBM_Common::ReportarError(e, vb::CajaError, rutina);
   });
   rutaBases_ = RutaBases();
   if (!KTStuffContable::ExisteArchivo(rutaBases_)) {
@@ -303,7 +303,9 @@ void frmAcceso::llenarlist() {
 
 bool frmAcceso::DatosBase(const QString& nombre) {
   if (!KTStuffContable::ExisteArchivo(rutaBases_)) return false;
-  try {
+  bool hallada = false;
+  Procedimiento p(QStringLiteral("DatosBase"));
+  p.Paso([&] {
     const QString buscado = nombre.trimmed();
     for (const QStringList& entrada : LBM_Common::LeerBases(rutaBases_)) {
       if (entrada.at(0).trimmed() == buscado) {
@@ -311,13 +313,12 @@ bool frmAcceso::DatosBase(const QString& nombre) {
         baseEntrada_ = entrada.at(1);
         campo3Entrada_ = entrada.at(2);
         campo4Entrada_ = Utilidades::Decodificar(entrada.at(3));
-        return true;
+        hallada = true;
+        return;
       }
     }
-  } catch (const VbError& e) {
-    Utilidades::InformarError(e, 18, QStringLiteral("DatosBase"));
-  }
-  return false;
+  });
+  return hallada;
 }
 
 void frmAcceso::AsignarDatosBase() {

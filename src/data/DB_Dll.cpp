@@ -2,6 +2,7 @@
 // schema checks. Lookups and literals are in DB_DllConsultas.cpp, the synonym and
 // Oracle rewriting in DB_DllDialecto.cpp.
 #include "data/DB_Dll.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_DllSentencias.h"
@@ -218,7 +219,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         return;
       }
       const Variant valor = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
-                                       QStringLiteral("nombre"), Variant(8), QString(), true, false);
+                                       QStringLiteral("nombre"), Variant(ado::adBSTR), QString(), true, false);
       const QString texto = valor.IsEmpty() || valor.IsNull() ? QString() : valor.ToString();
       gEsAdmin = vbrt::Val(texto) == 1.0;
       return;
@@ -231,6 +232,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
           try {
             gCnn.Close();
           } catch (...) {
+            ErrorIgnorado(Q_FUNC_INFO);
           }
           continue;
         }
@@ -279,7 +281,7 @@ void DB_Dll::ReintentaConectar() {
       }
       gOpenFlag = false;
       if (error.Number() == ado::err::E_FAIL_) break;
-      const int respuesta = TratamientoErrores(error, 18, QStringLiteral("AbrirRecordset"));
+      const int respuesta = TratamientoErrores(error, vb::CajaError, QStringLiteral("AbrirRecordset"));
       if (respuesta == vb::Retry) continue;
       if (respuesta == vb::Ignore) {
         ++paso;
@@ -325,6 +327,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
           try {
             ignora = !gIgnoraPassWord.IsEmpty() && !gIgnoraPassWord.IsNull() && gIgnoraPassWord.ToBool();
           } catch (...) {
+            ErrorIgnorado(Q_FUNC_INFO);
           }
           if (ignora)
             clausula = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
@@ -370,7 +373,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
         }
       }
     }
-    return TratamientoErrores(error, 18, rutina);
+    return TratamientoErrores(error, vb::CajaError, rutina);
   };
 
   Procedimiento p(QStringLiteral("AbrirRecordset"), informar);
@@ -399,14 +402,16 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
         try {
           LrcsTemp.CancelUpdate();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         try {
           if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         return;
       }
-      if (TratamientoErrores(error, 18, QStringLiteral("CierraRecordset")) != vb::Retry) return;
+      if (TratamientoErrores(error, vb::CajaError, QStringLiteral("CierraRecordset")) != vb::Retry) return;
     }
   }
 }
@@ -524,6 +529,7 @@ int DB_Dll::TratamientoErrores(const VbError& CodErr, int Botones, const QString
       archivo.close();
     }
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   return respuesta;
 }
@@ -537,7 +543,7 @@ bool DB_Dll::ExisteEnEsquema(ado::SchemaEnum esquema, const QStringList& restric
                              const QString& nombre) {
   bool existe = false;
   Procedimiento p(QStringLiteral("VerificaCampos"),
-                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, vb::CajaError, r); });
   ado::Recordset rs;
   p.Paso([&] { rs = gCnn.OpenSchema(esquema, restricciones); });
   p.Paso([&] {
@@ -569,7 +575,7 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
                       const Variant& ValorDefault) {
   QString sentencia;
   Procedimiento p(QStringLiteral("errAddField"),
-                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, vb::CajaError, r); });
   p.Paso([&] { sentencia = DB_DllSentencias::AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault); });
   if (p.Abandonado()) return;
   long filas = 0;

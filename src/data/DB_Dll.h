@@ -9,6 +9,7 @@
 // grid's own connection), created on first use and kept until the program ends.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 
@@ -106,7 +107,7 @@ class DB_Dll {
   // --- Error box and log -----------------------------------------------------------------
   // Shows the error (Abort/Retry/Ignore unless Botones says otherwise), appends the
   // answer to TVERR.LOG and returns the pressed button; 0 for error number 0.
-  int TratamientoErrores(const VbError& CodErr, int Botones = 18, const QString& Rutina = QString());
+  int TratamientoErrores(const VbError& CodErr, int Botones = vb::CajaError, const QString& Rutina = QString());
   Variant ArchivoErrores() const { return Variant(gLogErr); }
   void SetArchivoErrores(const Variant& valor) { gLogErr = valor.IsNull() ? QString() : valor.ToString(); }
   // The file TratamientoErrores appends to: gLogErr, else TVERR.LOG in the program's
@@ -124,19 +125,19 @@ class DB_Dll {
                   const Variant& ValorDefault = Variant());
 
   // --- Existence tests and single-value lookups ---------------------------------------------
-  // Tipodato: ADO type code (8 text, 7 date, 3/4/5 numbers, other: plain value).
+  // Tipodato: ADO type code (adBSTR text, 7 date, 3/4/5 numbers, other: plain value).
   bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
                      const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
-                     const Variant& Tipodato = Variant(8), const QString& Condicion = QString(),
+                     const Variant& Tipodato = Variant(ado::adBSTR), const QString& Condicion = QString(),
                      bool SoloLectura = true);
   // As ExisteEnTabla, always on gDB()'s connection, without synonyms or Oracle rewriting.
   bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
                        const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
-                       const Variant& Tipodato = Variant(8), const QString& Condicion = QString(),
+                       const Variant& Tipodato = Variant(ado::adBSTR), const QString& Condicion = QString(),
                        bool SoloLectura = false);
   // The column's value as text ("" when no row; Empty when gOpenFlag is off).
   Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
-                     const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(8),
+                     const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(ado::adBSTR),
                      const QString& Condicion = QString(), bool UsaTrim = true, bool IgnoraError = false);
   // Tipo Empty or Condicion empty mean "not given".
   Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
@@ -144,7 +145,7 @@ class DB_Dll {
   Variant BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
                       const QString& Condicion = QString());
   Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
-                            const Variant& Tipo = Variant(8), const QString& Condicion = QString());
+                            const Variant& Tipo = Variant(ado::adBSTR), const QString& Condicion = QString());
 
   // --- SQL literals and name helpers -----------------------------------------------------------
   // "'" text literal (quotes doubled), "@" number with a '.' decimal point, other: bare.

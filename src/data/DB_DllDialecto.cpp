@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 
 #include "platform/ado/SqlText.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QDate>
@@ -380,6 +381,7 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
       try {
         gCnn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
       gCnn.Errors() = errores;
     }

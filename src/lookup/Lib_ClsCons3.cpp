@@ -1,4 +1,5 @@
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
@@ -34,6 +35,7 @@ void Saltando(F&& paso) {
   try {
     paso();
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 

@@ -273,7 +273,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
   Procedimiento p(QStringLiteral("CmdAceptar_Click"), Reportar);
   const QString campo = CampoDevuelto.trimmed().toUpper();
   auto existe = [](const QString& tabla, const QString& codigo, const QString& columna, ado::Recordset& rs) {
-    return gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(8), QString(), true);
+    return gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(ado::adBSTR), QString(), true);
   };
   if (!CheckBoxes) {
     p.Paso([&] {

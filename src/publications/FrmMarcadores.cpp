@@ -9,6 +9,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/definition/KtVelmRp.h"
@@ -219,7 +220,7 @@ void FrmMarcadores::CmdAddGrupo_Click() {
         salir = true;
         return 0;
       }
-      return Utilidades::InformarError(e, 18, r);
+      return Utilidades::InformarError(e, vb::CajaError, r);
     });
     p.Paso([&] {
       if (!raiz) raiz = AgregarNodo(nullptr, kRaiz, QStringLiteral("AGRUPACIÓN DE CUENTAS"), 0);
@@ -245,7 +246,7 @@ void FrmMarcadores::lstCuentas_DblClick() {
   const QString codigo = (guion >= 0 ? texto.left(guion) : texto).trimmed();
   Procedimiento p(QStringLiteral("LstCuentas_DblClick"), [](const VbError& e, const QString& r) {
     if (e.Number() == 35602 || e.Number() == 380) return 0;
-    return Utilidades::InformarError(e, 18, r);
+    return Utilidades::InformarError(e, vb::CajaError, r);
   });
   p.Paso([&] {
     grupo->setExpanded(true);
@@ -403,7 +404,7 @@ bool FrmMarcadores::Actualizar_Datos() {
       Utilidades::RelojDeArena(false);
       reloj = false;
     }
-    return Utilidades::InformarError(e, 18, r);
+    return Utilidades::InformarError(e, vb::CajaError, r);
   });
   ado::Recordset rsTot, rsDet;
   p.Paso([&] {
@@ -475,6 +476,7 @@ bool FrmMarcadores::Actualizar_Datos() {
       try {
         cn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     } else {
       ok = p.Paso([&] { cn.CommitTrans(); });
@@ -482,6 +484,7 @@ bool FrmMarcadores::Actualizar_Datos() {
         try {
           cn.RollbackTrans();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
       }
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "publications/FrmMarcadores.h"
@@ -38,6 +39,23 @@ void TocarArchivo(const QString& ruta) {
   if (!f.open(QIODevice::ReadWrite))
     throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"), QStringLiteral("frmPublicaciones"));
   f.close();
+}
+
+// Shows the file dialog under the error contract; a cancelled dialog says nothing
+// and clears the file name. True when a file was chosen.
+bool ElegirArchivo(const QString& rutina, CommonDialog& dlg, const std::function<void()>& mostrar) {
+  bool cancelado = false;
+  Procedimiento p(rutina, [&](const VbError& e, const QString& r) {
+    if (e.Number() != CommonDialog::kErrorCancelar) return Utilidades::InformarError(e, vb::CajaError, r);
+    cancelado = true;
+    return static_cast<int>(vb::Abort);
+  });
+  p.Paso([&] {
+    dlg.SetCancelError(true);
+    mostrar();
+  });
+  if (cancelado) dlg.SetFileName(QString());
+  return !p.Abandonado();
 }
 }  // namespace
 
@@ -122,7 +140,7 @@ void frmPublicaciones::LlenarDetalles(QTreeWidgetItem* fila) {
 void frmPublicaciones::CargarPublicaciones() {
   cargando_ = true;
   Procedimiento p(QStringLiteral("CargarPublicaciones"), [](const VbError& e, const QString& r) {
-    Utilidades::InformarError(e, 18, r);
+    Utilidades::InformarError(e, vb::CajaError, r);
     return vb::Ignore;  // every failing step is skipped
   });
   ado::Recordset rs;
@@ -193,7 +211,7 @@ void frmPublicaciones::ActualizarDatos() {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& r) {
     Utilidades::RelojDeArena(false);
-    return Utilidades::InformarError(e, 18, r);
+    return Utilidades::InformarError(e, vb::CajaError, r);
   });
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
   bool enTransaccion = false;
@@ -217,6 +235,7 @@ void frmPublicaciones::ActualizarDatos() {
     try {
       cn.RollbackTrans();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
 }
@@ -246,17 +265,7 @@ void frmPublicaciones::NuevoDoc() {
   });
   if (!seguir) return;
   CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
-  try {
-    dlg.SetCancelError(true);
-    dlg.ShowOpen();
-  } catch (const VbError& e) {
-    if (e.Number() != CommonDialog::kErrorCancelar) {
-      Utilidades::InformarError(e, 18, QStringLiteral("NuevoDoc"));
-      return;
-    }
-    dlg.SetFileName(QString());
-    return;
-  }
+  if (!ElegirArchivo(QStringLiteral("NuevoDoc"), dlg, [&] { dlg.ShowOpen(); })) return;
   const QString ruta = dlg.FileName();
   for (int i = 0; i < lista_->topLevelItemCount(); ++i) {
     if (lista_->topLevelItem(i)->text(1).compare(ruta, Qt::CaseInsensitive) == 0) {
@@ -272,16 +281,12 @@ void frmPublicaciones::NuevoDoc() {
 
 void frmPublicaciones::AgregarDoc() {
   CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
-  try {
-    dlg.SetCancelError(true);
+  const bool elegido = ElegirArchivo(QStringLiteral("AgregarDoc"), dlg, [&] {
     dlg.SetFilter(QStringLiteral("Documento Word|*.doc|Hoja de Datos|*.xls|Base de Datos Access|*.mdb|"
                                  "Presentación de PowerPoint|*.ppt"));
     dlg.ShowSave();
-  } catch (const VbError& e) {
-    if (e.Number() != CommonDialog::kErrorCancelar) Utilidades::InformarError(e, 18, QStringLiteral("AgregarDoc"));
-    else dlg.SetFileName(QString());
-    return;
-  }
+  });
+  if (!elegido) return;
   const QString ruta = dlg.FileName();
   Procedimiento p(QStringLiteral("AgregarDoc"));
   p.Paso([&] {

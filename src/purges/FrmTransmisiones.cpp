@@ -8,6 +8,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QCloseEvent>
@@ -110,6 +111,7 @@ bool FrmTransmisiones::Anular_Transmision(std::int16_t n) {
       try {
         cn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     }
     gDB().CierraRecordset(lineas);

@@ -1,4 +1,5 @@
 #include "platform/ado/Connection.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "platform/ado/AdoInternal.h"
@@ -120,7 +121,7 @@ void Connection::Impl::EnsureUsable(Connection& owner) {
 void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   for (const Error& e : failure.errors) owner.errors_.Add(e);
   if (level > 0 && engine && !engine->InTransaction()) level = 0;
-  const Error first = failure.errors.isEmpty() ? Error{err::E_FAIL_, QStringLiteral("Unspecified error")} : failure.errors.first();
+  const Error first = failure.errors.isEmpty() ? Error{err::E_FAIL_, QStringLiteral("Unspecified error"), QString(), QString(), 0} : failure.errors.first();
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
@@ -145,6 +146,7 @@ Connection::~Connection() {
     try {
       Close();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
 }
@@ -208,6 +210,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         try {
           if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         d_->level = 0;
         Close();
@@ -274,6 +277,7 @@ void Connection::Close() {
     try {
       if (d_->level > 0 && d_->engine->IsAlive()) d_->engine->Rollback();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
     d_->engine->Database().close();
     d_->engine.reset();

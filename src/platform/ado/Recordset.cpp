@@ -3,6 +3,7 @@
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
+#include "platform/util/ErroresIgnorados.h"
 
 #include <QRegularExpression>
 
@@ -194,6 +195,7 @@ Recordset::Recordset(Recordset&& other) noexcept : d_(std::move(other.d_)) {
   try {
     other.d_ = std::make_unique<Impl>();
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 Recordset& Recordset::operator=(Recordset&& other) noexcept {
@@ -202,6 +204,7 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept {
     try {
       other.d_ = std::make_unique<Impl>();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
   return *this;

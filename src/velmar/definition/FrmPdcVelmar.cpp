@@ -7,6 +7,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QCloseEvent>
@@ -33,7 +34,10 @@ QPointer<FrmPdcVelmar>& Instancia() {
 }
 
 // The dialog's own failures are reported and leave it usable; there is no step to retry.
-void ReportarError(const QString& rutina) { Utilidades::InformarError(Procedimiento::ErrorActual(), 16, rutina); }
+int ReportarError(const VbError& e, const QString& rutina) {
+  Utilidades::InformarError(e, vb::Critical, rutina);
+  return vb::Abort;
+}
 
 }  // namespace
 
@@ -126,6 +130,7 @@ void FrmPdcVelmar::Descargar() {
     try {
       if (rs->IsOpen()) rs->Close();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
 }
@@ -155,7 +160,9 @@ bool FrmPdcVelmar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmPdcVelmar::CargarDefiniciones() {
-  try {
+  bool cargado = false;
+  Procedimiento p(QStringLiteral("CargarDefiniciones"), ReportarError);
+  p.Paso([&] {
     gDB().CierraRecordset(rsVelm_);
     gDB().AbrirRecordset(QStringLiteral("MA_VELMAR"), rsVelm_, &gDB().gCnn, 0, 1);
     CmbVelm->clear();
@@ -168,15 +175,14 @@ void FrmPdcVelmar::CargarDefiniciones() {
     if (CmbVelm->count() == 0) return;
     CmbVelm->setCurrentIndex(0);
     CmbVelm->setEditText(CmbVelm->itemText(0).trimmed());
-  } catch (...) {
-    ReportarError(QStringLiteral("CargarDefiniciones"));
-    return;
-  }
-  CargarGrupos(CmbVelm->currentText());
+    cargado = true;
+  });
+  if (cargado) CargarGrupos(CmbVelm->currentText());
 }
 
 void FrmPdcVelmar::CargarGrupos(const QString& Codigo, const std::optional<QString>& Grupo) {
-  try {
+  Procedimiento p(QStringLiteral("CargarGrupos"), ReportarError);
+  p.Paso([&] {
     const QString codigo = Codigo.trimmed();
     ado::Connection* cn = &gDB().gCnn;
     if (rsGrupo_.IsOpen()) rsGrupo_.Close();
@@ -212,9 +218,7 @@ void FrmPdcVelmar::CargarGrupos(const QString& Codigo, const std::optional<QStri
       CmbSubgrupo->setCurrentIndex(-1);
       CmbSubgrupo->setEditText(QString());
     }
-  } catch (...) {
-    ReportarError(QStringLiteral("CargarGrupos"));
-  }
+  });
 }
 
 void FrmPdcVelmar::ActualizarCuenta() {
@@ -231,7 +235,8 @@ void FrmPdcVelmar::ActualizarCuenta() {
 
   ado::Connection* cn = &gDB().gCnn;
   bool cerrar = false;
-  try {
+  Procedimiento p(QStringLiteral("ActualizarCuenta"), ReportarError);
+  p.Paso([&] {
     ado::Recordset principal;
     principal.Open(QStringLiteral("SELECT CODIGO_VELM, CUENTA FROM MA_VELM_CTAS_PRINCIPALES "
                                   "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?"),
@@ -289,10 +294,7 @@ void FrmPdcVelmar::ActualizarCuenta() {
       cerrar = true;
     }
     detalle.Close();
-  } catch (...) {
-    ReportarError(QStringLiteral("ActualizarCuenta"));
-    return;
-  }
+  });
   if (cerrar) close();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Currency.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QCheckBox>
@@ -47,6 +48,7 @@ class TransaccionCopia {
     try {
       cn_.RollbackTrans();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
   void Comenzar() {
@@ -255,7 +257,7 @@ void FrmUtlVelm::Actualizar_Datos() {
 
   ado::Connection& cn = gDB().gCnn;
   const bool existe = gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), nuevo, QStringLiteral("CODIGO"), nullptr,
-                                          Variant(8), QString(), true);
+                                          Variant(ado::adBSTR), QString(), true);
   if (existe &&
       MsgBox(QStringLiteral("El código informado ya existe, ¿Desea reemplazar la estructura del Velmar informado? "),
              vb::YesNo + vb::Question, kAviso) != vb::Yes)
@@ -264,7 +266,7 @@ void FrmUtlVelm::Actualizar_Datos() {
   const bool periodosDelEjercicio = ChkOpcion->isChecked();
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
     Progreso::SetVisible(false);
-    return Utilidades::InformarError(e, 18, rutina);
+    return Utilidades::InformarError(e, vb::CajaError, rutina);
   });
   TransaccionCopia transaccion(cn);
   ado::Recordset rsCab, rsGrupo, rsDetalle, rsPrincipal;

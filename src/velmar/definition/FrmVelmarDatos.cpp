@@ -1,6 +1,7 @@
 // The definition editor: loading a stored definition onto the screen and saving the
 // screen's definition (or deleting it) in one transaction.
 #include "velmar/definition/FrmVelmar.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_Dll.h"
@@ -142,7 +143,7 @@ void FrmVelmar::Asignar_Datos(QString& Codigo) {
         const QString descripcion =
             gDB()
                 .DatosTabla(QStringLiteral("MA_CUENTAS"), c, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                            Variant(8), QString(), true, false)
+                            Variant(ado::adBSTR), QString(), true, false)
                 .ToString()
                 .trimmed();
         if (!descripcion.isEmpty()) {
@@ -183,6 +184,7 @@ void FrmVelmar::Actualizar_Datos() {
       try {
         cn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     }
   };

@@ -5,6 +5,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AsignarAsiento.h"
 #include "velmar/definition/KtVelmRpInternal.h"
@@ -57,7 +58,7 @@ class Reconstruccion {
   explicit Reconstruccion(QString codigo)
       : proc_(kRutina, [](const VbError& e, const QString& rutina) {
           Utilidades::RelojDeArena(false);
-          const int respuesta = Utilidades::InformarError(e, 18, rutina);
+          const int respuesta = Utilidades::InformarError(e, vb::CajaError, rutina);
           Utilidades::RelojDeArena(true);
           return respuesta;
         }) {
@@ -113,6 +114,7 @@ class Reconstruccion {
       try {
         control_.Close();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     }
     if (!proc_.Abandonado() && !cancelado_) RecalcularSaldos(proc_, ctx_.codigo, periodos);
@@ -128,6 +130,7 @@ class Reconstruccion {
         try {
           cn.RollbackTrans();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         enTransaccion_ = false;
       }

@@ -4,6 +4,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Currency.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AsignarAsiento.h"
 #include "velmar/definition/KtVelmRpInternal.h"
@@ -38,6 +39,7 @@ void RecalcularSaldos(Procedimiento& proc, const QString& Codigo, const QStringL
       try {
         cn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
       return;
     }

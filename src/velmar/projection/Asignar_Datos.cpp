@@ -229,7 +229,7 @@ Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
     QString cuenta;
     p.Paso([&] { cuenta = vbrt::Trim(Utilidades::NoNuloTexto(cuentas.Value(QStringLiteral("CUENTA")))); });
     Currency debe, haber;
-    for (const QString dh : {QStringLiteral("D"), QStringLiteral("H")}) {
+    for (const QString& dh : {QStringLiteral("D"), QStringLiteral("H")}) {
       p.Paso([&] {
         gDB().AbrirRecordset(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = %1 AND "
                                             "ES_SALDO_APERTURA = 1 AND [DEBE-HABER] = '%2' AND "

@@ -455,7 +455,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
     }
     const bool existe = p.Valor<bool>([&] {
       return gDB().ExisteEnTabla(QStringLiteral("MA_VELM_PROYECTADO"), v, QStringLiteral("NOMBRE"), nullptr,
-                                 Variant(8), QString(), true);
+                                 Variant(ado::adBSTR), QString(), true);
     });
     if (p.Abandonado()) return;
     if (existe) {
@@ -501,7 +501,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
       return;
     }
     const bool existe = p.Valor<bool>([&] {
-      return gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("CODIGO"), nullptr, Variant(8),
+      return gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("CODIGO"), nullptr, Variant(ado::adBSTR),
                                  QString(), true);
     });
     if (p.Abandonado()) return;
@@ -516,7 +516,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
         const QString periodo =
             gDB()
                 .DatosTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("Periodo %1").arg(i),
-                            QStringLiteral("CODIGO"), Variant(8), QString(), true, false)
+                            QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, false)
                 .ToString();
         if (vbrt::Trim(periodo).isEmpty()) break;
         ultimo = vbrt::Trim(periodo);
@@ -555,7 +555,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
 void frm_VelmarP::AvisarDefinicionModificada() {
   const QString codigo = vbrt::Trim(CajaCodigo()->text());
   const Variant modificado = gDB().DatosTabla(QStringLiteral("[MA_VELMAR]"), codigo, QStringLiteral("MODIFICADO"),
-                                              QStringLiteral("CODIGO"), Variant(8), QString(), true, false);
+                                              QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, false);
   // A missing header row or a null flag reads as empty text: nothing to tell.
   const QString texto = vbrt::Trim(modificado.ToString());
   if (texto.isEmpty() || !modificado.ToBool()) return;
@@ -741,7 +741,7 @@ void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int1
   // Error 5 (the focus cannot be given right now) is passed over.
   Procedimiento p(QStringLiteral("EditKeyCode"), [](const VbError& e, const QString& rutina) {
     if (e.Number() == 5) return vb::Ignore;
-    return Utilidades::InformarError(e, 18, rutina);
+    return Utilidades::InformarError(e, vb::CajaError, rutina);
   });
   auto darFocoYConfirmar = [&] {
     p.Paso([&] { grilla->setFocus(); });
