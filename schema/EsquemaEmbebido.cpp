@@ -20,34 +20,52 @@ namespace EsquemaEmbebido {
 
 namespace {
 
-// The DDL files, in the order they run.
-const char* const kArchivos[] = {
-    ":/schema/sql/01_contabilidad.sql",
-    ":/schema/sql/02_acceso.sql",
-    ":/schema/sql/03_velmar.sql",
-    ":/schema/sql/04_vistas.sql",
-    ":/schema/sql/07_entries.sql",
-    ":/schema/sql/12_purges.sql",
-    ":/schema/sql/13_publications.sql",
+// The schema's versions. A company file records the version it was built or last
+// brought up to (SQLite's user_version); opening an older file runs the later steps
+// in one transaction, so a file made before a subsystem existed gains its tables
+// with its data kept. A new subsystem adds its tables as a new step at the end;
+// a step, once released, never changes.
+struct PasoVersion {
+  int version;
+  std::initializer_list<const char*> archivos;
 };
+
+const PasoVersion kPasos[] = {
+    {1,
+     {":/schema/sql/01_contabilidad.sql", ":/schema/sql/02_acceso.sql", ":/schema/sql/03_velmar.sql",
+      ":/schema/sql/04_vistas.sql", ":/schema/sql/07_entries.sql", ":/schema/sql/12_purges.sql",
+      ":/schema/sql/13_publications.sql"}},
+};
+
+QStringList Leer(const char* nombre);
+
+QStringList Leer(const char* nombre) {
+  QFile f(QString::fromLatin1(nombre));
+  if (!f.open(QIODevice::ReadOnly))
+    throw VbError(VbErr::FileNotFound, QStringLiteral("No se encuentra el esquema %1").arg(nombre),
+                  QStringLiteral("EsquemaEmbebido"));
+  return SqlText::SplitStatements(QString::fromUtf8(f.readAll()));
+}
 
 }  // namespace
 
+int VersionActual() { return std::prev(std::end(kPasos))->version; }
+
+QStringList SentenciasDesde(int version) {
+  IniciarRecursosEsquema();
+  QStringList todas;
+  for (const PasoVersion& paso : kPasos)
+    if (paso.version > version)
+      for (const char* nombre : paso.archivos) todas << Leer(nombre);
+  return todas;
+}
+
 QStringList Sentencias() {
-  static const QStringList sentencias = [] {
-    IniciarRecursosEsquema();
-    QStringList todas;
-    for (const char* nombre : kArchivos) {
-      QFile f(QString::fromLatin1(nombre));
-      if (!f.open(QIODevice::ReadOnly))
-        throw VbError(VbErr::FileNotFound, QStringLiteral("No se encuentra el esquema %1").arg(nombre),
-                      QStringLiteral("EsquemaEmbebido"));
-      todas << SqlText::SplitStatements(QString::fromUtf8(f.readAll()));
-    }
-    return todas;
-  }();
+  static const QStringList sentencias = SentenciasDesde(0);
   return sentencias;
 }
+
+QString SentenciaVersion(int version) { return QStringLiteral("PRAGMA user_version = %1").arg(version); }
 
 void Crear(QSqlDatabase& db, bool conDemo) {
   const bool propia = db.transaction();
@@ -60,6 +78,7 @@ void Crear(QSqlDatabase& db, bool conDemo) {
                     QStringLiteral("EsquemaEmbebido"));
     }
   }
+  q.exec(SentenciaVersion(VersionActual()));
   if (propia) db.commit();
   if (conDemo) DemoEmpresa::Cargar(db);
 }

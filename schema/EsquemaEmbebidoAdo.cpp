@@ -1,6 +1,7 @@
 // The entry points that work through a program connection.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
@@ -18,7 +19,54 @@ namespace EsquemaEmbebido {
 
 void Crear(ado::Connection& cn, bool conDemo) {
   for (const QString& s : Sentencias()) cn.Execute(s);
+  cn.Execute(SentenciaVersion(VersionActual()));
   if (conDemo) DemoEmpresa::Cargar(cn);
+}
+
+namespace {
+
+long LeerEntero(ado::Connection& cn, const QString& sql) {
+  ado::Recordset rs = cn.Execute(sql);
+  if (!rs.IsOpen() || rs.Eof()) return 0;
+  return static_cast<long>(rs(0).Value().ToLong());
+}
+
+}  // namespace
+
+void Actualizar(ado::Connection& cn) {
+  if (cn.Kind() != ado::EngineKind::Sqlite) return;
+  const long estampada = LeerEntero(cn, QStringLiteral("PRAGMA user_version"));
+  long version = estampada;
+  if (version == 0) {
+    // Files made before the schema carried a version hold the first step's tables.
+    const long tablas = LeerEntero(
+        cn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'MA_CUENTAS'"));
+    if (tablas == 0) return;
+    version = 1;
+  }
+  if (version > VersionActual())
+    throw VbError(VbErr::Internal,
+                  QStringLiteral("La base de datos fue preparada por una versión más nueva del programa "
+                                 "(esquema %1; este programa conoce hasta el %2). Actualice el programa "
+                                 "antes de usarla.")
+                      .arg(version)
+                      .arg(VersionActual()),
+                  QStringLiteral("EsquemaEmbebido"));
+  if (version == VersionActual() && estampada == version) return;
+  cn.BeginTrans();
+  try {
+    for (const QString& s : SentenciasDesde(static_cast<int>(version))) cn.Execute(s);
+    ado::LengthCheckTriggers(cn);
+    cn.Execute(SentenciaVersion(VersionActual()));
+    cn.CommitTrans();
+  } catch (...) {
+    try {
+      cn.RollbackTrans();
+    } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+    throw;
+  }
 }
 
 void CrearArchivo(const QString& path, bool conDemo) {
@@ -55,6 +103,7 @@ void CrearArchivo(const QString& path, bool conDemo) {
 
 void Registrar() {
   ado::SetEmbeddedCreator([](ado::Connection& c) { Crear(c, true); });
+  ado::SetEmbeddedUpgrader([](ado::Connection& c) { Actualizar(c); });
 }
 
 }  // namespace EsquemaEmbebido

@@ -29,10 +29,16 @@ std::function<void(Connection&)>& Creator() {
   return creator;
 }
 
-// The embedded engine's folder and table builder are the program's settings.
+std::function<void(Connection&)>& Upgrader() {
+  static std::function<void(Connection&)> upgrader;
+  return upgrader;
+}
+
+// The embedded engine's folder, table builder and upgrader are the program's settings.
 const bool gEmbebidoUnido = EstadoPrograma::Unir([] {
   EmbeddedFolderSetting().clear();
   Creator() = nullptr;
+  Upgrader() = nullptr;
 });
 
 QString NewQtConnectionName() {
@@ -105,6 +111,7 @@ QString EmbeddedFolder() {
 }
 
 void SetEmbeddedCreator(std::function<void(Connection&)> creator) { Creator() = std::move(creator); }
+void SetEmbeddedUpgrader(std::function<void(Connection&)> upgrader) { Upgrader() = std::move(upgrader); }
 
 // ---------------------------------------------------------------------------
 
@@ -194,6 +201,29 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     d_->engine->SetCommandTimeout(d_->commandTimeout);
     d_->level = 0;
     if (d_->defaultDatabase.isEmpty()) d_->defaultDatabase = target.catalog.isEmpty() && target.embedded ? QStringLiteral("VELMAR") : target.catalog;
+    if (!create && path != QLatin1String(":memory:") && Upgrader()) {
+      try {
+        Upgrader()(*this);
+      } catch (...) {
+        try {
+          if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
+        } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
+        }
+        d_->level = 0;
+        Close();
+        try {
+          throw;
+        } catch (const VbError& e) {
+          if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
+          throw AdoError(e.Number(), e.Description(), e.Source());
+        } catch (const std::exception& e) {
+          const QString text = QString::fromUtf8(e.what());
+          errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
+          RaisePlain(err::E_FAIL_, text);
+        }
+      }
+    }
     if (create) {
       // A new file is built whole or not at all: a failing creator leaves no
       // half-made database that a later start would take for a good one.

@@ -111,6 +111,10 @@ QString EmbeddedFolder();
 // It runs inside a transaction; when it raises, the half-made file is deleted and
 // Open raises the creator's error.
 void SetEmbeddedCreator(std::function<void(Connection&)> creator);
+// Called on an existing embedded database file right after it opens, to bring its
+// schema up to the program's version. When it raises, the connection is closed and
+// Open raises the upgrader's error.
+void SetEmbeddedUpgrader(std::function<void(Connection&)> upgrader);
 
 // SQLite keeps any text in a VARCHAR(n): this adds, to every table of an embedded
 // database, the triggers that refuse text longer than its column (native error

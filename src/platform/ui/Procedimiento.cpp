@@ -34,7 +34,7 @@ bool Procedimiento::Paso(const std::function<void()>& step) {
     }
     const int answer = reporter_(last_, rutina_);
     if (answer == vb::Retry) continue;
-    if (answer == vb::Ignore) return true;
+    if (answer == vb::Ignore && !ignoreLeaves_) return true;
     abandoned_ = true;
     return false;
   }

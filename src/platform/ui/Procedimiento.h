@@ -32,6 +32,10 @@ class Procedimiento {
   }
 
   bool Abandonado() const { return abandoned_; }
+  // Inside a save's transaction "Ignore" cannot go on: the rest of the save would be
+  // committed without the failed statement. With this set, Ignore leaves like Abort.
+  void SetIgnorarTermina(bool value) { ignoreLeaves_ = value; }
+  bool IgnorarTermina() const { return ignoreLeaves_; }
   // True when some step failed, whatever the answer was.
   bool HuboError() const { return failed_; }
   const VbError& UltimoError() const { return last_; }
@@ -45,5 +49,6 @@ class Procedimiento {
   ErrorReporter reporter_;
   bool abandoned_ = false;
   bool failed_ = false;
+  bool ignoreLeaves_ = false;
   VbError last_;
 };

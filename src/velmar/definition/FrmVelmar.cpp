@@ -525,7 +525,11 @@ void FrmVelmar::ConsultaCampo() {
   if (t.isEmpty() || t.compare(QStringLiteral("MA_VELMAR"), Qt::CaseInsensitive) != 0) return;
   QString c = QStringLiteral("CODIGO");
   QString descripcion = QStringLiteral("DESCRIPCION");
-  gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] "), c, gDB().gConnString, &descripcion);
+  // Nothing chosen: the box and the screen stay as they were (the column name is no
+  // code to confirm).
+  if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] "), c, gDB().gConnString,
+                           &descripcion))
+    return;
   txtfields[CampoActual]->setText(c.trimmed());
   txtfields_KeyDown(CampoActual, 13, 0);
 }

@@ -40,8 +40,6 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
   return fila;
 }
 
-QString DigitosPlanos(Currency importe) { return QString::number(importe.Round(0).Raw() / Currency::Scale); }
-
 }  // namespace
 
 QStringList EncabezadosProyeccion(const QStringList& periodosDefinicion, const QString& periodoFin) {
@@ -126,7 +124,8 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     p.Paso([&] { AgregarFila(g); });
     p.Paso([&] {
       const QString texto = inicial.IsNull() || inicial.IsEmpty() ? QString() : vbrt::CStr(inicial.ToCurrency());
-      const QString plano = DigitosPlanos(Utilidades::TextoAImporte(texto));
+      // In the grid's one amount format, like every other amount of the grid.
+      const QString plano = FormatoImporte(Utilidades::TextoAImporte(texto));
       SetTextMatrix(g, kFilaSaldoInicial, 1, plano);
       SetTextMatrix(g, kFilaSaldoInicial, m - 1, plano);
     });

@@ -1,0 +1,68 @@
+#pragma once
+// The one way the program writes several rows as a unit. A guard begins a
+// transaction on the connection when made and rolls it back when it goes out of
+// scope uncommitted, so no path (an error box answered Abort, an exception, an
+// early return) leaves the shared connection inside a transaction or commits half a
+// save.
+//
+// A guard made while another guard holds the same connection joins it: only the
+// outermost begins, commits or rolls back, and a failure in any of them fails the
+// whole. Steps run through Paso() follow the error contract with one difference:
+// Retry runs the failed statement again, but Ignore ends the save like Abort, since
+// going on would store the save without the statement that failed.
+//
+//   Procedimiento p(QStringLiteral("Actualizar_Datos"));
+//   Transaccion t(gDB().gCnn);
+//   for (...) if (!t.Paso(p, [&] { cn.Execute(...); })) break;
+//   if (!t.Confirmar()) Transaccion::AvisarNadaGrabado(titulo);
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Procedimiento;
+
+namespace ado {
+class Connection;
+}
+
+class Transaccion {
+ public:
+  // Begins (or joins) the connection's transaction. A failing BeginTrans raises.
+  explicit Transaccion(ado::Connection& cn);
+  ~Transaccion();
+  Transaccion(const Transaccion&) = delete;
+  Transaccion& operator=(const Transaccion&) = delete;
+
+  // Runs a step of the save under p's error contract; false once the save has
+  // failed (the step failed and was not retried to success, or an earlier one did).
+  bool Paso(Procedimiento& p, const std::function<void()>& step);
+
+  // Marks the save failed (a check inside it refused, a user cancelled): it will
+  // not be committed.
+  void Fallar();
+  bool Fallida() const;
+
+  // The outermost guard commits when nothing failed and rolls back otherwise; an
+  // inner one only reports. True when the work stands (committed, or still whole
+  // inside the outer transaction). A failing COMMIT rolls back and gives false.
+  bool Confirmar();
+  // Rolls back now (outermost), or fails the outer transaction (inner).
+  void Deshacer();
+
+  // Whether a guard holds this connection's transaction.
+  static bool Activa(const ado::Connection& cn);
+
+  // The text a screen shows after a save that was undone.
+  static QString TextoNadaGrabado();
+  // Shows that text, with the information icon, under the screen's title.
+  static void AvisarNadaGrabado(const QString& titulo);
+
+  // What the guards joined in one transaction share.
+  struct Estado;
+
+ private:
+  ado::Connection& cn_;
+  std::shared_ptr<Estado> estado_;
+  bool exterior_ = false;
+  bool terminada_ = false;
+};
