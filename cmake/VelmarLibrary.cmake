@@ -1,3 +1,11 @@
+# velmar_warnings(<target>)
+# The program's own code builds with the compiler's common warnings on, and none left.
+function(velmar_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+  endif()
+endfunction()
+
 # velmar_library(<target> DEPS <libs...>)
 # One static library per source folder: every .cpp/.h under the calling folder
 # (sub-folders included) belongs to it, so adding a file needs no CMake edit.
@@ -11,6 +19,7 @@ function(velmar_library target)
     list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
   endforeach()
   add_library(${target} STATIC ${srcs})
+  velmar_warnings(${target})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set(VELMAR_PROGRAM_LIBRARIES ${VELMAR_PROGRAM_LIBRARIES} ${target} CACHE INTERNAL "")

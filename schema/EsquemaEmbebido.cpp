@@ -1,5 +1,6 @@
 #include "schema/EsquemaEmbebido.h"
 
+#include "platform/ado/SqlText.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/util/VbError.h"
 #include "schema/DemoEmpresa.h"
@@ -40,28 +41,12 @@ const PasoVersion kPasos[] = {
 
 QStringList Leer(const char* nombre);
 
-// The DDL files hold no ';' and no "--" inside literals, so a statement ends at
-// each ';' once the comments are gone.
-QStringList Dividir(const QString& texto) {
-  QString sinComentarios;
-  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
-    const int comentario = linea.indexOf(QLatin1String("--"));
-    sinComentarios += (comentario >= 0 ? linea.left(comentario) : linea) + QLatin1Char('\n');
-  }
-  QStringList sentencias;
-  for (const QString& parte : sinComentarios.split(QLatin1Char(';'))) {
-    const QString s = parte.trimmed();
-    if (!s.isEmpty()) sentencias << s;
-  }
-  return sentencias;
-}
-
 QStringList Leer(const char* nombre) {
   QFile f(QString::fromLatin1(nombre));
   if (!f.open(QIODevice::ReadOnly))
     throw VbError(VbErr::FileNotFound, QStringLiteral("No se encuentra el esquema %1").arg(nombre),
                   QStringLiteral("EsquemaEmbebido"));
-  return Dividir(QString::fromUtf8(f.readAll()));
+  return SqlText::SplitStatements(QString::fromUtf8(f.readAll()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The entry points that work through a program connection.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
@@ -62,6 +63,7 @@ void Actualizar(ado::Connection& cn) {
     try {
       cn.RollbackTrans();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
     throw;
   }

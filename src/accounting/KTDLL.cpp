@@ -1,6 +1,7 @@
 // The object as a whole: creation, connection values, the program-wide texts it
 // writes, and the configuration reader and writer.
 #include "accounting/KTDLL.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "accounting/KTDLLInterno.h"
 #include "app/KTStuffContable.h"
@@ -74,6 +75,11 @@ std::unique_ptr<KTDLL>& Instancia() {
 KTDLL& gContable() {
   auto& i = Instancia();
   if (!i) i = std::make_unique<KTDLL>();
+  static const bool unido = EstadoPrograma::Unir([] {
+    ResetGlobalContable();
+    gArchivoError.clear();
+  });
+  (void)unido;
   return *i;
 }
 

@@ -1,6 +1,7 @@
 // Launchers of small screens. The splash and about screens belong to the start-up
 // module; the others belong to later subsystems, which install them in Pantallas.
 #include "accounting/KTDLL.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "app/FrmKT_About.h"
 #include "app/Frm_Splash.h"
@@ -10,6 +11,8 @@
 
 KTDLL::Pantallas& KTDLL::PantallasInstaladas() {
   static Pantallas pantallas;
+  static const bool unido = EstadoPrograma::Unir([] { pantallas = Pantallas{}; });
+  (void)unido;
   return pantallas;
 }
 

@@ -1,4 +1,5 @@
 #include "app/CommonDialog.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/util/VbError.h"
@@ -13,6 +14,8 @@ namespace {
 // An empty optional stands for "cancelled".
 QQueue<std::optional<QString>>& Respuestas() {
   static QQueue<std::optional<QString>> respuestas;
+  static const bool unido = EstadoPrograma::Unir([] { respuestas.clear(); });
+  (void)unido;
   return respuestas;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ArchivosIni.h"
+#include "platform/util/ErroresIgnorados.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -85,6 +86,7 @@ FrmKT_About::FrmKT_About(QWidget* parent)
     Utilidades::CentrarFormulario(this, false);
     lblVersion->setText(QStringLiteral("Versión ") + KTStuffContable::gVersion);
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Common helpers of the start-up subsystem: the error reporter with its TVERR.LOG
 // line, the record of failed statement batches, and the upper-case key filter.
+#include "platform/ui/Mensajes.h"
 #include "platform/util/VbError.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@ namespace LBM_Common {
 
 // Shows the error (buttons default 18: Abort, Retry, Ignore, critical icon) and
 // appends a line to TVERR.LOG; returns the button pressed, 0 when the error number is 0.
-int ReportarError(const VbError& error, int botones = 18, const QString& rutina = QString());
+int ReportarError(const VbError& error, int botones = vb::CajaError, const QString& rutina = QString());
 
 // Folder of TVERR.LOG, with a trailing separator: TEMP/TMP of the environment, else
 // the system's temporary folder.

@@ -1,4 +1,5 @@
 #include "app/PantallaPrincipal.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
 #include "app/frmAcceso.h"
@@ -35,6 +36,8 @@ QList<Entrada> CrearTablaInicial() {
 
 QList<Entrada>& Tabla() {
   static QList<Entrada> tabla = CrearTablaInicial();
+  static const bool unido = EstadoPrograma::Unir([] { tabla = CrearTablaInicial(); });
+  (void)unido;
   return tabla;
 }
 

@@ -350,7 +350,7 @@ bool frmAcceso::DatosBase(const QString& nombre) {
       }
     }
   } catch (const VbError& e) {
-    Utilidades::InformarError(e, 18, QStringLiteral("DatosBase"));
+    Utilidades::InformarError(e, vb::CajaError, QStringLiteral("DatosBase"));
   }
   return false;
 }

@@ -61,7 +61,7 @@ QString CoeficienteAjuste::IndiceDe(const QString& cuenta) {
   if (it != indices_.constEnd()) return *it;
   const QString indice = gDB()
                              .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("INDICE"),
-                                         QStringLiteral("CODIGO"), Variant(8), QString(), true, false)
+                                         QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, false)
                              .ToString();
   indices_.insert(clave, indice);
   return indice;

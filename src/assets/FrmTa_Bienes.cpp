@@ -2,6 +2,8 @@
 // The cell check and the save are in FrmTa_BienesGrabar.cpp.
 #include "assets/FrmTa_Bienes.h"
 
+#include "platform/util/ErroresIgnorados.h"
+
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
@@ -104,6 +106,7 @@ void FrmTa_Bienes::closeEvent(QCloseEvent* event) {
   try {
     if (rs_.IsOpen()) rs_.Close();
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   event->accept();
   hide();
@@ -258,7 +261,7 @@ void FrmTa_Bienes::Cargar_BienesAsociados() {
     p.Paso([&] { linea.CodigoCuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(); });
     p.Paso([&] {
       linea.DescripcionCuenta = Utilidades::NoNuloTexto(db.DatosTabla(NombreTabla, linea.CodigoCuenta, QStringLiteral("descripcion"),
-                                                                     QStringLiteral("codigo"), Variant(8), QString(), true, false));
+                                                                     QStringLiteral("codigo"), Variant(ado::adBSTR), QString(), true, false));
     });
     p.Paso([&] {
       linea.CodigoDeprecAcumulada = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO_DEPREC_ACUMULADA"))).trimmed();

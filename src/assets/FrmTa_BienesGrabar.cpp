@@ -20,7 +20,7 @@ const QString kCuentaInexistente = QStringLiteral("Cuenta Inexistente");
 const QString kDebeIngresar = QStringLiteral("Debe ingresar una cuenta");
 
 bool ExisteCuenta(const QString& tabla, const QString& codigo) {
-  return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("codigo"), nullptr, Variant(8), QString(), true);
+  return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR), QString(), true);
 }
 
 // What the data-access object does to a statement before it opens it: the
@@ -72,7 +72,7 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
                QStringLiteral("Aviso al operador!!!"));
       Lineas[r].DescripcionCuenta =
           Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), v, QStringLiteral("DESCRIPCION"),
-                                                  QStringLiteral("CODIGO"), Variant(8), QString(), true, false));
+                                                  QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, false));
       MostrarLinea(r);
       return;
     }

@@ -2,11 +2,14 @@
 // schema checks. Lookups and literals are in DB_DllConsultas.cpp, the synonym and
 // Oracle rewriting in DB_DllDialecto.cpp.
 #include "data/DB_Dll.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_DllSentencias.h"
 #include "data/RegistroErrores.h"
 #include "platform/ado/ConnectionString.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -69,6 +72,7 @@ namespace {
 struct EntornoPorDefecto {
   EntornoPorDefecto() { DB_Dll::RestablecerEntorno(); }
 } gEntornoPorDefecto;
+const bool gEntornoUnido = EstadoPrograma::Unir(DB_Dll::RestablecerEntorno);
 }  // namespace
 
 void DB_Dll::RestablecerEntorno() {
@@ -84,12 +88,16 @@ void DB_Dll::RestablecerEntorno() {
 DB_Dll& gDB() {
   auto& p = InstanciaDB();
   if (!p) p = std::make_unique<DB_Dll>();
+  static const bool unido = EstadoPrograma::Unir([] { InstanciaDB().reset(); });
+  (void)unido;
   return *p;
 }
 
 DB_Dll& gDBConsulta() {
   auto& p = InstanciaDBConsulta();
   if (!p) p = std::make_unique<DB_Dll>();
+  static const bool unido = EstadoPrograma::Unir([] { InstanciaDBConsulta().reset(); });
+  (void)unido;
   return *p;
 }
 
@@ -102,6 +110,10 @@ DB_Dll::DB_Dll() = default;
 DB_Dll::~DB_Dll() = default;
 
 // --- Connection -------------------------------------------------------------------------
+
+ado::EngineKind DB_Dll::MotorDeCadena(const QString& cadena) {
+  return ado::ResolveConnectionString(cadena, QString(), QString()).kind;
+}
 
 QString DB_Dll::CadenaConexionServidor() const {
   if (Contiene(gServidor, QStringLiteral("#"))) {
@@ -184,6 +196,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
   for (;;) {
     try {
       if (paso == 4) {
+        gMotor = MotorDeCadena(gConnString);
         gCnn.SetCursorLocation(static_cast<ado::CursorLocation>(lCursor));
         AbrirConexion(gConnString);
         paso = 5;
@@ -209,7 +222,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         return;
       }
       const Variant valor = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
-                                       QStringLiteral("nombre"), Variant(8), QString(), true, false);
+                                       QStringLiteral("nombre"), Variant(ado::adBSTR), QString(), true, false);
       const QString texto = valor.IsEmpty() || valor.IsNull() ? QString() : valor.ToString();
       gEsAdmin = vbrt::Val(texto) == 1.0;
       return;
@@ -222,6 +235,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
           try {
             gCnn.Close();
           } catch (...) {
+            ErrorIgnorado(Q_FUNC_INFO);
           }
           continue;
         }
@@ -286,7 +300,7 @@ void DB_Dll::ReintentaConectar() {
       }
       gOpenFlag = false;
       if (error.Number() == ado::err::E_FAIL_) break;
-      const int respuesta = TratamientoErrores(error, 18, QStringLiteral("AbrirRecordset"));
+      const int respuesta = TratamientoErrores(error, vb::CajaError, QStringLiteral("AbrirRecordset"));
       if (respuesta == vb::Retry) continue;
       if (respuesta == vb::Ignore) {
         ++paso;
@@ -316,6 +330,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     try {
       gCnn.Open(cadena, QString(), QString());
       gConnString = cadena;
+      gMotor = MotorDeCadena(cadena);
       return;
     } catch (...) {
       const VbError error = Procedimiento::ErrorActual();
@@ -331,6 +346,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
           try {
             ignora = !gIgnoraPassWord.IsEmpty() && !gIgnoraPassWord.IsNull() && gIgnoraPassWord.ToBool();
           } catch (...) {
+            ErrorIgnorado(Q_FUNC_INFO);
           }
           if (ignora)
             clausula = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
@@ -376,7 +392,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
         }
       }
     }
-    return TratamientoErrores(error, 18, rutina);
+    return TratamientoErrores(error, vb::CajaError, rutina);
   };
 
   Procedimiento p(QStringLiteral("AbrirRecordset"), informar);
@@ -386,8 +402,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
   });
   p.Paso([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
   p.Paso([&] {
-    const bool oracle = gCnn.ConnectionString().indexOf(QStringLiteral("ORACLE"), 0, Qt::CaseInsensitive) > 0;
-    fuente = (oracle && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+    fuente = (HablaOracle() && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
   });
   p.Paso([&] {
     Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, static_cast<ado::CursorType>(CursorType),
@@ -406,14 +421,16 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
         try {
           LrcsTemp.CancelUpdate();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         try {
           if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         return;
       }
-      if (TratamientoErrores(error, 18, QStringLiteral("CierraRecordset")) != vb::Retry) return;
+      if (TratamientoErrores(error, vb::CajaError, QStringLiteral("CierraRecordset")) != vb::Retry) return;
     }
   }
 }
@@ -452,7 +469,7 @@ void DB_Dll::EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::
   };
 
   try {
-    if (Contiene(gCnn.ConnectionString(), QStringLiteral("ORACLE"))) {
+    if (HablaOracle()) {
       long cuenta = RecordsAffected ? *RecordsAffected : 0;
       EjecutarScriptOracle(SentenciaSQL, cuenta);
       if (RecordsAffected) *RecordsAffected = cuenta;
@@ -531,6 +548,7 @@ int DB_Dll::TratamientoErrores(const VbError& CodErr, int Botones, const QString
       archivo.close();
     }
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   return respuesta;
 }
@@ -544,7 +562,7 @@ bool DB_Dll::ExisteEnEsquema(ado::SchemaEnum esquema, const QStringList& restric
                              const QString& nombre) {
   bool existe = false;
   Procedimiento p(QStringLiteral("VerificaCampos"),
-                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, vb::CajaError, r); });
   ado::Recordset rs;
   p.Paso([&] { rs = gCnn.OpenSchema(esquema, restricciones); });
   p.Paso([&] {
@@ -566,7 +584,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
-  if (Contiene(gProveedor, QStringLiteral("ORACLE"))) return true;
+  if (HablaOracle()) return true;
   // The catalogue restriction is the connection's own database on every engine.
   return ExisteEnEsquema(ado::adSchemaColumns, {QString(), QString(), Tabla.trimmed()},
                          QStringLiteral("COLUMN_NAME"), Campo);
@@ -576,7 +594,7 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
                       const Variant& ValorDefault) {
   QString sentencia;
   Procedimiento p(QStringLiteral("errAddField"),
-                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, 18, r); });
+                  [this](const VbError& e, const QString& r) { return TratamientoErrores(e, vb::CajaError, r); });
   p.Paso([&] { sentencia = DB_DllSentencias::AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault); });
   if (p.Abandonado()) return;
   long filas = 0;

@@ -9,6 +9,7 @@
 // grid's own connection), created on first use and kept until the program ends.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 
@@ -46,6 +47,7 @@ class DB_Dll {
   bool gEsAdmin = false;         // the user is an administrator (no synonyms)
   QString gUserPassWord;         // database password (never logged)
   QString gConnString;           // connection string in use
+  ado::EngineKind gMotor = ado::EngineKind::None;  // what gConnString names, set when it opens
   QString gExtended;             // appended to the SQL Server and Access strings
   QString gLogErr;               // full path of the error log when not empty
   bool ParametrosSQL = false;    // unused
@@ -110,7 +112,7 @@ class DB_Dll {
   // --- Error box and log -----------------------------------------------------------------
   // Shows the error (Abort/Retry/Ignore unless Botones says otherwise), appends the
   // answer to TVERR.LOG and returns the pressed button; 0 for error number 0.
-  int TratamientoErrores(const VbError& CodErr, int Botones = 18, const QString& Rutina = QString());
+  int TratamientoErrores(const VbError& CodErr, int Botones = vb::CajaError, const QString& Rutina = QString());
   Variant ArchivoErrores() const { return Variant(gLogErr); }
   void SetArchivoErrores(const Variant& valor) { gLogErr = valor.IsNull() ? QString() : valor.ToString(); }
   // The file TratamientoErrores appends to: gLogErr, else TVERR.LOG in the program's
@@ -128,19 +130,19 @@ class DB_Dll {
                   const Variant& ValorDefault = Variant());
 
   // --- Existence tests and single-value lookups ---------------------------------------------
-  // Tipodato: ADO type code (8 text, 7 date, 3/4/5 numbers, other: plain value).
+  // Tipodato: ADO type code (adBSTR text, 7 date, 3/4/5 numbers, other: plain value).
   bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
                      const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
-                     const Variant& Tipodato = Variant(8), const QString& Condicion = QString(),
+                     const Variant& Tipodato = Variant(ado::adBSTR), const QString& Condicion = QString(),
                      bool SoloLectura = true);
   // As ExisteEnTabla, always on gDB()'s connection, without synonyms or Oracle rewriting.
   bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
                        const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
-                       const Variant& Tipodato = Variant(8), const QString& Condicion = QString(),
+                       const Variant& Tipodato = Variant(ado::adBSTR), const QString& Condicion = QString(),
                        bool SoloLectura = false);
   // The column's value as text ("" when no row; Empty when gOpenFlag is off).
   Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
-                     const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(8),
+                     const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(ado::adBSTR),
                      const QString& Condicion = QString(), bool UsaTrim = true, bool IgnoraError = false);
   // Tipo Empty or Condicion empty mean "not given".
   Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
@@ -148,7 +150,7 @@ class DB_Dll {
   Variant BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
                       const QString& Condicion = QString());
   Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
-                            const Variant& Tipo = Variant(8), const QString& Condicion = QString());
+                            const Variant& Tipo = Variant(ado::adBSTR), const QString& Condicion = QString());
 
   // --- SQL literals and name helpers -----------------------------------------------------------
   // "'" text literal (quotes doubled), "@" number with a '.' decimal point, other: bare.
@@ -175,8 +177,17 @@ class DB_Dll {
   bool QGridConsulta(const QString& Sentencia, QString& CampoDevuelto1, const QString& gCnnString,
                      QString* CampoDevuelto2 = nullptr, QString* CampoDevuelto3 = nullptr);
 
+  // --- Dialect -------------------------------------------------------------------------
+  // The engine a connection string names, read as the connection reads it: an Oracle
+  // provider or a "#" server is Oracle, a SQLite file or no server the embedded
+  // engine, a Driver/DSN generic ODBC. Words inside the database name, the user or the
+  // password never count.
+  static ado::EngineKind MotorDeCadena(const QString& cadena);
+  // Every Oracle rewriting asks this; gMotor is decided when the connection opens.
+  bool HablaOracle() const { return gMotor == ado::EngineKind::Oracle; }
+
   // --- Oracle dialect -----------------------------------------------------------------
-  // The statement (or single word) in Oracle's dialect when gConnString names Oracle;
+  // The statement (or single word) in Oracle's dialect when the connection speaks it;
   // unchanged otherwise.
   QString ORACLE_Dicc(const QString& Valor) const;
 

@@ -78,7 +78,7 @@ bool DB_Dll::ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool S
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                            ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
                            bool SoloLectura) {
-  const bool oracle = gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive);
+  const bool oracle = HablaOracle();
   QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
   sql = SS_TSinonimos(sql);
   return ExisteEnTablaComun(sql, Lrcs, SoloLectura, true, gCnn);
@@ -88,7 +88,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
                              ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
                              bool SoloLectura) {
   DB_Dll& compartido = gDB();
-  const bool oracle = compartido.gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive);
+  const bool oracle = compartido.HablaOracle();
   const QString sql = DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
   return ExisteEnTablaComun(sql, Lrcs, SoloLectura, false, compartido.gCnn);
 }
@@ -98,7 +98,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
 Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
                            const QString& Campo, const Variant& Tipodato, const QString& Condicion, bool UsaTrim,
                            bool IgnoraError) {
-  const bool oracle = gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive);
+  const bool oracle = HablaOracle();
   QString sql = DB_DllSentencias::DatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim, oracle);
 
   Variant resultado;

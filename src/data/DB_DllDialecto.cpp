@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 
 #include "platform/ado/SqlText.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QDate>
@@ -12,69 +13,20 @@
 
 namespace {
 
-// A piece of a statement: text outside literals, a string literal (quotes
-// included), or another protected piece (a quoted or bracketed name, a comment).
-struct Tramo {
-  enum Tipo { Fuera, Literal, Otro };
-  Tipo tipo;
-  QString texto;
-};
-
-QList<Tramo> Tramos(const QString& sql) {
-  static const QChar abre(0xE000), cierra(0xE001);
-  const QString marcado =
-      SqlText::MapOutsideLiterals(sql, [](const QString& t) { return QString(abre) + t + QString(cierra); });
-  QList<Tramo> tramos;
-  QString actual;
-  bool fuera = false;
-  auto cerrarProtegido = [&] {
-    if (actual.isEmpty()) return;
-    tramos.append({actual.startsWith(QLatin1Char('\'')) ? Tramo::Literal : Tramo::Otro, actual});
-    actual.clear();
-  };
-  for (const QChar c : marcado) {
-    if (c == abre) {
-      cerrarProtegido();
-      fuera = true;
-    } else if (c == cierra) {
-      if (!actual.isEmpty()) tramos.append({Tramo::Fuera, actual});
-      actual.clear();
-      fuera = false;
-    } else {
-      // A protected stretch may hold several literals side by side ('a''b' is one).
-      if (!fuera && c == QLatin1Char('\'') && !actual.isEmpty() && !actual.startsWith(QLatin1Char('\'')))
-        cerrarProtegido();
-      actual += c;
-    }
-  }
-  if (fuera) {
-    if (!actual.isEmpty()) tramos.append({Tramo::Fuera, actual});
-  } else {
-    cerrarProtegido();
-  }
-  return tramos;
-}
-
-QString Unir(const QList<Tramo>& tramos) {
-  QString s;
-  for (const Tramo& t : tramos) s += t.texto;
-  return s;
-}
+using SqlText::Piece;
 
 // The statement with every protected character turned into 'x': same length, so a
 // position found in it is the position in the statement.
 QString Mascara(const QString& sql) {
   QString m;
   m.reserve(sql.size());
-  for (const Tramo& t : Tramos(sql)) m += t.tipo == Tramo::Fuera ? t.texto : QString(t.texto.size(), QLatin1Char('x'));
+  for (const Piece& t : SqlText::Pieces(sql))
+    m += t.kind == Piece::Outside ? t.text : QString(t.text.size(), QLatin1Char('x'));
   return m;
 }
 
 QString FueraDeLiterales(const QString& sql, const std::function<QString(const QString&)>& editar) {
-  QList<Tramo> tramos = Tramos(sql);
-  for (Tramo& t : tramos)
-    if (t.tipo == Tramo::Fuera) t.texto = editar(t.texto);
-  return Unir(tramos);
+  return SqlText::MapOutsideLiterals(sql, editar);
 }
 
 QString ReemplazarFuera(const QString& sql, const QString& viejo, const QString& nuevo) {
@@ -220,20 +172,20 @@ std::optional<QDate> FechaDeTexto(const QString& texto) {
 }
 
 QString ReglaFechas(const QString& valor) {
-  QList<Tramo> tramos = Tramos(valor);
+  QList<Piece> tramos = SqlText::Pieces(valor);
   for (int i = 0; i < tramos.size(); ++i) {
-    Tramo& t = tramos[i];
-    if (t.tipo != Tramo::Literal || t.texto.size() < 2 || !t.texto.endsWith(QLatin1Char('\''))) continue;
-    const auto fecha = FechaDeTexto(t.texto.mid(1, t.texto.size() - 2));
+    Piece& t = tramos[i];
+    if (t.kind != Piece::Literal || t.text.size() < 2 || !t.text.endsWith(QLatin1Char('\''))) continue;
+    const auto fecha = FechaDeTexto(t.text.mid(1, t.text.size() - 2));
     if (!fecha) continue;
     // A date already handed to TO_DATE keeps its one TO_DATE.
-    if (i > 0 && tramos[i - 1].tipo == Tramo::Fuera &&
-        tramos[i - 1].texto.trimmed().endsWith(QStringLiteral("TO_DATE("), Qt::CaseInsensitive))
+    if (i > 0 && tramos[i - 1].kind == Piece::Outside &&
+        tramos[i - 1].text.trimmed().endsWith(QStringLiteral("TO_DATE("), Qt::CaseInsensitive))
       continue;
-    t.texto = QStringLiteral("TO_DATE('") + fecha->toString(QStringLiteral("dd/MM/yyyy")) +
+    t.text = QStringLiteral("TO_DATE('") + fecha->toString(QStringLiteral("dd/MM/yyyy")) +
               QStringLiteral("','DD/MM/YYYY')");
   }
-  return Unir(tramos);
+  return SqlText::Join(tramos);
 }
 
 // Rule of empty texts: after the first WHERE, "= ''" is "IS NULL" (Oracle stores
@@ -242,27 +194,27 @@ QString ReglaVacios(const QString& valor) {
   const QString m = Mascara(valor);
   const int w = m.indexOf(QStringLiteral("WHERE "), 0, Qt::CaseInsensitive);
   if (w < 0) return valor;
-  QList<Tramo> tramos = Tramos(valor);
+  QList<Piece> tramos = SqlText::Pieces(valor);
   int pos = 0;
   for (int i = 0; i + 1 < tramos.size(); ++i) {
-    Tramo& t = tramos[i];
-    const int fin = pos + t.texto.size();
+    Piece& t = tramos[i];
+    const int fin = pos + t.text.size();
     pos = fin;
-    if (t.tipo != Tramo::Fuera || fin <= w) continue;
-    const Tramo& siguiente = tramos[i + 1];
-    if (siguiente.tipo != Tramo::Literal || siguiente.texto != QLatin1String("''")) continue;
+    if (t.kind != Piece::Outside || fin <= w) continue;
+    const Piece& siguiente = tramos[i + 1];
+    if (siguiente.kind != Piece::Literal || siguiente.text != QLatin1String("''")) continue;
     int quitar = 0;
-    if (t.texto.endsWith(QStringLiteral("= ")))
+    if (t.text.endsWith(QStringLiteral("= ")))
       quitar = 2;
-    else if (t.texto.endsWith(QLatin1Char('=')))
+    else if (t.text.endsWith(QLatin1Char('=')))
       quitar = 1;
     if (quitar == 0) continue;
-    const int antes = t.texto.size() - quitar - 1;
-    if (antes >= 0 && QStringLiteral("<>!").contains(t.texto[antes])) continue;
-    t.texto = t.texto.left(t.texto.size() - quitar) + QStringLiteral(" IS NULL ");
-    tramos[i + 1].texto.clear();
+    const int antes = t.text.size() - quitar - 1;
+    if (antes >= 0 && QStringLiteral("<>!").contains(t.text[antes])) continue;
+    t.text = t.text.left(t.text.size() - quitar) + QStringLiteral(" IS NULL ");
+    tramos[i + 1].text.clear();
   }
-  return Unir(tramos);
+  return SqlText::Join(tramos);
 }
 
 // Rule of style 103: a "103" whose nearest "(" before it closes "TO_CHAR(" is the
@@ -318,7 +270,7 @@ QString DB_Dll::SS_TSinonimos(const QString& SQL) const {
 // --- Oracle dialect ---------------------------------------------------------------------------
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
-  if (!gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive)) return Valor;
+  if (!HablaOracle()) return Valor;
   if (Utilidades::CantidadPalabras(Valor) < 2) {
     if (Valor.trimmed().compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0) return QStringLiteral("LENGTH");
     return Valor;
@@ -331,13 +283,13 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
   });
   // Bracketed names become quoted identifiers.
   {
-    QList<Tramo> tramos = Tramos(s);
-    for (Tramo& t : tramos) {
-      if (t.tipo == Tramo::Literal) continue;
-      t.texto.replace(QLatin1Char('['), QLatin1Char('"'));
-      t.texto.replace(QLatin1Char(']'), QLatin1Char('"'));
+    QList<Piece> tramos = SqlText::Pieces(s);
+    for (Piece& t : tramos) {
+      if (t.kind == Piece::Literal) continue;
+      t.text.replace(QLatin1Char('['), QLatin1Char('"'));
+      t.text.replace(QLatin1Char(']'), QLatin1Char('"'));
     }
-    s = Unir(tramos);
+    s = SqlText::Join(tramos);
   }
   s = ReglaFechas(s);
   s = ReglaCharindex(s);
@@ -429,6 +381,7 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
       try {
         gCnn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
       gCnn.Errors() = errores;
     }

@@ -193,7 +193,7 @@ bool Lbc_Asiento::ValidaComprobante(QString TC, QString Sucursal, QString& Numer
     const bool conCuenta = !vbrt::Trim(Cuenta).isEmpty();
     const QString subdiario =
         db.DatosTabla(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), vbrt::Trim(TC), QStringLiteral("SUBDIARIO"),
-                      QStringLiteral("TC"), Variant(8), QString(), true, false)
+                      QStringLiteral("TC"), Variant(ado::adBSTR), QString(), true, false)
             .ToString();
     const QString codigo = Codigo4(TC);
     const QString letraBuscada = vbrt::Trim(letra);
@@ -224,7 +224,7 @@ bool Lbc_Asiento::ValidaComprobante(QString TC, QString Sucursal, QString& Numer
 
     const QString modifica = vbrt::UCase(
         db.DatosTabla(QStringLiteral("TA_COMPROBANTES"), vbrt::Trim(TC), QStringLiteral("ModificaNumeracion"),
-                      QStringLiteral("Codigo"), Variant(8), QString(), true, false)
+                      QStringLiteral("Codigo"), Variant(ado::adBSTR), QString(), true, false)
             .ToString());
     if (modifica != QStringLiteral("FALSO") && modifica != QStringLiteral("FALSE") && modifica != QStringLiteral("0")) {
       const QString mes = Texto(rs.Value(QStringLiteral("Mes_Operativo")));

@@ -8,6 +8,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
@@ -49,7 +50,7 @@ std::vector<LineaSub> LeerLineas(ado::Recordset& rs) {
 Variant Descripcion(const Variant& cuenta) {
   return Utilidades::NoNulo(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"),
                                              vbrt::Trim(Utilidades::NoNuloTexto(cuenta)),
-                                             QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), Variant(8),
+                                             QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"), Variant(ado::adBSTR),
                                              QString(), true, false));
 }
 
@@ -81,6 +82,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_
       try {
         db.gCnn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     }
     // A failed run must not leave the busy pointer on or the window up for good.

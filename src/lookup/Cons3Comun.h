@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces shared by the two lookup forms (the list and the tree).
 #include "app/LBM_Common.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/VbError.h"
 
 #include <QString>
@@ -14,10 +15,11 @@ void Pasar(F&& paso) {
   try {
     paso();
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 
 // The forms' error box, under the lookup library's number.
-inline int Reportar(const VbError& e, const QString& rutina) { return LBM_Common::ReportarError(e, 18, rutina); }
+inline int Reportar(const VbError& e, const QString& rutina) { return LBM_Common::ReportarError(e, vb::CajaError, rutina); }
 
 }  // namespace cons3

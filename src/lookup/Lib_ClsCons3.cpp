@@ -1,4 +1,6 @@
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -33,6 +35,7 @@ void Saltando(F&& paso) {
   try {
     paso();
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 
@@ -52,6 +55,8 @@ std::unique_ptr<Lib_ClsCons3>& Instancia() {
 Lib_ClsCons3& gConsulta() {
   auto& i = Instancia();
   if (!i) i = std::make_unique<Lib_ClsCons3>();
+  static const bool unido = EstadoPrograma::Unir(ResetGConsulta);
+  (void)unido;
   return *i;
 }
 

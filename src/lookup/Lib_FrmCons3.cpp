@@ -1,4 +1,5 @@
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -38,10 +39,14 @@ constexpr int T = Lib_FrmCons3::kTwipsPorPixel;
 
 Lib_FrmCons3::Presentador& PresentadorActual() {
   static Lib_FrmCons3::Presentador p;
+  static const bool unido = EstadoPrograma::Unir([] { p = nullptr; });
+  (void)unido;
   return p;
 }
 Lib_FrmCons3::Lanzador& LanzadorActual() {
   static Lib_FrmCons3::Lanzador l;
+  static const bool unido = EstadoPrograma::Unir([] { l = nullptr; });
+  (void)unido;
   return l;
 }
 

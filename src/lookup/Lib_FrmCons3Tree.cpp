@@ -1,4 +1,5 @@
 #include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_Dll.h"
 #include "lookup/Cons3Comun.h"
@@ -21,6 +22,8 @@ constexpr int kRolClave = Qt::UserRole + 1;
 
 Lib_FrmCons3Tree::Presentador& PresentadorActual() {
   static Lib_FrmCons3Tree::Presentador p;
+  static const bool unido = EstadoPrograma::Unir([] { p = nullptr; });
+  (void)unido;
   return p;
 }
 
@@ -261,7 +264,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
   Procedimiento p(QStringLiteral("CmdAceptar_Click"), Reportar);
   const QString campo = CampoDevuelto.trimmed().toUpper();
   auto existe = [](const QString& tabla, const QString& codigo, const QString& columna, ado::Recordset& rs) {
-    return gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(8), QString(), true);
+    return gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(ado::adBSTR), QString(), true);
   };
   if (!CheckBoxes) {
     p.Paso([&] {

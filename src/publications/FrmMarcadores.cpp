@@ -11,6 +11,7 @@
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/definition/KtVelmRp.h"
@@ -254,7 +255,7 @@ void FrmMarcadores::CmdAddGrupo_Click() {
         salir = true;
         return 0;
       }
-      return Utilidades::InformarError(e, 18, r);
+      return Utilidades::InformarError(e, vb::CajaError, r);
     });
     p.Paso([&] {
       if (!raiz) raiz = AgregarNodo(nullptr, kRaiz, QStringLiteral("AGRUPACIÓN DE CUENTAS"), 0);
@@ -280,7 +281,7 @@ void FrmMarcadores::lstCuentas_DblClick() {
   const QString codigo = (guion >= 0 ? texto.left(guion) : texto).trimmed();
   Procedimiento p(QStringLiteral("LstCuentas_DblClick"), [](const VbError& e, const QString& r) {
     if (e.Number() == 35602 || e.Number() == 380) return 0;
-    return Utilidades::InformarError(e, 18, r);
+    return Utilidades::InformarError(e, vb::CajaError, r);
   });
   p.Paso([&] {
     grupo->setExpanded(true);
@@ -433,7 +434,7 @@ bool FrmMarcadores::Actualizar_Datos() {
       Utilidades::RelojDeArena(false);
       reloj = false;
     }
-    return Utilidades::InformarError(e, 18, r);
+    return Utilidades::InformarError(e, vb::CajaError, r);
   });
   ado::Recordset rsTot, rsDet;
   p.Paso([&] {
@@ -505,6 +506,7 @@ bool FrmMarcadores::Actualizar_Datos() {
       try {
         cn.RollbackTrans();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     } else {
       ok = p.Paso([&] { cn.CommitTrans(); });
@@ -512,6 +514,7 @@ bool FrmMarcadores::Actualizar_Datos() {
         try {
           cn.RollbackTrans();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
       }
     }

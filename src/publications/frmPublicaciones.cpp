@@ -15,6 +15,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "publications/FrmMarcadores.h"
@@ -61,6 +62,22 @@ class DelegadoReferencia : public QStyledItemDelegate {
 
 const QString kTextoSinVinculo = QStringLiteral("¡Para el archivo seleccionado no hay vínculo definido!");
 const QString kTituloSinVinculo = QStringLiteral("Falta vinculación de archivo");
+// Shows the file dialog under the error contract; a cancelled dialog says nothing
+// and clears the file name. True when a file was chosen.
+bool ElegirArchivo(const QString& rutina, CommonDialog& dlg, const std::function<void()>& mostrar) {
+  bool cancelado = false;
+  Procedimiento p(rutina, [&](const VbError& e, const QString& r) {
+    if (e.Number() != CommonDialog::kErrorCancelar) return Utilidades::InformarError(e, vb::CajaError, r);
+    cancelado = true;
+    return static_cast<int>(vb::Abort);
+  });
+  p.Paso([&] {
+    dlg.SetCancelError(true);
+    mostrar();
+  });
+  if (cancelado) dlg.SetFileName(QString());
+  return !p.Abandonado();
+}
 }  // namespace
 
 frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
@@ -158,7 +175,7 @@ void frmPublicaciones::LlenarDetalles(QTreeWidgetItem* fila) {
 void frmPublicaciones::CargarPublicaciones() {
   cargando_ = true;
   Procedimiento p(QStringLiteral("CargarPublicaciones"), [](const VbError& e, const QString& r) {
-    Utilidades::InformarError(e, 18, r);
+    Utilidades::InformarError(e, vb::CajaError, r);
     return vb::Ignore;  // every failing step is skipped
   });
   ado::Recordset rs;
@@ -247,7 +264,7 @@ void frmPublicaciones::ActualizarDatos() {
              vb::Critical, QStringLiteral("Error en conversion de datos"));
       return 0;
     }
-    return Utilidades::InformarError(e, 18, r);
+    return Utilidades::InformarError(e, vb::CajaError, r);
   });
   // "Omitir" cannot go on inside the rewrite: the rest would be stored without the row.
   p.SetIgnorarTermina(true);
@@ -288,6 +305,7 @@ void frmPublicaciones::ActualizarDatos() {
     try {
       cn.RollbackTrans();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
   // What could not be stored does not stay in the list as if it were.
@@ -343,17 +361,7 @@ void frmPublicaciones::NuevoDoc() {
   Procedimiento p(QStringLiteral("NuevoDoc"), [](const VbError&, const QString&) { return 0; });
   if (!EjercicioAdmite()) return;
   CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
-  try {
-    dlg.SetCancelError(true);
-    dlg.ShowOpen();
-  } catch (const VbError& e) {
-    if (e.Number() != CommonDialog::kErrorCancelar) {
-      Utilidades::InformarError(e, 18, QStringLiteral("NuevoDoc"));
-      return;
-    }
-    dlg.SetFileName(QString());
-    return;
-  }
+  if (!ElegirArchivo(QStringLiteral("NuevoDoc"), dlg, [&] { dlg.ShowOpen(); })) return;
   const QString ruta = dlg.FileName();
   if (!RutaCabe(ruta)) return;
   for (int i = 0; i < lista_->topLevelItemCount(); ++i) {
@@ -370,23 +378,19 @@ void frmPublicaciones::NuevoDoc() {
 
 void frmPublicaciones::AgregarDoc() {
   CommonDialog& dlg = *frmmdi::Instancia().DlgCmd1;
-  try {
-    dlg.SetCancelError(true);
+  const bool elegido = ElegirArchivo(QStringLiteral("AgregarDoc"), dlg, [&] {
     dlg.SetFilter(QStringLiteral("Documento Word|*.doc|Hoja de Datos|*.xls|Base de Datos Access|*.mdb|"
                                  "Presentación de PowerPoint|*.ppt"));
     // A new document: the name of the last file chosen is no suggestion for it.
     dlg.SetFileName(QString());
     dlg.ShowSave();
-  } catch (const VbError& e) {
-    if (e.Number() != CommonDialog::kErrorCancelar) Utilidades::InformarError(e, 18, QStringLiteral("AgregarDoc"));
-    else dlg.SetFileName(QString());
-    return;
-  }
+  });
+  if (!elegido) return;
   const QString ruta = dlg.FileName();
   if (ruta.isEmpty() || !RutaCabe(ruta)) return;
   // A file that could not be made is neither opened nor listed.
   Procedimiento p(QStringLiteral("AgregarDoc"), [](const VbError& e, const QString& r) {
-    Utilidades::InformarError(e, 18, r);
+    Utilidades::InformarError(e, vb::CajaError, r);
     return 0;
   });
   if (!p.Paso([&] { TocarArchivo(ruta); })) return;

@@ -10,6 +10,7 @@
 #include "platform/ui/Progreso.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QCloseEvent>

@@ -21,21 +21,13 @@ class ContableFixture : public BaseConectadaFixture {
       : BaseConectadaFixture(contenido) {}
 
   void SetUp() override {
-    KTStuffContable::ReiniciarEstado();
-    ResetGlobalContable();
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
-    KTDLL::RestablecerPantallas();
     ASSERT_NO_FATAL_FAILURE(AbrirBase());
     if (contenido_ == TempDatabase::ConDemo) fixtures::SoloEjercicioActual(Cn());
     KTStuffContable::gPeriodo = QStringLiteral("2025");
   }
 
   void TearDown() override {
-    ResetGlobalContable();
     CerrarBase();
-    KTDLL::RestablecerPantallas();
-    KTStuffContable::ReiniciarEstado();
   }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }

@@ -40,9 +40,6 @@ class AppFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     carpeta_ = dir_.path() + "/";
-    KTStuffContable::ReiniciarEstado();
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
     ado::SetEmbeddedFolder(dir_.path());
     EsquemaEmbebido::Registrar();
     KTStuffContable::SetCarpetaPrograma(carpeta_);
@@ -56,15 +53,6 @@ class AppFixture : public ::testing::Test {
   void TearDown() override {
     SetMessageService(nullptr);
     temp_.reset();
-    ArchivosIni::SetCarpetas({});
-    KTStuffContable::SetManejadorFin(nullptr);
-    KTStuffContable::SetNombrePrograma(QString());
-    KTStuffContable::SetCarpetaPrograma(QString());
-    KTStuffContable::SetPreparadorConsultas(nullptr);
-    KTStuffContable::SetBuscadorConsultas(nullptr);
-    KTStuffContable::ReiniciarEstado();
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
   }
 
   // The demo database as the embedded file of that catalogue name.

@@ -14,7 +14,6 @@ class PantallaPrincipalTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    PantallaPrincipal::Restablecer();
     // A top-level screen as the later subsystems build them: its load runs the
     // start-up routine first.
     PantallaPrincipal::Registrar("FrmDep", [this] {
@@ -28,10 +27,6 @@ class PantallaPrincipalTest : public AppFixture {
       w->setObjectName("FrmTreeCuentas");
       return w;
     });
-  }
-  void TearDown() override {
-    PantallaPrincipal::Restablecer();
-    AppFixture::TearDown();
   }
   bool conexionAlCargar_ = false;
 };

@@ -33,16 +33,12 @@ class CarpetaProgramaTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     carpeta_ = dir_.path() + "/";
-    ReiniciarEstado();
     SetCarpetaPrograma(carpeta_);
     ArchivosIni::SetCarpetas({carpeta_});
     SetMessageService(&mensajes_);
   }
   void TearDown() override {
     SetMessageService(nullptr);
-    ArchivosIni::SetCarpetas({});
-    SetCarpetaPrograma(QString());
-    ReiniciarEstado();
   }
   QString SeccionSkin() const { return Entorno::UsuarioWindows().toUpper() + "Styles"; }
 

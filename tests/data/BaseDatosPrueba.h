@@ -17,8 +17,6 @@
 class BaseDatosPrueba : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGlobalDB();
-    DB_Dll::RestablecerEntorno();
     SetMessageService(&mensajes);
     DB_Dll::CarpetaPrograma = [this] { return carpeta.path(); };
     DB_Dll::TerminarPrograma = [this] { ++finesPedidos; };
@@ -27,10 +25,8 @@ class BaseDatosPrueba : public ::testing::Test {
   }
 
   void TearDown() override {
-    ResetGlobalDB();
     base.reset();
     SetMessageService(nullptr);
-    DB_Dll::RestablecerEntorno();
   }
 
   void Conectar() {

@@ -71,6 +71,47 @@ TEST(CadenaConexionSegura, CadenaDeAccess) {
             QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =C:\\datos\\conta.mdb;User Id=admin;Password=k;"));
 }
 
+// Which dialect a connection speaks comes from its provider and the form of its
+// server, never from a word inside the database name, the user or the password.
+struct CasoDialecto {
+  const char* caso;
+  const char* cadena;  // "%1" is a temporary folder
+  bool oracle;
+};
+
+TEST(Dialecto, LoDecidenElProveedorYLaFormaDelServidor) {
+  QTemporaryDir dir;
+  const std::vector<CasoDialecto> casos = {
+      {"archivo ORACLEDEMO", "Provider=SQLOLEDB;Data Source=%1/ORACLEDEMO.db;", false},
+      {"usuario y clave oracle", "Provider=SQLOLEDB;Data Source=%1/c.db;User Id=oracle;Password=xoraclex;", false},
+      {"base embebida ORACLE_MIGRADA", "PROVIDER=SQLOLEDB;Server=;Database =ORACLE_MIGRADA;UId=U;Pwd=;", false},
+      {"SQL Server, base y clave oracle", "PROVIDER=SQLOLEDB;Server=SRV;Database =ORACLE_MIGRADA;UId=U;Pwd=oracle;", false},
+      {"controlador ODBC", "Driver={SQLite3};Database=%1/oracle.db;", false},
+      {"proveedor Oracle", "Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;", true},
+      {"servidor con #", "PROVIDER=SQLOLEDB;Server=#ORA1;Database =ORADB;UId=U;Pwd=P;", true},
+  };
+  for (const CasoDialecto& c : casos) {
+    const QString cadena = QString::fromUtf8(c.cadena).replace(QStringLiteral("%1"), dir.path());
+    EXPECT_EQ(DB_Dll::MotorDeCadena(cadena) == ado::EngineKind::Oracle, c.oracle) << c.caso;
+  }
+  // Opened, the embedded file named ORACLEDEMO keeps SQL Server's dialect: TOP runs.
+  QFile archivo(dir.filePath(QStringLiteral("ORACLEDEMO.db")));
+  ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+  archivo.close();
+  DB_Dll db;
+  db.OpenServerADODB(false, 3, QString::fromUtf8(casos[0].cadena).replace(QStringLiteral("%1"), dir.path()), false, false);
+  ASSERT_TRUE(db.gOpenFlag);
+  EXPECT_FALSE(db.HablaOracle());
+  ado::Recordset rs;
+  db.AbrirRecordset(QStringLiteral("SELECT TOP 1 1 AS UNO"), rs);
+  EXPECT_EQ(rs.State(), ado::adStateOpen);
+  db.CierraRecordset(rs);
+  db.gCnn.Close();
+  // An Oracle provider gets Oracle's dialect although no Oracle answers here.
+  db.OpenServerADODB(false, 3, QString::fromUtf8(casos[5].cadena), false, false);
+  EXPECT_TRUE(db.HablaOracle());
+}
+
 using Conexion = BaseDatosPrueba;
 
 TEST_F(Conexion, AbreLaBaseEmbebidaYSinTablaDeUsuariosNoTocaElAdministrador) {

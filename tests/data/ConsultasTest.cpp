@@ -270,7 +270,7 @@ TEST_F(Esquema, ExisteCampo) {
   EXPECT_TRUE(gDB().ExisteCampoDB(QStringLiteral("MA_CUENTAS"), QStringLiteral(" descripcion ")));
   EXPECT_FALSE(gDB().ExisteCampoDB(QStringLiteral("MA_CUENTAS"), QStringLiteral("DESCRIP")));
   EXPECT_FALSE(gDB().ExisteCampoDB(QStringLiteral("NO_EXISTE"), QStringLiteral("X")));
-  gDB().gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+  gDB().gMotor = ado::EngineKind::Oracle;
   EXPECT_TRUE(gDB().ExisteCampoDB(QStringLiteral("NO_EXISTE"), QStringLiteral("X")));
 }
 

@@ -13,7 +13,6 @@ struct CasoSinonimo {
 
 class Sinonimos : public ::testing::TestWithParam<CasoSinonimo> {
  protected:
-  void TearDown() override { DB_Dll::RestablecerEntorno(); }
 };
 
 TEST_P(Sinonimos, Reescritura) {
@@ -69,7 +68,6 @@ TEST(SinonimosPorPrograma, CuatroProgramasConservanSuVista) {
     EXPECT_EQ(db.SS_TSinonimos(QStringLiteral("SELECT * FROM V_TA_DEPOSITO D, V_TA_FAMILIAS F")).toStdString(), c.salida)
         << c.programa;
   }
-  DB_Dll::RestablecerEntorno();
 }
 
 // --- Oracle ----------------------------------------------------------------------------------
@@ -83,7 +81,7 @@ class Oracle : public ::testing::TestWithParam<CasoOracle> {};
 
 DB_Dll& ConexionOracle() {
   static DB_Dll db;
-  db.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;");
+  db.gMotor = DB_Dll::MotorDeCadena(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;"));
   return db;
 }
 
@@ -141,13 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OracleSinOracle, EnSqlServerTodoQuedaIgual) {
   DB_Dll db;
-  db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =C;UId=U;Pwd=;");
+  db.gMotor = DB_Dll::MotorDeCadena(QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =C;UId=U;Pwd=;"));
   for (const char* t : {"len", "SELECT TOP 1 * FROM [MA_VELM-GRUPO] WHERE F = '15/03/2024'", "SELECT ISNULL(X,0) FROM T"})
     EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(t)), QString::fromUtf8(t));
 }
 
-// The script runner, on the embedded engine under a connection string that names
-// Oracle: the statements it cuts out of a SQL Server batch run one by one.
+// The script runner, on the embedded engine taken for Oracle: the statements it cuts out of a SQL Server batch run one by one.
 class ScriptOracle : public BaseDatosPrueba {
  protected:
   void SetUp() override {
@@ -158,8 +155,9 @@ class ScriptOracle : public BaseDatosPrueba {
     Sql(QStringLiteral("INSERT INTO A VALUES (2)"));
     Sql(QStringLiteral("INSERT INTO B VALUES (3)"));
     gDB().gCnn.Close();
-    gDB().OpenServerADODB(false, 3, base->ConnectionString() + QStringLiteral(";Application Name=ORACLE-PRUEBA"), false, true);
+    gDB().OpenServerADODB(false, 3, base->ConnectionString(), false, true);
     ASSERT_TRUE(gDB().gOpenFlag);
+    gDB().gMotor = ado::EngineKind::Oracle;  // the embedded engine stands in for Oracle
   }
 };
 

@@ -21,7 +21,7 @@ struct CasoSentencia {
 
 TEST(Sentencias, TextoEnSqlServerYEnOracle) {
   DB_Dll ora;
-  ora.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;");
+  ora.gMotor = ado::EngineKind::Oracle;
   const QString vacia;
   const std::vector<CasoSentencia> casos = {
       {"existe, texto con blancos",

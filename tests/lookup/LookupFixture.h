@@ -19,16 +19,8 @@ class LookupFixture : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    ResetGConsulta();
     Lib_ClsCons3::Instalar();
     Conectar();
-  }
-  void TearDown() override {
-    Lib_FrmCons3::SetPresentador(nullptr);
-    Lib_FrmCons3Tree::SetPresentador(nullptr);
-    Lib_FrmCons3::SetLanzador(nullptr);
-    ResetGConsulta();
-    AppFixture::TearDown();
   }
 
   void Ejecutar(const QString& sql) {

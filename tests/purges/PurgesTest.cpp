@@ -637,7 +637,6 @@ TEST_F(Recepciones, ElLanzadorAbreLaDepuracion) {
       w->deleteLater();
     }
   EXPECT_TRUE(abierta);
-  KTDLL::RestablecerPantallas();
 }
 
 }  // namespace

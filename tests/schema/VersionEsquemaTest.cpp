@@ -81,7 +81,12 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
                                            QRegularExpression::CaseInsensitiveOption);
     QStringList nuevas;
     QSet<QString> alteradas;
-    for (const QString& s : EsquemaEmbebido::SentenciasDesde(v < 1 ? 1 : v)) {
+    for (QString s : EsquemaEmbebido::SentenciasDesde(v < 1 ? 1 : v)) {
+      // A statement keeps the comment lines above it.
+      QStringList lineas = s.split(QLatin1Char('\n'));
+      while (!lineas.isEmpty() && (lineas.first().trimmed().startsWith(QLatin1String("--")) || lineas.first().trimmed().isEmpty()))
+        lineas.removeFirst();
+      s = lineas.join(QLatin1Char('\n'));
       if (const auto m = crear.match(s); m.hasMatch()) {
         quitar.prepend(QStringLiteral("DROP %1 %2").arg(m.captured(1), m.captured(2)));
         nuevas << m.captured(2);

@@ -26,10 +26,8 @@ class BaseConectadaFixture : public ::testing::Test {
   }
 
   void CerrarBase() {
-    ResetGlobalDB();
     base.reset();
     SetMessageService(nullptr);
-    DB_Dll::RestablecerEntorno();
   }
 
   ado::Connection& Cn() { return gDB().gCnn; }

@@ -1,10 +1,22 @@
 // One QApplication for the whole test run; widgets are driven offscreen.
+#include "platform/util/EstadoPrograma.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+namespace {
+
+// Every program-wide object, hook and setting goes back to its start after each
+// test, whatever the test changed: no case sees what another one left behind.
+class RestablecerEstado : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { EstadoPrograma::RestablecerTodo(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
@@ -17,5 +29,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RestablecerEstado);
   return RUN_ALL_TESTS();
 }

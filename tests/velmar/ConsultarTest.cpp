@@ -3,8 +3,8 @@
 // leaves the box and the screen as they were.
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
-#include "velmar/definition/editorFixture.h"
-#include "velmar/projection/projscreenFixture.h"
+#include "velmar/definition/FrmVelmarFixture.h"
+#include "velmar/projection/PantallaProyeccionFixture.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -35,29 +35,29 @@ struct Seleccion {
   }
 };
 
-class ConsultarDefinicion : public EditorFixture {
+class ConsultarDefinicion : public FrmVelmarFixture {
  protected:
   void SetUp() override {
-    EditorFixture::SetUp();
+    FrmVelmarFixture::SetUp();
     seleccion_.Instalar();
   }
   void TearDown() override {
     Seleccion::Quitar();
-    EditorFixture::TearDown();
+    FrmVelmarFixture::TearDown();
   }
   Seleccion seleccion_;
 };
 
-class ConsultarProyeccion : public ProjscreenFixture {
+class ConsultarProyeccion : public PantallaProyeccionFixture {
  protected:
   void SetUp() override {
-    ProjscreenFixture::SetUp();
+    PantallaProyeccionFixture::SetUp();
     ProyeccionGuardada();
     seleccion_.Instalar();
   }
   void TearDown() override {
     Seleccion::Quitar();
-    ProjscreenFixture::TearDown();
+    PantallaProyeccionFixture::TearDown();
   }
   Seleccion seleccion_;
 };

@@ -14,7 +14,7 @@ enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelet
 enum SchemaEnum { adSchemaColumns = 4, adSchemaTables = 20 };
 
 enum DataType {
-  adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6,
+  adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adBSTR = 8,
   adDate = 7, adBoolean = 11, adVariant = 12, adDecimal = 14, adTinyInt = 16, adBigInt = 20,
   adGUID = 72, adBinary = 128, adChar = 129, adWChar = 130, adNumeric = 131, adDBDate = 133,
   adDBTime = 134, adDBTimeStamp = 135, adVarChar = 200, adLongVarChar = 201,

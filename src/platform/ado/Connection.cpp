@@ -1,4 +1,6 @@
 #include "platform/ado/Connection.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/ConnectionString.h"
@@ -31,6 +33,13 @@ std::function<void(Connection&)>& Upgrader() {
   static std::function<void(Connection&)> upgrader;
   return upgrader;
 }
+
+// The embedded engine's folder, table builder and upgrader are the program's settings.
+const bool gEmbebidoUnido = EstadoPrograma::Unir([] {
+  EmbeddedFolderSetting().clear();
+  Creator() = nullptr;
+  Upgrader() = nullptr;
+});
 
 QString NewQtConnectionName() {
   static QAtomicInt counter;
@@ -119,7 +128,7 @@ void Connection::Impl::EnsureUsable(Connection& owner) {
 void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   for (const Error& e : failure.errors) owner.errors_.Add(e);
   if (level > 0 && engine && !engine->InTransaction()) level = 0;
-  const Error first = failure.errors.isEmpty() ? Error{err::E_FAIL_, QStringLiteral("Unspecified error")} : failure.errors.first();
+  const Error first = failure.errors.isEmpty() ? Error{err::E_FAIL_, QStringLiteral("Unspecified error"), QString(), QString(), 0} : failure.errors.first();
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
@@ -144,6 +153,7 @@ Connection::~Connection() {
     try {
       Close();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
 }
@@ -198,6 +208,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         try {
           if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         d_->level = 0;
         Close();
@@ -229,6 +240,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         try {
           if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         d_->level = 0;
         Close();
@@ -295,6 +307,7 @@ void Connection::Close() {
     try {
       if (d_->level > 0 && d_->engine->IsAlive()) d_->engine->Rollback();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
     d_->engine->Database().close();
     d_->engine.reset();

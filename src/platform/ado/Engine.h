@@ -28,6 +28,12 @@ struct ColumnType {
   ValueKind kind = ValueKind::Dynamic;
 };
 
+// The size of a column without a length limit (TEXT, MAX).
+constexpr long kUnbounded = 2147483647;
+// What kind of number an engine handed back.
+bool IsIntegral(const QVariant& v);
+bool IsFloating(const QVariant& v);
+
 // Reads a declared SQL type ("VARCHAR(50)", "MONEY", "NUMERIC(18,2)", "DATETIME").
 ColumnType TypeFromDeclared(const QString& declared);
 // The Variant of a value as the engine returned it, read through its column's kind.

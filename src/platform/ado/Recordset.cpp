@@ -4,6 +4,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ado/SqliteDialect.h"
+#include "platform/util/ErroresIgnorados.h"
 
 #include <QRegularExpression>
 
@@ -227,6 +228,7 @@ Recordset::Recordset(Recordset&& other) noexcept : d_(std::move(other.d_)) {
   try {
     other.d_ = std::make_unique<Impl>();
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 Recordset& Recordset::operator=(Recordset&& other) noexcept {
@@ -235,6 +237,7 @@ Recordset& Recordset::operator=(Recordset&& other) noexcept {
     try {
       other.d_ = std::make_unique<Impl>();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
   }
   return *this;

@@ -1,28 +1,155 @@
 #include "platform/ado/SqlText.h"
 
-#include "platform/ado/SqliteDialectTokens.h"
-
 #include <QRegularExpression>
 #include <QSet>
 
-using SqliteDialect::detail::Token;
-using SqliteDialect::detail::Tokenize;
-
 namespace SqlText {
+
+namespace {
+
+bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+
+// Index just past a quoted stretch that opens at `from` and closes with `close`
+// (the close character written twice stands for itself); the end when unclosed.
+qsizetype QuotedEnd(const QString& s, qsizetype from, QChar close) {
+  qsizetype i = from + 1;
+  while (i < s.size()) {
+    if (s.at(i) == close) {
+      if (i + 1 < s.size() && s.at(i + 1) == close) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return s.size();
+}
+
+}  // namespace
+
+std::vector<Token> Tokenize(const QString& sql) {
+  std::vector<Token> out;
+  const qsizetype n = sql.size();
+  qsizetype i = 0;
+  const auto push = [&](Token::Kind kind, qsizetype end) {
+    out.push_back({kind, sql.mid(i, end - i)});
+    i = end;
+  };
+  while (i < n) {
+    const QChar c = sql.at(i);
+    const QChar next = i + 1 < n ? sql.at(i + 1) : QChar();
+    if (c.isSpace()) {
+      qsizetype j = i;
+      while (j < n && sql.at(j).isSpace()) ++j;
+      push(Token::Space, j);
+    } else if (c == u'-' && next == u'-') {
+      qsizetype j = i;
+      while (j < n && sql.at(j) != u'\n' && sql.at(j) != u'\r') ++j;
+      push(Token::Comment, j);
+    } else if (c == u'/' && next == u'*') {
+      const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
+      push(Token::Comment, close < 0 ? n : close + 2);
+    } else if (c == u'\'') {
+      push(Token::String, QuotedEnd(sql, i, u'\''));
+    } else if ((c == u'N' || c == u'n') && next == u'\'') {
+      push(Token::String, QuotedEnd(sql, i + 1, u'\''));
+    } else if (c == u'"') {
+      push(Token::Quoted, QuotedEnd(sql, i, u'"'));
+    } else if (c == u'`') {
+      push(Token::Quoted, QuotedEnd(sql, i, u'`'));
+    } else if (c == u'[') {
+      push(Token::Bracket, QuotedEnd(sql, i, u']'));
+    } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
+      qsizetype j = i;
+      while (j < n && sql.at(j).isDigit()) ++j;
+      if (j < n && sql.at(j) == u'.') {
+        ++j;
+        while (j < n && sql.at(j).isDigit()) ++j;
+      }
+      if (j < n && (sql.at(j) == u'e' || sql.at(j) == u'E')) {
+        qsizetype k = j + 1;
+        if (k < n && (sql.at(k) == u'+' || sql.at(k) == u'-')) ++k;
+        if (k < n && sql.at(k).isDigit()) {
+          while (k < n && sql.at(k).isDigit()) ++k;
+          j = k;
+        }
+      }
+      push(Token::Number, j);
+    } else if (IsWordStart(c)) {
+      qsizetype j = i + 1;
+      while (j < n && IsWordChar(sql.at(j))) ++j;
+      push(Token::Word, j);
+    } else {
+      static const char* const pairs[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||", "=="};
+      qsizetype end = i + 1;
+      for (const char* p : pairs) {
+        if (c == QLatin1Char(p[0]) && next == QLatin1Char(p[1])) end = i + 2;
+      }
+      push(Token::Punct, end);
+    }
+  }
+  return out;
+}
+
+
+QList<Piece> Pieces(const QString& sql) {
+  QList<Piece> out;
+  for (const Token& t : Tokenize(sql)) {
+    if (t.kind == Token::String) {
+      out.append({Piece::Literal, t.text});
+    } else if (t.IsLiteral()) {
+      out.append({Piece::Protected, t.text});
+    } else if (!out.isEmpty() && out.last().kind == Piece::Outside) {
+      out.last().text += t.text;
+    } else {
+      out.append({Piece::Outside, t.text});
+    }
+  }
+  return out;
+}
+
+QString Join(const QList<Piece>& pieces) {
+  QString s;
+  for (const Piece& p : pieces) s += p.text;
+  return s;
+}
+
+QStringList TopLevelWords(const QString& sql) {
+  const std::vector<Token> tokens = Tokenize(sql);
+  const auto isName = [](const Token& t) {
+    return t.kind == Token::Word || t.kind == Token::Bracket || t.kind == Token::Quoted;
+  };
+  QStringList out;
+  int depth = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.IsTrivia()) continue;
+    if (t.IsPunct("(")) {
+      ++depth;
+      continue;
+    }
+    if (t.IsPunct(")")) {
+      --depth;
+      continue;
+    }
+    QString word = t.kind == Token::String ? QStringLiteral("'") : t.text;
+    if (isName(t)) {
+      // An owner-qualified name is one word: dbo.T, [dbo].[T], T.[C].
+      while (i + 2 < tokens.size() && tokens[i + 1].IsPunct(".") && isName(tokens[i + 2])) {
+        word += tokens[i + 1].text + tokens[i + 2].text;
+        i += 2;
+      }
+    }
+    if (depth == 0) out << word;
+  }
+  return out;
+}
 
 QString MapOutsideLiterals(const QString& sql, const std::function<QString(const QString&)>& edit) {
   QString out;
-  QString stretch;
-  for (const Token& t : Tokenize(sql)) {
-    if (t.IsLiteral()) {
-      if (!stretch.isEmpty()) out += edit(stretch);
-      stretch.clear();
-      out += t.text;
-    } else {
-      stretch += t.text;
-    }
-  }
-  if (!stretch.isEmpty()) out += edit(stretch);
+  for (const Piece& p : Pieces(sql)) out += p.kind == Piece::Outside ? edit(p.text) : p.text;
   return out;
 }
 
@@ -98,7 +225,7 @@ QStringList SplitStatements(const QString& sql) {
   bool hasContent = false;
   const auto flush = [&] {
     const QString s = current.trimmed();
-    if (!s.isEmpty()) out << s;
+    if (hasContent && !s.isEmpty()) out << s;
     current.clear();
     firstKeyword.clear();
     lastWord.clear();

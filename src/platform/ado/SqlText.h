@@ -1,11 +1,46 @@
 #pragma once
-// Helpers that read SQL text the way a parser would: string literals ('...' with
-// doubled quotes), quoted and bracketed names and comments are never rewritten.
+// The program's one SQL scanner: every place that cuts SQL text (the dialect
+// rewrites, the statement splitter, the recordset's table finder, the schema
+// loader) reads it through here, the way a parser would: string literals ('...'
+// with doubled quotes), quoted and bracketed names and comments are never rewritten.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace SqlText {
+
+// A token of SQL Server text; joined again, the tokens give back the text exactly.
+struct Token {
+  enum Kind { Space, Comment, Word, Bracket, Quoted, String, Number, Punct };
+  Kind kind = Space;
+  QString text;
+
+  bool IsTrivia() const { return kind == Space || kind == Comment; }
+  bool IsWord(const char* upper) const { return kind == Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0; }
+  bool IsPunct(const char* p) const { return kind == Punct && text == QLatin1String(p); }
+  // A literal stretch: never rewritten.
+  bool IsLiteral() const { return kind == String || kind == Comment || kind == Quoted || kind == Bracket; }
+};
+
+std::vector<Token> Tokenize(const QString& sql);
+
+// A piece of a statement: text outside literals and comments, a string literal
+// (quotes included), or another protected stretch (a quoted or bracketed name, a
+// comment). Joined again, the pieces give back the text exactly.
+struct Piece {
+  enum Kind { Outside, Literal, Protected };
+  Kind kind = Outside;
+  QString text;
+};
+QList<Piece> Pieces(const QString& sql);
+QString Join(const QList<Piece>& pieces);
+
+// The words of a statement at parenthesis depth 0, outside comments: a string
+// literal stands as "'", a bracketed, quoted or owner-qualified name ([dbo].[T],
+// dbo.T) as one word, any other character as itself.
+QStringList TopLevelWords(const QString& sql);
 
 // Calls `edit` on each stretch of text that lies outside string literals and
 // comments and replaces it with what edit returns; literals are kept verbatim.
@@ -17,8 +52,9 @@ QString MapOutsideLiterals(const QString& sql, const std::function<QString(const
 QString ReplaceWord(const QString& sql, const QString& word, const QString& replacement);
 
 // Splits a batch into statements at ";" and at lines holding only "GO", outside
-// literals; empty statements are dropped. A batch written one statement a line
-// ("BEGIN TRANSACTION", CR, "INSERT ...", CR, "UPDATE ...") is split too: outside
+// literals; empty statements (blanks and comments only) are dropped. A batch written
+// one statement a line ("BEGIN TRANSACTION", CR, "INSERT ...", CR, "UPDATE ...") is
+// split too: outside
 // parentheses, a line that begins with INSERT, UPDATE, DELETE, CREATE, DROP, ALTER,
 // TRUNCATE, BEGIN, COMMIT, ROLLBACK, EXEC, DECLARE, a session SET or a SELECT that does
 // not continue an INSERT, CREATE or UNION starts a new statement.

@@ -92,18 +92,6 @@ QDateTime ToDateTime(const DateParts& d) {
   return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second, d.msec));
 }
 
-DateParts FromDateTime(const QDateTime& t) {
-  DateParts d;
-  d.year = t.date().year();
-  d.month = t.date().month();
-  d.day = t.date().day();
-  d.hour = t.time().hour();
-  d.minute = t.time().minute();
-  d.second = t.time().second();
-  d.msec = t.time().msec();
-  return d;
-}
-
 QString TrimRightBlanks(QString s) {
   int n = s.size();
   while (n > 0 && s.at(n - 1) == u' ') --n;

@@ -11,7 +11,7 @@
 // days). The operands are found by precedence: "+" and "-" chain left to right between the clause keywords,
 // commas and comparisons, and "*", "/", "%" stay inside their operand.
 #include "platform/ado/SqliteDialect.h"
-#include "platform/ado/SqliteDialectTokens.h"
+#include "platform/ado/SqlText.h"
 
 #include <QSet>
 
@@ -20,6 +20,9 @@
 namespace SqliteDialect {
 namespace detail {
 namespace {
+
+using SqlText::Token;
+using SqlText::Tokenize;
 
 struct Node {
   Token tok;  // the token, or "(" of a group

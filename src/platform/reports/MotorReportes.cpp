@@ -1,4 +1,5 @@
 #include "platform/reports/MotorReportes.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "platform/ui/Mensajes.h"
 #include "platform/util/VbError.h"
@@ -20,6 +21,8 @@ struct Estado {
 };
 Estado& S() {
   static Estado estado;
+  static const bool unido = EstadoPrograma::Unir([] { estado = Estado{}; });
+  (void)unido;
   return estado;
 }
 

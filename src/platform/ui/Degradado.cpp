@@ -1,4 +1,5 @@
 #include "platform/ui/Degradado.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QLinearGradient>
 #include <QPalette>
@@ -14,6 +15,8 @@ struct Estado {
 };
 Estado& S() {
   static Estado estado;
+  static const bool unido = EstadoPrograma::Unir([] { estado = Estado{}; });
+  (void)unido;
   return estado;
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/DialogoArchivo.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,6 +21,8 @@ struct Estado {
 
 Estado& S() {
   static Estado estado;
+  static const bool unido = EstadoPrograma::Unir([] { estado = Estado{}; });
+  (void)unido;
   return estado;
 }
 

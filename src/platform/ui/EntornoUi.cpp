@@ -1,4 +1,5 @@
 #include "platform/ui/EntornoUi.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -13,6 +14,7 @@ namespace Entorno {
 namespace {
 
 std::function<bool(const QUrl&)> gAbridor;
+const bool gAbridorUnido = EstadoPrograma::Unir([] { gAbridor = nullptr; });
 
 // The shell's answers.
 constexpr int kAbierto = 42;

@@ -1,4 +1,5 @@
 #include "platform/ui/Mensajes.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -8,6 +9,7 @@
 
 namespace {
 MessageService* g_service = nullptr;
+const bool g_serviceUnido = EstadoPrograma::Unir([] { g_service = nullptr; });
 
 QString AppTitle() {
   const QString name = QCoreApplication::applicationName();

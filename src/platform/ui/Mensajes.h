@@ -13,6 +13,8 @@ constexpr int OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, Y
               RetryCancel = 5;
 // Icons
 constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+// The error box of the error contract: Abort, Retry and Ignore under the critical icon.
+constexpr int CajaError = AbortRetryIgnore + Critical;
 // Default button
 constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
 // Answers

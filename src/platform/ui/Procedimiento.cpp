@@ -6,7 +6,7 @@
 Procedimiento::Procedimiento(QString rutina, ErrorReporter reporter)
     : rutina_(std::move(rutina)), reporter_(std::move(reporter)) {
   if (!reporter_) {
-    reporter_ = [](const VbError& e, const QString& r) { return Utilidades::InformarError(e, 18, r); };
+    reporter_ = [](const VbError& e, const QString& r) { return Utilidades::InformarError(e, vb::CajaError, r); };
   }
 }
 

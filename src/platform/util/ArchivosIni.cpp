@@ -1,4 +1,5 @@
 #include "platform/util/ArchivosIni.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,10 @@ namespace {
 
 std::optional<QStringList> gCarpetas;
 QString gCarpetaNuevos;
+const bool gCarpetasUnidas = EstadoPrograma::Unir([] {
+  gCarpetas.reset();
+  gCarpetaNuevos.clear();
+});
 
 struct Contenido {
   QStringList lines;

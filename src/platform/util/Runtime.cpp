@@ -1,4 +1,5 @@
 #include "platform/util/Runtime.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "platform/util/DecimalText.h"
 #include "platform/util/VbError.h"
@@ -405,6 +406,10 @@ void ResetRegionalSeparators() {
   gDecimal.reset();
   gThousands.reset();
 }
+
+namespace {
+const bool gSeparadoresUnidos = EstadoPrograma::Unir([] { ResetRegionalSeparators(); });
+}  // namespace
 
 // ---- numbers ----
 

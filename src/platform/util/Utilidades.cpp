@@ -1,4 +1,5 @@
 #include "platform/util/Utilidades.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "platform/util/Entorno.h"
 #include "platform/util/Runtime.h"
@@ -11,6 +12,10 @@ namespace {
 
 MotorFechas gMotor = MotorFechas::SqlServer;
 QString gArchivoLog;
+const bool gUtilidadesUnidas = EstadoPrograma::Unir([] {
+  gMotor = MotorFechas::SqlServer;
+  gArchivoLog.clear();
+});
 
 // Key of the coding: it only keeps settings texts from reading as plain text.
 constexpr unsigned char kClave[] = {0x5A, 0x17, 0xC3, 0x2E, 0x91, 0x6B, 0xE4, 0x38, 0x0D, 0xB6};

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/definition/AlmacenVelmar.h"
@@ -71,6 +72,7 @@ void EscribirControl(ContextoAsignacion& ctx, int i, Currency importe, const Var
       try {
         rs.CancelUpdate();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
       throw;
     }

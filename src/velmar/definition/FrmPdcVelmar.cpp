@@ -8,6 +8,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
@@ -35,7 +36,10 @@ QPointer<FrmPdcVelmar>& Instancia() {
 }
 
 // The dialog's own failures are reported and leave it usable; there is no step to retry.
-void ReportarError(const QString& rutina) { Utilidades::InformarError(Procedimiento::ErrorActual(), 16, rutina); }
+int ReportarError(const VbError& e, const QString& rutina) {
+  Utilidades::InformarError(e, vb::Critical, rutina);
+  return vb::Abort;
+}
 
 }  // namespace
 
@@ -146,7 +150,9 @@ bool FrmPdcVelmar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmPdcVelmar::CargarDefiniciones() {
-  try {
+  bool cargado = false;
+  Procedimiento p(QStringLiteral("CargarDefiniciones"), ReportarError);
+  p.Paso([&] {
     const auto cabeceras = AlmacenVelmar::Cabeceras();
     CmbVelm->clear();
     CmbGrupo->clear();
@@ -155,15 +161,14 @@ void FrmPdcVelmar::CargarDefiniciones() {
     if (CmbVelm->count() == 0) return;
     CmbVelm->setCurrentIndex(0);
     CmbVelm->setEditText(CmbVelm->itemText(0).trimmed());
-  } catch (...) {
-    ReportarError(QStringLiteral("CargarDefiniciones"));
-    return;
-  }
-  CargarGrupos(CmbVelm->currentText());
+    cargado = true;
+  });
+  if (cargado) CargarGrupos(CmbVelm->currentText());
 }
 
 void FrmPdcVelmar::CargarGrupos(const QString& Codigo, const std::optional<QString>& Grupo) {
-  try {
+  Procedimiento p(QStringLiteral("CargarGrupos"), ReportarError);
+  p.Paso([&] {
     const QString codigo = Codigo.trimmed();
     if (!Grupo) {
       const QStringList grupos = AlmacenVelmar::Grupos(codigo);
@@ -186,9 +191,7 @@ void FrmPdcVelmar::CargarGrupos(const QString& Codigo, const std::optional<QStri
       CmbSubgrupo->setCurrentIndex(-1);
       CmbSubgrupo->setEditText(QString());
     }
-  } catch (...) {
-    ReportarError(QStringLiteral("CargarGrupos"));
-  }
+  });
 }
 
 void FrmPdcVelmar::ActualizarCuenta() {
@@ -204,7 +207,9 @@ void FrmPdcVelmar::ActualizarCuenta() {
   }
 
   bool escribir = true;
-  try {
+  bool terminar = false;
+  Procedimiento revisar(QStringLiteral("ActualizarCuenta"), ReportarError);
+  revisar.Paso([&] {
     // The account comes from another program: one its column cannot hold is refused
     // here, by name, rather than by the database.
     const AlmacenVelmar::Largos largos = AlmacenVelmar::LargosColumnas();
@@ -217,6 +222,7 @@ void FrmPdcVelmar::ActualizarCuenta() {
       if (valor->size() > campo.second) {
         MsgBox(AlmacenVelmar::TextoExcedido(QString::fromUtf8(campo.first), campo.second), vb::Critical + vb::OKOnly,
                kAvisoFaltan);
+        terminar = true;
         return;
       }
     if (AlmacenVelmar::EsPrincipal(codigo, cuenta)) {
@@ -224,6 +230,7 @@ void FrmPdcVelmar::ActualizarCuenta() {
                             "del flujo de fondos!!!!"),
              vb::Critical + vb::OKOnly, kAvisoFaltan);
       close();
+      terminar = true;
       return;
     }
     if (const auto actual = AlmacenVelmar::Ubicacion(codigo, cuenta)) {
@@ -244,11 +251,8 @@ void FrmPdcVelmar::ActualizarCuenta() {
         escribir = false;  // already where the user asked
       }
     }
-  } catch (...) {
-    ReportarError(QStringLiteral("ActualizarCuenta"));
-    return;
-  }
-  if (!escribir) return;
+  });
+  if (terminar || revisar.Abandonado() || !escribir) return;
   Procedimiento p(QStringLiteral("ActualizarCuenta"));
   if (!AlmacenVelmar::Ubicar(codigo, grupo, subgrupo, cuenta, p)) {
     // A refused write leaves the row as it was; the dialog stays for another try.

@@ -12,6 +12,7 @@
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Currency.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
@@ -233,7 +234,7 @@ void FrmUtlVelm::Actualizar_Datos() {
 
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
     Progreso::SetVisible(false);
-    return Utilidades::InformarError(e, 18, rutina);
+    return Utilidades::InformarError(e, vb::CajaError, rutina);
   });
   const bool existe = p.Valor<bool>([&] { return AlmacenVelmar::Existe(nuevo); });
   if (p.Abandonado()) return;

@@ -416,7 +416,7 @@ void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
       Rechazar(QStringLiteral("Debe ingresar un código"));
       return;
     }
-    if (gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(8),
+    if (gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR),
                             QString(), true)) {
       EsModificacion = true;
       EsBaja = false;

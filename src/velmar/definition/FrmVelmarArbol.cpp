@@ -36,7 +36,7 @@ QString CodigoDeLinea(const QString& linea) { return linea.section(QLatin1Char('
 QString Descripcion(const QString& codigo) {
   return gDB()
       .DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                  Variant(8), QString(), true, false)
+                  Variant(ado::adBSTR), QString(), true, false)
       .ToString();
 }
 

@@ -1,6 +1,8 @@
 // The definition editor: loading a stored definition onto the screen and saving the
 // screen's definition (or deleting it), both through the definition store.
 #include "velmar/definition/FrmVelmar.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -21,13 +23,15 @@ namespace {
 
 FrmVelmar::Recalculo& RecalculoInstalado() {
   static FrmVelmar::Recalculo recalculo;
+  static const bool unido = EstadoPrograma::Unir([] { recalculo = nullptr; });
+  (void)unido;
   return recalculo;
 }
 
 QString Descripcion(const QString& codigo) {
   return gDB()
       .DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                  Variant(8), QString(), true, false)
+                  Variant(ado::adBSTR), QString(), true, false)
       .ToString()
       .trimmed();
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/AsignarAsiento.h"
@@ -60,7 +61,7 @@ class Reconstruccion {
   explicit Reconstruccion(QString codigo)
       : proc_(kRutina, [](const VbError& e, const QString& rutina) {
           Utilidades::RelojDeArena(false);
-          const int respuesta = Utilidades::InformarError(e, 18, rutina);
+          const int respuesta = Utilidades::InformarError(e, vb::CajaError, rutina);
           Utilidades::RelojDeArena(true);
           return respuesta;
         }) {
@@ -110,6 +111,7 @@ class Reconstruccion {
       try {
         control_.Close();
       } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     }
     if (!proc_.Abandonado() && !cancelado_) RecalcularSaldos(proc_, ctx_.codigo, periodos);

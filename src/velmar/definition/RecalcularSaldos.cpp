@@ -4,6 +4,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Currency.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRpInternal.h"

@@ -163,7 +163,7 @@ Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
   for (const QString& cuenta : cuentas) {
     if (p.Abandonado()) break;
     Currency debe, haber;
-    for (const QString dh : {QStringLiteral("D"), QStringLiteral("H")}) {
+    for (const QString& dh : {QStringLiteral("D"), QStringLiteral("H")}) {
       p.Paso([&] {
         gDB().AbrirRecordset(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = %1 AND "
                                             "ES_SALDO_APERTURA = 1 AND [DEBE-HABER] = '%2' AND "

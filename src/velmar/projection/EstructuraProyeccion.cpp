@@ -1,4 +1,5 @@
 #include "velmar/projection/EstructuraProyeccion.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "accounting/KTDLL.h"
 #include "platform/ui/Mensajes.h"
@@ -19,6 +20,8 @@ namespace {
 // text itself, so "Cancelar" gives the cell's own text back).
 QString& ImporteRecordado() {
   static QString texto;
+  static const bool unido = EstadoPrograma::Unir([] { texto.clear(); });
+  (void)unido;
   return texto;
 }
 

@@ -1,4 +1,5 @@
 #include "velmar/projection/ExportacionHTML.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "accounting/KTDLL.h"
 #include "platform/ui/DialogoArchivo.h"
@@ -21,12 +22,16 @@ namespace {
 
 DialogoGuardar& Dialogo() {
   static DialogoGuardar d;
+  static const bool unido = EstadoPrograma::Unir([] { d = nullptr; });
+  (void)unido;
   return d;
 }
 
 // The dialog keeps its file name between exports until a successful one clears it.
 QString& NombreDialogo() {
   static QString n;
+  static const bool unido = EstadoPrograma::Unir([] { n.clear(); });
+  (void)unido;
   return n;
 }
 

@@ -1,4 +1,5 @@
 #include "velmar/projection/FrmAux.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "accounting/KTDLL.h"
 #include "platform/ui/UtilidadesUi.h"
@@ -15,6 +16,8 @@
 namespace {
 FrmAux::Presentador& PresentadorActual() {
   static FrmAux::Presentador p;
+  static const bool unido = EstadoPrograma::Unir([] { p = nullptr; });
+  (void)unido;
   return p;
 }
 // 15 twips a pixel.

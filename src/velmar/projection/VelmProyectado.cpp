@@ -4,6 +4,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
@@ -59,7 +60,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   // Inside the transaction, Ignore cannot go on: the rest would be stored without the
   // row that failed. It ends the save like Abort.
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
-    const int r = Utilidades::InformarError(e, 18, rutina);
+    const int r = Utilidades::InformarError(e, vb::CajaError, rutina);
     return r == vb::Ignore ? vb::Abort : r;
   });
   bool enTransaccion = false;
@@ -82,6 +83,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
         try {
           gDB().gCnn.RollbackTrans();
         } catch (...) {
+          ErrorIgnorado(Q_FUNC_INFO);
         }
         Procedimiento cierre(QStringLiteral("Actualizar_Datos"));
         cierre.Paso([] { throw; });

@@ -1,4 +1,5 @@
 #include "velmar/projection/frm_VelmarP.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/ModulosProyeccion.h"
@@ -80,6 +81,8 @@ void Avisar(const QString& texto) { MsgBox(texto, vb::OKOnly + vb::Exclamation, 
 
 frm_VelmarP::Operaciones& frm_VelmarP::Modulos() {
   static Operaciones ops;
+  static const bool unido = EstadoPrograma::Unir([] { ops = Operaciones{}; });
+  (void)unido;
   return ops;
 }
 
@@ -474,7 +477,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
     }
     const bool existe = p.Valor<bool>([&] {
       return gDB().ExisteEnTabla(QStringLiteral("MA_VELM_PROYECTADO"), v, QStringLiteral("NOMBRE"), nullptr,
-                                 Variant(8), QString(), true);
+                                 Variant(ado::adBSTR), QString(), true);
     });
     if (p.Abandonado()) return;
     if (existe) {
@@ -771,7 +774,7 @@ void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int1
   // Error 5 (the focus cannot be given right now) is passed over.
   Procedimiento p(QStringLiteral("EditKeyCode"), [](const VbError& e, const QString& rutina) {
     if (e.Number() == 5) return vb::Ignore;
-    return Utilidades::InformarError(e, 18, rutina);
+    return Utilidades::InformarError(e, vb::CajaError, rutina);
   });
   auto darFocoYConfirmar = [&] {
     p.Paso([&] { grilla->setFocus(); });

@@ -18,10 +18,6 @@ class EmbeddedEngineTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     SetEmbeddedFolder(dir_.path());
   }
-  void TearDown() override {
-    SetEmbeddedCreator(nullptr);
-    SetEmbeddedFolder(QString());
-  }
   QTemporaryDir dir_;
 };
 
@@ -57,7 +53,6 @@ TEST(ConnectionStringRules, EachStringGoesToItsEngine) {
     EXPECT_EQ(c.kind == EngineKind::Sqlite ? t.sqlitePath : t.odbc, QString::fromUtf8(c.expected));
   }
   EXPECT_EQ(ResolveConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\a.mdb"), {}, {}).error, 3706);
-  SetEmbeddedFolder(QString());
 }
 
 TEST_F(EmbeddedEngineTest, ANewFileIsNamedAfterTheCatalogAndBuiltByTheCreatorInsideATransaction) {

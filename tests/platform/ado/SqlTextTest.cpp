@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(SqlText, MapOutsideLiteralsLeavesLiteralsCommentsAndNamesAlone) {
@@ -40,24 +42,69 @@ TEST(SqlText, ReplaceWordMatchesWholeWordsOutsideLiterals) {
   }
 }
 
-TEST(SqlText, SplitStatementsCutsAtSemicolonsGoLinesAndStatementLines) {
-  EXPECT_EQ(SqlText::SplitStatements(QStringLiteral("DELETE FROM A; INSERT INTO B VALUES ('x;y');;")),
-            (QStringList{QStringLiteral("DELETE FROM A"), QStringLiteral("INSERT INTO B VALUES ('x;y')")}));
-  EXPECT_EQ(SqlText::SplitStatements(QStringLiteral("SET NOCOUNT ON\r\nDELETE FROM A\r\nGO\r\ndelete from B\ngo")),
-            (QStringList{QStringLiteral("SET NOCOUNT ON"), QStringLiteral("DELETE FROM A"), QStringLiteral("delete from B")}));
-  // The transaction batch: one statement a line, joined by carriage returns only.
-  EXPECT_EQ(SqlText::SplitStatements(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO T (A) VALUES ('GO')\r"
-                                                    "UPDATE T SET A = 'x'\rDELETE FROM T\r")),
-            (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("INSERT INTO T (A) VALUES ('GO')"),
-                         QStringLiteral("UPDATE T SET A = 'x'"), QStringLiteral("DELETE FROM T")}));
-  // Lines that continue a statement stay with it.
-  const QString one = QStringLiteral(
+// One table for every way the program cuts SQL text: batches into statements (the
+// connection, the Oracle script runner, the schema loader), statements into
+// top-level words (the recordset's table finder) and into pieces (the Oracle rewrite).
+enum class Cut { Statements, Words, Pieces };
+
+struct ScanCase {
+  const char* name;
+  Cut cut;
+  QString sql;
+  QStringList expected;  // pieces as "O:", "L:" or "P:" (outside, literal, protected) and the text
+};
+
+QStringList Scan(Cut cut, const QString& sql) {
+  switch (cut) {
+    case Cut::Statements: return SqlText::SplitStatements(sql);
+    case Cut::Words: return SqlText::TopLevelWords(sql);
+    case Cut::Pieces: {
+      QStringList out;
+      const QList<SqlText::Piece> pieces = SqlText::Pieces(sql);
+      for (const SqlText::Piece& p : pieces)
+        out << QStringLiteral("OLP").at(static_cast<int>(p.kind)) + QStringLiteral(":") + p.text;
+      EXPECT_EQ(SqlText::Join(pieces), sql);
+      return out;
+    }
+  }
+  return {};
+}
+
+TEST(SqlText, OneScannerForEveryCut) {
+  const QString oneInsert = QStringLiteral(
       "INSERT INTO T (A)\nSELECT A FROM U\nUNION\nSELECT A FROM V\nWHERE A IN (\nSELECT A FROM W)");
-  EXPECT_EQ(SqlText::SplitStatements(one), QStringList{one});
   const QString update = QStringLiteral("UPDATE T\nSET A = 1\nWHERE B = 2");
-  EXPECT_EQ(SqlText::SplitStatements(update), QStringList{update});
-  EXPECT_TRUE(SqlText::SplitStatements(QStringLiteral(" ;\nGO\n ")).isEmpty());
-  EXPECT_EQ(SqlText::SplitStatements(QStringLiteral("SELECT 'a\nGO\nb' AS X")), QStringList{QStringLiteral("SELECT 'a\nGO\nb' AS X")});
+  const std::vector<ScanCase> cases = {
+      {"semicolons outside literals", Cut::Statements, "DELETE FROM A; INSERT INTO B VALUES ('x;y');;",
+       {"DELETE FROM A", "INSERT INTO B VALUES ('x;y')"}},
+      {"GO lines and a session SET", Cut::Statements, "SET NOCOUNT ON\r\nDELETE FROM A\r\nGO\r\ndelete from B\ngo",
+       {"SET NOCOUNT ON", "DELETE FROM A", "delete from B"}},
+      {"one statement a line, carriage returns only", Cut::Statements,
+       "BEGIN TRANSACTION \r\r\rINSERT INTO T (A) VALUES ('GO')\rUPDATE T SET A = 'x'\rDELETE FROM T\r",
+       {"BEGIN TRANSACTION", "INSERT INTO T (A) VALUES ('GO')", "UPDATE T SET A = 'x'", "DELETE FROM T"}},
+      {"lines that continue an insert", Cut::Statements, oneInsert, {oneInsert}},
+      {"lines that continue an update", Cut::Statements, update, {update}},
+      {"nothing but separators", Cut::Statements, " ;\nGO\n ", {}},
+      {"GO inside a literal", Cut::Statements, "SELECT 'a\nGO\nb' AS X", {"SELECT 'a\nGO\nb' AS X"}},
+      {"schema file: comments with ';' and a comment after the last statement", Cut::Statements,
+       "-- accounts; one row a code\nCREATE TABLE A (X INT, -- the code; trimmed\n Y INT);\n"
+       "CREATE VIEW V AS\nSELECT X FROM A;\n-- end of file\n",
+       {"-- accounts; one row a code\nCREATE TABLE A (X INT, -- the code; trimmed\n Y INT)",
+        "CREATE VIEW V AS\nSELECT X FROM A"}},
+      {"top level only, literal as a quote", Cut::Words, "SELECT A, (SELECT B FROM C) FROM T WHERE D = 'x y'",
+       {"SELECT", "A", ",", "FROM", "T", "WHERE", "D", "=", "'"}},
+      {"qualified and bracketed names are one word", Cut::Words, "select * from [dbo].[MA VELM] g, dbo.T",
+       {"select", "*", "from", "[dbo].[MA VELM]", "g", ",", "dbo.T"}},
+      {"comments are no words", Cut::Words, "SELECT /* FROM X */ A -- FROM Y\nFROM \"T\"",
+       {"SELECT", "A", "FROM", "\"T\""}},
+      {"doubled quotes stay in their literal", Cut::Pieces, "WHERE D = 'a= ''b'''",
+       {"O:WHERE D = ", "L:'a= ''b'''"}},
+      {"names and comments are protected", Cut::Pieces, "SELECT [x] -- c\nFROM \"q\" WHERE N'15/03/2024' = ''",
+       {"O:SELECT ", "P:[x]", "O: ", "P:-- c", "O:\nFROM ", "P:\"q\"", "O: WHERE ", "L:N'15/03/2024'", "O: = ",
+        "L:''"}},
+      {"an unclosed literal runs to the end", Cut::Pieces, "SELECT 'abc", {"O:SELECT ", "L:'abc"}},
+  };
+  for (const ScanCase& c : cases) EXPECT_EQ(Scan(c.cut, c.sql), c.expected) << c.name;
 }
 
 TEST(SqlText, FirstKeyword) {

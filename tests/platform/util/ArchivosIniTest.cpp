@@ -39,7 +39,6 @@ class ArchivosIniTest : public ::testing::Test {
  protected:
   QTemporaryDir programa, usuario;
   void SetUp() override { ArchivosIni::SetCarpetas({programa.path(), usuario.path()}, usuario.path()); }
-  void TearDown() override { ArchivosIni::SetCarpetas({}); }
   QString EnPrograma(const char* name) { return QDir(programa.path()).filePath(U(name)); }
   QString EnUsuario(const char* name) { return QDir(usuario.path()).filePath(U(name)); }
 };

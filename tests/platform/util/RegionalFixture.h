@@ -7,13 +7,11 @@
 class EnglishRegion : public ::testing::Test {
  protected:
   void SetUp() override { vbrt::SetRegionalSeparators(u'.', u','); }
-  void TearDown() override { vbrt::ResetRegionalSeparators(); }
 };
 
 class SpanishRegion : public ::testing::Test {
  protected:
   void SetUp() override { vbrt::SetRegionalSeparators(u',', u'.'); }
-  void TearDown() override { vbrt::ResetRegionalSeparators(); }
 };
 
 // Runs the body under both settings.

@@ -1,0 +1,133 @@
+// The subledger journal work table: debit beside credit, per user.
+#include "AsientosDemoFixture.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+using fixtures::Linea;
+
+class Subdiarios : public AsientosDemoFixture {
+ protected:
+  void SetUp() override {
+    AsientosDemoFixture::SetUp();
+    for (const char* c : {"Z1", "Z2", "Z3", "Z4"}) fixtures::AgregarCuenta(Cn(), c, QStringLiteral("Cuenta ") + c);
+    KTStuffContable::gUsuarioSesion = QStringLiteral("ana ");
+  }
+
+  int Asiento(const QDate& fecha, std::initializer_list<Linea> lineas, int numero, const QString& tipo = "VT") {
+    fixtures::OpcionesAsiento o;
+    o.tipoReg = tipo;
+    o.numero = numero;
+    o.periodo = "2025";
+    return fixtures::AgregarAsiento(Cn(), fecha, lineas, o);
+  }
+
+  // The rows of a user, one "debit account/credit account/fecha" text each.
+  QStringList Filas(const QString& usuario = "ana") {
+    QSqlQuery q(base->Db());
+    q.prepare("SELECT IFNULL(cuenta_D,'-'), IFNULL(cuenta_H,'-'), IFNULL(descripcion_D,'-'), fecha, "
+              "\"numero asiento\" FROM AUX_SUBDIARIOS WHERE TRIM(Usuario) = ? ORDER BY ID");
+    q.addBindValue(usuario);
+    q.exec();
+    QStringList r;
+    while (q.next())
+      r << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(4).toString()}
+               .join("/");
+    return r;
+  }
+
+  void Generar(QString desde = "01/01/2025", QString hasta = "31/12/2025", const QString& tipo = "VT") {
+    Lbc_Asiento a;
+    a.GeneraAuxiliarSubdiarios(desde, hasta, tipo);
+  }
+};
+
+TEST_F(Subdiarios, ElLadoConMasLineasGuiaYLasLineasSeAparejanPorPosicion) {
+  struct Caso {
+    const char* nombre;
+    std::initializer_list<Linea> lineas;
+    QStringList filas;
+  } casos[] = {
+      {"tres al debe, una al haber",
+       {{"Z3", 1, 'D'}, {"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z4", 3, 'H'}},
+       {"Z1/Z4/Cuenta Z1/901", "Z2/-/Cuenta Z2/901", "Z3/-/Cuenta Z3/901"}},
+      {"una al debe, tres al haber",
+       {{"Z4", 3, 'D'}, {"Z3", 1, 'H'}, {"Z1", 1, 'H'}, {"Z2", 1, 'H'}},
+       {"Z4/Z1/Cuenta Z4/901", "-/Z2/-/901", "-/Z3/-/901"}},
+      {"dos y dos", {{"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z3", 1, 'H'}, {"Z4", 1, 'H'}}, {"Z1/Z3/Cuenta Z1/901", "Z2/Z4/Cuenta Z2/901"}},
+      {"ni debe ni haber", {{"Z1", 1, 'X'}, {"Z2", 1, 'Y'}}, {}},
+  };
+  for (const auto& c : casos) {
+    Sql("DELETE FROM MV_ASIENTOS WHERE TIPO_REG = 'VT'");
+    Asiento(QDate(2025, 3, 10), c.lineas, 901);
+    Generar();
+    EXPECT_EQ(Filas(), c.filas) << c.nombre;
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Subdiarios, ColumnasComunesDeLaLineaGuia) {
+  // Credit drives here: the date goes as "dd/mm/yy" text, which the date column keeps
+  // as the same day.
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}, {"Z3", 1, 'H'}}, 5);
+  Generar();
+  EXPECT_EQ(Leer("SELECT COUNT(*) FROM AUX_SUBDIARIOS").toInt(), 2);
+  EXPECT_TRUE(Leer("SELECT fecha FROM AUX_SUBDIARIOS").toString().startsWith("2025-03-10"));
+  EXPECT_EQ(Leer("SELECT Usuario FROM AUX_SUBDIARIOS").toString(), "ana ");
+  EXPECT_EQ(Leer("SELECT Periodo FROM AUX_SUBDIARIOS").toInt(), 2025);
+  EXPECT_EQ(Leer("SELECT Mes_Operativo FROM AUX_SUBDIARIOS").toInt(), 3);
+}
+
+TEST_F(Subdiarios, DesdeEnBlancoEmpiezaEn1990YElRangoFiltraLosAsientos) {
+  Asiento(QDate(1995, 6, 1), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 1);
+  Asiento(QDate(2025, 2, 1), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 2);
+  Asiento(QDate(2025, 9, 1), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 3);
+  Asiento(QDate(2025, 2, 2), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 4, "OT");
+  QString desde = "  ";
+  QString hasta = "30/06/2025";
+  Lbc_Asiento a;
+  a.GeneraAuxiliarSubdiarios(desde, hasta, " VT ");
+  EXPECT_EQ(desde, "01/01/1990");
+  // Ordered by operating month, then entry number: February 2025 before June 1995.
+  EXPECT_EQ(Filas(), (QStringList{"Z1/Z2/Cuenta Z1/2", "Z1/Z2/Cuenta Z1/1"}));
+}
+
+TEST_F(Subdiarios, UnaNuevaCorridaReemplazaSoloLasFilasDelUsuario) {
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('luis', 'Q1'), (' ana', 'VIEJA')");
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
+  Generar();
+  Generar();
+  EXPECT_EQ(Filas(), (QStringList{"Z1/Z2/Cuenta Z1/7"}));
+  EXPECT_EQ(Filas("luis"), (QStringList{"Q1/-/-/"}));
+}
+
+TEST_F(Subdiarios, SinAsientosBorraLasFilasYNoAvisa) {
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  Generar("01/01/2025", "31/12/2025", "NADA");
+  EXPECT_TRUE(Filas().isEmpty());
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Subdiarios, UnErrorAlEscribirDeshaceLaCorridaYCierraLaTransaccion) {
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
+  QSqlQuery q(base->Db());
+  ASSERT_TRUE(q.exec("CREATE TRIGGER NoEscribir BEFORE INSERT ON AUX_SUBDIARIOS "
+                     "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END"));
+  mensajes.answers.enqueue(vb::Abort);
+  Generar();
+  ASSERT_FALSE(mensajes.shown.isEmpty());
+  EXPECT_TRUE(mensajes.shown.last().text.contains("GeneraAuxiliarSubdiarios"));
+  EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
+  // No transaction was left open on the shared connection.
+  EXPECT_NO_THROW(Cn().BeginTrans());
+  Cn().RollbackTrans();
+}
+
+}  // namespace
