@@ -217,6 +217,7 @@ class Contabilizacion {
   void Sentencia(const QString& sql, const QList<Variant>& valores = {});
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
   void Fila(const RegPlanilla& r, long long idControl);
+  void Vaciar();
   void Asiento(Clase clase, const Grupo& g, long long control);
   void Linea(Clase clase, int secuencia, const QString& cuenta, const QString& lado, Currency importe);
   void Control(const Grupo& g, long long id);
@@ -238,6 +239,10 @@ class Contabilizacion {
   bool numeraComprobantes_ = false;
   long long numeroComprobante_ = 0;
   QString numeroTexto_;  // the voucher number the next line carries
+  QList<Variant> borrar_;  // the sheets (asset, improvement) to delete
+  QList<Variant> filas_;   // the stored rows still to write
+  static constexpr int kColumnasCalculo = 16;
+  static constexpr int kFilasPorSentencia = 50;
 };
 
 void Contabilizacion::Sentencia(const QString& sql, const QList<Variant>& valores) {
@@ -316,8 +321,7 @@ bool Contabilizacion::Ejecutar() {
       const RegPlanilla& r = plan_.filas[i];
       const QString hoja = r.Recortado(R::NroPlanilla);
       if (hoja != hojaAnterior)
-        Sentencia(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE CODIGO = ? AND ID = ?"),
-                  {Variant(Entero(r.Texto(R::Codigo))), Variant(Entero(r.Texto(R::ID)))});
+        borrar_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID)));
       hojaAnterior = hoja;
       if (i == g.hasta && g.contabiliza)
         for (Clase c : g.asientos) Asiento(c, g, control);
@@ -329,6 +333,7 @@ bool Contabilizacion::Ejecutar() {
     if (!g.asientos.empty()) ++control;
   }
 
+  Vaciar();
   const bool confirmado = t_->Confirmar();
   if (!confirmado) {
     t_.reset();
@@ -350,26 +355,35 @@ bool Contabilizacion::Ejecutar() {
 }
 
 void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
-  Insercion ins(QStringLiteral("MV_CALCULO_BIENES"));
-  ins(QStringLiteral("Codigo"), Variant(Entero(r.Texto(R::Codigo))))(QStringLiteral("ID"), Variant(Entero(r.Texto(R::ID))))(
-      QStringLiteral("Cuenta"), Variant(r.Recortado(R::Cuenta_Contable)))(QStringLiteral("Periodo"),
-                                                                          Variant(Entero(r.Texto(R::Ejercicio))));
-  if (const auto cierre = Fecha(r.Texto(R::FECHA_CIERRE))) ins(QStringLiteral("FECHA_CIERRE"), Variant(*cierre));
-  ins(QStringLiteral("PERIODO_DE_CALCULO"), Variant(r.Texto(R::Cant_Meses)));
-  const std::pair<const char*, R::Campo> importes[] = {
-      {"COSTO", R::COSTO},
-      {"COEFICIENTE", R::COEFICIENTE},
-      {"CA_VC", R::CA_VC},
-      {"Valor_Recupero", R::Valor_Recupero},
-      {"PORCENTAJE_DEP", R::PORCENTAJE_DEP},
-      {"DEP_EJERCICIO", R::DEP_EJERCICIO},
-      {"DEP_ACUMULADA", R::DEP_ACUMULADA},
-      {"DEP_AJUSTADA", R::DEP_AJUSTADA},
-      {"DIF_DEP_AJUSTADA", R::DIF_DEP_AJUSTADA},
-  };
-  for (const auto& [columna, campo] : importes) ins(QString::fromLatin1(columna), Variant(Importe(r.Texto(campo))));
-  ins(QStringLiteral("IDCONTROL"), Variant(idControl));
-  Sentencia(ins);
+  const std::optional<QDateTime> cierre = Fecha(r.Texto(R::FECHA_CIERRE));
+  filas_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID))) << Variant(r.Recortado(R::Cuenta_Contable))
+         << Variant(Entero(r.Texto(R::Ejercicio))) << (cierre ? Variant(*cierre) : Variant::Null())
+         << Variant(r.Texto(R::Cant_Meses));
+  for (R::Campo campo : {R::COSTO, R::COEFICIENTE, R::CA_VC, R::Valor_Recupero, R::PORCENTAJE_DEP, R::DEP_EJERCICIO,
+                         R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::DIF_DEP_AJUSTADA})
+    filas_ << Variant(Importe(r.Texto(campo)));
+  filas_ << Variant(idControl);
+  if (filas_.size() >= kFilasPorSentencia * kColumnasCalculo) Vaciar();
+}
+
+// The stored rows go in a few statements of many rows each: one statement per row
+// would cost more than the rest of the posting. A sheet's rows are deleted before
+// any of them is written again.
+void Contabilizacion::Vaciar() {
+  if (!borrar_.isEmpty()) {
+    QStringList condiciones;
+    for (qsizetype i = 0; i < borrar_.size(); i += 2) condiciones << QStringLiteral("(CODIGO = ? AND ID = ?)");
+    Sentencia(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE ") + condiciones.join(QStringLiteral(" OR ")), borrar_);
+    borrar_.clear();
+  }
+  if (filas_.isEmpty()) return;
+  static const QString kColumnas = QStringLiteral(
+      "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,CA_VC,"
+      "Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) VALUES ");
+  const QString fila = QLatin1Char('(') + QStringList(kColumnasCalculo, QStringLiteral("?")).join(QLatin1Char(',')) +
+                       QLatin1Char(')');
+  Sentencia(kColumnas + QStringList(filas_.size() / kColumnasCalculo, fila).join(QLatin1Char(',')), filas_);
+  filas_.clear();
 }
 
 void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {
