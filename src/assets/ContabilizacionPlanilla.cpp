@@ -218,6 +218,7 @@ class Contabilizacion {
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
   void Fila(const RegPlanilla& r, long long idControl);
   void Vaciar();
+  void AvisarFallo();
   void Asiento(Clase clase, const Grupo& g, long long control);
   void Linea(Clase clase, int secuencia, const QString& cuenta, const QString& lado, Currency importe);
   void Control(const Grupo& g, long long id);
@@ -301,7 +302,10 @@ bool Contabilizacion::Ejecutar() {
   // takes the write lock: a posting or reversal started meanwhile from another
   // workstation waits (or fails) instead of taking the same numbers.
   p_.Paso([&] { t_.emplace(cn_); });
-  if (!t_) return false;
+  if (!t_) {
+    AvisarFallo();
+    return false;
+  }
   Sentencia(QStringLiteral("UPDATE CONTROL_MV_CALCULO SET ID = ID WHERE ID = (SELECT MAX(ID) FROM CONTROL_MV_CALCULO)"));
 
   long long control = 0;
@@ -334,24 +338,29 @@ bool Contabilizacion::Ejecutar() {
   }
 
   Vaciar();
-  const bool confirmado = t_->Confirmar();
-  if (!confirmado) {
+  if (!t_->Confirmar()) {
     t_.reset();
-    const QString texto = fallo_ ? fallo_->texto : p_.HuboError() ? p_.UltimoError().Description() + QStringLiteral("\r\n")
-                                                                   : QString();
-    try {
-      LBM_Common::RegistrarErrorSQL(fallo_ ? fallo_->sentencia : QStringLiteral("GeneraAsientos"),
-                                    fallo_ ? fallo_->nativo : p_.UltimoError().Number(), texto);
-    } catch (...) {
-      // The failure is still told below.
-    }
-    MsgBox(KTStuffContable::OcultarClaves(texto) + QStringLiteral("No se realizó ningún asiento: ") +
-               Transaccion::TextoNadaGrabado(),
-           vb::Critical | vb::OKOnly, kAvisoOperador);
+    AvisarFallo();
     return false;
   }
   if (numeraComprobantes_ && hayLineas_) cajas_.NUMERO = numeroTexto_;
   return true;
+}
+
+// After the rollback, as the batch runner reports a failed batch: the failure in
+// AUX_ERR, then the engine's numbers and descriptions, and that nothing was posted.
+void Contabilizacion::AvisarFallo() {
+  const QString texto = fallo_ ? fallo_->texto : p_.HuboError() ? p_.UltimoError().Description() + QStringLiteral("\r\n")
+                                                                 : QString();
+  try {
+    LBM_Common::RegistrarErrorSQL(fallo_ ? fallo_->sentencia : QStringLiteral("GeneraAsientos"),
+                                  fallo_ ? fallo_->nativo : p_.UltimoError().Number(), texto);
+  } catch (...) {
+    // The failure is still told below.
+  }
+  MsgBox(KTStuffContable::OcultarClaves(texto) + QStringLiteral("No se realizó ningún asiento: ") +
+             Transaccion::TextoNadaGrabado(),
+         vb::Critical | vb::OKOnly, kAvisoOperador);
 }
 
 void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
