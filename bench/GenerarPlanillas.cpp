@@ -4,13 +4,16 @@
 // given numbers of assets (1 000 and 5 000 unless told): a third of them with an
 // improvement, five fiscal years (2021 to 2025, the earlier ones with their
 // calculation stored for half the assets), and a monthly index. Prints the time of
-// the generation with every sheet loaded, then of the limits and the second load.
+// the generation with every sheet loaded, then of the limits and the second load,
+// then of the first posting of those sheets (rows stored, entries, control rows).
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
+#include "assets/ContabilizacionPlanilla.h"
 #include "assets/GeneracionPlanillas.h"
 #include "assets/PlanillaCalculo.h"
 #include "data/DB_Dll.h"
+#include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ui/Mensajes.h"
@@ -57,6 +60,9 @@ void Llenar(const QString& archivo, int bienes) {
     const QStringList cuentas{QStringLiteral("12010101001"), QStringLiteral("12010201001")};
     q.prepare(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, BIENES, AJUSTE, INDICE) VALUES (?, 'Bienes', 1, 1, '1')"));
     for (const QString& c : cuentas) Ejecutar(q, {c});
+    q.prepare(QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
+                             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)"));
+    Ejecutar(q, {});
 
     QSqlQuery bien(db), novedad(db), guardada(db);
     bien.prepare(QStringLiteral("INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA_CONTABLE, Cuenta_Ejercicio, "
@@ -127,7 +133,16 @@ int main(int argc, char** argv) {
       planilla.Cargar_Pagina(QStringLiteral("1"));
       const qint64 topes = reloj.elapsed();
       Informar(QStringLiteral("%1 bienes: topes y segunda carga").arg(bienes), topes, planilla.CantidadPlanillas);
-      Informar(QStringLiteral("%1 bienes: total").arg(bienes), generacion + topes);
+      reloj.restart();
+      Lbc_Asiento asiento;
+      CajasAsiento parametros{QStringLiteral("12010301001"), QStringLiteral("AS"), QStringLiteral("0001"),
+                              QStringLiteral("00000100"), QStringLiteral("A"), QStringLiteral("31/12/%1").arg(kAnio)};
+      if (!ContabilizacionPlanilla::GeneraAsientos(planilla.ArchivoPlanillas, parametros, asiento))
+        throw std::runtime_error(("the posting failed: " + mensajes.LastText()).toStdString());
+      const qint64 contabilizacion = reloj.elapsed();
+      Informar(QStringLiteral("%1 bienes: primera contabilización").arg(bienes), contabilizacion,
+               planilla.CantidadPlanillas);
+      Informar(QStringLiteral("%1 bienes: total").arg(bienes), generacion + topes + contabilizacion);
       if (!mensajes.shown.isEmpty())
         medicion::Salida() << "  (" << mensajes.shown.size() << " mensajes; el último: " << mensajes.LastText() << ")"
                            << Qt::endl;

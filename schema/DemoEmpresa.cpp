@@ -427,6 +427,19 @@ void BienesDeUso(Carga& carga) {
                    {T(c::Rodados), g.periodo, QStringLiteral("%1-12-31 00:00:00").arg(g.periodo), T(g.costo),
                     T(g.coeficiente), T(g.caVc), T(g.recupero), T(g.depEjercicio), T(g.depAcumulada),
                     T(g.depAjustada), T(g.difAjustada), ++control});
+  // Their control rows: the first year posted the valuation adjustment and the
+  // depreciation, the second one the adjusted depreciation as well.
+  const struct {
+    int id;
+    int periodo;
+    int asientos;
+  } controles[] = {{1, kAnio - 3, 2}, {2, kAnio - 2, 3}};
+  for (const auto& k : controles)
+    for (int asiento = 1; asiento <= k.asientos; ++asiento)
+      carga.Ejecutar(QStringLiteral("INSERT INTO CONTROL_MV_CALCULO (ID, FECHA, RESPONSABLE, PERIODO, MES_OPERATIVO, "
+                                    "\"NUMERO ASIENTO\", CUENTA, ANULADO) VALUES (?, ?, ?, ?, 12, ?, ?, 0)"),
+                     {k.id, QStringLiteral("%1-12-31 00:00:00").arg(k.periodo), T(kUsuario), QString::number(k.periodo),
+                      asiento, T(c::Rodados)});
 }
 
 }  // namespace

@@ -62,3 +62,18 @@ CREATE TABLE IF NOT EXISTS MV_CALCULO_BIENES (
   IDCONTROL           INT,
   PRIMARY KEY (CODIGO, ID, PERIODO)
 );
+
+-- One row per journal entry a posting of the calculation made; the rows of one
+-- account group share the control id that its stored calculation rows carry as
+-- IDCONTROL. The reversal marks them annulled.
+CREATE TABLE IF NOT EXISTS CONTROL_MV_CALCULO (
+  ID                INT NOT NULL,
+  FECHA             DATETIME TEXT COLLATE FECHA,
+  RESPONSABLE       VARCHAR(50) COLLATE TEXTO,
+  PERIODO           VARCHAR(4) COLLATE TEXTO,
+  MES_OPERATIVO     INT,
+  "NUMERO ASIENTO"  INT NOT NULL,
+  CUENTA            VARCHAR(20) COLLATE TEXTO,
+  ANULADO           BIT NOT NULL DEFAULT 0,
+  PRIMARY KEY (ID, "NUMERO ASIENTO")
+);

@@ -17,7 +17,10 @@
 #include <vector>
 
 // Readable failures.
+#ifndef VELMAR_PRINTTO_QSTRING
+#define VELMAR_PRINTTO_QSTRING
 inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+#endif
 
 // One record's texts, as the generation writes them; an open row of a new asset by
 // default.

@@ -39,7 +39,7 @@ void AgregarEjercicio(ado::Connection& cn, int periodo, const QDate& desde, cons
 }
 
 void SoloEjercicioActual(ado::Connection& cn) {
-  for (const char* sql : {"DELETE FROM MV_CALCULO_BIENES", "DELETE FROM MA_BIENES_NOVEDADES", "DELETE FROM MA_BIENES",
+  for (const char* sql : {"DELETE FROM CONTROL_MV_CALCULO", "DELETE FROM MV_CALCULO_BIENES", "DELETE FROM MA_BIENES_NOVEDADES", "DELETE FROM MA_BIENES",
                           "DELETE FROM MV_EJERCICIOS WHERE PERIODO <> (SELECT MAX(PERIODO) FROM MV_EJERCICIOS)"})
     Ejecutar(cn, QString::fromLatin1(sql), {});
 }

@@ -12,7 +12,10 @@
 #include <functional>
 
 // Readable texts in failure messages.
+#ifndef VELMAR_PRINTTO_QSTRING
+#define VELMAR_PRINTTO_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 namespace adotest {
 

@@ -1,0 +1,600 @@
+#include "assets/ContabilizacionPlanilla.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "app/LBM_Common.h"
+#include "assets/ArchivoPlanilla.h"
+#include "assets/NumerosPlanilla.h"
+#include "assets/RegPlanilla.h"
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "entries/Lbc_Asiento.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Progreso.h"
+#include "platform/util/Runtime.h"
+
+#include <QDate>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace ContabilizacionPlanilla {
+
+namespace {
+
+using R = RegPlanilla;
+using NumerosPlanilla::Importe;
+using NumerosPlanilla::NumeroInicial;
+
+const QString kAtencion = QStringLiteral("Atencion!!!");
+const QString kAvisoOperador = QStringLiteral("Aviso al Operador!");
+
+GeneracionPlanillas::ObservadorAvance& Observador() {
+  static GeneracionPlanillas::ObservadorAvance observador;
+  return observador;
+}
+
+long long Entero(const QString& texto) { return static_cast<long long>(NumeroInicial(texto)); }
+
+// A row is new while its saved flag reads 0.
+bool Nueva(const RegPlanilla& r) { return NumeroInicial(r.Texto(R::Grabado)) == 0; }
+
+// The single row of a written-off asset with nothing stored has no ordinal: it is
+// shown, never posted nor stored.
+bool SoloVista(const RegPlanilla& r) { return r.Recortado(R::PeriodosTranscurridos).isEmpty(); }
+
+// Dates of the sheet and of the boxes are day/month/year texts; the database gets
+// them as dates.
+std::optional<QDateTime> Fecha(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  for (const char* formato : {"d/M/yyyy", "d-M-yyyy", "yyyy-MM-dd"}) {
+    const QDate d = QDate::fromString(t.left(10), QString::fromLatin1(formato));
+    if (d.isValid()) return d.startOfDay();
+  }
+  if (vbrt::IsDate(t)) return QDateTime(vbrt::CDate(t).date().startOfDay());
+  return std::nullopt;
+}
+
+void Avanzar(const QString& linea) {
+  if (Observador()) Observador()(linea, QString());
+  bool cancelado = false;  // the window has no Cancel button
+  Progreso::Avanzar(cancelado, linea);
+}
+
+// The progress window and the sheet file are closed on every way out.
+struct VentanaProgreso {
+  VentanaProgreso() {
+    Progreso::Abrir(QStringLiteral("Actualización de Datos"), false);
+    Progreso::SetVisible(false);
+  }
+  ~VentanaProgreso() { Progreso::Terminar(); }
+};
+
+std::vector<RegPlanilla> LeerArchivo(const QString& ruta) {
+  ArchivoPlanilla archivo;
+  archivo.Abrir(ruta);
+  std::vector<RegPlanilla> registros;
+  const qint64 n = archivo.CantidadRegistros();
+  registros.reserve(static_cast<size_t>(n));
+  for (qint64 i = 1; i <= n; ++i) registros.push_back(archivo.Leer(i));
+  return registros;
+}
+
+// --- What a posting will do, worked out before anything is written ---------------------
+
+enum class Clase { Ajuste, DepAjustada, DepEjercicio };
+
+struct Sumas {
+  Currency costo, caVc, depEjercicio, depAjustada, difDepAjustada, cocientes;
+};
+
+// Consecutive stored rows that share one asset account.
+struct Grupo {
+  size_t desde = 0, hasta = 0;  // rows [desde, hasta] of the plan
+  bool contabiliza = false;      // some row is new
+  Sumas sumas;
+  std::vector<Clase> asientos;
+};
+
+struct Plan {
+  std::vector<RegPlanilla> filas;  // the rows that are stored, in the file's order
+  std::vector<Grupo> grupos;
+  QString rechazo;                 // why the posting cannot be made, or empty
+};
+
+Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
+
+Plan Planear(const QString& ruta) {
+  Plan plan;
+  for (RegPlanilla& r : LeerArchivo(ruta))
+    if (NumeroInicial(r.Recortado(R::NroPlanilla)) != 0 && !SoloVista(r)) plan.filas.push_back(std::move(r));
+
+  for (size_t i = 0; i < plan.filas.size(); ++i) {
+    const RegPlanilla& r = plan.filas[i];
+    if (plan.grupos.empty() ||
+        !vbrt::TextoIgual(r.Recortado(R::Cuenta_Contable), plan.filas[plan.grupos.back().hasta].Recortado(R::Cuenta_Contable)))
+      plan.grupos.push_back(Grupo{i, i, false, {}, {}});
+    Grupo& g = plan.grupos.back();
+    g.hasta = i;
+    if (!Nueva(r)) continue;
+    g.contabiliza = true;
+    const Currency coeficiente = Importe(r.Texto(R::COEFICIENTE));
+    if (coeficiente == Currency() && plan.rechazo.isEmpty())
+      plan.rechazo = QStringLiteral("La planilla %1 (Código %2) tiene coeficiente 0 en el ejercicio %3: corrija el "
+                                    "coeficiente antes de realizar los asientos. No se realizó ningún asiento.")
+                         .arg(r.Recortado(R::NroPlanilla), r.Recortado(R::Codigo), r.Recortado(R::Ejercicio));
+    Sumas& s = g.sumas;
+    s.costo += Importe(r.Texto(R::COSTO));
+    s.caVc += Importe(r.Texto(R::CA_VC));
+    s.depEjercicio += Importe(r.Texto(R::DEP_EJERCICIO));
+    s.depAjustada += Importe(r.Texto(R::DEP_AJUSTADA));
+    s.difDepAjustada += Importe(r.Texto(R::DIF_DEP_AJUSTADA));
+    if (coeficiente != Currency())
+      s.cocientes += Currency::FromDouble(Importe(r.Texto(R::DEP_AJUSTADA)).ToDouble() / coeficiente.ToDouble());
+  }
+
+  for (Grupo& g : plan.grupos) {
+    if (!g.contabiliza) continue;
+    const RegPlanilla& ultima = plan.filas[g.hasta];
+    if (g.sumas.costo - g.sumas.caVc != Currency()) g.asientos.push_back(Clase::Ajuste);
+    if (g.sumas.difDepAjustada != Currency()) g.asientos.push_back(Clase::DepAjustada);
+    if (NumeroInicial(ultima.Texto(R::Vida_Util)) != 0) g.asientos.push_back(Clase::DepEjercicio);
+    if (!plan.rechazo.isEmpty()) continue;
+    const QString cuenta = ultima.Recortado(R::Cuenta_Contable);
+    auto falta = [&](R::Campo campo, const QString& nombre) {
+      if (!ultima.Recortado(campo).isEmpty() || !plan.rechazo.isEmpty()) return;
+      plan.rechazo = QStringLiteral("La cuenta de bienes de uso %1 no tiene informada la cuenta de %2: no se puede "
+                                    "realizar su asiento. No se realizó ningún asiento.")
+                         .arg(cuenta.isEmpty() ? QStringLiteral("(sin código, planilla ") + ultima.Recortado(R::NroPlanilla) +
+                                                     QLatin1Char(')')
+                                               : cuenta,
+                              nombre);
+    };
+    for (Clase c : g.asientos) {
+      if (c == Clase::Ajuste && cuenta.isEmpty() && plan.rechazo.isEmpty())
+        plan.rechazo = QStringLiteral("La planilla %1 no tiene cuenta de bienes de uso: no se puede realizar su "
+                                      "asiento. No se realizó ningún asiento.")
+                           .arg(ultima.Recortado(R::NroPlanilla));
+      if (c != Clase::Ajuste) falta(R::Cuenta_Acumulada, QStringLiteral("Depreciación Acumulada"));
+      if (c == Clase::DepEjercicio) falta(R::Cuenta_Ejercicio, QStringLiteral("Depreciación del Ejercicio"));
+    }
+  }
+  return plan;
+}
+
+bool UsaCuentaREI(const Plan& plan) {
+  for (const Grupo& g : plan.grupos)
+    for (Clase c : g.asientos)
+      if (c != Clase::DepEjercicio) return true;
+  return false;
+}
+
+// --- The statements ------------------------------------------------------------------------------
+
+// An INSERT whose values are bound, its columns in the order they are added.
+class Insercion {
+ public:
+  explicit Insercion(QString tabla) : tabla_(std::move(tabla)) {}
+  Insercion& operator()(const QString& columna, const Variant& valor) {
+    columnas_ << columna;
+    valores_ << valor;
+    return *this;
+  }
+  QString Sql() const {
+    QStringList marcas;
+    for (qsizetype i = 0; i < columnas_.size(); ++i) marcas << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO ") + tabla_ + QStringLiteral(" (") + columnas_.join(QLatin1Char(',')) +
+           QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+  }
+  const QList<Variant>& Valores() const { return valores_; }
+
+ private:
+  QString tabla_;
+  QStringList columnas_;
+  QList<Variant> valores_;
+};
+
+// The database's errors of a failed statement, as the batch runner reports them.
+struct Fallo {
+  QString sentencia;
+  QString texto;
+  long nativo = 0;
+};
+
+class Contabilizacion {
+ public:
+  Contabilizacion(Plan& plan, CajasAsiento& cajas, Lbc_Asiento& asiento)
+      : plan_(plan), cajas_(cajas), asiento_(asiento), cn_(gDB().gCnn) {}
+
+  bool Ejecutar();
+  bool HuboAsientos() const { return hayLineas_; }
+
+ private:
+  void Sentencia(const QString& sql, const QList<Variant>& valores = {});
+  void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
+  void Fila(const RegPlanilla& r, long long idControl);
+  void Vaciar();
+  void AvisarFallo();
+  void Asiento(Clase clase, const Grupo& g, long long control);
+  void Linea(Clase clase, int secuencia, const QString& cuenta, const QString& lado, Currency importe);
+  void Control(const Grupo& g, long long id);
+  QDate FechaDelServidor();
+
+  Plan& plan_;
+  CajasAsiento& cajas_;
+  Lbc_Asiento& asiento_;
+  ado::Connection& cn_;
+  Procedimiento p_{QStringLiteral("GeneraAsientos")};
+  std::optional<Transaccion> t_;
+  std::optional<Fallo> fallo_;
+  QDateTime fecha_;
+  int mes_ = 0;
+  QDate hoy_;
+  long long numeroAsiento_ = 0;
+  bool numerado_ = false;
+  bool hayLineas_ = false;
+  bool numeraComprobantes_ = false;
+  long long numeroComprobante_ = 0;
+  QString numeroTexto_;  // the voucher number the next line carries
+  QList<Variant> borrar_;  // the sheets (asset, improvement) to delete
+  QList<Variant> filas_;   // the stored rows still to write
+  static constexpr int kColumnasCalculo = 16;
+  static constexpr int kFilasPorSentencia = 50;
+};
+
+void Contabilizacion::Sentencia(const QString& sql, const QList<Variant>& valores) {
+  if (!t_ || t_->Fallida()) return;
+  t_->Paso(p_, [&] {
+    try {
+      cn_.Execute(sql, valores);
+    } catch (...) {
+      Fallo f;
+      QStringList literales;
+      for (const Variant& v : valores) literales << (v.IsNull() || v.IsEmpty() ? QStringLiteral("NULL") : v.ToString());
+      f.sentencia = sql + QStringLiteral(" -- ") + literales.join(QStringLiteral(", "));
+      const ado::Errors& errores = cn_.Errors();
+      for (int i = 0; i < errores.Count(); ++i) {
+        if (i == 0) f.nativo = errores.Item(i).NativeError;
+        f.texto += QString::number(errores.Item(i).NativeError) + QStringLiteral(" : ") + errores.Item(i).Description +
+                   QStringLiteral("\r\n");
+      }
+      fallo_ = f;
+      throw;
+    }
+    fallo_.reset();
+  });
+}
+
+QDate Contabilizacion::FechaDelServidor() {
+  // Not every engine knows getDate(); the machine's date stands in, as when the
+  // server gives no row.
+  try {
+    ado::Recordset rs = cn_.Execute(QStringLiteral("select getDate() as fecha"));
+    if (rs.IsOpen() && !rs.Eof()) {
+      const QDateTime f = rs.Value(QStringLiteral("fecha")).ToDate();
+      if (f.isValid()) return f.date();
+    }
+  } catch (...) {
+  }
+  cn_.Errors().Clear();
+  return QDate::currentDate();
+}
+
+bool Contabilizacion::Ejecutar() {
+  const std::optional<QDateTime> fecha = Fecha(cajas_.FECHA);
+  if (!fecha) {
+    MsgBox(QStringLiteral("La fecha \"") + cajas_.FECHA.trimmed() +
+               QStringLiteral("\" no es válida. No se realizó ningún asiento."),
+           vb::Critical | vb::OKOnly, kAtencion);
+    return false;
+  }
+  fecha_ = *fecha;
+  mes_ = fecha_.date().month();
+  numeroComprobante_ = Entero(cajas_.NUMERO);
+  numeroTexto_ = vbrt::Trim(cajas_.NUMERO);
+  p_.SetIgnorarTermina(true);
+
+  // The write transaction begins before anything is read, and its first statement
+  // takes the write lock: a posting or reversal started meanwhile from another
+  // workstation waits (or fails) instead of taking the same numbers.
+  p_.Paso([&] { t_.emplace(cn_); });
+  if (!t_) {
+    AvisarFallo();
+    return false;
+  }
+  Sentencia(QStringLiteral("UPDATE CONTROL_MV_CALCULO SET ID = ID WHERE ID = (SELECT MAX(ID) FROM CONTROL_MV_CALCULO)"));
+
+  long long control = 0;
+  t_->Paso(p_, [&] {
+    control = gDB().BuscaMaximo(QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("ID"), Variant(3)).ToLong() + 1;
+  });
+  if (!t_->Fallida()) {
+    hoy_ = FechaDelServidor();
+    numeraComprobantes_ = !vbrt::Trim(cajas_.LETRA).isEmpty() && !asiento_.ComprobanteEntrada(cajas_.TC);
+  }
+
+  QString hojaAnterior;
+  const long long anio = Entero(KTStuffContable::gPeriodo);
+  for (const Grupo& g : plan_.grupos) {
+    if (t_->Fallida()) break;
+    for (size_t i = g.desde; i <= g.hasta && !t_->Fallida(); ++i) {
+      const RegPlanilla& r = plan_.filas[i];
+      const QString hoja = r.Recortado(R::NroPlanilla);
+      if (hoja != hojaAnterior)
+        borrar_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID)));
+      hojaAnterior = hoja;
+      if (i == g.hasta && g.contabiliza)
+        for (Clase c : g.asientos) Asiento(c, g, control);
+      // Every new row of the group carries the group's control id, whatever its
+      // year, so that annulling the control takes all of them back.
+      const bool nueva = Nueva(r) && (g.contabiliza || Entero(r.Texto(R::Ejercicio)) == anio);
+      Fila(r, nueva ? control : std::llround(NumeroInicial(r.Texto(R::IDCONTROL))));
+    }
+    if (!g.asientos.empty()) ++control;
+  }
+
+  Vaciar();
+  if (!t_->Confirmar()) {
+    t_.reset();
+    AvisarFallo();
+    return false;
+  }
+  if (numeraComprobantes_ && hayLineas_) cajas_.NUMERO = numeroTexto_;
+  return true;
+}
+
+// After the rollback, as the batch runner reports a failed batch: the failure in
+// AUX_ERR, then the engine's numbers and descriptions, and that nothing was posted.
+void Contabilizacion::AvisarFallo() {
+  const QString texto = fallo_ ? fallo_->texto : p_.HuboError() ? p_.UltimoError().Description() + QStringLiteral("\r\n")
+                                                                 : QString();
+  try {
+    LBM_Common::RegistrarErrorSQL(fallo_ ? fallo_->sentencia : QStringLiteral("GeneraAsientos"),
+                                  fallo_ ? fallo_->nativo : p_.UltimoError().Number(), texto);
+  } catch (...) {
+    // The failure is still told below.
+  }
+  MsgBox(KTStuffContable::OcultarClaves(texto) + QStringLiteral("No se realizó ningún asiento: ") +
+             Transaccion::TextoNadaGrabado(),
+         vb::Critical | vb::OKOnly, kAvisoOperador);
+}
+
+void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
+  const std::optional<QDateTime> cierre = Fecha(r.Texto(R::FECHA_CIERRE));
+  filas_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID))) << Variant(r.Recortado(R::Cuenta_Contable))
+         << Variant(Entero(r.Texto(R::Ejercicio))) << (cierre ? Variant(*cierre) : Variant::Null())
+         << Variant(r.Texto(R::Cant_Meses));
+  for (R::Campo campo : {R::COSTO, R::COEFICIENTE, R::CA_VC, R::Valor_Recupero, R::PORCENTAJE_DEP, R::DEP_EJERCICIO,
+                         R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::DIF_DEP_AJUSTADA})
+    filas_ << Variant(Importe(r.Texto(campo)));
+  filas_ << Variant(idControl);
+  if (filas_.size() >= kFilasPorSentencia * kColumnasCalculo) Vaciar();
+}
+
+// The stored rows go in a few statements of many rows each: one statement per row
+// would cost more than the rest of the posting. A sheet's rows are deleted before
+// any of them is written again.
+void Contabilizacion::Vaciar() {
+  if (!borrar_.isEmpty()) {
+    QStringList condiciones;
+    for (qsizetype i = 0; i < borrar_.size(); i += 2) condiciones << QStringLiteral("(CODIGO = ? AND ID = ?)");
+    Sentencia(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE ") + condiciones.join(QStringLiteral(" OR ")), borrar_);
+    borrar_.clear();
+  }
+  if (filas_.isEmpty()) return;
+  static const QString kColumnas = QStringLiteral(
+      "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,CA_VC,"
+      "Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) VALUES ");
+  const QString fila = QLatin1Char('(') + QStringList(kColumnasCalculo, QStringLiteral("?")).join(QLatin1Char(',')) +
+                       QLatin1Char(')');
+  Sentencia(kColumnas + QStringList(filas_.size() / kColumnasCalculo, fila).join(QLatin1Char(',')), filas_);
+  filas_.clear();
+}
+
+void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {
+  if (!numerado_) {
+    numeroAsiento_ = asiento_.UltimoNumeroAsiento(Variant(mes_), Variant(), Variant(KTStuffContable::gPeriodo));
+    numerado_ = true;
+  }
+  const RegPlanilla& r = plan_.filas[g.hasta];
+  const Sumas& s = g.sumas;
+  const QString rei = vbrt::Trim(cajas_.CuentaREI);
+  const QString bien = r.Recortado(R::Cuenta_Contable);
+  const QString acumulada = r.Recortado(R::Cuenta_Acumulada);
+  const QString ejercicio = r.Recortado(R::Cuenta_Ejercicio);
+  const QString d = QStringLiteral("D"), h = QStringLiteral("H");
+  switch (clase) {
+    case Clase::Ajuste: {
+      const Currency diferencia = s.costo - s.caVc;
+      // Line 1 is the debit: R.E.I. when the adjusted value fell below the cost.
+      const bool baja = diferencia > Currency();
+      Linea(clase, 1, baja ? rei : bien, d, Absoluto(diferencia));
+      Linea(clase, 2, baja ? bien : rei, h, Absoluto(diferencia));
+      break;
+    }
+    case Clase::DepAjustada: {
+      const bool disminuye = s.cocientes > s.depAjustada;
+      Linea(clase, 1, disminuye ? acumulada : rei, d, Absoluto(s.difDepAjustada));
+      Linea(clase, 2, disminuye ? rei : acumulada, h, Absoluto(s.difDepAjustada));
+      break;
+    }
+    case Clase::DepEjercicio: {
+      // The year's depreciation is an expense against the accumulated account; a
+      // negative sum takes it back.
+      const bool negativa = s.depEjercicio < Currency();
+      Linea(clase, 1, ejercicio, negativa ? h : d, Absoluto(s.depEjercicio));
+      Linea(clase, 2, acumulada, negativa ? d : h, Absoluto(s.depEjercicio));
+      break;
+    }
+  }
+  Control(g, control);
+  if (numeraComprobantes_ && !t_->Fallida()) {
+    ++numeroComprobante_;
+    gContable().GrabaUltimoCpte(cajas_.TC, QStringLiteral("CONTABLE"), cajas_.SUCURSAL,
+                                QString::number(numeroComprobante_), cajas_.LETRA);
+    numeroTexto_ = vbrt::Format(double(numeroComprobante_), QStringLiteral("00000000"));
+  }
+  ++numeroAsiento_;
+}
+
+void Contabilizacion::Linea(Clase clase, int secuencia, const QString& cuenta, const QString& lado, Currency importe) {
+  const QString periodo = KTStuffContable::gPeriodo;
+  const QString detalle = clase == Clase::DepEjercicio
+                              ? QStringLiteral("Cálculo de Depreciaciones Ejercicio Contable Nº ") + periodo.trimmed()
+                              : QStringLiteral("Ajuste de Valuación - Ejercicio Contable N° ") + periodo.trimmed();
+  const Variant moneda(QStringLiteral("   1"));
+  Insercion ins(QStringLiteral("MV_ASIENTOS"));
+  ins(QStringLiteral("Fecha"), Variant(fecha_));
+  if (clase != Clase::DepAjustada) ins(QStringLiteral("FechaSubdiario"), Variant(fecha_));
+  ins(QStringLiteral("Mes_Operativo"), Variant(mes_))(QStringLiteral("[numero asiento]"), Variant(numeroAsiento_))(
+      QStringLiteral("Cuenta"), Variant(cuenta))(QStringLiteral("Secuencia"), Variant(secuencia))(
+      QStringLiteral("Cabimporte"), Variant(importe))(QStringLiteral("[Debe-Haber]"), Variant(lado));
+  if (clase == Clase::DepAjustada) ins(QStringLiteral("Moneda"), moneda);
+  ins(QStringLiteral("Importe"), Variant(importe))(
+      QStringLiteral("Periodo"), Variant(clase == Clase::DepEjercicio ? periodo : periodo.trimmed()))(
+      QStringLiteral("TC"), Variant(vbrt::Trim(cajas_.TC)))(QStringLiteral("Sucursal"), Variant(vbrt::Trim(cajas_.SUCURSAL)))(
+      QStringLiteral("Numero"), Variant(numeroTexto_))(
+      QStringLiteral("Letra"), Variant(vbrt::Trim(cajas_.LETRA)));
+  if (clase == Clase::DepEjercicio) ins(QStringLiteral("Moneda"), moneda);
+  ins(QStringLiteral("Tipo_Reg"), Variant(QStringLiteral("    ")))(QStringLiteral("Detalle"), Variant(detalle));
+  if (clase == Clase::Ajuste) ins(QStringLiteral("Moneda"), moneda);
+  ins(QStringLiteral("Unegocio"), Variant(KTStuffContable::gUNegocio));
+
+  Avanzar(QStringLiteral("Generando Asiento") + vbrt::Format(double(mes_), QStringLiteral("00")) + QLatin1Char('-') +
+          vbrt::Format(double(numeroAsiento_), QStringLiteral("00000000")));
+  Sentencia(ins);
+  hayLineas_ = true;
+}
+
+void Contabilizacion::Control(const Grupo& g, long long id) {
+  const QString usuario = KTStuffContable::gUsuarioSesion.trimmed().isEmpty() ? KTStuffContable::gSeccionUsuario
+                                                                              : KTStuffContable::gUsuarioSesion;
+  Insercion ins(QStringLiteral("CONTROL_MV_CALCULO"));
+  ins(QStringLiteral("id"), Variant(id))(QStringLiteral("fecha"), Variant(hoy_))(QStringLiteral("RESPONSABLE"),
+                                                                                  Variant(usuario))(
+      QStringLiteral("Periodo"), Variant(KTStuffContable::gPeriodo))(QStringLiteral("Mes_Operativo"), Variant(mes_))(
+      QStringLiteral("[numero asiento]"), Variant(numeroAsiento_))(
+      QStringLiteral("Cuenta"), Variant(plan_.filas[g.hasta].Recortado(R::Cuenta_Contable)));
+  Sentencia(ins);
+}
+
+}  // namespace
+
+void SetObservadorAvance(GeneracionPlanillas::ObservadorAvance observador) { Observador() = std::move(observador); }
+
+bool PuedeRealizarAsientos() {
+  Procedimiento p{QString()};
+  bool puede = false;
+  ado::Recordset rs;
+  p.Paso([&] {
+    const long long anterior = Entero(KTStuffContable::gPeriodo) - 1;
+    rs.Open(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn, {Variant(anterior)});
+  });
+  p.Paso([&] {
+    if (rs.Eof()) {
+      puede = true;
+      return;
+    }
+    const Variant cerrado = rs.Value(QStringLiteral("Cerrado"));
+    if (cerrado.IsNull() || cerrado.IsEmpty()) throw VbError(94, QStringLiteral("Invalid use of Null"));
+    puede = cerrado.ToBool();
+  });
+  return !p.Abandonado() && puede;
+}
+
+bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo) {
+  Procedimiento p(QStringLiteral("ErrorCoeficientes"));
+  ArchivoPlanilla archivo;
+  const long long anio = Entero(KTStuffContable::gPeriodo);
+  qint64 n = 0;
+  p.Paso([&] {
+    archivo.Abrir(ArchivoPlanillas);
+    n = archivo.CantidadRegistros();
+  });
+  for (qint64 i = 1; i <= n && !p.Abandonado(); ++i) {
+    std::optional<bool> respuesta;
+    p.Paso([&] {
+      const RegPlanilla r = archivo.Leer(i);
+      if (SoloVista(r)) return;
+      if (modo == 1 && Entero(r.Texto(R::Ejercicio)) == anio && Importe(r.Texto(R::COEFICIENTE)) != Currency::FromInt(1))
+        respuesta = false;
+      else if (modo == 2 && Nueva(r))
+        respuesta = true;
+    });
+    if (respuesta) return *respuesta;
+  }
+  if (p.Abandonado()) return false;
+  return modo == 1;
+}
+
+bool NecesitaCuentaREI(const QString& ArchivoPlanillas) {
+  Procedimiento p(QStringLiteral("ErrorCoeficientes"));
+  return p.Valor<bool>([&] { return UsaCuentaREI(Planear(ArchivoPlanillas)); }, false);
+}
+
+bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento) {
+  VentanaProgreso ventana;
+  Procedimiento lectura(QStringLiteral("GeneraAsientos"));
+  std::optional<Plan> plan;
+  lectura.Paso([&] { plan = Planear(ArchivoPlanillas); });
+  if (!plan) return false;
+  if (plan->rechazo.isEmpty() && UsaCuentaREI(*plan) && vbrt::Trim(cajas.CuentaREI).isEmpty())
+    plan->rechazo = QStringLiteral("Debe Informar la Cuenta R.E.I.");
+  if (!plan->rechazo.isEmpty()) {
+    MsgBox(plan->rechazo, vb::Critical | vb::OKOnly, kAtencion);
+    return false;
+  }
+  CajasAsiento trabajo = cajas;
+  Contabilizacion c(*plan, trabajo, asiento);
+  const bool ok = c.Ejecutar();
+  Progreso::Terminar();
+  // After a failure the user has been told that nothing was posted.
+  if (ok && !c.HuboAsientos())
+    MsgBox(QStringLiteral("No hay asientos para Generar!"), vb::Information | vb::OKOnly, kAvisoOperador);
+  if (ok) cajas = trabajo;
+  return ok;
+}
+
+bool Grabar(const QString& ArchivoPlanillas, PantallaGrabar& pantalla, Lbc_Asiento& asiento, bool& Grabando,
+            bool& HayError) {
+  if (!PuedeRealizarAsientos()) {
+    MsgBox(QStringLiteral("Debe Realizar el Cierre del Ejercicio Anterior"), vb::Critical | vb::OKOnly,
+           QStringLiteral("Aviso al Operador!!!"));
+    return false;
+  }
+  Grabando = true;
+  if (pantalla.ValidarCampos && !pantalla.ValidarCampos()) return false;
+  if (MsgBox(QStringLiteral("Este Proceso realizará los asientos correspondientes"), vb::Information | vb::OKCancel,
+             QStringLiteral("Aviso al operador!!!")) != vb::OK)
+    return false;
+  std::int16_t modo = 2;
+  if (!VerificaCoeficientes(ArchivoPlanillas, modo)) {
+    MsgBox(QStringLiteral("El proceso de Calculo correspondiente al ejercicio ya fue realizado"),
+           vb::Critical | vb::OKOnly, kAtencion);
+    return false;
+  }
+  CajasAsiento cajas = pantalla.LeerCajas ? pantalla.LeerCajas() : CajasAsiento{};
+  modo = 1;
+  if (!VerificaCoeficientes(ArchivoPlanillas, modo) || NecesitaCuentaREI(ArchivoPlanillas)) {
+    if (vbrt::Trim(cajas.CuentaREI).isEmpty()) {
+      MsgBox(QStringLiteral("Debe Informar la Cuenta R.E.I."), vb::Critical | vb::OKOnly, kAtencion);
+      return false;
+    }
+    if (pantalla.ValidarCuentaREI && !pantalla.ValidarCuentaREI()) return false;
+    if (pantalla.LeerCajas) cajas = pantalla.LeerCajas();
+  }
+  HayError = false;
+  const QString numero = cajas.NUMERO;
+  if (!GeneraAsientos(ArchivoPlanillas, cajas, asiento)) {
+    HayError = true;
+    return false;
+  }
+  if (pantalla.PonerNumero && cajas.NUMERO != numero) pantalla.PonerNumero(cajas.NUMERO);
+  return true;
+}
+
+}  // namespace ContabilizacionPlanilla

@@ -1,0 +1,455 @@
+// Posting a calculation: what is stored, column by column; the refusals of the
+// posting sequence; a database that refuses a statement half way or is held by
+// another connection; the faults the posting mends.
+#include "assets/ContabilizacionPlanilla.h"
+
+#include "BienesFixture.h"
+#include "PlanillaFixture.h"
+#include "entries/Lbc_Asiento.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/AdoPaths.h"
+#include "platform/ado/SqliteDialect.h"
+#include "platform/ui/Progreso.h"
+#include "schema/EsquemaEmbebido.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+using vb::Abort;
+using vb::Ignore;
+using vb::Retry;
+
+class ContabilizacionTest : public BienesFixture {
+ protected:
+  void SetUp() override {
+    BienesFixture::SetUp();
+    Ejercicios(2024, 2025);
+    fixtures::AgregarConfiguracion(Cn(), "PERIODO", "2025");
+    Ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
+             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)");
+    // Before the posting: control id 6 and entry 14 of December are taken.
+    Ejecutar("INSERT INTO CONTROL_MV_CALCULO (ID, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA) "
+             "VALUES (6, '2024', 12, 1, '1.5.01')");
+    fixtures::AgregarAsiento(Cn(), QDate(2025, 12, 1), {{"1.1.01", Currency::FromInt(5), 'D'}, {"2.1.01", Currency::FromInt(5), 'H'}},
+                             {.numero = 14});
+    KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
+    KTStuffContable::gUNegocio = QStringLiteral("   1");
+    asiento.emplace();
+    cajas = {"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+    pantalla.LeerCajas = [this] { return cajas; };
+    pantalla.PonerNumero = [this](const QString& n) { cajas.NUMERO = n; };
+  }
+
+  // A saved row of 2024 and a new row of 2025 with an adjustment of 1.2: the
+  // adjusted cost 200 above the cost, the adjusted depreciation 40 and 240 of the year.
+  static std::vector<Renglon> UnBien(const QString& nro = "1", const QString& codigo = "10",
+                                     const QString& cuenta = "1.5.01") {
+    Renglon guardada{.nro = nro, .periodos = "1", .codigo = codigo, .cuenta = cuenta, .ejercicio = "2024",
+                     .fechaCierre = "31/12/2024", .costo = "1000.00", .coef = "1", .caVc = "1000.00",
+                     .recupero = "100.00", .depEjercicio = "200.00", .depAjustada = "0.00", .depAcumulada = "200.00",
+                     .difDepAjustada = "0.00", .grabado = "-1", .idControl = "3"};
+    Renglon nueva = guardada;
+    nueva.periodos = "2";
+    nueva.ejercicio = "2025";
+    nueva.fechaCierre = "31/12/2025";
+    nueva.coef = "1.2";
+    nueva.caVc = "1200.00";
+    nueva.depEjercicio = "240.00";
+    nueva.depAjustada = "240.00";
+    nueva.depAcumulada = "480.00";
+    nueva.difDepAjustada = "40.00";
+    nueva.grabado = "0";
+    return {guardada, nueva};
+  }
+
+  QString Escribir(const std::vector<Renglon>& renglones) {
+    ArchivoPlanilla archivo;
+    ruta = archivo.Crear(hojas.path(), QTime::currentTime());
+    for (const Renglon& r : renglones) archivo.Agregar(ARegistro(r));
+    return ruta;
+  }
+
+  QStringList Filas(const QString& sql) {
+    QStringList filas;
+    ado::Recordset rs = Cn().Execute(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList f;
+      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields().Item(i).Value().ToString();
+      filas << f.join(QLatin1Char('|'));
+    }
+    return filas;
+  }
+
+  QStringList Lineas() {
+    return Filas("SELECT [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], ROUND(IMPORTE, 2), ROUND(CABIMPORTE, 2), "
+                 "NUMERO FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 14 ORDER BY [NUMERO ASIENTO], SECUENCIA");
+  }
+  QStringList Controles() {
+    return Filas("SELECT ID, \"NUMERO ASIENTO\", CUENTA, PERIODO, MES_OPERATIVO, RESPONSABLE, ANULADO * 1 FROM "
+                 "CONTROL_MV_CALCULO WHERE ID > 6 ORDER BY ID, \"NUMERO ASIENTO\"");
+  }
+  QStringList Calculos() {
+    return Filas("SELECT CODIGO, ID, PERIODO, ROUND(CA_VC, 2), IDCONTROL FROM MV_CALCULO_BIENES ORDER BY CODIGO, PERIODO");
+  }
+  QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }
+  // Everything a posting writes.
+  QStringList Estado() { return Lineas() + Controles() + Calculos() + QStringList{Contador()}; }
+
+  bool Grabar() { return ContabilizacionPlanilla::Grabar(ruta, pantalla, *asiento, grabando, hayError); }
+  bool Genera() { return ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento); }
+
+  QStringList Textos() const {
+    QStringList t;
+    for (const auto& s : mensajes.shown) t << s.title + QStringLiteral(": ") + s.text;
+    return t;
+  }
+
+  std::optional<Lbc_Asiento> asiento;
+  CajasAsiento cajas;
+  PantallaGrabar pantalla;
+  QString ruta;
+  bool grabando = false;
+  bool hayError = false;
+};
+
+TEST_F(ContabilizacionTest, OneAssetPostsItsThreeEntriesWithControlRowsAndVoucherNumbers) {
+  for (const QChar separador : {QLatin1Char('.'), QLatin1Char(',')}) {
+    SCOPED_TRACE(QString(separador).toStdString());
+    vbrt::SetRegionalSeparators(separador, separador == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
+    std::vector<Renglon> filas = UnBien();
+    for (Renglon& r : filas)
+      for (QString* t : {&r.costo, &r.coef, &r.caVc, &r.depEjercicio, &r.depAjustada, &r.depAcumulada, &r.difDepAjustada})
+        t->replace(QLatin1Char('.'), separador);
+    Escribir(filas);
+    QStringList lineas;
+    ContabilizacionPlanilla::SetObservadorAvance([&](const QString& l, const QString&) { lineas << l; });
+    mensajes.shown.clear();
+    mensajes.answers.enqueue(vb::OK);
+    ASSERT_TRUE(Grabar()) << Textos().join('\n').toStdString();
+    ContabilizacionPlanilla::SetObservadorAvance(nullptr);
+    EXPECT_TRUE(grabando);
+    EXPECT_FALSE(hayError);
+
+    EXPECT_EQ(Lineas(), (QStringList{"15|1|1.5.01|D|200|200|00000100", "15|2|4.9.01|H|200|200|00000100",
+                                     "16|1|4.9.01|D|40|40|00000101", "16|2|1.5.99|H|40|40|00000101",
+                                     "17|1|5.2.01|D|240|240|00000102", "17|2|1.5.99|H|240|240|00000102"}));
+    EXPECT_EQ(lineas.first(), "Generando Asiento12-00000015");
+    EXPECT_EQ(lineas.size(), 6);
+    EXPECT_EQ(Controles(), (QStringList{"7|15|1.5.01|2025|12|ANA|0", "7|16|1.5.01|2025|12|ANA|0",
+                                        "7|17|1.5.01|2025|12|ANA|0"}));
+    EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|3", "10|0|2025|1200|7"}));
+    EXPECT_EQ(Contador(), "103");
+    EXPECT_EQ(cajas.NUMERO, "00000103");
+    // The columns each kind writes, as the journal reads them.
+    EXPECT_EQ(Filas("SELECT [NUMERO ASIENTO], FechaSubdiario IS NULL, YEAR(FECHA), MONTH(FECHA), DAY(FECHA), "
+                    "MES_OPERATIVO, PERIODO, TC, SUCURSAL, LETRA, TIPO_REG, MONEDA, UNEGOCIO, DETALLE FROM MV_ASIENTOS "
+                    "WHERE [NUMERO ASIENTO] > 14 AND SECUENCIA = 1 ORDER BY 1"),
+              (QStringList{"15|0|2025|12|31|12|2025|AS|0001|A|    |   1|   1|Ajuste de Valuación - Ejercicio Contable N° 2025",
+                           "16|1|2025|12|31|12|2025|AS|0001|A|    |   1|   1|Ajuste de Valuación - Ejercicio Contable N° 2025",
+                           "17|0|2025|12|31|12|2025|AS|0001|A|    |   1|   1|Cálculo de Depreciaciones Ejercicio Contable Nº 2025"}));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM CONTROL_MV_CALCULO WHERE ID = 7 AND FECHA IS NOT NULL AND YEAR(FECHA) > 2000"),
+              QStringList{"3"});
+    // The next case starts from the same database.
+    Ejecutar("DELETE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 14");
+    Ejecutar("DELETE FROM CONTROL_MV_CALCULO WHERE ID > 6");
+    Ejecutar("DELETE FROM MV_CALCULO_BIENES");
+    Ejecutar("UPDATE TA_COMPROBANTES SET A_ULTIMO_NRO = 99");
+    cajas.NUMERO = "00000100";
+  }
+}
+
+TEST_F(ContabilizacionTest, TwoAccountGroupsContinueTheNumbersAndTheControlIds) {
+  std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
+  for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
+  Escribir(filas);
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Controles(), (QStringList{"7|15|1.5.01|2025|12|ANA|0", "7|16|1.5.01|2025|12|ANA|0", "7|17|1.5.01|2025|12|ANA|0",
+                                      "8|18|1.5.02|2025|12|ANA|0", "8|19|1.5.02|2025|12|ANA|0", "8|20|1.5.02|2025|12|ANA|0"}));
+  EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|3", "10|0|2025|1200|7", "11|0|2024|1000|3", "11|0|2025|1200|8"}));
+  EXPECT_EQ(Lineas().last(), "20|2|1.5.99|H|240|240|00000105");
+  EXPECT_EQ(cajas.NUMERO, "00000106");
+}
+
+TEST_F(ContabilizacionTest, TheSequenceRefusesWithItsMessagesAndPostsNothing) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    QList<int> respuestas;
+    QString titulo, texto;
+  };
+  const Caso casos[] = {
+      {"previous year open", [this] { Ejecutar("UPDATE MV_EJERCICIOS SET CERRADO = 0"); }, {},
+       "Aviso al Operador!!!", "Debe Realizar el Cierre del Ejercicio Anterior"},
+      {"cancel", [] {}, {vb::Cancel}, "Aviso al operador!!!",
+       "Este Proceso realizará los asientos correspondientes"},
+      {"nothing left",
+       [this] {
+         std::vector<Renglon> f = UnBien();
+         f[1].grabado = "-1";
+         Escribir(f);
+       },
+       {vb::OK}, "Atencion!!!", "El proceso de Calculo correspondiente al ejercicio ya fue realizado"},
+      {"R.E.I. missing", [this] { cajas.CuentaREI = "  "; }, {vb::OK}, "Atencion!!!",
+       "Debe Informar la Cuenta R.E.I."},
+      {"a box refused", [this] { pantalla.ValidarCampos = [] { return false; }; }, {}, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Escribir(UnBien());
+    pantalla.ValidarCampos = nullptr;
+    cajas.CuentaREI = "4.9.01";
+    c.preparar();
+    const QStringList antes = Estado();
+    mensajes.shown.clear();
+    for (int r : c.respuestas) mensajes.answers.enqueue(r);
+    EXPECT_FALSE(Grabar());
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(cajas.NUMERO, "00000100");
+    if (!c.texto.isEmpty()) {
+      ASSERT_FALSE(mensajes.shown.isEmpty());
+      EXPECT_EQ(mensajes.shown.last().title, c.titulo);
+      EXPECT_EQ(mensajes.shown.last().text, c.texto);
+    }
+    Ejecutar("UPDATE MV_EJERCICIOS SET CERRADO = 1 WHERE PERIODO = 2024");
+  }
+}
+
+// A hook on the error box: what the user does before answering.
+class Respuesta : public ScriptedMessageService {
+ public:
+  std::function<int(const Shown&)> alError;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
+    if ((style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
+    return r;
+  }
+};
+
+TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheAnswer) {
+  {
+    // A trigger body holds a ";": it goes in through a handle of its own.
+    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
+    otra.setDatabaseName(base->Path());
+    ASSERT_TRUE(otra.open());
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 16 AND "
+                       "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+  }
+  QSqlDatabase::removeDatabase("disparador");
+  for (const int respuesta : {Abort, Ignore, Retry}) {
+    SCOPED_TRACE(respuesta);
+    Escribir(UnBien());
+    const QStringList antes = Estado();
+    Respuesta r;
+    SetMessageService(&r);
+    r.alError = [&](const ScriptedMessageService::Shown&) {
+      if (respuesta == Retry) Ejecutar("DROP TRIGGER RECHAZA");
+      return respuesta;
+    };
+    const bool ok = Genera();
+    SetMessageService(&mensajes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    if (respuesta == Retry) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(Lineas().size(), 6);
+      EXPECT_EQ(Controles().size(), 3);
+      EXPECT_EQ(Contador(), "103");
+      EXPECT_EQ(cajas.NUMERO, "00000103");
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(cajas.NUMERO, "00000100");
+    ASSERT_GE(r.shown.size(), 2);
+    EXPECT_EQ(r.shown[0].style & 7, vb::AbortRetryIgnore);
+    EXPECT_EQ(r.shown[1].title, "Aviso al Operador!");
+    EXPECT_TRUE(r.shown[1].text.contains("linea rechazada")) << r.shown[1].text.toStdString();
+    EXPECT_TRUE(r.shown[1].text.contains("No se realizó ningún asiento")) << r.shown[1].text.toStdString();
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM AUX_ERR WHERE SQL LIKE '%MV_ASIENTOS%'").value(0),
+              respuesta == Abort ? "1" : "2");
+  }
+}
+
+TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockMakesThePostingFailNotDuplicate) {
+  Escribir(UnBien());
+  Ejecutar("PRAGMA busy_timeout = 50");
+  const QStringList antes = Estado();
+  {
+    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra_estacion");
+    otra.setDatabaseName(base->Path());
+    ASSERT_TRUE(otra.open());
+    SqliteDialect::Install(otra);
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(q.exec("INSERT INTO CONTROL_MV_CALCULO (ID, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA) "
+                       "VALUES (7, '2025', 12, 15, '1.5.09')"));
+    mensajes.answers.enqueue(Abort);
+    EXPECT_FALSE(Genera());
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
+    ASSERT_TRUE(q.exec("COMMIT"));
+  }
+  QSqlDatabase::removeDatabase("otra_estacion");
+  // Once the other posting is committed, this one takes the numbers after it.
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Filas("SELECT DISTINCT ID FROM CONTROL_MV_CALCULO WHERE CUENTA = '1.5.01' AND ID > 6"), QStringList{"8"});
+}
+
+// Each fault of the posting on a small fixture.
+TEST_F(ContabilizacionTest, AGroupWhoseLastRowIsSavedStillPostsItsNewRows) {
+  std::vector<Renglon> filas = UnBien("1", "10");
+  std::vector<Renglon> otro = UnBien("2", "11");
+  otro[1].grabado = "-1";
+  otro[1].idControl = "5";
+  filas.insert(filas.end(), otro.begin(), otro.end());
+  Escribir(filas);
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Lineas().size(), 6);
+  EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|3", "10|0|2025|1200|7", "11|0|2024|1000|3", "11|0|2025|1200|5"}));
+}
+
+TEST_F(ContabilizacionTest, NewRowsOfEarlierYearsCarryTheGroupsControlId) {
+  std::vector<Renglon> filas = UnBien();
+  filas[0].grabado = "0";
+  filas[0].idControl = "";
+  Escribir(filas);
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|7", "10|0|2025|1200|7"}));
+  // Both new rows are summed: 240 + 200 of depreciation.
+  EXPECT_EQ(Lineas().last(), "17|2|1.5.99|H|440|440|00000102");
+}
+
+TEST_F(ContabilizacionTest, AWrittenOffRowWithNothingStoredIsNeitherSummedNorStored) {
+  Renglon baja{.nro = "2", .periodos = "", .codigo = "12", .costo = "5000", .coef = "1.00", .caVc = "",
+               .dadoDeBaja = "-1", .fechaBaja = "30/06/2025"};
+  std::vector<Renglon> filas = UnBien();
+  filas.push_back(baja);
+  Escribir(filas);
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Lineas().first(), "15|1|1.5.01|D|200|200|00000100");
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM MV_CALCULO_BIENES WHERE CODIGO = 12").value(0), "0");
+
+  Escribir({baja});
+  std::int16_t modo = 2;
+  EXPECT_FALSE(ContabilizacionPlanilla::VerificaCoeficientes(ruta, modo));
+}
+
+TEST_F(ContabilizacionTest, ANegativeDepreciationOfTheYearIsTakenBack) {
+  std::vector<Renglon> filas = UnBien();
+  filas[1].depEjercicio = "-50.00";
+  Escribir(filas);
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Lineas().mid(4), (QStringList{"17|1|5.2.01|H|50|50|00000102", "17|2|1.5.99|D|50|50|00000102"}));
+}
+
+TEST_F(ContabilizacionTest, AZeroDepreciationIsPostedAndAGroupWithoutEntriesLeavesItsControlId) {
+  // The first group: no adjustment, no depreciation, but a useful life: one entry of 0.
+  // The second: no useful life and nothing to adjust: no entry, its rows keep K.
+  Renglon cero{.nro = "1", .codigo = "10", .ejercicio = "2025", .costo = "100", .coef = "1", .caVc = "100",
+               .depEjercicio = "0", .depAjustada = "0", .difDepAjustada = "0"};
+  Renglon sinVida = cero;
+  sinVida.nro = "2";
+  sinVida.codigo = "11";
+  sinVida.cuenta = "1.5.02";
+  sinVida.vidaUtil = "0";
+  Escribir({cero, sinVida});
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Lineas(), (QStringList{"15|1|5.2.01|D|0|0|00000100", "15|2|1.5.99|H|0|0|00000100"}));
+  EXPECT_EQ(Calculos(), (QStringList{"10|0|2025|100|7", "11|0|2025|100|8"}));
+  EXPECT_EQ(Controles().size(), 1);
+}
+
+TEST_F(ContabilizacionTest, ChecksRefuseBeforeAnythingIsWritten) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(std::vector<Renglon>&, CajasAsiento&)> cambiar;
+    QString texto;
+  };
+  const Caso casos[] = {
+      {"coefficient 0", [](std::vector<Renglon>& f, CajasAsiento&) { f[1].coef = "0"; }, "coeficiente 0"},
+      {"no accumulated account", [](std::vector<Renglon>& f, CajasAsiento&) { f[1].ctaAcumulada = ""; },
+       "La cuenta de bienes de uso 1.5.01 no tiene informada la cuenta de Depreciación Acumulada"},
+      {"no R.E.I. for an adjusted depreciation alone",
+       [](std::vector<Renglon>& f, CajasAsiento& c) {
+         f[1].coef = "1";
+         f[1].caVc = "1000.00";
+         c.CuentaREI = "";
+       },
+       "Debe Informar la Cuenta R.E.I."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Renglon> filas = UnBien();
+    CajasAsiento antesCajas = cajas;
+    c.cambiar(filas, cajas);
+    Escribir(filas);
+    const QStringList antes = Estado();
+    mensajes.shown.clear();
+    EXPECT_FALSE(Genera());
+    EXPECT_EQ(Estado(), antes);
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(mensajes.shown.first().text.contains(c.texto)) << mensajes.shown.first().text.toStdString();
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+    cajas = antesCajas;
+  }
+  // The posting sequence asks for the R.E.I. account even with every coefficient 1.
+  std::vector<Renglon> filas = UnBien();
+  filas[1].coef = "1";
+  filas[1].caVc = "1000.00";
+  Escribir(filas);
+  cajas.CuentaREI = "";
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::OK);
+  EXPECT_FALSE(Grabar());
+  EXPECT_EQ(mensajes.LastText(), "Debe Informar la Cuenta R.E.I.");
+}
+
+// The posting through the ODBC engine (the path SQL Server takes), on a SQLite file
+// reached by the SQLite3 ODBC driver: every statement it sends runs there as sent.
+TEST_F(ContabilizacionTest, OnePostingThroughOdbc) {
+  if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  const QString archivo = hojas.filePath("odbc.db");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "contabilizacion_odbc");
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    // The schema without the embedded engine's collations, which the driver does not know.
+    for (const QString& s : EsquemaEmbebido::Sentencias())
+      if (s.contains(QRegularExpression("CREATE TABLE (IF NOT EXISTS )?(MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|"
+                                        "TA_CONFIGURACION|AUX_ERR)\\b")))
+        ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
+    for (const char* sql :
+         {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
+          "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', 'Asiento', "
+          "'CONTABLE', 'A', 99)"})
+      ASSERT_TRUE(q.exec(sql)) << sql;
+  }
+  QSqlDatabase::removeDatabase("contabilizacion_odbc");
+  ResetGlobalContable();
+  ResetGlobalDB();
+  gDB().OpenServerADODB(false, 3, "Driver=" + adotest::SqliteOdbcDriver() + ";Database=" + archivo + ";", true, true);
+  ASSERT_TRUE(gDB().gOpenFlag);
+  asiento.emplace();
+  Escribir(UnBien());
+  mensajes.shown.clear();
+  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Filas("SELECT \"NUMERO ASIENTO\", SECUENCIA, CUENTA, \"DEBE-HABER\", NUMERO FROM MV_ASIENTOS "
+                  "ORDER BY 1, 2"),
+            (QStringList{"1|1|1.5.01|D|00000100", "1|2|4.9.01|H|00000100", "2|1|4.9.01|D|00000101",
+                         "2|2|1.5.99|H|00000101", "3|1|5.2.01|D|00000102", "3|2|1.5.99|H|00000102"}));
+  EXPECT_EQ(Filas("SELECT ID, \"NUMERO ASIENTO\", ANULADO * 1 FROM CONTROL_MV_CALCULO ORDER BY 2"),
+            (QStringList{"1|1|0", "1|2|0", "1|3|0"}));
+  EXPECT_EQ(Filas("SELECT CODIGO, PERIODO, IDCONTROL FROM MV_CALCULO_BIENES ORDER BY 2"),
+            (QStringList{"10|2024|3", "10|2025|1"}));
+  EXPECT_EQ(Contador(), "103");
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+}  // namespace
