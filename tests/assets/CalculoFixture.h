@@ -23,12 +23,21 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-class CalculoFixture : public FormularioDemoFixture<FrmCalculo_Bienes> {
- protected:
-  std::unique_ptr<FrmCalculo_Bienes> Crear() override {
+// The screen as the program builds it: the start-up routine runs before its load.
+class PantallaCalculo : public FrmCalculo_Bienes {
+ public:
+  PantallaCalculo() : FrmCalculo_Bienes(IniciarSesion()) {}
+
+ private:
+  static QWidget* IniciarSesion() {
     EXPECT_TRUE(KTStuffContable::IniciarSesion());
-    return std::make_unique<FrmCalculo_Bienes>();
+    return nullptr;
   }
+};
+
+class CalculoFixture : public FormularioDemoFixture<PantallaCalculo> {
+ protected:
+  std::unique_ptr<PantallaCalculo> Crear() { return std::make_unique<PantallaCalculo>(); }
   void AntesDeAbrir() override {
     temp_.reset();  // puts back what was there before the fixture's own
     temp_ = std::make_unique<VariableDeEntorno>("TEMP", temporales.path().toLocal8Bit());

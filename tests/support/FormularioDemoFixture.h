@@ -20,7 +20,7 @@ class FormularioDemoFixture : public AppFixture {
     AntesDeAbrir();
     archivo_ = CopiarDemo();
     KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"));
-    frm_ = Crear();
+    frm_ = std::make_unique<Formulario>();
     frm_->show();
     QApplication::setActiveWindow(frm_.get());
     mensajes_.shown.clear();
@@ -34,9 +34,6 @@ class FormularioDemoFixture : public AppFixture {
   }
 
   virtual void AntesDeAbrir() {}
-  // Builds the form; a form that the program opens after its start-up routine has run
-  // runs that routine here first.
-  virtual std::unique_ptr<Formulario> Crear() { return std::make_unique<Formulario>(); }
   virtual void DespuesDeCerrar() {}
 
   QLineEdit* Caja(int i) { return frm_->template findChild<QLineEdit*>(QStringLiteral("txtfields_%1").arg(i)); }
