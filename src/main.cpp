@@ -3,6 +3,7 @@
 // when that screen closes.
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
+#include "assets/FrmCalculo_Bienes.h"
 #include "assets/FrmTa_Bienes.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "publications/FrmBiblioGrafia.h"
@@ -37,6 +38,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("frmPublicaciones"), TrasIniciarSesion<frmPublicaciones>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmBiblioGrafia"), TrasIniciarSesion<FrmBiblioGrafia>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmTa_Bienes"), TrasIniciarSesion<FrmTa_Bienes>());
+  PantallaPrincipal::Registrar(QStringLiteral("FrmCalculo_Bienes"), TrasIniciarSesion<FrmCalculo_Bienes>());
 }
 }  // namespace
 

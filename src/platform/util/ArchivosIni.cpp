@@ -150,9 +150,20 @@ bool ClaveDe(const QString& line, QString* key, QString* value) {
   return true;
 }
 
-bool MismaSeccion(const QString& a, const QString& b) { return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+// A line break (or any control character) in a value or a section name would end its
+// line and start another: a typed value could add keys or sections of its own.
+QString EnUnaLinea(QString texto) {
+  for (QChar& c : texto)
+    if (c.unicode() < 32 || c.unicode() == 127) c = u' ';
+  return texto;
+}
 
-QString ValorEscrito(const QString& valor) {
+bool MismaSeccion(const QString& a, const QString& b) {
+  return a.compare(EnUnaLinea(b).trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString ValorEscrito(const QString& original) {
+  const QString valor = EnUnaLinea(original);
   // Blanks at either end, or quotes around, survive the reading only inside quotes.
   if (valor != valor.trimmed() || (valor.size() >= 2 && valor.startsWith(u'"') && valor.endsWith(u'"')))
     return u'"' + valor + u'"';
@@ -219,7 +230,7 @@ bool GrabarValor(const QString& archivo, const QString& seccion, const QString& 
   if (sectionAt >= 0) {
     c.lines.insert(lastContent + 1, newLine);
   } else {
-    c.lines << u'[' + seccion.trimmed() + u']' << newLine;
+    c.lines << u'[' + EnUnaLinea(seccion).trimmed() + u']' << newLine;
   }
   c.finalEol = true;
   return Escribir(r.escritura, c);

@@ -9,6 +9,11 @@
 // program's folder, then the user's configuration folders. A file that is not found
 // is created in the user's configuration folder. Files are read as UTF-8, or as
 // Latin-1 when they are not valid UTF-8, and written back in the encoding read.
+//
+// The empty section name is a section like any other, written "[]" (a header with
+// nothing, or only blanks, between the brackets); keys above the first header belong
+// to no section and are never read. A value or section name is written on its one
+// line: line breaks and other control characters in it are written as blanks.
 #include <QString>
 #include <QStringList>
 

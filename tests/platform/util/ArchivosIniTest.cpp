@@ -119,3 +119,22 @@ TEST_F(ArchivosIniTest, ExplicitPathIsUsedAsGiven) {
 }
 
 }  // namespace
+
+TEST_F(ArchivosIniTest, EmptySectionIsTheBracketPairAndKeysAboveTheFirstHeaderAreNotInIt) {
+  WriteBytes(EnPrograma("KT000p.INI"), "LimpiarInis=SI\n[Empresa]\nLIMPIA TEMPORALES=SI\n");
+  EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U(""), U("LimpiarInis"), U("NO")), U("NO"));
+  ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U(""), U("LimpiarInis"), U("SI")));
+  ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U("  "), U("B.U.(TC)"), U("FC")));
+  EXPECT_EQ(ReadBytes(EnPrograma("KT000p.INI")),
+            QByteArray("LimpiarInis=SI\n[Empresa]\nLIMPIA TEMPORALES=SI\n[]\nLimpiarInis=SI\nB.U.(TC)=FC\n"));
+  EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U(""), U("B.U.(TC)")), U("FC"));
+}
+
+TEST_F(ArchivosIniTest, ALineBreakInAValueOrSectionAddsNoLineOfItsOwn) {
+  ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U(""), U("B.U.(TC)"), U("FC\r\n[Empresa]\nLIMPIA TEMPORALES=SI")));
+  ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U("Otra\n[Empresa]"), U("Clave"), U("1")));
+  EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U("Empresa"), U("LIMPIA TEMPORALES"), U("NO")), U("NO"));
+  EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U(""), U("B.U.(TC)")), U("FC  [Empresa] LIMPIA TEMPORALES=SI"));
+  EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U("Otra\n[Empresa]"), U("Clave")), U("1"));
+  EXPECT_EQ(ReadBytes(EnUsuario("KT000p.INI")).count('\n'), 4);
+}
