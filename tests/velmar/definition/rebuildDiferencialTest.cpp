@@ -37,7 +37,7 @@ class RebuildDiferencial : public RebuildFixture, public ::testing::WithParamInt
       periodos[4] = QString();
       periodos[7] = QStringLiteral("03/2025");
       periodos[9] = QStringLiteral("xx/2025");
-      periodos[10] = QStringLiteral(" 11/2025 ");
+      periodos[10] = QStringLiteral("1/2025 ");
     }
     Definicion(kCodigo, periodos,
                {{QStringLiteral("01 - Ingresos (+)"), QStringLiteral("01 - Ventas"), {QStringLiteral("4101"), QStringLiteral("A201")}},
