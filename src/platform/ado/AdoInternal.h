@@ -28,6 +28,8 @@ struct Connection::Impl {
   [[noreturn]] void Raise(Connection& owner, const EngineFailure& failure);
   // Runs one translated statement, mapping failures.
   ResultSet Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters);
+  // Runs work on the engine, mapping its failures as Run does.
+  void Guarded(Connection& owner, const std::function<void()>& work);
 };
 
 struct Recordset::Impl {

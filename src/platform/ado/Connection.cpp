@@ -133,8 +133,14 @@ void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
 }
 
 ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters) {
+  ResultSet r;
+  Guarded(owner, [&] { r = engine->Run(statement, parameters); });
+  return r;
+}
+
+void Connection::Impl::Guarded(Connection& owner, const std::function<void()>& work) {
   try {
-    return engine->Run(statement, parameters);
+    work();
   } catch (const EngineFailure& f) {
     if (!engine->IsAlive() && !(f.errors.size() > 1)) {
       level = 0;
@@ -423,6 +429,39 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
   }
   if (rowsAffected) *rowsAffected = total;
   return result;
+}
+
+void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters,
+                            const std::function<void(const QList<Variant>& row)>& row) {
+  errors_.Clear();
+  d_->EnsureUsable(*this);
+  QList<QVariant> bound;
+  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, d_->kind);
+  const QString text = d_->engine->Translate(sql);
+  QList<Variant> values;
+  d_->Guarded(*this, [&] {
+    d_->engine->RunEach(text, bound, [&](const QList<ColumnMeta>& columns, const QVector<QVariant>& raw) {
+      values.clear();
+      for (int c = 0; c < raw.size(); ++c) values << FromStored(raw[c], columns.at(c).type.kind);
+      row(values);
+    });
+  });
+}
+
+long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Variant>>& rows) {
+  errors_.Clear();
+  d_->EnsureUsable(*this);
+  std::vector<QList<QVariant>> bound;
+  bound.reserve(rows.size());
+  for (const QList<Variant>& values : rows) {
+    QList<QVariant> b;
+    for (const Variant& v : values) b << ToStored(v, ValueKind::Dynamic, d_->kind);
+    bound.push_back(std::move(b));
+  }
+  const QString text = d_->engine->Translate(sql);
+  long long changed = 0;
+  d_->Guarded(*this, [&] { changed = d_->engine->RunBatch(text, bound); });
+  return static_cast<long>(changed);
 }
 
 int Connection::BeginTrans() {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSqlDatabase;
 
@@ -69,6 +70,16 @@ class Connection {
   Recordset Execute(const QString& sql, long* rowsAffected = nullptr);
   // One statement with "?" placeholders bound, in order, to the values given.
   Recordset Execute(const QString& sql, const QList<Variant>& parameters, long* rowsAffected = nullptr);
+
+  // One SELECT with "?" placeholders bound: each row, read through its columns'
+  // types, goes to `row` as the engine reads it. The rows are not kept (on the
+  // embedded engine), so a read of the whole journal costs the memory of one row.
+  void ForEachRow(const QString& sql, const QList<Variant>& parameters,
+                  const std::function<void(const QList<Variant>& row)>& row);
+  // One statement with "?" placeholders run once for each list of values, prepared
+  // once where the engine allows it; gives the rows changed. Inside a transaction
+  // a failure leaves the rows already run to the caller's rollback.
+  long ExecuteBatch(const QString& sql, const std::vector<QList<Variant>>& rows);
 
   // Returns the transaction level (1 after the first BeginTrans).
   int BeginTrans();

@@ -27,6 +27,17 @@ const TableMeta& Engine::Table(const QString& name) {
 
 bool Engine::IsAlive() const { return db_.isOpen(); }
 
+void Engine::RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& row) {
+  const ResultSet r = Run(sql, parameters);
+  for (const QVector<QVariant>& values : r.rows) row(r.columns, values);
+}
+
+long long Engine::RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows) {
+  long long changed = 0;
+  for (const QList<QVariant>& values : rows) changed += Run(sql, values).rowsAffected;
+  return changed;
+}
+
 QString Engine::Quote(const QString& name) const {
   if (db_.driver()) return db_.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
   return '"' + name + '"';

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace ado {
@@ -91,6 +92,13 @@ class Engine {
 
   // Runs one statement. Throws EngineFailure.
   virtual ResultSet Run(const QString& sql, const QList<QVariant>& parameters) = 0;
+  // Runs one statement that returns rows and hands each row to `row` as it is read;
+  // engines that can keep none of them do (the embedded one). Throws EngineFailure.
+  using RowSink = std::function<void(const QList<ColumnMeta>& columns, const QVector<QVariant>& row)>;
+  virtual void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& row);
+  // Runs one statement once for each list of values, prepared once where the engine
+  // allows it. Returns the rows changed. Throws EngineFailure.
+  virtual long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows);
   // Prepares SQL Server text for this engine (the SQLite rewrites; nothing elsewhere).
   virtual QString Translate(const QString& statement) const { return statement; }
   virtual void Begin() = 0;

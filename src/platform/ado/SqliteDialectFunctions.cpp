@@ -4,6 +4,7 @@
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteDialectInternal.h"
 
+#include <cstring>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QString>
@@ -706,11 +707,19 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // Sums in ten-thousandths held in 128 bits: every amount the program stores has at
 // most four decimals, so the total is exact however many rows are added.
+// SQLite aligns an aggregate's context to 8 bytes only, so the 128-bit total is kept
+// as bytes and copied in and out: a 128-bit member there crashes optimised builds.
 struct ExactSum {
-  __int128 tenThousandths;
+  unsigned char total[16];
   sqlite3_int64 count;
   bool allIntegers;
   bool overflow;
+  __int128 Total() const {
+    __int128 t;
+    std::memcpy(&t, total, sizeof t);
+    return t;
+  }
+  void SetTotal(__int128 t) { std::memcpy(total, &t, sizeof t); }
 };
 
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -718,17 +727,17 @@ void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!s || IsNull(argv[0])) return;
   if (s->count == 0) {
     s->allIntegers = true;
-    s->tenThousandths = 0;
+    s->SetTotal(0);
   }
   ++s->count;
   Decimal d;
   if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) s->allIntegers = false;
   if (!ToDecimal(argv[0], &d)) return;  // a text that is no number adds nothing, as in SQLite
-  s->tenThousandths += Rescale(d, 4).mantissa;
+  s->SetTotal(s->Total() + Rescale(d, 4).mantissa);
 }
 
 void ResultSum(sqlite3_context* ctx, const ExactSum* s, bool asReal) {
-  const Decimal total{s->tenThousandths, 4};
+  const Decimal total{s->Total(), 4};
   if (s->allIntegers && !asReal) return ResultDecimal(ctx, RoundDecimal(total, 0), true);
   sqlite3_result_double(ctx, DecimalToDouble(total));
 }
@@ -749,9 +758,10 @@ void AvgFinal(sqlite3_context* ctx) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
   if (!s || s->count == 0) return sqlite3_result_null(ctx);
   // The mean rounded to four decimals, half away from zero.
-  __int128 q = s->tenThousandths / s->count;
-  const __int128 r = s->tenThousandths % s->count;
-  if ((r < 0 ? -r : r) * 2 >= s->count) q += s->tenThousandths < 0 ? -1 : 1;
+  const __int128 total = s->Total();
+  __int128 q = total / s->count;
+  const __int128 r = total % s->count;
+  if ((r < 0 ? -r : r) * 2 >= s->count) q += total < 0 ? -1 : 1;
   sqlite3_result_double(ctx, DecimalToDouble({q, 4}));
 }
 

@@ -72,48 +72,64 @@ class SqliteEngine final : public Engine {
     throw EngineFailure{{e}};
   }
 
-  ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
+  // The statement's deadline runs from the call that starts it to its end.
+  struct Deadline {
+    SqliteEngine* e;
+    explicit Deadline(SqliteEngine* engine) : e(engine) {
+      if (e->timeout_ > 0) {
+        e->deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(e->timeout_);
+        e->running_ = true;
+      }
+    }
+    ~Deadline() { e->running_ = false; }
+  };
+  struct Finalizer {
+    sqlite3_stmt* s;
+    ~Finalizer() { sqlite3_finalize(s); }
+  };
+
+  sqlite3* Usable() {
     sqlite3* h = Handle();
     if (!h) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
-    struct Deadline {
-      SqliteEngine* e;
-      ~Deadline() { e->running_ = false; }
-    } deadline{this};
-    if (timeout_ > 0) {
-      deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
-      running_ = true;
-    }
-    ResultSet result;
+    return h;
+  }
+
+  // Null for a text of only blanks or a comment.
+  sqlite3_stmt* Prepare(sqlite3* h, const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr) != SQLITE_OK) {
       sqlite3_finalize(st);
       Fail(h, true);
     }
-    if (!st) return result;  // only blanks or a comment
-    struct Finalizer {
-      sqlite3_stmt* s;
-      ~Finalizer() { sqlite3_finalize(s); }
-    } guard{st};
+    return st;
+  }
 
+  static void BindAll(sqlite3_stmt* st, const QList<QVariant>& parameters) {
     const int wanted = sqlite3_bind_parameter_count(st);
     for (int i = 0; i < parameters.size() && i < wanted; ++i) Bind(st, i + 1, parameters[i]);
+  }
 
+  static QList<ColumnMeta> Columns(sqlite3_stmt* st) {
+    QList<ColumnMeta> columns;
     const int count = sqlite3_column_count(st);
-    if (count > 0) {
-      result.hasRows = true;
-      for (int c = 0; c < count; ++c) {
-        ColumnMeta m;
-        m.name = QString::fromUtf8(sqlite3_column_name(st, c));
-        if (const char* t = sqlite3_column_table_name(st, c)) m.table = QString::fromUtf8(t);
-        if (const char* o = sqlite3_column_origin_name(st, c)) m.origin = QString::fromUtf8(o);
-        m.type = TypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(st, c)));
-        result.columns << m;
-      }
+    for (int c = 0; c < count; ++c) {
+      ColumnMeta m;
+      m.name = QString::fromUtf8(sqlite3_column_name(st, c));
+      if (const char* t = sqlite3_column_table_name(st, c)) m.table = QString::fromUtf8(t);
+      if (const char* o = sqlite3_column_origin_name(st, c)) m.origin = QString::fromUtf8(o);
+      m.type = TypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(st, c)));
+      columns << m;
     }
-    // A text equal to the one the column held in the row before shares that
-    // row's string: journal columns repeat (period, journal, currency, voucher,
-    // date of the entry), and a large read then costs far fewer allocations.
+    return columns;
+  }
+
+  // Steps through the rows, handing each to `sink`. A text equal to the one the
+  // column held in the row before shares that row's string: journal columns repeat
+  // (period, journal, currency, voucher, date of the entry), and a large read then
+  // costs far fewer allocations.
+  void Step(sqlite3* h, sqlite3_stmt* st, const std::function<void(QVector<QVariant>&&)>& sink) {
+    const int count = sqlite3_column_count(st);
     std::vector<std::string> previousBytes(count);
     std::vector<QString> previousText(count);
     for (;;) {
@@ -145,11 +161,55 @@ class SqliteEngine final : public Engine {
           default: break;  // NULL
         }
       }
-      result.rows.push_back(std::move(row));
+      sink(std::move(row));
     }
+  }
+
+  ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
+    sqlite3* h = Usable();
+    Deadline deadline(this);
+    ResultSet result;
+    sqlite3_stmt* st = Prepare(h, sql);
+    if (!st) return result;  // only blanks or a comment
+    Finalizer guard{st};
+    BindAll(st, parameters);
+    const int count = sqlite3_column_count(st);
+    if (count > 0) {
+      result.hasRows = true;
+      result.columns = Columns(st);
+    }
+    Step(h, st, [&](QVector<QVariant>&& row) { result.rows.push_back(std::move(row)); });
     if (count == 0 && ChangesRows(sql)) result.rowsAffected = sqlite3_changes(h);
     result.lastInsertId = static_cast<qlonglong>(sqlite3_last_insert_rowid(h));
     return result;
+  }
+
+  void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& sink) override {
+    sqlite3* h = Usable();
+    Deadline deadline(this);
+    sqlite3_stmt* st = Prepare(h, sql);
+    if (!st) return;
+    Finalizer guard{st};
+    BindAll(st, parameters);
+    const QList<ColumnMeta> columns = Columns(st);
+    Step(h, st, [&](QVector<QVariant>&& row) { sink(columns, row); });
+  }
+
+  long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows) override {
+    sqlite3* h = Usable();
+    Deadline deadline(this);
+    sqlite3_stmt* st = Prepare(h, sql);
+    if (!st) return 0;
+    Finalizer guard{st};
+    long long changed = 0;
+    for (const QList<QVariant>& values : rows) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      BindAll(st, values);
+      Step(h, st, [](QVector<QVariant>&&) {});
+      changed += sqlite3_changes(h);
+    }
+    return changed;
   }
 
   static void Bind(sqlite3_stmt* st, int i, const QVariant& v) {

@@ -552,6 +552,39 @@ QList<QPair<QString, QString>> FilasDeCuenta(const QString& codigo, const QStrin
   return filas;
 }
 
+DefinicionSaldos LeerParaSaldos(const QString& Codigo) {
+  const QString codigo = Codigo.trimmed();
+  DefinicionSaldos d;
+  d.Periodos = Periodos(codigo);
+  d.Principales = CuentasPrincipales(codigo);
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT ID, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA FROM [MA_VELM-DETALLE] "
+                                 "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID")),
+          &Cn(), {Variant(codigo)});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const Variant g = rs.Value(QStringLiteral("NOMBRE_GRUPO"));
+    const Variant s = rs.Value(QStringLiteral("NOMBRE_SUBGRUPO"));
+    d.Filas.append({rs.Value(QStringLiteral("ID")).ToLong(), Utilidades::NoNuloTexto(g), Utilidades::NoNuloTexto(s),
+                    Texto(rs, QStringLiteral("CUENTA")), g.IsNull() || s.IsNull()});
+  }
+  return d;
+}
+
+void EscribirSaldos(const QList<FilaSaldos>& filas, const QList<SaldosVelmar>& saldos) {
+  QStringList columnas;
+  for (int n = 1; n <= 12; ++n) columnas << Columna(n) + QStringLiteral(" = ?");
+  std::vector<QList<Variant>> valores;
+  valores.reserve(filas.size());
+  for (int i = 0; i < filas.size(); ++i) {
+    QList<Variant> v;
+    for (const Currency& c : saldos.at(i)) v << Variant(c);
+    v << Variant(filas[i].Id);
+    valores.push_back(std::move(v));
+  }
+  Cn().ExecuteBatch(
+      QStringLiteral("UPDATE [MA_VELM-DETALLE] SET %1 WHERE ID = ?").arg(columnas.join(QStringLiteral(", "))), valores);
+}
+
 void SaldosACero(const QString& codigo) {
   QStringList ceros;
   for (int n = 1; n <= 12; ++n) ceros << Columna(n) + QStringLiteral(" = 0");

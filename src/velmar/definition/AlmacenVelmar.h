@@ -123,6 +123,28 @@ bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo
             Procedimiento& p);
 
 // --- The balance rebuild -------------------------------------------------------------------------
+// One row of [MA_VELM-DETALLE] as the rebuild reads it: names and account as stored.
+struct FilaSaldos {
+  long long Id = 0;
+  QString Grupo;
+  QString Subgrupo;
+  QString Cuenta;
+  bool NombreNulo = false;  // the group or the subgroup name is null
+};
+// What the rebuild reads of a definition, once: the twelve period texts (trimmed;
+// nothing without a header), the principal accounts (trimmed) and every detail row
+// in ID order.
+struct DefinicionSaldos {
+  std::optional<QStringList> Periodos;
+  QStringList Principales;
+  QList<FilaSaldos> Filas;
+};
+DefinicionSaldos LeerParaSaldos(const QString& codigo);
+// Sets the twelve balances of each detail row, one statement per row, prepared
+// once. `saldos` holds one entry per row of `filas`.
+void EscribirSaldos(const QList<FilaSaldos>& filas, const QList<SaldosVelmar>& saldos);
+
+// Row by row, as the rebuild did before it read the definition once:
 // The group and subgroup of every row holding the account (whole code, trimmed), in
 // the order the rows were written.
 QList<QPair<QString, QString>> FilasDeCuenta(const QString& codigo, const QString& cuenta);

@@ -1,52 +1,73 @@
 #pragma once
 // Allocation of one journal entry that moves a principal account over the account
-// rows of a Velmar definition, written as control rows in MA_VELM_CONTROL.
+// rows of a Velmar definition: the control rows it gives, worked out in memory.
 #include "platform/util/Currency.h"
 #include "platform/util/Variant.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
-class Procedimiento;
-namespace ado {
-class Recordset;
-}
-
-// One matched account row of one journal line.
-struct RegAsignacion {
-  QString CodigoDefinicion;
-  QString NombreGrupo;
-  QString NombreSubGrupo;
-  QString Cuenta;
-  std::uint8_t MesOperativo = 0;
-  std::int32_t NumeroAsiento = 0;
+// One journal line as the rebuild reads it.
+struct LineaDiario {
+  QString Cuenta;     // null read as empty
+  QString DebeHaber;  // trimmed, in capitals
+  Variant Importe;
+  Variant Fecha;
+  long long MesOperativo = 0;
+  long long NumeroAsiento = 0;
   QString TipoReg;
-  QDateTime Fecha;
+  bool Excluida = false;  // a summary or opening-balance line: it opens no entry in its month
+};
+
+// One matched account row (Fila, in the definition's ID order) of one line (Linea,
+// in the entry's order).
+struct RegAsignacion {
+  int Fila = -1;
+  int Linea = -1;
   Currency Debe;
   Currency Haber;
   bool Positivo = false;
 };
 
-// What the rebuild shares with the allocation of each entry.
-struct ContextoAsignacion {
-  Procedimiento* proc = nullptr;      // the rebuild's error contract
-  ado::Recordset* control = nullptr;  // MA_VELM_CONTROL, open for adding rows
-  QString codigo;                     // the definition code, trimmed
-  QString periodoEnCurso;             // the period text being processed
+// One control row: the amount allocated to a definition row from a line.
+struct Asignado {
+  int Fila = -1;
+  int Linea = -1;
+  Currency Importe;
+  std::optional<Currency> Diferencia;  // only on the rows of a difference pass
+  bool Debe = false;                   // "D": money coming in; otherwise "H"
+};
+
+// The definition's account rows found by account, as the database compares codes:
+// blanks around them and letter case do not count.
+class CuentasDefinicion {
+ public:
+  explicit CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& filas);
+  // The rows holding the account, in ID order.
+  const QList<int>& Filas(const QString& cuenta) const;
+  // The row that receives what is allocated to row i: the first one with the same
+  // group, subgroup and account (a definition may hold a row twice).
+  int Destino(int fila) const { return destino_.at(fila); }
+
+ private:
+  QHash<QString, QList<int>> porCuenta_;
+  QList<int> destino_;
+  QList<int> ninguna_;
 };
 
 namespace KtVelmRp {
 
-// Empties the element list (position 0 stays a never-filled placeholder).
-void ReiniciarAsignaciones();
-
-// Matches the entry's lines against the definition's account rows and writes the
-// control rows of the four passes. The entry is the journal lines sharing periodo
-// (fiscal year), tipoReg, mesOperativo and numeroAsiento.
-void AsignarAsiento(ContextoAsignacion& ctx, const Variant& periodo, const QString& tipoReg,
-                    long long mesOperativo, long long numeroAsiento, Currency DebePrincipal,
-                    Currency HaberPrincipal);
+// Matches the entry's lines against the definition's account rows and hands the
+// control rows of the four passes, in order, to `escribir`. Raises VbError as the
+// row-by-row allocation did (a null date or amount on a matched line, an operating
+// month outside 0 to 255, more than 32,767 elements).
+void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar::FilaSaldos>& filas,
+                    const std::vector<LineaDiario>& lineas, Currency DebePrincipal, Currency HaberPrincipal,
+                    const std::function<void(const Asignado&)>& escribir);
 
 }  // namespace KtVelmRp

@@ -6,42 +6,46 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
-#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/AsignarAsiento.h"
 #include "velmar/definition/KtVelmRpInternal.h"
 #include "velmar/definition/RecalcularSaldos.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
-#include <optional>
 #include <QStringList>
+#include <optional>
 
 namespace KtVelmRp {
 
 QString TextoSentencia(const QString& sql) { return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql)); }
 
-void AbrirLineasAsiento(ado::Recordset& rs, const Variant& periodo, const QString& tipoReg,
-                        long long mesOperativo, long long numeroAsiento) {
-  QList<Variant> valores{Variant(mesOperativo), Variant(numeroAsiento), Variant(tipoReg)};
-  QString sql = QStringLiteral(
-      "SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG "
-      "FROM MV_ASIENTOS WHERE MES_OPERATIVO = ? AND [NUMERO ASIENTO] = ? AND TIPO_REG = ? AND ");
-  if (periodo.IsNull()) {
-    sql += QStringLiteral("PERIODO IS NULL");
-  } else {
-    sql += QStringLiteral("PERIODO = ?");
-    valores << Variant(periodo.ToString());
-  }
-  sql += QStringLiteral(" ORDER BY SECUENCIA");
-  if (rs.IsOpen()) rs.Close();
-  rs.Open(TextoSentencia(sql), &gDB().gCnn, valores, ado::adOpenDynamic, ado::adLockOptimistic);
-}
-
 namespace {
 
 const QString kRutina = QStringLiteral("ArmarSaldosVelm");
 const QString kTitulo = QStringLiteral("Actualizando Saldos");
+// The progress window is redrawn at most this often.
+constexpr qint64 kIntervaloAvance = 100;
+// Control rows written per prepared batch.
+constexpr std::size_t kLote = 2000;
+
+// The lines of every entry that has a line of the month: the entries are the keys the
+// month's lines hold, found through the date index; their lines, whatever their
+// dates, come joined on the entry key, one entry after another in line order.
+const QString kLineasDelMes = QStringLiteral(
+    "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
+    "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
+    "FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
+    "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
+    "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
+    "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA");
+
+const QString kInsertarControl = QStringLiteral(
+    "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
+    "[NUMERO ASIENTO], FECHA, TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 // The leading number of a text; 0 when it does not begin with one.
 int ValorInicial(const QString& texto) {
@@ -56,6 +60,29 @@ QString ConSigno(long long n) {
   return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
 }
 
+// The month of a date as a number that tells months apart.
+int MesDe(const QDate& d) { return d.year() * 12 + d.month() - 1; }
+
+// A cancel from the progress window, between entries.
+struct Cancelado {};
+
+// Texts repeated by many control rows, kept once.
+class Textos {
+ public:
+  std::int32_t Numero(const QString& texto) {
+    const auto f = numeros_.constFind(texto);
+    if (f != numeros_.constEnd()) return *f;
+    textos_ << texto;
+    numeros_.insert(texto, textos_.size() - 1);
+    return textos_.size() - 1;
+  }
+  const QString& Texto(std::int32_t n) const { return textos_.at(n); }
+
+ private:
+  QStringList textos_;
+  QHash<QString, std::int32_t> numeros_;
+};
+
 class Reconstruccion {
  public:
   explicit Reconstruccion(QString codigo)
@@ -64,57 +91,40 @@ class Reconstruccion {
           const int respuesta = Utilidades::InformarError(e, vb::CajaError, rutina);
           Utilidades::RelojDeArena(true);
           return respuesta;
-        }) {
-    ctx_.proc = &proc_;
-    ctx_.control = &control_;
-    ctx_.codigo = codigo.trimmed();
-  }
+        }),
+        codigo_(codigo.trimmed()) {}
 
   // True when the new balances stand; a failed or cancelled run leaves every balance
   // and control row as before it, and says so once.
   bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
-    ReiniciarAsignaciones();
     Utilidades::RelojDeArena(true);
 
     // The whole run is one transaction, so any answer but a Retry that succeeds ends
-    // it. Emptying the control table takes the write lock first, so a rebuild started
-    // meanwhile from another workstation waits (or fails) instead of removing this
-    // run's control rows.
+    // it. Everything is read and worked out first, on the transaction's snapshot of
+    // the journal; the write lock is taken only for the writes at the end.
     proc_.SetIgnorarTermina(true);
     std::optional<Transaccion> transaccion;
     proc_.Paso([&] { transaccion.emplace(cn); });
-    proc_.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL")); });
-
-    std::optional<QStringList> cabecera;
-    proc_.Paso([&] { cabecera = AlmacenVelmar::Periodos(ctx_.codigo); });
-    proc_.Paso([&] {
-      control_.Open(TextoSentencia(QStringLiteral("SELECT * FROM MA_VELM_CONTROL WHERE 1 = 0")), &cn, ado::adOpenDynamic,
-                    ado::adLockOptimistic);
-    });
+    proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
+    cuentas_.emplace(definicion_.Filas);
+    for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
 
     Progreso::Abrir(kTitulo, true);
 
-    QStringList periodos;
-    for (int n = 1; n <= 12; ++n) periodos << QString();
-    if (!proc_.Abandonado() && cabecera) {
+    for (int n = 1; n <= 12; ++n) periodos_ << QString();
+    if (!proc_.Abandonado() && definicion_.Periodos) {
       for (int n = 1; n <= 12 && !proc_.Abandonado() && !cancelado_; ++n) {
-        periodos[n - 1] = cabecera->value(n - 1).trimmed();
-        if (periodos[n - 1].isEmpty()) continue;
-        if (!LeerCuentasPrincipales() || cuentasPrincipales_.isEmpty()) continue;
-        ctx_.periodoEnCurso = periodos[n - 1];
-        ProcesarPeriodo();
+        periodos_[n - 1] = definicion_.Periodos->value(n - 1).trimmed();
+        if (periodos_[n - 1].isEmpty() || principales_.isEmpty()) continue;
+        ProcesarPeriodo(n - 1, periodos_[n - 1]);
       }
     }
 
-    if (control_.IsOpen()) {
-      try {
-        control_.Close();
-      } catch (...) {
-        ErrorIgnorado(Q_FUNC_INFO);
-      }
+    if (!proc_.Abandonado() && !cancelado_) {
+      proc_.Paso([&] { EscribirControl(cn); });
+      proc_.Paso([&] { RecalcularSaldos(definicion_.Filas, *cuentas_, periodos_, controles_); });
     }
-    if (!proc_.Abandonado() && !cancelado_) RecalcularSaldos(proc_, ctx_.codigo, periodos);
 
     bool hecho = false;
     if (transaccion) {
@@ -131,80 +141,147 @@ class Reconstruccion {
   }
 
  private:
-  bool LeerCuentasPrincipales() {
-    return proc_.Paso([&] {
-      cuentasPrincipales_.clear();
-      for (const QString& c : AlmacenVelmar::CuentasPrincipales(ctx_.codigo)) cuentasPrincipales_.insert(c.toUpper());
+  // One period: its month's entries, each allocated unless an earlier period
+  // already did (an entry goes to the first month that holds one of its lines).
+  void ProcesarPeriodo(int indice, const QString& texto) {
+    const QDate desde(ValorInicial(texto.mid(3, 4)), ValorInicial(texto.left(2)), 1);
+    // A month that is no date holds no line; a month listed twice was done the first time.
+    if (!desde.isValid() || mesesHechos_.contains(MesDe(desde))) return;
+    std::vector<FilaControl> delMes;
+    const bool leido = proc_.Paso([&] {
+      delMes.clear();
+      periodoEnCurso_ = indice;
+      claveEnCurso_.clear();
+      lineas_.clear();
+      try {
+        gDB().gCnn.ForEachRow(TextoSentencia(kLineasDelMes),
+                              {Variant(desde.startOfDay()), Variant(desde.addMonths(1).startOfDay())},
+                              [&](const QList<Variant>& fila) { Linea(fila, delMes); });
+        CerrarAsiento(delMes);
+      } catch (const Cancelado&) {
+        cancelado_ = true;
+      }
     });
+    if (!leido || cancelado_) return;
+    controles_.insert(controles_.end(), delMes.begin(), delMes.end());
+    mesesHechos_.insert(MesDe(desde));
   }
 
-  void ProcesarPeriodo() {
-    const int mes = ValorInicial(ctx_.periodoEnCurso.left(2));
-    const int anio = ValorInicial(ctx_.periodoEnCurso.mid(3, 4));
-    ado::Recordset diario;
-    proc_.Paso([&] {
-      diario.Open(TextoSentencia(QStringLiteral("SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
-                                 "WHERE MONTH(FECHA) = ? AND YEAR(FECHA) = ? AND ESRESUMEN = 0 "
-                                 "AND ES_SALDO_APERTURA = 0 "
-                                 "ORDER BY TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO")),
-                  &gDB().gCnn, {Variant(mes), Variant(anio)}, ado::adOpenDynamic, ado::adLockOptimistic);
-    });
-    if (proc_.Abandonado() || !diario.IsOpen()) return;
-
-    while (!proc_.Abandonado() && !cancelado_ && !diario.Eof()) {
-      proc_.Paso([&] {
-        const Variant periodo = diario.Value(QStringLiteral("PERIODO"));
-        const QString tipo = diario.Value(QStringLiteral("TIPO_REG")).ToString();
-        const long long mesOp = diario.Value(QStringLiteral("MES_OPERATIVO")).ToLong();
-        const long long numero = diario.Value(QStringLiteral("NUMERO ASIENTO")).ToLong();
-        const QString clave = tipo + ConSigno(mesOp) + ConSigno(numero);
-        Progreso::Avanzar(cancelado_, QStringLiteral("Actualizando Saldos..."), QStringLiteral("Asiento: ") + clave);
-        if (cancelado_) return;
-        // An entry is allocated once per run, in the first month that holds one of its
-        // lines: its lines dated in later months (or a month listed twice) must not
-        // allocate it again.
-        const QString identidad = (periodo.IsNull() ? QStringLiteral("\x1f") : periodo.ToString().trimmed().toUpper()) +
-                                  QLatin1Char('|') + clave.toUpper();
-        if (!procesados_.contains(identidad)) {
-          procesados_.insert(identidad);
-          ProcesarAsiento(periodo, tipo, mesOp, numero);
-        }
-      });
-      if (proc_.Abandonado() || cancelado_) break;
-      proc_.Paso([&] { diario.MoveNext(); });
+  void Linea(const QList<Variant>& f, std::vector<FilaControl>& delMes) {
+    const QString clave = (f[0].IsNull() ? QStringLiteral("\x1f") : f[0].ToString()) + QChar(0x1f) +
+                          f[1].ToString() + QChar(0x1f) + f[2].ToString() + QChar(0x1f) + f[3].ToString();
+    if (clave != claveEnCurso_) {
+      CerrarAsiento(delMes);
+      claveEnCurso_ = clave;
+      textoAsiento_ = f[1].ToString() + ConSigno(f[2].ToLong()) + ConSigno(f[3].ToLong());
     }
+    LineaDiario l;
+    l.Cuenta = Utilidades::NoNuloTexto(f[4]);
+    l.DebeHaber = Utilidades::NoNuloTexto(f[5]).trimmed().toUpper();
+    l.Importe = f[6];
+    l.Fecha = f[7];
+    l.MesOperativo = f[8].ToLong();
+    l.NumeroAsiento = f[9].ToLong();
+    l.TipoReg = f[10].ToString();
+    l.Excluida = f[11].ToLong() != 0 || f[12].ToLong() != 0;
+    lineas_.push_back(std::move(l));
   }
 
-  void ProcesarAsiento(const Variant& periodo, const QString& tipo, long long mesOp, long long numero) {
+  // The entry whose lines have all been read.
+  void CerrarAsiento(std::vector<FilaControl>& delMes) {
+    if (lineas_.empty()) return;
+    Avanzar();
+    if (!YaAsignado()) ProcesarAsiento(delMes);
+    lineas_.clear();
+  }
+
+  void Avanzar() {
+    if (reloj_.isValid() && reloj_.elapsed() < kIntervaloAvance) return;
+    reloj_.start();
+    Progreso::Avanzar(cancelado_, QStringLiteral("Actualizando Saldos..."), QStringLiteral("Asiento: ") + textoAsiento_);
+    if (cancelado_) throw Cancelado{};
+  }
+
+  // Whether an earlier period's month holds one of the entry's lines that open entries.
+  bool YaAsignado() const {
+    if (mesesHechos_.isEmpty()) return false;
+    for (const LineaDiario& l : lineas_) {
+      if (l.Excluida || l.Fecha.IsNull()) continue;
+      const QDateTime fecha = l.Fecha.ToDate();
+      if (fecha.isValid() && mesesHechos_.contains(MesDe(fecha.date()))) return true;
+    }
+    return false;
+  }
+
+  void ProcesarAsiento(std::vector<FilaControl>& delMes) {
     Currency DebePrincipal;
     Currency HaberPrincipal;
-    ReiniciarAsignaciones();
-    ado::Recordset lineas;
-    proc_.Paso([&] { AbrirLineasAsiento(lineas, periodo, tipo, mesOp, numero); });
-    if (proc_.Abandonado() || !lineas.IsOpen()) return;
-    while (!proc_.Abandonado() && !lineas.Eof()) {
-      proc_.Paso([&] {
-        const QString cuenta = Utilidades::NoNuloTexto(lineas.Value(QStringLiteral("CUENTA"))).trimmed().toUpper();
-        if (!cuentasPrincipales_.contains(cuenta)) return;
-        const Currency importe = lineas.Value(QStringLiteral("IMPORTE")).ToCurrency();
-        const QString dh = Utilidades::NoNuloTexto(lineas.Value(QStringLiteral("DEBE-HABER"))).trimmed().toUpper();
-        if (dh == QLatin1String("D"))
-          DebePrincipal += importe;
-        else
-          HaberPrincipal += importe;
-      });
-      if (proc_.Abandonado()) return;
-      proc_.Paso([&] { lineas.MoveNext(); });
+    for (const LineaDiario& l : lineas_) {
+      if (!principales_.contains(l.Cuenta.trimmed().toUpper())) continue;
+      if (l.DebeHaber == QLatin1String("D"))
+        DebePrincipal += l.Importe.ToCurrency();
+      else
+        HaberPrincipal += l.Importe.ToCurrency();
     }
-    if (DebePrincipal + HaberPrincipal > Currency())
-      AsignarAsiento(ctx_, periodo, tipo, mesOp, numero, DebePrincipal, HaberPrincipal);
+    if (!(DebePrincipal + HaberPrincipal > Currency())) return;
+    AsignarAsiento(*cuentas_, definicion_.Filas, lineas_, DebePrincipal, HaberPrincipal, [&](const Asignado& a) {
+      const LineaDiario& l = lineas_[a.Linea];
+      FilaControl c;
+      const QDateTime fecha = l.Fecha.ToDate();
+      c.Fecha = fecha;
+      c.Importe = a.Importe;
+      c.Diferencia = a.Diferencia.value_or(Currency());
+      c.ConDiferencia = a.Diferencia.has_value();
+      c.Numero = static_cast<std::int32_t>(l.NumeroAsiento);
+      c.Fila = a.Fila;
+      c.Cuenta = textos_.Numero(l.Cuenta);
+      c.TipoReg = textos_.Numero(l.TipoReg);
+      c.Mes = static_cast<std::uint8_t>(l.MesOperativo);
+      c.Periodo = static_cast<std::uint8_t>(periodoEnCurso_);
+      c.Debe = a.Debe;
+      delMes.push_back(c);
+    });
+  }
+
+  // Replaces every control row (those of all definitions: the table holds the last
+  // rebuild's) by this run's, in prepared batches. One step, so a retry starts over.
+  void EscribirControl(ado::Connection& cn) {
+    cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
+    const QString sql = TextoSentencia(kInsertarControl);
+    std::vector<QList<Variant>> lote;
+    lote.reserve(kLote);
+    const auto enviar = [&] {
+      if (!lote.empty()) cn.ExecuteBatch(sql, lote);
+      lote.clear();
+    };
+    for (const FilaControl& c : controles_) {
+      const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
+      lote.push_back({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo),
+                      Variant(periodos_.at(c.Periodo)), Variant(textos_.Texto(c.Cuenta)),
+                      Variant(static_cast<int>(c.Mes)), Variant(static_cast<int>(c.Numero)),
+                      c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(), Variant(textos_.Texto(c.TipoReg)),
+                      Variant(c.Importe), c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
+                      Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
+      if (lote.size() >= kLote) enviar();
+    }
+    enviar();
   }
 
   Procedimiento proc_;
-  ContextoAsignacion ctx_;
-  ado::Recordset control_;
-  QSet<QString> cuentasPrincipales_;
-  QSet<QString> procesados_;
+  QString codigo_;
+  AlmacenVelmar::DefinicionSaldos definicion_;
+  QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
+  std::optional<CuentasDefinicion> cuentas_;
+  QSet<QString> principales_;
+  QSet<int> mesesHechos_;
+  std::vector<FilaControl> controles_;
+  Textos textos_;
+  // The entry being read.
+  int periodoEnCurso_ = 0;
+  QString claveEnCurso_;
+  QString textoAsiento_;
+  std::vector<LineaDiario> lineas_;
+  QElapsedTimer reloj_;
   bool cancelado_ = false;
 };
 
