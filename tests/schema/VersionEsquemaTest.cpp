@@ -3,6 +3,7 @@
 // newer than the program is refused untouched.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqliteDialect.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -35,8 +37,9 @@ class VersionEsquemaTest : public ::testing::Test {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
+      SqliteDialect::Install(db);  // dropping a column re-reads the collated indexes
       QSqlQuery q(db);
-      for (const QString& s : sentencias) ASSERT_TRUE(q.exec(s)) << s.toStdString();
+      for (const QString& s : sentencias) ASSERT_TRUE(q.exec(s)) << s.toStdString() << " " << q.lastError().text().toStdString();
       db.close();
     }
     QSqlDatabase::removeDatabase(nombre);
@@ -70,12 +73,24 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
     static const QRegularExpression crear(
         QStringLiteral(R"(^\s*CREATE\s+(TABLE|VIEW)\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\S+))"),
         QRegularExpression::CaseInsensitiveOption);
+    // A later step may also add indexes and columns to earlier tables.
+    static const QRegularExpression indice(QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\S+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression columna(QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+COLUMN\s+(\S+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
     QStringList nuevas;
     for (const QString& s : EsquemaEmbebido::SentenciasDesde(v < 1 ? 1 : v)) {
       const auto m = crear.match(s);
       if (m.hasMatch()) {
         quitar.prepend(QStringLiteral("DROP %1 %2").arg(m.captured(1), m.captured(2)));
         nuevas << m.captured(2);
+      } else if (const auto i = indice.match(s); i.hasMatch()) {
+        quitar.prepend(QStringLiteral("DROP INDEX %1").arg(i.captured(1)));
+      } else if (const auto c = columna.match(s); c.hasMatch()) {
+        quitar.prepend(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(c.captured(1), c.captured(2)));
+        // The length checks name every column; the upgrade writes them again.
+        for (const char* cuando : {"insert", "update"})
+          quitar.prepend(QStringLiteral("DROP TRIGGER IF EXISTS velmar_largo_%1_%2").arg(c.captured(1), QLatin1String(cuando)));
       }
     }
     quitar << QStringLiteral("PRAGMA user_version = %1").arg(v);
