@@ -238,7 +238,8 @@ struct KTDLL::CorridaMayor {
                             "AND MV_ASIENTOS.Cuenta = %1.Cuenta WHERE MV_ASIENTOS.CUENTA = ? AND "
                             "MV_ASIENTOS.FECHA >= %2 AND MV_ASIENTOS.FECHA <= %3 AND (ESRESUMEN = 0) "
                             "ORDER BY MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
-                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA")
+                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
+                            "%1.NUMERO_ORIGEN, %1.LETRA_ORIGEN")
           .arg(v, d1, d2);
     }
     return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA >= ") + d1 +
