@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -41,6 +43,12 @@ Currency Importe(const Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return Currency();
   if (v.Type() == VarType::String) return Currency::FromText(v.ToString().trimmed());
   return v.ToCurrency();
+}
+
+// A text value for a column: never a null string, which some drivers bind as NULL.
+Variant Texto(QString texto) {
+  if (texto.isNull()) texto = QStringLiteral("");
+  return Variant(texto);
 }
 
 // The value as a date, when it is one (a date, or a text that reads as one).
@@ -130,13 +138,19 @@ struct KTDLL::CorridaMayor {
 
   // --- Statements ------------------------------------------------------------------
 
-  void Escribir(const Fila& fila) {
+  // Each kind of row has one statement, made ready once per run.
+  std::map<QString, std::unique_ptr<ado::Command>> comandos;
+
+  void Escribir(const QString& sentencia, const QList<Variant>& valores) {
+    auto& comando = comandos[sentencia];
+    if (!comando) comando = std::make_unique<ado::Command>(cn, sentencia);
     p.Paso([&] {
       lote.Antes();
-      cn.Execute(fila.Sentencia(), fila.valores);
+      comando->Execute(valores);
       lote.Despues();
     });
   }
+  void Escribir(const Fila& fila) { Escribir(fila.Sentencia(), fila.valores); }
 
   ado::Recordset Abrir(const QString& sql, const QList<Variant>& parametros) {
     ado::Recordset rs;
@@ -168,7 +182,7 @@ struct KTDLL::CorridaMayor {
                        "SUM(CASE WHEN [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END) AS IMPORTEHABER "
                        "FROM MV_ASIENTOS WHERE ") +
             rango + QStringLiteral(" AND CUENTA = ? AND (ESRESUMEN = 0)"),
-        {Variant(cuenta.trimmed())});
+        {Texto(cuenta.trimmed())});
     p.Paso([&] {
       debe = Importe(rs.Value(QStringLiteral("ImporteDebe")));
       haber = Importe(rs.Value(QStringLiteral("ImporteHaber")));
@@ -184,7 +198,7 @@ struct KTDLL::CorridaMayor {
                                              "IMPORTE, ID_Cotiz FROM MV_ASIENTOS WHERE ") +
                                   rango +
                                   QStringLiteral(" AND CUENTA = ? AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)"),
-                              {Variant(cuenta.trimmed())});
+                              {Texto(cuenta.trimmed())});
     ktdll::RecorrerHasta(p, rs, [&] {
       const Currency importe = Importe(rs.Value(QStringLiteral("IMPORTE")));
       const Currency tasa = Tasa(rs.Value(QStringLiteral("ID_Cotiz")));
@@ -205,17 +219,17 @@ struct KTDLL::CorridaMayor {
 
   void Cabecera() {
     Fila f;
-    f.Agregar(QStringLiteral("Usuario"), k.gUsuarioLogeado);
-    f.Agregar(QStringLiteral("CUENTA"), cuenta);
+    f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
+    f.Agregar(QStringLiteral("CUENTA"), Texto(cuenta));
     f.Agregar(QStringLiteral("Saldo_Anterior"), anterior);
-    f.Agregar(QStringLiteral("TituloCopiador"), copiador);
+    f.Agregar(QStringLiteral("TituloCopiador"), Texto(copiador));
     Escribir(f);
   }
 
   void FilaBalance() {
     Fila f;
-    f.Agregar(QStringLiteral("CUENTA"), cuenta);
-    f.Agregar(QStringLiteral("Usuario"), k.gUsuarioLogeado);
+    f.Agregar(QStringLiteral("CUENTA"), Texto(cuenta));
+    f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
     f.Agregar(QStringLiteral("Saldo_Anterior"), anterior);
     f.Agregar(QStringLiteral("[Importe-Debe]"), debe);
     f.Agregar(QStringLiteral("[Importe-Haber]"), haber);
@@ -250,7 +264,7 @@ struct KTDLL::CorridaMayor {
   // One movement row per journal line of the account within the period, with the
   // running balance.
   void Movimientos() {
-    ado::Recordset rs = Abrir(SentenciaMovimientos(), {Variant(cuenta.trimmed())});
+    ado::Recordset rs = Abrir(SentenciaMovimientos(), {Texto(cuenta.trimmed())});
     if (p.Abandonado() || !rs.IsOpen()) return;
     bool vacio = true;
     p.Paso([&] { vacio = rs.Eof(); });
@@ -295,25 +309,25 @@ struct KTDLL::CorridaMayor {
         if (const auto f = ComoFecha(fecha)) vencimiento = Variant(*f);
       const auto fechaLinea = ComoFecha(fecha);
       QList<Variant> v{
-          Variant(cuenta),
-          Variant(k.gUsuarioLogeado),
+          Texto(cuenta),
+          Texto(k.gUsuarioLogeado),
           Utilidades::NoNuloNum(rs.Value(QStringLiteral("numero asiento"))),
           fechaLinea ? Variant(*fechaLinea) : Variant::Null(),
-          Variant(detalle),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC")))),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Sucursal")))),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Numero")))),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("letra")))),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NroComprobanteBancario"))).trimmed()),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("OrdenDeCompra"))).trimmed()),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("IdVendedor")))),
-          Variant(copiador),
+          Texto(detalle),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC")))),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Sucursal")))),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Numero")))),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("letra")))),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NroComprobanteBancario"))).trimmed()),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("OrdenDeCompra"))).trimmed()),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("IdVendedor")))),
+          Texto(copiador),
           Variant(esDebe ? convertido : Currency()),
           Variant(esDebe ? Currency() : convertido),
           Variant(parcial),
           Variant(actual),
           Variant(periodo),
-          Variant(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Tipo_Reg"))).trimmed()),
+          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Tipo_Reg"))).trimmed()),
           vencimiento,
           Variant(fechaVto ? QStringLiteral("S") : QStringLiteral("N")),
       };
@@ -326,11 +340,7 @@ struct KTDLL::CorridaMayor {
                                       {"letra", "LETRA_ORIGEN"}};
         for (const auto& c : columnas) v << rs.Value(QString::fromLatin1(c[propio ? 0 : 1]));
       }
-      p.Paso([&] {
-        lote.Antes();
-        cn.Execute(sentencia, v);
-        lote.Despues();
-      });
+      Escribir(sentencia, v);
       return false;
     });
   }
@@ -382,7 +392,7 @@ struct KTDLL::CorridaMayor {
 
   bool BorrarFilas() {
     p.Paso([&] {
-      cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {Variant(k.gUsuarioLogeado.trimmed())});
+      cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {Texto(k.gUsuarioLogeado.trimmed())});
     });
     return !p.Abandonado();
   }
@@ -400,11 +410,11 @@ struct KTDLL::CorridaMayor {
       anterior = debe - haber;
       if (EsMayor) {
         Fila f;
-        f.Agregar(QStringLiteral("Usuario"), k.gUsuarioLogeado);
-        f.Agregar(QStringLiteral("CUENTA"), cuenta);
+        f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
+        f.Agregar(QStringLiteral("CUENTA"), Texto(cuenta));
         f.Agregar(QStringLiteral("Saldo_Anterior"), anterior);
         f.Agregar(QStringLiteral("Saldo_Actual"), anterior);
-        f.Agregar(QStringLiteral("TituloCopiador"), QString(""));
+        f.Agregar(QStringLiteral("TituloCopiador"), Texto(QString()));
         Escribir(f);
       }
       return false;

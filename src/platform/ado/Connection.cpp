@@ -4,6 +4,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlText.h"
+#include "platform/ado/SqliteDialect.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -253,6 +254,8 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 
   // Everything else goes through ODBC.
   {
+    const bool sqliteDriver = target.odbc.contains(QLatin1String("SQLITE3"), Qt::CaseInsensitive);
+    if (sqliteDriver) SqliteDialect::InstallOnNewHandles();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     db.setDatabaseName(target.odbc);
     const int timeout = d_->connectionTimeout > 0 ? d_->connectionTimeout : 15;
@@ -277,7 +280,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
       errors_.Add(mapped);
       RaisePlain(err::E_FAIL_, text);
     }
-    d_->engine = MakeOdbcEngine(db, target.kind);
+    d_->engine = MakeOdbcEngine(db, target.kind, sqliteDriver);
     d_->engine->SetCommandTimeout(d_->commandTimeout);
   }
   d_->qtName = name;
@@ -410,6 +413,23 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
   }
   if (rowsAffected) *rowsAffected = total;
   return result;
+}
+
+Command::Command(Connection& connection, const QString& sql) : cn_(connection), sql_(sql) {}
+
+void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
+  cn_.errors_.Clear();
+  cn_.d_->EnsureUsable(cn_);
+  Engine* engine = cn_.d_->engine.get();
+  if (engine != engine_) {  // first run, or the connection was opened again
+    text_ = engine->Translate(sql_);
+    engine_ = engine;
+  }
+  QList<QVariant> bound;
+  bound.reserve(parameters.size());
+  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, cn_.d_->kind);
+  const ResultSet r = cn_.d_->Run(cn_, text_, bound);
+  if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 
 int Connection::BeginTrans() {

@@ -824,8 +824,12 @@ ColumnType TypeFromOdbc(int sqlType, int length, int decimals) {
 
 class OdbcEngine final : public Engine {
  public:
-  OdbcEngine(QSqlDatabase db, EngineKind kind) : Engine(std::move(db)), kind_(kind) {}
+  OdbcEngine(QSqlDatabase db, EngineKind kind, bool sqliteDriver)
+      : Engine(std::move(db)), kind_(kind), sqliteDriver_(sqliteDriver) {}
   EngineKind Kind() const override { return kind_; }
+  QString Translate(const QString& statement) const override {
+    return sqliteDriver_ ? SqliteDialect::Rewrite(statement) : statement;
+  }
 
   [[noreturn]] void Fail(const QSqlError& error, bool atPrepare) {
     QString text = error.databaseText();
@@ -932,6 +936,7 @@ class OdbcEngine final : public Engine {
 
  private:
   EngineKind kind_;
+  bool sqliteDriver_;
 };
 
 }  // namespace
@@ -955,8 +960,8 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   return engine;
 }
 
-std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind) {
-  return std::make_unique<OdbcEngine>(std::move(db), kind);
+std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind, bool sqliteDriver) {
+  return std::make_unique<OdbcEngine>(std::move(db), kind, sqliteDriver);
 }
 
 }  // namespace ado

@@ -124,7 +124,9 @@ Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, b
 QList<Error> LostConnectionErrors(const QString& detail);
 
 std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path);
-std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind);
+// sqliteDriver: the ODBC driver is SQLite's own, so the statements take the
+// embedded engine's rewrites (its collations and functions come with every handle).
+std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind, bool sqliteDriver = false);
 
 // A table name the statement writes or reads alone ("SELECT ... FROM T [WHERE ...]"),
 // empty when it joins several tables or is no plain SELECT.
