@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <initializer_list>
+#include <tuple>
 
 namespace DemoEmpresa {
 
@@ -108,6 +109,17 @@ const Cuenta kPlan[] = {
     {"520302", "IMPUESTOS BANCARIOS"},
     {"52030201", "IMPUESTOS BANCARIOS"},
     {c::ImpuestoDebitos, "Impuesto a los Débitos y Créditos"},
+    {"5204", "AMORTIZACIONES"},
+    {"520401", "AMORTIZACIONES DE BIENES DE USO"},
+    {"52040101", "AMORTIZACIONES DEL EJERCICIO"},
+    {c::AmortRodados, "Amortización Rodados"},
+    {c::AmortMuebles, "Amortización Muebles y Útiles"},
+    {c::AmortAcumRodados, "Rodados - Amortización Acumulada"},
+    {c::AmortAcumMuebles, "Muebles y Útiles - Amortización Acumulada"},
+    {"4103", "RESULTADOS FINANCIEROS Y POR TENENCIA"},
+    {"410301", "RESULTADO POR EXPOSICIÓN A LA INFLACIÓN"},
+    {"41030101", "R.E.I."},
+    {c::Rei, "Resultado por Exposición a la Inflación"},
 };
 
 constexpr int kLargoImputable = 11;
@@ -323,6 +335,100 @@ void DefinicionVelmar(Carga& carga) {
                    {codigo, T(cuenta)});
 }
 
+// Fixed assets over four fiscal years: the earlier years closed, a monthly index for
+// each of them, assets bought in each year (one improved, one written off in the
+// current year, one with the calculation of two years already stored), so that the
+// calculation sheet has something of every kind to build and post.
+void BienesDeUso(Carga& carga) {
+  for (int anio = kAnio - 3; anio < kAnio; ++anio)
+    carga.Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, \"Fecha Desde\", \"fecha hasta\", "
+                                  "CERRADO, CANCELACION, CIERRE) VALUES (?, ?, ?, ?, 1, 0, 1)"),
+                   {anio, QStringLiteral("Ejercicio %1").arg(anio), QStringLiteral("%1-01-01 00:00:00").arg(anio),
+                    QStringLiteral("%1-12-31 00:00:00").arg(anio)});
+  // Two series that rise by a whole number each month from 100 in January of the
+  // first year: 3 (series 1, vehicles) and 2 (series 2, furniture).
+  for (int anio = kAnio - 3; anio <= kAnio; ++anio)
+    for (int mes = 1; mes <= 12; ++mes) {
+      const int n = 12 * (anio - (kAnio - 3)) + mes - 1;
+      carga.Ejecutar(QStringLiteral("INSERT INTO MA_INDAJUSTE (MES, [AÑO], INDICE1, INDICE2) VALUES (?, ?, ?, ?)"),
+                     {mes, anio, 100 + 3 * n, 100 + 2 * n});
+    }
+  const std::tuple<const char*, const char*, const char*, const char*> cuentasBienes[] = {
+      {c::Rodados, "1", c::AmortAcumRodados, c::AmortRodados},
+      {c::Muebles, "2", c::AmortAcumMuebles, c::AmortMuebles},
+  };
+  for (const auto& [cuenta, indice, acumulada, ejercicio] : cuentasBienes)
+    carga.Ejecutar(QStringLiteral("UPDATE MA_CUENTAS SET INDICE = ?, CODIGO_DEPREC_ACUMULADA = ?, "
+                                  "CODIGO_DEPREC_EJERCICIO = ? WHERE CODIGO = ?"),
+                   {T(indice), T(acumulada), T(ejercicio), T(cuenta)});
+
+  struct Bien {
+    int codigo;
+    const char* descripcion;
+    const char* cuenta;
+    const char* ejercicio;
+    const char* acumulada;
+    const char* compra;
+    double porcentaje;
+    const char* costo;
+    int vidaUtil;
+    const char* recupero;
+    const char* baja;
+  };
+  const Bien bienes[] = {
+      {1, "Camioneta utilitaria", c::Rodados, c::AmortRodados, c::AmortAcumRodados, "2022-03-15", 20, "3000000", 5,
+       "300000", nullptr},
+      {2, "Automóvil de la gerencia", c::Rodados, c::AmortRodados, c::AmortAcumRodados, "2024-07-10", 20, "1800000", 5,
+       "180000", nullptr},
+      {3, "Escritorios de oficina", c::Muebles, c::AmortMuebles, c::AmortAcumMuebles, "2023-01-20", 10, "450000", 10,
+       "0", "2025-06-30"},
+      {4, "Computadoras", c::Muebles, c::AmortMuebles, c::AmortAcumMuebles, "2025-04-01", 25, "1200000", 4, "0",
+       nullptr},
+      {5, "Equipos de aire acondicionado", c::Muebles, c::AmortMuebles, c::AmortAcumMuebles, "2022-11-02", 10,
+       "600000", 10, "60000", nullptr},
+  };
+  for (const Bien& b : bienes) {
+    const QString compra = T(b.compra);
+    carga.Ejecutar(QStringLiteral("INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA_CONTABLE, Cuenta_Ejercicio, "
+                                  "Cuenta_Acumulada, Fecha_Compra, Porcentaje, PERIODO, importe, COSTO, Vida_Util, "
+                                  "Valor_Recupero, Fecha_Baja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {b.codigo, T(b.descripcion), T(b.cuenta), T(b.ejercicio), T(b.acumulada),
+                    compra + QStringLiteral(" 00:00:00"), b.porcentaje, compra.left(4).toInt(), T(b.costo),
+                    T(b.costo), b.vidaUtil, T(b.recupero),
+                    b.baja ? QVariant(T(b.baja) + QStringLiteral(" 00:00:00")) : QVariant()});
+  }
+  carga.Ejecutar(QStringLiteral("INSERT INTO MA_BIENES_NOVEDADES (CODIGO, ID, DESCRIPCION, Porcentaje, COSTO, FECHA, "
+                                "PERIODO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {2, 1, QStringLiteral("Equipo de GNC"), 20, QStringLiteral("250000"),
+                  QStringLiteral("%1-02-05 00:00:00").arg(kAnio), kAnio});
+
+  // The first vehicle's calculation of its first two years, as a posting stores it.
+  struct Guardada {
+    int periodo;
+    const char* costo;
+    const char* coeficiente;
+    const char* caVc;
+    const char* recupero;
+    const char* depEjercicio;
+    const char* depAcumulada;
+    const char* depAjustada;
+    const char* difAjustada;
+  };
+  const Guardada guardadas[] = {
+      {kAnio - 3, "3000000", "1.2547", "3764100", "376410", "677538", "677538", "0", "0"},
+      {kAnio - 2, "3764100", "1.2707", "4783041.87", "478304.19", "860947.54", "1721895.08", "860947.54", "183409.54"},
+  };
+  int control = 0;
+  for (const Guardada& g : guardadas)
+    carga.Ejecutar(QStringLiteral("INSERT INTO MV_CALCULO_BIENES (CODIGO, ID, CUENTA, PERIODO, FECHA_CIERRE, "
+                                  "PERIODO_DE_CALCULO, COSTO, COEFICIENTE, CA_VC, Valor_Recupero, PORCENTAJE_DEP, "
+                                  "DEP_EJERCICIO, DEP_ACUMULADA, DEP_AJUSTADA, DIF_DEP_AJUSTADA, IDCONTROL) "
+                                  "VALUES (1, 0, ?, ?, ?, '12  ', ?, ?, ?, ?, 20, ?, ?, ?, ?, ?)"),
+                   {T(c::Rodados), g.periodo, QStringLiteral("%1-12-31 00:00:00").arg(g.periodo), T(g.costo),
+                    T(g.coeficiente), T(g.caVc), T(g.recupero), T(g.depEjercicio), T(g.depAcumulada),
+                    T(g.depAjustada), T(g.difAjustada), ++control});
+}
+
 }  // namespace
 
 // Every row of the demo company, in the caller's transaction.
@@ -335,6 +441,7 @@ void Contenido(QSqlDatabase& db) {
   Apertura(db);
   GeneradorDiario::Generar(db, kLineasDiario, kAnio, kSemilla);
   DefinicionVelmar(carga);
+  BienesDeUso(carga);
 }
 
 void Cargar(QSqlDatabase& db) {

@@ -1,8 +1,8 @@
 #pragma once
 // The demo company of a new embedded database: configuration, a chart of accounts
 // over the six code levels, the fiscal year, voucher types, a user with rights to
-// this program, a year of journal entries and one Velmar definition, so that a
-// first run shows real work.
+// this program, a year of journal entries, one Velmar definition and fixed assets
+// over four fiscal years, so that a first run shows real work.
 #include <QString>
 
 class QSqlDatabase;
@@ -44,6 +44,11 @@ inline constexpr const char* Servicios = "52010301001";
 inline constexpr const char* Publicidad = "52020101001";
 inline constexpr const char* GastosBancarios = "52030101001";
 inline constexpr const char* ImpuestoDebitos = "52030201001";
+inline constexpr const char* AmortAcumRodados = "12010101901";
+inline constexpr const char* AmortAcumMuebles = "12010201901";
+inline constexpr const char* AmortRodados = "52040101001";
+inline constexpr const char* AmortMuebles = "52040101002";
+inline constexpr const char* Rei = "41030101001";
 }  // namespace cuentas
 
 // Every row of the demo company, written in the caller's open transaction.

@@ -34,7 +34,9 @@ const PasoVersion kPasos[] = {
      {":/schema/sql/01_contabilidad.sql", ":/schema/sql/02_acceso.sql", ":/schema/sql/03_velmar.sql",
       ":/schema/sql/04_vistas.sql", ":/schema/sql/07_entries.sql", ":/schema/sql/12_purges.sql",
       ":/schema/sql/13_publications.sql"}},
-    {3, {":/schema/sql/09_auxledgers.sql"}},
+    {2, {":/schema/sql/05_velmar_control.sql"}},
+    {3, {":/schema/sql/08_assets.sql"}},
+    {4, {":/schema/sql/09_auxledgers.sql"}},
 };
 
 QStringList Leer(const char* nombre);

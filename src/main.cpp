@@ -3,6 +3,7 @@
 // when that screen closes.
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
+#include "assets/FrmTa_Bienes.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "publications/FrmBiblioGrafia.h"
 #include "publications/frmPublicaciones.h"
@@ -35,6 +36,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("FrmTransmisiones"), TrasIniciarSesion<FrmTransmisiones>());
   PantallaPrincipal::Registrar(QStringLiteral("frmPublicaciones"), TrasIniciarSesion<frmPublicaciones>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmBiblioGrafia"), TrasIniciarSesion<FrmBiblioGrafia>());
+  PantallaPrincipal::Registrar(QStringLiteral("FrmTa_Bienes"), TrasIniciarSesion<FrmTa_Bienes>());
 }
 }  // namespace
 

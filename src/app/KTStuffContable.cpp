@@ -305,7 +305,9 @@ QString Cfg(const QString& clave, QString* valorAux) {
   });
   p.Paso([&] { Datos::Db().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); });
   p.Paso([&] {
-    if (!rs.IsOpen() || rs.Eof()) {
+    // A recordset left closed by an abandoned open is an error of this reader too
+    // (3704), so the user's answer decides, never the blank of a missing key.
+    if (rs.Eof()) {
       resultado = QStringLiteral(" ");
       aux.clear();
     } else {
@@ -610,6 +612,12 @@ QString ArchivoEnCarpeta(const QString& carpeta, const QString& nombre) {
 void EjecutarReporte(const QString& menu) {
   if (menu.trimmed().isEmpty()) return;
   try {
+    // Without a runner there is nothing whose files could be checked: say so, as the
+    // runner itself would, rather than report damaged system files.
+    if (MotorReportes::Programa().isEmpty()) {
+      MsgBox(MotorReportes::kMensajeSinPrograma, vb::OKOnly + vb::Information, MotorReportes::kTituloAviso);
+      return;
+    }
     const QString carpeta = CarpetaPrograma();
     if (ArchivoEnCarpeta(carpeta, QStringLiteral("KT000R.EXE")).isEmpty()) {
       MsgBox(QStringLiteral("Error de integridad en los Archivos del sistema (KT000R), copie este "

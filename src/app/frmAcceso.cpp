@@ -387,7 +387,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& servidor, const QString& base, 
                            ValorCadena(servidor) + QStringLiteral(";") + QStringLiteral("Database =") +
                            ValorCadena(base) + QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(usuario) +
                            QStringLiteral(";") + QStringLiteral("Pwd=") + ValorCadena(clave) + QStringLiteral(";");
-    db.gCnn.Open(cadena, QString(), QString());
+    db.AbrirConexion(cadena);
   } catch (...) {
     resultado = false;
   }

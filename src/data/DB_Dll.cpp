@@ -5,6 +5,7 @@
 
 #include "data/DB_DllSentencias.h"
 #include "data/RegistroErrores.h"
+#include "platform/ado/ConnectionString.h"
 
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/Mensajes.h"
@@ -62,6 +63,7 @@ std::function<bool()> DB_Dll::Confidencialidad;
 std::function<QString()> DB_Dll::CarpetaPrograma;
 std::function<QString()> DB_Dll::NombrePrograma;
 std::function<void()> DB_Dll::TerminarPrograma;
+std::function<bool(const QString&, QString&, const QString&, QString*, QString*)> DB_Dll::SelectorGrilla;
 
 namespace {
 struct EntornoPorDefecto {
@@ -71,6 +73,7 @@ struct EntornoPorDefecto {
 
 void DB_Dll::RestablecerEntorno() {
   MostrarDialogoConexion = nullptr;
+  SelectorGrilla = nullptr;
   OcultarDialogoConexion = nullptr;
   Confidencialidad = [] { return false; };
   CarpetaPrograma = [] { return QCoreApplication::applicationDirPath(); };
@@ -182,7 +185,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
     try {
       if (paso == 4) {
         gCnn.SetCursorLocation(static_cast<ado::CursorLocation>(lCursor));
-        gCnn.Open(gConnString, QString(), QString());
+        AbrirConexion(gConnString);
         paso = 5;
       }
       if (paso == 5) {
@@ -241,6 +244,22 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
       gConnString = CadenaConexionServidor();
     }
   }
+}
+
+void DB_Dll::AbrirConexion(const QString& cadena) {
+  const QString faltante = ado::MissingNamedSqliteFile(cadena);
+  if (!faltante.isEmpty()) {
+    const QString texto = QStringLiteral("No existe el archivo de base de datos \"%1\".").arg(faltante);
+    gCnn.Errors().Clear();
+    gCnn.Errors().Add({ado::err::E_FAIL_, texto, QStringLiteral("SQLite"), QStringLiteral("08001"), 0});
+    throw ado::AdoError(ado::err::E_FAIL_, texto, QStringLiteral("SQLite"));
+  }
+  gCnn.Open(cadena, QString(), QString());
+}
+
+bool DB_Dll::QGridConsulta(const QString& Sentencia, QString& CampoDevuelto1, const QString& gCnnString,
+                           QString* CampoDevuelto2, QString* CampoDevuelto3) {
+  return SelectorGrilla && SelectorGrilla(Sentencia, CampoDevuelto1, gCnnString, CampoDevuelto2, CampoDevuelto3);
 }
 
 void DB_Dll::ReintentaConectar() {

@@ -61,6 +61,11 @@ class DB_Dll {
   void OpenServerADODB(bool PideParametrosSQL = false, long lCursor = 3,
                        const QString& ConnString = QString(), bool ValidaAdmin = true,
                        bool MuestraError = true);
+  // Opens gCnn on the string as written. Only the embedded default file is created
+  // when missing: an SQLite file named explicitly that does not exist is refused
+  // (E_FAIL, the reason in gCnn.Errors()), so a mistyped path never becomes a new,
+  // empty company.
+  void AbrirConexion(const QString& cadena);
   // Reopens gCnn with its current connection string; sets gOpenFlag.
   void ReintentaConectar();
   // Opens gCnn on a Microsoft Access file.
@@ -163,8 +168,12 @@ class DB_Dll {
   // Members of the interface that do nothing.
   void QConsulta(const QString& /*TB*/, const Variant& /*Rsp*/, const QString& /*Cl1*/, const QString& /*Cl2*/,
                  const QString& /*CmpDisplay*/ = QStringLiteral("Codigo"), const Variant& /*SQLWHERE*/ = Variant()) {}
-  void QGridConsulta(const QString& /*Sentencia*/, QString& /*CampoDevuelto1*/, const QString& /*gCnnString*/,
-                     QString* /*CampoDevuelto2*/ = nullptr, QString* /*CampoDevuelto3*/ = nullptr) {}
+  // The pick list over a statement's rows (the grid lookup, once SelectorGrilla is
+  // installed): the chosen row's values of the named columns come back in
+  // CampoDevuelto1..3. True when a row was chosen; otherwise every argument stays as
+  // passed.
+  bool QGridConsulta(const QString& Sentencia, QString& CampoDevuelto1, const QString& gCnnString,
+                     QString* CampoDevuelto2 = nullptr, QString* CampoDevuelto3 = nullptr);
 
   // --- Oracle dialect -----------------------------------------------------------------
   // The statement (or single word) in Oracle's dialect when gConnString names Oracle;
@@ -184,6 +193,11 @@ class DB_Dll {
   static std::function<QString()> NombrePrograma;
   // Ends the program at once, without clean-up (std::exit unless replaced).
   static std::function<void()> TerminarPrograma;
+  // The pick list behind QGridConsulta (the lookup subsystem installs its grid
+  // dialog). Unset: nothing is shown and nothing is chosen.
+  static std::function<bool(const QString& sentencia, QString& campo1, const QString& conexion, QString* campo2,
+                            QString* campo3)>
+      SelectorGrilla;
   // Back to the defaults above.
   static void RestablecerEntorno();
 

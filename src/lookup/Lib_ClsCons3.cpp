@@ -394,4 +394,26 @@ void Lib_ClsCons3::Instalar() {
     c.ConsultaSearch(sql, nullptr, QString(), nullptr, &condicion);
     return Utilidades::NoNuloTexto(c.ValorDevuelto).trimmed();
   });
+  DB_Dll::SelectorGrilla = [](const QString& sentencia, QString& campo1, const QString& conexion, QString* campo2,
+                              QString* campo3) {
+    Lib_ClsCons3& c = gConsulta();
+    QStringList extras;
+    for (QString* campo : {campo2, campo3})
+      if (campo) extras << *campo;
+    c.CampoDevuelto = campo1;
+    if (!conexion.isEmpty()) c.gConnString = conexion;
+    c.ConsultaSearch(sentencia, extras.isEmpty() ? nullptr : &extras);
+    // A cancel, the close box or no selected row all leave the value empty.
+    const QString valor = Utilidades::NoNuloTexto(c.ValorDevuelto);
+    if (valor.trimmed().isEmpty()) return false;
+    campo1 = valor;
+    const QStringList valores = c.Valores.value_or(QStringList());
+    int i = 0;
+    for (QString* campo : {campo2, campo3}) {
+      if (!campo) continue;
+      if (i < valores.size()) *campo = valores[i];
+      ++i;
+    }
+    return true;
+  };
 }

@@ -76,7 +76,8 @@ class Lib_ClsCons3 {
   // the settings-file search folders; empty when none exists.
   static QString ResolverArchivo(const QString& ruta);
 
-  // Connects the start-up routine and the account lookup to gConsulta().
+  // Connects the start-up routine, the account lookup and the data-access object's
+  // pick list (DB_Dll::QGridConsulta) to gConsulta().
   static void Instalar();
 
  private:

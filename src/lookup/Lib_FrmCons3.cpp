@@ -55,11 +55,6 @@ double ValorNumerico(const QString& texto) {
   return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
-QString Literal(const QString& texto) {
-  QString t = texto;
-  t.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
 
 // A colour of the runtime (red + green*256 + blue*65536).
 QColor ColorVb(const Variant& v) {
@@ -546,17 +541,11 @@ void Lib_FrmCons3::Filtrar(int indice) {
   QComboBox* caja = CmbSearch.value(indice);
   if (!caja) return;
   Pasar([&] {
-    sqlOrden_.clear();
-    const int orden = SQL.indexOf(QStringLiteral("order by"), 0, CI);
-    if (orden >= 0) {
-      sqlOrden_ = SQL.mid(orden);
-      sqlBase_ = SQL.left(orden);
-    }
-    const int grupo = SQL.indexOf(QStringLiteral("group by"), 0, CI);
-    if (grupo >= 0) {
-      sqlOrden_ = SQL.mid(grupo);
-      sqlBase_ = SQL.left(grupo);
-    }
+    // A statement this filter did not build (the first F5, or after "Nueva Busqueda")
+    // is the caller's own: cut it afresh; otherwise narrow the parts already kept.
+    if (!filtro_.Describe(SQL)) filtro_.Partir(SQL, {QStringLiteral("GROUP BY"), QStringLiteral("ORDER BY")});
+    sqlBase_ = filtro_.Base();
+    sqlOrden_ = filtro_.Cola();
     QString prefijo;
     if (sqlBase_.contains(QStringLiteral("stk_ma_articulos."), CI)) prefijo = QStringLiteral("stk_ma_articulos.");
     if (sqlBase_.contains(QStringLiteral("v_ma_articulos."), CI)) prefijo = QStringLiteral("v_ma_articulos.");
@@ -572,9 +561,7 @@ void Lib_FrmCons3::Filtrar(int indice) {
       }
       patron = texto + QStringLiteral("%");
     }
-    const QString clave = SQL.contains(QStringLiteral("where"), CI) ? QStringLiteral("and") : QStringLiteral("where");
-    const QString nuevo = sqlBase_ + QLatin1Char(' ') + clave + QLatin1Char(' ') + prefijo + camposCajas_.value(indice) +
-                          QStringLiteral(" like ") + Literal(patron) + QLatin1Char(' ') + sqlOrden_;
+    const QString nuevo = filtro_.Agregar(prefijo + camposCajas_.value(indice), patron);
     caja->setEditText(QString());
     SQL = nuevo;
     sqlBase_ = nuevo;
@@ -797,8 +784,9 @@ void Lib_FrmCons3::InformarFaltante() {
                        vb::YesNo | vb::Question, QStringLiteral("Atención!"));
   if (r != vb::Yes) return;
   const QString sql = QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) VALUES (") +
-                      Literal(Variant(QDateTime::currentDateTime()).ToString()) + QLatin1Char(',') +
-                      Literal(Utilidades::AlinearDerecha(codigo, 25)) + QLatin1Char(',') + Literal(descripcion.trimmed()) +
-                      QLatin1Char(',') + Literal(gDB().gUsuario) + QLatin1Char(')');
+                      FiltroConsulta::Literal(Variant(QDateTime::currentDateTime()).ToString()) + QLatin1Char(',') +
+                      FiltroConsulta::Literal(Utilidades::AlinearDerecha(codigo, 25)) + QLatin1Char(',') +
+                      FiltroConsulta::Literal(descripcion.trimmed()) +
+                      QLatin1Char(',') + FiltroConsulta::Literal(gDB().gUsuario) + QLatin1Char(')');
   gDB().EjecutaConsultaSQL(sql);
 }

@@ -7,6 +7,7 @@
 //
 // Sizes that the program keeps in twips (CONSULTASLEN.TVR) are converted at 15 twips
 // per pixel.
+#include "lookup/FiltroConsulta.h"
 #include "platform/util/Variant.h"
 #include "platform/ui/Twips.h"
 
@@ -148,4 +149,5 @@ class Lib_FrmCons3 : public QDialog {
   int columnaOrden_ = 0;
   bool descendente_ = false;
   QStringList camposCajas_;   // field name each search box filters on
+  FiltroConsulta filtro_;     // the F5 filter's parts
 };

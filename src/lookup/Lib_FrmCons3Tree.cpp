@@ -216,19 +216,10 @@ void Lib_FrmCons3Tree::BusquedaIncremental() {
 void Lib_FrmCons3Tree::Filtrar() {
   Pasar([&] {
     columnaCaja_ = QStringLiteral("Descripcion");
-    sqlOrden_.clear();
-    const int orden = SQL.indexOf(QStringLiteral("order by"), 0, CI);
-    if (orden >= 0) {
-      sqlBase_ = SQL.left(orden);
-      sqlOrden_ = SQL.mid(orden);
-    } else {
-      sqlBase_ = SQL;
-    }
-    QString patron = QStringLiteral("%") + CmbSearch_0->currentText() + QStringLiteral("%");
-    patron.replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString clave = SQL.contains(QStringLiteral("where"), CI) ? QStringLiteral("and") : QStringLiteral("where");
-    SQL = sqlBase_ + QLatin1Char(' ') + clave + QLatin1Char(' ') + columnaCaja_ + QStringLiteral(" like '") + patron +
-          QStringLiteral("' ") + sqlOrden_;
+    // The caller's statement is cut once; later filters narrow the kept parts.
+    if (!filtro_.Describe(SQL)) filtro_.Partir(SQL, {QStringLiteral("ORDER BY")});
+    sqlOrden_ = filtro_.Cola();
+    SQL = filtro_.Agregar(columnaCaja_, QStringLiteral("%") + CmbSearch_0->currentText() + QStringLiteral("%"));
     sqlBase_ = SQL;
   });
   Pasar([&] {

@@ -3,6 +3,7 @@
 // a tree of codes (a code hangs under the longest code that begins it; article
 // families under the parent the database names) and returns the chosen code's value,
 // confirmed in its table, or the ticked codes.
+#include "lookup/FiltroConsulta.h"
 #include "platform/util/Variant.h"
 
 #include <QDialog>
@@ -68,5 +69,6 @@ class Lib_FrmCons3Tree : public QDialog {
   QString sqlBase_;
   QString sqlOrden_;
   QString columnaCaja_;
+  FiltroConsulta filtro_;   // the F5 filter's parts
   bool copiando_ = false;
 };

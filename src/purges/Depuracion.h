@@ -1,13 +1,16 @@
 #pragma once
-// The deleting steps of the purge of old movements. Each step works on the shared
-// connection inside one server-side transaction of its own ("BEGIN TRANSACTION" ...
-// "COMMIT TRANSACTION" or "ROLLBACK TRANSACTION" as plain statements), and deletes
-// the rows dated up to and including the cut-off. A failing statement is told by the
-// connection's error list; it ends the step's batches and rolls the step back whole,
-// so a table is either purged or left as it was. Steps never raise.
+// The deleting steps of the purge of old movements. Each step is one unit of work
+// on the shared connection (the data layer's transaction guard): every statement
+// runs under the error contract, Retry runs it again, and Ignore or Abort end the
+// unit and roll it back, so a table is either purged whole or left as it was.
+// A step returns whether it committed; the screen stops the purge at the first
+// step that did not.
 //
-// The cut-off is a date text "dd/mm/yyyy" already checked by the caller; it enters
-// the statements only as a literal rebuilt from the parsed date.
+// Every row dated on the cut-off day or before it goes, whatever its time of day:
+// the statements compare FECHA below the day after the cut-off, written in the
+// engine's unambiguous form (Utilidades::FechaSQL), never as day-first text.
+// The batches pick rows by their identity (ID), so a row dated after the cut-off is
+// never deleted because it shares other columns with one before it.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -16,41 +19,59 @@ namespace Depuracion {
 
 // The cut-off as a date; invalid when the text is no date (31/02/2020 included).
 QDate LeerFecha(const QString& texto);
-// The cut-off as the quoted literal the statements compare FECHA with.
-QString LiteralFecha(const QString& fechaCorte);
+// The literal FECHA is compared below: the day after the cut-off.
+QString LimiteFecha(const QDate& corte);
 
 // One table of the batched pattern: the table and the FROM ... WHERE part that
-// selects its qualifying rows (the cut-off literal replaces %1).
+// selects its qualifying rows (the upper date bound replaces %1).
 struct TablaLotes {
   QString tabla;
   QString seleccion;
 };
-const TablaLotes& Tabla(const QString& paso);
+// The table of a pattern step by the step's name; null for an unknown name.
+const TablaLotes* Tabla(const QString& paso);
 
-// Twenty batches of 5 percent of the qualifying rows, then the rest. True when
-// the step committed.
-bool DepurarPorLotes(const TablaLotes& t, const QString& fechaCorte);
+// Twenty batches of 5 percent of the qualifying rows, then the rest, as one unit.
+// True when the step committed. `rutina` names the step in the error box.
+bool DepurarPorLotes(const QString& rutina, const TablaLotes& t, const QDate& corte);
 
-bool DepuraAplicaciones(const QString& fechaCorte);
-bool DepuraVCpteInsumos(const QString& fechaCorte);
-bool DepuraVCpteObserv(const QString& fechaCorte);
-bool DepuraVCpteTareas(const QString& fechaCorte);
-bool DepuraVCpteDoc(const QString& fechaCorte);
-bool DepuraVCpte(const QString& fechaCorte);
-bool DepuraCCpteInsumos(const QString& fechaCorte);
-bool DepuraCCpteObserv(const QString& fechaCorte);
-bool DepuraCCpteTareas(const QString& fechaCorte);
-bool DepuraCCpte(const QString& fechaCorte);
+bool DepuraAplicaciones(const QDate& corte);
+bool DepuraVCpteInsumos(const QDate& corte);
+bool DepuraVCpteObserv(const QDate& corte);
+bool DepuraVCpteTareas(const QDate& corte);
+bool DepuraVCpteDoc(const QDate& corte);
+bool DepuraVCpte(const QDate& corte);
+bool DepuraCCpteInsumos(const QDate& corte);
+bool DepuraCCpteObserv(const QDate& corte);
+bool DepuraCCpteTareas(const QDate& corte);
+bool DepuraCCpte(const QDate& corte);
 
 // The journal lines: ten batches of a tenth of the counted lines, then the rest,
-// with the operating window of journal dates widened meanwhile and put back after.
+// with the operating window of journal dates widened meanwhile and put back after
+// (after a rollback too). The date of the purge is kept inside the same unit.
 // `avance` receives 0..10 (the progress bar). True when the step committed.
-bool DepuraAsientos(const QString& fechaCorte, const std::function<void(int)>& avance = {});
+bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance = {});
 
-// Next opening-balance voucher id after the greatest one ("" or Null: the first).
+// Next opening-balance voucher id after the greatest one ("" or Null: the first);
+// empty when the number would no longer fit its 8 digits (the id its 13 characters).
 QString SiguienteComprobanteSI(const QString& mayor);
+
+// What the stock step will do at a cut-off, read before anything is deleted.
+struct PlanStock {
+  bool puede = true;    // false: refused, or a read failed (already reported)
+  bool saldos = false;  // movements in force up to the cut-off: balances to carry
+  QString id;           // the opening voucher's id, when there are balances
+  QString rechazo;      // the refusal to show; empty when there is none to show
+  int estilo = 0;       // its message box style and title
+  QString titulo;
+};
+PlanStock PlanificarStock(const QDate& corte);
+// Shows the plan's refusal, if any; true when the step cannot run.
+bool MostrarRechazo(const PlanStock& plan);
+
 // Stock balances up to the cut-off written as one opening voucher "SI" dated at the
-// cut-off, then the movements up to it deleted. True when something was committed.
-bool DepuraStock(const QString& fechaCorte);
+// cut-off, then the movements up to it deleted, as one unit. True when it committed
+// or had nothing to do; a refusal of the plan is shown and gives false.
+bool DepuraStock(const QDate& corte);
 
 }  // namespace Depuracion

@@ -24,17 +24,58 @@
 
 namespace {
 const QString kAviso = QStringLiteral("Aviso al operador");
+const QString kInexistente = QStringLiteral("Ejercicio inexistente!!!");
+const QString kAbierto = QStringLiteral("El Ejercicio a depurar debe estar cerrado");
 
-// The year typed or picked, as a whole number; 0 when the text is none.
-int NumeroEjercicio(const QString& texto, bool* ok) {
-  const int n = texto.trimmed().toInt(ok);
-  return *ok ? n : 0;
+// A refusal of a check: critical icon, the operator's title.
+void Rechazar(const QString& texto) { MsgBox(texto, vb::Critical, kAviso); }
+
+// The fiscal year that the box names, read with its number as a parameter.
+struct Ejercicio {
+  bool existe = false;
+  bool cerrado = false;
+  QString descripcion;
+  QDate hasta;
+};
+
+Ejercicio BuscarEjercicio(const QString& texto) {
+  Ejercicio e;
+  bool ok = false;
+  const int periodo = texto.trimmed().toInt(&ok);
+  if (!ok) return e;
+  Procedimiento p(QStringLiteral("CmdAceptar_Click"));
+  p.Paso([&] {
+    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ?"),
+                                           QList<Variant>{Variant(periodo)});
+    if (rs.Eof()) return;
+    e.existe = true;
+    e.cerrado = Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool();
+    e.descripcion = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")));
+    const Variant hasta = rs.Value(QStringLiteral("fecha hasta"));
+    if (!hasta.IsNull()) e.hasta = hasta.ToDate().date();
+  });
+  return e;
 }
 
-// The row of the fiscal year, read with the number as a parameter.
-ado::Recordset LeerEjercicio(int periodo) {
-  return gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ?"),
-                            QList<Variant>{Variant(periodo)});
+// The first fiscal year not closed whose days reach the cut-off: purging into it
+// would delete live journal lines (its opening balances among them) and change the
+// balances of a year still in use.
+QString EjercicioAbiertoAlcanzado(const QDate& corte, QDate* desde) {
+  QString periodo;
+  Procedimiento p(QStringLiteral("CmdAceptar_Click"));
+  p.Paso([&] {
+    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      if (Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool()) continue;
+      const Variant inicio = rs.Value(QStringLiteral("fecha desde"));
+      if (inicio.IsNull()) continue;
+      const QDate d = inicio.ToDate().date();
+      if (d > corte || (!periodo.isEmpty() && d >= *desde)) continue;
+      periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("PERIODO"))).trimmed();
+      *desde = d;
+    }
+  });
+  return periodo;
 }
 }  // namespace
 
@@ -167,23 +208,40 @@ void FrmDep::Campo_Valida(QWidget* caja) {
   else if (auto* e = qobject_cast<QLineEdit*>(caja)) texto = e->text();
   texto = texto.trimmed();
   const QString campo = caja->property("DataField").toString().trimmed();
-  auto rechazar = [](const QString& m) { MsgBox(m, vb::Critical, kAviso); };
   if (campo.compare(QStringLiteral("Ejercicio"), Qt::CaseInsensitive) == 0) {
-    if (texto.isEmpty()) return rechazar(QStringLiteral("Debe ingresar código de ejercicio"));
-    bool ok = false;
-    const int n = NumeroEjercicio(texto, &ok);
-    ado::Recordset rs;
-    if (ok) rs = LeerEjercicio(n);
-    if (!ok || rs.Eof()) return rechazar(QStringLiteral("Ejercicio inexistente!!!"));
-    lblDesc->setText(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))) +
-                     QStringLiteral("  (Fecha Fin del Ejercicio: ") +
-                     rs.Value(QStringLiteral("fecha hasta")).ToDate().date().toString(QStringLiteral("dd/MM/yyyy")) +
-                     QStringLiteral(")"));
-    if (!Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool())
-      rechazar(QStringLiteral("El Ejercicio a depurar debe estar cerrado"));
+    if (texto.isEmpty()) return Rechazar(QStringLiteral("Debe ingresar código de ejercicio"));
+    const Ejercicio e = BuscarEjercicio(texto);
+    if (!e.existe) return Rechazar(kInexistente);
+    lblDesc->setText(e.descripcion + QStringLiteral("  (Fecha Fin del Ejercicio: ") +
+                     e.hasta.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")"));
+    if (!e.cerrado) Rechazar(kAbierto);
   } else if (campo.compare(QStringLiteral("Fecha"), Qt::CaseInsensitive) == 0) {
-    if (!Depuracion::LeerFecha(texto).isValid()) rechazar(QStringLiteral("Debe ingresar una fecha válida!!!"));
+    if (!Depuracion::LeerFecha(texto).isValid()) Rechazar(QStringLiteral("Debe ingresar una fecha válida!!!"));
   }
+}
+
+bool FrmDep::Comprobar(QDate* corte) {
+  QDate d;
+  if (porEjercicio_) {
+    const Ejercicio e = BuscarEjercicio(txtFields->currentText());
+    if (!e.existe) return Rechazar(kInexistente), false;
+    if (!e.cerrado) return Rechazar(kAbierto), false;
+    if (!e.hasta.isValid()) return Rechazar(QStringLiteral("El Ejercicio a depurar no tiene una Fecha Fin válida!!!")), false;
+    d = e.hasta;
+  } else {
+    d = Depuracion::LeerFecha(txtFecha->text());
+    if (!d.isValid()) return Rechazar(QStringLiteral("Debe ingresar una fecha válida!!!")), false;
+    QDate desde;
+    const QString abierto = EjercicioAbiertoAlcanzado(d, &desde);
+    if (!abierto.isEmpty())
+      return Rechazar(QStringLiteral("La fecha de depuración alcanza el ejercicio %1, que no está cerrado (comienza el "
+                                     "%2): no se pueden depurar movimientos de un ejercicio abierto!!!")
+                          .arg(abierto, desde.toString(QStringLiteral("dd/MM/yyyy")))),
+             false;
+  }
+  if (Depuracion::MostrarRechazo(Depuracion::PlanificarStock(d))) return false;
+  if (corte) *corte = d;
+  return true;
 }
 
 bool FrmDep::ValidaDepuracion() {
@@ -197,6 +255,8 @@ bool FrmDep::ValidaDepuracion() {
     txtFecha->setFocus();
     return false;
   }
+  // Whatever the boxes' own checks said, nothing is deleted past a refusal.
+  if (!Comprobar(&corte_)) return false;
   const QString cr = QStringLiteral("\r");
   const QString pregunta =
       QStringLiteral("Se eliminarán físicamente los registros correspondientes al ejercicio seleccionado.") + cr + cr +
@@ -209,54 +269,66 @@ bool FrmDep::ValidaDepuracion() {
 }
 
 QString FrmDep::FechaDepuracion(const QString& ejercicio) {
-  if (!porEjercicio_) {
-    const QDate d = Depuracion::LeerFecha(txtFecha->text());
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-  }
-  bool ok = false;
-  const int n = NumeroEjercicio(ejercicio, &ok);
-  if (!ok) return QString();
-  QString fecha;
-  Procedimiento p(QStringLiteral("FechaDepuracion"));
-  p.Paso([&] {
-    ado::Recordset rs = LeerEjercicio(n);
-    if (!rs.Eof()) {
-      const QDate d = rs.Value(QStringLiteral("fecha hasta")).ToDate().date();
-      if (d.isValid()) fecha = d.toString(QStringLiteral("dd/MM/yyyy"));
-    }
-  });
-  return fecha;
+  const QDate d = porEjercicio_ ? BuscarEjercicio(ejercicio).hasta : Depuracion::LeerFecha(txtFecha->text());
+  return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 void FrmDep::Depurar() {
   if (enCurso_) return;
   if (!ValidaDepuracion()) return;
-  const QString corte = FechaDepuracion(txtFields->currentText());
-  if (corte.isEmpty()) {
-    // A year that names no row has no cut-off: nothing is deleted.
-    MsgBox(QStringLiteral("Ejercicio inexistente!!!"), vb::Critical, kAviso);
-    return;
-  }
+  const QDate corte = corte_;
+  // Children before parents, so that a stop leaves no row pointing at a deleted
+  // one: applications before the journal lines they apply, the journal lines and
+  // stock movements before the vouchers that produced them, each voucher family's
+  // details before its headers.
+  struct Paso {
+    QString tabla;
+    std::function<bool()> correr;
+  };
+  auto lotes = [&](const char* nombre) {
+    const QString rutina = QString::fromLatin1(nombre);
+    const Depuracion::TablaLotes* t = Depuracion::Tabla(rutina);
+    return Paso{t->tabla, [rutina, t, corte] { return Depuracion::DepurarPorLotes(rutina, *t, corte); }};
+  };
+  const QList<Paso> pasos{
+      lotes("DepuraAplicaciones"),
+      {QStringLiteral("MV_ASIENTOS"),
+       [&] {
+         PBDepurar->setRange(0, 10);
+         const bool ok = Depuracion::DepuraAsientos(corte, [this](int v) { PBDepurar->setValue(v); });
+         ImgBasura->setVisible(!ok);
+         return ok;
+       }},
+      {QStringLiteral("V_MV_STOCK"), [corte] { return Depuracion::DepuraStock(corte); }},
+      lotes("DepuraVCpteInsumos"),
+      lotes("DepuraVCpteObserv"),
+      lotes("DepuraVCpteTareas"),
+      lotes("DepuraVCpteDoc"),
+      lotes("DepuraVCpte"),
+      lotes("DepuraCCpteInsumos"),
+      lotes("DepuraCCpteObserv"),
+      lotes("DepuraCCpteTareas"),
+      lotes("DepuraCCpte"),
+  };
   enCurso_ = true;
   CmdAceptar->setEnabled(false);
   CmdCAncelar->setEnabled(false);
-  Depuracion::DepuraAplicaciones(corte);
-  PBDepurar->setRange(0, 10);
-  Depuracion::DepuraAsientos(corte, [this](int v) { PBDepurar->setValue(v); });
-  ImgBasura->setVisible(false);
-  Depuracion::DepuraStock(corte);
-  Depuracion::DepuraVCpteInsumos(corte);
-  Depuracion::DepuraVCpteObserv(corte);
-  Depuracion::DepuraVCpteTareas(corte);
-  Depuracion::DepuraVCpteDoc(corte);
-  Depuracion::DepuraVCpte(corte);
-  Depuracion::DepuraCCpteInsumos(corte);
-  Depuracion::DepuraCCpteObserv(corte);
-  Depuracion::DepuraCCpteTareas(corte);
-  Depuracion::DepuraCCpte(corte);
+  QString detenida;
+  for (const Paso& paso : pasos) {
+    if (paso.correr()) continue;
+    detenida = paso.tabla;
+    break;
+  }
   CmdAceptar->setEnabled(true);
   CmdCAncelar->setEnabled(true);
   enCurso_ = false;
+  if (!detenida.isEmpty()) {
+    MsgBox(QStringLiteral("Atención, la depuración se detuvo en la tabla %1, que quedó como estaba. Los pasos "
+                          "siguientes no se ejecutaron!!!")
+               .arg(detenida),
+           vb::Critical, kAviso);
+    return;
+  }
   MsgBox(QStringLiteral("        El proceso finalizó con éxito!!!        ") + QStringLiteral("\r") +
              QStringLiteral("Luego del proceso de depuración es recomendable realizar una compactación de la base de datos."),
          vb::Information, kAviso);

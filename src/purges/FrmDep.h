@@ -2,6 +2,7 @@
 // The purge screen "Depuraciones": deletes for good every movement dated up to a
 // cut-off, which is the end date of a closed fiscal year picked from the list or,
 // when the database holds no closed year, a typed date. Closing it ends the program.
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -20,8 +21,11 @@ class FrmDep : public QWidget {
   // The accounting object's launcher shows this screen.
   static void Instalar();
 
-  // True when the purge may run (boxes filled, the user said Yes).
+  // True when the purge may run (boxes filled, every check passed, the user said Yes).
   bool ValidaDepuracion();
+  // Every check that can refuse the purge, shown when one does: the year exists and
+  // is closed, or the typed date is one; the stock step can run at that cut-off.
+  bool Comprobar(QDate* corte = nullptr);
   // The cut-off "dd/mm/yyyy"; empty when the year names no row or the date is none.
   QString FechaDepuracion(const QString& ejercicio);
   // Checks one box (txtFields or txtFecha) and reports a refusal.
@@ -51,4 +55,5 @@ class FrmDep : public QWidget {
   void Form_Load();
   bool porEjercicio_ = false;
   bool enCurso_ = false;  // a purge runs: no second one, no closing
+  QDate corte_;
 };

@@ -3,6 +3,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 const QString kAviso = QStringLiteral("Aviso al operador");
@@ -94,83 +96,85 @@ void FrmTransmisiones::CmdAnular_Click() {
     return;
   bool ok = false;
   const int n = item->text(0).trimmed().toInt(&ok);
-  if (ok && n >= INT16_MIN && n <= INT16_MAX) Anular_Transmision(static_cast<std::int16_t>(n));
+  if (ok) Anular_Transmision(n);
   Cargar_Transmisiones();
 }
 
-bool FrmTransmisiones::Anular_Transmision(std::int16_t n) {
-  ado::Connection& cn = gDB().gCnn;
+bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
   ado::Recordset lineas, lote;
-  bool enTransaccion = false, progreso = false;
-  // Leaving after an error report ends the transaction and the window: nothing of
-  // the batch is deleted unless the whole of it was.
-  auto terminar = [&] {
-    if (progreso) Progreso::Terminar();
-    if (enTransaccion) {
-      try {
-        cn.RollbackTrans();
-      } catch (...) {
-      }
-    }
+  Procedimiento p{QString()};
+  auto cerrar = [&] {
     gDB().CierraRecordset(lineas);
     gDB().CierraRecordset(lote);
   };
-  Procedimiento p{QString()};
   p.Paso([&] {
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE NRO_TRANSMISION = %1").arg(n), lineas, nullptr, 2, 3);
   });
   p.Paso([&] {
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TESTIGO_RECEPCION WHERE ID = %1").arg(n), lote, nullptr, 2, 3);
   });
-  p.Paso([&] {
-    cn.BeginTrans();
-    enTransaccion = true;
-  });
-  if (p.Abandonado()) return terminar(), false;
+  if (p.Abandonado()) return cerrar(), false;
   if (!lineas.IsOpen() || lineas.Eof()) {
     MsgBox(QStringLiteral("La Recepción seleccionada no tiene registros"), vb::Critical, QStringLiteral("Aviso al operador!!!"));
-    terminar();
-    return false;
+    return cerrar(), false;
   }
+  // Without its row the batch could not be marked, and its lines would be gone
+  // with nothing to tell that it was annulled.
+  if (!lote.IsOpen() || lote.Eof()) {
+    MsgBox(QStringLiteral("La Recepción %1 no tiene su registro de control en TESTIGO_RECEPCION: no se puede "
+                          "anular!!!")
+               .arg(n),
+           vb::Critical, kAviso);
+    return cerrar(), false;
+  }
+
+  // One unit: every line and the mark, or nothing, whatever the answer to an error.
+  p.SetIgnorarTermina(true);
+  std::unique_ptr<Transaccion> t;
+  if (!p.Paso([&] { t = std::make_unique<Transaccion>(gDB().gCnn); })) return cerrar(), false;
   Progreso::Abrir(QStringLiteral("Anulación de Recepción de Datos"), false);
-  progreso = true;
   bool cancelado = false;
+  long resumen = 0;
   auto txt = [&](const char* c) { return Utilidades::NoNuloTexto(lineas.Value(QString::fromLatin1(c))).trimmed(); };
-  while (!p.Abandonado() && !lineas.Eof()) {
-    p.Paso([&] {
-      Progreso::Avanzar(cancelado, QStringLiteral("Anulando : ") + txt("Cuenta"),
-                        txt("TC") + QLatin1Char(' ') + QStringLiteral("%1").arg(txt("Sucursal").toInt(), 4, 10, QLatin1Char('0')) +
-                            QLatin1Char('-') + QStringLiteral("%1").arg(txt("Numero").toLongLong(), 8, 10, QLatin1Char('0')) +
-                            txt("letra"));
-    });
-    long resumen = 0;
-    p.Paso([&] { resumen = static_cast<long>(Utilidades::NoNuloNum(lineas.Value(QStringLiteral("contabilizado"))).ToLong()); });
+  while (!lineas.Eof()) {
+    if (!t->Paso(p, [&] {
+          Progreso::Avanzar(cancelado, QStringLiteral("Anulando : ") + txt("Cuenta"),
+                            txt("TC") + QLatin1Char(' ') +
+                                QStringLiteral("%1").arg(txt("Sucursal").toInt(), 4, 10, QLatin1Char('0')) +
+                                QLatin1Char('-') +
+                                QStringLiteral("%1").arg(txt("Numero").toLongLong(), 8, 10, QLatin1Char('0')) +
+                                txt("letra"));
+          resumen = static_cast<long>(Utilidades::NoNuloNum(lineas.Value(QStringLiteral("contabilizado"))).ToLong());
+        }))
+      break;
     if (resumen > 0) {
-      terminar();
-      MsgBox(QStringLiteral("No se puede Anular esta Recepción ya se ha realizado el asiento resumen correspondiente "
-                            "de los mismos (Asiento Resumen ") +
-                 QString::number(resumen) + QLatin1Char(')'),
-             vb::Critical, kAviso);
-      return false;
+      t->Fallar();
+      break;
     }
-    p.Paso([&] { lineas.Delete(); });
-    p.Paso([&] {
-      if (!lineas.Eof()) lineas.MoveNext();
-    });
+    if (!t->Paso(p, [&] { lineas.Delete(); })) break;
+    // Deleting the last row leaves the recordset at its end.
+    if (!t->Paso(p, [&] {
+          if (!lineas.Eof()) lineas.MoveNext();
+        }))
+      break;
   }
-  p.Paso([&] {
+  t->Paso(p, [&] {
     lote(QStringLiteral("ANULADA")) = Variant(true);
     lote.Update();
   });
-  if (p.Abandonado()) return terminar(), false;
   Progreso::Terminar();
-  progreso = false;
-  p.Paso([&] {
-    cn.CommitTrans();
-    enTransaccion = false;
-  });
-  terminar();
-  return !p.Abandonado();
+  const bool anulada = t->Confirmar();
+  t.reset();
+  cerrar();
+  if (resumen > 0) {
+    MsgBox(QStringLiteral("No se puede Anular esta Recepción ya se ha realizado el asiento resumen correspondiente "
+                          "de los mismos (Asiento Resumen ") +
+               QString::number(resumen) + QLatin1Char(')'),
+           vb::Critical, kAviso);
+  } else if (!anulada) {
+    Transaccion::AvisarNadaGrabado(kAviso);
+  }
+  return anulada;
 }
 
 void FrmTransmisiones::resizeEvent(QResizeEvent* event) {

@@ -18,8 +18,8 @@ class FrmTransmisiones : public QWidget {
   ~FrmTransmisiones() override;
 
   void Cargar_Transmisiones();
-  // Annuls the batch; true when it committed.
-  bool Anular_Transmision(std::int16_t n);
+  // Annuls the batch, all or nothing; true when it committed.
+  bool Anular_Transmision(std::int32_t n);
 
   void ListView1_ItemClick(QTreeWidgetItem* item);
   void CmdAnular_Click();

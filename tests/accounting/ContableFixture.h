@@ -27,6 +27,7 @@ class ContableFixture : public BaseConectadaFixture {
     DB_Dll::RestablecerEntorno();
     KTDLL::RestablecerPantallas();
     ASSERT_NO_FATAL_FAILURE(AbrirBase());
+    if (contenido_ == TempDatabase::ConDemo) fixtures::SoloEjercicioActual(Cn());
     KTStuffContable::gPeriodo = QStringLiteral("2025");
   }
 

@@ -52,8 +52,10 @@ TEST_F(ConfiguracionTest, UnErrorDeLecturaVaAlDialogoConLaRutinaCfg) {
   mensajes_.answers.enqueue(vb::Abort);
   mensajes_.answers.enqueue(vb::Abort);
   const QString valor = Cfg("PERIODO");
-  EXPECT_TRUE(valor.trimmed().isEmpty()) << valor.toStdString();
-  EXPECT_FALSE(mensajes_.shown.isEmpty());
+  // Abandoned: empty text, never the one blank of a missing key.
+  EXPECT_EQ(valor, "");
+  ASSERT_FALSE(mensajes_.shown.isEmpty());
+  EXPECT_TRUE(mensajes_.shown.last().text.startsWith("Rutina: Cfg")) << mensajes_.shown.last().text.toStdString();
 }
 
 TEST_F(ConfiguracionTest, IniContableCargaLasBanderas) {

@@ -102,6 +102,17 @@ TEST_F(LanzadoresTest, EjecutarReporteCorreRpKt040SinLaClaveEnLaLineaDeComandos)
   EjecutarReporte("   ");  // blank: nothing, not even the check
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 
+  {
+    MotorReportes::SetPrograma(QString());
+    const VariableDeEntorno sinRunner("VELMAR_REPORT_RUNNER", QByteArray());
+    EjecutarReporte("RP_Velmar");  // no runner configured: says so, nothing about KT000R
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_EQ(mensajes_.shown[0].text, MotorReportes::kMensajeSinPrograma);
+    EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
+    mensajes_.shown.clear();
+    MotorReportes::SetPrograma(Grabador("runner", salida));
+  }
+
   EjecutarReporte("RP_Velmar");  // KT000R.EXE missing
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text,

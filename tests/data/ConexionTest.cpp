@@ -7,6 +7,7 @@
 #include "platform/ui/DialogoArchivo.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -207,6 +208,28 @@ TEST_F(Conexion, SiYElDialogoCorrigeLosDatosConecta) {
   EXPECT_EQ(ocultado, 1);
   EXPECT_EQ(gDB().gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=;Database =CONTA;UId=ANA;Pwd=secreta;"));
   EXPECT_EQ(gDB().gCnn.Errors().Count(), 0);
+}
+
+TEST_F(Conexion, UnArchivoSqliteNombradoQueNoExisteSeRechazaSinCrearlo) {
+  gDB().gCnn.Close();
+  const QString ruta = carpeta.filePath(QStringLiteral("no/existe/x.db"));
+  int dialogos = 0;
+  DB_Dll::MostrarDialogoConexion = [&](DatosConexion&) {
+    ++dialogos;
+    return false;
+  };
+  for (const QString& servidor : {QStringLiteral("sqlite:") + ruta, ruta}) {
+    mensajes.shown.clear();
+    mensajes.answers.enqueue(vb::Yes);
+    gDB().gServidor = servidor;
+    gDB().OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("No existe el archivo de base de datos \"") + ruta + "\"."))
+        << mensajes.shown[0].text.toStdString();
+  }
+  EXPECT_EQ(dialogos, 2);
+  EXPECT_FALSE(QFileInfo::exists(carpeta.filePath(QStringLiteral("no"))));
 }
 
 TEST_F(Conexion, CancelarElDialogoDesdeElCuadroDeErrorDejaLaBanderaBaja) {

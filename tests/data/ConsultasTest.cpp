@@ -254,6 +254,10 @@ TEST_F(Esquema, ExisteTablaSinMirarMayusculasNiBlancos) {
 
 TEST_F(Esquema, UnaBaseVaciaNoTieneTablas) {
   QTemporaryDir otra;
+  // An empty file is an empty SQLite database; a named file is never created.
+  QFile vacia(otra.filePath(QStringLiteral("vacia.db")));
+  ASSERT_TRUE(vacia.open(QIODevice::WriteOnly));
+  vacia.close();
   DB_Dll db;
   db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + otra.filePath(QStringLiteral("vacia.db")),
                      false, true);

@@ -25,6 +25,7 @@ class EntriesAFixture : public BaseConectadaFixture {
     ResetGlobalDB();
     DB_Dll::RestablecerEntorno();
     ASSERT_NO_FATAL_FAILURE(AbrirBase());
+    fixtures::SoloEjercicioActual(Cn());
     asiento = std::make_unique<Lbc_Asiento>();
   }
 

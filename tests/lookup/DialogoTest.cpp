@@ -22,7 +22,7 @@ TEST_F(Dialogo, F5FiltraConApostrofeYAcumulaCondiciones) {
   f.Cargar();
   QTest::keyClicks(f.CmbSearch[1], "O'Brien");
   QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
-  EXPECT_EQ(f.SQL.trimmed(), "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO  where DESCRIPCION like 'O''Brien%' ORDER BY CODIGO");
+  EXPECT_EQ(f.SQL.trimmed(), "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO where DESCRIPCION like 'O''Brien%' ORDER BY CODIGO");
   EXPECT_EQ(Textos(f.ListView1), (QStringList{"Q1", "Q3"}));
   QTest::keyClicks(f.CmbSearch[0], "q3");
   QTest::keyClick(f.CmbSearch[0], Qt::Key_F5);
@@ -194,7 +194,7 @@ TEST_F(Dialogo, ArbolCuelgaCadaCodigoDeSuPrefijoMasLargo) {
   u.Cargar();
   QTest::keyClicks(u.CmbSearch_0, "d'");
   QTest::keyClick(u.CmbSearch_0, Qt::Key_F5);
-  EXPECT_EQ(u.SQL, "SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES  where Descripcion like '%d''%' ORDER BY IDPOSICION");
+  EXPECT_EQ(u.SQL, "SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES where Descripcion like '%d''%' ORDER BY IDPOSICION");
   EXPECT_EQ(u.Nodos().size(), 1);
 }
 

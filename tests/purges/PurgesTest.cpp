@@ -2,9 +2,11 @@
 #include "app/AppFixture.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "purges/Depuracion.h"
 #include "purges/FrmDep.h"
 #include "purges/FrmTransmisiones.h"
+#include "support/Fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,16 +14,33 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 namespace {
+
+const QDate kCorte(2024, 12, 31);
+
+// The tables of the purge, in the order it purges them.
+const QStringList kTablas{"MV_APLICACION",    "MV_ASIENTOS",      "V_MV_STOCK",      "V_MV_CPTEINSUMOS",
+                          "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS",  "V_MV_CPTEDOC",    "V_MV_CPTE",
+                          "C_MV_CPTEINSUMOS", "C_MV_CPTE_OBSERV", "C_MV_CPTETAREAS", "C_MV_CPTE"};
+
+const QString kExito =
+    "        El proceso finalizó con éxito!!!        \rLuego del proceso de depuración es recomendable realizar "
+    "una compactación de la base de datos.";
 
 class Purges : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
     Conectar();
+    fixtures::SoloEjercicioActual(gDB().gCnn);
   }
+
+ public:
   void Sql(const QString& sql, const QList<Variant>& p = {}) { gDB().gCnn.Execute(sql, p); }
   // Schema objects with a body (triggers) go through a handle of their own.
   void Disparador(const QString& sql) {
@@ -35,6 +54,11 @@ class Purges : public AppFixture {
     }
     QSqlDatabase::removeDatabase("purges_ddl");
   }
+  void RechazarBorrado(const QString& tabla, const QString& condicion = "1") {
+    Disparador(QStringLiteral("CREATE TRIGGER NO_BORRAR_%1 BEFORE DELETE ON %1 WHEN %2 "
+                              "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END")
+                   .arg(tabla, condicion));
+  }
   long Contar(const QString& sql) {
     ado::Recordset rs = gDB().gCnn.Execute(sql);
     return static_cast<long>(rs.Fields().Item(0).Value().ToLong());
@@ -43,6 +67,11 @@ class Purges : public AppFixture {
     ado::Recordset rs = gDB().gCnn.Execute(sql);
     return rs.Eof() ? QStringLiteral("<none>") : rs.Fields().Item(0).Value().ToString();
   }
+  QMap<QString, long> Filas() {
+    QMap<QString, long> m;
+    for (const QString& t : kTablas) m[t] = Contar("SELECT COUNT(*) FROM " + t);
+    return m;
+  }
   void Linea(const QString& fecha, int asiento, int secuencia, const QString& numero, int transmision = 0,
              int contabilizado = 0) {
     Sql("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", TIPO_REG, SECUENCIA, CUENTA, FECHA, "
@@ -50,20 +79,23 @@ class Purges : public AppFixture {
         "VALUES ('2024', 1, ?, 'TEST', ?, '1110101', ?, 'D', 10, 'FC', '0001', ?, 'A', ?, ?)",
         {asiento, secuencia, fecha, numero, transmision, contabilizado});
   }
-  void EjercicioCerrado(int periodo, bool cerrado = true, bool cierre = false) {
+  void Ejercicio(int periodo, bool cerrado = true, bool cierre = false) {
     Sql("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, \"Fecha Desde\", \"fecha hasta\", CERRADO, CANCELACION, CIERRE) "
         "VALUES (?, ?, ?, ?, ?, 0, ?)",
         {periodo, QStringLiteral("Ejercicio %1").arg(periodo), QStringLiteral("%1-01-01 00:00:00").arg(periodo),
          QStringLiteral("%1-12-31 00:00:00").arg(periodo), cerrado ? 1 : 0, cierre ? 1 : 0});
   }
-  // Movements on both sides of 31/12/2024 in every table the purge touches.
+  // Movements on both sides of 31/12/2024 in every table the purge touches; rows of
+  // the cut-off day carry a time of day.
   void Movimientos() {
-    for (int i = 1; i <= 25; ++i) Linea(QStringLiteral("15/06/2024"), 900 + i, 1, QStringLiteral("%1").arg(i, 8, 10, QChar('0')));
-    Linea(QStringLiteral("31/12/2024"), 990, 1, QStringLiteral("00000990"));
-    Linea(QStringLiteral("02/01/2025"), 991, 1, QStringLiteral("00000991"));
+    for (int i = 1; i <= 25; ++i) Linea("15/06/2024", 900 + i, 1, QStringLiteral("%1").arg(i, 8, 10, QChar('0')));
+    Linea("31/12/2024 18:30:00", 990, 1, "00000990");
+    Linea("02/01/2025", 991, 1, "00000991");
+    // The same entry, sequence, month, period and type as the first line of June.
+    Linea("03/01/2025", 901, 1, "00009999");
     Sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA) VALUES ('1110101','FC','0001','00000001','A')");
     Sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA) VALUES ('1110101','FC','0001','00000991','A')");
-    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000001A','10/10/2024')");
+    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000001A','31/12/2024 23:59:59')");
     Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000002A','10/01/2025')");
     for (const char* t : {"V_MV_CPTEINSUMOS", "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS", "V_MV_CPTEDOC"}) {
       Sql(QStringLiteral("INSERT INTO %1 (TC, IDCOMPROBANTE) VALUES ('FC','000100000001A')").arg(t));
@@ -75,180 +107,320 @@ class Purges : public AppFixture {
       Sql(QStringLiteral("INSERT INTO %1 (TC, CUENTA, IDCOMPROBANTE) VALUES ('FC','P1','000100000001A')").arg(t));
       Sql(QStringLiteral("INSERT INTO %1 (TC, CUENTA, IDCOMPROBANTE) VALUES ('FC','P1','000100000002A')").arg(t));
     }
+    Stock("10/05/2024", "A1", "1", 10);
+    Stock("11/05/2024", "A1", "1", -3);
+    Stock("31/12/2024 10:00:00", "A1", "2", 4);
+    Stock("13/05/2024", "A1", "1", 100, 1);
+    Stock("05/01/2025", "A1", "1", 7);
   }
+  // What each table holds after a whole purge of Movimientos() at 31/12/2024.
+  QMap<QString, long> Restantes(long diarioPosterior) {
+    QMap<QString, long> m;
+    for (const QString& t : kTablas) m[t] = 1;
+    m["MV_ASIENTOS"] = diarioPosterior;
+    m["V_MV_STOCK"] = 3;  // two opening rows and the movement of January
+    return m;
+  }
+  long DiarioPosterior() { return Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA >= '20250101'"); }
   void Stock(const QString& fecha, const QString& articulo, const QString& deposito, double cantidad, int anulado = 0,
              const QString& tc = QStringLiteral("RE"), const QString& id = QStringLiteral("000100000001R")) {
     Sql("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, SECUENCIA, FECHA, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
         "IDDEPOSITO, ANULADO) VALUES (?, ?, 1, ?, ?, ?, 'UN', ?, ?, ?)",
         {tc, id, fecha, articulo, QStringLiteral("Artículo ") + articulo, cantidad, deposito, anulado});
   }
-  void TipoSI() {
-    Sql("INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION) VALUES ('  SI', 'Saldo inicial')");
+  void TipoSI() { Sql("INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION) VALUES ('  SI', 'Saldo inicial')"); }
+  // Presses Aceptar on the year given, answering Yes to the question and then `respuestas`.
+  void Aceptar(FrmDep& f, const QString& ejercicio, const QList<int>& respuestas = {}) {
+    f.txtFields->setEditText(ejercicio);
+    mensajes_.shown.clear();
+    mensajes_.answers.clear();
+    mensajes_.answers.enqueue(vb::Yes);
+    for (int r : respuestas) mensajes_.answers.enqueue(r);
+    f.CmdAceptar->click();
   }
-  // A screen answered from the script, never shown.
-  std::unique_ptr<FrmDep> Pantalla() {
-    auto f = std::make_unique<FrmDep>();
-    return f;
+  bool Preguntado() const {
+    for (const auto& m : mensajes_.shown)
+      if (m.style == (vb::YesNo | vb::Information)) return true;
+    return false;
   }
 };
 
-TEST_F(Purges, PorEjercicioBorraHastaElCierreYDejaLoDemas) {
-  EjercicioCerrado(2024);
+TEST_F(Purges, PorEjercicioBorraTodoElDiaDelCierreYDejaLoDemas) {
+  Ejercicio(2024);
   Movimientos();
   TipoSI();
-  Stock("10/05/2024", "A1", "1", 10);
-  Stock("11/05/2024", "A1", "1", -3);
-  Stock("12/05/2024", "A1", "2", 4);
-  Stock("13/05/2024", "A1", "1", 100, 1);
-  Stock("05/01/2025", "A1", "1", 7);
-  const long demo2025 = Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA > '31/12/2024'");
+  const long posterior = DiarioPosterior();
 
-  auto f = Pantalla();
-  ASSERT_TRUE(f->PorEjercicio());
-  ASSERT_EQ(f->txtFields->count(), 1);
-  f->txtFields->setEditText("2024");
-  mensajes_.shown.clear();
-  mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::Yes);
-  f->CmdAceptar->click();
+  FrmDep f;
+  ASSERT_TRUE(f.PorEjercicio());
+  ASSERT_EQ(f.txtFields->count(), 1);
+  Aceptar(f, "2024");
 
   ASSERT_GE(mensajes_.shown.size(), 2);
   EXPECT_EQ(mensajes_.shown.first().title, "Aviso al operador");
   EXPECT_EQ(mensajes_.shown.first().style, vb::YesNo | vb::Information);
-  EXPECT_EQ(mensajes_.shown.last().text,
-            "        El proceso finalizó con éxito!!!        \rLuego del proceso de depuración es recomendable realizar "
-            "una compactación de la base de datos.");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA <= '31/12/2024'"), 0);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA > '31/12/2024'"), demo2025);
-  EXPECT_EQ(Valor("SELECT GROUP_CONCAT(NUMERO) FROM MV_ASIENTOS WHERE TIPO_REG = 'TEST'"), "00000991");
+  EXPECT_EQ(mensajes_.LastText(), kExito) << Textos().join("|").toStdString();
+  EXPECT_EQ(Filas(), Restantes(posterior));
+  // The line of the cut-off day at 18:30 went; the January line that shares the
+  // June line's entry, sequence, month, period and type stayed.
+  EXPECT_EQ(Valor("SELECT GROUP_CONCAT(NUMERO) FROM MV_ASIENTOS WHERE TIPO_REG = 'TEST'"), "00000991,00009999");
   EXPECT_EQ(Valor("SELECT NUMERO FROM MV_APLICACION"), "00000991");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_APLICACION"), 1);
   for (const char* t : {"V_MV_CPTE", "V_MV_CPTEINSUMOS", "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS", "V_MV_CPTEDOC", "C_MV_CPTE",
                         "C_MV_CPTEINSUMOS", "C_MV_CPTE_OBSERV", "C_MV_CPTETAREAS"}) {
     EXPECT_EQ(Valor(QStringLiteral("SELECT GROUP_CONCAT(IDCOMPROBANTE) FROM %1").arg(t)), "000100000002A") << t;
   }
-  // Opening balances per article and deposit, the annulled movement left out.
+  // Opening balances per article and deposit, the annulled movement left out, dated
+  // at the cut-off.
   EXPECT_EQ(Valor("SELECT GROUP_CONCAT(IDDEPOSITO || ':' || CANTIDAD || ':' || SECUENCIA, ' ') FROM "
                   "(SELECT * FROM V_MV_STOCK WHERE TC = 'SI' ORDER BY SECUENCIA)"),
             "1:7.0:1 2:4.0:2");
   EXPECT_EQ(Valor("SELECT DISTINCT IDCOMPROBANTE || '|' || CONTROLADOPOR FROM V_MV_STOCK WHERE TC = 'SI'"),
             "000100000001X|Depuracion");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC <> 'SI'"), 1);
-  EXPECT_EQ(Valor("SELECT FECHA FROM V_MV_STOCK WHERE TC <> 'SI'"), "05/01/2025");
+  {
+    ado::Recordset rs = gDB().gCnn.Execute("SELECT FECHA FROM V_MV_STOCK WHERE TC = 'SI'");
+    EXPECT_EQ(rs.Fields().Item(0).Value().ToDate(), QDateTime(kCorte, QTime(0, 0)));
+  }
   // The operating window is back and the date of the purge is kept.
   EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERDESDE'"), "01/01/2025");
   EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERHASTA'"), "31/12/2025");
   EXPECT_EQ(Valor("SELECT GRUPO || '|' || VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAULTIMADEPURACION'"),
             "DATOS|31/12/2024");
-  EXPECT_EQ(f->PBDepurar->value(), 10);
+  EXPECT_EQ(f.PBDepurar->value(), 10);
+  EXPECT_FALSE(f.ImgBasura->isVisibleTo(&f));
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 
-  // A second run finds nothing more, and the next opening voucher would be the second.
-  mensajes_.shown.clear();
-  mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::Yes);
-  f->CmdAceptar->click();
-  EXPECT_EQ(mensajes_.LastText().left(20), "        El proceso f");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA > '31/12/2024'"), demo2025);
+  // A second run finds nothing more; the opening rows of the first are counted again.
+  Aceptar(f, "2024");
+  EXPECT_EQ(mensajes_.LastText(), kExito);
+  EXPECT_EQ(Filas(), Restantes(posterior));
+  EXPECT_EQ(Valor("SELECT DISTINCT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'SI'"), "000100000002X");
 }
 
-TEST_F(Purges, ElEjercicioAbiertoNoSeOfreceYLaRespuestaNoNoBorra) {
-  EjercicioCerrado(2024, false, true);  // CIERRE only: listed, refused by the check
-  Movimientos();
-  const long antes = Contar("SELECT COUNT(*) FROM MV_ASIENTOS");
-  auto f = Pantalla();
-  ASSERT_EQ(f->txtFields->count(), 1);
-  EXPECT_EQ(f->txtFields->itemText(0), "2024");
-  f->txtFields->setEditText("2025");
-  mensajes_.shown.clear();
-  f->Campo_Valida(f->txtFields);
-  EXPECT_EQ(mensajes_.LastText(), "El Ejercicio a depurar debe estar cerrado");
-  f->txtFields->setEditText("2024");
-  f->Campo_Valida(f->txtFields);
-  EXPECT_EQ(mensajes_.LastText(), "El Ejercicio a depurar debe estar cerrado");
-  EXPECT_EQ(mensajes_.shown.last().style, vb::Critical);
-  EXPECT_EQ(mensajes_.shown.last().title, "Aviso al operador");
-  EXPECT_EQ(f->lblDesc->text(), "Ejercicio 2024  (Fecha Fin del Ejercicio: 31/12/2024)");
-  f->txtFields->setEditText("1999");
-  f->Campo_Valida(f->txtFields);
-  EXPECT_EQ(mensajes_.LastText(), "Ejercicio inexistente!!!");
-  f->txtFields->setEditText("");
-  f->Campo_Valida(f->txtFields);
-  EXPECT_EQ(mensajes_.LastText(), "Debe ingresar código de ejercicio");
+// Every refusal comes before anything is deleted, on Aceptar as on the box's check.
+TEST_F(Purges, UnaComprobacionFallidaNoBorraNada) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(Purges&)> preparar;
+    QString ejercicio;
+    QString texto;
+  };
+  const Caso casos[] = {
+      {"open year (CIERRE only)", [](Purges& t) { t.Ejercicio(2024, false, true); t.TipoSI(); }, "2024",
+       "El Ejercicio a depurar debe estar cerrado"},
+      {"year without row", [](Purges& t) { t.Ejercicio(2024); t.TipoSI(); }, "1999", "Ejercicio inexistente!!!"},
+      {"no SI with stock to carry", [](Purges& t) { t.Ejercicio(2024); }, "2024",
+       "DEBE DAR DE ALTA EN TABLA DE COMPROBANTES EL CODIGO SI PARA SALDO INICIAL..."},
+      {"opening voucher number overflows",
+       [](Purges& t) {
+         t.Ejercicio(2024);
+         t.TipoSI();
+         t.Stock("01/01/2026", "A9", "1", 1, 0, "SI", "000199999999X");
+       },
+       "2024",
+       "Atención, el comprobante de Saldo Inicial siguiente a 000199999999X no cabe en los 13 caracteres del número de "
+       "comprobante!!!"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Sql("DELETE FROM MV_EJERCICIOS WHERE PERIODO = '2024'");
+    Sql("DELETE FROM V_TA_CPTE WHERE LTRIM(CODIGO) = 'SI'");
+    for (const QString& t : kTablas) Sql("DELETE FROM " + t + (t == "MV_ASIENTOS" ? " WHERE TIPO_REG = 'TEST'" : ""));
+    Movimientos();
+    c.preparar(*this);
+    const auto antes = Filas();
+    FrmDep f;
+    Aceptar(f, c.ejercicio);
+    EXPECT_EQ(mensajes_.LastText(), c.texto);
+    EXPECT_FALSE(Preguntado());
+    EXPECT_EQ(Filas(), antes);
+    EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAULTIMADEPURACION'"), "<none>");
+  }
+}
 
-  f->txtFields->setEditText("2024");
-  mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::No);
-  f->CmdAceptar->click();
-  EXPECT_EQ(mensajes_.LastText(), "Depuración Cancelada!!!");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS"), antes);
+TEST_F(Purges, SinStockNoHaceFaltaElTipoSI) {
+  Ejercicio(2024);
+  Linea("15/06/2024", 901, 1, "00000001");
+  FrmDep f;
+  Aceptar(f, "2024");
+  EXPECT_EQ(mensajes_.LastText(), kExito);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TIPO_REG = 'TEST'"), 0);
+}
 
-  // A typed year that names no row deletes nothing.
-  f->txtFields->setEditText("1999");
-  mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::Yes);
-  f->CmdAceptar->click();
-  EXPECT_EQ(mensajes_.LastText(), "Ejercicio inexistente!!!");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS"), antes);
-
-  f->txtFields->setEditText(" ");
-  mensajes_.shown.clear();
-  f->CmdAceptar->click();
+TEST_F(Purges, LaCajaDelEjercicioAvisaYNoRetiene) {
+  Ejercicio(2024, false, true);  // CIERRE only: listed, refused by the check
+  FrmDep f;
+  ASSERT_EQ(f.txtFields->count(), 1);
+  EXPECT_EQ(f.txtFields->itemText(0), "2024");
+  struct Caso {
+    QString texto, mensaje, desc;
+  };
+  const Caso casos[] = {
+      {"2024", "El Ejercicio a depurar debe estar cerrado", "Ejercicio 2024  (Fecha Fin del Ejercicio: 31/12/2024)"},
+      {"1999", "Ejercicio inexistente!!!", ""},
+      {"", "Debe ingresar código de ejercicio", ""},
+  };
+  for (const Caso& c : casos) {
+    f.txtFields->setEditText(c.texto);
+    f.Campo_Valida(f.txtFields);
+    EXPECT_EQ(mensajes_.LastText(), c.mensaje);
+    EXPECT_EQ(mensajes_.shown.last().style, vb::Critical);
+    EXPECT_EQ(mensajes_.shown.last().title, "Aviso al operador");
+    if (!c.desc.isEmpty()) EXPECT_EQ(f.lblDesc->text(), c.desc);
+  }
+  f.txtFields->setEditText(" ");
+  f.CmdAceptar->click();
   EXPECT_EQ(mensajes_.LastText(), "Debe informar el número de ejercicio a depurar");
+}
+
+TEST_F(Purges, LaRespuestaNoNoBorra) {
+  Ejercicio(2024);
+  Movimientos();
+  TipoSI();
+  const auto antes = Filas();
+  FrmDep f;
+  f.txtFields->setEditText("2024");
+  mensajes_.answers.enqueue(vb::No);
+  f.CmdAceptar->click();
+  EXPECT_EQ(mensajes_.LastText(), "Depuración Cancelada!!!");
+  EXPECT_EQ(Filas(), antes);
 }
 
 TEST_F(Purges, SinEjercicioCerradoDepuraHastaUnaFecha) {
   Movimientos();
-  auto f = Pantalla();
-  EXPECT_FALSE(f->PorEjercicio());
+  TipoSI();
+  FrmDep f;
+  EXPECT_FALSE(f.PorEjercicio());
   ASSERT_FALSE(mensajes_.shown.isEmpty());
   EXPECT_EQ(mensajes_.shown.first().text,
             "Atención, No se ha detectado ningún ejercicio cerrado... Puede realizar la depuración hasta una "
             "determinada fecha!!!");
-  EXPECT_FALSE(f->txtFields->isEnabled());
-  EXPECT_TRUE(f->txtFecha->isEnabled());
-  EXPECT_EQ(f->lblDesc->text(),
+  EXPECT_FALSE(f.txtFields->isEnabled());
+  EXPECT_TRUE(f.txtFecha->isEnabled());
+  EXPECT_EQ(f.lblDesc->text(),
             "No se ha detectado ningún ejercicio cerrado... Puede realizar la depuración hasta una determinada fecha!!!");
-  const long antes = Contar("SELECT COUNT(*) FROM MV_ASIENTOS");
-  f->txtFecha->setText("31/02/2020");
+  const auto antes = Filas();
+  for (const char* malo : {"31/02/2020", "1/1/2025'--"}) {
+    f.txtFecha->setText(malo);
+    mensajes_.shown.clear();
+    f.CmdAceptar->click();
+    EXPECT_EQ(mensajes_.LastText(), "Debe informar una fecha válida hasta donde quiere depurar!!!");
+    f.Campo_Valida(f.txtFecha);
+    EXPECT_EQ(mensajes_.LastText(), "Debe ingresar una fecha válida!!!");
+  }
+  EXPECT_EQ(Filas(), antes);
+
+  // A cut-off inside the open year would delete its live lines, opening balances
+  // included: refused before the question, nothing deleted.
+  f.txtFecha->setText("15/01/2025");
   mensajes_.shown.clear();
-  f->CmdAceptar->click();
-  EXPECT_EQ(mensajes_.LastText(), "Debe informar una fecha válida hasta donde quiere depurar!!!");
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS"), antes);
-  f->Campo_Valida(f->txtFecha);
-  EXPECT_EQ(mensajes_.LastText(), "Debe ingresar una fecha válida!!!");
+  f.CmdAceptar->click();
+  EXPECT_EQ(mensajes_.LastText(),
+            "La fecha de depuración alcanza el ejercicio 2025, que no está cerrado (comienza el 01/01/2025): no se "
+            "pueden depurar movimientos de un ejercicio abierto!!!");
+  EXPECT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(Filas(), antes);
 
-  // Quotes typed in the box never reach a statement.
-  f->txtFecha->setText("1/1/2025'--");
-  f->CmdAceptar->click();
-  EXPECT_EQ(mensajes_.LastText(), "Debe informar una fecha válida hasta donde quiere depurar!!!");
-
-  f->txtFecha->setText("30/06/2024");
-  mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::Yes);
-  f->CmdAceptar->click();
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA <= '30/06/2024'"), 0);
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS"), antes - 25);
+  f.txtFecha->setText("30/06/2024");
+  mensajes_.answers.enqueue(vb::Yes);
+  f.CmdAceptar->click();
+  EXPECT_EQ(mensajes_.LastText(), kExito);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA < '20240701'"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS"), antes["MV_ASIENTOS"] - 25);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_CPTE"), 2);
 }
 
-TEST_F(Purges, UnLoteQueFallaDejaLaTablaEnteraYSigueElProximoPaso) {
+// Every purge statement reaches the engine with a year-first date, never "dd/mm/yyyy".
+TEST_F(Purges, NingunaSentenciaLlevaUnaFechaDiaPrimero) {
+  Ejercicio(2024);
   Movimientos();
-  // A trigger refuses deleting one qualifying observation row: the step rolls back whole.
-  Disparador("CREATE TRIGGER NO_BORRAR BEFORE DELETE ON V_MV_CPTE_OBSERV WHEN OLD.IDCOMPROBANTE = '000100000001A' "
-      "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-  EXPECT_FALSE(Depuracion::DepuraVCpteObserv("31/12/2024"));
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_CPTE_OBSERV"), 2);
-  EXPECT_TRUE(Depuracion::DepuraVCpteTareas("31/12/2024"));
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_CPTETAREAS"), 1);
-  // No transaction was left open.
-  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  TipoSI();
+  FrmDep f;  // its load's own statements are not the purge's
+  QStringList sentencias;
+  sqlite3* h = *static_cast<sqlite3* const*>(gDB().gCnn.Database().driver()->handle().constData());
+  auto traza = [](unsigned, void* ctx, void* p, void*) -> int {
+    if (char* texto = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
+      static_cast<QStringList*>(ctx)->append(QString::fromUtf8(texto));
+      sqlite3_free(texto);
+    }
+    return 0;
+  };
+  sqlite3_trace_v2(h, SQLITE_TRACE_STMT, traza, &sentencias);
+  Aceptar(f, "2024");
+  sqlite3_trace_v2(h, 0, nullptr, nullptr);
+  ASSERT_EQ(mensajes_.LastText(), kExito);
+
+  const QRegularExpression diaPrimero(QStringLiteral(R"(\b\d{1,2}/\d{1,2}/\d{2,4}\b)"));
+  for (const QString& t : kTablas) {
+    const QRegularExpression borra("DELETE FROM " + t + "\\b", QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(sentencias.filter(borra).isEmpty()) << t.toStdString();
+  }
+  EXPECT_FALSE(sentencias.filter("INSERT INTO V_MV_STOCK", Qt::CaseInsensitive).isEmpty());
+  for (const QString& s : sentencias) {
+    // The configuration keys hold the program's own text form of a date, in a text column.
+    if (s.contains("TA_CONFIGURACION", Qt::CaseInsensitive)) continue;
+    EXPECT_FALSE(diaPrimero.match(s).hasMatch()) << s.toStdString();
+  }
 }
 
-TEST_F(Purges, ElDiarioQueFallaVuelveAtrasYRestauraLaVentana) {
+// A step that fails stops the purge: that table and every later one as they were,
+// the earlier ones purged, whatever the answer to the error box.
+struct PasoFallido {
+  QString tabla;
+  QList<int> respuestas;
+};
+
+class PurgeDetenida : public Purges, public ::testing::WithParamInterface<PasoFallido> {};
+
+TEST_P(PurgeDetenida, DejaLaTablaYLasSiguientesComoEstaban) {
+  const PasoFallido& c = GetParam();
+  Ejercicio(2024);
   Movimientos();
-  Disparador("CREATE TRIGGER NO_BORRAR BEFORE DELETE ON MV_ASIENTOS WHEN OLD.NUMERO = '00000990' "
-      "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+  TipoSI();
+  const long posterior = DiarioPosterior();
+  const auto antes = Filas();
+  RechazarBorrado(c.tabla);
+  FrmDep f;
+  Aceptar(f, "2024", c.respuestas);
+
+  EXPECT_EQ(mensajes_.LastText(), "Atención, la depuración se detuvo en la tabla " + c.tabla +
+                                      ", que quedó como estaba. Los pasos siguientes no se ejecutaron!!!");
+  EXPECT_EQ(mensajes_.shown.last().style, vb::Critical);
+  for (const auto& m : mensajes_.shown) EXPECT_NE(m.text, kExito);
+  const auto despues = Filas();
+  const auto purgadas = Restantes(posterior);
+  const int detenida = kTablas.indexOf(c.tabla);
+  for (int i = 0; i < kTablas.size(); ++i) {
+    const QString& t = kTablas[i];
+    EXPECT_EQ(despues[t], i < detenida ? purgadas[t] : antes[t]) << t.toStdString();
+  }
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'SI'"), detenida > kTablas.indexOf("V_MV_STOCK") ? 2 : 0);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_FALSE(Transaccion::Activa(gDB().gCnn));
+  // The operating window is back, whatever happened.
+  EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERDESDE'"), "01/01/2025");
+  EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERHASTA'"), "31/12/2025");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tablas, PurgeDetenida,
+    ::testing::Values(PasoFallido{"MV_APLICACION", {vb::Ignore}}, PasoFallido{"MV_ASIENTOS", {vb::Abort}},
+                      PasoFallido{"V_MV_STOCK", {vb::Retry, vb::Abort}}, PasoFallido{"V_MV_CPTEINSUMOS", {vb::Ignore}},
+                      PasoFallido{"V_MV_CPTE_OBSERV", {vb::Abort}}, PasoFallido{"V_MV_CPTETAREAS", {vb::Ignore}},
+                      PasoFallido{"V_MV_CPTEDOC", {vb::Abort}}, PasoFallido{"V_MV_CPTE", {vb::Abort}},
+                      PasoFallido{"C_MV_CPTEINSUMOS", {vb::Ignore}}, PasoFallido{"C_MV_CPTE_OBSERV", {vb::Abort}},
+                      PasoFallido{"C_MV_CPTETAREAS", {vb::Abort}}, PasoFallido{"C_MV_CPTE", {vb::Retry, vb::Ignore}}),
+    [](const auto& info) { return info.param.tabla.toStdString(); });
+
+TEST_F(Purges, ElDiarioQueFallaVuelveAtrasConSuCaja) {
+  Movimientos();
+  RechazarBorrado("MV_ASIENTOS", "OLD.NUMERO = '00000990'");
   const long antes = Contar("SELECT COUNT(*) FROM MV_ASIENTOS");
-  mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::Ignore);
-  EXPECT_FALSE(Depuracion::DepuraAsientos("31/12/2024"));
+  mensajes_.answers.enqueue(vb::Ignore);
+  EXPECT_FALSE(Depuracion::DepuraAsientos(kCorte));
   ASSERT_FALSE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(mensajes_.shown.last().text.startsWith("Se ha producido el siguiente error:"));
+  EXPECT_EQ(mensajes_.shown.last().text, "Se ha producido el siguiente error:bloqueado");
   EXPECT_EQ(mensajes_.shown.last().style, vb::AbortRetryIgnore | vb::Critical);
+  EXPECT_EQ(mensajes_.shown.last().title, "Aviso al operador");
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS"), antes);
   EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERHASTA'"), "31/12/2025");
   EXPECT_EQ(Valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAULTIMADEPURACION'"), "<none>");
@@ -258,17 +430,17 @@ TEST_F(Purges, StockQueFallaNoDejaSaldosNiBorra) {
   TipoSI();
   Stock("10/05/2024", "A1", "1", 10);
   Stock("10/05/2024", "A2", "1", 5);
-  Disparador("CREATE TRIGGER NO_SI BEFORE INSERT ON V_MV_STOCK WHEN NEW.IDARTICULO = 'A1' AND NEW.TC = 'SI' "
-      "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-  EXPECT_FALSE(Depuracion::DepuraStock("31/12/2024"));
+  Disparador("CREATE TRIGGER NO_SI BEFORE INSERT ON V_MV_STOCK WHEN NEW.IDARTICULO = 'A2' AND NEW.TC = 'SI' "
+             "BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+  EXPECT_FALSE(Depuracion::DepuraStock(kCorte));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK"), 2);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'SI'"), 0);
 }
 
-TEST_F(Purges, StockSinTipoSIAvisaYNoToca) {
-  Stock("10/05/2024", "A1", "1", 10);
-  EXPECT_FALSE(Depuracion::DepuraStock("31/12/2024"));
-  EXPECT_EQ(mensajes_.LastText(), "DEBE DAR DE ALTA EN TABLA DE COMPROBANTES EL CODIGO SI PARA SALDO INICIAL...");
+TEST_F(Purges, StockSoloAnuladoNoNecesitaNadaNiBorra) {
+  Stock("10/05/2024", "A1", "1", 10, 1);
+  EXPECT_TRUE(Depuracion::DepuraStock(kCorte));
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK"), 1);
 }
 
@@ -276,6 +448,8 @@ TEST(PurgesComprobante, SiguienteNumeroDeSaldoInicial) {
   EXPECT_EQ(Depuracion::SiguienteComprobanteSI(""), "000100000001X");
   EXPECT_EQ(Depuracion::SiguienteComprobanteSI("000100000001X"), "000100000002X");
   EXPECT_EQ(Depuracion::SiguienteComprobanteSI("000300000099B"), "000300000100B");
+  EXPECT_EQ(Depuracion::SiguienteComprobanteSI("000199999998X"), "000199999999X");
+  EXPECT_EQ(Depuracion::SiguienteComprobanteSI("000199999999X"), "");
 }
 
 // ---------------------------------------------------------------- received batches
@@ -306,11 +480,12 @@ TEST_F(Recepciones, ListaVaciaPideElegir) {
 }
 
 TEST_F(Recepciones, AnulaUnLoteYLoMarca) {
-  Lote(7, Variant());
-  Lote(8, Variant(true));
-  Linea("03/02/2025", 801, 1, "00000123", 7);
-  Linea("03/02/2025", 801, 2, "00000124", 7);
-  Linea("03/02/2025", 802, 1, "00000125", 8);
+  // A batch number past 16 bits.
+  Lote(40000, Variant());
+  Lote(40001, Variant(true));
+  Linea("03/02/2025", 801, 1, "00000123", 40000);
+  Linea("03/02/2025", 801, 2, "00000124", 40000);
+  Linea("03/02/2025", 802, 1, "00000125", 40001);
   FrmTransmisiones f;
   ASSERT_EQ(f.ListView1->topLevelItemCount(), 2);
   EXPECT_EQ(f.ListView1->topLevelItem(0)->text(7), "NO");
@@ -322,12 +497,12 @@ TEST_F(Recepciones, AnulaUnLoteYLoMarca) {
 
   mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::No);
   f.CmdAnular->click();
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 7"), 2);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 40000"), 2);
 
   mensajes_.answers.clear(); mensajes_.answers.enqueue(vb::Yes);
   f.CmdAnular->click();
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 7"), 0) << Textos().join("|").toStdString();
-  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 8"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 40000"), 0) << Textos().join("|").toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 40001"), 1);
   EXPECT_EQ(f.ListView1->topLevelItem(0)->text(7), "SI");
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 
@@ -355,6 +530,49 @@ TEST_F(Recepciones, UnaLineaResumidaImpideAnularYVuelveTodoAtras) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 9"), 2);
   EXPECT_EQ(f.ListView1->topLevelItem(0)->text(7), "NO");
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}
+
+TEST_F(Recepciones, UnLoteSinSuFilaDeControlNoSeAnula) {
+  Linea("03/02/2025", 801, 1, "00000123", 77);
+  Linea("03/02/2025", 801, 2, "00000124", 77);
+  FrmTransmisiones f;
+  EXPECT_FALSE(f.Anular_Transmision(77));
+  EXPECT_EQ(mensajes_.LastText(),
+            "La Recepción 77 no tiene su registro de control en TESTIGO_RECEPCION: no se puede anular!!!");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 77"), 2);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}
+
+// A line refused half way leaves every line and the mark as they were, whatever
+// the answer to the error box.
+TEST_F(Recepciones, UnaLineaRechazadaDejaElLoteEntero) {
+  Lote(9, Variant(false));
+  Lote(10, Variant(false));
+  for (int s = 1; s <= 3; ++s) Linea("03/02/2025", 801, s, "00000123", 9);
+  Linea("03/02/2025", 802, 1, "00000200", 10);
+  RechazarBorrado("MV_ASIENTOS", "OLD.NRO_TRANSMISION = 9 AND OLD.SECUENCIA = 2");
+  const QList<QList<int>> respuestas{{vb::Abort}, {vb::Ignore}, {vb::Retry, vb::Retry, vb::Abort}};
+  for (const auto& r : respuestas) {
+    SCOPED_TRACE(r.first());
+    FrmTransmisiones f;
+    Elegir(f, 0);
+    mensajes_.shown.clear();
+    mensajes_.answers.clear();
+    mensajes_.answers.enqueue(vb::Yes);
+    for (int a : r) mensajes_.answers.enqueue(a);
+    f.CmdAnular->click();
+    EXPECT_EQ(mensajes_.LastText(), Transaccion::TextoNadaGrabado());
+    EXPECT_EQ(mensajes_.shown.size(), r.size() + 2);  // question, error boxes, notice
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 9"), 3);
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->text(7), "NO");
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  }
+  // The other batch is untouched and can be annulled.
+  FrmTransmisiones f;
+  EXPECT_TRUE(f.Anular_Transmision(10));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 10"), 0);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = 10 AND ANULADA <> 0"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = 9 AND ANULADA <> 0"), 0);
 }
 
 TEST_F(Recepciones, ElLanzadorAbreLaDepuracion) {

@@ -128,7 +128,7 @@ TEST(Esquema, LasColumnasQueElProgramaCalculaTienenSuTipo) {
       {"MA_VELM_CONTROL", "IMPORTE", ado::adCurrency},
       {"MA_VELM_CONTROL", "Importe_Dif", ado::adCurrency},
       {"MA_VELM_CONTROL", "FECHA", ado::adDBTimeStamp},
-      {"MA_VELM_CONTROL", "CODIGO_VELM", ado::adChar},
+      {"MA_VELM_CONTROL", "CODIGO_VELM", ado::adVarChar},
       {"MA_VELM_PROYECTADO", "Grupo", ado::adBoolean},
       {"TA_USUARIOS", "Administrador", ado::adInteger},
   };
@@ -140,13 +140,13 @@ TEST(Esquema, LasColumnasQueElProgramaCalculaTienenSuTipo) {
             &base.Cn());
     EXPECT_EQ(rs.Fields()[0].Type(), c.tipo);
   }
-  // Fixed widths the balance rebuild writes into its control rows.
+  // The control rows hold the definition's values whole: as wide as its tables.
   ado::Recordset control;
   control.Open(QStringLiteral("MA_VELM_CONTROL"), &base.Cn());
-  EXPECT_EQ(control.Fields()["CODIGO_VELM"].DefinedSize(), 6);
-  EXPECT_EQ(control.Fields()["NOMBRE_GRUPO"].DefinedSize(), 50);
-  EXPECT_EQ(control.Fields()["NOMBRE_SUBGRUPO"].DefinedSize(), 50);
-  EXPECT_EQ(control.Fields()["CUENTA"].DefinedSize(), 15);
+  EXPECT_EQ(control.Fields()["CODIGO_VELM"].DefinedSize(), 10);
+  EXPECT_EQ(control.Fields()["NOMBRE_GRUPO"].DefinedSize(), 60);
+  EXPECT_EQ(control.Fields()["NOMBRE_SUBGRUPO"].DefinedSize(), 60);
+  EXPECT_EQ(control.Fields()["CUENTA"].DefinedSize(), 20);
 }
 
 TEST(Esquema, LasTablasSeNombranSinDistinguirMayusculas) {

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,7 +38,7 @@ class VersionEsquemaTest : public ::testing::Test {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
-      SqliteDialect::Install(db);  // dropping a column re-reads the collated indexes
+      SqliteDialect::Install(db);  // dropping a column reparses the schema and its collations
       QSqlQuery q(db);
       for (const QString& s : sentencias) ASSERT_TRUE(q.exec(s)) << s.toStdString() << " " << q.lastError().text().toStdString();
       db.close();
@@ -73,26 +74,29 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
     static const QRegularExpression crear(
         QStringLiteral(R"(^\s*CREATE\s+(TABLE|VIEW)\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\S+))"),
         QRegularExpression::CaseInsensitiveOption);
-    // A later step may also add indexes and columns to earlier tables.
+    // Columns a later step adds to an older table, and its indexes, go as well.
+    static const QRegularExpression agregar(
+        QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+COLUMN\s+(\S+))"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression indice(QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\S+))"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression columna(QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+COLUMN\s+(\S+))"),
-                                            QRegularExpression::CaseInsensitiveOption);
     QStringList nuevas;
+    QSet<QString> alteradas;
     for (const QString& s : EsquemaEmbebido::SentenciasDesde(v < 1 ? 1 : v)) {
-      const auto m = crear.match(s);
-      if (m.hasMatch()) {
+      if (const auto m = crear.match(s); m.hasMatch()) {
         quitar.prepend(QStringLiteral("DROP %1 %2").arg(m.captured(1), m.captured(2)));
         nuevas << m.captured(2);
+      } else if (const auto a = agregar.match(s); a.hasMatch()) {
+        quitar.prepend(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(a.captured(1), a.captured(2)));
+        nuevas << a.captured(1);
+        alteradas.insert(a.captured(1));
       } else if (const auto i = indice.match(s); i.hasMatch()) {
         quitar.prepend(QStringLiteral("DROP INDEX %1").arg(i.captured(1)));
-      } else if (const auto c = columna.match(s); c.hasMatch()) {
-        quitar.prepend(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(c.captured(1), c.captured(2)));
-        // The length checks name every column; the upgrade writes them again.
-        for (const char* cuando : {"insert", "update"})
-          quitar.prepend(QStringLiteral("DROP TRIGGER IF EXISTS velmar_largo_%1_%2").arg(c.captured(1), QLatin1String(cuando)));
       }
     }
+    // The length checks name every column; the upgrade writes them again.
+    for (const QString& t : alteradas)
+      for (const char* cuando : {"insert", "update"})
+        quitar.prepend(QStringLiteral("DROP TRIGGER IF EXISTS velmar_largo_%1_%2").arg(t, QLatin1String(cuando)));
     quitar << QStringLiteral("PRAGMA user_version = %1").arg(v);
     Directo(quitar);
 
@@ -102,6 +106,7 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
     for (const QString& t : nuevas) EXPECT_NO_THROW(cn.Execute(QStringLiteral("SELECT * FROM ") + t)) << t.toStdString();
     EXPECT_GT(Valor(cn, QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")), 0);
     EXPECT_GT(Valor(cn, QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS")), 0);
+    EXPECT_GT(Valor(cn, QStringLiteral("SELECT COUNT(*) FROM MA_BIENES")), 0);
     cn.Close();
   }
 }

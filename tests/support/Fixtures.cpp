@@ -38,6 +38,12 @@ void AgregarEjercicio(ado::Connection& cn, int periodo, const QDate& desde, cons
            {periodo, TextoFecha(desde), TextoFecha(hasta), cerrado ? 1 : 0});
 }
 
+void SoloEjercicioActual(ado::Connection& cn) {
+  for (const char* sql : {"DELETE FROM MV_CALCULO_BIENES", "DELETE FROM MA_BIENES_NOVEDADES", "DELETE FROM MA_BIENES",
+                          "DELETE FROM MV_EJERCICIOS WHERE PERIODO <> (SELECT MAX(PERIODO) FROM MV_EJERCICIOS)"})
+    Ejecutar(cn, QString::fromLatin1(sql), {});
+}
+
 int AgregarAsiento(ado::Connection& cn, const QDate& fecha, std::initializer_list<Linea> lineas,
                    const OpcionesAsiento& o) {
   const QString periodo = o.periodo.isEmpty() ? QString::number(fecha.year()) : o.periodo;

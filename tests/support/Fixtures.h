@@ -25,6 +25,10 @@ void AgregarConfiguracion(ado::Connection& cn, const QString& clave, const QStri
 
 void AgregarEjercicio(ado::Connection& cn, int periodo, const QDate& desde, const QDate& hasta, bool cerrado = false);
 
+// The demo company with its current fiscal year alone and an empty asset register,
+// for cases that lay out fiscal years or assets of their own.
+void SoloEjercicioActual(ado::Connection& cn);
+
 struct Linea {
   Linea(const QString& c, Currency i, char dh) : cuenta(c), importe(i), debeHaber(QLatin1Char(dh)) {}
   Linea(const char* c, Currency i, char dh) : Linea(QString::fromUtf8(c), i, dh) {}

@@ -26,6 +26,7 @@ namespace err {
 constexpr long IllegalOperation = 3219;       // e.g. closing a recordset during an edit
 constexpr long ItemNotFound = 3265;           // no field of that name or index
 constexpr long NoCurrentRecord = 3021;        // BOF or EOF
+constexpr long WrongType = 3421;              // a value that does not convert to the field's type
 constexpr long ObjectClosed = 3704;           // operation on a closed object
 constexpr long ObjectOpen = 3705;             // opening an open object
 constexpr long InvalidConnection = 3709;      // the connection is closed or lost

@@ -198,4 +198,10 @@ ConnectionTarget ResolveConnectionString(const QString& text, const QString& use
   return t;
 }
 
+QString MissingNamedSqliteFile(const QString& text) {
+  const ConnectionTarget t = ResolveConnectionString(text, QString(), QString());
+  if (t.kind != EngineKind::Sqlite || t.embedded || t.sqlitePath == QLatin1String(":memory:")) return QString();
+  return QFileInfo::exists(t.sqlitePath) ? QString() : t.sqlitePath;
+}
+
 }  // namespace ado

@@ -48,5 +48,8 @@ QList<QPair<QString, QString>> ParseConnectionString(const QString& text);
 // The value for the ODBC driver manager, in braces when it must be.
 QString OdbcValue(const QString& value);
 ConnectionTarget ResolveConnectionString(const QString& text, const QString& userId, const QString& password);
+// The SQLite file that the string names explicitly (rule 3) when no such file exists;
+// empty otherwise (the embedded default file, an existing file, other engines).
+QString MissingNamedSqliteFile(const QString& text);
 
 }  // namespace ado

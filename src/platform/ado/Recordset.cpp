@@ -3,6 +3,7 @@
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
+#include "platform/ado/SqliteDialect.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +22,32 @@ const char* const kHiddenRowid = "__velmar_rowid";
 [[noreturn]] void RaiseNoCurrent() {
   Raise(err::NoCurrentRecord,
         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+}
+
+// Whether a text converts to a column of that kind as the providers convert it; a
+// text that does not is refused before it reaches the row, on every engine alike.
+bool ConvierteA(const Variant& v, ValueKind kind) {
+  if (v.Type() != VarType::String) return true;
+  try {
+    switch (kind) {
+      case ValueKind::Integer:
+      case ValueKind::Double:
+      case ValueKind::Money:
+        v.ToDouble();
+        return true;
+      case ValueKind::Date:
+        if (SqliteDialect::ParseDate(v.ToString().trimmed()).isValid()) return true;
+        v.ToDate();
+        return true;
+      case ValueKind::Bool:
+        v.ToBool();
+        return true;
+      default:
+        return true;
+    }
+  } catch (const VbError&) {
+    return false;
+  }
 }
 
 // A source with no blank outside brackets and no SQL keyword is a table name.
@@ -144,6 +171,12 @@ void Field::SetValue(const Variant& v) {
   d.CheckCurrent();
   if (!d.writable && d.lock == adLockReadOnly)
     Raise(kNotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+  // The table's declared type when the column is one of its own: drivers report some
+  // types (MONEY through ODBC) as text.
+  const int base = d.baseColumn.value(index_, -1);
+  const ValueKind kind = base >= 0 ? d.table.columns[base].type.kind : d.columns.at(index_).type.kind;
+  if (!ConvierteA(v, kind))
+    Raise(err::WrongType, QStringLiteral("Application uses a value of the wrong type for the current operation."));
   Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
   if (d.edit == adEditNone) {
     d.before = row.values;

@@ -171,4 +171,27 @@ QString FirstKeyword(const QString& sql) {
   }
 }
 
+int IndexOfClause(const QString& sql, const QString& clause) {
+  const QStringList words = clause.split(u' ', Qt::SkipEmptyParts);
+  if (words.isEmpty()) return -1;
+  const std::vector<Token> tokens = Tokenize(sql);
+  int depth = 0;
+  int at = 0;
+  for (std::size_t i = 0; i < tokens.size(); at += tokens[i].text.size(), ++i) {
+    const Token& t = tokens[i];
+    if (t.IsPunct("(")) ++depth;
+    if (t.IsPunct(")") && depth > 0) --depth;
+    if (depth > 0 || t.kind != Token::Word || t.text.compare(words[0], Qt::CaseInsensitive) != 0) continue;
+    std::size_t j = i + 1;
+    int matched = 1;
+    for (; j < tokens.size() && matched < words.size(); ++j) {
+      if (tokens[j].IsTrivia()) continue;
+      if (tokens[j].kind != Token::Word || tokens[j].text.compare(words[matched], Qt::CaseInsensitive) != 0) break;
+      ++matched;
+    }
+    if (matched == words.size()) return at;
+  }
+  return -1;
+}
+
 }  // namespace SqlText

@@ -27,4 +27,9 @@ QStringList SplitStatements(const QString& sql);
 // The first keyword of a statement, upper-cased ("SELECT", "INSERT", "WITH", ...).
 QString FirstKeyword(const QString& sql);
 
+// Where a clause of one or more words ("ORDER BY", "WHERE") first stands at the top
+// level of the statement: outside literals, comments, bracketed names and
+// parentheses; letter case and the blanks between its words ignored. -1 when none.
+int IndexOfClause(const QString& sql, const QString& clause);
+
 }  // namespace SqlText

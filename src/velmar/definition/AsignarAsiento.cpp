@@ -5,6 +5,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
+#include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRpInternal.h"
 
 #include <limits>
@@ -127,8 +128,6 @@ void DifSalidas(ContextoAsignacion& ctx, Currency Diferencia) {
 
 }  // namespace
 
-QString AnchoFijo(const QString& texto, int ancho) { return texto.leftJustified(ancho, QLatin1Char(' '), true); }
-
 void ReiniciarAsignaciones() {
   Asignaciones = QList<RegAsignacion>{RegAsignacion{}};
   DebeAsignado = Currency();
@@ -151,27 +150,24 @@ void AsignarAsiento(ContextoAsignacion& ctx, const Variant& periodo, const QStri
       // A line without an account belongs to no account row: matching it against
       // the blank CUENTA of the subgroup rows would put money on subgroups.
       if (cuenta.isEmpty()) return;
-      ado::Recordset filas;
-      filas.Open(TextoSentencia(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] "
-                                "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID")),
-                 &gDB().gCnn, {Variant(ctx.codigo), Variant(cuenta)});
+      const QList<QPair<QString, QString>> filas = AlmacenVelmar::FilasDeCuenta(ctx.codigo, cuenta);
       const QString dh = Utilidades::NoNuloTexto(lineas.Value(QStringLiteral("DEBE-HABER"))).trimmed().toUpper();
       bool primera = true;
-      while (!filas.Eof()) {
+      for (const auto& [nombreGrupo, nombreSubgrupo] : filas) {
         RegAsignacion r;
-        r.CodigoDefinicion = AnchoFijo(ctx.codigo, 6);
-        r.NombreGrupo = AnchoFijo(TextoNoNulo(filas.Value(QStringLiteral("NOMBRE_GRUPO"))), 50);
-        r.NombreSubGrupo = AnchoFijo(TextoNoNulo(filas.Value(QStringLiteral("NOMBRE_SUBGRUPO"))), 50);
-        r.Cuenta = AnchoFijo(TextoNoNulo(lineas.Value(QStringLiteral("CUENTA"))), 15);
+        // Whole values: a cut one would match another row (two accounts alike in
+        // their first characters, or a long group name) when the balances are summed.
+        r.CodigoDefinicion = ctx.codigo;
+        r.NombreGrupo = nombreGrupo;
+        r.NombreSubGrupo = nombreSubgrupo;
+        r.Cuenta = TextoNoNulo(lineas.Value(QStringLiteral("CUENTA")));
         const Variant fecha = lineas.Value(QStringLiteral("FECHA"));
         if (fecha.IsNull()) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
         r.Fecha = fecha.ToDate();
         r.MesOperativo = MesValido(lineas.Value(QStringLiteral("MES_OPERATIVO")));
         r.NumeroAsiento = NumeroValido(lineas.Value(QStringLiteral("NUMERO ASIENTO")));
         r.TipoReg = TextoNoNulo(lineas.Value(QStringLiteral("TIPO_REG")));
-        r.Positivo = !Utilidades::NoNuloTexto(filas.Value(QStringLiteral("NOMBRE_GRUPO")))
-                          .trimmed()
-                          .contains(QStringLiteral("(-)"));
+        r.Positivo = !nombreGrupo.trimmed().contains(QStringLiteral("(-)"));
         if (primera) {
           const Variant imp = lineas.Value(QStringLiteral("IMPORTE"));
           if (imp.IsNull()) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
@@ -187,7 +183,6 @@ void AsignarAsiento(ContextoAsignacion& ctx, const Variant& periodo, const QStri
         if (Asignaciones.size() > 32767) throw VbError(VbErr::Overflow, QStringLiteral("Desbordamiento"));
         Asignaciones.append(r);
         primera = false;
-        filas.MoveNext();
       }
     });
     if (p.Abandonado()) return;

@@ -16,10 +16,10 @@ class Recordset;
 
 // One matched account row of one journal line.
 struct RegAsignacion {
-  QString CodigoDefinicion;  // fixed 6
-  QString NombreGrupo;       // fixed 50
-  QString NombreSubGrupo;    // fixed 50
-  QString Cuenta;            // fixed 15
+  QString CodigoDefinicion;
+  QString NombreGrupo;
+  QString NombreSubGrupo;
+  QString Cuenta;
   std::uint8_t MesOperativo = 0;
   std::int32_t NumeroAsiento = 0;
   QString TipoReg;
@@ -48,8 +48,5 @@ void ReiniciarAsignaciones();
 void AsignarAsiento(ContextoAsignacion& ctx, const Variant& periodo, const QString& tipoReg,
                     long long mesOperativo, long long numeroAsiento, Currency DebePrincipal,
                     Currency HaberPrincipal);
-
-// Text left-aligned in a fixed width: filled with blanks or cut.
-QString AnchoFijo(const QString& texto, int ancho);
 
 }  // namespace KtVelmRp

@@ -3,11 +3,13 @@
 
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -117,21 +119,10 @@ FrmPdcVelmar::FrmPdcVelmar(QWidget* parent) : QDialog(parent) {
 }
 
 FrmPdcVelmar::~FrmPdcVelmar() {
-  Descargar();
   if (Instancia() == this) Instancia() = nullptr;
 }
 
-void FrmPdcVelmar::Descargar() {
-  for (ado::Recordset* rs : {&rsVelm_, &rsGrupo_, &rsSubgrupo_}) {
-    try {
-      if (rs->IsOpen()) rs->Close();
-    } catch (...) {
-    }
-  }
-}
-
 void FrmPdcVelmar::closeEvent(QCloseEvent* event) {
-  Descargar();
   event->accept();
   // The next VelmarCta loads the dialog afresh.
   if (Instancia() == this) Instancia() = nullptr;
@@ -156,15 +147,11 @@ bool FrmPdcVelmar::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmPdcVelmar::CargarDefiniciones() {
   try {
-    gDB().CierraRecordset(rsVelm_);
-    gDB().AbrirRecordset(QStringLiteral("MA_VELMAR"), rsVelm_, &gDB().gCnn, 0, 1);
+    const auto cabeceras = AlmacenVelmar::Cabeceras();
     CmbVelm->clear();
     CmbGrupo->clear();
     CmbSubgrupo->clear();
-    while (!rsVelm_.Eof()) {
-      CmbVelm->addItem(Utilidades::NoNuloTexto(rsVelm_.Value(QStringLiteral("CODIGO"))));
-      rsVelm_.MoveNext();
-    }
+    for (const auto& cabecera : cabeceras) CmbVelm->addItem(cabecera.first);
     if (CmbVelm->count() == 0) return;
     CmbVelm->setCurrentIndex(0);
     CmbVelm->setEditText(CmbVelm->itemText(0).trimmed());
@@ -178,33 +165,20 @@ void FrmPdcVelmar::CargarDefiniciones() {
 void FrmPdcVelmar::CargarGrupos(const QString& Codigo, const std::optional<QString>& Grupo) {
   try {
     const QString codigo = Codigo.trimmed();
-    ado::Connection* cn = &gDB().gCnn;
-    if (rsGrupo_.IsOpen()) rsGrupo_.Close();
-    rsGrupo_.Open(QStringLiteral("SELECT CODIGO_VELM, NOMBRE FROM [MA_VELM-GRUPO] WHERE RTRIM(LTRIM(CODIGO_VELM)) = ?"),
-                  cn, {Variant(codigo)});
     if (!Grupo) {
+      const QStringList grupos = AlmacenVelmar::Grupos(codigo);
       CmbGrupo->clear();
-      while (!rsGrupo_.Eof()) {
-        CmbGrupo->addItem(Utilidades::NoNuloTexto(rsGrupo_.Value(QStringLiteral("NOMBRE"))).trimmed());
-        rsGrupo_.MoveNext();
-      }
+      CmbGrupo->addItems(grupos);
       if (CmbGrupo->count() > 0) {
         CmbGrupo->setCurrentIndex(0);
         CmbGrupo->setEditText(CmbGrupo->itemText(0));
       }
     }
-    const QString grupo = CmbGrupo->currentText().trimmed();
-    if (rsSubgrupo_.IsOpen()) rsSubgrupo_.Close();
-    rsSubgrupo_.Open(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] "
-                                    "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(NOMBRE_GRUPO)) = ?"),
-                     cn, {Variant(codigo), Variant(grupo)});
+    const QStringList subgrupos = AlmacenVelmar::Subgrupos(codigo, CmbGrupo->currentText());
     CmbSubgrupo->clear();
     CmbSubgrupo->setEditText(QString());
-    if (rsSubgrupo_.Eof()) return;
-    while (!rsSubgrupo_.Eof()) {
-      CmbSubgrupo->addItem(Utilidades::NoNuloTexto(rsSubgrupo_.Value(QStringLiteral("NOMBRE_SUBGRUPO"))).trimmed());
-      rsSubgrupo_.MoveNext();
-    }
+    if (subgrupos.isEmpty()) return;
+    CmbSubgrupo->addItems(subgrupos);
     if (Grupo) {
       CmbSubgrupo->setCurrentIndex(0);
       CmbSubgrupo->setEditText(CmbSubgrupo->itemText(0));
@@ -229,42 +203,38 @@ void FrmPdcVelmar::ActualizarCuenta() {
     return;
   }
 
-  ado::Connection* cn = &gDB().gCnn;
-  bool cerrar = false;
+  bool escribir = true;
   try {
-    ado::Recordset principal;
-    principal.Open(QStringLiteral("SELECT CODIGO_VELM, CUENTA FROM MA_VELM_CTAS_PRINCIPALES "
-                                  "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?"),
-                   cn, {Variant(codigo), Variant(cuenta)});
-    const bool esPrincipal = !principal.Eof();
-    principal.Close();
-    if (esPrincipal) {
+    // The account comes from another program: one its column cannot hold is refused
+    // here, by name, rather than by the database.
+    const AlmacenVelmar::Largos largos = AlmacenVelmar::LargosColumnas();
+    const std::pair<const QString*, std::pair<const char*, int>> valores[] = {
+        {&cuenta, {"La cuenta", largos.cuenta}},
+        {&codigo, {"El código", largos.codigo}},
+        {&grupo, {"El grupo", largos.grupo}},
+        {&subgrupo, {"El subgrupo", largos.subgrupo}}};
+    for (const auto& [valor, campo] : valores)
+      if (valor->size() > campo.second) {
+        MsgBox(AlmacenVelmar::TextoExcedido(QString::fromUtf8(campo.first), campo.second), vb::Critical + vb::OKOnly,
+               kAvisoFaltan);
+        return;
+      }
+    if (AlmacenVelmar::EsPrincipal(codigo, cuenta)) {
       MsgBox(QStringLiteral("La cuenta que desea actualizar ya esta informada como parte de las cuentas principales "
                             "del flujo de fondos!!!!"),
              vb::Critical + vb::OKOnly, kAvisoFaltan);
       close();
       return;
     }
-
-    ado::Recordset detalle;
-    detalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] "
-                                "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?"),
-                 cn, {Variant(codigo), Variant(cuenta)}, ado::adOpenDynamic, ado::adLockOptimistic);
-    bool escribir = true;
-    if (detalle.Eof()) {
-      detalle.AddNew();
-    } else {
-      detalle.MoveFirst();
-      const QString grupoActual = Utilidades::NoNuloTexto(detalle.Value(QStringLiteral("NOMBRE_GRUPO"))).trimmed();
-      const QString subgrupoActual =
-          Utilidades::NoNuloTexto(detalle.Value(QStringLiteral("NOMBRE_SUBGRUPO"))).trimmed();
+    if (const auto actual = AlmacenVelmar::Ubicacion(codigo, cuenta)) {
+      const QString grupoActual = actual->first;
       if (grupoActual.compare(grupo, Qt::CaseInsensitive) != 0) {
         const QString pregunta = QStringLiteral("¡Atencion!: La cuenta seleccionada se encuentra asociada al grupo ") +
                                  grupoActual + QStringLiteral(".") + QChar(13) +
                                  QStringLiteral(" Una cuenta no puede estar asociada a más de un grupo o subgrupo ") +
                                  QStringLiteral("¿Desea Usted eliminarla del Grupo Actual y cambiarla al nuevo grupo?");
         escribir = MsgBox(pregunta, vb::YesNo + vb::Exclamation, kAviso) == vb::Yes;
-      } else if (subgrupoActual.compare(subgrupo, Qt::CaseInsensitive) != 0) {
+      } else if (actual->second.compare(subgrupo, Qt::CaseInsensitive) != 0) {
         const QString pregunta =
             QStringLiteral("¡Atencion!: La cuenta seleccionada se encuentra asociada a más de un Sub-Grupo.") +
             QChar(13) + QStringLiteral(" Una cuenta no puede estar asociada a más de un grupo o subgrupo ") +
@@ -274,26 +244,18 @@ void FrmPdcVelmar::ActualizarCuenta() {
         escribir = false;  // already where the user asked
       }
     }
-    if (escribir) {
-      detalle(QStringLiteral("Codigo_Velm")) = Variant(codigo);
-      detalle(QStringLiteral("Nombre_Grupo")) = Variant(grupo);
-      detalle(QStringLiteral("Nombre_SubGrupo")) = Variant(subgrupo);
-      detalle(QStringLiteral("Cuenta")) = Variant(cuenta);
-      try {
-        detalle.Update();
-      } catch (...) {
-        // A refused write leaves the row as it was.
-        if (detalle.EditMode() != ado::adEditNone) detalle.CancelUpdate();
-        throw;
-      }
-      cerrar = true;
-    }
-    detalle.Close();
   } catch (...) {
     ReportarError(QStringLiteral("ActualizarCuenta"));
     return;
   }
-  if (cerrar) close();
+  if (!escribir) return;
+  Procedimiento p(QStringLiteral("ActualizarCuenta"));
+  if (!AlmacenVelmar::Ubicar(codigo, grupo, subgrupo, cuenta, p)) {
+    // A refused write leaves the row as it was; the dialog stays for another try.
+    Transaccion::AvisarNadaGrabado(windowTitle());
+    return;
+  }
+  close();
 }
 
 void FrmPdcVelmar::Instalar() {

@@ -3,8 +3,6 @@
 // outside the definition editor: adds its detail row, or moves the row it already
 // has after the user agrees. A principal account of the definition is refused.
 // Shown modeless through KTDLL::VelmarCta; only one instance exists at a time.
-#include "platform/ado/Recordset.h"
-
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -49,7 +47,4 @@ class FrmPdcVelmar : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
-  void Descargar();
-  ado::Recordset rsVelm_, rsGrupo_, rsSubgrupo_;
 };

@@ -3,6 +3,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Currency.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <optional>
 
 namespace {
 
@@ -33,35 +36,6 @@ const QString kTitulo = QStringLiteral("Copia de Estructura de Velmar");
 
 constexpr auto Px = EnTwips::APixeles;
 constexpr auto Colocar = EnTwips::Ubicar;
-
-// The name column of [MA_VELMAR] holds 50 characters; a longer copied name is cut
-// rather than refused by the server.
-constexpr int kAnchoNombre = 50;
-
-// Ends an unfinished transaction on every path out of the copy.
-class TransaccionCopia {
- public:
-  explicit TransaccionCopia(ado::Connection& cn) : cn_(cn) {}
-  ~TransaccionCopia() {
-    if (!abierta_) return;
-    try {
-      cn_.RollbackTrans();
-    } catch (...) {
-    }
-  }
-  void Comenzar() {
-    cn_.BeginTrans();
-    abierta_ = true;
-  }
-  void Confirmar() {
-    cn_.CommitTrans();
-    abierta_ = false;
-  }
-
- private:
-  ado::Connection& cn_;
-  bool abierta_ = false;
-};
 
 QDate ComoFecha(const QString& texto) {
   const QString t = texto.trimmed();
@@ -138,6 +112,12 @@ FrmUtlVelm::FrmUtlVelm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { close(); });
 
   KTStuffContable::PrepararFormulario(this);
+  try {
+    largoCodigo_ = AlmacenVelmar::LargosColumnas().codigo;
+    txtfields[0]->setMaxLength(largoCodigo_);
+  } catch (...) {
+    // Without the width the box stays open; the copy still refuses a code too long.
+  }
   // The list is read at load; a failure there has no contract of its own, so it is
   // reported like any other error of the screen.
   Procedimiento p(QStringLiteral("Form_Load"));
@@ -175,18 +155,12 @@ void FrmUtlVelm::Inicializa() {
   txtfields[0]->clear();
   HayError = false;
   LstVelm->clear();
-  ado::Recordset rs;
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [MA_VELMAR] ORDER BY CODIGO"), rs, &gDB().gCnn, 0, 1);
-  while (!rs.Eof()) {
-    const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
-    const QString nombre = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NOMBRE"))).trimmed();
+  for (const auto& [codigo, nombre] : AlmacenVelmar::Cabeceras()) {
     auto* item = new QListWidgetItem(Utilidades::RecortarTexto(codigo, 4) + QLatin1Char('-') + nombre);
     // The line shows at most four characters of the code; the copy uses the full one.
     item->setData(Qt::UserRole, codigo);
     LstVelm->addItem(item);
-    rs.MoveNext();
   }
-  rs.Close();
   LstVelm->setCurrentRow(-1);
   LstVelm->clearSelection();
 }
@@ -196,6 +170,10 @@ void FrmUtlVelm::Campo_Valida(QLineEdit* caja) {
   if (caja == txtfields[0] && caja->text().trimmed().isEmpty()) {
     MsgBox(QStringLiteral("Debe Informar el Nuevo código al que copiará la Estructura de Velmar"), vb::Critical,
            kAviso);
+    HayError = true;
+  } else if (caja == txtfields[0] && caja->text().trimmed().size() > largoCodigo_) {
+    // A code set from elsewhere than the keyboard, past what the box takes.
+    MsgBox(AlmacenVelmar::TextoExcedido(QStringLiteral("El código"), largoCodigo_), vb::Critical, kAviso);
     HayError = true;
   }
 }
@@ -253,139 +231,36 @@ void FrmUtlVelm::Actualizar_Datos() {
     return;
   }
 
-  ado::Connection& cn = gDB().gCnn;
-  const bool existe = gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), nuevo, QStringLiteral("CODIGO"), nullptr,
-                                          Variant(8), QString(), true);
+  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
+    Progreso::SetVisible(false);
+    return Utilidades::InformarError(e, 18, rutina);
+  });
+  const bool existe = p.Valor<bool>([&] { return AlmacenVelmar::Existe(nuevo); });
+  if (p.Abandonado()) return;
   if (existe &&
       MsgBox(QStringLiteral("El código informado ya existe, ¿Desea reemplazar la estructura del Velmar informado? "),
              vb::YesNo + vb::Question, kAviso) != vb::Yes)
     return;
 
-  const bool periodosDelEjercicio = ChkOpcion->isChecked();
-  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
-    Progreso::SetVisible(false);
-    return Utilidades::InformarError(e, 18, rutina);
-  });
-  TransaccionCopia transaccion(cn);
-  ado::Recordset rsCab, rsGrupo, rsDetalle, rsPrincipal;
-  ado::Recordset destCab, destGrupo, destDetalle, destPrincipal;
-  const QList<Variant> pNuevo{Variant(nuevo)}, pOrigen{Variant(origen)};
-
-  // The replacement and the copy stand or fall together.
-  p.Paso([&] { transaccion.Comenzar(); });
-  if (existe) {
-    p.Paso([&] {
-      cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), pNuevo);
-    });
-    p.Paso([&] {
-      cn.Execute(QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), pNuevo);
-    });
-    p.Paso([&] {
-      cn.Execute(QStringLiteral("DELETE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), pNuevo);
-    });
-    p.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), pNuevo); });
-  }
-
-  p.Paso([&] {
-    rsCab.Open(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), &cn, pOrigen);
-  });
-  p.Paso([&] {
-    rsGrupo.Open(QStringLiteral("SELECT * FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), &cn, pOrigen);
-  });
-  p.Paso([&] {
-    rsDetalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"), &cn,
-                   pOrigen);
-  });
-  p.Paso([&] {
-    rsPrincipal.Open(QStringLiteral("SELECT * FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
-                     &cn, pOrigen);
-  });
-  // Opened for adding only: no existing row needs to be fetched.
-  auto abrirDestino = [&](ado::Recordset& rs, const QString& tabla) {
-    p.Paso([&] {
-      rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla), &cn, ado::adOpenDynamic,
-              ado::adLockOptimistic);
-    });
-  };
-  abrirDestino(destCab, QStringLiteral("[MA_VELMAR]"));
-  abrirDestino(destGrupo, QStringLiteral("[MA_VELM-GRUPO]"));
-  abrirDestino(destDetalle, QStringLiteral("[MA_VELM-DETALLE]"));
-  abrirDestino(destPrincipal, QStringLiteral("MA_VELM_CTAS_PRINCIPALES"));
   p.Paso([&] { Progreso::Abrir(kTitulo, false); });
-
-  // A retried row starts again from a clean edit.
-  auto nuevaFila = [](ado::Recordset& rs) {
-    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-    rs.AddNew();
-  };
-
-  if (!p.Abandonado() && rsCab.IsOpen() && !rsCab.Eof()) {
+  std::optional<QStringList> periodos;
+  if (ChkOpcion->isChecked())
     p.Paso([&] {
-      nuevaFila(destCab);
-      ado::Fields campos = rsCab.Fields();
-      for (int i = 0; i < campos.Count(); ++i) {
-        const QString nombre = campos[i].Name().trimmed();
-        if (nombre.compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0) {
-          destCab(nombre) = Variant(nuevo);
-        } else if (nombre.compare(QStringLiteral("Nombre"), Qt::CaseInsensitive) == 0) {
-          const QString fuente = Utilidades::NoNuloTexto(campos[i].Value()).trimmed();
-          destCab(nombre) = Variant(Utilidades::RecortarTexto(QStringLiteral("Copia de ") + fuente, kAnchoNombre));
-        } else if (!periodosDelEjercicio) {
-          destCab(nombre) = Utilidades::NoNulo(campos[i].Value());
-        }
-      }
-      if (periodosDelEjercicio) {
-        const QDate desde = ComoFecha(Cfg(QStringLiteral("[FECHA DESDE]")));
-        const QDate hasta = ComoFecha(Cfg(QStringLiteral("[FECHA HASTA]")));
-        const QStringList periodos = PeriodosEjercicio(desde, hasta);
-        for (int n = 1; n <= periodos.size(); ++n)
-          destCab(QStringLiteral("PERIODO %1").arg(n)) = Variant(periodos[n - 1]);
-      }
-      destCab.Update();
+      periodos = PeriodosEjercicio(ComoFecha(Cfg(QStringLiteral("[FECHA DESDE]"))),
+                                   ComoFecha(Cfg(QStringLiteral("[FECHA HASTA]"))));
     });
-  }
-
-  bool cancelado = false;
-  // Copies every row of one source under the new code, by the column rule of its table.
-  auto copiar = [&](ado::Recordset& fuente, ado::Recordset& destino, const QString& texto, const QString& campoTexto,
-                    bool esDetalle) {
-    while (!p.Abandonado() && fuente.IsOpen() && !fuente.Eof()) {
-      p.Paso([&] {
-        Progreso::Avanzar(cancelado, texto + Utilidades::NoNuloTexto(fuente.Value(campoTexto)));
-        nuevaFila(destino);
-        ado::Fields campos = fuente.Fields();
-        for (int i = 0; i < campos.Count(); ++i) {
-          const QString nombreOriginal = campos[i].Name();
-          const QString nombre = nombreOriginal.trimmed();
-          if (nombre.compare(QStringLiteral("CODIGO_VELM"), Qt::CaseInsensitive) == 0) {
-            destino(nombre) = Variant(nuevo);
-          } else if (esDetalle && nombre.contains(QStringLiteral("SALDO"), Qt::CaseInsensitive)) {
-            destino(nombre) = Variant(Currency());
-          } else if (esDetalle && nombreOriginal.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) {
-            // the table numbers its rows
-          } else {
-            destino(nombre) = Utilidades::NoNulo(campos[i].Value());
-          }
-        }
-        destino.Update();
-      });
-      if (p.Abandonado()) break;
-      fuente.MoveNext();
-    }
-  };
-  copiar(rsGrupo, destGrupo, QStringLiteral("Copiando Grupo: "), QStringLiteral("NOMBRE"), false);
-  copiar(rsDetalle, destDetalle, QStringLiteral("Copiando Sub Grupo: "), QStringLiteral("NOMBRE_SUBGRUPO"), true);
-  copiar(rsPrincipal, destPrincipal, QStringLiteral("Copiando Cuentas Principales: "), QStringLiteral("CUENTA"), false);
-
-  p.Paso([&] { Progreso::Terminar(); });
-  p.Paso([&] { transaccion.Confirmar(); });
-
-  for (ado::Recordset* rs : {&rsCab, &rsGrupo, &rsDetalle, &rsPrincipal, &destCab, &destGrupo, &destDetalle,
-                             &destPrincipal})
-    gDB().CierraRecordset(*rs);
   if (p.Abandonado()) {
-    // The transaction guard has undone everything; the hidden window goes too.
     Progreso::Terminar();
+    return;
+  }
+  bool cancelado = false;
+  const bool copiado = AlmacenVelmar::Copiar(origen, nuevo, periodos, p, [&](const QString& texto) {
+    Progreso::Avanzar(cancelado, texto);
+  });
+  Progreso::Terminar();
+  if (!copiado) {
+    // Nothing of the copy (nor of the replacement) stands; the code stays in its box.
+    Transaccion::AvisarNadaGrabado(kTitulo);
     return;
   }
 

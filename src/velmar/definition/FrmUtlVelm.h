@@ -57,4 +57,5 @@ class FrmUtlVelm : public QWidget {
 
  private:
   bool centrado_ = false;
+  int largoCodigo_ = 10;
 };

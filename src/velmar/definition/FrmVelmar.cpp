@@ -11,6 +11,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -81,6 +83,21 @@ bool EsTeclaSinFormato(int key) {
       return false;
   }
 }
+
+// The tree's in-place editor takes no more than the edited node's name may hold.
+class EditorNombre : public QStyledItemDelegate {
+ public:
+  EditorNombre(QObject* padre, std::function<int(const QModelIndex&)> largo)
+      : QStyledItemDelegate(padre), largo_(std::move(largo)) {}
+  QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+    if (auto* caja = qobject_cast<QLineEdit*>(editor)) caja->setMaxLength(largo_(indice));
+    return editor;
+  }
+
+ private:
+  std::function<int(const QModelIndex&)> largo_;
+};
 
 }  // namespace
 
@@ -204,6 +221,9 @@ void FrmVelmar::CrearControles() {
   TreeView1->setSortingEnabled(false);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  TreeView1->setItemDelegate(new EditorNombre(TreeView1, [this](const QModelIndex& i) {
+    return LargoNombreNodo(TreeView1->itemFromIndex(i));
+  }));
   Ubicar(TreeView1, 0, 0, 4575, 3615);
   connect(TreeView1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
@@ -263,6 +283,11 @@ void FrmVelmar::Form_Load() {
   KTStuffContable::IniciarSesion();
   if (KTStuffContable::ProgramaTerminado()) return;
   try {
+    LimitarCajas();
+  } catch (...) {
+    // Without the widths the boxes stay open; the save still refuses what does not fit.
+  }
+  try {
     KTStuffContable::AplicarSkin(this);
   } catch (...) {
     // A missing skin leaves the plain look; the program goes on.
@@ -271,6 +296,19 @@ void FrmVelmar::Form_Load() {
   Utilidades::CentrarFormulario(this, false);
   KTStuffContable::PrepararFormulario(this);
   Inicializa();
+}
+
+void FrmVelmar::LimitarCajas() {
+  Controles::PrepararCampos(txtfields, QStringLiteral("[MA_VELMAR]"), gDB().gCnn);
+  const AlmacenVelmar::Largos largos = AlmacenVelmar::LargosColumnas();
+  QLineEdit* codigo = txtfields[Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields)];
+  codigo->setMaxLength(qMin(codigo->maxLength(), largos.codigo));
+  largoGrupo_ = largos.grupo;
+  largoSubgrupo_ = largos.subgrupo;
+}
+
+int FrmVelmar::LargoNombreNodo(const QTreeWidgetItem* nodo) const {
+  return Clave(nodo).startsWith(QLatin1Char('S'), Qt::CaseInsensitive) ? largoSubgrupo_ : largoGrupo_;
 }
 
 void FrmVelmar::Form_Unload(bool& /*Cancel*/) {
@@ -525,7 +563,11 @@ void FrmVelmar::ConsultaCampo() {
   if (t.isEmpty() || t.compare(QStringLiteral("MA_VELMAR"), Qt::CaseInsensitive) != 0) return;
   QString c = QStringLiteral("CODIGO");
   QString descripcion = QStringLiteral("DESCRIPCION");
-  gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] "), c, gDB().gConnString, &descripcion);
+  // Nothing chosen: the box and the screen stay as they were (the column name is no
+  // code to confirm).
+  if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] "), c, gDB().gConnString,
+                           &descripcion))
+    return;
   txtfields[CampoActual]->setText(c.trimmed());
   txtfields_KeyDown(CampoActual, 13, 0);
 }

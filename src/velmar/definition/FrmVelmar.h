@@ -33,6 +33,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class UtilTav;
+struct DefinicionVelmar;
 
 class FrmVelmar : public QWidget {
   Q_OBJECT
@@ -121,6 +122,10 @@ class FrmVelmar : public QWidget {
   // --- Loading and saving ---------------------------------------------------------------
   void Asignar_Datos(QString& Codigo);
   void Actualizar_Datos();
+  // The definition as the screen holds it: header boxes, tree and principal list.
+  DefinicionVelmar DefinicionEnPantalla() const;
+  // Shown after the code of a principal account that the chart of accounts lacks.
+  static const QString kFueraDelPlan;
 
   // The balance rebuild that a save with "Actualizar Saldos" ticked runs after its
   // commit. Tests replace it; nullptr goes back to the real rebuild.
@@ -135,6 +140,15 @@ class FrmVelmar : public QWidget {
   void CrearControles();
   void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
   void Rechazar(const QString& mensaje);
+  // Each header box takes no more than its column holds; the tree's names likewise.
+  void LimitarCajas();
+  // How long a group's or subgroup's whole text may be (number and sign included).
+  int LargoNombreNodo(const QTreeWidgetItem* nodo) const;
+  // Refuses, naming the field, a name longer than `largo` (blanks around it dropped
+  // first when that makes it fit).
+  static bool NombreCabe(QString& nombre, int largo, const QString& campo);
+  int largoGrupo_ = 60;
+  int largoSubgrupo_ = 60;
   bool editandoNodo_ = false;
   QString textoAntesDeEditar_;
 };

@@ -12,11 +12,13 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -53,7 +55,29 @@ bool PasoAgregar(Procedimiento& p, bool& duplicada, const std::function<void()>&
   }) && !duplicada;
 }
 
+// The number prefix ("04 - ") a group's or subgroup's text begins with, or nothing.
+QString Prefijo(const QString& texto) {
+  static const QRegularExpression prefijo(QStringLiteral(R"(^\d\d - )"));
+  const auto m = prefijo.match(texto.trimmed());
+  return m.hasMatch() ? m.captured(0) : QString();
+}
+
+// The sign a group's text carries, "(+)" or "(-)", or nothing.
+QString Signo(const QString& texto) {
+  for (const QString& s : {QStringLiteral("(+)"), QStringLiteral("(-)")})
+    if (texto.contains(s, Qt::CaseInsensitive)) return s;
+  return QString();
+}
+
 }  // namespace
+
+bool FrmVelmar::NombreCabe(QString& nombre, int largo, const QString& campo) {
+  // Blanks around a name that would not fit otherwise are dropped.
+  if (nombre.size() > largo) nombre = nombre.trimmed();
+  if (nombre.size() <= largo) return true;
+  MsgBox(AlmacenVelmar::TextoExcedido(campo, largo), vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  return false;
+}
 
 // --- Node helpers ---------------------------------------------------------------------------
 
@@ -203,7 +227,9 @@ void FrmVelmar::CmdAddGrupo_Click() {
         }))
       return;
     if (respuesta.trimmed().isEmpty()) return;
-    if (respuesta.trimmed().size() > 40) respuesta = respuesta.trimmed().left(40);
+    // The stored name holds the number, the name and room for a sign; a longer name
+    // is refused and asked again rather than cut.
+    if (!NombreCabe(respuesta, largoGrupo_ - 9, QStringLiteral("El nombre del grupo"))) continue;
     if (!PasoAgregar(p, duplicada, [&] {
           QTreeWidgetItem* raiz = Nodo(QStringLiteral("D"));
           // Without a root (the name not confirmed yet) there is nowhere to add.
@@ -233,7 +259,7 @@ void FrmVelmar::CmdAddSubgrupo() {
         }))
       return;
     if (respuesta.trimmed().isEmpty()) return;
-    if (respuesta.trimmed().size() > 45) respuesta = respuesta.trimmed().left(50);
+    if (!NombreCabe(respuesta, largoSubgrupo_ - 5, QStringLiteral("El nombre del subgrupo"))) continue;
     if (!PasoAgregar(p, duplicada, [&] {
           grupo->setExpanded(true);
           const QString numero = NumeroSubGrupo(grupo);
@@ -315,10 +341,23 @@ bool FrmVelmar::TreeView1_BeforeLabelEdit() {
 void FrmVelmar::TreeView1_AfterLabelEdit(bool& Cancel, QString NewString) {
   QTreeWidgetItem* nodo = NodoSeleccionado();
   if (!nodo) return;
-  if (NewString.trimmed().size() > 40) NewString = NewString.trimmed().left(40);
   const QString clave = Clave(nodo);
   QString nueva;
   if (clave.startsWith(QLatin1Char('C'), Qt::CaseInsensitive)) {
+    Cancel = true;
+    return;
+  }
+  const bool esGrupo = clave.startsWith(QLatin1Char('G'), Qt::CaseInsensitive);
+  if (!esGrupo && !clave.startsWith(QLatin1Char('S'), Qt::CaseInsensitive)) return;
+  // The typed text is the new name: the number stays in front (the save renumbers by
+  // its first two characters) and a group keeps its sign unless a sign was typed.
+  const QString anterior = nodo->text(0);
+  NewString = NewString.trimmed();
+  if (Prefijo(NewString).isEmpty()) NewString = Prefijo(anterior) + NewString;
+  if (esGrupo && Signo(NewString).isEmpty() && !Signo(anterior).isEmpty())
+    NewString += QLatin1Char(' ') + Signo(anterior);
+  if (!NombreCabe(NewString, LargoNombreNodo(nodo),
+                  esGrupo ? QStringLiteral("El nombre del grupo") : QStringLiteral("El nombre del subgrupo"))) {
     Cancel = true;
     return;
   }

@@ -1,16 +1,19 @@
 #include "velmar/definition/KtVelmRp.h"
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/AsignarAsiento.h"
 #include "velmar/definition/KtVelmRpInternal.h"
 #include "velmar/definition/RecalcularSaldos.h"
 
 #include <QSet>
+#include <optional>
 #include <QStringList>
 
 namespace KtVelmRp {
@@ -66,28 +69,24 @@ class Reconstruccion {
     ctx_.codigo = codigo.trimmed();
   }
 
-  void Ejecutar() {
+  // True when the new balances stand; a failed or cancelled run leaves every balance
+  // and control row as before it, and says so once.
+  bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
     ReiniciarAsignaciones();
     Utilidades::RelojDeArena(true);
 
-    // The whole run is one transaction. Emptying the control table takes the write
-    // lock first, so a rebuild started meanwhile from another workstation waits (or
-    // fails) instead of removing this run's control rows; a cancelled or abandoned
-    // run leaves the balances as they were.
-    if (cn.TransactionLevel() == 0) {
-      proc_.Paso([&] {
-        cn.BeginTrans();
-        enTransaccion_ = true;
-      });
-    }
+    // The whole run is one transaction, so any answer but a Retry that succeeds ends
+    // it. Emptying the control table takes the write lock first, so a rebuild started
+    // meanwhile from another workstation waits (or fails) instead of removing this
+    // run's control rows.
+    proc_.SetIgnorarTermina(true);
+    std::optional<Transaccion> transaccion;
+    proc_.Paso([&] { transaccion.emplace(cn); });
     proc_.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL")); });
 
-    ado::Recordset cabecera;
-    proc_.Paso([&] {
-      cabecera.Open(TextoSentencia(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &cn,
-                    {Variant(ctx_.codigo)}, ado::adOpenDynamic, ado::adLockOptimistic);
-    });
+    std::optional<QStringList> cabecera;
+    proc_.Paso([&] { cabecera = AlmacenVelmar::Periodos(ctx_.codigo); });
     proc_.Paso([&] {
       control_.Open(TextoSentencia(QStringLiteral("SELECT * FROM MA_VELM_CONTROL WHERE 1 = 0")), &cn, ado::adOpenDynamic,
                     ado::adLockOptimistic);
@@ -97,11 +96,9 @@ class Reconstruccion {
 
     QStringList periodos;
     for (int n = 1; n <= 12; ++n) periodos << QString();
-    if (!proc_.Abandonado() && cabecera.IsOpen() && !cabecera.Eof()) {
+    if (!proc_.Abandonado() && cabecera) {
       for (int n = 1; n <= 12 && !proc_.Abandonado() && !cancelado_; ++n) {
-        proc_.Paso([&] {
-          periodos[n - 1] = Utilidades::NoNuloTexto(cabecera.Value(QStringLiteral("Periodo %1").arg(n))).trimmed();
-        });
+        periodos[n - 1] = cabecera->value(n - 1).trimmed();
         if (periodos[n - 1].isEmpty()) continue;
         if (!LeerCuentasPrincipales() || cuentasPrincipales_.isEmpty()) continue;
         ctx_.periodoEnCurso = periodos[n - 1];
@@ -117,35 +114,25 @@ class Reconstruccion {
     }
     if (!proc_.Abandonado() && !cancelado_) RecalcularSaldos(proc_, ctx_.codigo, periodos);
 
-    if (enTransaccion_) {
-      if (!proc_.Abandonado() && !cancelado_) {
-        proc_.Paso([&] {
-          cn.CommitTrans();
-          enTransaccion_ = false;
-        });
-      }
-      if (enTransaccion_) {
-        try {
-          cn.RollbackTrans();
-        } catch (...) {
-        }
-        enTransaccion_ = false;
-      }
+    bool hecho = false;
+    if (transaccion) {
+      if (proc_.Abandonado() || cancelado_)
+        transaccion->Deshacer();
+      else
+        hecho = transaccion->Confirmar();
     }
 
     Progreso::Terminar();
     Utilidades::RelojDeArena(false);
+    if (!hecho) Transaccion::AvisarNadaGrabado(kTitulo);
+    return hecho;
   }
 
  private:
   bool LeerCuentasPrincipales() {
     return proc_.Paso([&] {
       cuentasPrincipales_.clear();
-      ado::Recordset rs;
-      rs.Open(TextoSentencia(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?")),
-              &gDB().gCnn, {Variant(ctx_.codigo)}, ado::adOpenDynamic, ado::adLockOptimistic);
-      for (; !rs.Eof(); rs.MoveNext())
-        cuentasPrincipales_.insert(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA"))).trimmed().toUpper());
+      for (const QString& c : AlmacenVelmar::CuentasPrincipales(ctx_.codigo)) cuentasPrincipales_.insert(c.toUpper());
     });
   }
 
@@ -216,15 +203,14 @@ class Reconstruccion {
   ado::Recordset control_;
   QSet<QString> cuentasPrincipales_;
   QSet<QString> procesados_;
-  bool enTransaccion_ = false;
   bool cancelado_ = false;
 };
 
 }  // namespace
 
-void ArmarSaldosVelm(const QString& Codigo) {
+bool ArmarSaldosVelm(const QString& Codigo) {
   Reconstruccion run(Codigo);
-  run.Ejecutar();
+  return run.Ejecutar();
 }
 
 void EjecutarSQL(const QString& Sentencia) {

@@ -8,7 +8,8 @@ class Procedimiento;
 namespace KtVelmRp {
 
 // Periodos: the twelve period texts of the definition's header, trimmed (empty where
-// the header has none). Runs on gDB().gCnn under the caller's error contract.
+// the header has none). Runs on gDB().gCnn under the caller's error contract and
+// inside the rebuild's transaction.
 void RecalcularSaldos(Procedimiento& proc, const QString& Codigo, const QStringList& Periodos);
 
 }  // namespace KtVelmRp

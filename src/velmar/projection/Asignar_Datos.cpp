@@ -9,6 +9,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -40,8 +41,6 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
   return fila;
 }
 
-QString DigitosPlanos(Currency importe) { return QString::number(importe.Round(0).Raw() / Currency::Scale); }
-
 }  // namespace
 
 QStringList EncabezadosProyeccion(const QStringList& periodosDefinicion, const QString& periodoFin) {
@@ -67,37 +66,19 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   using namespace GrillaProyeccion;
   QTableWidget* g = pantalla.MSFlexGrid1;
   pantalla.EsModificacion = true;
-  ado::Recordset cabecera, grupos, subgrupos;
   Procedimiento p(QStringLiteral("Asignar_Datos"));
-  auto cerrar = [&] {
-    gDB().CierraRecordset(cabecera);
-    gDB().CierraRecordset(grupos);
-    gDB().CierraRecordset(subgrupos);
-  };
-
-  p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ") + Lit(codigo),
-                         cabecera, &gDB().gCnn, 0, 1, -1, true);
-  });
-  p.Paso([&] {
-    gDB().AbrirRecordset(
-        QStringLiteral("SELECT * FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ") + Lit(codigo), grupos,
-        &gDB().gCnn, 0, 1, -1, true);
-  });
-  if (p.Abandonado()) return cerrar();
-  bool hayCabecera = false;
-  p.Paso([&] { hayCabecera = !cabecera.Eof(); });
-  if (p.Abandonado() || !hayCabecera) return cerrar();
+  std::optional<DefinicionVelmar> definicion;
+  p.Paso([&] { definicion = AlmacenVelmar::Cargar(codigo); });
+  if (p.Abandonado() || !definicion) return;
 
   QStringList encabezados;
   QStringList periodos;
   p.Paso([&] {
     periodos.clear();
-    for (int i = 1; i <= 12; ++i)
-      periodos << vbrt::Trim(Utilidades::NoNuloTexto(cabecera.Value(QStringLiteral("Periodo %1").arg(i))));
+    for (const QString& periodo : definicion->Periodos) periodos << vbrt::Trim(periodo);
     encabezados = EncabezadosProyeccion(periodos, periodoFin);
   });
-  if (p.Abandonado()) return cerrar();
+  if (p.Abandonado()) return;
   const int np = static_cast<int>(encabezados.size());
   const int m = np + 2;
   p.Paso([&] {
@@ -107,13 +88,9 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
       if (!g->item(0, c)) g->setItem(0, c, new QTableWidgetItem);
     for (int k = 1; k <= np; ++k) SetTextMatrix(g, 0, k, encabezados[k - 1]);
   });
-  if (p.Abandonado()) return cerrar();
+  if (p.Abandonado()) return;
 
-  bool hayGrupos = false;
-  p.Paso([&] { hayGrupos = !grupos.Eof(); });
-  if (p.Abandonado()) return cerrar();
-
-  if (hayGrupos) {
+  if (!definicion->Grupos.isEmpty()) {
     p.Paso([&] {
       AgregarFila(g);
       AgregarFila(g, kSaldoInicial);
@@ -126,44 +103,29 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     p.Paso([&] { AgregarFila(g); });
     p.Paso([&] {
       const QString texto = inicial.IsNull() || inicial.IsEmpty() ? QString() : vbrt::CStr(inicial.ToCurrency());
-      const QString plano = DigitosPlanos(Utilidades::TextoAImporte(texto));
+      // In the grid's one amount format, like every other amount of the grid.
+      const QString plano = FormatoImporte(Utilidades::TextoAImporte(texto));
       SetTextMatrix(g, kFilaSaldoInicial, 1, plano);
       SetTextMatrix(g, kFilaSaldoInicial, m - 1, plano);
     });
     p.Paso([&] { g->setColumnWidth(0, Twips(kAnchoEtiquetaTwips)); });
-    if (p.Abandonado()) return cerrar();
-    while (true) {
-      bool fin = true;
-      p.Paso([&] { fin = grupos.Eof(); });
-      if (p.Abandonado() || fin) break;
-      QString grupo;
+    if (p.Abandonado()) return;
+    for (const GrupoVelmar& grupo : definicion->Grupos) {
       p.Paso([&] {
-        grupo = Utilidades::NoNuloTexto(grupos.Value(QStringLiteral("NOMBRE")));
-        const int fila = AgregarFila(g, grupo);
+        const int fila = AgregarFila(g, grupo.Nombre);
         Marcar_Fila(g, fila, ColorMarca());
       });
-      p.Paso([&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
-                                            "LTRIM(RTRIM(NOMBRE_GRUPO)) = %1 AND LTRIM(RTRIM(CODIGO_VELM)) = %2")
-                                 .arg(Lit(grupo), Lit(codigo)),
-                             subgrupos, &gDB().gCnn, 0, 1, -1, true);
-      });
-      while (!p.Abandonado()) {
-        bool finSub = true;
-        p.Paso([&] { finSub = !subgrupos.IsOpen() || subgrupos.Eof(); });
-        if (p.Abandonado() || finSub) break;
-        p.Paso([&] {
-          const QString subgrupo = vbrt::Trim(Utilidades::NoNuloTexto(subgrupos.Value(QStringLiteral("NOMBRE_SUBGRUPO"))));
-          const int fila = AgregarFila(g, subgrupo);
-          for (int k = 1; k <= np && k <= 12; ++k)
-            SetTextMatrix(g, fila, k, FormatoImporte(ObtieneSaldosGrupo(codigo, grupo, subgrupo, QString::number(k))));
-        });
-        p.Paso([&] { subgrupos.MoveNext(); });
+      for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
+        if (!p.Paso([&] {
+              const int fila = AgregarFila(g, subgrupo.Nombre);
+              for (int k = 1; k <= np && k <= 12; ++k)
+                SetTextMatrix(g, fila, k,
+                              FormatoImporte(ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k))));
+            }))
+          break;
       }
-      gDB().CierraRecordset(subgrupos);
-      p.Paso([&] { grupos.MoveNext(); });
+      if (p.Abandonado()) return;
     }
-    if (p.Abandonado()) return cerrar();
   }
 
   p.Paso([&] {
@@ -177,57 +139,29 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     pantalla.Calcular_Totales(1);
   });
   p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
-  cerrar();
 }
 
 Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
                             const QString& periodo) {
-  ado::Recordset rs;
   Procedimiento p(QStringLiteral("ObtieneSaldosGrupo"));
   Currency suma;
-  const QString k = vbrt::Trim(periodo);
-  p.Paso([&] {
-    // The column number is the caller's period number, nothing typed by a user;
-    // it still must be a number from 1 to 12 to name a column.
-    const int n = k.toInt();
-    if (n < 1 || n > 12) throw VbError(13, QStringLiteral("Type mismatch"));
-    gDB().AbrirRecordset(QStringLiteral("SELECT SALDOPERIODO%1 AS SALDO FROM [MA_VELM-DETALLE] WHERE "
-                                        "LTRIM(RTRIM(CODIGO_VELM)) = %2 AND LTRIM(RTRIM(NOMBRE_GRUPO)) = %3 "
-                                        "AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = %4")
-                             .arg(n)
-                             .arg(Lit(codigo), Lit(grupo), Lit(subgrupo)),
-                         rs, &gDB().gCnn, 0, 1, -1, true);
-  });
-  p.Paso([&] {
-    // Summed here, exactly: the engine's own sum of money may not be.
-    suma = Currency();
-    while (!rs.Eof()) {
-      suma += Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")));
-      rs.MoveNext();
-    }
-  });
-  gDB().CierraRecordset(rs);
+  // The column number is the caller's period number, nothing typed by a user; it
+  // still must be a number from 1 to 12 to name a column.
+  p.Paso([&] { suma = AlmacenVelmar::SaldoSubgrupo(codigo, grupo, subgrupo, vbrt::Trim(periodo).toInt()); });
   if (p.Abandonado()) return Currency();
   return suma.Round(0);
 }
 
 Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
-  ado::Recordset cuentas, lineas;
+  ado::Recordset lineas;
   Procedimiento p(QStringLiteral("ObtieneSaldoInicial"));
   Currency total;
   int ejercicio = 0;
+  QStringList cuentas;
   p.Paso([&] { ejercicio = static_cast<int>(vbrt::Val(Periodo_Fecha(periodo))); });
-  p.Paso([&] {
-    gDB().AbrirRecordset(
-        QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ") + Lit(codigo),
-        cuentas, &gDB().gCnn, 0, 1, -1, true);
-  });
-  while (!p.Abandonado()) {
-    bool fin = true;
-    p.Paso([&] { fin = cuentas.Eof(); });
-    if (p.Abandonado() || fin) break;
-    QString cuenta;
-    p.Paso([&] { cuenta = vbrt::Trim(Utilidades::NoNuloTexto(cuentas.Value(QStringLiteral("CUENTA")))); });
+  p.Paso([&] { cuentas = AlmacenVelmar::CuentasPrincipales(codigo); });
+  for (const QString& cuenta : cuentas) {
+    if (p.Abandonado()) break;
     Currency debe, haber;
     for (const QString dh : {QStringLiteral("D"), QStringLiteral("H")}) {
       p.Paso([&] {
@@ -246,10 +180,8 @@ Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
       });
     }
     p.Paso([&] { total += debe - haber; });
-    p.Paso([&] { cuentas.MoveNext(); });
   }
   gDB().CierraRecordset(lineas);
-  gDB().CierraRecordset(cuentas);
   if (p.Abandonado()) return Variant();
   return Variant(total);
 }

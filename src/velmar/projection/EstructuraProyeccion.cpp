@@ -3,6 +3,7 @@
 #include "accounting/KTDLL.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
@@ -150,8 +151,10 @@ void MNU_Calculo_Variacion_Click(frm_VelmarP& pantalla) {
   gContable().CalculoAux(importe, calculo);
   const int r = g->currentRow();
   const int c = g->currentColumn();
-  SetTextMatrix(g, r, c, vbrt::Trim(calculo.ToString()));
-  pantalla.ResultadoCalculo = LeerImporte(calculo.ToString());
+  // The varied amount is shown like every amount of the grid, so it reads back the
+  // same when typed over or saved.
+  pantalla.ResultadoCalculo = Utilidades::NoNuloImporte(calculo);
+  SetTextMatrix(g, r, c, FormatoImporte(pantalla.ResultadoCalculo));
   pantalla.Calcular_Totales(c);
   ImporteRecordado() = QStringLiteral("0");
   pantalla.ImporteCalculo = Currency();
@@ -177,7 +180,7 @@ void MNU_Calculo_SubGrupo_Click(frm_VelmarP& pantalla) {
     if (vbrt::Trim(texto).isEmpty()) continue;
     const Currency a = LeerImporte(texto);
     const Currency nuevo = a + (a * porcentaje / Currency::FromInt(100)).Round(4);
-    SetTextMatrix(g, r, i, vbrt::CStr(nuevo));
+    SetTextMatrix(g, r, i, FormatoImporte(nuevo));
     pantalla.Calcular_Totales(i);
   }
 }

@@ -1,7 +1,6 @@
 #include "velmar/projection/ExportacionHTML.h"
 
 #include "accounting/KTDLL.h"
-#include "app/KTStuffContable.h"
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/EntornoUi.h"
 #include "platform/ui/Procedimiento.h"
@@ -9,8 +8,8 @@
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStringEncoder>
@@ -43,19 +42,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 void SetDialogoGuardar(DialogoGuardar dialogo) { Dialogo() = std::move(dialogo); }
 
 QString Espacios_HTML(int n) {
+  // The numeric reference of the no-break space: the one form every HTML and XML
+  // reader knows.
   QString s;
-  for (int i = 0; i < n; ++i) s += QStringLiteral("&nbsp;");
+  for (int i = 0; i < n; ++i) s += QStringLiteral("&#160;");
   return s;
 }
+
+QString TextoHTML(const QString& texto) { return texto.toHtmlEscaped(); }
 
 void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
   QTableWidget* g = pantalla.MSFlexGrid1;
   Procedimiento p(QStringLiteral("GeneraHTML"));
   QFile f(archivo);
-  // Text in the system's single-byte code page; every line ends in CR LF.
-  QStringEncoder ansi(QStringConverter::Latin1);
+  // UTF-8, as the page declares; every line ends in CR LF.
+  QStringEncoder utf8(QStringConverter::Utf8);
   auto linea = [&](const QString& texto) {
-    const QByteArray bytes = ansi.encode(texto + kCrLf);
+    const QByteArray bytes = utf8.encode(texto + kCrLf);
     if (f.write(bytes) != bytes.size()) throw VbError(57, QStringLiteral("Device I/O error"));
   };
   p.Paso([&] {
@@ -63,72 +66,75 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
       throw VbError(75, QStringLiteral("Path/File access error"));
   });
   if (p.Abandonado() || !f.isOpen()) return;
-  const QString q = QStringLiteral("\"");
-  p.Paso([&] { linea(QStringLiteral("<html>")); });
-  p.Paso([&] { linea(QString()); });
+  const QString nombre = vbrt::UCase(vbrt::Trim(pantalla.CajaNombre() ? pantalla.CajaNombre()->text() : QString()));
+  // Well-formed as XML too (every element closed, only numeric character
+  // references), so any HTML or XML reader takes it.
+  p.Paso([&] { linea(QStringLiteral("<!DOCTYPE html>")); });
+  p.Paso([&] { linea(QStringLiteral("<html lang=\"es\">")); });
+  p.Paso([&] { linea(QStringLiteral("<head>")); });
+  p.Paso([&] { linea(QStringLiteral("<meta charset=\"utf-8\"/>")); });
+  p.Paso([&] { linea(QStringLiteral("<title>") + TextoHTML(nombre) + QStringLiteral("</title>")); });
+  p.Paso([&] {
+    linea(QStringLiteral(
+        "<style>body { color: navy; } h5 { text-align: center; } "
+        ".proyeccion { text-align: center; text-decoration: underline; color: purple; font-size: xx-large; } "
+        "table { border: 2px outset; } th, td { border: 1px inset; } .marcada { background-color: yellow; }"
+        "</style>"));
+  });
   p.Paso([&] { linea(QStringLiteral("</head>")); });
-  p.Paso([&] { linea(QString()); });
+  p.Paso([&] { linea(QStringLiteral("<body>")); });
+  p.Paso([&] { linea(QStringLiteral("<br/>")); });
   p.Paso([&] {
-    QString carpeta = KTStuffContable::CarpetaPrograma();
-    while (carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\'))) carpeta.chop(1);
-    // The folder's own separator before the picture ("\" on Windows).
-    linea(QStringLiteral("<body background=") + q + carpeta + QDir::separator() + QStringLiteral("stone.jpg") + q +
-          QStringLiteral(" text=") + q + QStringLiteral("navy") + q + QStringLiteral(">"));
+    linea(QStringLiteral("<h5>") + TextoHTML(vbrt::Trim(gContable().Cfg(QStringLiteral("NOMBRE")))) +
+          QStringLiteral("</h5>"));
   });
-  p.Paso([&] { linea(QStringLiteral("<br>")); });
-  p.Paso([&] {
-    linea(QStringLiteral("<H5 ALIGN = CENTER>") + vbrt::Trim(gContable().Cfg(QStringLiteral("NOMBRE"))) +
-          QStringLiteral("</H5>"));
-  });
-  p.Paso([&] {
-    const QString nombre = pantalla.CajaNombre() ? pantalla.CajaNombre()->text() : QString();
-    linea(QStringLiteral("<CENTER><U><FONT SIZE=20 COLOR=PURPLE> ") + vbrt::UCase(vbrt::Trim(nombre)) +
-          QStringLiteral("</FONT></U></CENTER>"));
-  });
-  p.Paso([&] { linea(QStringLiteral("<HR>")); });
-  p.Paso([&] { linea(QStringLiteral("<br>")); });
-  p.Paso([&] { linea(QStringLiteral("<br>")); });
-  p.Paso([&] { linea(QStringLiteral("<TABLE Border=2>")); });
-  p.Paso([&] { linea(QStringLiteral("<TR>")); });
+  p.Paso([&] { linea(QStringLiteral("<p class=\"proyeccion\">") + TextoHTML(nombre) + QStringLiteral("</p>")); });
+  p.Paso([&] { linea(QStringLiteral("<hr/>")); });
+  p.Paso([&] { linea(QStringLiteral("<br/>")); });
+  p.Paso([&] { linea(QStringLiteral("<br/>")); });
+  p.Paso([&] { linea(QStringLiteral("<table>")); });
+  p.Paso([&] { linea(QStringLiteral("<tr>")); });
   for (int c = 0; c < g->columnCount() && !p.Abandonado(); ++c) {
     p.Paso([&] {
-      const QString texto = vbrt::Trim(TextMatrix(g, 0, c));
+      const QString texto = TextoHTML(vbrt::Trim(TextMatrix(g, 0, c)));
       if (c == 0)
-        linea(QStringLiteral("<TH>") + texto + Espacios_HTML(70));
+        linea(QStringLiteral("<th>") + texto + Espacios_HTML(70) + QStringLiteral("</th>"));
       else
-        linea(QStringLiteral("<TH>") + Espacios_HTML(4) + texto + Espacios_HTML(4));
+        linea(QStringLiteral("<th>") + Espacios_HTML(4) + texto + Espacios_HTML(4) + QStringLiteral("</th>"));
     });
   }
+  p.Paso([&] { linea(QStringLiteral("</tr>")); });
   const int ultima = g->columnCount() - 1;
   for (int r = 1; r < g->rowCount() && !p.Abandonado(); ++r) {
     p.Paso([&] {
       g->setCurrentCell(r, 0);
-      QString fila = Marcada(g, r, 0)
-                         ? QStringLiteral("<TR bgcolor = ") + q + QStringLiteral("yellow") + q + QStringLiteral("> ")
-                         : QStringLiteral("<TR> ");
+      QString fila = Marcada(g, r, 0) ? QStringLiteral("<tr class=\"marcada\">") : QStringLiteral("<tr>");
       for (int c = 0; c <= ultima; ++c) {
         g->setCurrentCell(r, c);
         const QString crudo = TextMatrix(g, r, c);
-        QString texto;
-        if (vbrt::Trim(crudo).isEmpty())
-          texto = QStringLiteral("&nbsp");
-        else
-          texto = c == 0 ? vbrt::Trim(crudo) : crudo;
-        if (c == ultima && Marcada(g, r, c))
-          fila += QStringLiteral("<TD bgcolor=") + q + QStringLiteral("yellow") + q + QStringLiteral(">") + texto;
-        else
-          fila += QStringLiteral("<TD>") + texto;
+        const QString texto = vbrt::Trim(crudo).isEmpty() ? Espacios_HTML(1) : TextoHTML(c == 0 ? vbrt::Trim(crudo) : crudo);
+        fila += (c == ultima && Marcada(g, r, c) ? QStringLiteral("<td class=\"marcada\">") : QStringLiteral("<td>")) +
+                texto + QStringLiteral("</td>");
       }
       g->setCurrentCell(r, 0);
-      linea(fila);
+      linea(fila + QStringLiteral("</tr>"));
     });
   }
   if (!p.Abandonado()) {
-    p.Paso([&] { linea(QStringLiteral("</TABLE>")); });
-    p.Paso([&] { linea(QStringLiteral("</BODY>")); });
-    p.Paso([&] { linea(QStringLiteral("</HTML>")); });
+    p.Paso([&] { linea(QStringLiteral("</table>")); });
+    p.Paso([&] { linea(QStringLiteral("</body>")); });
+    p.Paso([&] { linea(QStringLiteral("</html>")); });
   }
   f.close();
+}
+
+QString ConExtension(const QString& archivo, int indice) {
+  const QStringList propias = indice == 1 ? QStringList{QStringLiteral("xls")}
+                                          : QStringList{QStringLiteral("htm"), QStringLiteral("html")};
+  const QString sufijo = QFileInfo(archivo).suffix();
+  for (const QString& e : propias)
+    if (sufijo.compare(e, Qt::CaseInsensitive) == 0) return archivo;
+  return archivo + QLatin1Char('.') + propias.first();
 }
 
 void Abrir_Archivo(const QString& archivo, bool /*conFoco*/) {
@@ -140,8 +146,10 @@ void Toolbar2_ButtonClick(frm_VelmarP& pantalla, int indice) {
   try {
     const QString filtro = indice == 1 ? QStringLiteral("Documento de Excel(*.xls)|*.xls|")
                                        : QStringLiteral("Páginas Web (*.htm)|*.htm|");
-    const QString archivo = MostrarDialogo(pantalla, filtro);
-    if (vbrt::Trim(archivo).isEmpty()) return;  // Cancel: nothing written, nothing said
+    const QString elegido = MostrarDialogo(pantalla, filtro);
+    if (vbrt::Trim(elegido).isEmpty()) return;  // Cancel: nothing written, nothing said
+    // The opener goes by the extension: a name typed without the filter's gets it.
+    const QString archivo = ConExtension(vbrt::Trim(elegido), indice);
     NombreDialogo() = archivo;
     GeneraHTML(pantalla, archivo);
     Abrir_Archivo(archivo, true);

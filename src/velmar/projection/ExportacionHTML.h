@@ -1,6 +1,6 @@
 #pragma once
-// The projection grid written as one HTML page (ExportacionHTML): the company name,
-// the projection's name and the grid, marked rows and the Total column in yellow.
+// The projection grid written as one HTML page: the company name, the projection's
+// name and the grid, marked rows and the Total column in yellow.
 // The same text goes under a .xls or a .htm name; the file is then opened with the
 // program the system associates with its type.
 #include <QString>
@@ -10,10 +10,16 @@ class frm_VelmarP;
 
 // Toolbar2: 1 "Generar Archivo Excel", 2 "Generar Archivo HTML".
 void Toolbar2_ButtonClick(frm_VelmarP& pantalla, int indice);
-// Writes the page for the screen's current grid into the file (created or emptied).
+// Writes the page for the screen's current grid into the file (created or emptied):
+// UTF-8 as its head declares, every text escaped, well-formed as XML too.
 void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo);
-// n copies of "&nbsp;".
+// n no-break spaces ("&#160;").
 QString Espacios_HTML(int n);
+// Text for the page: "&", "<", ">" and quotes as references.
+QString TextoHTML(const QString& texto);
+// The file name with the extension of the dialog's filter (button 1 ".xls", 2
+// ".htm") added when it has another or none.
+QString ConExtension(const QString& archivo, int indice);
 // Opens the file with its associated program; a failure stays silent. The
 // `conFoco` flag is accepted as the callers pass it.
 void Abrir_Archivo(const QString& archivo, bool conFoco);

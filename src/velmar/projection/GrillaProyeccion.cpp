@@ -81,6 +81,11 @@ QString FormatoImporte(Currency importe) {
 
 Currency LeerImporte(const QString& texto) { return Utilidades::TextoAImporte(texto); }
 
+std::optional<Currency> LeerImporteEscrito(const QString& texto) {
+  if (texto.trimmed().isEmpty()) return Currency();
+  return vbrt::ParseRegionalCurrency(texto);
+}
+
 Currency ImporteCelda(const QTableWidget* grilla, int fila, int columna) {
   return LeerImporte(TextMatrix(grilla, fila, columna));
 }

@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QTableWidget;
 
@@ -64,6 +65,9 @@ Currency RedondearImporte(Currency importe);
 QString FormatoImporte(Currency importe);
 // A text as the grid shows it (regional format, separators ignored; "" reads 0).
 Currency LeerImporte(const QString& texto);
+// A typed amount by the same rule: the regional decimal separator and grouping
+// marks, a sign; blank reads 0. Nothing when the text is no amount.
+std::optional<Currency> LeerImporteEscrito(const QString& texto);
 Currency ImporteCelda(const QTableWidget* grilla, int fila, int columna);
 
 // --- The three shared grid operations --------------------------------------------------------

@@ -5,12 +5,14 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Runtime.h"
+#include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 using namespace GrillaProyeccion;
@@ -25,6 +27,9 @@ void BorrarFilas(const QString& nombre) {
                      QList<Variant>{Variant(nombre)});
 }
 
+const QString kNadaGrabado = QStringLiteral(
+    "No se grabó ningún cambio: la operación se deshizo por completo y los datos quedaron como estaban.");
+
 QString Lit(const QString& valor) {
   QString v = valor;
   v.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -33,26 +38,58 @@ QString Lit(const QString& valor) {
 
 }  // namespace
 
+int ColumnasGuardables() {
+  int columnas = 0;
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 0, 1, -1,
+                       true);
+  if (!rs.IsOpen()) return 0;
+  static const QRegularExpression columna(QStringLiteral("^COLUMNA\\d+$"), QRegularExpression::CaseInsensitiveOption);
+  for (int i = 0; i < rs.Fields().Count(); ++i)
+    if (columna.match(rs.Fields()[i].Name()).hasMatch()) ++columnas;
+  gDB().CierraRecordset(rs);
+  return columnas;
+}
+
 void Actualizar_Datos(frm_VelmarP& pantalla) {
   QTableWidget* g = pantalla.MSFlexGrid1;
   const QString nombre = Caja(pantalla.CajaNombre());
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
-  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  // Inside the transaction, Ignore cannot go on: the rest would be stored without the
+  // row that failed. It ends the save like Abort.
+  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
+    const int r = Utilidades::InformarError(e, 18, rutina);
+    return r == vb::Ignore ? vb::Abort : r;
+  });
   bool enTransaccion = false;
   ado::Recordset rs;
-  auto terminar = [&](bool confirmar) {
+  // Commits only a whole save; anything less is rolled back, the user is told that
+  // nothing was saved and the screen keeps what was typed (HayError).
+  auto terminar = [&](bool confirmar, bool avisar = true) {
     gDB().CierraRecordset(rs);
-    if (!enTransaccion) return;
-    enTransaccion = false;
-    try {
-      if (confirmar)
-        gDB().gCnn.CommitTrans();
-      else
-        gDB().gCnn.RollbackTrans();
-    } catch (...) {
-      Procedimiento cierre(QStringLiteral("Actualizar_Datos"));
-      cierre.Paso([] { throw; });
+    bool grabado = false;
+    if (enTransaccion) {
+      enTransaccion = false;
+      try {
+        if (confirmar) {
+          gDB().gCnn.CommitTrans();
+          grabado = true;
+        } else {
+          gDB().gCnn.RollbackTrans();
+        }
+      } catch (...) {
+        try {
+          gDB().gCnn.RollbackTrans();
+        } catch (...) {
+        }
+        Procedimiento cierre(QStringLiteral("Actualizar_Datos"));
+        cierre.Paso([] { throw; });
+      }
+    }
+    if (!grabado && avisar) {
+      pantalla.HayError = true;
+      MsgBox(kNadaGrabado, vb::Information, QStringLiteral("Aviso al Operador"));
     }
   };
 
@@ -66,12 +103,12 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical,
                QStringLiteral("Aviso al operador")) != vb::Yes) {
       pantalla.HayError = true;
-      return terminar(false);
+      return terminar(false, false);
     }
     p.Paso([&] { BorrarFilas(nombre); });
     return terminar(!p.Abandonado());
   }
-  if (!pantalla.EsAlta && !pantalla.EsModificacion) return terminar(false);
+  if (!pantalla.EsAlta && !pantalla.EsModificacion) return terminar(false, false);
 
   p.Paso([&] { BorrarFilas(nombre); });
   p.Paso([&] {

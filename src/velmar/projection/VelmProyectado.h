@@ -8,7 +8,12 @@ class frm_VelmarP;
 
 // "GRABAR" (EsAlta or EsModificacion): replaces the name's rows with the grid in one
 // transaction. "BORRAR" (EsBaja): asks, and deletes the name's rows; a refusal sets
-// HayError.
+// HayError. All or nothing: a failed statement, whatever the answer to its error
+// box, rolls everything back, says nothing was saved and sets HayError, so the
+// screen keeps what was typed.
 void Actualizar_Datos(frm_VelmarP& pantalla);
+// How many grid columns a saved projection can hold (the COLUMNAn columns of
+// MA_VELM_PROYECTADO); 0 when the table cannot be read.
+int ColumnasGuardables();
 // Fills the code box, the end-period box and the grid from the saved rows.
 void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre);

@@ -2,6 +2,7 @@
 
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/ModulosProyeccion.h"
+#include "velmar/projection/VelmProyectado.h"
 
 #include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,6 +228,12 @@ QLineEdit* frm_VelmarP::CajaPeriodoFin() const { return txtfields.value(IndicePe
 void frm_VelmarP::Form_Load() {
   // The screen may be the program's main window: its load opens the session.
   KTStuffContable::IniciarSesion();
+  try {
+    // The code box holds what a definition code may hold.
+    CajaCodigo()->setMaxLength(AlmacenVelmar::LargosColumnas().codigo);
+  } catch (...) {
+    // Without the width the box keeps its own.
+  }
   Utilidades::CentrarFormulario(this);
   KTStuffContable::PrepararFormulario(this);
   Inicializa();
@@ -434,6 +442,20 @@ void frm_VelmarP::DetalleOn(bool on) {
 
 // --- Header checks --------------------------------------------------------------------------------
 
+namespace {
+
+// "Periodo 1".."Periodo 12" of a definition, trimmed, up to the first empty one.
+QStringList PeriodosDefinicion(const QString& codigo) {
+  QStringList periodos;
+  for (const QString& periodo : AlmacenVelmar::Periodos(codigo).value_or(QStringList())) {
+    if (vbrt::Trim(periodo).isEmpty()) break;
+    periodos << vbrt::Trim(periodo);
+  }
+  return periodos;
+}
+
+}  // namespace
+
 void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
   HayError = false;
   if (!caja) return;
@@ -498,8 +520,7 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
       return;
     }
     const bool existe = p.Valor<bool>([&] {
-      return gDB().ExisteEnTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("CODIGO"), nullptr, Variant(8),
-                                 QString(), true);
+      return AlmacenVelmar::Existe(v);
     });
     if (p.Abandonado()) return;
     if (!existe) {
@@ -508,16 +529,8 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
     }
     if (Grabando) return;
     p.Paso([&] {
-      QString ultimo;
-      for (int i = 1; i <= 12; ++i) {
-        const QString periodo =
-            gDB()
-                .DatosTabla(QStringLiteral("[MA_VELMAR]"), v, QStringLiteral("Periodo %1").arg(i),
-                            QStringLiteral("CODIGO"), Variant(8), QString(), true, false)
-                .ToString();
-        if (vbrt::Trim(periodo).isEmpty()) break;
-        ultimo = vbrt::Trim(periodo);
-      }
+      const QStringList periodos = PeriodosDefinicion(v);
+      const QString ultimo = periodos.isEmpty() ? QString() : periodos.last();
       if (ultimo.isEmpty()) {
         CajaPeriodoFin()->setText(QString());
         return;
@@ -540,6 +553,18 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
       return;
     }
     if (Grabando) return;
+    // A saved projection keeps each grid column in a column of its table: an end month
+    // that would need more is refused before anything is built.
+    const QStringList encabezados =
+        p.Valor<QStringList>([&] { return EncabezadosProyeccion(PeriodosDefinicion(CajaCodigo()->text()), v); });
+    if (p.Abandonado()) return;
+    const int meses = ColumnasGuardables() - 2;  // the label and the Total columns
+    if (meses > 0 && encabezados.size() > meses) {
+      rechazar(QStringLiteral("El Periodo Fin no puede ser posterior a %1: una proyección guarda hasta %2 meses.")
+                   .arg(encabezados.at(meses - 1))
+                   .arg(meses));
+      return;
+    }
     p.Paso([&] { MsFlex_Inicializa(); });
     p.Paso([&] {
       Asignar_Datos(*this, CajaCodigo()->text());
@@ -551,21 +576,11 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
 // of it: say so once and clear the flag.
 void frm_VelmarP::AvisarDefinicionModificada() {
   const QString codigo = vbrt::Trim(CajaCodigo()->text());
-  const Variant modificado = gDB().DatosTabla(QStringLiteral("[MA_VELMAR]"), codigo, QStringLiteral("MODIFICADO"),
-                                              QStringLiteral("CODIGO"), Variant(8), QString(), true, false);
-  // A missing header row or a null flag reads as empty text: nothing to tell.
-  const QString texto = vbrt::Trim(modificado.ToString());
-  if (texto.isEmpty() || !modificado.ToBool()) return;
+  // A missing header row or a null flag: nothing to tell.
+  if (!AlmacenVelmar::Modificado(codigo)) return;
   MsgBox(QStringLiteral("El Velmar seleccionado ha sido actualizado"), vb::OKOnly + vb::Information,
          QStringLiteral("Aviso al operador"));
-  ado::Recordset rs;
-  rs.Open(QStringLiteral("SELECT CODIGO, MODIFICADO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"),
-          &gDB().gCnn, QList<Variant>{Variant(codigo)}, ado::adOpenDynamic, ado::adLockOptimistic);
-  if (!rs.Eof()) {
-    rs.Fields().Item(QStringLiteral("MODIFICADO")).SetValue(Variant(false));
-    rs.Update();
-  }
-  rs.Close();
+  AlmacenVelmar::QuitarModificado(codigo);
 }
 
 bool frm_VelmarP::Datos_Validos() {
@@ -592,7 +607,8 @@ void frm_VelmarP::ConsultaCampo() {
   } else {
     return;
   }
-  gDB().QGridConsulta(sql, columna, gDB().gConnString);
+  // Nothing chosen: the box and the screen stay as they were.
+  if (!gDB().QGridConsulta(sql, columna, gDB().gConnString)) return;
   box->setText(vbrt::Trim(columna));
   txtfields_KeyDown(CampoActual, 13, 0);
 }
@@ -688,11 +704,13 @@ void frm_VelmarP::EditarCelda(QTableWidget* grilla, QLineEdit* editor, std::int1
   // wipe out the group and subgroup names the other operations go by.
   if (c == kColumnaEtiqueta) return;
   if (keyAscii >= 0 && keyAscii <= 32) {
+    // The cell's text, selected: typing replaces it, the arrows keep it.
     editor->setText(TextMatrix(grilla, r, c));
+    editor->selectAll();
   } else {
     editor->setText(QString(QChar(static_cast<char16_t>(keyAscii))));
+    editor->setCursorPosition(editor->text().size());
   }
-  editor->setCursorPosition(editor->text().size());
   const QRect celda = grilla->visualRect(grilla->model()->index(r, c));
   const QPoint origen = grilla->viewport()->mapTo(editor->parentWidget(), celda.topLeft());
   editor->setGeometry(QRect(origen, celda.size()));
@@ -708,9 +726,15 @@ bool frm_VelmarP::FiltrarTeclaEditor(QKeyEvent* event) {
   const QString texto = event->text();
   if (texto.isEmpty()) return false;  // keys without a character (arrows, Home...)
   const QChar ch = texto.at(0);
-  if (ch == QLatin1Char(',') || ch == QLatin1Char('.')) {
+  // The grid writes amounts with the regional grouping mark, so that mark is typed
+  // as itself (what the grid shows can be typed back); the regional decimal
+  // separator passes once. Both marks are read by the one rule of the commit.
+  if (ch == vbrt::ThousandsSeparator()) return false;
+  if (ch == QLatin1Char(',') || ch == QLatin1Char('.') || ch == vbrt::DecimalSeparator()) {
     const QString sep = Controles::SeparadorDecimal();
-    if (!vbrt::Trim(TxtEdit->text()).contains(sep)) TxtEdit->insert(sep);
+    QString queda = TxtEdit->text();
+    if (TxtEdit->hasSelectedText()) queda.remove(TxtEdit->selectionStart(), TxtEdit->selectedText().size());
+    if (!vbrt::Trim(queda).contains(sep)) TxtEdit->insert(sep);
     return true;
   }
   if (ch.isDigit() && ch.unicode() < 128) return false;
@@ -723,14 +747,23 @@ void frm_VelmarP::ConfirmarEdicion() {
   confirmando_ = true;
   const int fila = filaEditada_;
   const int columna = columnaEditada_;
-  if (fila >= 0 && fila < MSFlexGrid1->rowCount() && columna < MSFlexGrid1->columnCount()) {
-    const Currency importe = Utilidades::TextoAImporte(TxtEdit->text());
-    SetTextMatrix(MSFlexGrid1, fila, columna, FormatoImporte(importe));
-    Calcular_Totales(columna);
-  }
+  const QString texto = TxtEdit->text();
+  // Hidden first: the refusal's box takes the focus, which would commit again.
   TxtEdit->hide();
   columnaEditada_ = -1;
   filaEditada_ = -1;
+  if (fila >= 0 && fila < MSFlexGrid1->rowCount() && columna < MSFlexGrid1->columnCount()) {
+    std::optional<Currency> importe = LeerImporteEscrito(texto);
+    if (importe) {
+      SetTextMatrix(MSFlexGrid1, fila, columna, FormatoImporte(*importe));
+      Calcular_Totales(columna);
+    } else {
+      // A text that is no amount never becomes one: the cell keeps its value.
+      MsgBox(QStringLiteral("\"") + vbrt::Trim(texto) +
+                 QStringLiteral("\" no es un importe válido. La celda conserva su valor."),
+             vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    }
+  }
   confirmando_ = false;
 }
 

@@ -205,6 +205,31 @@ TEST_P(RecordsetTest, TextLongerThanItsColumnIsRefusedAsTruncation) {
   EXPECT_EQ(check.Value("CUENTA").ToString(), "1234567890");
 }
 
+TEST_P(RecordsetTest, AValueThatDoesNotConvertToItsColumnIsRefusedWith3421) {
+  struct Caso {
+    const char* campo;
+    Variant valor;
+    long error;
+  };
+  const Caso casos[] = {
+      {"RENGLON", Variant("abc"), err::WrongType},     // INTEGER
+      {"RENGLON", Variant(""), err::WrongType},
+      {"FECHA", Variant("no es fecha"), err::WrongType},
+      {"RENGLON", Variant(" 7 "), 0},
+      {"IMPORTE", Variant("12.50"), 0},
+      {"FECHA", Variant("15/03/2025"), 0},
+      {"NOTA", Variant("abc"), 0},                      // text takes any text
+      {"RENGLON", Variant::Null(), 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.campo);
+    Recordset rs = OpenEditable();
+    EXPECT_EQ(ErrorOf([&] { rs.Fields()[QString::fromLatin1(c.campo)] = c.valor; }), c.error);
+    if (c.error) EXPECT_EQ(rs.EditMode(), adEditNone);  // the row keeps what it had
+    rs.CancelUpdate();
+  }
+}
+
 TEST_P(RecordsetTest, AFilterKeepsTheMatchingRows) {
   Recordset rs;
   rs.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS]"), &cn_, adOpenStatic, adLockReadOnly);

@@ -268,3 +268,21 @@ TEST_F(UbicarCuentaTest, SinDefinicionesTodoVacioYFaltanDatos) {
 }
 
 }  // namespace
+
+namespace {
+
+// The account comes from another program: longer than its column, it is refused by
+// name and nothing is written.
+TEST_F(UbicarCuentaTest, UnaCuentaMasLargaQueSuColumnaSeRechazaNombrandola) {
+  const auto antes = Detalle();
+  Abrir(QString(21, QLatin1Char('4')));
+  Elegir(dialogo->CmbGrupo, kGrupo2);
+  Elegir(dialogo->CmbSubgrupo, QStringLiteral("02 - Sueldos"));
+  QTest::mouseClick(dialogo->CmdAceptar, Qt::LeftButton);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("La cuenta no puede tener más de 20 caracteres."));
+  EXPECT_EQ(Detalle(), antes);
+  EXPECT_FALSE(Cerrado());
+}
+
+}  // namespace

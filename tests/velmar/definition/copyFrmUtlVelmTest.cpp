@@ -1,5 +1,6 @@
 // The copy of a definition's structure under a new code, driven through its screen.
 #include "app/AppFixture.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
 #include "velmar/definition/FrmUtlVelm.h"
 
@@ -134,7 +135,8 @@ TEST_F(CopiaVelmarTest, ElProgresoLlevaElTituloYUnFalloDejaTodoSinCopiar) {
 
   Copiar(kFuente, "ROTO");
 
-  ASSERT_EQ(mensajes.shown.size(), 1);
+  ASSERT_EQ(mensajes.shown.size(), 2);
+  EXPECT_EQ(mensajes.shown[1].text, Transaccion::TextoNadaGrabado());
   EXPECT_TRUE(mensajes.shown[0].text.contains("rechazada")) << mensajes.shown[0].text.toStdString();
   EXPECT_EQ(mensajes.titulosProgreso.value(0), QStringLiteral("Copia de Estructura de Velmar"));
   EXPECT_FALSE(mensajes.progresoVisible.value(0));
@@ -160,7 +162,8 @@ TEST_F(CopiaVelmarTest, UnReemplazoQueFallaConservaLaDefinicionAnterior) {
 
   Copiar(kFuente, "viej");
 
-  ASSERT_EQ(mensajes.shown.size(), 2);
+  ASSERT_EQ(mensajes.shown.size(), 3);
+  EXPECT_EQ(mensajes.LastText(), Transaccion::TextoNadaGrabado());
   EXPECT_EQ(Definicion("VIEJ"), antes);
   EXPECT_EQ(Cabecera("VIEJ").value(0), QStringLiteral("Copia de Flujo de Fondos 2025"));
 }
@@ -318,6 +321,25 @@ TEST_F(CopiaVelmarTest, UnCodigoConGuionOApostrofoSeCopiaEntero) {
   ASSERT_EQ(mensajes.LastText(), QStringLiteral("La copia de estructura se realizó con éxito!!!"));
   EXPECT_EQ(Definicion("Z1"), Definicion(kFuente));
   EXPECT_EQ(Cabecera("Z1").value(0), QStringLiteral("Copia de Copia de Flujo de Fondos 2025"));
+}
+
+}  // namespace
+
+namespace {
+
+// The new-code box takes no more than a definition code holds; a code put there by
+// other means than typing, longer than that, is refused by name before the copy.
+TEST_F(CopiaVelmarTest, ElCodigoNuevoNoPasaDeSuColumna) {
+  EXPECT_EQ(pantalla->txtfields[0]->maxLength(), 10);
+  QTest::keyClicks(pantalla->txtfields[0], "ABCDEFGHIJKL");
+  EXPECT_EQ(pantalla->txtfields[0]->text(), QStringLiteral("ABCDEFGHIJ"));
+  pantalla->txtfields[0]->setMaxLength(32767);
+  pantalla->txtfields[0]->setText(QStringLiteral("ABCDEFGHIJKL"));
+  Elegir(kFuente);
+  QTest::mouseClick(pantalla->CmdAceptar, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("El código no puede tener más de 10 caracteres."));
+  EXPECT_EQ(Filas(archivo, "SELECT COUNT(*) FROM [MA_VELMAR]")[0][0], "1");
 }
 
 }  // namespace

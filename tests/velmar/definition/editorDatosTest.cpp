@@ -3,12 +3,15 @@
 #include "velmar/definition/editorFixture.h"
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
+#include "velmar/definition/KtVelmRp.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -168,8 +171,10 @@ TEST_F(EditorDatos, UnFalloAlGrabarDejaLaDefinicionComoEstaba) {
   Ejecutar("CREATE TRIGGER falla BEFORE INSERT ON [MA_VELM-DETALLE] WHEN NEW.CUENTA = '" +
            QString(cu::Deudores) + "' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
   Boton("GRABAR");
-  ASSERT_FALSE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(mensajes_.LastText().contains("Actualizar_Datos")) << mensajes_.LastText().toStdString();
+  // The error box, then once the word that nothing was saved.
+  ASSERT_EQ(mensajes_.shown.size(), 2);
+  EXPECT_TRUE(mensajes_.shown[0].text.contains("Actualizar_Datos")) << mensajes_.shown[0].text.toStdString();
+  EXPECT_EQ(mensajes_.LastText(), Transaccion::TextoNadaGrabado());
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   EXPECT_TRUE(Progreso::Ventana() == nullptr || !Progreso::Ventana()->isVisible());
   EXPECT_EQ(Filas("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA FROM [MA_VELM-DETALLE] ORDER BY ID"), detalleAntes);
@@ -264,6 +269,86 @@ TEST_F(EditorDatos, CuentasCompartidasListaCadaCuentaUbicadaUnaVez) {
   EXPECT_FALSE(EnLista(frm_->lstCuentas, cu::Ventas));
   EXPECT_FALSE(EnLista(frm_->lstCuentas, cu::CajaChica));
   EXPECT_TRUE(EnLista(frm_->lstCuentas, cu::Muebles));
+}
+
+}  // namespace
+
+namespace {
+
+class EditorSaldos : public EditorDatos {
+ protected:
+  // Every row of the demo definition with its twelve balances, in a stable order.
+  QList<QStringList> Saldos() {
+    QString sql = QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA");
+    for (int n = 1; n <= 12; ++n) sql += QStringLiteral(", SALDOPERIODO%1").arg(n);
+    return Filas(sql + QStringLiteral(" FROM [MA_VELM-DETALLE] WHERE CODIGO_VELM='FF2025' "
+                                      "ORDER BY NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA"));
+  }
+  void SetUp() override {
+    EditorDatos::SetUp();
+    ASSERT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
+    ASSERT_NE(Contar("SELECT COUNT(*) FROM [MA_VELM-DETALLE] WHERE CODIGO_VELM='FF2025' AND SALDOPERIODO1 <> 0"), 0);
+    mensajes_.shown.clear();
+  }
+};
+
+TEST_F(EditorSaldos, GrabarSinActualizarSaldosLosConserva) {
+  const auto antes = Saldos();
+  Escribir(0, "FF2025");
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Saldos(), antes);
+}
+
+// "Cancelar" in the rebuild's window: the definition stays saved, every balance as
+// before the save, and the user is told once.
+TEST_F(EditorSaldos, CancelarLaActualizacionDejaLosSaldosComoEstaban) {
+  const auto antes = Saldos();
+  Escribir(0, "FF2025");
+  frm_->ChkCalcula->setChecked(true);
+  bool cancelado = false;
+  std::function<void()> pulsar = [&] {
+    QDialog* w = Progreso::Ventana();
+    auto* boton = w ? w->findChild<QPushButton*>(QStringLiteral("cmdCancelar")) : nullptr;
+    if (!boton || w->windowTitle() != QStringLiteral("Actualizando Saldos")) {
+      QTimer::singleShot(0, pulsar);
+      return;
+    }
+    boton->click();
+    cancelado = true;
+  };
+  QTimer::singleShot(0, pulsar);
+  Boton("GRABAR");
+  ASSERT_TRUE(cancelado);
+  EXPECT_EQ(Saldos(), antes);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, Transaccion::TextoNadaGrabado());
+  EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Actualizando Saldos"));
+  EXPECT_EQ(Filas("SELECT MODIFICADO FROM MA_VELMAR WHERE CODIGO='FF2025'").value(0).value(0), QStringLiteral("1"));
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}
+
+TEST_F(EditorDatos, UnaCuentaPrincipalQueNoEstaEnElPlanSeMuestraMarcadaYSeConserva) {
+  Ejecutar("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES ('FF2025', '99999999')");
+  Escribir(0, "FF2025");
+  ASSERT_EQ(frm_->LstCuentasPrincipales->count(), 5);
+  EXPECT_FALSE(frm_->LstCuentasPrincipales->findItems(QStringLiteral("99999999 - ") + FrmVelmar::kFueraDelPlan,
+                                                      Qt::MatchExactly)
+                   .isEmpty());
+  Boton("GRABAR");
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MA_VELM_CTAS_PRINCIPALES WHERE CODIGO_VELM='FF2025' AND CUENTA='99999999'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MA_VELM_CTAS_PRINCIPALES WHERE CODIGO_VELM='FF2025'"), 5);
+}
+
+// Each header box takes no more than its column holds.
+TEST_F(EditorDatos, LasCajasNoAceptanMasQueSuColumna) {
+  const std::pair<int, int> largos[] = {{0, 10}, {1, 50}, {2, 7}, {13, 7}};
+  for (const auto& [caja, largo] : largos) {
+    EXPECT_EQ(Caja(caja)->maxLength(), largo) << caja;
+    Caja(caja)->clear();
+    QTest::keyClicks(Caja(caja), QString(largo + 5, QLatin1Char('1')));
+    EXPECT_EQ(Caja(caja)->text().size(), largo) << caja;
+  }
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ class EditorFixture : public FormularioDemoFixture<FrmVelmar> {
     ADD_FAILURE() << "no node " << texto.toStdString();
   }
 
+  bool MostradoTexto(const QString& texto) const {
+    for (const auto& m : mensajes_.shown)
+      if (m.text == texto) return true;
+    return false;
+  }
+
   QList<QStringList> Filas(const QString& sql) { return AppFixture::Filas(archivo_, sql); }
   int Contar(const QString& sql) { return Filas(sql).value(0).value(0).toInt(); }
 

@@ -219,17 +219,20 @@ TEST_F(EditorPantalla, GruposSubgruposSignoYCuentas) {
   EXPECT_TRUE(mensajes_.shown.last().input);
   EXPECT_EQ(mensajes_.inputs.size(), 1);  // "E" was never asked for
 
-  // A long group name is cut to 40; a subgroup name keeps up to 50.
-  Entradas({QString(45, 'x'), ""});
+  // A name is kept whole up to what its column holds (besides the number, and a
+  // group's room for a sign); a longer one is refused by name and asked again.
+  Entradas({QString(52, 'x'), QString(51, 'x'), ""});
   frm_->Toolbar1_ButtonClick(1);
-  EXPECT_EQ(Arbol().last(), "  03 - " + QString(40, 'x'));
+  EXPECT_EQ(Arbol().last(), "  03 - " + QString(51, 'x'));
+  EXPECT_TRUE(MostradoTexto("El nombre del grupo no puede tener más de 51 caracteres."));
 
   Seleccionar("01 - A");
-  Entradas({QString(48, 'y'), QString(60, 'z'), ""});
+  Entradas({QString(48, 'y'), QString(56, 'z'), QString(55, 'z'), ""});
   frm_->Toolbar1_ButtonClick(2);
   EXPECT_EQ(mensajes_.shown.last().title, QStringLiteral("Nuevo SubGrupo"));
   EXPECT_EQ(Arbol()[2], "    01 - " + QString(48, 'y'));
-  EXPECT_EQ(Arbol()[3], "    02 - " + QString(50, 'z'));
+  EXPECT_EQ(Arbol()[3], "    02 - " + QString(55, 'z'));
+  EXPECT_TRUE(MostradoTexto("El nombre del subgrupo no puede tener más de 55 caracteres."));
 
   // Sign: the first leaves one trailing blank, the key stays.
   Seleccionar("01 - A");
@@ -285,9 +288,43 @@ TEST_F(EditorPantalla, RenombrarSoloGruposYSubgruposSinHijos) {
   bool cancel = false;
   frm_->TreeView1_AfterLabelEdit(cancel, "02 - " + QString(50, 'k'));
   EXPECT_FALSE(cancel);
-  EXPECT_EQ(frm_->NodoSeleccionado()->text(0), "02 - " + QString(35, 'k'));
+  EXPECT_EQ(frm_->NodoSeleccionado()->text(0), "02 - " + QString(50, 'k'));
   EXPECT_EQ(FrmVelmar::Clave(frm_->NodoSeleccionado()),
-            "SG|01 - Ingresos (+)|02 - " + QString(35, 'k') + "|");
+            "SG|01 - Ingresos (+)|02 - " + QString(50, 'k') + "|");
+  // Past the column the rename is refused by name and the text stays.
+  frm_->TreeView1_AfterLabelEdit(cancel, QString(56, 'k'));
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(mensajes_.LastText(), QStringLiteral("El nombre del subgrupo no puede tener más de 60 caracteres."));
+  EXPECT_EQ(frm_->NodoSeleccionado()->text(0), "02 - " + QString(50, 'k'));
+}
+
+// A rename types the name: the number stays in front, a group keeps its sign, and
+// the save stores exactly that.
+TEST_F(EditorPantalla, RenombrarGuardaElNombreEscritoConSuNumero) {
+  Escribir(0, "FF2025");
+  Entradas({"Nuevo", ""});
+  frm_->Toolbar1_ButtonClick(1);
+  Seleccionar("04 - Nuevo");
+  bool cancel = false;
+  frm_->TreeView1_AfterLabelEdit(cancel, "Ventas");
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(frm_->NodoSeleccionado()->text(0), QStringLiteral("04 - Ventas"));
+  Seleccionar("03 - Impuestos y Gastos Financieros (-)");
+  Respuestas({vb::Yes});
+  frm_->Toolbar1_ButtonClick(4);
+  Seleccionar("02 - Egresos Operativos (-)");
+  Respuestas({vb::Yes});
+  frm_->Toolbar1_ButtonClick(4);
+  Seleccionar("01 - Ingresos (+)");
+  Respuestas({vb::Yes});
+  frm_->Toolbar1_ButtonClick(4);
+  Seleccionar("04 - Ventas");
+  frm_->CambiarSigno("(-)");
+  frm_->TreeView1_AfterLabelEdit(cancel, "Gastos");
+  EXPECT_EQ(frm_->NodoSeleccionado()->text(0), QStringLiteral("04 - Gastos (-)"));
+  Boton("GRABAR");
+  EXPECT_EQ(Filas("SELECT NOMBRE FROM [MA_VELM-GRUPO] WHERE CODIGO_VELM='FF2025'"),
+            (QList<QStringList>{{"01 - Gastos (-)"}}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ using namespace GrillaProyeccion;
 namespace {
 // Opening entry of the demo: the four principal accounts are debited
 // 150.000 + 5.000 + 2.500.000 + 800.000.
-constexpr const char* kApertura = "3455000";
+constexpr const char* kApertura = "3.455.000";
 }  // namespace
 
 TEST_F(ProjdataFixture, BuildLaysRealBalancesOverNextYearAndContinuesToEndMonth) {
@@ -46,7 +46,7 @@ TEST_F(ProjdataFixture, BuildLaysRealBalancesOverNextYearAndContinuesToEndMonth)
   EXPECT_EQ(T(10, 3), "-1.500");
   EXPECT_EQ(T(6, 12), "2");
   for (int c = 13; c <= 15; ++c) EXPECT_EQ(T(5, c), "") << c;
-  // Opening balance as plain digits, in column 1 and in the Total column.
+  // Opening balance in the grid's one amount format, in column 1 and in the Total column.
   EXPECT_EQ(T(2, 1), kApertura);
   EXPECT_EQ(T(2, 16), kApertura);
   // Running balances: each closing is the opening plus the month's rows.

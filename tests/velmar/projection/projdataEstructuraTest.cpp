@@ -113,7 +113,7 @@ TEST_F(ProjdataFixture, SubgroupPercentageVariesEveryFilledPeriod) {
   EXPECT_EQ(mensajes_.shown.last().text,
             "Ingrese el Porcentaje de Variacion para el \rSub-Grupo 03 - Otros Ingresos");
   EXPECT_EQ(mensajes_.shown.last().title, "Porcentaje de Variacion");
-  EXPECT_EQ(T(7, 1), "1357,4");
+  EXPECT_EQ(T(7, 1), "1.357");  // shown like every amount of the grid
   EXPECT_EQ(T(7, 2), "550");
   EXPECT_EQ(T(7, 3), "");
   EXPECT_EQ(T(7, 16), "1.907");
@@ -121,7 +121,7 @@ TEST_F(ProjdataFixture, SubgroupPercentageVariesEveryFilledPeriod) {
   mensajes_.inputs.enqueue(QStringLiteral("12,5"));
   MNU_Calculo_SubGrupo_Click(*frm_);
   EXPECT_EQ(T(7, 2), "616");
-  EXPECT_EQ(T(7, 1), "1520,288");
+  EXPECT_EQ(T(7, 1), "1.520");
 }
 
 TEST_F(ProjdataFixture, SubgroupPercentageRefusesWhatIsNoNumber) {
@@ -167,7 +167,7 @@ TEST_F(ProjdataFixture, CalculatorVariesOneCellThroughTheAccountingLauncher) {
     const char* celda;
   };
   // A point is the decimal mark of the percentage; a comma ends its reading.
-  const Caso casos[] = {{"12.5", true, "1125"}, {"12,5", true, "1120"}, {"50", false, "1.000"}};
+  const Caso casos[] = {{"12.5", true, "1.125"}, {"12,5", true, "1.120"}, {"50", false, "1.000"}};
   for (const Caso& c : casos) {
     SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1.000"));
     QString mostrado;

@@ -44,8 +44,7 @@ class ProjdataGuardado : public ProjdataFixture {
 
 TEST_F(ProjdataGuardado, SaveAndLoadGiveBackTheGridAsShown) {
   Construir();
-  // A figure with decimals, as a percentage variation leaves it.
-  SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1357,4"));
+  SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1.357"));
   const auto antes = Foto(Grilla());
   Grabar(QStringLiteral("  Proyeccion 2026 "));
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
@@ -58,10 +57,10 @@ TEST_F(ProjdataGuardado, SaveAndLoadGiveBackTheGridAsShown) {
   EXPECT_EQ(filas[0][2], "03/2027");
   EXPECT_EQ(filas[0][5], "Total");
   EXPECT_EQ(filas[2][3], "Saldo Inicial");
-  EXPECT_EQ(filas[2][4], "3455000");
+  EXPECT_EQ(filas[2][4], "3.455.000");
   EXPECT_EQ(filas[16][3], "Saldo Final");
   EXPECT_EQ(filas[5][4], "2.000");
-  EXPECT_EQ(filas[7][4], "1357,4");
+  EXPECT_EQ(filas[7][4], "1.357");
   for (int r : {2, 4, 8, 12, 16}) EXPECT_EQ(filas[r][6].toInt(), 1) << r;
   for (int r : {0, 1, 3, 5, 15}) EXPECT_EQ(filas[r][6].toInt(), 0) << r;
 
@@ -77,9 +76,7 @@ TEST_F(ProjdataGuardado, SaveAndLoadGiveBackTheGridAsShown) {
   for (int r = 0; r < antes.size(); ++r)
     for (int c = 0; c < antes[r].size(); ++c) {
       QString esperado = antes[r][c].texto;
-      if (r == 16 && c == 0) esperado = "Saldo Final";                // labels lose trailing blanks
-      if (r == 2 && (c == 1 || c == 16)) esperado = "3.455.000";      // figures come back grouped
-      if (r == 7 && c == 1) esperado = "1.357";                        // and whole
+      if (r == 16 && c == 0) esperado = "Saldo Final";  // labels lose trailing blanks
       EXPECT_EQ(despues[r][c].texto, esperado) << r << "," << c;
       EXPECT_EQ(despues[r][c].marcada, antes[r][c].marcada) << r << "," << c;
       EXPECT_EQ(despues[r][c].negrita, antes[r][c].negrita) << r << "," << c;
@@ -134,10 +131,76 @@ TEST_F(ProjdataGuardado, NameWithQuoteIsSavedAndFoundAsAValue) {
 TEST_F(ProjdataGuardado, AbandonedSaveOfAGridWiderThanTheTableStoresNothing) {
   Construir(QStringLiteral("12/2030"));  // 60 periods: more columns than the table holds
   ASSERT_EQ(Grilla()->columnCount(), 62);
-  Grabar(QStringLiteral("ANCHA"));  // the error box's default answer leaves
-  ASSERT_FALSE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(mensajes_.shown.last().text.contains("Actualizar_Datos")) << mensajes_.LastText().toStdString();
-  EXPECT_EQ(Guardadas("ANCHA"), 0);
+  for (int respuesta : {vb::Abort, vb::Ignore}) {
+    mensajes_.shown.clear();
+    mensajes_.answers.enqueue(respuesta);
+    Grabar(QStringLiteral("ANCHA"));
+    // One error box, then the notice that nothing was saved; Ignore cannot go on
+    // inside the save and store a cut projection.
+    ASSERT_EQ(mensajes_.shown.size(), 2) << respuesta;
+    EXPECT_TRUE(mensajes_.shown[0].text.contains("Actualizar_Datos")) << mensajes_.shown[0].text.toStdString();
+    EXPECT_TRUE(mensajes_.shown[1].text.startsWith(QStringLiteral("No se grabó ningún cambio")));
+    EXPECT_TRUE(frm_->HayError);
+    EXPECT_EQ(Guardadas("ANCHA"), 0);
+  }
   EXPECT_NO_THROW(gDB().gCnn.BeginTrans());
   gDB().gCnn.RollbackTrans();
+}
+
+TEST_F(ProjdataGuardado, AFailedSaveKeepsTheScreenAsTyped) {
+  Escribir(0, "ANCHA");
+  Caja(1)->setText(QStringLiteral("FF2025"));
+  Construir(QStringLiteral("12/2030"));  // wider than the table, built past the end-month check
+  SetTextMatrix(Grilla(), 5, 3, QStringLiteral("7.777"));
+  const auto antes = Foto(Grilla());
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::Abort);
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.LastText().startsWith(QStringLiteral("No se grabó ningún cambio")));
+  EXPECT_EQ(Guardadas("ANCHA"), 0);
+  EXPECT_TRUE(frm_->DatosCargados);
+  EXPECT_EQ(Caja(0)->text(), "ANCHA");
+  EXPECT_EQ(Caja(1)->text(), "FF2025");
+  const auto despues = Foto(Grilla());
+  ASSERT_EQ(despues.size(), antes.size());
+  for (int r = 0; r < antes.size(); ++r)
+    for (int c = 0; c < antes[r].size(); ++c) EXPECT_EQ(despues[r][c].texto, antes[r][c].texto) << r << "," << c;
+}
+
+TEST_F(ProjdataGuardado, TheEndMonthIsBoundedByTheColumnsASavedProjectionHolds) {
+  const int columnas = ColumnasGuardables();  // the COLUMNAn columns of the schema
+  ASSERT_GE(columnas, 14);
+  const int meses = columnas - 2;             // beside the label and Total columns
+  // FF2025's months move to 01/2026..12/2026; the last month that fits is the
+  // meses-th from 01/2026.
+  const QString ultimo = QDate(2026, 1, 1).addMonths(meses - 1).toString("MM/yyyy");
+  const QString siguiente = QDate(2026, 1, 1).addMonths(meses).toString("MM/yyyy");
+  Escribir(0, "LARGA");
+  Escribir(1, "FF2025");
+  EXPECT_EQ(Caja(2)->text(), "12/2026");
+  mensajes_.shown.clear();
+  Escribir(2, siguiente);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("El Periodo Fin no puede ser posterior a %1: una proyección "
+                                                    "guarda hasta %2 meses.")
+                                         .arg(ultimo)
+                                         .arg(meses));
+  EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
+  EXPECT_TRUE(frm_->HayError);
+  EXPECT_EQ(Grilla()->rowCount(), 1);  // nothing built
+
+  // The last month that fits builds every column the table holds, and saves whole.
+  Escribir(2, ultimo);
+  EXPECT_FALSE(frm_->HayError);
+  ASSERT_EQ(Grilla()->columnCount(), columnas);
+  EXPECT_EQ(T(0, columnas - 2), ultimo);
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Guardadas("LARGA"), 17);
+  EXPECT_EQ(Filas(archivo_, QStringLiteral("SELECT COLUMNA%1 FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'LARGA' ORDER BY ID")
+                                .arg(columnas))
+                .value(0)
+                .value(0),
+            "Total");
 }

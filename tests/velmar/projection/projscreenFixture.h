@@ -36,4 +36,17 @@ class ProjscreenFixture : public FormularioDemoFixture<frm_VelmarP> {
 
   // Runs a statement on a separate handle over the company's file.
   void Sql(const QString& sql) { Filas(archivo_, sql); }
+
+  // A saved projection "GUARDADA" of FF2025, whose load only records its name in
+  // cargas_ and fills the code and end-month boxes.
+  void ProyeccionGuardada() {
+    Sql("INSERT INTO MA_VELM_PROYECTADO (NOMBRE, Codigo_Velm, Periodo_Fin, COLUMNA1, COLUMNA2)"
+        " VALUES ('GUARDADA', 'FF2025', '12/2026', '', '01/2026')");
+    frm_VelmarP::Modulos().AsignaVelmProyectado = [this](frm_VelmarP& f, const QString& nombre) {
+      cargas_ << nombre;
+      f.CajaCodigo()->setText("FF2025");
+      f.CajaPeriodoFin()->setText("12/2026");
+    };
+  }
+  QStringList cargas_;
 };

@@ -94,7 +94,7 @@ TEST_F(ProjscreenGrilla, CommitRoundsHalfToEven) {
   const struct {
     const char* tecleado;
     const char* celda;
-  } casos[] = {{"2,5", "2"}, {"3,5", "4"}, {"-2,5", "-2"}, {"0", ""}, {"a", ""}, {"-", ""}, {"1234567", "1.234.567"}};
+  } casos[] = {{"2,5", "2"}, {"3,5", "4"}, {"-2,5", "-2"}, {"0", ""}, {"1234567", "1.234.567"}};
   for (const auto& c : casos) {
     Teclear(6, 2, c.tecleado);
     EXPECT_EQ(T(6, 2), QString::fromUtf8(c.celda)) << c.tecleado;
@@ -117,7 +117,7 @@ TEST_F(ProjscreenGrilla, SpaceAndDoubleClickOpenTheEditorWithTheCellText) {
   QTest::keyClick(g_, Qt::Key_Space);
   ASSERT_FALSE(frm_->TxtEdit->isHidden());
   EXPECT_EQ(frm_->TxtEdit->text(), "100");
-  EXPECT_EQ(frm_->TxtEdit->cursorPosition(), 3);
+  EXPECT_EQ(frm_->TxtEdit->selectedText(), "100");  // typing replaces the old text
   QTest::keyClick(frm_->TxtEdit, Qt::Key_Escape);
 
   const QRect celda = g_->visualRect(g_->model()->index(6, 1));
@@ -126,6 +126,9 @@ TEST_F(ProjscreenGrilla, SpaceAndDoubleClickOpenTheEditorWithTheCellText) {
   QTest::mouseDClick(g_->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
   ASSERT_FALSE(frm_->TxtEdit->isHidden());
   EXPECT_EQ(frm_->TxtEdit->text(), "50");
+  EXPECT_EQ(frm_->TxtEdit->selectedText(), "50");
+  QTest::keyClicks(frm_->TxtEdit, "75");
+  EXPECT_EQ(frm_->TxtEdit->text(), "75");
   EXPECT_EQ(frm_->ColumnaEditada(), 1);
 }
 
@@ -152,13 +155,63 @@ TEST_F(ProjscreenGrilla, MarkedLabelAndEmptyRowCellsDoNotOpenTheEditor) {
   }
 }
 
-TEST_F(ProjscreenGrilla, BothDecimalKeysGiveOneSeparatorAndLettersAreDropped) {
+TEST_F(ProjscreenGrilla, GroupingMarksPassOneDecimalSeparatorAndLettersAreDropped) {
   g_->setCurrentCell(5, 1);
   QTest::keyClicks(g_, "1");
-  QTest::keyClicks(frm_->TxtEdit, ".2,5x+");
-  EXPECT_EQ(frm_->TxtEdit->text(), "1,25");
+  QTest::keyClicks(frm_->TxtEdit, ".234,5,6x+");
+  EXPECT_EQ(frm_->TxtEdit->text(), "1.234,56");
   QTest::keyClick(frm_->TxtEdit, Qt::Key_Backspace);
-  EXPECT_EQ(frm_->TxtEdit->text(), "1,2");
+  EXPECT_EQ(frm_->TxtEdit->text(), "1.234,5");
+  QTest::keyClick(frm_->TxtEdit, Qt::Key_Return);
+  EXPECT_EQ(T(5, 1), "1.234");
+}
+
+// What the grid shows can be typed back and means the same, under a decimal comma and
+// under a decimal point.
+TEST_F(ProjscreenGrilla, TypedAmountsRoundTripInBothRegionalSettings) {
+  const struct {
+    QChar decimal, miles;
+    const char* tecleado;
+    const char* celda;
+  } casos[] = {
+      {',', '.', "900.000", "900.000"},     {',', '.', "1.500,50", "1.500"},  {',', '.', "1234,6", "1.235"},
+      {',', '.', "-1.728.562", "-1.728.562"}, {',', '.', "2,5", "2"},         {'.', ',', "900,000", "900,000"},
+      {'.', ',', "1,500.50", "1,500"},      {'.', ',', "1234.6", "1,235"},    {'.', ',', "-1,728,562", "-1,728,562"},
+      {'.', ',', "3.5", "4"},
+  };
+  for (const auto& c : casos) {
+    vbrt::SetRegionalSeparators(c.decimal, c.miles);
+    frm_->Calcular_Totales(1);
+    Teclear(6, 2, c.tecleado);
+    EXPECT_EQ(T(6, 2), c.celda) << c.tecleado;
+    // The shown text, opened and committed unchanged, keeps its value.
+    g_->setCurrentCell(6, 2);
+    QTest::keyClick(g_, Qt::Key_Space);
+    QTest::keyClick(frm_->TxtEdit, Qt::Key_Return);
+    EXPECT_EQ(T(6, 2), c.celda) << c.tecleado;
+    // Typed again over the selection, it is the same amount.
+    g_->setCurrentCell(6, 2);
+    QTest::keyClick(g_, Qt::Key_Space);
+    QTest::keyClicks(frm_->TxtEdit, c.celda);
+    QTest::keyClick(frm_->TxtEdit, Qt::Key_Return);
+    EXPECT_EQ(T(6, 2), c.celda) << c.tecleado;
+    EXPECT_EQ(LeerImporte(T(6, 4)), LeerImporte(c.celda) + Currency::FromInt(80)) << c.tecleado;
+  }
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
+TEST_F(ProjscreenGrilla, ATextThatIsNoAmountIsRefusedAndTheCellKeepsItsValue) {
+  for (const char* tecleado : {"a", "-", "1.5.0", "1,2.5"}) {
+    mensajes_.shown.clear();
+    Teclear(6, 1, tecleado);
+    EXPECT_TRUE(frm_->TxtEdit->isHidden());
+    EXPECT_EQ(T(6, 1), "50") << tecleado;
+    EXPECT_EQ(T(6, 4), "80") << tecleado;
+    ASSERT_EQ(mensajes_.shown.size(), 1) << tecleado;
+    EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
+    EXPECT_TRUE(mensajes_.shown[0].text.endsWith("no es un importe válido. La celda conserva su valor."))
+        << mensajes_.shown[0].text.toStdString();
+  }
 }
 
 TEST_F(ProjscreenGrilla, EscapeLeavesTheCellAndTotalsAlone) {

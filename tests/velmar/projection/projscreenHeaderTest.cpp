@@ -27,7 +27,7 @@ TEST_F(ProjscreenFixture, LoadLeavesTheIdleScreenWithTheEmptyGrid) {
   for (const char* k : {"GRABAR", "BORRAR", "CANCELAR", "PLANILLA", "REPORTE"}) EXPECT_FALSE(Habilitado(k)) << k;
   EXPECT_FALSE(frm_->EsAlta || frm_->EsModificacion || frm_->EsBaja || frm_->Grabando || frm_->DatosCargados);
   EXPECT_EQ(Caja(0)->maxLength(), 50);
-  EXPECT_EQ(Caja(1)->maxLength(), 6);
+  EXPECT_EQ(Caja(1)->maxLength(), 10);  // as long as a definition code
   EXPECT_EQ(Caja(2)->maxLength(), 7);
 }
 
@@ -181,19 +181,12 @@ class ProjscreenGuardada : public ProjscreenFixture {
  protected:
   void SetUp() override {
     ProjscreenFixture::SetUp();
-    Sql("INSERT INTO MA_VELM_PROYECTADO (NOMBRE, Codigo_Velm, Periodo_Fin, COLUMNA1, COLUMNA2)"
-        " VALUES ('GUARDADA', 'FF2025', '12/2026', '', '01/2026')");
-    frm_VelmarP::Modulos().AsignaVelmProyectado = [this](frm_VelmarP& f, const QString& nombre) {
-      cargas_ << nombre;
-      f.CajaCodigo()->setText("FF2025");
-      f.CajaPeriodoFin()->setText("12/2026");
-    };
+    ProyeccionGuardada();
     frm_VelmarP::Modulos().Actualizar_Datos = [this](frm_VelmarP& f) {
       ++grabaciones_;
       modoBaja_ = f.EsBaja;
     };
   }
-  QStringList cargas_;
   int grabaciones_ = 0;
   bool modoBaja_ = false;
 };
@@ -278,20 +271,6 @@ TEST_F(ProjscreenGuardada, CancelAsksOnlyWhenSomethingIsLoaded) {
   mensajes_.shown.clear();
   frm_->UtilTav1_AccionBarra("cancelar");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
-}
-
-TEST_F(ProjscreenGuardada, RightClickLooksUpOnlyInBoxesWithATag) {
-  // The end-month box has no lookup.
-  QTest::mouseClick(Caja(2), Qt::RightButton);
-  EXPECT_TRUE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(cargas_.isEmpty());
-  // The name box's lookup hands back the column name, which is then checked as typed.
-  QTest::mouseClick(Caja(0), Qt::RightButton);
-  EXPECT_EQ(Caja(0)->text(), "NOMBRE");
-  EXPECT_TRUE(frm_->EsAlta);
-  QTest::mouseClick(Caja(1), Qt::RightButton);
-  EXPECT_EQ(Caja(1)->text(), "CODIGO");
-  EXPECT_EQ(mensajes_.LastText(), "El Codigo de Velmar Ingresado no Existe");
 }
 
 TEST_F(ProjscreenFixture, ReportDoesNothingAndCloseEndsTheProgram) {

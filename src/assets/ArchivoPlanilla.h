@@ -1,0 +1,61 @@
+#pragma once
+// The calculation-sheet file: fixed records of 305 bytes (RegPlanilla), numbered from
+// 1, record n at byte (n - 1) * 305, the count being the length divided by 305.
+// Every handle reads and writes straight through to the file, so a record written
+// through one handle is seen at once by another open on the same file (the sheet
+// generation appends through its own handle while pages load through a second).
+// The file is closed when the object goes, on every way out of a procedure.
+//
+//   ArchivoPlanilla f;
+//   f.Abrir(ruta);
+//   for (qint64 n = 1; n <= f.CantidadRegistros(); ++n) { RegPlanilla r = f.Leer(n); ... }
+//
+// Failures raise VbError with the runtime's file error numbers.
+#include "assets/RegPlanilla.h"
+
+#include <QFile>
+#include <QString>
+#include <QTime>
+
+class ArchivoPlanilla {
+ public:
+  ArchivoPlanilla() = default;
+  ArchivoPlanilla(const ArchivoPlanilla&) = delete;
+  ArchivoPlanilla& operator=(const ArchivoPlanilla&) = delete;
+  ~ArchivoPlanilla() { Cerrar(); }
+
+  // Where sheet files go: TEMP when it is set to something other than blanks, else
+  // the program's folder when it can be written, else the user's temporary folder;
+  // always ending in the path separator.
+  static QString Carpeta();
+  // "~" + HHMMSS + the digit + ".TVM".
+  static QString NombreArchivo(const QTime& hora, int digito);
+
+  // Creates a new, empty file in the folder under a name nobody holds and opens it:
+  // the name's digit is drawn at random (1 to 6); when that name exists the other
+  // digits are tried, then the names of the following seconds. An existing file is
+  // never replaced. Returns the full path.
+  QString Crear(const QString& carpeta, const QTime& hora);
+  QString Crear() { return Crear(Carpeta(), QTime::currentTime()); }
+
+  // Opens an existing sheet file for reading and rewriting records.
+  void Abrir(const QString& ruta);
+  void Cerrar();
+  bool EstaAbierto() const { return archivo_.isOpen(); }
+  QString Ruta() const { return archivo_.fileName(); }
+
+  qint64 CantidadRegistros() const;
+  RegPlanilla Leer(qint64 numero);
+  void Escribir(qint64 numero, const RegPlanilla& registro);
+  // The first record whose sheet number (its leading number) is not below `planilla`,
+  // or the count + 1. Sheets lie in the file in ascending order, so a sheet is found
+  // without reading every record before it.
+  qint64 BuscarPlanilla(double planilla);
+  // Writes the record after the last one.
+  void Agregar(const RegPlanilla& registro) { Escribir(CantidadRegistros() + 1, registro); }
+
+ private:
+  void Posicionar(qint64 numero);
+
+  QFile archivo_;
+};

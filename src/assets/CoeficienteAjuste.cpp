@@ -1,0 +1,168 @@
+#include "assets/CoeficienteAjuste.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <functional>
+
+namespace {
+
+// The series named by an account's INDICE: its leading digits as a whole number, 0
+// when it begins with none. Only this number ever names an index column.
+int NumeroSerie(const QString& indice) {
+  const QString t = vbrt::LTrim(indice);
+  int serie = 0;
+  for (qsizetype i = 0; i < t.size() && t[i] >= u'0' && t[i] <= u'9' && serie < 100000; ++i)
+    serie = serie * 10 + (t[i].unicode() - u'0');
+  return serie;
+}
+
+// One month's value of a series; `existe` tells a missing row from a value of 0.
+struct LecturaIndice {
+  bool existe = false;
+  double valor = 0;
+};
+
+QDate Dia(const QString& texto) { return vbrt::CDate(texto).date(); }
+
+}  // namespace
+
+const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
+  if (!ejercicios_) {
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), rs, nullptr,
+                         ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    QList<Ejercicio> filas;
+    for (; !rs.Eof(); rs.MoveNext())
+      filas.append({rs.Value(QStringLiteral("Fecha Desde")), rs.Value(QStringLiteral("fecha hasta")),
+                    rs.Value(QStringLiteral("Periodo"))});
+    ejercicios_ = filas;
+  }
+  return *ejercicios_;
+}
+
+CoeficienteAjuste::Rango CoeficienteAjuste::RangoDe(long long periodo) {
+  auto it = rangos_.constFind(periodo);
+  if (it != rangos_.constEnd()) return *it;
+  Rango r;
+  gContable().EjercicioRango(r.desde, r.hasta, Variant(periodo));
+  rangos_.insert(periodo, r);
+  return r;
+}
+
+QString CoeficienteAjuste::IndiceDe(const QString& cuenta) {
+  const QString clave = vbrt::Trim(cuenta);
+  auto it = indices_.constFind(clave);
+  if (it != indices_.constEnd()) return *it;
+  const QString indice = gDB()
+                             .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("INDICE"),
+                                         QStringLiteral("CODIGO"), Variant(8), QString(), true, false)
+                             .ToString();
+  indices_.insert(clave, indice);
+  return indice;
+}
+
+const CoeficienteAjuste::FilaIndice& CoeficienteAjuste::FilaDe(int mes, int anio) {
+  const int clave = anio * 100 + mes;
+  auto it = filas_.constFind(clave);
+  if (it != filas_.constEnd()) return *it;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM MA_INDAJUSTE WHERE MES = ? AND [AÑO] = ?"), &gDB().gCnn,
+          QList<Variant>{Variant(mes), Variant(anio)});
+  FilaIndice fila;
+  if (!rs.Eof()) {
+    fila.existe = true;
+    ado::Fields campos = rs.Fields();
+    for (int i = 0; i < campos.Count(); ++i) fila.valores.insert(campos[i].Name().toUpper(), campos[i].Value());
+  }
+  return *filas_.insert(clave, fila);
+}
+
+Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {
+  Procedimiento p(QStringLiteral("Obtiene_Coeficientes"));
+  Currency coeficiente = Currency::FromInt(1);
+  // Set where a missing piece leaves the coefficient at what it is.
+  bool terminado = false;
+  auto paso = [&](const std::function<void()>& f) {
+    if (!terminado) p.Paso(f);
+  };
+  auto terminarSi = [&](const std::function<bool()>& falta) { paso([&] { terminado = falta(); }); };
+
+  const QList<Ejercicio>* ejercicios = nullptr;
+  QString periodoCompra;
+  bool hallado = false;
+  QString desde, hasta;
+  int serie = 0;
+  LecturaIndice cierre, referencia;
+  // A series without a column fails as a field that is not there.
+  auto Leer = [&](const QDate& mes, int numero) {
+    const FilaIndice& fila = FilaDe(mes.month(), mes.year());
+    LecturaIndice lectura;
+    if (!fila.existe) return lectura;
+    lectura.existe = true;
+    const QString columna = QStringLiteral("IMPORTE") + QString::number(numero);
+    auto it = fila.valores.constFind(columna);
+    if (it == fila.valores.constEnd())
+      throw VbError(3265, QStringLiteral("No se encontró el elemento %1 en la colección").arg(columna));
+    lectura.valor = Utilidades::NoNuloNum(*it).ToDouble();
+    return lectura;
+  };
+
+  paso([&] { ejercicios = &Ejercicios(); });
+  terminarSi([&] { return !ejercicios || ejercicios->isEmpty(); });
+  paso([&] {
+    const QDate compra = Dia(FechaCompra);
+    for (const Ejercicio& e : *ejercicios) {
+      if (e.desde.ToDate().date() <= compra && e.hasta.ToDate().date() >= compra) {
+        periodoCompra = Utilidades::NoNuloTexto(e.periodo);
+        hallado = true;
+        break;
+      }
+    }
+  });
+  terminarSi([&] { return !hallado; });
+  paso([&] {
+    const Rango r = RangoDe(static_cast<long long>(vbrt::Val(KTStuffContable::gPeriodo)));
+    desde = r.desde;
+    hasta = r.hasta;
+  });
+  paso([&] { serie = NumeroSerie(IndiceDe(CuentaContable)); });
+  terminarSi([&] { return serie == 0; });
+  paso([&] { cierre = Leer(Dia(hasta), serie); });
+  terminarSi([&] { return !cierre.existe || cierre.valor == 0; });
+
+  const double anioCompra = vbrt::Val(periodoCompra);
+  const double anioActual = vbrt::Val(KTStuffContable::gPeriodo);
+  if (!terminado && anioCompra < anioActual) {
+    // Bought in an earlier year: restated from the previous year's closing month.
+    QString desdeAnterior, hastaAnterior;
+    paso([&] {
+      const Rango r = RangoDe(static_cast<long long>(anioActual) - 1);
+      desdeAnterior = r.desde;
+      hastaAnterior = r.hasta;
+    });
+    terminarSi([&] { return vbrt::Trim(desdeAnterior).isEmpty() || vbrt::Trim(hastaAnterior).isEmpty(); });
+    paso([&] { referencia = Leer(Dia(hastaAnterior), serie); });
+    terminarSi([&] { return !referencia.existe || referencia.valor == 0; });
+    paso([&] { coeficiente = Currency::FromDouble(cierre.valor / referencia.valor); });
+  } else if (!terminado && anioCompra == anioActual) {
+    // Bought this year: restated from the month of purchase.
+    paso([&] { referencia = Leer(Dia(FechaCompra), serie); });
+    terminarSi([&] { return !referencia.existe; });
+    paso([&] {
+      if (referencia.valor == 0) throw VbError(VbErr::DivisionByZero, QStringLiteral("Division by zero"));
+      coeficiente = Currency::FromDouble(cierre.valor / referencia.valor);
+    });
+  }
+  return coeficiente;
+}
+
+Currency Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {
+  CoeficienteAjuste coeficiente;
+  return coeficiente.Obtiene_Coeficiente(FechaCompra, CuentaContable);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The inflation-adjustment coefficient of the current fiscal year for one asset: the
+// index of the month the current year closes in, divided by the index of the
+// reference month (the previous year's closing month for an asset bought in an
+// earlier year, the month of purchase for one bought this year). The account's
+// INDICE names the series; MA_INDAJUSTE holds the monthly values.
+//
+//   Currency coef = Obtiene_Coeficiente(QStringLiteral("15/03/2023"), QStringLiteral("12010101001"));
+//
+// Any piece that is missing (no fiscal years, no year holding the purchase date, an
+// account without series, no index row or a value of 0) gives 1. Errors go to the
+// error box under "Obtiene_Coeficientes": Retry repeats the step, Ignore goes on with
+// the next, anything else returns the coefficient reached so far.
+#include "platform/util/Currency.h"
+#include "platform/util/Variant.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Reads once what a run of coefficients shares: the fiscal years, each year's range,
+// each account's series and each month's index row stay with the object. A sheet
+// generation asks for thousands of coefficients over the same few rows, which
+// nothing writes meanwhile; a year that does not exist is reported once.
+class CoeficienteAjuste {
+ public:
+  Currency Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable);
+
+ private:
+  struct Ejercicio {
+    Variant desde, hasta, periodo;
+  };
+  struct Rango {
+    QString desde, hasta;
+  };
+  struct FilaIndice {
+    bool existe = false;
+    QHash<QString, Variant> valores;  // by upper-case column name
+  };
+  const QList<Ejercicio>& Ejercicios();
+  Rango RangoDe(long long periodo);
+  QString IndiceDe(const QString& cuenta);
+  const FilaIndice& FilaDe(int mes, int anio);
+
+  std::optional<QList<Ejercicio>> ejercicios_;
+  QHash<long long, Rango> rangos_;
+  QHash<QString, QString> indices_;
+  QHash<int, FilaIndice> filas_;
+};
+
+// One coefficient with everything read afresh.
+Currency Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable);

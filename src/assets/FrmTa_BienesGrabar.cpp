@@ -1,0 +1,236 @@
+// The fixed-asset account screen: the check of an edited cell, the check of every
+// line before a save, the save of the asset columns of MA_CUENTAS, and the asset
+// flag of one account.
+#include "assets/FrmTa_Bienes.h"
+
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+const QString kCuentaInexistente = QStringLiteral("Cuenta Inexistente");
+const QString kDebeIngresar = QStringLiteral("Debe ingresar una cuenta");
+
+bool ExisteCuenta(const QString& tabla, const QString& codigo) {
+  return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("codigo"), nullptr, Variant(8), QString(), true);
+}
+
+// What the data-access object does to a statement before it opens it: the
+// confidentiality synonyms and, on Oracle, its dialect.
+QString Sentencia(const QString& sql) {
+  DB_Dll& db = gDB();
+  const QString texto = db.SS_TSinonimos(sql);
+  const bool oracle = db.gCnn.ConnectionString().indexOf(QStringLiteral("ORACLE"), 0, Qt::CaseInsensitive) > 0;
+  return oracle ? db.ORACLE_Dicc(texto) : texto;
+}
+
+void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,
+           ado::LockType bloqueo) {
+  if (rs.IsOpen()) {
+    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+    rs.Close();
+  }
+  rs.Open(Sentencia(sql), &gDB().gCnn, valores, cursor, bloqueo);
+}
+
+}  // namespace
+
+void FrmTa_Bienes::AvisoCelda(const QString& mensaje) const {
+  MsgBox(mensaje, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador..."));
+}
+
+void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
+  const int r = std::max(FilaActual, 0);
+  AmpliarLineas(r);
+  HayError = false;
+  const QString v = caja->text().trimmed();
+  const QString campo = Controles::DataField(caja).trimmed();
+  LineaBien& linea = Lineas[r];
+  QString mensaje;
+
+  if (vbrt::TextoIgual(campo, QStringLiteral("CUENTA"))) {
+    linea.CodigoCuenta = v;
+    if (v.isEmpty()) {
+      if (mostrar) Asiento_BlanqueaLinea(r);
+      MostrarLinea(r);
+      return;
+    }
+    if (!ExisteCuenta(NombreTabla, v)) {
+      mensaje = kCuentaInexistente;
+    } else {
+      QString n = QString::number(r);
+      if (CuentaRepetida(v, n) && mostrar)
+        MsgBox(QStringLiteral("La cuenta ya fue informada en la linea ") + n, vb::OKOnly + vb::Critical,
+               QStringLiteral("Aviso al operador!!!"));
+      Lineas[r].DescripcionCuenta =
+          Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), v, QStringLiteral("DESCRIPCION"),
+                                                  QStringLiteral("CODIGO"), Variant(8), QString(), true, false));
+      MostrarLinea(r);
+      return;
+    }
+  } else if (vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada")) ||
+             vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_ejercicio"))) {
+    const bool acumulada = vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada"));
+    if (v.isEmpty()) {
+      mensaje = kDebeIngresar;
+    } else if (!ExisteCuenta(NombreTabla, v)) {
+      mensaje = kCuentaInexistente;
+    } else if (ValidaCuentasDepreciacion(linea.CodigoCuenta, acumulada ? v : linea.CodigoDeprecAcumulada,
+                                         acumulada ? linea.CodigoDeprecEjercicio : v, mensaje)) {
+      (acumulada ? linea.CodigoDeprecAcumulada : linea.CodigoDeprecEjercicio) = v;
+      MostrarLinea(r);
+      return;
+    }
+  } else {
+    MostrarLinea(r);
+    return;
+  }
+  HayError = true;
+  if (mostrar && !mensaje.trimmed().isEmpty()) AvisoCelda(mensaje);
+}
+
+bool FrmTa_Bienes::CuentaRepetida(const QString& cuenta, QString& linea) const {
+  // The line under the check already holds the code; the warning names the other
+  // line that holds it, the lowest-numbered one.
+  const int propia = linea.toInt();
+  for (int i = 0; i <= UltimaLinea(); ++i) {
+    if (i == propia) continue;
+    if (vbrt::TextoIgual(Lineas[i].CodigoCuenta.trimmed(), cuenta.trimmed())) {
+      linea = QString::number(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FrmTa_Bienes::ValidaCuentasDepreciacion(const QString& principal, const QString& acumulada,
+                                             const QString& ejercicio, QString& mensaje) {
+  const QString p = principal.trimmed(), a = acumulada.trimmed(), e = ejercicio.trimmed();
+  if (vbrt::TextoIgual(a, p) || vbrt::TextoIgual(e, p)) {
+    mensaje = QStringLiteral("La Cuenta no debe ser la misma que la Cuenta Principal");
+    return false;
+  }
+  if (vbrt::TextoIgual(a, e)) {
+    mensaje = QStringLiteral("La Cuenta de Depreciación Y Acumulativa no debe ser iguales");
+    return false;
+  }
+  return true;
+}
+
+QString FrmTa_Bienes::ReglaLinea(int fila, int& columna) const {
+  const LineaBien& l = Lineas[fila];
+  columna = 1;
+  if (!ExisteCuenta(NombreTabla, l.CodigoCuenta.trimmed())) return kCuentaInexistente;
+  const std::pair<QString, int> depreciaciones[] = {{l.CodigoDeprecAcumulada, 3}, {l.CodigoDeprecEjercicio, 4}};
+  for (const auto& [codigo, col] : depreciaciones) {
+    columna = col;
+    if (codigo.trimmed().isEmpty()) return kDebeIngresar;
+    if (!ExisteCuenta(NombreTabla, codigo.trimmed())) return kCuentaInexistente;
+  }
+  QString mensaje;
+  columna = 3;
+  if (!ValidaCuentasDepreciacion(l.CodigoCuenta, l.CodigoDeprecAcumulada, l.CodigoDeprecEjercicio, mensaje)) return mensaje;
+  return QString();
+}
+
+bool FrmTa_Bienes::Grabar() {
+  // Text still open in the box is part of what is saved, once it passes its check.
+  QLineEdit* caja = BrwTxt[0];
+  if (!caja->isHidden()) {
+    Campo_Valida(caja, 0, true);
+    if (HayError) return false;
+    OcultarCaja(caja);
+  }
+  // Every line is checked before anything is cleared: a line the save would skip or
+  // store half would otherwise cost an account its flag or leave it without codes.
+  for (int i = 1; i <= UltimaLinea(); ++i) {
+    const QString codigo = Lineas[i].CodigoCuenta;
+    if (codigo.trimmed().isEmpty() || Utilidades::EstaVacio(codigo)) continue;
+    int columna = 1;
+    const QString mensaje = ReglaLinea(i, columna);
+    if (mensaje.isEmpty()) continue;
+    HayError = true;
+    AvisoCelda(mensaje);
+    SetRow(i);
+    SetCol(columna);
+    return false;
+  }
+  return Actualizar_Datos();
+}
+
+bool FrmTa_Bienes::Actualizar_Datos() {
+  HayError = false;
+  Utilidades::RelojDeArena(true);
+  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  bool grabado = false;
+  VbError fuera;
+  try {
+    Transaccion t(gDB().gCnn);
+    // The save writes the table itself: the confidentiality synonym is a view, which
+    // not every engine writes through.
+    const QString tabla = QStringLiteral("@ADMIN_") + NombreTabla;
+    ado::Recordset rs;
+    t.Paso(p, [&] {
+      Abrir(rs,
+            QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") + tabla +
+                QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>''"),
+            {}, ado::adOpenDynamic, ado::adLockOptimistic);
+    });
+    while (!t.Fallida() && rs.IsOpen() && !rs.Eof()) {
+      t.Paso(p, [&] {
+        rs(QStringLiteral("BIENES")) = Variant(false);
+        rs(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(QString());
+        rs(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(QString());
+        rs.Update();
+        rs.MoveNext();
+      });
+    }
+    for (int i = 0; i <= UltimaLinea() && !t.Fallida(); ++i) {
+      const LineaBien l = Lineas[i];
+      if (l.CodigoCuenta.trimmed().isEmpty() || Utilidades::EstaVacio(l.CodigoCuenta)) continue;
+      ado::Recordset fila;
+      t.Paso(p, [&] {
+        Abrir(fila, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE CODIGO = ?"),
+              {Variant(l.CodigoCuenta)}, ado::adOpenDynamic, ado::adLockOptimistic);
+        if (fila.Eof()) return;
+        fila(QStringLiteral("BIENES")) = Variant(true);
+        fila(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(l.CodigoDeprecAcumulada);
+        fila(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(l.CodigoDeprecEjercicio);
+        fila.Update();
+      });
+    }
+    grabado = t.Confirmar();
+  } catch (...) {
+    fuera = Procedimiento::ErrorActual();  // the transaction could not begin
+  }
+  Utilidades::RelojDeArena(false);
+  if (grabado) return true;
+  HayError = true;
+  const QString causa = p.HuboError()          ? p.UltimoError().Description()
+                        : fuera.Number() != 0 ? fuera.Description()
+                                              : Transaccion::TextoNadaGrabado();
+  MsgBox(causa + QStringLiteral(" Grabación abortada! "), vb::OKOnly, QString());
+  return false;
+}
+
+bool FrmTa_Bienes::UsaBienesDeUso(const QString& cuenta) {
+  // Codes read from fixed-length texts may carry NUL characters.
+  const QString codigo = Utilidades::QuitarCaracteres(cuenta.trimmed(), QString(QChar(0))).trimmed();
+  Procedimiento p(QStringLiteral("UsaBienesDeUso"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    Abrir(rs, QStringLiteral("SELECT BIENES FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = ? AND DADA_DE_BAJA = 0"),
+          {Variant(codigo)}, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  });
+  const bool usa = p.Valor<bool>([&] { return !rs.Eof() && Utilidades::NoNuloNum(rs.Value(QStringLiteral("BIENES"))).ToBool(); });
+  if (p.Abandonado()) return false;
+  return usa;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The calculation sheets of the fixed-asset screen without its widgets: the sheet
+// file of the last generation and the page on show (the rows of the grid
+// MSFlexGrid1, 18 cell texts each, and the header labels of FrmCab). The screen
+// shows this model; the sheet generation and the posting read and write the same
+// file.
+//
+//   PlanillaCalculo planilla;
+//   planilla.ArchivoPlanillas = ruta;       // set by the generation
+//   planilla.CantidadPlanillas = 12;
+//   planilla.Cargar_Pagina(QStringLiteral("5"));
+//   planilla.Celda(0, PlanillaCalculo::ColCaVc);
+//
+// Errors follow the program's contract: Cargar_Pagina ("Cargar_Pagina"),
+// Grabar_Pagina (no routine name) and VerificaDepreciaciones ("Blanqueando") show
+// them in the error box; RecalculaPlanilla hands them to its caller. Each closes the
+// file on every way out.
+#include <QList>
+#include <QString>
+#include <array>
+
+class ArchivoPlanilla;
+class RegPlanilla;
+
+class PlanillaCalculo {
+ public:
+  // Grid columns; 12 to 17 are hidden.
+  enum Columna {
+    ColEjercicio = 0,            // "Ejercicio Nº"
+    ColPeriodos = 1,             // "Periodos Transcurridos"
+    ColFechaCierre = 2,          // "F. Oper. de Cierre"
+    ColPeriodoCalculo = 3,       // "Periodo de Cálculo"
+    ColCosto = 4,                // "Costo del Bien al Inicio"
+    ColCoeficiente = 5,          // "Coef."
+    ColCaVc = 6,                 // "CA ó VC"
+    ColValorRecupero = 7,        // "Valor de Recupero"
+    ColPorcentaje = 8,           // "%"
+    ColDepEjercicio = 9,         // "Del Ejercicio"
+    ColDepAjustada = 10,         // "Ajustadas"
+    ColDepAcumulada = 11,        // "Acumuladas"
+    ColGrabado = 12,
+    ColDifDepAjustada = 13,
+    ColTopeado = 14,
+    ColValorRecuperoOriginal = 15,
+    ColBlanqueado = 16,
+    ColIdControl = 17,
+  };
+  static constexpr int Columnas = 18;
+
+  struct Fila {
+    std::array<QString, Columnas> celdas;
+    bool oculta = false;  // shown with height 0: its closing date is blank
+  };
+
+  // The header labels of the page, by the names of the screen's labels.
+  struct Cabecera {
+    QString lblCodigo;
+    QString lblID;
+    QString lblCta_Identificacion;
+    QString lblDepreciacion;
+    QString lblDepreciacionAcumulada;
+    QString lblPagina;  // the number of the sheet on show
+    QString lblPlanilla;
+    QString lblDadoDeBaja;
+  };
+
+  // --- State that goes with the sheet file ---------------------------------------
+  QString ArchivoPlanillas;    // full path of the last generation's file
+  int CantidadPlanillas = 0;   // sheet numbers handed out by that generation
+
+  // --- The page on show ------------------------------------------------------------
+  const QList<Fila>& Filas() const { return filas_; }
+  int CantidadFilas() const { return static_cast<int>(filas_.size()); }
+  const QString& Celda(int fila, int columna) const;
+  void SetCelda(int fila, int columna, const QString& texto);
+  const Cabecera& Encabezado() const { return cabecera_; }
+  // The grid's top visible row.
+  int FilaSuperior() const { return filaSuperior_; }
+  // A row is open (not yet stored) when its saved flag is exactly "0".
+  bool FilaAbierta(int fila) const;
+  // Back to no file, no rows and blank labels.
+  void Limpiar();
+
+  // Shows a sheet: its rows and header from the file, then recalculates it when its
+  // last row is open (which writes the page back). The second argument has no effect.
+  void Cargar_Pagina(const QString& nroPlanilla, const QString& sinUso = QString());
+  // Recomputes the open rows from `fila` on, from the coefficients (columna 5) or from
+  // an edited adjusted cost (columna 6), then writes the page back. False, with a
+  // message and nothing changed, when an edited cost cannot give a coefficient.
+  bool RecalculaPlanilla(int& fila, int& columna);
+  // Writes the computed cells of the page's open rows into their records.
+  void Grabar_Pagina(const QString& nroPlanilla);
+  // Caps the open rows whose accumulated depreciation passes the depreciable amount
+  // and blanks the open rows after a row at the limit, over the whole file.
+  void VerificaDepreciaciones();
+
+  // The commit of an edit of "CA ó VC": the cell takes the typed amount with two
+  // decimals and the sheet is recalculated from that row. Refused, cell and file as
+  // they were, when the row's initial cost is 0.
+  bool CambiarCostoAjustado(int fila, const QString& texto);
+
+  // The text of the refusal of an edit over an initial cost of 0.
+  static QString MensajeCostoCero();
+
+ private:
+  void AgregarFila(const RegPlanilla& registro);
+  void RecalcularDesdeCoeficientes(int fila);
+  void RecalcularDesdeCostoAjustado(int fila);
+  void Acumular(int fila);
+  qint64 BlanquearSiguientes(ArchivoPlanilla& archivo, qint64 registro, double planilla);
+
+  QList<Fila> filas_;
+  Cabecera cabecera_;
+  int filaSuperior_ = 0;
+};

@@ -1,0 +1,108 @@
+#include "assets/RegPlanilla.h"
+
+#include "platform/util/Runtime.h"
+
+#include <QList>
+
+namespace {
+
+// What Windows-1252 puts in 0x80..0x9F; 0 marks the five bytes it leaves undefined.
+constexpr char16_t kAnsi80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char AnsiDe(char32_t c) {
+  if (c < 0x20 || c == 0x7F) return ' ';
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kAnsi80[i] != 0 && kAnsi80[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+}  // namespace
+
+const std::array<RegPlanilla::DefinicionCampo, RegPlanilla::CantidadCampos>& RegPlanilla::Campos() {
+  static const std::array<DefinicionCampo, CantidadCampos> campos = {{
+      {"NroPlanilla", 0, 6},
+      {"PeriodosTranscurridos", 6, 4},
+      {"Codigo", 10, 9},
+      {"ID", 19, 9},
+      {"Cuenta_Contable", 28, 15},
+      {"Cuenta_Ejercicio", 43, 15},
+      {"Cuenta_Acumulada", 58, 15},
+      {"Cant_Meses", 73, 4},
+      {"Ejercicio", 77, 9},
+      {"Periodo", 86, 9},
+      {"Fecha_Compra", 95, 10},
+      {"FECHA_CIERRE", 105, 10},
+      {"COSTO", 115, 15},
+      {"Importe", 130, 15},
+      {"Vida_Util", 145, 6},
+      {"COEFICIENTE", 151, 6},
+      {"CA_VC", 157, 15},
+      {"Valor_Recupero", 172, 15},
+      {"Valor_RecuperoOriginal", 187, 15},
+      {"PORCENTAJE_DEP", 202, 6},
+      {"DEP_EJERCICIO", 208, 15},
+      {"DEP_AJUSTADA", 223, 15},
+      {"DEP_ACUMULADA", 238, 15},
+      {"DIF_DEP_AJUSTADA", 253, 15},
+      {"Grabado", 268, 2},
+      {"DadoDeBaja", 270, 2},
+      {"Topeado", 272, 2},
+      {"Blanqueado", 274, 2},
+      {"IDCONTROL", 276, 15},
+      {"Fecha_Baja", 291, 12},
+      {"FinDeLinea", 303, 2},
+  }};
+  return campos;
+}
+
+RegPlanilla::RegPlanilla() : bytes_(Largo, ' ') { PonerFinDeLinea(); }
+
+RegPlanilla RegPlanilla::DesdeBytes(const QByteArray& bytes) {
+  RegPlanilla r;
+  r.bytes_ = bytes.left(Largo);
+  if (r.bytes_.size() < Largo) r.bytes_.append(QByteArray(Largo - r.bytes_.size(), ' '));
+  return r;
+}
+
+QString RegPlanilla::Texto(Campo campo) const {
+  const DefinicionCampo& d = Definicion(campo);
+  return DecodificarAnsi(bytes_.mid(d.desde, d.ancho));
+}
+
+QString RegPlanilla::Recortado(Campo campo) const { return vbrt::Trim(Texto(campo)); }
+
+void RegPlanilla::Asignar(Campo campo, const QString& texto) {
+  const DefinicionCampo& d = Definicion(campo);
+  QByteArray valor = CodificarAnsi(texto).left(d.ancho);
+  valor.append(QByteArray(d.ancho - valor.size(), ' '));
+  bytes_.replace(d.desde, d.ancho, valor);
+}
+
+void RegPlanilla::PonerFinDeLinea() {
+  const DefinicionCampo& d = Definicion(FinDeLinea);
+  bytes_[d.desde] = '\r';
+  bytes_[d.desde + 1] = '\n';
+}
+
+QByteArray RegPlanilla::CodificarAnsi(const QString& texto) {
+  QByteArray out;
+  const QList<uint> ucs4 = texto.toUcs4();
+  out.reserve(ucs4.size());
+  for (uint c : ucs4) out.append(AnsiDe(static_cast<char32_t>(c)));
+  return out;
+}
+
+QString RegPlanilla::DecodificarAnsi(const QByteArray& bytes) {
+  QString out;
+  out.reserve(bytes.size());
+  for (char b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    const char16_t alto = (u >= 0x80 && u < 0xA0) ? kAnsi80[u - 0x80] : 0;
+    out.append(QChar(alto != 0 ? alto : char16_t(u)));
+  }
+  return out;
+}

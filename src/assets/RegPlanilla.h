@@ -1,0 +1,80 @@
+#pragma once
+// One row of a calculation sheet as the sheet file holds it: 305 bytes of fixed-width
+// text fields, one byte per character (Windows-1252), left-aligned and blank-padded,
+// ending in CR LF, so the file also reads as lines of 303 characters.
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+class RegPlanilla {
+ public:
+  static constexpr int Largo = 305;
+
+  enum Campo {
+    NroPlanilla,
+    PeriodosTranscurridos,
+    Codigo,
+    ID,
+    Cuenta_Contable,
+    Cuenta_Ejercicio,
+    Cuenta_Acumulada,
+    Cant_Meses,
+    Ejercicio,
+    Periodo,
+    Fecha_Compra,
+    FECHA_CIERRE,
+    COSTO,
+    Importe,
+    Vida_Util,
+    COEFICIENTE,
+    CA_VC,
+    Valor_Recupero,
+    Valor_RecuperoOriginal,
+    PORCENTAJE_DEP,
+    DEP_EJERCICIO,
+    DEP_AJUSTADA,
+    DEP_ACUMULADA,
+    DIF_DEP_AJUSTADA,
+    Grabado,
+    DadoDeBaja,
+    Topeado,
+    Blanqueado,
+    IDCONTROL,
+    Fecha_Baja,
+    FinDeLinea,
+  };
+  static constexpr int CantidadCampos = FinDeLinea + 1;
+
+  struct DefinicionCampo {
+    const char* nombre;
+    int desde;  // offset of its first byte in the record
+    int ancho;
+  };
+  static const std::array<DefinicionCampo, CantidadCampos>& Campos();
+  static const DefinicionCampo& Definicion(Campo campo) { return Campos()[campo]; }
+
+  // A record with every field blank and its CR LF.
+  RegPlanilla();
+  // A record as read from the file; a short buffer is blank-filled to the length.
+  static RegPlanilla DesdeBytes(const QByteArray& bytes);
+
+  // The field as stored, blanks included.
+  QString Texto(Campo campo) const;
+  // The field without surrounding blanks.
+  QString Recortado(Campo campo) const;
+  // Stores a text: cut at the field's width or blank-padded to it. A CR, LF or other
+  // control character becomes a blank and a character that Windows-1252 cannot hold
+  // becomes "?", so a text never spills into its neighbours nor breaks the line.
+  void Asignar(Campo campo, const QString& texto);
+  // The record's line end back to CR LF.
+  void PonerFinDeLinea();
+
+  const QByteArray& Bytes() const { return bytes_; }
+
+  // Windows-1252 both ways, one byte per character.
+  static QByteArray CodificarAnsi(const QString& texto);
+  static QString DecodificarAnsi(const QByteArray& bytes);
+
+ private:
+  QByteArray bytes_;
+};

@@ -1,0 +1,577 @@
+#include "velmar/definition/AlmacenVelmar.h"
+
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
+
+#include <QHash>
+#include <algorithm>
+#include <climits>
+
+namespace AlmacenVelmar {
+
+namespace {
+
+const QString kBlancos(14, QLatin1Char(' '));
+
+ado::Connection& Cn() { return gDB().gCnn; }
+
+// A read as the data-access object sends it: protected tables through their
+// synonyms, Oracle's dialect on an Oracle connection. Values stay parameters.
+QString Lectura(const QString& sql) { return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql)); }
+
+QString Texto(ado::Recordset& rs, const QString& campo) { return Utilidades::NoNuloTexto(rs.Value(campo)); }
+
+// The first column of every row a read gives, trimmed.
+QStringList Textos(const QString& sql, const QList<Variant>& valores) {
+  ado::Recordset rs;
+  rs.Open(Lectura(sql), &Cn(), valores);
+  QStringList textos;
+  for (; !rs.Eof(); rs.MoveNext()) textos << Utilidades::NoNuloTexto(rs.Fields()[0].Value()).trimmed();
+  return textos;
+}
+
+QString Clave(const QString& texto) { return texto.trimmed().toUpper(); }
+
+bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+QString Columna(int n) { return QStringLiteral("SALDOPERIODO%1").arg(n); }
+
+SaldosVelmar LeerSaldos(ado::Recordset& rs) {
+  SaldosVelmar s{};
+  for (int n = 1; n <= 12; ++n) s[n - 1] = Utilidades::NoNuloImporte(rs.Value(Columna(n)));
+  return s;
+}
+
+QString ListaSaldos() {
+  QStringList c;
+  for (int n = 1; n <= 12; ++n) c << Columna(n);
+  return c.join(QStringLiteral(", "));
+}
+
+// The text with its first two characters replaced by the position, two digits.
+QString Renumerar(const QString& texto, int posicion) {
+  QString r = texto;
+  r.replace(0, qMin(2, r.size()), QStringLiteral("%1").arg(posicion, 2, 10, QLatin1Char('0')).left(2));
+  return r;
+}
+
+int Largo(const QString& tabla, const QString& columna) {
+  ado::Recordset columnas = Cn().OpenSchema(ado::adSchemaColumns, {QString(), QString(), tabla});
+  for (; !columnas.Eof(); columnas.MoveNext()) {
+    if (!Igual(columnas.Value(QStringLiteral("COLUMN_NAME")).ToString(), columna)) continue;
+    const Variant largo = columnas.Value(QStringLiteral("CHARACTER_MAXIMUM_LENGTH"));
+    if (largo.IsNull() || largo.IsEmpty() || largo.ToLong() <= 0) return INT_MAX;
+    return static_cast<int>(largo.ToLong());
+  }
+  return INT_MAX;
+}
+
+int Menor(std::initializer_list<std::pair<const char*, const char*>> columnas) {
+  int menor = INT_MAX;
+  for (const auto& [tabla, columna] : columnas)
+    menor = qMin(menor, Largo(QString::fromLatin1(tabla), QString::fromLatin1(columna)));
+  return menor;
+}
+
+// One stored detail row, as the save matches it again.
+struct FilaGuardada {
+  QString grupo;
+  QString subgrupo;
+  QString cuenta;
+  SaldosVelmar saldos{};
+  bool usada = false;
+};
+
+// The balances each new row inherits: an account row those of a row of the same
+// account (first one under the same names, else the first one left); a subgroup row
+// those of the subgroup row of the same names.
+class Herencia {
+ public:
+  explicit Herencia(QList<FilaGuardada> filas) : filas_(std::move(filas)) {}
+
+  SaldosVelmar Tomar(const QString& grupo, const QString& subgrupo, const QString& cuenta) {
+    const bool esSubgrupo = cuenta.trimmed().isEmpty();
+    FilaGuardada* otra = nullptr;
+    for (FilaGuardada& f : filas_) {
+      if (f.usada || !Igual(f.cuenta, cuenta)) continue;
+      if (Igual(SinNumero(f.grupo), SinNumero(grupo)) && Igual(SinNumero(f.subgrupo), SinNumero(subgrupo))) {
+        f.usada = true;
+        return f.saldos;
+      }
+      if (!otra) otra = &f;
+    }
+    if (esSubgrupo || !otra) return SaldosVelmar{};
+    otra->usada = true;
+    return otra->saldos;
+  }
+
+ private:
+  QList<FilaGuardada> filas_;
+};
+
+QList<FilaGuardada> FilasGuardadas(const QString& codigo) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
+                         "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID")
+              .arg(ListaSaldos()),
+          &Cn(), {Variant(codigo)});
+  QList<FilaGuardada> filas;
+  for (; !rs.Eof(); rs.MoveNext())
+    filas.append({Texto(rs, QStringLiteral("NOMBRE_GRUPO")), Texto(rs, QStringLiteral("NOMBRE_SUBGRUPO")),
+                  Texto(rs, QStringLiteral("CUENTA")), LeerSaldos(rs)});
+  return filas;
+}
+
+const QString kBorrar[] = {
+    QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+    QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+    QStringLiteral("DELETE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+    QStringLiteral("DELETE FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+};
+
+bool BorrarFilas(Transaccion& t, Procedimiento& p, const QString& codigo) {
+  for (const QString& sql : kBorrar)
+    if (!t.Paso(p, [&] { Cn().Execute(sql, QList<Variant>{Variant(codigo)}); })) return false;
+  return true;
+}
+
+// A guard that may fail to begin; the failure goes to the caller's contract.
+bool Comenzar(std::optional<Transaccion>& t, Procedimiento& p) {
+  const bool antes = p.IgnorarTermina();
+  p.SetIgnorarTermina(true);
+  p.Paso([&] { t.emplace(Cn()); });
+  p.SetIgnorarTermina(antes);
+  return t.has_value();
+}
+
+}  // namespace
+
+// --- Widths -------------------------------------------------------------------------------------
+
+Largos LargosColumnas() {
+  Largos l;
+  l.codigo = Menor({{"MA_VELMAR", "CODIGO"},
+                    {"MA_VELM-GRUPO", "CODIGO_VELM"},
+                    {"MA_VELM-DETALLE", "CODIGO_VELM"},
+                    {"MA_VELM_CTAS_PRINCIPALES", "CODIGO_VELM"},
+                    {"MA_VELM_CONTROL", "CODIGO_VELM"}});
+  l.nombre = Menor({{"MA_VELMAR", "NOMBRE"}});
+  l.periodo = Menor({{"MA_VELMAR", "Periodo 1"}});
+  l.grupo = Menor({{"MA_VELM-GRUPO", "NOMBRE"}, {"MA_VELM-DETALLE", "NOMBRE_GRUPO"}, {"MA_VELM_CONTROL", "NOMBRE_GRUPO"}});
+  l.subgrupo = Menor({{"MA_VELM-DETALLE", "NOMBRE_SUBGRUPO"}, {"MA_VELM_CONTROL", "NOMBRE_SUBGRUPO"}});
+  l.cuenta = Menor({{"MA_VELM-DETALLE", "CUENTA"},
+                    {"MA_VELM_CTAS_PRINCIPALES", "CUENTA"},
+                    {"MA_VELM_CONTROL", "CUENTA"}});
+  return l;
+}
+
+QString TextoExcedido(const QString& campo, int largo) {
+  return QStringLiteral("%1 no puede tener más de %2 caracteres.").arg(campo).arg(largo);
+}
+
+QString Excedido(const DefinicionVelmar& d) {
+  const Largos l = LargosColumnas();
+  const auto excede = [](const QString& valor, int largo) { return valor.trimmed().size() > largo; };
+  if (excede(d.Codigo, l.codigo)) return TextoExcedido(QStringLiteral("El código"), l.codigo);
+  if (excede(d.Nombre, l.nombre)) return TextoExcedido(QStringLiteral("El nombre"), l.nombre);
+  for (int n = 1; n <= d.Periodos.size(); ++n)
+    if (excede(d.Periodos[n - 1], l.periodo)) return TextoExcedido(QStringLiteral("El periodo %1").arg(n), l.periodo);
+  for (const GrupoVelmar& g : d.Grupos) {
+    if (excede(g.Nombre, l.grupo)) return TextoExcedido(QStringLiteral("El grupo \"%1\"").arg(g.Nombre.trimmed()), l.grupo);
+    for (const SubgrupoVelmar& s : g.Subgrupos) {
+      // The subgroup name is stored as it is, blanks included.
+      if (s.Nombre.size() > l.subgrupo)
+        return TextoExcedido(QStringLiteral("El subgrupo \"%1\"").arg(s.Nombre.trimmed()), l.subgrupo);
+      for (const CuentaVelmar& c : s.Cuentas)
+        if (excede(c.Codigo, l.cuenta))
+          return TextoExcedido(QStringLiteral("La cuenta \"%1\"").arg(c.Codigo.trimmed()), l.cuenta);
+    }
+  }
+  for (const QString& c : d.Principales)
+    if (excede(c, l.cuenta))
+      return TextoExcedido(QStringLiteral("La cuenta principal \"%1\"").arg(c.trimmed()), l.cuenta);
+  return QString();
+}
+
+QString SinNumero(const QString& nombre) { return nombre.trimmed().mid(2); }
+
+// --- Reading ---------------------------------------------------------------------------------------
+
+bool Existe(const QString& codigo) {
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT CODIGO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+          {Variant(codigo.trimmed())});
+  return !rs.Eof();
+}
+
+std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
+  const QString codigo = Codigo.trimmed();
+  ado::Recordset cabecera;
+  cabecera.Open(Lectura(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+                {Variant(codigo)});
+  if (cabecera.Eof()) return std::nullopt;
+  DefinicionVelmar d;
+  d.Codigo = Texto(cabecera, QStringLiteral("CODIGO")).trimmed();
+  d.Nombre = Texto(cabecera, QStringLiteral("NOMBRE"));
+  for (int n = 1; n <= 12; ++n) d.Periodos << Texto(cabecera, QStringLiteral("Periodo %1").arg(n));
+  d.Modificado = cabecera.Value(QStringLiteral("MODIFICADO")).ToBool();
+
+  for (const QString& g : Grupos(codigo)) d.Grupos.append({g, {}});
+
+  // Every detail row once; each joins its group and subgroup by the trimmed names,
+  // compared as the database compares text.
+  ado::Recordset detalle;
+  detalle.Open(Lectura(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
+                                      "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID")
+                           .arg(ListaSaldos())),
+               &Cn(), {Variant(codigo)});
+  QHash<QString, int> grupos;
+  for (int i = 0; i < d.Grupos.size(); ++i) grupos.insert(Clave(d.Grupos[i].Nombre), i);
+  for (; !detalle.Eof(); detalle.MoveNext()) {
+    const auto g = grupos.constFind(Clave(Texto(detalle, QStringLiteral("NOMBRE_GRUPO"))));
+    if (g == grupos.constEnd()) continue;
+    QList<SubgrupoVelmar>& subgrupos = d.Grupos[*g].Subgrupos;
+    const QString s = Texto(detalle, QStringLiteral("NOMBRE_SUBGRUPO")).trimmed();
+    auto sub = std::find_if(subgrupos.begin(), subgrupos.end(),
+                            [&](const SubgrupoVelmar& x) { return Igual(x.Nombre, s); });
+    if (sub == subgrupos.end()) {
+      subgrupos.append({s, {}, {}});
+      sub = std::prev(subgrupos.end());
+    }
+    const QString cuenta = Texto(detalle, QStringLiteral("CUENTA")).trimmed();
+    if (cuenta.isEmpty())
+      sub->Saldos = LeerSaldos(detalle);
+    else
+      sub->Cuentas.append({cuenta, LeerSaldos(detalle)});
+  }
+  const auto porNombre = [](const auto& a, const auto& b) {
+    return QString::compare(a.Nombre, b.Nombre, Qt::CaseInsensitive) < 0;
+  };
+  for (GrupoVelmar& g : d.Grupos) {
+    std::stable_sort(g.Subgrupos.begin(), g.Subgrupos.end(), porNombre);
+    for (SubgrupoVelmar& s : g.Subgrupos)
+      std::stable_sort(s.Cuentas.begin(), s.Cuentas.end(), [](const CuentaVelmar& a, const CuentaVelmar& b) {
+        return QString::compare(a.Codigo, b.Codigo, Qt::CaseInsensitive) < 0;
+      });
+  }
+  d.Principales = CuentasPrincipales(codigo);
+  return d;
+}
+
+QList<QPair<QString, QString>> Cabeceras() {
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT CODIGO, NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO")), &Cn());
+  QList<QPair<QString, QString>> lista;
+  for (; !rs.Eof(); rs.MoveNext())
+    lista.append({Texto(rs, QStringLiteral("CODIGO")).trimmed(), Texto(rs, QStringLiteral("NOMBRE")).trimmed()});
+  return lista;
+}
+
+QStringList Grupos(const QString& codigo) {
+  return Textos(QStringLiteral("SELECT NOMBRE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY NOMBRE"),
+                {Variant(codigo.trimmed())});
+}
+
+QStringList Subgrupos(const QString& codigo, const QString& grupo) {
+  return Textos(QStringLiteral("SELECT DISTINCT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
+                               "LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? "
+                               "ORDER BY NOMBRE_SUBGRUPO"),
+                {Variant(codigo.trimmed()), Variant(grupo.trimmed())});
+}
+
+QStringList CuentasPrincipales(const QString& codigo) {
+  return Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+                {Variant(codigo.trimmed())});
+}
+
+std::optional<QStringList> Periodos(const QString& codigo) {
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+          {Variant(codigo.trimmed())});
+  if (rs.Eof()) return std::nullopt;
+  QStringList periodos;
+  for (int n = 1; n <= 12; ++n) periodos << Texto(rs, QStringLiteral("Periodo %1").arg(n)).trimmed();
+  return periodos;
+}
+
+bool Modificado(const QString& codigo) {
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT MODIFICADO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+          {Variant(codigo.trimmed())});
+  if (rs.Eof()) return false;
+  const Variant v = rs.Value(QStringLiteral("MODIFICADO"));
+  return !v.IsNull() && !v.IsEmpty() && v.ToBool();
+}
+
+Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QString& subgrupo, int periodo) {
+  if (periodo < 1 || periodo > 12) throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT %1 AS SALDO FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
+                                 "AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = ?")
+                      .arg(Columna(periodo))),
+          &Cn(), {Variant(codigo.trimmed()), Variant(grupo.trimmed()), Variant(subgrupo.trimmed())});
+  // Summed here, exactly: the engine's own sum of money may not be.
+  Currency suma;
+  for (; !rs.Eof(); rs.MoveNext()) suma += Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")));
+  return suma;
+}
+
+// --- Writing ------------------------------------------------------------------------------------------
+
+bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, const std::function<void()>& avance) {
+  if (!Excedido(d).isEmpty()) return false;
+  const QString codigo = d.Codigo.trimmed();
+  std::optional<Transaccion> t;
+  if (!Comenzar(t, p)) return false;
+
+  std::optional<Herencia> herencia;
+  if (!t->Paso(p, [&] { herencia.emplace(FilasGuardadas(codigo)); })) return t->Confirmar();
+  if (!BorrarFilas(*t, p, codigo)) return t->Confirmar();
+
+  if (!t->Paso(p, [&] {
+        QStringList columnas{QStringLiteral("CODIGO"), QStringLiteral("NOMBRE")};
+        QList<Variant> valores{Variant(codigo), Variant(d.Nombre.trimmed())};
+        for (int n = 1; n <= 12; ++n) {
+          columnas << QStringLiteral("[Periodo %1]").arg(n);
+          valores << Variant(d.Periodos.value(n - 1).trimmed());
+        }
+        if (esModificacion) {
+          columnas << QStringLiteral("MODIFICADO");
+          valores << Variant(1);  // a BIT column holds 1 for True
+        }
+        QStringList marcas;
+        for (int i = 0; i < valores.size(); ++i) marcas << QStringLiteral("?");
+        Cn().Execute(QStringLiteral("INSERT INTO [MA_VELMAR] (%1) VALUES (%2)")
+                         .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                     valores);
+      }))
+    return t->Confirmar();
+
+  const QString sqlGrupo = QStringLiteral("INSERT INTO [MA_VELM-GRUPO] (CODIGO_VELM, NOMBRE) VALUES (?, ?)");
+  const QString sqlDetalle =
+      QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+          .arg(ListaSaldos());
+  const auto fila = [&](const QString& grupo, const QString& subgrupo, const QString& cuenta) {
+    // Taken once, outside the step: a retried statement writes the same balances.
+    QList<Variant> valores{Variant(codigo), Variant(grupo), Variant(subgrupo), Variant(cuenta)};
+    for (const Currency& s : herencia->Tomar(grupo, subgrupo, cuenta)) valores << Variant(s);
+    return t->Paso(p, [&] { Cn().Execute(sqlDetalle, valores); });
+  };
+  for (int i = 0; i < d.Grupos.size(); ++i) {
+    const GrupoVelmar& g = d.Grupos[i];
+    const QString nombreGrupo = Renumerar(g.Nombre.trimmed(), i + 1);
+    if (!t->Paso(p, [&] { Cn().Execute(sqlGrupo, QList<Variant>{Variant(codigo), Variant(nombreGrupo)}); }))
+      return t->Confirmar();
+    for (int j = 0; j < g.Subgrupos.size(); ++j) {
+      const SubgrupoVelmar& s = g.Subgrupos[j];
+      const QString nombreSubgrupo = Renumerar(s.Nombre, j + 1);
+      if (!fila(nombreGrupo, nombreSubgrupo, kBlancos)) return t->Confirmar();
+      for (const CuentaVelmar& c : s.Cuentas) {
+        if (avance) avance();
+        if (!fila(nombreGrupo, nombreSubgrupo, c.Codigo.trimmed())) return t->Confirmar();
+      }
+    }
+  }
+  for (const QString& cuenta : d.Principales)
+    if (!t->Paso(p, [&] {
+          Cn().Execute(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES (?, ?)"),
+                       QList<Variant>{Variant(codigo), Variant(cuenta.trimmed())});
+        }))
+      break;
+  return t->Confirmar();
+}
+
+bool Borrar(const QString& codigo, Procedimiento& p) {
+  std::optional<Transaccion> t;
+  if (!Comenzar(t, p)) return false;
+  BorrarFilas(*t, p, codigo.trimmed());
+  return t->Confirmar();
+}
+
+bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
+            const std::function<void(const QString&)>& avance) {
+  const QString origen = Origen.trimmed();
+  const QString nuevo = Nuevo.trimmed();
+  if (nuevo.size() > LargosColumnas().codigo) return false;
+  const int anchoNombre = LargosColumnas().nombre;
+  std::optional<Transaccion> t;
+  if (!Comenzar(t, p)) return false;
+  // The replacement and the copy stand or fall together.
+  if (!BorrarFilas(*t, p, nuevo)) return t->Confirmar();
+
+  ado::Recordset fuentes[4], destinos[4];
+  const char* tablas[4] = {"[MA_VELMAR]", "[MA_VELM-GRUPO]", "[MA_VELM-DETALLE]", "MA_VELM_CTAS_PRINCIPALES"};
+  for (int i = 0; i < 4; ++i) {
+    const QString tabla = QString::fromLatin1(tablas[i]);
+    const QString columna = i == 0 ? QStringLiteral("CODIGO") : QStringLiteral("CODIGO_VELM");
+    if (!t->Paso(p, [&] {
+          fuentes[i].Open(Lectura(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna)),
+                          &Cn(), {Variant(origen)});
+        }))
+      return t->Confirmar();
+    // Opened for adding only: no existing row needs to be fetched.
+    if (!t->Paso(p, [&] {
+          destinos[i].Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla), &Cn(), ado::adOpenDynamic,
+                           ado::adLockOptimistic);
+        }))
+      return t->Confirmar();
+  }
+  // A retried row starts again from a clean edit.
+  const auto nuevaFila = [](ado::Recordset& rs) {
+    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+    rs.AddNew();
+  };
+
+  ado::Recordset& cabecera = fuentes[0];
+  if (!cabecera.Eof() && !t->Paso(p, [&] {
+        ado::Recordset& destino = destinos[0];
+        nuevaFila(destino);
+        ado::Fields campos = cabecera.Fields();
+        for (int i = 0; i < campos.Count(); ++i) {
+          const QString nombre = campos[i].Name().trimmed();
+          if (nombre.compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0) {
+            destino(nombre) = Variant(nuevo);
+          } else if (nombre.compare(QStringLiteral("Nombre"), Qt::CaseInsensitive) == 0) {
+            const QString fuente = Utilidades::NoNuloTexto(campos[i].Value()).trimmed();
+            destino(nombre) = Variant(Utilidades::RecortarTexto(QStringLiteral("Copia de ") + fuente, anchoNombre));
+          } else if (!periodos) {
+            destino(nombre) = Utilidades::NoNulo(campos[i].Value());
+          }
+        }
+        if (periodos)
+          for (int n = 1; n <= periodos->size() && n <= 12; ++n)
+            destino(QStringLiteral("PERIODO %1").arg(n)) = Variant(periodos->at(n - 1));
+        destino.Update();
+      }))
+    return t->Confirmar();
+
+  struct Parte {
+    const char* texto;
+    const char* campoTexto;
+    bool esDetalle;
+  };
+  const Parte partes[3] = {{"Copiando Grupo: ", "NOMBRE", false},
+                           {"Copiando Sub Grupo: ", "NOMBRE_SUBGRUPO", true},
+                           {"Copiando Cuentas Principales: ", "CUENTA", false}};
+  for (int k = 0; k < 3; ++k) {
+    ado::Recordset& fuente = fuentes[k + 1];
+    ado::Recordset& destino = destinos[k + 1];
+    for (; !fuente.Eof(); fuente.MoveNext()) {
+      if (!t->Paso(p, [&] {
+            if (avance) avance(QString::fromUtf8(partes[k].texto) + Texto(fuente, QString::fromLatin1(partes[k].campoTexto)));
+            nuevaFila(destino);
+            ado::Fields campos = fuente.Fields();
+            for (int i = 0; i < campos.Count(); ++i) {
+              const QString original = campos[i].Name();
+              const QString nombre = original.trimmed();
+              if (nombre.compare(QStringLiteral("CODIGO_VELM"), Qt::CaseInsensitive) == 0)
+                destino(nombre) = Variant(nuevo);
+              else if (partes[k].esDetalle && nombre.contains(QStringLiteral("SALDO"), Qt::CaseInsensitive))
+                destino(nombre) = Variant(Currency());
+              else if (partes[k].esDetalle && original.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
+                continue;  // the table numbers its rows
+              else
+                destino(nombre) = Utilidades::NoNulo(campos[i].Value());
+            }
+            destino.Update();
+          }))
+        return t->Confirmar();
+    }
+  }
+  return t->Confirmar();
+}
+
+void QuitarModificado(const QString& codigo) {
+  Cn().Execute(QStringLiteral("UPDATE [MA_VELMAR] SET MODIFICADO = 0 WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+               QList<Variant>{Variant(codigo.trimmed())});
+}
+
+// --- Placing one account -------------------------------------------------------------------------------
+
+bool EsPrincipal(const QString& codigo, const QString& cuenta) {
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES "
+                                 "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?")),
+          &Cn(), {Variant(codigo.trimmed()), Variant(cuenta.trimmed())});
+  return !rs.Eof();
+}
+
+std::optional<QPair<QString, QString>> Ubicacion(const QString& codigo, const QString& cuenta) {
+  const auto filas = FilasDeCuenta(codigo, cuenta);
+  if (filas.isEmpty()) return std::nullopt;
+  return QPair<QString, QString>(filas.first().first.trimmed(), filas.first().second.trimmed());
+}
+
+bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
+            Procedimiento& p) {
+  // A blank account would select the subgroup rows, whose account is blank.
+  if (cuenta.trimmed().isEmpty()) return false;
+  std::optional<Transaccion> t;
+  if (!Comenzar(t, p)) return false;
+  t->Paso(p, [&] {
+    ado::Recordset detalle;
+    detalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND "
+                                "RTRIM(LTRIM(CUENTA)) = ? ORDER BY ID"),
+                 &Cn(), {Variant(codigo.trimmed()), Variant(cuenta.trimmed())}, ado::adOpenDynamic,
+                 ado::adLockOptimistic);
+    if (detalle.Eof()) detalle.AddNew();
+    detalle(QStringLiteral("Codigo_Velm")) = Variant(codigo.trimmed());
+    detalle(QStringLiteral("Nombre_Grupo")) = Variant(grupo.trimmed());
+    detalle(QStringLiteral("Nombre_SubGrupo")) = Variant(subgrupo.trimmed());
+    detalle(QStringLiteral("Cuenta")) = Variant(cuenta.trimmed());
+    try {
+      detalle.Update();
+    } catch (...) {
+      if (detalle.EditMode() != ado::adEditNone) detalle.CancelUpdate();
+      throw;
+    }
+  });
+  return t->Confirmar();
+}
+
+// --- The balance rebuild ----------------------------------------------------------------------------------
+
+QList<QPair<QString, QString>> FilasDeCuenta(const QString& codigo, const QString& cuenta) {
+  ado::Recordset rs;
+  rs.Open(Lectura(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] "
+                                 "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID")),
+          &Cn(), {Variant(codigo.trimmed()), Variant(cuenta.trimmed())});
+  QList<QPair<QString, QString>> filas;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const Variant g = rs.Value(QStringLiteral("NOMBRE_GRUPO"));
+    const Variant s = rs.Value(QStringLiteral("NOMBRE_SUBGRUPO"));
+    if (g.IsNull() || s.IsNull()) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+    filas.append({g.ToString(), s.ToString()});
+  }
+  return filas;
+}
+
+void SaldosACero(const QString& codigo) {
+  QStringList ceros;
+  for (int n = 1; n <= 12; ++n) ceros << Columna(n) + QStringLiteral(" = 0");
+  Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET %1 WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?")
+                   .arg(ceros.join(QStringLiteral(", "))),
+               QList<Variant>{Variant(codigo.trimmed())});
+}
+
+bool SumarSaldos(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
+                 const SaldosVelmar& importes) {
+  ado::Recordset fila;
+  fila.Open(Lectura(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
+                                   "AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = ? "
+                                   "AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID")),
+            &Cn(), {Variant(codigo.trimmed()), Variant(grupo.trimmed()), Variant(subgrupo.trimmed()), Variant(cuenta.trimmed())},
+            ado::adOpenDynamic, ado::adLockOptimistic);
+  if (fila.Eof()) return false;
+  for (int n = 1; n <= 12; ++n) fila(Columna(n)) = Variant(fila.Value(Columna(n)).ToCurrency() + importes[n - 1]);
+  fila.Update();
+  return true;
+}
+
+}  // namespace AlmacenVelmar

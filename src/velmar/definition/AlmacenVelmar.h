@@ -1,0 +1,136 @@
+#pragma once
+// The one place that reads and writes a Velmar definition: its header ([MA_VELMAR]),
+// groups ([MA_VELM-GRUPO]), subgroup and account rows with their twelve balances
+// ([MA_VELM-DETALLE]) and principal accounts (MA_VELM_CTAS_PRINCIPALES). The editor,
+// the copy, the placement dialog, the balance rebuild and the projection go through
+// it; nothing else writes those four tables.
+//
+// Every write of several rows runs under one Transaccion on gDB().gCnn with the
+// caller's Procedimiento (its routine name and error box): Retry runs the failed
+// statement again; any other answer undoes the whole write, and the call gives false.
+// The caller then tells the user nothing was saved (Transaccion::AvisarNadaGrabado).
+//
+// Reads raise VbError on failure; the callers run them under their own contract.
+#include "platform/util/Currency.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+class Procedimiento;
+
+using SaldosVelmar = std::array<Currency, 12>;
+
+struct CuentaVelmar {
+  QString Codigo;
+  SaldosVelmar Saldos{};
+};
+
+struct SubgrupoVelmar {
+  QString Nombre;        // as stored: number, " - ", name
+  SaldosVelmar Saldos{};  // of the subgroup row itself
+  QList<CuentaVelmar> Cuentas;
+};
+
+struct GrupoVelmar {
+  QString Nombre;  // as stored: number, " - ", name and perhaps the sign
+  QList<SubgrupoVelmar> Subgrupos;
+};
+
+struct DefinicionVelmar {
+  QString Codigo;
+  QString Nombre;
+  QStringList Periodos;  // twelve texts, empty after the last month in use
+  bool Modificado = false;
+  QList<GrupoVelmar> Grupos;
+  QStringList Principales;  // account codes
+};
+
+namespace AlmacenVelmar {
+
+// How many characters each value may hold: the narrowest of the columns that store
+// it (the control rows of the rebuild included), read from the tables.
+struct Largos {
+  int codigo = 0;
+  int nombre = 0;
+  int periodo = 0;
+  int grupo = 0;
+  int subgrupo = 0;
+  int cuenta = 0;
+};
+Largos LargosColumnas();
+
+// The refusal of a value too long for its column, naming the field.
+QString TextoExcedido(const QString& campo, int largo);
+// The first value of the definition that does not fit its column, as TextoExcedido
+// words it; empty when everything fits.
+QString Excedido(const DefinicionVelmar& d);
+
+// The code of a stored name: its text without the two-digit number that the save
+// writes over its first two characters.
+QString SinNumero(const QString& nombre);
+
+// --- Reading ------------------------------------------------------------------------------
+bool Existe(const QString& codigo);
+// The whole definition; nothing when the header is missing. Groups come in name
+// order, their subgroups in name order, the accounts of a subgroup in code order.
+std::optional<DefinicionVelmar> Cargar(const QString& codigo);
+// Every header, (code, name) in code order, both trimmed.
+QList<QPair<QString, QString>> Cabeceras();
+// The stored group names of a definition (trimmed), in name order.
+QStringList Grupos(const QString& codigo);
+// The distinct subgroup names (trimmed) of one group, in name order.
+QStringList Subgrupos(const QString& codigo, const QString& grupo);
+QStringList CuentasPrincipales(const QString& codigo);
+// The twelve period texts of the header (trimmed), or nothing without a header.
+std::optional<QStringList> Periodos(const QString& codigo);
+// The MODIFICADO mark; false without a header.
+bool Modificado(const QString& codigo);
+// The sum of one period's balance (1..12) over the rows of one subgroup.
+Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QString& subgrupo, int periodo);
+
+// --- Writing ------------------------------------------------------------------------------
+// Replaces every row of the definition by d: groups and subgroups renumbered by
+// position, one subgroup row per subgroup before its accounts. The balances of the
+// rows that stay are kept (matched on the whole account code, or on the names for a
+// subgroup row); only a rebuild changes them. esModificacion marks MODIFICADO.
+// `avance` runs once per account row.
+bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p,
+            const std::function<void()>& avance = {});
+// Deletes the definition's rows from the four tables.
+bool Borrar(const QString& codigo, Procedimiento& p);
+// Copies the structure of `origen` under `nuevo`: header named "Copia de " and the
+// source name (cut to the name column), groups, rows with zero balances, principal
+// accounts. With `periodos` the header takes them instead of the source's values.
+// A definition already holding `nuevo` is replaced in the same transaction.
+// `avance` receives each row's progress text.
+bool Copiar(const QString& origen, const QString& nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
+            const std::function<void(const QString&)>& avance = {});
+// Clears the MODIFICADO mark.
+void QuitarModificado(const QString& codigo);
+
+// --- Placing one account ----------------------------------------------------------------------
+bool EsPrincipal(const QString& codigo, const QString& cuenta);
+// The group and subgroup of the account's first row in the definition.
+std::optional<QPair<QString, QString>> Ubicacion(const QString& codigo, const QString& cuenta);
+// Moves the account's first row to the group and subgroup (keeping its balances), or
+// adds a row when the definition has none. A blank account is refused.
+bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
+            Procedimiento& p);
+
+// --- The balance rebuild -------------------------------------------------------------------------
+// The group and subgroup of every row holding the account (whole code, trimmed), in
+// the order the rows were written.
+QList<QPair<QString, QString>> FilasDeCuenta(const QString& codigo, const QString& cuenta);
+// Every balance of the definition's rows set to 0.
+void SaldosACero(const QString& codigo);
+// Adds the amounts to the balances of the first row of that group, subgroup and
+// account; false when there is no such row.
+bool SumarSaldos(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
+                 const SaldosVelmar& importes);
+
+}  // namespace AlmacenVelmar
