@@ -59,6 +59,10 @@ std::optional<QDate> ComoFecha(const Variant& v) {
   return std::nullopt;
 }
 
+// A date column's value. Midnight as a plain clock time: a local one would ask the
+// system's time zone for every row, and a date has none.
+Variant ValorFecha(const QDate& d) { return Variant(QDateTime(d, QTime(0, 0), Qt::UTC)); }
+
 // The program's short date, whatever the machine's locale.
 QString FechaCorta(const Variant& v) {
   if (const auto d = ComoFecha(v)) return d->toString(QStringLiteral("dd/MM/yyyy"));
@@ -171,12 +175,17 @@ struct KTDLL::CorridaMayor {
     return tasa;
   }
 
+  // The dates of the lines before the period, or within it (both ends included).
+  QString Rango(bool enPeriodo) const {
+    return enPeriodo ? QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2
+                     : QStringLiteral("FECHA < ") + d1;
+  }
+
   // Debits and credits of the account, in the book currency, before the period or
   // within it.
   void SumasLibro(bool enPeriodo) {
     debe = haber = Currency();
-    const QString rango = enPeriodo ? QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2
-                                    : QStringLiteral("FECHA < ") + d1;
+    const QString rango = Rango(enPeriodo);
     ado::Recordset rs = Abrir(
         QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END) AS IMPORTEDEBE, "
                        "SUM(CASE WHEN [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END) AS IMPORTEHABER "
@@ -192,8 +201,7 @@ struct KTDLL::CorridaMayor {
   // The same in the currency Moneda: every line divided by its own rate.
   void SumasMoneda(bool enPeriodo) {
     debe = haber = Currency();
-    const QString rango = enPeriodo ? QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2
-                                    : QStringLiteral("FECHA < ") + d1;
+    const QString rango = Rango(enPeriodo);
     ado::Recordset rs = Abrir(QStringLiteral("SELECT CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END AS ESDEBE, "
                                              "IMPORTE, ID_Cotiz FROM MV_ASIENTOS WHERE ") +
                                   rango +
@@ -304,15 +312,15 @@ struct KTDLL::CorridaMayor {
       const std::optional<QDate> fechaVto = ComoFecha(vto);
       Variant vencimiento = Variant::Null();
       if (fechaVto)
-        vencimiento = Variant(*fechaVto);
+        vencimiento = ValorFecha(*fechaVto);
       else if (CtaPorVto)
-        if (const auto f = ComoFecha(fecha)) vencimiento = Variant(*f);
+        if (const auto f = ComoFecha(fecha)) vencimiento = ValorFecha(*f);
       const auto fechaLinea = ComoFecha(fecha);
       QList<Variant> v{
           Texto(cuenta),
           Texto(k.gUsuarioLogeado),
           Utilidades::NoNuloNum(rs.Value(QStringLiteral("numero asiento"))),
-          fechaLinea ? Variant(*fechaLinea) : Variant::Null(),
+          fechaLinea ? ValorFecha(*fechaLinea) : Variant::Null(),
           Texto(detalle),
           Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC")))),
           Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Sucursal")))),

@@ -124,9 +124,10 @@ void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
-ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters) {
+ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters,
+                                bool keep) {
   try {
-    return engine->Run(statement, parameters);
+    return keep ? engine->RunKept(statement, parameters) : engine->Run(statement, parameters);
   } catch (const EngineFailure& f) {
     if (!engine->IsAlive() && !(f.errors.size() > 1)) {
       level = 0;
@@ -299,6 +300,7 @@ void Connection::Close() {
       if (d_->level > 0 && d_->engine->IsAlive()) d_->engine->Rollback();
     } catch (...) {
     }
+    d_->engine->ForgetKept();
     d_->engine->Database().close();
     d_->engine.reset();
   }
@@ -356,7 +358,10 @@ Engine& Connection::GetEngine() {
 }
 
 void Connection::SimularPerdida() {
-  if (d_->engine) d_->engine->Database().close();
+  if (d_->engine) {
+    d_->engine->ForgetKept();
+    d_->engine->Database().close();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -428,7 +433,7 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
   QList<QVariant> bound;
   bound.reserve(parameters.size());
   for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, cn_.d_->kind);
-  const ResultSet r = cn_.d_->Run(cn_, text_, bound);
+  const ResultSet r = cn_.d_->Run(cn_, text_, bound, true);
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 

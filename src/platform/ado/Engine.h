@@ -85,6 +85,11 @@ class Engine {
 
   // Runs one statement. Throws EngineFailure.
   virtual ResultSet Run(const QString& sql, const QList<QVariant>& parameters) = 0;
+  // Runs one translated statement that returns no rows and will be run again: an
+  // engine may keep it compiled between runs. Throws EngineFailure.
+  virtual ResultSet RunKept(const QString& sql, const QList<QVariant>& parameters) { return Run(sql, parameters); }
+  // Drops the statements RunKept keeps; before the handle closes.
+  virtual void ForgetKept() {}
   // Prepares SQL Server text for this engine (the SQLite rewrites; nothing elsewhere).
   virtual QString Translate(const QString& statement) const { return statement; }
   virtual void Begin() = 0;

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -725,18 +726,28 @@ struct ExactSum {
   bool overflow;
 };
 
+// SQLite's aggregate context is only 8-byte aligned, and a 128-bit member wants 16:
+// the state is copied out of it and back, never used in place.
+bool LeerSuma(sqlite3_context* ctx, int bytes, ExactSum* s) {
+  void* p = sqlite3_aggregate_context(ctx, bytes);
+  if (!p) return false;
+  std::memcpy(static_cast<void*>(s), p, sizeof(ExactSum));
+  return true;
+}
+
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
-  if (!s || IsNull(argv[0])) return;
-  if (s->count == 0) {
-    s->allIntegers = true;
-    s->tenThousandths = 0;
+  ExactSum s;
+  if (IsNull(argv[0]) || !LeerSuma(ctx, sizeof(ExactSum), &s)) return;
+  if (s.count == 0) {
+    s.allIntegers = true;
+    s.tenThousandths = 0;
   }
-  ++s->count;
+  ++s.count;
   Decimal d;
-  if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) s->allIntegers = false;
-  if (!ToDecimal(argv[0], &d)) return;  // a text that is no number adds nothing, as in SQLite
-  s->tenThousandths += Rescale(d, 4).mantissa;
+  if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) s.allIntegers = false;
+  // a text that is no number adds nothing, as in SQLite
+  if (ToDecimal(argv[0], &d)) s.tenThousandths += Rescale(d, 4).mantissa;
+  std::memcpy(sqlite3_aggregate_context(ctx, sizeof(ExactSum)), static_cast<const void*>(&s), sizeof(ExactSum));
 }
 
 void ResultSum(sqlite3_context* ctx, const ExactSum* s, bool asReal) {
@@ -746,24 +757,24 @@ void ResultSum(sqlite3_context* ctx, const ExactSum* s, bool asReal) {
 }
 
 void SumFinal(sqlite3_context* ctx) {
-  auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
-  if (!s || s->count == 0) return sqlite3_result_null(ctx);
-  ResultSum(ctx, s, false);
+  ExactSum s;
+  if (!LeerSuma(ctx, 0, &s) || s.count == 0) return sqlite3_result_null(ctx);
+  ResultSum(ctx, &s, false);
 }
 
 void TotalFinal(sqlite3_context* ctx) {
-  auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
-  if (!s || s->count == 0) return sqlite3_result_double(ctx, 0.0);
-  ResultSum(ctx, s, true);
+  ExactSum s;
+  if (!LeerSuma(ctx, 0, &s) || s.count == 0) return sqlite3_result_double(ctx, 0.0);
+  ResultSum(ctx, &s, true);
 }
 
 void AvgFinal(sqlite3_context* ctx) {
-  auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
-  if (!s || s->count == 0) return sqlite3_result_null(ctx);
+  ExactSum s;
+  if (!LeerSuma(ctx, 0, &s) || s.count == 0) return sqlite3_result_null(ctx);
   // The mean rounded to four decimals, half away from zero.
-  __int128 q = s->tenThousandths / s->count;
-  const __int128 r = s->tenThousandths % s->count;
-  if ((r < 0 ? -r : r) * 2 >= s->count) q += s->tenThousandths < 0 ? -1 : 1;
+  __int128 q = s.tenThousandths / s.count;
+  const __int128 r = s.tenThousandths % s.count;
+  if ((r < 0 ? -r : r) * 2 >= s.count) q += s.tenThousandths < 0 ? -1 : 1;
   sqlite3_result_double(ctx, DecimalToDouble({q, 4}));
 }
 
