@@ -37,6 +37,7 @@ const PasoVersion kPasos[] = {
       ":/schema/sql/13_publications.sql"}},
     {2, {":/schema/sql/05_velmar_control.sql"}},
     {3, {":/schema/sql/08_assets.sql"}},
+    {4, {":/schema/sql/09_auxledgers.sql"}},
 };
 
 QStringList Leer(const char* nombre);

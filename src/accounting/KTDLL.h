@@ -16,6 +16,7 @@
 #include "platform/util/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -187,10 +188,40 @@ class KTDLL {
   static Pantallas& PantallasInstaladas();
   static void RestablecerPantallas();
 
+  // --- Auxiliary-ledger work tables (defined in src/auxledgers) ----------------------------
+  // Fills AUX_MAYORES with the rows of gUsuarioLogeado, after deleting that user's
+  // earlier rows: the ledger with its movements (EsMayor), the copy-book ledger
+  // (TodosLosCopiadores True), the trial balance (EsMayor false) or the cost-centre
+  // ledger (AgrupaCcostos). Dates are "dd/mm/yyyy", both included. A Moneda above 1
+  // converts every amount with the rate row each line names. lIn, when not blank,
+  // is an account condition ("IN ('2','10')", "LIKE '11%'", ...) in place of the
+  // range. Errors go to the error dialog as "GeneraAuxiliarMayor".
+  void GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
+                           bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos,
+                           const Variant& CuentaDesde = Variant(), const Variant& CuentaHasta = Variant(),
+                           const Variant& TodosLosCopiadores = Variant(), const Variant& EsArchivoLegal = Variant(),
+                           const QString& Moneda = QString(), bool CtaPorVto = false, bool CtaPorAplicacion = false,
+                           const QString& lIn = QString());
+
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }
 
  private:
+  friend class PruebasAuxiliares;  // the lookups below have tests of their own
+  struct CorridaMayor;             // one run of GeneraAuxiliarMayor
+
+  // The rate of the rate row IdCotizacion for currency Moneda (column MONEDA<n>),
+  // four decimals; 1 when the identifier is empty, "0" or names no row.
+  Currency ObtieneCotizacion(const Variant& IdCotizacion, const QString& Moneda);
+  // The code of the first copy-book title (by CODIGO) whose range holds the account;
+  // "ÿÿÿÿ" (four characters of code 255) when none does.
+  QString Obtiene_Copiador(const QString& Cuenta);
+  // The cost-centre branch of GeneraAuxiliarMayor; false when it was left through
+  // the error dialog.
+  bool MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
+                           bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
+                           const Variant& CuentaHasta, bool EsLegal);
+
   void LeeDigitosNiveles();
   void LeeLongitudesNiveles();
   void LeeNiveles() { LeeDigitosNiveles(); LeeLongitudesNiveles(); }

@@ -26,8 +26,8 @@ struct Connection::Impl {
   void EnsureUsable(Connection& owner);
   // Records an engine failure in Errors and raises its first error.
   [[noreturn]] void Raise(Connection& owner, const EngineFailure& failure);
-  // Runs one translated statement, mapping failures.
-  ResultSet Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters);
+  // Runs one translated statement, mapping failures; `keep`: it will be run again.
+  ResultSet Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters, bool keep = false);
   // Runs work on the engine, mapping its failures as Run does.
   void Guarded(Connection& owner, const std::function<void()>& work);
 };

@@ -6,6 +6,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlText.h"
+#include "platform/ado/SqliteDialect.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -132,9 +133,10 @@ void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
-ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters) {
+ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters,
+                                bool keep) {
   ResultSet r;
-  Guarded(owner, [&] { r = engine->Run(statement, parameters); });
+  Guarded(owner, [&] { r = keep ? engine->RunKept(statement, parameters) : engine->Run(statement, parameters); });
   return r;
 }
 
@@ -271,6 +273,8 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 
   // Everything else goes through ODBC.
   {
+    const bool sqliteDriver = target.odbc.contains(QLatin1String("SQLITE3"), Qt::CaseInsensitive);
+    if (sqliteDriver) SqliteDialect::InstallOnNewHandles();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     db.setDatabaseName(target.odbc);
     const int timeout = d_->connectionTimeout > 0 ? d_->connectionTimeout : 15;
@@ -295,7 +299,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
       errors_.Add(mapped);
       RaisePlain(err::E_FAIL_, text);
     }
-    d_->engine = MakeOdbcEngine(db, target.kind);
+    d_->engine = MakeOdbcEngine(db, target.kind, sqliteDriver);
     d_->engine->SetCommandTimeout(d_->commandTimeout);
   }
   d_->qtName = name;
@@ -315,6 +319,7 @@ void Connection::Close() {
     } catch (...) {
       ErrorIgnorado(Q_FUNC_INFO);
     }
+    d_->engine->ForgetKept();
     d_->engine->Database().close();
     d_->engine.reset();
   }
@@ -372,7 +377,10 @@ Engine& Connection::GetEngine() {
 }
 
 void Connection::SimularPerdida() {
-  if (d_->engine) d_->engine->Database().close();
+  if (d_->engine) {
+    d_->engine->ForgetKept();
+    d_->engine->Database().close();
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -462,6 +470,23 @@ long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Varian
   long long changed = 0;
   d_->Guarded(*this, [&] { changed = d_->engine->RunBatch(text, bound); });
   return static_cast<long>(changed);
+}
+
+Command::Command(Connection& connection, const QString& sql) : cn_(connection), sql_(sql) {}
+
+void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
+  cn_.errors_.Clear();
+  cn_.d_->EnsureUsable(cn_);
+  Engine* engine = cn_.d_->engine.get();
+  if (engine != engine_) {  // first run, or the connection was opened again
+    text_ = engine->Translate(sql_);
+    engine_ = engine;
+  }
+  QList<QVariant> bound;
+  bound.reserve(parameters.size());
+  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, cn_.d_->kind);
+  const ResultSet r = cn_.d_->Run(cn_, text_, bound, true);
+  if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 
 int Connection::BeginTrans() {

@@ -106,9 +106,28 @@ class Connection {
 
  private:
   friend class Recordset;
+  friend class Command;
   struct Impl;
   std::unique_ptr<Impl> d_;
   ado::Errors errors_;
+};
+
+// One statement run many times with different values (a row per line of a long
+// report), as ADO's Command with Prepared set: the text is made ready for the
+// engine once instead of at every run. Failures raise as Connection::Execute does.
+//
+//   Command insertar(cn, "INSERT INTO T (A, B) VALUES (?, ?)");
+//   for (...) insertar.Execute({a, b});
+class Command {
+ public:
+  Command(Connection& connection, const QString& sql);
+  void Execute(const QList<Variant>& parameters, long* rowsAffected = nullptr);
+
+ private:
+  Connection& cn_;
+  QString sql_;
+  QString text_;                 // sql_ as the engine runs it
+  const Engine* engine_ = nullptr;  // the engine text_ was made for
 };
 
 // Where the embedded engine keeps its files when the connection string names no

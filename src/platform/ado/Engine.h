@@ -99,6 +99,11 @@ class Engine {
   // Runs one statement once for each list of values, prepared once where the engine
   // allows it. Returns the rows changed. Throws EngineFailure.
   virtual long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows);
+  // Runs one translated statement that returns no rows and will be run again: an
+  // engine may keep it compiled between runs. Throws EngineFailure.
+  virtual ResultSet RunKept(const QString& sql, const QList<QVariant>& parameters) { return Run(sql, parameters); }
+  // Drops the statements RunKept keeps; before the handle closes.
+  virtual void ForgetKept() {}
   // Prepares SQL Server text for this engine (the SQLite rewrites; nothing elsewhere).
   virtual QString Translate(const QString& statement) const { return statement; }
   virtual void Begin() = 0;
@@ -138,7 +143,9 @@ Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, b
 QList<Error> LostConnectionErrors(const QString& detail);
 
 std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path);
-std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind);
+// sqliteDriver: the ODBC driver is SQLite's own, so the statements take the
+// embedded engine's rewrites (its collations and functions come with every handle).
+std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind, bool sqliteDriver = false);
 
 // A table name the statement writes or reads alone ("SELECT ... FROM T [WHERE ...]"),
 // empty when it joins several tables or is no plain SELECT.

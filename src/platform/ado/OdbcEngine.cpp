@@ -1,5 +1,6 @@
 // SQL Server and Oracle: the engines behind Qt's ODBC driver.
 #include "platform/ado/Engine.h"
+#include "platform/ado/SqliteDialect.h"
 
 #include "platform/ado/SqlText.h"
 
@@ -56,7 +57,12 @@ ColumnType TypeFromOdbc(int sqlType, int length, int decimals) {
 
 class OdbcEngine final : public Engine {
  public:
-  OdbcEngine(QSqlDatabase db, EngineKind kind) : Engine(std::move(db)), kind_(kind) {}
+  OdbcEngine(QSqlDatabase db, EngineKind kind, bool sqliteDriver)
+      : Engine(std::move(db)), kind_(kind), sqliteDriver_(sqliteDriver) {}
+  // The SQLite ODBC driver speaks SQLite: the embedded engine's rewrites serve it.
+  QString Translate(const QString& statement) const override {
+    return sqliteDriver_ ? SqliteDialect::Rewrite(statement) : statement;
+  }
   EngineKind Kind() const override { return kind_; }
 
   [[noreturn]] void Fail(const QSqlError& error, bool atPrepare) {
@@ -164,12 +170,13 @@ class OdbcEngine final : public Engine {
 
  private:
   EngineKind kind_;
+  bool sqliteDriver_;
 };
 
 }  // namespace
 
-std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind) {
-  return std::make_unique<OdbcEngine>(std::move(db), kind);
+std::unique_ptr<Engine> MakeOdbcEngine(QSqlDatabase db, EngineKind kind, bool sqliteDriver) {
+  return std::make_unique<OdbcEngine>(std::move(db), kind, sqliteDriver);
 }
 
 }  // namespace ado

@@ -281,11 +281,21 @@ QStringList SplitStatements(const QString& sql) {
 }
 
 QString FirstKeyword(const QString& sql) {
-  for (const Token& t : Tokenize(sql)) {
-    if (t.IsTrivia() || t.IsPunct("(")) continue;
-    return t.kind == Token::Word ? t.text.toUpper() : QString();
+  // Every statement run asks this: read a growing head of the text instead of
+  // the whole of a long statement. A token that reaches the end of the head may
+  // be cut short there, so it is read again from a longer head.
+  for (qsizetype largo = 64;; largo *= 2) {
+    const bool entero = largo >= sql.size();
+    const QString cabeza = entero ? sql : sql.left(largo);
+    qsizetype fin = 0;
+    for (const Token& t : Tokenize(cabeza)) {
+      fin += t.text.size();
+      if (!entero && fin >= cabeza.size()) break;
+      if (t.IsTrivia() || t.IsPunct("(")) continue;
+      return t.kind == Token::Word ? t.text.toUpper() : QString();
+    }
+    if (entero) return {};
   }
-  return {};
 }
 
 int IndexOfClause(const QString& sql, const QString& clause) {

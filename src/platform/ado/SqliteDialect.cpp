@@ -378,6 +378,26 @@ int DateCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
 }  // namespace
 }  // namespace detail
 
+namespace {
+void InstallOnHandle(sqlite3* raw) {
+  sqlite3_create_collation_v2(raw, kTextCollation, SQLITE_UTF8, nullptr, &detail::TextCollation, nullptr);
+  sqlite3_create_collation_v2(raw, kDateCollation, SQLITE_UTF8, nullptr, &detail::DateCollation, nullptr);
+  detail::RegisterFunctions(raw);
+}
+
+int AutoExtension(sqlite3* raw, const char** /*error*/, const void* /*api*/) {
+  InstallOnHandle(raw);
+  return SQLITE_OK;
+}
+}  // namespace
+
+void InstallOnNewHandles() {
+  static const bool installed = [] {
+    return sqlite3_auto_extension(reinterpret_cast<void (*)()>(&AutoExtension)) == SQLITE_OK;
+  }();
+  (void)installed;
+}
+
 void Install(QSqlDatabase& db) {
   QSqlDriver* driver = db.driver();
   if (!driver) throw std::runtime_error("SqliteDialect::Install: no driver");
@@ -386,9 +406,7 @@ void Install(QSqlDatabase& db) {
     throw std::runtime_error("SqliteDialect::Install: not an SQLite handle");
   sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
   if (!raw) throw std::runtime_error("SqliteDialect::Install: database not open");
-  sqlite3_create_collation_v2(raw, kTextCollation, SQLITE_UTF8, nullptr, &detail::TextCollation, nullptr);
-  sqlite3_create_collation_v2(raw, kDateCollation, SQLITE_UTF8, nullptr, &detail::DateCollation, nullptr);
-  detail::RegisterFunctions(raw);
+  InstallOnHandle(raw);
 }
 
 QDateTime ParseDate(const QString& text) {

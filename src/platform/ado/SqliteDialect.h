@@ -16,6 +16,9 @@ inline constexpr const char* kDateCollation = "FECHA";   // chronological over e
 
 // Registers collations and functions on the open database's handle.
 void Install(QSqlDatabase& db);
+// Registers them on every SQLite handle the process opens from now on, also those
+// another library opens (the SQLite3 ODBC driver, which links the same SQLite).
+void InstallOnNewHandles();
 
 // Rewrites one statement (already split from its batch) into SQLite's dialect.
 QString Rewrite(const QString& statement);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -35,7 +36,52 @@ class SqliteEngine final : public Engine {
  public:
   SqliteEngine(QSqlDatabase db, QString path) : Engine(std::move(db)), path_(std::move(path)) {}
   ~SqliteEngine() override {
+    ForgetKept();
     if (sqlite3* h = Handle()) sqlite3_progress_handler(h, 0, nullptr, nullptr);
+  }
+
+  // A statement run once per row of a long report is compiled once: compiling an
+  // INSERT (its length-check trigger included) costs more than running it.
+  ResultSet RunKept(const QString& sql, const QList<QVariant>& parameters) override {
+    sqlite3* h = Handle();
+    if (!h) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
+    sqlite3_stmt* st = kept_.value(sql);
+    if (!st) {
+      if (kept_.size() >= 32) ForgetKept();
+      const QByteArray utf8 = sql.toUtf8();
+      if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Fail(h, true);
+      }
+      if (!st) return {};
+      if (sqlite3_column_count(st) > 0) {  // rows to read: not kept
+        sqlite3_finalize(st);
+        return Run(sql, parameters);
+      }
+      kept_.insert(sql, st);
+    }
+    struct Reset {
+      sqlite3_stmt* s;
+      ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+      }
+    } reset{st};
+    const int wanted = sqlite3_bind_parameter_count(st);
+    for (int i = 0; i < parameters.size() && i < wanted; ++i) Bind(st, i + 1, parameters[i]);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) Fail(h, false);
+    ResultSet result;
+    result.rowsAffected = sqlite3_changes(h);
+    result.lastInsertId = static_cast<qlonglong>(sqlite3_last_insert_rowid(h));
+    return result;
+  }
+
+  void ForgetKept() override {
+    for (sqlite3_stmt* st : std::as_const(kept_)) sqlite3_finalize(st);
+    kept_.clear();
   }
   EngineKind Kind() const override { return EngineKind::Sqlite; }
 
@@ -321,6 +367,7 @@ class SqliteEngine final : public Engine {
   }
 
   QString path_;
+  QHash<QString, sqlite3_stmt*> kept_;  // statements RunKept compiled
   int timeout_ = 0;
   bool running_ = false;    // a statement of Run is being stepped
   bool timedOut_ = false;   // the last interruption was the deadline's

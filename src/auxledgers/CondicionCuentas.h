@@ -1,0 +1,16 @@
+#pragma once
+// The account condition a caller of the ledger builders may give in place of an
+// account range ("IN ('2','10')", "NOT IN ('3')", "LIKE '11%'", ">= '4'"). It is
+// read, never pasted: only a list of quoted codes after [NOT] IN, or one comparison
+// with one quoted code, is accepted, and the condition is written again with every
+// code's quotes doubled, so no text of the caller's can change the statement.
+#include <QString>
+#include <optional>
+
+namespace CondicionCuentas {
+
+// " AND CUENTA " followed by the condition rebuilt; nothing when the text is none
+// of the accepted forms.
+std::optional<QString> Leer(const QString& lIn);
+
+}  // namespace CondicionCuentas

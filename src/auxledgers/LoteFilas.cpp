@@ -1,0 +1,46 @@
+#include "auxledgers/LoteFilas.h"
+
+#include "platform/ado/Connection.h"
+
+namespace {
+// Readers of the work table see a slow run's rows at least this often.
+constexpr qint64 kEdadMaximaMs = 1000;
+}  // namespace
+
+LoteFilas::LoteFilas(ado::Connection& cn, int filasPorLote) : cn_(cn), filasPorLote_(filasPorLote) {}
+
+LoteFilas::~LoteFilas() {
+  try {
+    Confirmar();
+  } catch (...) {
+    // Reported nowhere: a destructor runs on the way out of an error already shown.
+  }
+}
+
+void LoteFilas::Antes() {
+  if (abierto_ || cn_.TransactionLevel() > 0) return;
+  cn_.BeginTrans();
+  abierto_ = true;
+  filas_ = 0;
+  edad_.start();
+}
+
+void LoteFilas::Despues() {
+  if (!abierto_) return;
+  if (++filas_ >= filasPorLote_ || ((filas_ & 63) == 0 && edad_.elapsed() >= kEdadMaximaMs)) Confirmar();
+}
+
+void LoteFilas::Confirmar() {
+  if (!abierto_) return;
+  abierto_ = false;
+  try {
+    cn_.CommitTrans();
+  } catch (...) {
+    // A group that cannot be committed is undone, never left open on the connection.
+    try {
+      if (cn_.TransactionLevel() > 0) cn_.RollbackTrans();
+    } catch (...) {
+    }
+    throw;
+  }
+}

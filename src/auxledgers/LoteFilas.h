@@ -1,0 +1,34 @@
+#pragma once
+// Rows written one by one, committed in groups: a run that writes without a
+// transaction of its own still pays one commit per few thousand rows instead of
+// one per row. Every group is committed (by Confirmar, or by the destructor on any
+// way out), so rows written stay written and the connection is never left inside a
+// transaction. When the caller already has a transaction open, rows simply go into
+// it.
+#include <QElapsedTimer>
+
+namespace ado {
+class Connection;
+}
+
+class LoteFilas {
+ public:
+  explicit LoteFilas(ado::Connection& cn, int filasPorLote = 5000);
+  ~LoteFilas();
+  LoteFilas(const LoteFilas&) = delete;
+  LoteFilas& operator=(const LoteFilas&) = delete;
+
+  // Before a row is written: opens a group when none is open.
+  void Antes();
+  // After a row was written: commits the group once it is full or old.
+  void Despues();
+  // Commits the open group now (before a question to the user, at the end).
+  void Confirmar();
+
+ private:
+  ado::Connection& cn_;
+  int filasPorLote_;
+  int filas_ = 0;
+  bool abierto_ = false;
+  QElapsedTimer edad_;
+};

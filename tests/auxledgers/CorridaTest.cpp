@@ -1,0 +1,167 @@
+// Around a run of GeneraAuxiliarMayor: users kept apart, a second run replacing the
+// first, refused statements reaching the error box, the SQL the run relies on, and
+// the progress window's Cancel.
+#include "MayorFixture.h"
+#include "platform/ui/Progreso.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+using mayor::Llamada;
+
+namespace {
+QDate D(int dia, int mes) { return QDate(2025, mes, dia); }
+}  // namespace
+
+class CorridaTest : public MayorFixture {
+ protected:
+  void TresCuentas() {
+    for (const char* c : {"1101", "2", "4101"}) Agregar({D(10, 3), c, "10", 'D', {}});
+  }
+  QStringList Cuentas(const QString& usuario = QStringLiteral("ana")) {
+    QStringList cuentas;
+    for (const mayor::Fila& f : Filas(usuario)) cuentas << f.value(QStringLiteral("CUENTA"));
+    return cuentas;
+  }
+  // A statement the program's own connection could not send in one piece.
+  void Directo(const QString& sql) { ASSERT_TRUE(QSqlQuery(base->Db()).exec(sql)); }
+  int Preguntas() const {
+    int n = 0;
+    for (const auto& s : mensajes.shown)
+      if (s.text == QStringLiteral("¿Realmente desea Abortar el Proceso?")) {
+        EXPECT_EQ(s.style, vb::YesNo | vb::Question);
+        ++n;
+      }
+    return n;
+  }
+};
+
+TEST_F(CorridaTest, ARunReplacesTheUsersEarlierRowsAndLeavesOtherUsersAlone) {
+  TresCuentas();
+  Correr(Llamada(), QStringLiteral("beto"));
+  Correr(Llamada(), QStringLiteral("ana "));  // the user is written as given, deleted trimmed
+  Llamada balance;
+  balance.esMayor = false;
+  Correr(balance, QStringLiteral("ana"));
+  EXPECT_EQ(Cuentas(QStringLiteral("ana")), (QStringList{"1101", "2", "4101"}));
+  EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'ana' AND Saldo_Periodo IS NULL")).toInt(), 3);
+  EXPECT_EQ(Filas(QStringLiteral("beto")).size(), 6);
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+  EXPECT_EQ(Progreso::Ventana(), nullptr);
+}
+
+TEST_F(CorridaTest, ARefusedInsertReachesTheErrorBoxAndTheOtherRowsStay) {
+  TresCuentas();
+  Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
+                              "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+  mensajes.answers = QQueue<int>({vb::Ignore, vb::Ignore});  // the header and the movement of account 2
+  Correr(Llamada());
+  EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
+  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101", "4101", "4101"}));
+
+  // Leaving at the first refusal keeps what was written and closes the window.
+  mensajes.answers = QQueue<int>({vb::Abort});
+  Correr(Llamada());
+  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101"}));
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+  EXPECT_EQ(Progreso::Ventana(), nullptr);
+}
+
+TEST_F(CorridaTest, ARefusedDeleteLeavesBeforeAnythingIsWrittenUnlessTheUserGoesOn) {
+  TresCuentas();
+  Correr(Llamada());
+  ASSERT_EQ(Filas().size(), 6);
+  Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE DELETE ON AUX_MAYORES BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  mensajes.answers = QQueue<int>({vb::Abort});
+  Correr(Llamada());
+  EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
+  EXPECT_EQ(Filas().size(), 6);
+  mensajes.answers = QQueue<int>({vb::Ignore});
+  Correr(Llamada());
+  EXPECT_EQ(Filas().size(), 12);
+}
+
+TEST_F(CorridaTest, CancelAtTheSecondOfThreeAccounts) {
+  TresCuentas();
+  const struct {
+    int respuesta;
+    QStringList cuentas;
+  } casos[] = {
+      {vb::Yes, {"1101", "1101"}},
+      {vb::No, {"1101", "1101", "2", "2", "4101", "4101"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({c.respuesta});
+    QString tituloAlReanudar;
+    ProgresoConstructor::AntesDeAvanzar() = [&](const QString& linea2) {
+      if (linea2 == QLatin1String("2") && tituloAlReanudar.isNull()) {
+        tituloAlReanudar = QStringLiteral("");
+        auto* cancelar = Progreso::Ventana()->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+      } else if (linea2 == QLatin1String("2") && Progreso::Ventana()) {
+        tituloAlReanudar = Progreso::Ventana()->windowTitle();
+      }
+    };
+    Correr(Llamada());
+    EXPECT_EQ(Preguntas(), 1);
+    EXPECT_EQ(Cuentas(), c.cuentas);
+    if (c.respuesta == vb::No) EXPECT_EQ(tituloAlReanudar, QStringLiteral("Generando Reporte de Cuentas"));
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+  }
+}
+
+TEST_F(CorridaTest, ALegalLedgerOffersNoCancelAndTheTitleFollowsTheMode) {
+  TresCuentas();
+  const struct {
+    bool esMayor;
+    Variant copiadores, legal;
+    const char* titulo;
+    const char* linea1;
+    bool cancelar;
+  } casos[] = {
+      {true, Variant(), Variant(), "Generando Reporte de Cuentas", "Generando Reporte de Cuentas", true},
+      {true, Variant(true), Variant(), "Generando Reporte Copiadores", "Generando Reporte Copiadores", true},
+      {true, Variant(), Variant(true), "Generando Reporte de Cuentas", "Procesando", false},
+      {false, Variant(), Variant(true), "Generando Balance de Sumas y Saldos", "Procesando", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    QString titulo, linea1;
+    bool cancelar = false;
+    ProgresoConstructor::AntesDeAvanzar() = [&](const QString&) {
+      QDialog* v = Progreso::Ventana();
+      titulo = v->windowTitle();
+      cancelar = v->findChild<QPushButton*>(QStringLiteral("cmdCancelar")) &&
+                 v->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->isVisible();
+    };
+    Llamada l;
+    l.esMayor = c.esMayor;
+    l.todosLosCopiadores = c.copiadores;
+    l.esArchivoLegal = c.legal;
+    Correr(l);
+    EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+    EXPECT_EQ(cancelar, c.cancelar);
+  }
+}
+
+TEST_F(CorridaTest, TheSqlTheRunSendsRunsOnTheEmbeddedEngine) {
+  // Dates at both ends of the period, bracketed names, a "d" side and amounts whose
+  // sum a floating-point total would miss.
+  Agregar({D(28, 2), "1101", "0.1", 'D', {}});
+  Agregar({D(1, 3), "1101", "0.1", 'd', {}});
+  Agregar({D(1, 3), "1101", "0.2", 'D', {}});
+  Agregar({D(31, 3), "1101", "0.0001", 'H', {}});
+  Agregar({D(1, 4), "1101", "5", 'H', {}});
+  Llamada l;
+  l.esMayor = false;
+  Correr(l);
+  EXPECT_EQ(Filas(), (QList<mayor::Fila>{Balance("1101", "0.1", "0.3", "0.0001", "0.3999")}));
+  // The statements themselves, on the program's connection.
+  gDB().gCnn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = 'ana'"));
+  EXPECT_TRUE(Filas().isEmpty());
+}
