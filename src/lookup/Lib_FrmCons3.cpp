@@ -158,6 +158,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { CmdAceptar_Click(); });
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenarColumna(c); });
+  // A column widened (by the user, or to show its whole title) takes its search box along.
+  connect(ListView1->header(), &QHeaderView::sectionResized, this, [this] { Pasar([&] { CalcularAncho(); }); });
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pasar([&] { picFields->move(-v / T, picFields->y()); }); });
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   connect(f12, &QShortcut::activated, this, [this] {

@@ -1,0 +1,33 @@
+// Commands that cannot work yet say so in plain Spanish instead of raising an error box.
+#include "velmar/definition/editorFixture.h"
+
+namespace {
+namespace cu = DemoEmpresa::cuentas;
+
+class EditorGuardas : public EditorFixture {};
+
+TEST_F(EditorGuardas, AgregarAntesDeConfirmarElNombrePideConfirmarlo) {
+  Escribir(0, "NV1");
+  Caja(1)->setFocus();
+  QTest::keyClicks(Caja(1), "Sin confirmar");  // no Enter: the tree has no root yet
+  ElegirCuenta(frm_->lstCuentas, cu::CajaCentral);
+  frm_->CmdAgregarCuentaP->click();
+  mensajes_.shown.clear();
+  for (int boton : {1, 2, 3}) {
+    SCOPED_TRACE(boton);
+    Entradas({"Ingresos", ""});
+    frm_->Toolbar1_ButtonClick(boton);
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_FALSE(mensajes_.shown.last().input) << "nothing is asked before it can be added";
+    EXPECT_EQ(mensajes_.LastText(),
+              QStringLiteral("Confirme el código y el nombre del Velmar con Enter antes de agregar grupos o cuentas"));
+    EXPECT_EQ(frm_->focusWidget(), Caja(1));
+    mensajes_.shown.clear();
+  }
+  QTest::keyClick(Caja(1), Qt::Key_Return);
+  Entradas({"Ingresos", ""});
+  frm_->Toolbar1_ButtonClick(1);
+  EXPECT_TRUE(Arbol().join('\n').contains(QStringLiteral("01 - Ingresos"))) << Arbol().join('\n').toStdString();
+}
+
+}  // namespace
