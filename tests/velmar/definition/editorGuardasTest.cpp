@@ -1,6 +1,8 @@
 // Commands that cannot work yet say so in plain Spanish instead of raising an error box.
 #include "velmar/definition/editorFixture.h"
 
+#include <QPushButton>
+
 namespace {
 namespace cu = DemoEmpresa::cuentas;
 
@@ -28,6 +30,19 @@ TEST_F(EditorGuardas, AgregarAntesDeConfirmarElNombrePideConfirmarlo) {
   Entradas({"Ingresos", ""});
   frm_->Toolbar1_ButtonClick(1);
   EXPECT_TRUE(Arbol().join('\n').contains(QStringLiteral("01 - Ingresos"))) << Arbol().join('\n').toStdString();
+}
+
+TEST_F(EditorGuardas, UnPeriodoRechazadoAlGrabarRecibeElFoco) {
+  Escribir(0, "NV2");
+  Escribir(1, "Periodo malo");
+  Escribir(2, "03/2025");
+  Caja(3)->setText(QStringLiteral("13/2025"));  // typed, never confirmed
+  Caja(1)->setFocus();
+  mensajes_.shown.clear();
+  Boton(QStringLiteral("GRABAR"));
+  ASSERT_FALSE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(mensajes_.shown.first().text, QStringLiteral("Los datos ingresados no representan un periodo válido"));
+  EXPECT_EQ(frm_->focusWidget(), Caja(3));
 }
 
 }  // namespace
