@@ -462,7 +462,8 @@ void Lib_FrmCons3::Disponer() {
   Pasar([&] { Frame1->setGeometry(0, Frame1->y(), width(), Frame1->height()); });
   Pasar([&] { CmdAceptar->move(100 / T, 0); });
   Pasar([&] { CmdCancelar->move((Frame1->width() - CmdCancelar->width()) / 2, 0); });
-  Pasar([&] { CmdNueva->move(Frame1->width() - (CmdCancelar->width() + 150 / T), 0); });
+  // Its own width: fitted to its caption it is wider than its neighbours.
+  Pasar([&] { CmdNueva->move(Frame1->width() - (CmdNueva->width() + 150 / T), 0); });
   Pasar([&] {
     if (!CmdNueva->isHidden()) return;
     if (CmdAceptar->width() + CmdCancelar->width() + 400 / T > Frame1->width()) {

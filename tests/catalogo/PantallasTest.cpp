@@ -7,6 +7,7 @@
 #include "platform/ui/AjusteTexto.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -85,7 +86,26 @@ class Pantallas : public AppFixture {
   }
 };
 
-TEST_F(Pantallas, NingunaPantallaNiDialogoCortaSusTextosNiEscondeSusComandos) {
+// The program's default size and the desktop's larger font setting.
+class PantallasConLetra : public Pantallas, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Pantallas::SetUp();
+    original_ = QApplication::font();
+    QFont letra = original_;
+    letra.setPointSizeF(original_.pointSizeF() + GetParam());
+    QApplication::setFont(letra);
+  }
+  void TearDown() override {
+    QApplication::setFont(original_);
+    Pantallas::TearDown();
+  }
+  QFont original_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Tamanos, PantallasConLetra, ::testing::Values(0, 3));
+
+TEST_P(PantallasConLetra, NingunaPantallaNiDialogoCortaSusTextosNiEscondeSusComandos) {
   QStringList vistas, faltas;
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     vistas << nombre;

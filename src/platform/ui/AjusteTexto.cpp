@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QComboBox>
@@ -132,6 +133,8 @@ QSize AcomodarContenedor(QWidget* c) {
   for (QWidget* w : hijos) {
     QSize n(AnchoNecesario(w), AltoNecesario(w));
     if (EsContenedor(w)) n = n.expandedTo(AcomodarContenedor(w));
+    // A bar that lays out its own buttons needs what its layout needs.
+    if (w->layout()) n = n.expandedTo(w->layout()->minimumSize());
     necesario.insert(w, n);
   }
   if (c->layout()) {
@@ -159,8 +162,9 @@ QSize AcomodarContenedor(QWidget* c) {
     nuevaDerecha = std::max(nuevaDerecha, w->geometry().right() + 1);
     nuevoAbajo = std::max(nuevoAbajo, w->geometry().bottom() + 1);
   }
-  const int ancho = std::max(c->width(), nuevaDerecha + std::min(c->width() - derecha, 8));
-  const int alto = std::max(c->height(), nuevoAbajo + std::min(c->height() - abajo, 8));
+  // A child that hung over the edge by design is shown whole once anything moved.
+  const int ancho = std::max(c->width(), nuevaDerecha + std::clamp(c->width() - derecha, 0, 8));
+  const int alto = std::max(c->height(), nuevoAbajo + std::clamp(c->height() - abajo, 0, 8));
   // What spanned the container to its far edge keeps doing so once it grows.
   for (QWidget* w : hijos) {
     const QRect g = original[w];
@@ -174,10 +178,16 @@ QSize AcomodarContenedor(QWidget* c) {
 void Crecer(QWidget* w, const QSize& tam) {
   if (!tam.isValid() || (tam.width() <= w->width() && tam.height() <= w->height())) return;
   const QSize nuevo = tam.expandedTo(w->size());
-  // A window the user may resize lays itself out again as it is resized: it only opens
-  // larger.
-  if (w->minimumSize() == w->maximumSize()) w->setFixedSize(nuevo);
-  else w->resize(nuevo.boundedTo(w->maximumSize()));
+  if (w->minimumSize() == w->maximumSize()) {
+    w->setFixedSize(nuevo);
+    return;
+  }
+  // A window the user may resize opens larger and cannot be made smaller than that,
+  // though never beyond its screen.
+  QSize tope = w->maximumSize();
+  if (QScreen* pantalla = w->screen()) tope = tope.boundedTo(pantalla->availableGeometry().size());
+  w->setMinimumSize(w->minimumSize().expandedTo(nuevo.boundedTo(tope)));
+  w->resize(nuevo.boundedTo(w->maximumSize()));
 }
 
 class EncabezadoMudo : public QHeaderView {
