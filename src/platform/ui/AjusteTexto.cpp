@@ -108,11 +108,18 @@ void Repartir(const QList<QWidget*>& hijos, const QHash<QWidget*, QSize>& necesa
       if (s != w && eje.Inicio(s->geometry()) >= finViejo - kTolerancia && eje.Comparten(g, s->geometry()))
         siguen.append(s);
     if (siguen.isEmpty()) continue;
-    for (int i = 0; i < siguen.size(); ++i)
-      for (QWidget* t : hijos)
-        if (t != w && !siguen.contains(t) && eje.Inicio(t->geometry()) >= finViejo - kTolerancia &&
-            std::abs(eje.Inicio(t->geometry()) - eje.Inicio(siguen[i]->geometry())) <= kTolerancia)
+    // What starts in the same column as one that moves, and what follows one that moves
+    // in its own row, moves too.
+    for (int i = 0; i < siguen.size(); ++i) {
+      const QRect s = siguen[i]->geometry();
+      for (QWidget* t : hijos) {
+        const QRect r = t->geometry();
+        if (t == w || siguen.contains(t) || eje.Inicio(r) < finViejo - kTolerancia) continue;
+        if (std::abs(eje.Inicio(r) - eje.Inicio(s)) <= kTolerancia ||
+            (eje.Comparten(s, r) && eje.Inicio(r) >= eje.Inicio(s) - kTolerancia))
           siguen.append(t);
+      }
+    }
     int primero = INT_MAX, primeroOriginal = INT_MAX;
     for (QWidget* s : siguen) {
       primero = std::min(primero, eje.Inicio(s->geometry()));
@@ -266,7 +273,8 @@ QPointer<Vigia> g_vigia;
 // selection, scrolls only up and down with the grid, and hands its clicks to the grid.
 class ColumnaFija : public QObject {
  public:
-  ColumnaFija(QTableView* vista) : QObject(vista), vista_(vista), fija_(new QTableView(vista)) {
+  explicit ColumnaFija(QTableView* vista)
+      : QObject(vista), vista_(vista), fija_(new QTableView(vista)), viewport_(vista->viewport()) {
     fija_->setObjectName(vista->objectName() + QStringLiteral("_ColumnaFija"));
     fija_->setModel(vista->model());
     fija_->setSelectionModel(vista->selectionModel());
@@ -294,11 +302,8 @@ class ColumnaFija : public QObject {
     connect(vista->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { Ubicar(); });
     connect(vista->verticalScrollBar(), &QScrollBar::valueChanged, fija_->verticalScrollBar(), &QScrollBar::setValue);
     connect(fija_->verticalScrollBar(), &QScrollBar::valueChanged, vista->verticalScrollBar(), &QScrollBar::setValue);
-    QAbstractItemModel* m = vista->model();
-    connect(m, &QAbstractItemModel::columnsInserted, this, [this] { Columnas(); });
-    connect(m, &QAbstractItemModel::columnsRemoved, this, [this] { Columnas(); });
-    connect(m, &QAbstractItemModel::modelReset, this, [this] { Columnas(); });
-    connect(m, &QAbstractItemModel::rowsInserted, this, [this] { Filas(); });
+    connect(fija_->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Columnas(); });
+    connect(fija_->verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Filas(); });
     Columnas();
   }
 
@@ -328,12 +333,18 @@ class ColumnaFija : public QObject {
   }
 
  private:
+  // A grid being destroyed loses its viewport and headers before its model signals the
+  // last reset: nothing is left to follow then.
+  bool Viva() const { return !viewport_.isNull(); }
+
   void Columnas() {
+    if (!Viva()) return;
     for (int c = 0; c < fija_->model()->columnCount(); ++c) fija_->setColumnHidden(c, c != 0);
     Filas();
     Ubicar();
   }
   void Filas() {
+    if (!Viva()) return;
     for (int r = 0; r < vista_->model()->rowCount(); ++r) fija_->setRowHeight(r, vista_->rowHeight(r));
   }
   // The row heights can change without a signal (fonts of cells): follow them as drawn.
@@ -348,6 +359,7 @@ class ColumnaFija : public QObject {
     }
   }
   void Ubicar() {
+    if (!Viva()) return;
     const bool hay = vista_->model()->columnCount() > 0;
     fija_->setVisible(hay);
     if (!hay) return;
@@ -358,6 +370,7 @@ class ColumnaFija : public QObject {
 
   QTableView* vista_;
   QTableView* fija_;
+  QPointer<QWidget> viewport_;
 };
 
 }  // namespace
