@@ -186,13 +186,20 @@ frmAcceso::frmAcceso(QWidget* parent)
   for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor})
     caja->setPlaceholderText(Sugerencia(caja));
 
+  // Each box keeps a caption of its own: the hint disappears once something is typed.
   auto* marco = new QGridLayout(framAcceso);
-  marco->addWidget(TxtUserId, 0, 0, 1, 2);
-  marco->addWidget(TxtUserPassword, 1, 0, 1, 2);
-  marco->addWidget(TxtDbName, 2, 0, 1, 2);
-  marco->addWidget(TxtServidor, 3, 0, 1, 2);
-  marco->addWidget(CboPlataformaDB, 4, 0);
-  marco->addWidget(TxtPuerto, 4, 1);
+  const std::pair<QWidget*, QString> filas[] = {
+      {TxtUserId, QStringLiteral("&Usuario:")},       {TxtUserPassword, QStringLiteral("&Contraseña:")},
+      {TxtDbName, QStringLiteral("&Base de datos:")}, {TxtServidor, QStringLiteral("&Servidor:")},
+      {CboPlataformaDB, QStringLiteral("P&lataforma:")}, {TxtPuerto, QStringLiteral("&Puerto:")}};
+  int fila = 0;
+  for (const auto& [caja, texto] : filas) {
+    auto* rotulo = new QLabel(texto, framAcceso);
+    rotulo->setObjectName(QStringLiteral("lbl") + caja->objectName());
+    rotulo->setBuddy(caja);
+    marco->addWidget(rotulo, fila, 0);
+    marco->addWidget(caja, fila++, 1);
+  }
 
   lstBases = new QListWidget(this);
   lstBases->setObjectName(QStringLiteral("lstBases"));

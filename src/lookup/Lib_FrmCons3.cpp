@@ -163,6 +163,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { CmdAceptar_Click(); });
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenarColumna(c); });
+  // A column widened (by the user, or to show its whole title) takes its search box along.
+  connect(ListView1->header(), &QHeaderView::sectionResized, this, [this] { Pasar([&] { CalcularAncho(); }); });
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pasar([&] { picFields->move(-v / T, picFields->y()); }); });
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   connect(f12, &QShortcut::activated, this, [this] {
@@ -465,7 +467,8 @@ void Lib_FrmCons3::Disponer() {
   Pasar([&] { Frame1->setGeometry(0, Frame1->y(), width(), Frame1->height()); });
   Pasar([&] { CmdAceptar->move(100 / T, 0); });
   Pasar([&] { CmdCancelar->move((Frame1->width() - CmdCancelar->width()) / 2, 0); });
-  Pasar([&] { CmdNueva->move(Frame1->width() - (CmdCancelar->width() + 150 / T), 0); });
+  // Its own width: fitted to its caption it is wider than its neighbours.
+  Pasar([&] { CmdNueva->move(Frame1->width() - (CmdNueva->width() + 150 / T), 0); });
   Pasar([&] {
     if (!CmdNueva->isHidden()) return;
     if (CmdAceptar->width() + CmdCancelar->width() + 400 / T > Frame1->width()) {

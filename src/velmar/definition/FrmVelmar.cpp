@@ -510,7 +510,12 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
 bool FrmVelmar::Datos_Validos() {
   for (int i = 0; i < txtfields.size(); ++i) {
     Campo_Valida(i, txtfields[i]);
-    if (HayError) return false;
+    if (HayError) {
+      // The user is taken to the refused box.
+      txtfields[i]->setFocus();
+      txtfields[i]->selectAll();
+      return false;
+    }
   }
   return true;
 }

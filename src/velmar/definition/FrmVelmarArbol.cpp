@@ -14,6 +14,7 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -174,6 +175,13 @@ void FrmVelmar::OptTCuenta_Click(int /*Index*/) {
 void FrmVelmar::Toolbar1_ButtonClick(int Button) {
   if (LstCuentasPrincipales->count() == 0) {
     MsgBox(kSinPrincipales, vb::Critical, QStringLiteral("Aviso al operador"));
+    return;
+  }
+  // Until the name is confirmed the tree has no root to add to.
+  if (Button <= 3 && !Nodo(QStringLiteral("D"))) {
+    MsgBox(QStringLiteral("Confirme el código y el nombre del Velmar con Enter antes de agregar grupos o cuentas"),
+           vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    txtfields[txtfields[0]->text().trimmed().isEmpty() ? 0 : 1]->setFocus();
     return;
   }
   QTreeWidgetItem* nodo = NodoSeleccionado();

@@ -10,6 +10,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Listados.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -167,10 +168,12 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : QWidget(parent) {
   MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MSFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   MSFlexGrid1->verticalHeader()->hide();
-  // Row 0 of the grid carries the headers; the widget's own header row stays as a thin
-  // strip whose only use is to let the user drag the column widths.
-  MSFlexGrid1->horizontalHeader()->setFixedHeight(6);
+  // Row 0 of the grid carries the headers; the widget's own header row only lets the
+  // user drag the column widths, so it shows no text of its own.
+  AjusteTexto::EncabezadoSinTexto(MSFlexGrid1);
   MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // The row captions stay in view however far the periods scroll.
+  AjusteTexto::FijarPrimeraColumna(MSFlexGrid1);
   MSFlexGrid1->installEventFilter(this);
   MSFlexGrid1->viewport()->installEventFilter(this);
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this,

@@ -1,0 +1,133 @@
+// Every screen "@Menu" can name and every dialog the program opens, on the demo
+// company: no caption narrower than its text, no command hidden or outside its window.
+#include "app/AppFixture.h"
+#include "app/PantallaPrincipal.h"
+#include "app/frmAcceso.h"
+#include "catalogo/Catalogo.h"
+#include "platform/ui/AjusteTexto.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+// What the user cannot read or reach in a shown window, one line per fault.
+QStringList Faltas(const QString& pantalla, QWidget* ventana) {
+  QStringList faltas;
+  auto falta = [&](const QWidget* w, const QString& que) {
+    faltas << QStringLiteral("%1/%2 \"%3\": %4").arg(pantalla, w->objectName(), AjusteTexto::Texto(w), que);
+  };
+  const QRect marco = ventana->rect();
+  for (QWidget* w : ventana->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(ventana) || w->isWindow() || w->window() != ventana) continue;
+    const QRect donde(w->mapTo(ventana, QPoint(0, 0)), w->size());
+    const QFontMetrics fm = w->fontMetrics();
+    const QString texto = AjusteTexto::Texto(w);
+    const int ancho = fm.horizontalAdvance(texto);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (!texto.isEmpty() && !l->wordWrap() && !Qt::mightBeRichText(texto) && !texto.contains('\n') &&
+          l->contentsRect().width() < ancho)
+        falta(w, QStringLiteral("label %1 px for %2 px of text").arg(l->contentsRect().width()).arg(ancho));
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+      const int indicador = w->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4;
+      if (!texto.isEmpty() && w->width() < ancho + indicador) falta(w, QStringLiteral("option box too narrow"));
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      const bool soloIcono = qobject_cast<QToolButton*>(w) &&
+                             static_cast<QToolButton*>(w)->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+                             !b->icon().isNull();
+      if (!texto.isEmpty() && !soloIcono && w->width() < ancho + 4)
+        falta(w, QStringLiteral("button %1 px for %2 px of text").arg(w->width()).arg(ancho));
+      if (!(texto.isEmpty() && b->icon().isNull()) && !marco.contains(donde))
+        falta(w, QStringLiteral("command outside its window"));
+      if (w->objectName() == QLatin1String("qt_toolbar_ext_button"))
+        falta(w, QStringLiteral("toolbar commands behind the overflow mark"));
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      if (!texto.isEmpty() && g->width() < ancho + 8) falta(w, QStringLiteral("frame title cut"));
+    }
+    if (auto* t = qobject_cast<QToolBar*>(w))
+      for (QAction* a : t->actions())
+        if (a->isVisible() && !a->isSeparator() && !t->widgetForAction(a)->isVisible())
+          faltas << QStringLiteral("%1/%2: \"%3\" hidden").arg(pantalla, t->objectName(), a->text());
+    if (auto* h = qobject_cast<QHeaderView*>(w); h && h->orientation() == Qt::Horizontal && h->model())
+      for (int i = 0; i < h->count(); ++i) {
+        const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
+        if (h->isSectionHidden(i) || titulo.isEmpty() || h->sectionSize(i) == 0) continue;
+        if (h->sectionSize(i) < h->fontMetrics().horizontalAdvance(titulo))
+          faltas << QStringLiteral("%1/%2: column \"%3\" narrower than its title").arg(pantalla, w->parentWidget()->objectName(), titulo);
+      }
+  }
+  return faltas;
+}
+
+class Pantallas : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    CopiarDemo();
+    AjusteTexto::Instalar();
+    Catalogo::InstalarDialogos();
+    Catalogo::RegistrarPantallas();
+  }
+  void TearDown() override {
+    PantallaPrincipal::Restablecer();
+    AppFixture::TearDown();
+  }
+};
+
+// The program's default size and the desktop's larger font setting.
+class PantallasConLetra : public Pantallas, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    Pantallas::SetUp();
+    original_ = QApplication::font();
+    QFont letra = original_;
+    letra.setPointSizeF(original_.pointSizeF() + GetParam());
+    QApplication::setFont(letra);
+  }
+  void TearDown() override {
+    QApplication::setFont(original_);
+    Pantallas::TearDown();
+  }
+  QFont original_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Tamanos, PantallasConLetra, ::testing::Values(0, 3));
+
+TEST_P(PantallasConLetra, NingunaPantallaNiDialogoCortaSusTextosNiEscondeSusComandos) {
+  QStringList vistas, faltas;
+  Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
+    vistas << nombre;
+    faltas << Faltas(nombre, ventana);
+  });
+  for (const QString& nombre : PantallaPrincipal::Nombres()) EXPECT_TRUE(vistas.contains(nombre)) << nombre.toStdString();
+  for (const Catalogo::Dialogo& d : Catalogo::Dialogos()) EXPECT_TRUE(vistas.contains(d.nombre)) << d.nombre.toStdString();
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+TEST_F(Pantallas, CadaCajaDelDialogoDeConexionTieneSuRotulo) {
+  frmAcceso d;
+  d.show();
+  const QList<QWidget*> cajas = {d.TxtUserId, d.TxtUserPassword, d.TxtDbName, d.TxtServidor, d.CboPlataformaDB, d.TxtPuerto};
+  for (QWidget* caja : cajas) {
+    QLabel* rotulo = nullptr;
+    for (QLabel* l : d.findChildren<QLabel*>())
+      if (l->buddy() == caja) rotulo = l;
+    ASSERT_NE(rotulo, nullptr) << caja->objectName().toStdString();
+    EXPECT_TRUE(rotulo->isVisible());
+    EXPECT_FALSE(rotulo->text().isEmpty());
+  }
+}
+
+}  // namespace
