@@ -3,9 +3,12 @@
 // Oracle rewriting in DB_DllDialecto.cpp.
 #include "data/DB_Dll.h"
 
+#include "data/BaseOcupada.h"
 #include "data/DB_DllSentencias.h"
+#include "data/Transaccion.h"
 #include "data/RegistroErrores.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -181,9 +184,18 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
   for (;;) {
     try {
       if (paso == 4) {
+        if (!ArchivoUtilizable(MuestraError)) {
+          gOpenFlag = false;
+          return;
+        }
         gCnn.SetCursorLocation(static_cast<ado::CursorLocation>(lCursor));
         gCnn.Open(gConnString, QString(), QString());
         paso = 5;
+        if (MuestraError && gCnn.Mode() == ado::adModeRead)
+          MsgBox(QStringLiteral("La base de datos ") + gDBName.trimmed() +
+                     QStringLiteral(" es de solo lectura: puede consultarse, pero no se podrá grabar ningún "
+                                    "cambio."),
+                 vb::Exclamation, QStringLiteral("Base de datos de solo lectura"));
       }
       if (paso == 5) {
         if (!ValidaAdmin) {
@@ -212,6 +224,13 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
       return;
     } catch (...) {
       const VbError error = Procedimiento::ErrorActual();
+      // Another user's work holds the file: say so and let the user wait, never the
+      // connection error box.
+      if (MuestraError && paso == 4 && BaseOcupada::Es(error, gCnn)) {
+        if (BaseOcupada::Reintentar()) continue;
+        gOpenFlag = false;
+        return;
+      }
       const bool es3705 = error.Number() == ado::err::ObjectOpen;
       if (!MuestraError || gCnn.Errors().IsEmpty()) {
         if (es3705 && !reintentado3705) {
@@ -241,6 +260,22 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
       gConnString = CadenaConexionServidor();
     }
   }
+}
+
+bool DB_Dll::ArchivoUtilizable(bool avisar) const {
+  const ado::ConnectionTarget destino = ado::ResolveConnectionString(gConnString, QString(), QString());
+  if (destino.kind != ado::EngineKind::Sqlite || destino.sqlitePath == QLatin1String(":memory:")) return true;
+  const QFileInfo archivo(destino.sqlitePath);
+  // SQLite takes an empty file for an empty database: every table would then be
+  // missing, one raw error at a time.
+  if (!archivo.exists() || archivo.size() > 0) return true;
+  if (avisar)
+    MsgBox(QStringLiteral("El archivo de la base de datos ") + QDir::toNativeSeparators(archivo.absoluteFilePath()) +
+               QStringLiteral(" está vacío (0 bytes): no contiene los datos de la empresa.\r\n\r\n"
+                              "Recupérelo de una copia de seguridad, o bórrelo para que el programa cree uno "
+                              "nuevo."),
+           vb::Critical, QStringLiteral("Base de datos vacía"));
+  return false;
 }
 
 void DB_Dll::ReintentaConectar() {
@@ -340,7 +375,12 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, a
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
                             int CursorType, int LockType, long Options, bool ConvOracle) {
   auto informar = [&](const VbError& error, const QString& rutina) {
+    if (BaseOcupada::Es(error, gCnn)) return static_cast<int>(BaseOcupada::Reintentar() ? vb::Retry : vb::Abort);
     const bool perdida = error.Number() == ado::err::E_FAIL_ || error.Number() == ado::err::InvalidConnection;
+    // The server dropped the transaction with the connection: the save it held is
+    // lost and reconnecting cannot resume it, so it ends here (its guard says that
+    // nothing was saved) rather than going on outside any transaction.
+    const bool enTransaccion = Transaccion::Activa(gCnn);
     if (perdida && !gCnn.Errors().IsEmpty()) {
       ReintentaConectar();
       while (!gOpenFlag) {
@@ -356,6 +396,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
           return static_cast<int>(vb::Abort);  // only reached when ending was intercepted
         }
       }
+      if (enTransaccion) return static_cast<int>(vb::Abort);
     }
     return TratamientoErrores(error, 18, rutina);
   };

@@ -6,6 +6,7 @@
 #include "app/frmMenus.h"
 #include "app/frmmdi.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/EntornoUi.h"
@@ -196,29 +197,18 @@ void frmPublicaciones::ActualizarDatos() {
     return Utilidades::InformarError(e, 18, r);
   });
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
-  bool enTransaccion = false;
-  p.Paso([&] {
-    cn.BeginTrans();
-    enTransaccion = true;
-  });
-  p.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
-  for (int i = 0; i < lista_->topLevelItemCount() && !p.Abandonado(); ++i) {
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
+  if (!t) return;
+  t->Paso(p, [&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
+  for (int i = 0; i < lista_->topLevelItemCount() && !t->Fallida(); ++i) {
     const QTreeWidgetItem* fila = lista_->topLevelItem(i);
     if (fila->text(0).isEmpty()) continue;
-    p.Paso([&] {
+    t->Paso(p, [&] {
       cn.Execute(QStringLiteral("INSERT INTO TA_PUBLICACIONES (REFERENCIA, ARCHIVO, EJERCICIO) VALUES (?, ?, ?)"),
                  {Variant(fila->text(0)), Variant(fila->text(1)), ejercicio});
     });
   }
-  if (!enTransaccion) return;
-  bool confirmado = false;
-  if (!p.Abandonado()) confirmado = p.Paso([&] { cn.CommitTrans(); });
-  if (!confirmado) {
-    try {
-      cn.RollbackTrans();
-    } catch (...) {
-    }
-  }
+  if (!t->Confirmar()) Transaccion::AvisarNadaGrabado(windowTitle());
 }
 
 void frmPublicaciones::NuevoDoc() {

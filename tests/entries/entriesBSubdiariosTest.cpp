@@ -1,6 +1,8 @@
 // The subledger journal work table: debit beside credit, per user.
 #include "entriesBFixture.h"
 
+#include "data/Transaccion.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -122,8 +124,9 @@ TEST_F(Subdiarios, UnErrorAlEscribirDeshaceLaCorridaYCierraLaTransaccion) {
                      "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END"));
   mensajes.answers.enqueue(vb::Abort);
   Generar();
-  ASSERT_FALSE(mensajes.shown.isEmpty());
-  EXPECT_TRUE(mensajes.shown.last().text.contains("GeneraAuxiliarSubdiarios"));
+  ASSERT_EQ(mensajes.shown.size(), 2);
+  EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios"));
+  EXPECT_EQ(mensajes.shown.last().text, Transaccion::TextoNadaGrabado());
   EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
   // No transaction was left open on the shared connection.
   EXPECT_NO_THROW(Cn().BeginTrans());

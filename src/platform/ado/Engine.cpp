@@ -503,8 +503,13 @@ Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, b
     set(err::ErrorsInCommand, 102, "42000");
   } else if (m.contains("query timeout expired")) {
     set(err::QueryTimeout, 0, "HYT00");
-  } else if (m.contains("database is locked") || m.contains("lock request time out")) {
-    set(err::E_FAIL_, 1222, "HYT00");
+  } else if (m.contains("database is locked") || m.contains("database table is locked") ||
+             m.contains("lock request time out")) {
+    // Another user's work holds the database: a wait that ran out, as a lock
+    // time-out is on a server, never a lost connection.
+    set(err::QueryTimeout, native::LockTimeout, "HYT00");
+  } else if (m.contains("readonly database") || m.contains("database is read-only")) {
+    set(err::ErrorsInCommand, native::ReadOnlyDatabase, "25000");
   } else if (m.contains("communication link") || m.contains("server failed") || m.contains("connection") ||
              m.contains("network") || m.contains("disk i/o") || m.contains("unable to open") ||
              m.contains("08s01")) {
@@ -692,7 +697,10 @@ class SqliteEngine final : public Engine {
     }
   }
 
-  void Begin() override { Run(QStringLiteral("BEGIN"), {}); }
+  // The write lock is taken at the start: a second writer waits (then is told the
+  // database is busy) before it has done anything, and a transaction never finds,
+  // at its first write, that another one changed what it read.
+  void Begin() override { Run(ReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {}); }
   void Commit() override { Run(QStringLiteral("COMMIT"), {}); }
   void Rollback() override {
     if (sqlite3* h = Handle(); h && !sqlite3_get_autocommit(h)) Run(QStringLiteral("ROLLBACK"), {});
@@ -700,6 +708,10 @@ class SqliteEngine final : public Engine {
   bool InTransaction() const override {
     sqlite3* h = Handle();
     return h && !sqlite3_get_autocommit(h);
+  }
+  bool ReadOnly() const override {
+    sqlite3* h = Handle();
+    return h && sqlite3_db_readonly(h, "main") == 1;
   }
 
   QString Quote(const QString& name) const override {
@@ -942,6 +954,15 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   if (h) {
     sqlite3_extended_result_codes(h, 0);
     sqlite3_busy_timeout(h, 5000);
+  }
+  // Write-ahead log: readers never wait on a writer (a rebuild running on another
+  // workstation), and a writer waits for another one only the busy time above. A
+  // file that cannot switch (read-only) keeps its journal.
+  if (!path.isEmpty() && path != QLatin1String(":memory:")) {
+    try {
+      engine->Run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+    } catch (const EngineFailure&) {
+    }
   }
   SqliteDialect::Install(engine->Database());
   engine->Run(QStringLiteral("PRAGMA foreign_keys = ON"), {});

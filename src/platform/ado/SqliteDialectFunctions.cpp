@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -717,30 +718,40 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // ---------------------------------------------------------------- exact aggregates
 
 // Sums in ten-thousandths held in 128 bits: every amount the program stores has at
-// most four decimals, so the total is exact however many rows are added.
+// most four decimals, so the total is exact however many rows are added. The memory
+// SQLite hands an aggregate is only 8-byte aligned, so the 128-bit total lives there
+// as raw bytes and is copied in and out; an __int128 member would be read with
+// aligned instructions in optimised builds and fault.
 struct ExactSum {
-  __int128 tenThousandths;
+  unsigned char tenThousandths[sizeof(__int128)];
   sqlite3_int64 count;
   bool allIntegers;
-  bool overflow;
+
+  __int128 Total() const {
+    __int128 v;
+    std::memcpy(&v, tenThousandths, sizeof v);
+    return v;
+  }
+  void SetTotal(__int128 v) { std::memcpy(tenThousandths, &v, sizeof v); }
 };
+static_assert(alignof(ExactSum) <= 8, "the aggregate context is only 8-byte aligned");
 
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
   if (!s || IsNull(argv[0])) return;
   if (s->count == 0) {
     s->allIntegers = true;
-    s->tenThousandths = 0;
+    s->SetTotal(0);
   }
   ++s->count;
   Decimal d;
   if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) s->allIntegers = false;
   if (!ToDecimal(argv[0], &d)) return;  // a text that is no number adds nothing, as in SQLite
-  s->tenThousandths += Rescale(d, 4).mantissa;
+  s->SetTotal(s->Total() + Rescale(d, 4).mantissa);
 }
 
 void ResultSum(sqlite3_context* ctx, const ExactSum* s, bool asReal) {
-  const Decimal total{s->tenThousandths, 4};
+  const Decimal total{s->Total(), 4};
   if (s->allIntegers && !asReal) return ResultDecimal(ctx, RoundDecimal(total, 0), true);
   sqlite3_result_double(ctx, DecimalToDouble(total));
 }
@@ -761,9 +772,10 @@ void AvgFinal(sqlite3_context* ctx) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
   if (!s || s->count == 0) return sqlite3_result_null(ctx);
   // The mean rounded to four decimals, half away from zero.
-  __int128 q = s->tenThousandths / s->count;
-  const __int128 r = s->tenThousandths % s->count;
-  if ((r < 0 ? -r : r) * 2 >= s->count) q += s->tenThousandths < 0 ? -1 : 1;
+  const __int128 total = s->Total();
+  __int128 q = total / s->count;
+  const __int128 r = total % s->count;
+  if ((r < 0 ? -r : r) * 2 >= s->count) q += total < 0 ? -1 : 1;
   sqlite3_result_double(ctx, DecimalToDouble({q, 4}));
 }
 

@@ -1,6 +1,7 @@
 // Saved projections: save, reload, replace and delete under a name.
 #include "projdataFixture.h"
 
+#include "data/Transaccion.h"
 #include "velmar/projection/VelmProyectado.h"
 
 using namespace GrillaProyeccion;
@@ -135,8 +136,11 @@ TEST_F(ProjdataGuardado, AbandonedSaveOfAGridWiderThanTheTableStoresNothing) {
   Construir(QStringLiteral("12/2030"));  // 60 periods: more columns than the table holds
   ASSERT_EQ(Grilla()->columnCount(), 62);
   Grabar(QStringLiteral("ANCHA"));  // the error box's default answer leaves
-  ASSERT_FALSE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(mensajes_.shown.last().text.contains("Actualizar_Datos")) << mensajes_.LastText().toStdString();
+  // One error box, then the one word that nothing was saved.
+  ASSERT_EQ(mensajes_.shown.size(), 2);
+  EXPECT_TRUE(mensajes_.shown[0].text.contains("Actualizar_Datos")) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(mensajes_.LastText(), Transaccion::TextoNadaGrabado());
+  EXPECT_TRUE(frm_->HayError);  // the screen keeps the grid
   EXPECT_EQ(Guardadas("ANCHA"), 0);
   EXPECT_NO_THROW(gDB().gCnn.BeginTrans());
   gDB().gCnn.RollbackTrans();
