@@ -2,6 +2,7 @@
 #include "projdataFixture.h"
 
 #include "data/Transaccion.h"
+#include "support/TodoONada.h"
 #include "velmar/projection/VelmProyectado.h"
 
 using namespace GrillaProyeccion;
@@ -144,4 +145,29 @@ TEST_F(ProjdataGuardado, AbandonedSaveOfAGridWiderThanTheTableStoresNothing) {
   EXPECT_EQ(Guardadas("ANCHA"), 0);
   EXPECT_NO_THROW(gDB().gCnn.BeginTrans());
   gDB().gCnn.RollbackTrans();
+}
+
+TEST_F(ProjdataGuardado, SavingAgainUnderTheNameIsWholeOrNothingWhateverTheAnswer) {
+  auto filas = [&] {
+    QStringList t;
+    for (const QStringList& f : Filas(archivo_, "SELECT COLUMNA1, COLUMNA2 FROM MA_VELM_PROYECTADO ORDER BY ID"))
+      t << f.join(QLatin1Char('/'));
+    return t;
+  };
+  TodoONada::Grabacion g;
+  g.preparar = [&] {
+    Sql("DELETE FROM MA_VELM_PROYECTADO");
+    Construir();
+    Grabar(QStringLiteral("P1"));
+    SetTextMatrix(Grilla(), 7, 1, QStringLiteral("999"));
+  };
+  g.grabar = [&] { Grabar(QStringLiteral("P1")); };
+  g.filas = filas;
+  g.preparar();
+  g.anteriores = filas();
+  g.grabar();
+  g.completas = filas();
+  ASSERT_EQ(g.completas.size(), 17);
+  ASSERT_NE(g.completas, g.anteriores);
+  TodoONada::Comprobar(gDB().gCnn, QStringLiteral("MA_VELM_PROYECTADO"), 5, g, mensajes_);
 }
