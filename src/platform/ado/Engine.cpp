@@ -549,6 +549,8 @@ QList<Error> LostConnectionErrors(const QString& detail) {
 
 namespace {
 
+constexpr int kBusyWaitMs = 5000;
+
 bool ChangesRows(const QString& sql) {
   const QString k = SqlText::FirstKeyword(sql);
   return k == "INSERT" || k == "UPDATE" || k == "DELETE" || k == "REPLACE" || k == "WITH" || k == "MERGE";
@@ -566,7 +568,12 @@ class SqliteEngine final : public Engine {
   // steps of a statement, and a statement past its deadline is interrupted.
   void SetCommandTimeout(int seconds) override {
     timeout_ = std::max(seconds, 0);
-    if (sqlite3* h = Handle()) sqlite3_progress_handler(h, timeout_ > 0 ? 10000 : 0, timeout_ > 0 ? &Expired : nullptr, this);
+    if (sqlite3* h = Handle()) {
+      sqlite3_progress_handler(h, timeout_ > 0 ? 10000 : 0, timeout_ > 0 ? &Expired : nullptr, this);
+      // A statement waits on another user's write lock at most kBusyWaitMs (the
+      // user is then told the database is busy), less under a shorter time-out.
+      sqlite3_busy_timeout(h, timeout_ > 0 ? std::min(timeout_ * 1000, kBusyWaitMs) : kBusyWaitMs);
+    }
   }
 
   sqlite3* Handle() const {
@@ -953,7 +960,7 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   sqlite3* h = engine->Handle();
   if (h) {
     sqlite3_extended_result_codes(h, 0);
-    sqlite3_busy_timeout(h, 5000);
+    sqlite3_busy_timeout(h, kBusyWaitMs);
   }
   // Write-ahead log: readers never wait on a writer (a rebuild running on another
   // workstation), and a writer waits for another one only the busy time above. A
