@@ -393,6 +393,9 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
     return mejor;
   };
 
+  // A COMMIT or ROLLBACK of a script that began nothing ends a transaction its
+  // caller opened by hand, never a save held by a guard.
+  auto sinGuardia = [&] { return gCnn.TransactionLevel() > 0 && !Transaccion::Activa(gCnn); };
   bool huboSentencia = false;
   try {
     for (;;) {
@@ -410,10 +413,16 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
           transaccionScript_.reset();
           if (!confirmada)
             throw VbError(ado::err::E_FAIL_, Transaccion::TextoNadaGrabado(), QStringLiteral("DB_Dll"));
+        } else if (sinGuardia()) {
+          gCnn.CommitTrans();  // a transaction its caller began by hand
         }
       } else if (sentencia.compare(QStringLiteral("ROLLBACK"), Qt::CaseInsensitive) == 0) {
-        if (transaccionScript_) transaccionScript_->Deshacer();
-        transaccionScript_.reset();
+        if (transaccionScript_) {
+          transaccionScript_->Deshacer();
+          transaccionScript_.reset();
+        } else if (sinGuardia()) {
+          gCnn.RollbackTrans();
+        }
       } else {
         QString texto = ORACLE_Dicc(sentencia);
         QuitarSetNocount(texto);

@@ -123,7 +123,13 @@ void Transaccion::Deshacer() {
 void Transaccion::AgregarFila(ado::Recordset& rs, const std::function<void()>& llenar) {
   if (rs.EditMode() != ado::adEditAdd) {
     rs.AddNew();
-    llenar();
+    try {
+      llenar();
+    } catch (...) {
+      // A row left half filled must not be written by the retry.
+      rs.CancelUpdate();
+      throw;
+    }
   }
   rs.Update();
 }
