@@ -5,7 +5,9 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
+#include "data/BaseOcupada.h"
 #include "data/DB_DllSentencias.h"
+#include "data/Transaccion.h"
 #include "data/RegistroErrores.h"
 #include "platform/ado/ConnectionString.h"
 
@@ -197,9 +199,18 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
     try {
       if (paso == 4) {
         gMotor = MotorDeCadena(gConnString);
+        if (!ArchivoUtilizable(MuestraError)) {
+          gOpenFlag = false;
+          return;
+        }
         gCnn.SetCursorLocation(static_cast<ado::CursorLocation>(lCursor));
         AbrirConexion(gConnString);
         paso = 5;
+        if (MuestraError && gCnn.Mode() == ado::adModeRead)
+          MsgBox(QStringLiteral("La base de datos ") + gDBName.trimmed() +
+                     QStringLiteral(" es de solo lectura: puede consultarse, pero no se podrá grabar ningún "
+                                    "cambio."),
+                 vb::Exclamation, QStringLiteral("Base de datos de solo lectura"));
       }
       if (paso == 5) {
         if (!ValidaAdmin) {
@@ -228,6 +239,13 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
       return;
     } catch (...) {
       const VbError error = Procedimiento::ErrorActual();
+      // Another user's work holds the file: say so and let the user wait, never the
+      // connection error box.
+      if (MuestraError && paso == 4 && BaseOcupada::Es(error, gCnn)) {
+        if (BaseOcupada::Reintentar()) continue;
+        gOpenFlag = false;
+        return;
+      }
       const bool es3705 = error.Number() == ado::err::ObjectOpen;
       if (!MuestraError || gCnn.Errors().IsEmpty()) {
         if (es3705 && !reintentado3705) {
@@ -274,6 +292,22 @@ void DB_Dll::AbrirConexion(const QString& cadena) {
 bool DB_Dll::QGridConsulta(const QString& Sentencia, QString& CampoDevuelto1, const QString& gCnnString,
                            QString* CampoDevuelto2, QString* CampoDevuelto3) {
   return SelectorGrilla && SelectorGrilla(Sentencia, CampoDevuelto1, gCnnString, CampoDevuelto2, CampoDevuelto3);
+}
+
+bool DB_Dll::ArchivoUtilizable(bool avisar) const {
+  const ado::ConnectionTarget destino = ado::ResolveConnectionString(gConnString, QString(), QString());
+  if (destino.kind != ado::EngineKind::Sqlite || destino.sqlitePath == QLatin1String(":memory:")) return true;
+  const QFileInfo archivo(destino.sqlitePath);
+  // SQLite takes an empty file for an empty database: every table would then be
+  // missing, one raw error at a time.
+  if (!archivo.exists() || archivo.size() > 0) return true;
+  if (avisar)
+    MsgBox(QStringLiteral("El archivo de la base de datos ") + QDir::toNativeSeparators(archivo.absoluteFilePath()) +
+               QStringLiteral(" está vacío (0 bytes): no contiene los datos de la empresa.\r\n\r\n"
+                              "Recupérelo de una copia de seguridad, o bórrelo para que el programa cree uno "
+                              "nuevo."),
+           vb::Critical, QStringLiteral("Base de datos vacía"));
+  return false;
 }
 
 void DB_Dll::ReintentaConectar() {
@@ -375,7 +409,12 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, a
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
                             int CursorType, int LockType, long Options, bool ConvOracle) {
   auto informar = [&](const VbError& error, const QString& rutina) {
+    if (BaseOcupada::Es(error, gCnn)) return static_cast<int>(BaseOcupada::Reintentar() ? vb::Retry : vb::Abort);
     const bool perdida = error.Number() == ado::err::E_FAIL_ || error.Number() == ado::err::InvalidConnection;
+    // The server dropped the transaction with the connection: the save it held is
+    // lost and reconnecting cannot resume it, so it ends here (its guard says that
+    // nothing was saved) rather than going on outside any transaction.
+    const bool enTransaccion = Transaccion::Activa(gCnn);
     if (perdida && !gCnn.Errors().IsEmpty()) {
       ReintentaConectar();
       while (!gOpenFlag) {
@@ -391,6 +430,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
           return static_cast<int>(vb::Abort);  // only reached when ending was intercepted
         }
       }
+      if (enTransaccion) return static_cast<int>(vb::Abort);
     }
     return TratamientoErrores(error, vb::CajaError, rutina);
   };

@@ -16,6 +16,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class Transaccion;
 
 // What the connection dialog shows and hands back: the four boxes and the list index
 // of the platform choice (0 "SQL Server", 1 "ORACLE").
@@ -221,8 +224,15 @@ class DB_Dll {
   bool ExisteEnEsquema(ado::SchemaEnum esquema, const QStringList& restricciones, const QString& columna,
                        const QString& nombre);
   int MostrarErrorConexion();
+  // False (after saying why, when avisar) for an embedded file that cannot be the
+  // company's database: one of zero bytes.
+  bool ArchivoUtilizable(bool avisar) const;
   bool PedirParametros();
   QString OcultarClave(const QString& texto) const;
+
+  // The transaction an Oracle script began and has not ended yet: a batch may begin
+  // it in one call and commit it in the next.
+  std::unique_ptr<Transaccion> transaccionScript_;
 };
 
 // The program-wide data-access objects, created on first use.

@@ -2,6 +2,7 @@
 // dialect and the Oracle script runner. Every rewrite works outside string
 // literals, except the date rule, which reads the literals themselves.
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 
 #include "platform/ado/SqlText.h"
 #include "platform/util/ErroresIgnorados.h"
@@ -344,8 +345,10 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
     return mejor;
   };
 
+  // A COMMIT or ROLLBACK of a script that began nothing ends a transaction its
+  // caller opened by hand, never a save held by a guard.
+  auto sinGuardia = [&] { return gCnn.TransactionLevel() > 0 && !Transaccion::Activa(gCnn); };
   bool huboSentencia = false;
-  bool transaccionPropia = false;
   try {
     for (;;) {
       const int inicio = siguiente(s, 0);
@@ -355,14 +358,23 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
       const int fin = proximo < 0 ? s.size() : proximo;
       const QString sentencia = s.mid(inicio, fin - inicio).trimmed();
       if (sentencia.compare(QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
-        gCnn.BeginTrans();
-        transaccionPropia = true;
+        if (!transaccionScript_) transaccionScript_ = std::make_unique<Transaccion>(gCnn);
       } else if (sentencia.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
-        gCnn.CommitTrans();
-        transaccionPropia = false;
+        if (transaccionScript_) {
+          const bool confirmada = transaccionScript_->Confirmar();
+          transaccionScript_.reset();
+          if (!confirmada)
+            throw VbError(ado::err::E_FAIL_, Transaccion::TextoNadaGrabado(), QStringLiteral("DB_Dll"));
+        } else if (sinGuardia()) {
+          gCnn.CommitTrans();  // a transaction its caller began by hand
+        }
       } else if (sentencia.compare(QStringLiteral("ROLLBACK"), Qt::CaseInsensitive) == 0) {
-        gCnn.RollbackTrans();
-        transaccionPropia = false;
+        if (transaccionScript_) {
+          transaccionScript_->Deshacer();
+          transaccionScript_.reset();
+        } else if (sinGuardia()) {
+          gCnn.RollbackTrans();
+        }
       } else {
         QString texto = ORACLE_Dicc(sentencia);
         QuitarSetNocount(texto);
@@ -375,14 +387,12 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
       s = s.mid(fin);
     }
   } catch (...) {
-    // A script that fails never leaves open the transaction it began.
-    if (transaccionPropia) {
+    // A script that fails never leaves open the transaction it began, nor commits
+    // it later: the statements after the failure are not sent.
+    if (transaccionScript_) {
       const ado::Errors errores = gCnn.Errors();
-      try {
-        gCnn.RollbackTrans();
-      } catch (...) {
-        ErrorIgnorado(Q_FUNC_INFO);
-      }
+      transaccionScript_->Deshacer();
+      transaccionScript_.reset();
       gCnn.Errors() = errores;
     }
     throw;

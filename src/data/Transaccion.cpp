@@ -1,6 +1,9 @@
 #include "data/Transaccion.h"
 
+#include "data/BaseOcupada.h"
+
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 
@@ -47,13 +50,33 @@ Transaccion::~Transaccion() {
 }
 
 bool Transaccion::Paso(Procedimiento& p, const std::function<void()>& step) {
-  if (estado_->fallida || terminada_) return false;
+  if (estado_->fallida || terminada_ || Perdida()) return false;
   const bool antes = p.IgnorarTermina();
   p.SetIgnorarTermina(true);
-  const bool ok = p.Paso(step);
+  // A busy database has its own box; giving up there ends the save like Abort.
+  bool dejada = false;
+  const bool ok = p.Paso([&] { dejada = !BaseOcupada::Ejecutar(cn_, step); }) && !dejada;
   p.SetIgnorarTermina(antes);
   if (!ok) estado_->fallida = true;
-  return ok;
+  // A statement retried after the connection was reopened ran outside the
+  // transaction: what came before it is gone, so the save cannot go on.
+  return ok && !Perdida();
+}
+
+bool Transaccion::Perdida() {
+  // The engine ended the transaction by itself (a lost or reopened connection, a
+  // failure SQLite answers with a rollback): nothing before this point stands.
+  if (cn_.TransactionLevel() > 0) return false;
+  estado_->fallida = true;
+  return true;
+}
+
+std::unique_ptr<Transaccion> Transaccion::Abrir(ado::Connection& cn, Procedimiento& p) {
+  std::unique_ptr<Transaccion> t;
+  bool dejada = false;
+  if (!p.Paso([&] { dejada = !BaseOcupada::Ejecutar(cn, [&] { t = std::make_unique<Transaccion>(cn); }); }) || dejada)
+    return nullptr;
+  return t;
 }
 
 void Transaccion::Fallar() { estado_->fallida = true; }
@@ -64,9 +87,9 @@ bool Transaccion::Confirmar() {
   if (terminada_) return !estado_->fallida;
   if (!exterior_) {
     terminada_ = true;
-    return !estado_->fallida;
+    return !estado_->fallida && !Perdida();
   }
-  if (estado_->fallida) {
+  if (estado_->fallida || Perdida()) {
     Deshacer();
     return false;
   }
@@ -95,6 +118,20 @@ void Transaccion::Deshacer() {
     // A lost connection has already dropped the transaction on the server.
     qCWarning(lcTransaccion) << "ROLLBACK failed; the connection dropped the transaction";
   }
+}
+
+void Transaccion::AgregarFila(ado::Recordset& rs, const std::function<void()>& llenar) {
+  if (rs.EditMode() != ado::adEditAdd) {
+    rs.AddNew();
+    try {
+      llenar();
+    } catch (...) {
+      // A row left half filled must not be written by the retry.
+      rs.CancelUpdate();
+      throw;
+    }
+  }
+  rs.Update();
 }
 
 bool Transaccion::Activa(const ado::Connection& cn) { return !Abiertas().value(&cn).expired(); }

@@ -12,9 +12,10 @@
 // going on would store the save without the statement that failed.
 //
 //   Procedimiento p(QStringLiteral("Actualizar_Datos"));
-//   Transaccion t(gDB().gCnn);
-//   for (...) if (!t.Paso(p, [&] { cn.Execute(...); })) break;
-//   if (!t.Confirmar()) Transaccion::AvisarNadaGrabado(titulo);
+//   auto t = Transaccion::Abrir(gDB().gCnn, p);
+//   if (!t) return;
+//   for (...) if (!t->Paso(p, [&] { cn.Execute(...); })) break;
+//   if (!t->Confirmar()) Transaccion::AvisarNadaGrabado(titulo);
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ class Procedimiento;
 
 namespace ado {
 class Connection;
+class Recordset;
 }
 
 class Transaccion {
@@ -32,6 +34,10 @@ class Transaccion {
   ~Transaccion();
   Transaccion(const Transaccion&) = delete;
   Transaccion& operator=(const Transaccion&) = delete;
+
+  // Begins (or joins) under p's error contract, a busy database answered by its own
+  // box; null when the user gave up.
+  static std::unique_ptr<Transaccion> Abrir(ado::Connection& cn, Procedimiento& p);
 
   // Runs a step of the save under p's error contract; false once the save has
   // failed (the step failed and was not retried to success, or an earlier one did).
@@ -49,6 +55,11 @@ class Transaccion {
   // Rolls back now (outermost), or fails the outer transaction (inner).
   void Deshacer();
 
+  // Adds a row to an editable recordset, fills it and writes it. Run again after
+  // its INSERT failed (Retry), it writes the pending row again rather than adding a
+  // second one.
+  static void AgregarFila(ado::Recordset& rs, const std::function<void()>& llenar);
+
   // Whether a guard holds this connection's transaction.
   static bool Activa(const ado::Connection& cn);
 
@@ -61,6 +72,8 @@ class Transaccion {
   struct Estado;
 
  private:
+  bool Perdida();
+
   ado::Connection& cn_;
   std::shared_ptr<Estado> estado_;
   bool exterior_ = false;

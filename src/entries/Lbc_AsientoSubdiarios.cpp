@@ -4,6 +4,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
@@ -70,44 +71,22 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_
   ado::Recordset debe;
   ado::Recordset haber;
   ado::Recordset aux;
-  bool enTransaccion = false;
   bool conProgreso = false;
+  bool abortado = false;
   const QString tipo = Literal(vbrt::Trim(TipoSub));
   const QString titulo = (!EsArchivoLegal.IsEmpty() && !EsArchivoLegal.IsNull() && EsArchivoLegal.ToBool())
                              ? QStringLiteral("Archivo Legal de Información")
                              : QStringLiteral("Generando Reporte de Subdiarios");
-  auto abandonar = [&] {
-    // The user's earlier rows come back with the rollback.
-    if (enTransaccion) {
-      try {
-        db.gCnn.RollbackTrans();
-      } catch (...) {
-        ErrorIgnorado(Q_FUNC_INFO);
-      }
-    }
-    // A failed run must not leave the busy pointer on or the window up for good.
-    if (conProgreso) {
-      Utilidades::RelojDeArena(false);
-      Progreso::Terminar();
-    }
-    db.CierraRecordset(asientos);
-    db.CierraRecordset(debe);
-    db.CierraRecordset(haber);
-    db.CierraRecordset(aux);
-  };
-
-  p.Paso([&] {
-    db.gCnn.BeginTrans();
-    enTransaccion = true;
-  });
-  p.Paso([&] {
+  // The user's earlier rows are replaced as a unit: a run that fails or is stopped
+  // gives them back whole.
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(db.gCnn, p);
+  if (!t) return;
+  t->Paso(p, [&] {
     db.gCnn.Execute(QStringLiteral("DELETE FROM AUX_SUBDIARIOS WHERE LTRIM(RTRIM(USUARIO)) = ") +
                     Literal(vbrt::Trim(KTStuffContable::gUsuarioSesion)));
   });
-  p.Paso([&] {
-    if (vbrt::Trim(Fecha_Desde).isEmpty()) Fecha_Desde = QStringLiteral("01/01/1990");
-  });
-  p.Paso([&] {
+  if (vbrt::Trim(Fecha_Desde).isEmpty()) Fecha_Desde = QStringLiteral("01/01/1990");
+  t->Paso(p, [&] {
     db.AbrirRecordset(QStringLiteral("SELECT DISTINCT Periodo, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
                                      "WHERE LTRIM(RTRIM(TIPO_REG)) = ") +
                           tipo + QStringLiteral(" AND FECHA >= ") + Utilidades::FechaSQL(Fecha_Desde) +
@@ -115,27 +94,24 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_
                           QStringLiteral(" ORDER BY MES_OPERATIVO, [NUMERO ASIENTO]"),
                       asientos, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
   });
-  p.Paso([&] {
+  t->Paso(p, [&] {
     db.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_SUBDIARIOS"), aux, nullptr, ado::adOpenDynamic,
                       ado::adLockOptimistic, -1, true);
   });
-  if (p.Abandonado()) return abandonar();
 
   bool hayAsientos = false;
-  p.Paso([&] { hayAsientos = !asientos.Eof(); });
-  if (p.Abandonado()) return abandonar();
-  if (hayAsientos) {
+  t->Paso(p, [&] { hayAsientos = !asientos.Eof(); });
+  if (hayAsientos && !t->Fallida()) {
     Progreso::Abrir(titulo, true);
     Utilidades::RelojDeArena(true);
     conProgreso = true;
     bool cancelado = false;
-    bool abortado = false;
-    while (!abortado && !p.Abandonado()) {
+    while (!abortado && !t->Fallida()) {
       bool fin = false;
-      p.Paso([&] { fin = asientos.Eof(); });
-      if (fin || p.Abandonado()) break;
+      t->Paso(p, [&] { fin = asientos.Eof(); });
+      if (fin || t->Fallida()) break;
       Variant periodo, mes, numero;
-      p.Paso([&] {
+      t->Paso(p, [&] {
         periodo = asientos.Value(QStringLiteral("Periodo"));
         mes = asientos.Value(QStringLiteral("MES_OPERATIVO"));
         numero = asientos.Value(QStringLiteral("NUMERO ASIENTO"));
@@ -147,6 +123,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_
         Progreso::SetVisible(false);
         if (MsgBox(QStringLiteral("¿Realmente desea abortar el proceso?"), vb::YesNo + vb::Question) == vb::Yes) {
           abortado = true;
+          t->Fallar();
           break;
         }
         cancelado = false;
@@ -163,54 +140,54 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_
           QStringLiteral(" AND MES_OPERATIVO = ") + QString::number(Utilidades::NoNuloNum(mes).ToLong()) +
           QStringLiteral(" AND LTRIM(RTRIM(PERIODO)) = ") + Literal(vbrt::Trim(Utilidades::NoNuloTexto(periodo))) +
           QStringLiteral(" AND [DEBE-HABER] = ");
-      p.Paso([&] {
+      t->Paso(p, [&] {
         db.AbrirRecordset(condicion + QStringLiteral("'D' ORDER BY CUENTA"), debe, nullptr, ado::adOpenForwardOnly,
                           ado::adLockReadOnly, -1, true);
       });
-      p.Paso([&] { lineasD = LeerLineas(debe); });
-      p.Paso([&] {
+      t->Paso(p, [&] { lineasD = LeerLineas(debe); });
+      t->Paso(p, [&] {
         db.AbrirRecordset(condicion + QStringLiteral("'H' ORDER BY CUENTA"), haber, nullptr, ado::adOpenForwardOnly,
                           ado::adLockReadOnly, -1, true);
       });
-      p.Paso([&] { lineasH = LeerLineas(haber); });
+      t->Paso(p, [&] { lineasH = LeerLineas(haber); });
       // The longer side drives; debit drives on a tie. Lines pair by position only.
       const bool debeGuia = lineasD.size() >= lineasH.size();
       const std::vector<LineaSub>& guia = debeGuia ? lineasD : lineasH;
       const std::vector<LineaSub>& otro = debeGuia ? lineasH : lineasD;
-      for (std::size_t k = 0; k < guia.size() && !p.Abandonado(); ++k) {
-        p.Paso([&] {
-          const LineaSub& l = guia[k];
-          aux.AddNew();
-          aux(QStringLiteral("Usuario")) = KTStuffContable::gUsuarioSesion;
-          aux(QStringLiteral("Periodo")) = vbrt::Val(Utilidades::NoNuloTexto(l.periodo));
-          aux(QStringLiteral("Mes_Operativo")) = vbrt::Val(Utilidades::NoNuloTexto(l.mes));
-          aux(QStringLiteral("numero asiento")) = l.numero;
-          aux(QStringLiteral("fecha")) = debeGuia ? Utilidades::NoNulo(l.fecha)
-                                                  : Variant(vbrt::Format(l.fecha, QStringLiteral("dd/mm/yy")));
-          aux(QStringLiteral("TC")) = Utilidades::NoNulo(l.tc);
-          aux(QStringLiteral("Sucursal")) = Utilidades::NoNulo(l.sucursal);
-          aux(QStringLiteral("Numero")) = Utilidades::NoNulo(l.nro);
-          aux(QStringLiteral("letra")) = Utilidades::NoNulo(l.letra);
-          aux(QStringLiteral("Cabimporte")) = l.cabimporte;
-          aux(QStringLiteral("Concepto")) = Utilidades::NoNulo(l.detalle);
-          Lado(aux, l, debeGuia ? QStringLiteral("D") : QStringLiteral("H"));
-          if (k < otro.size()) Lado(aux, otro[k], debeGuia ? QStringLiteral("H") : QStringLiteral("D"));
-          aux.Update();
+      for (std::size_t k = 0; k < guia.size() && !t->Fallida(); ++k) {
+        t->Paso(p, [&] {
+          Transaccion::AgregarFila(aux, [&] {
+            const LineaSub& l = guia[k];
+            aux(QStringLiteral("Usuario")) = KTStuffContable::gUsuarioSesion;
+            aux(QStringLiteral("Periodo")) = vbrt::Val(Utilidades::NoNuloTexto(l.periodo));
+            aux(QStringLiteral("Mes_Operativo")) = vbrt::Val(Utilidades::NoNuloTexto(l.mes));
+            aux(QStringLiteral("numero asiento")) = l.numero;
+            aux(QStringLiteral("fecha")) = debeGuia ? Utilidades::NoNulo(l.fecha)
+                                                    : Variant(vbrt::Format(l.fecha, QStringLiteral("dd/mm/yy")));
+            aux(QStringLiteral("TC")) = Utilidades::NoNulo(l.tc);
+            aux(QStringLiteral("Sucursal")) = Utilidades::NoNulo(l.sucursal);
+            aux(QStringLiteral("Numero")) = Utilidades::NoNulo(l.nro);
+            aux(QStringLiteral("letra")) = Utilidades::NoNulo(l.letra);
+            aux(QStringLiteral("Cabimporte")) = l.cabimporte;
+            aux(QStringLiteral("Concepto")) = Utilidades::NoNulo(l.detalle);
+            Lado(aux, l, debeGuia ? QStringLiteral("D") : QStringLiteral("H"));
+            if (k < otro.size()) Lado(aux, otro[k], debeGuia ? QStringLiteral("H") : QStringLiteral("D"));
+          });
         });
       }
-      p.Paso([&] { asientos.MoveNext(); });
+      t->Paso(p, [&] { asientos.MoveNext(); });
     }
-    if (p.Abandonado()) return abandonar();
+  }
+  // A failed run must not leave the busy pointer on or the window up for good.
+  if (conProgreso) {
     Utilidades::RelojDeArena(false);
     Progreso::Terminar();
   }
-  p.Paso([&] {
-    db.gCnn.CommitTrans();
-    enTransaccion = false;
-  });
-  if (p.Abandonado()) return abandonar();
+  if (aux.IsOpen() && aux.EditMode() == ado::adEditAdd) aux.CancelUpdate();
   db.CierraRecordset(asientos);
   db.CierraRecordset(debe);
   db.CierraRecordset(haber);
   db.CierraRecordset(aux);
+  // A run the user stopped is undone without a further box: the user asked for it.
+  if (!t->Confirmar() && !abortado) Transaccion::AvisarNadaGrabado(titulo);
 }

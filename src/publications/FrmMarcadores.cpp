@@ -4,6 +4,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/Mensajes.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 
@@ -428,7 +430,6 @@ bool FrmMarcadores::Actualizar_Datos() {
 
   ado::Connection& cn = gDB().gCnn;
   bool reloj = false;
-  bool enTransaccion = false;
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [&](const VbError& e, const QString& r) {
     if (reloj) {
       Utilidades::RelojDeArena(false);
@@ -437,87 +438,70 @@ bool FrmMarcadores::Actualizar_Datos() {
     return Utilidades::InformarError(e, vb::CajaError, r);
   });
   ado::Recordset rsTot, rsDet;
-  p.Paso([&] {
-    cn.BeginTrans();
-    enTransaccion = true;
-  });
-  p.Paso([&] {
-    KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES"));
-    KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
-    // The statement runner keeps its failures to itself: old rows left beside the new
-    // ones would double the grouping, so the save stops here when any row remains.
-    ado::Recordset quedan;
-    quedan.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM AUX_TOTALES) + (SELECT COUNT(*) FROM "
-                               "AUX_TOTALES_DET) AS N"),
-                &cn);
-    const long n = quedan.Value(QStringLiteral("N")).ToDouble();
-    quedan.Close();
-    if (n != 0)
-      throw VbError(VbErr::Internal, QStringLiteral("No se pudo vaciar la agrupación guardada"),
-                    QStringLiteral("Actualizar_Datos"));
-  });
-  p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), rsTot, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
-    gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES_DET"), rsDet, nullptr, ado::adOpenDynamic,
-                         ado::adLockOptimistic);
-    if (!rsTot.IsOpen() || !rsDet.IsOpen())
-      throw VbError(VbErr::Internal, QStringLiteral("No se pudieron abrir las tablas de la agrupación"),
-                    QStringLiteral("Actualizar_Datos"));
-  });
-  p.Paso([&] {
-    Utilidades::RelojDeArena(true);
-    reloj = true;
-  });
-  const QList<QTreeWidgetItem*> nodos = NodosEnOrden();
-  for (QTreeWidgetItem* nodo : nodos) {
-    const QString clave = Clave(nodo);
-    if (Tipo(clave) != QLatin1Char('G')) continue;
-    p.Paso([&] {
-      rsTot.AddNew();
-      rsTot(QStringLiteral("DESCRIPCION")) =
-          Variant(Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|")));
-      rsTot.Update();
-    });
-    if (p.Abandonado()) break;
-  }
-  for (QTreeWidgetItem* nodo : nodos) {
-    if (p.Abandonado()) break;
-    QApplication::processEvents();
-    const QString clave = Clave(nodo);
-    if (Tipo(clave) != QLatin1Char('C')) continue;
-    QString grupo, codigo;
-    PartirClaveCuenta(clave, grupo, codigo);
-    p.Paso([&] {
-      const Currency saldo = lObtieneSaldoPeriodo(codigo);
-      rsDet.AddNew();
-      rsDet(QStringLiteral("NOMBRE_GRUPO")) = Variant(grupo);
-      rsDet(QStringLiteral("CUENTA")) = Variant(codigo);
-      rsDet(QStringLiteral("SALDO")) = Variant(saldo);
-      rsDet.Update();
-    });
-  }
-  if (reloj) Utilidades::RelojDeArena(false);
-  reloj = false;
-  gDB().CierraRecordset(rsTot);
-  gDB().CierraRecordset(rsDet);
   bool ok = false;
-  if (enTransaccion) {
-    if (p.Abandonado()) {
-      try {
-        cn.RollbackTrans();
-      } catch (...) {
-        ErrorIgnorado(Q_FUNC_INFO);
-      }
-    } else {
-      ok = p.Paso([&] { cn.CommitTrans(); });
-      if (!ok) {
-        try {
-          cn.RollbackTrans();
-        } catch (...) {
-          ErrorIgnorado(Q_FUNC_INFO);
-        }
-      }
+  if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
+    t->Paso(p, [&] {
+      KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES"));
+      KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
+      // The statement runner keeps its failures to itself: old rows left beside the
+      // new ones would double the grouping, so the save stops here when any remains.
+      ado::Recordset quedan;
+      quedan.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM AUX_TOTALES) + (SELECT COUNT(*) FROM "
+                                 "AUX_TOTALES_DET) AS N"),
+                  &cn);
+      const long n = quedan.Value(QStringLiteral("N")).ToDouble();
+      quedan.Close();
+      if (n != 0)
+        throw VbError(VbErr::Internal, QStringLiteral("No se pudo vaciar la agrupación guardada"),
+                      QStringLiteral("Actualizar_Datos"));
+    });
+    t->Paso(p, [&] {
+      gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), rsTot, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+      gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES_DET"), rsDet, nullptr, ado::adOpenDynamic,
+                           ado::adLockOptimistic);
+      if (!rsTot.IsOpen() || !rsDet.IsOpen())
+        throw VbError(VbErr::Internal, QStringLiteral("No se pudieron abrir las tablas de la agrupación"),
+                      QStringLiteral("Actualizar_Datos"));
+    });
+    if (!t->Fallida()) {
+      Utilidades::RelojDeArena(true);
+      reloj = true;
     }
+    const QList<QTreeWidgetItem*> nodos = NodosEnOrden();
+    for (QTreeWidgetItem* nodo : nodos) {
+      if (t->Fallida()) break;
+      const QString clave = Clave(nodo);
+      if (Tipo(clave) != QLatin1Char('G')) continue;
+      t->Paso(p, [&] {
+        Transaccion::AgregarFila(rsTot, [&] {
+          rsTot(QStringLiteral("DESCRIPCION")) =
+              Variant(Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|")));
+        });
+      });
+    }
+    for (QTreeWidgetItem* nodo : nodos) {
+      if (t->Fallida()) break;
+      QApplication::processEvents();
+      const QString clave = Clave(nodo);
+      if (Tipo(clave) != QLatin1Char('C')) continue;
+      QString grupo, codigo;
+      PartirClaveCuenta(clave, grupo, codigo);
+      t->Paso(p, [&] {
+        Transaccion::AgregarFila(rsDet, [&] {
+          rsDet(QStringLiteral("NOMBRE_GRUPO")) = Variant(grupo);
+          rsDet(QStringLiteral("CUENTA")) = Variant(codigo);
+          rsDet(QStringLiteral("SALDO")) = Variant(lObtieneSaldoPeriodo(codigo));
+        });
+      });
+    }
+    if (reloj) Utilidades::RelojDeArena(false);
+    reloj = false;
+    for (ado::Recordset* rs : {&rsTot, &rsDet})
+      if (rs->IsOpen() && rs->EditMode() == ado::adEditAdd) rs->CancelUpdate();
+    gDB().CierraRecordset(rsTot);
+    gDB().CierraRecordset(rsDet);
+    ok = t->Confirmar();
+    if (!ok) Transaccion::AvisarNadaGrabado(windowTitle());
   }
   frmTree_->setEnabled(true);
   frmCuenta_->setEnabled(true);
@@ -579,7 +563,8 @@ void FrmMarcadores::ArmarArbol() {
 
 void FrmMarcadores::CmdAceptar_Click() {
   if (guardando_) return;
-  Actualizar_Datos();
+  // A save that was undone keeps the tree as the user left it.
+  if (!Actualizar_Datos()) return;
   ArmarArbol();
   Asignar_Cuentas(cuentasAsignadas_);
 }

@@ -6,6 +6,7 @@
 #include "app/frmMenus.h"
 #include "app/frmmdi.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"
@@ -269,47 +270,33 @@ void frmPublicaciones::ActualizarDatos() {
   // "Omitir" cannot go on inside the rewrite: the rest would be stored without the row.
   p.SetIgnorarTermina(true);
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
-  bool enTransaccion = false;
-  p.Paso([&] {
-    cn.BeginTrans();
-    enTransaccion = true;
-  });
-  p.Paso([&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
+  if (!t) return;
+  t->Paso(p, [&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
   // Written through a recordset, so a value its column cannot take is told as such.
   ado::Recordset rs;
-  p.Paso([&] {
+  t->Paso(p, [&] {
     rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE 1 = 0"), &cn, ado::adOpenDynamic,
             ado::adLockOptimistic);
   });
-  for (int i = 0; i < lista_->topLevelItemCount() && !p.Abandonado() && rs.IsOpen(); ++i) {
+  for (int i = 0; i < lista_->topLevelItemCount() && !t->Fallida() && rs.IsOpen(); ++i) {
     const QTreeWidgetItem* fila = lista_->topLevelItem(i);
     if (fila->text(0).isEmpty()) continue;
-    p.Paso([&] {
-      rs.AddNew();
-      try {
+    t->Paso(p, [&] {
+      Transaccion::AgregarFila(rs, [&] {
         rs(QStringLiteral("Referencia")) = Variant(fila->text(0));
         rs(QStringLiteral("Archivo")) = Variant(fila->text(1));
         rs(QStringLiteral("Ejercicio")) = ejercicio;
-        rs.Update();
-      } catch (...) {
-        rs.CancelUpdate();  // a retry starts the row afresh
-        throw;
-      }
+      });
     });
   }
+  if (rs.IsOpen() && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
   if (rs.IsOpen()) rs.Close();
-  if (!enTransaccion) return;
-  bool confirmado = false;
-  if (!p.Abandonado()) confirmado = p.Paso([&] { cn.CommitTrans(); });
-  if (!confirmado) {
-    try {
-      cn.RollbackTrans();
-    } catch (...) {
-      ErrorIgnorado(Q_FUNC_INFO);
-    }
+  if (!t->Confirmar()) {
+    Transaccion::AvisarNadaGrabado(windowTitle());
+    // What could not be stored does not stay in the list as if it were.
+    RecargarLista();
   }
-  // What could not be stored does not stay in the list as if it were.
-  if (!confirmado) RecargarLista();
 }
 
 bool frmPublicaciones::EjercicioAdmite() {

@@ -17,6 +17,23 @@ class Consultas : public BaseDatosPrueba {
   }
 };
 
+namespace {
+// A database file with no tables: SQLite leaves a new file empty until something is
+// written, and an empty file is refused as a damaged company.
+void ArchivoSinTablas(const QString& path) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sin-tablas"));
+    db.setDatabaseName(path);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE T_TEMPORAL (A INT)"));
+    q.exec(QStringLiteral("DROP TABLE T_TEMPORAL"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("sin-tablas"));
+}
+}  // namespace
+
 TEST_F(Consultas, ReabrirUnRecordsetAbiertoLoCierraPrimero) {
   ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS ORDER BY CODIGO"), rs);
@@ -255,9 +272,7 @@ TEST_F(Esquema, ExisteTablaSinMirarMayusculasNiBlancos) {
 TEST_F(Esquema, UnaBaseVaciaNoTieneTablas) {
   QTemporaryDir otra;
   // An empty file is an empty SQLite database; a named file is never created.
-  QFile vacia(otra.filePath(QStringLiteral("vacia.db")));
-  ASSERT_TRUE(vacia.open(QIODevice::WriteOnly));
-  vacia.close();
+  ArchivoSinTablas(otra.filePath(QStringLiteral("vacia.db")));
   DB_Dll db;
   db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + otra.filePath(QStringLiteral("vacia.db")),
                      false, true);

@@ -195,6 +195,32 @@ TEST_F(ScriptOracle, UnLoteQueFallaDeshaceSuTransaccion) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+// A batch may begin its transaction in one call and end it in the next, as the
+// statement batches of the accounting services do; a failure in between leaves
+// nothing for the later COMMIT to store.
+TEST_F(ScriptOracle, UnaTransaccionEntreLlamadasQuedaEnteraONada) {
+  struct Caso {
+    const char* lote;
+    const char* fin;
+    int filasA;
+  } casos[] = {
+      {"BEGIN TRANSACTION\r\nDELETE FROM A\r\nINSERT INTO A VALUES (7)", "COMMIT TRANSACTION", 1},
+      {"BEGIN TRANSACTION\r\nDELETE FROM A\r\nINSERT INTO NO_EXISTE VALUES (1)", "COMMIT TRANSACTION", 2},
+      {"BEGIN TRANSACTION\r\nDELETE FROM A", "ROLLBACK TRANSACTION", 2},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.lote);
+    gDB().EjecutaConsultaSQL(QString::fromLatin1(c.lote));
+    gDB().EjecutaConsultaSQL(QString::fromLatin1(c.fin));
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+    EXPECT_EQ(Leer(QStringLiteral("SELECT COUNT(*) FROM A")).toInt(), c.filasA);
+    Sql(QStringLiteral("DELETE FROM A"));
+    Sql(QStringLiteral("INSERT INTO A VALUES (1)"));
+    Sql(QStringLiteral("INSERT INTO A VALUES (2)"));
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
 TEST_F(ScriptOracle, LasConsultasSeAbrenSobreLaReescrituraSalvoQueSeApague) {
   QString sql = QStringLiteral("SELECT ISNULL(X,0) AS V FROM [A] WHERE X = 2");
   ado::Recordset rs;

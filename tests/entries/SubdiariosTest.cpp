@@ -1,6 +1,8 @@
 // The subledger journal work table: debit beside credit, per user.
 #include "AsientosDemoFixture.h"
 
+#include "support/TodoONada.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -114,20 +116,18 @@ TEST_F(Subdiarios, SinAsientosBorraLasFilasYNoAvisa) {
 
 namespace {
 
-TEST_F(Subdiarios, UnErrorAlEscribirDeshaceLaCorridaYCierraLaTransaccion) {
-  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
-  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
-  QSqlQuery q(base->Db());
-  ASSERT_TRUE(q.exec("CREATE TRIGGER NoEscribir BEFORE INSERT ON AUX_SUBDIARIOS "
-                     "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END"));
-  mensajes.answers.enqueue(vb::Abort);
-  Generar();
-  ASSERT_FALSE(mensajes.shown.isEmpty());
-  EXPECT_TRUE(mensajes.shown.last().text.contains("GeneraAuxiliarSubdiarios"));
-  EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
-  // No transaction was left open on the shared connection.
-  EXPECT_NO_THROW(Cn().BeginTrans());
-  Cn().RollbackTrans();
+TEST_F(Subdiarios, UnaCorridaRechazadaAMitadQuedaEnteraONada) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z3", 1, 'H'}, {"Z4", 1, 'H'}}, 7);
+  TodoONada::Grabacion g;
+  g.preparar = [&] {
+    Sql("DELETE FROM AUX_SUBDIARIOS");
+    Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  };
+  g.grabar = [&] { Generar(); };
+  g.filas = [&] { return Filas(); };
+  g.anteriores = {"VIEJA/-/-/"};
+  g.completas = {"Z1/Z3/Cuenta Z1/7", "Z2/Z4/Cuenta Z2/7"};
+  TodoONada::Comprobar(Cn(), "AUX_SUBDIARIOS", 2, g, mensajes);
 }
 
 }  // namespace

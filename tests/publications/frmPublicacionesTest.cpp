@@ -4,13 +4,17 @@
 #include "app/CommonDialog.h"
 #include "app/frmMenus.h"
 #include "platform/toolbar/UtilTav.h"
+#include "data/Transaccion.h"
 #include "platform/ui/EntornoUi.h"
 #include "publications/FrmMarcadores.h"
+#include "schema/DemoEmpresa.h"
+#include "support/TodoONada.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -147,7 +151,9 @@ TEST_F(PublicacionesTest, AValueItsColumnCannotTakeShowsTheConversionBox) {
   KTStuffContable::gPeriodo = "20X5";  // no number for EJERCICIO
   f.UtilTav1_AccionBarra("GRABAR");
   KTStuffContable::gPeriodo = periodo;
-  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  // The conversion box, then the notice that nothing was saved.
+  ASSERT_EQ(mensajes_.shown.size(), 2) << Textos().join("\n").toStdString();
+  EXPECT_EQ(mensajes_.shown[1].text, Transaccion::TextoNadaGrabado());
   EXPECT_EQ(mensajes_.shown[0].title, "Error en conversion de datos");
   EXPECT_EQ(mensajes_.shown[0].text,
             "Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar numeros\r\n\r\n"
@@ -320,6 +326,83 @@ TEST_F(PublicacionesTest, MissingFileAndWidthOfLongestReferenceOfAnyYear) {
   EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM TA_PUBLICACIONES")[0][0], "1");
   EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), 1);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
+}
+
+// The rewrite and the account grouping save stand whole or not at all, whatever the
+// answer to a statement refused half way.
+TEST_F(PublicacionesTest, EachSaveIsWholeOrNothingWhateverTheAnswer) {
+  std::unique_ptr<frmPublicaciones> publicaciones;
+  std::unique_ptr<FrmMarcadores> marcadores;
+  auto texto = [&](const QString& sql) {
+    QStringList t;
+    for (const QStringList& fila : Filas(archivo_, sql)) t << fila.join(QLatin1Char('/'));
+    return t;
+  };
+  auto mover = [&](const QString& grupo, const QString& codigo) {
+    marcadores->TreeView1()->setCurrentItem(marcadores->Nodo(grupo));
+    const auto items = marcadores->lstCuentas()->findItems(codigo + " - ", Qt::MatchStartsWith);
+    ASSERT_EQ(items.size(), 1) << codigo.toStdString();
+    marcadores->lstCuentas()->setCurrentItem(items.first());
+    marcadores->lstCuentas_DblClick();
+  };
+  const QString periodo = KTStuffContable::gPeriodo.trimmed();
+  const QString caja = DemoEmpresa::cuentas::CajaCentral;
+  const QString banco = DemoEmpresa::cuentas::BancoNacion;
+  const QString capital = DemoEmpresa::cuentas::Capital;
+
+  struct Caso {
+    const char* nombre;
+    const char* tabla;
+    int enesima;
+    TodoONada::Grabacion grabacion;
+  };
+  const Caso casos[] = {
+      {"publications rewrite",
+       "TA_PUBLICACIONES",
+       2,
+       {[&] {
+          publicaciones.reset();
+          gDB().gCnn.Execute("DELETE FROM TA_PUBLICACIONES");
+          gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Vieja', 'v')",
+                             {Variant(periodo)});
+          publicaciones = std::make_unique<frmPublicaciones>();
+          QTreeWidget* lista = publicaciones->lstPublicaciones();
+          lista->clear();
+          for (const char* r : {"A", "B", "C"})
+            lista->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromLatin1(r), QStringLiteral("x.doc")}));
+        },
+        [&] { publicaciones->ActualizarDatos(); },
+        [&] { return texto("SELECT REFERENCIA FROM TA_PUBLICACIONES ORDER BY REFERENCIA"); },
+        {"Vieja"},
+        {"A", "B", "C"}}},
+      {"account grouping",
+       "AUX_TOTALES_DET",
+       2,
+       {[&] {
+          marcadores.reset();
+          gDB().gCnn.Execute("DELETE FROM AUX_TOTALES");
+          gDB().gCnn.Execute("DELETE FROM AUX_TOTALES_DET");
+          gDB().gCnn.Execute("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-VIEJO')");
+          gDB().gCnn.Execute("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-VIEJO', ?, 0)",
+                             {Variant(caja)});
+          marcadores = std::make_unique<FrmMarcadores>();
+          mensajes_.inputs << "Nuevo" << "";
+          marcadores->CmdAddGrupo_Click();
+          mover("G|02-Nuevo|", banco);
+          mover("G|02-Nuevo|", capital);
+        },
+        [&] { marcadores->CmdAceptar_Click(); },
+        [&] {
+          return texto("SELECT 'T', DESCRIPCION, '' FROM AUX_TOTALES UNION ALL "
+                       "SELECT 'D', NOMBRE_GRUPO, TRIM(CUENTA) FROM AUX_TOTALES_DET ORDER BY 1, 2, 3");
+        },
+        {"D/01-VIEJO/" + caja, "T/01-VIEJO/"},
+        {"D/01-VIEJO/" + caja, "D/02-Nuevo/" + banco, "D/02-Nuevo/" + capital, "T/01-VIEJO/", "T/02-Nuevo/"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TodoONada::Comprobar(gDB().gCnn, QString::fromLatin1(c.tabla), c.enesima, c.grabacion, mensajes_);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
 enum CursorType { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockType { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 enum CursorLocation { adUseServer = 2, adUseClient = 3 };
+enum ConnectMode { adModeUnknown = 0, adModeRead = 1, adModeWrite = 2, adModeReadWrite = 3 };
 enum EditMode { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
 enum SchemaEnum { adSchemaColumns = 4, adSchemaTables = 20 };
 
@@ -45,6 +46,8 @@ constexpr long DuplicateKey = 2627;
 constexpr long Truncation = 8152;
 constexpr long InvalidObject = 208;   // missing table
 constexpr long InvalidColumn = 207;
+constexpr long LockTimeout = 1222;    // another session holds the rows: the database is busy
+constexpr long ReadOnlyDatabase = 3906;
 }  // namespace native
 
 // One provider error, as Connection::Errors() keeps them.

@@ -185,6 +185,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
       db.setDatabaseName(path);
+      if (target.readOnly) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
       if (!db.open()) {
         const QString text = db.lastError().text();
         db = QSqlDatabase();
@@ -362,6 +363,9 @@ QString Connection::Provider() const {
   return d_->kind == EngineKind::Odbc ? QStringLiteral("MSDASQL") : QStringLiteral("SQLOLEDB");
 }
 EngineKind Connection::Kind() const { return d_->kind; }
+ConnectMode Connection::Mode() const {
+  return d_->open && d_->engine && d_->engine->ReadOnly() ? adModeRead : adModeUnknown;
+}
 
 QSqlDatabase& Connection::Database() {
   if (d_->engine) return d_->engine->Database();

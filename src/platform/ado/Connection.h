@@ -61,6 +61,9 @@ class Connection {
   CursorLocation GetCursorLocation() const;
   void SetCursorLocation(CursorLocation location);
   QString Provider() const;           // "SQLOLEDB", "OraOLEDB.Oracle.1", "MSDASQL", ...
+  // adModeRead when the database can only be read (asked so, or a file that cannot
+  // be written); adModeUnknown otherwise.
+  ConnectMode Mode() const;
   EngineKind Kind() const;
 
   // Runs a statement or a batch of statements. rowsAffected gets the rows the

@@ -154,6 +154,9 @@ ConnectionTarget ResolveConnectionString(const QString& text, const QString& use
     return t;
   }
 
+  const QString mode = Get(items, {"mode"}).trimmed();
+  t.readOnly = mode.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0 || mode == QLatin1String("1");
+
   // 3. a SQLite file named as the server
   const QString file = SqlitePathOf(t.server);
   if (!file.isEmpty()) {

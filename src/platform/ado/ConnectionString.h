@@ -36,6 +36,7 @@ struct ConnectionTarget {
   QString provider;
   QString sqlitePath;     // Sqlite
   bool embedded = false;  // the file named after the catalogue in EmbeddedFolder()
+  bool readOnly = false;  // "Mode=Read": the file is opened for reading only
   QString odbc;           // the ODBC connection string for the other kinds
   QString server;
   QString catalog;

@@ -125,6 +125,8 @@ class Engine {
   // Whether the transaction the engine had open is still open (SQLite ends it by
   // itself after some failures).
   virtual bool InTransaction() const { return true; }
+  // Whether the database refuses every write (opened for reading, or a read-only file).
+  virtual bool ReadOnly() const { return false; }
   // The longest a statement may run, in seconds; 0 for no limit. Engines that
   // cannot stop a running statement ignore it.
   virtual void SetCommandTimeout(int /*seconds*/) {}

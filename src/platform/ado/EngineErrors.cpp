@@ -40,8 +40,13 @@ Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, b
     set(err::ErrorsInCommand, 102, "42000");
   } else if (m.contains("query timeout expired")) {
     set(err::QueryTimeout, 0, "HYT00");
-  } else if (m.contains("database is locked") || m.contains("lock request time out")) {
-    set(err::E_FAIL_, 1222, "HYT00");
+  } else if (m.contains("database is locked") || m.contains("database table is locked") ||
+             m.contains("lock request time out")) {
+    // Another user's work holds the database: a wait that ran out, as a lock
+    // time-out is on a server, never a lost connection.
+    set(err::QueryTimeout, native::LockTimeout, "HYT00");
+  } else if (m.contains("readonly database") || m.contains("database is read-only")) {
+    set(err::ErrorsInCommand, native::ReadOnlyDatabase, "25000");
   } else if (m.contains("communication link") || m.contains("server failed") || m.contains("connection") ||
              m.contains("network") || m.contains("disk i/o") || m.contains("unable to open") ||
              m.contains("08s01")) {

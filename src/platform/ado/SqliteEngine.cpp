@@ -4,6 +4,7 @@
 
 #include "platform/ado/SqlText.h"
 #include "platform/ado/SqliteDialect.h"
+#include "platform/util/ErroresIgnorados.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -26,6 +27,8 @@ namespace ado {
 // SQLite through its own handle
 
 namespace {
+
+constexpr int kBusyWaitMs = 5000;
 
 bool ChangesRows(const QString& sql) {
   const QString k = SqlText::FirstKeyword(sql);
@@ -89,7 +92,12 @@ class SqliteEngine final : public Engine {
   // steps of a statement, and a statement past its deadline is interrupted.
   void SetCommandTimeout(int seconds) override {
     timeout_ = std::max(seconds, 0);
-    if (sqlite3* h = Handle()) sqlite3_progress_handler(h, timeout_ > 0 ? 10000 : 0, timeout_ > 0 ? &Expired : nullptr, this);
+    if (sqlite3* h = Handle()) {
+      sqlite3_progress_handler(h, timeout_ > 0 ? 10000 : 0, timeout_ > 0 ? &Expired : nullptr, this);
+      // A statement waits on another user's write lock at most kBusyWaitMs (the
+      // user is then told the database is busy), less under a shorter time-out.
+      sqlite3_busy_timeout(h, timeout_ > 0 ? std::min(timeout_ * 1000, kBusyWaitMs) : kBusyWaitMs);
+    }
   }
 
   sqlite3* Handle() const {
@@ -280,7 +288,10 @@ class SqliteEngine final : public Engine {
     }
   }
 
-  void Begin() override { Run(QStringLiteral("BEGIN"), {}); }
+  // The write lock is taken at the start: a second writer waits (then is told the
+  // database is busy) before it has done anything, and a transaction never finds,
+  // at its first write, that another one changed what it read.
+  void Begin() override { Run(ReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {}); }
   void Commit() override { Run(QStringLiteral("COMMIT"), {}); }
   void Rollback() override {
     if (sqlite3* h = Handle(); h && !sqlite3_get_autocommit(h)) Run(QStringLiteral("ROLLBACK"), {});
@@ -288,6 +299,10 @@ class SqliteEngine final : public Engine {
   bool InTransaction() const override {
     sqlite3* h = Handle();
     return h && !sqlite3_get_autocommit(h);
+  }
+  bool ReadOnly() const override {
+    sqlite3* h = Handle();
+    return h && sqlite3_db_readonly(h, "main") == 1;
   }
 
   QString Quote(const QString& name) const override {
@@ -381,7 +396,17 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   sqlite3* h = engine->Handle();
   if (h) {
     sqlite3_extended_result_codes(h, 0);
-    sqlite3_busy_timeout(h, 5000);
+    sqlite3_busy_timeout(h, kBusyWaitMs);
+  }
+  // Write-ahead log: readers never wait on a writer (a rebuild running on another
+  // workstation), and a writer waits for another one only the busy time above. A
+  // file that cannot switch (read-only) keeps its journal.
+  if (!path.isEmpty() && path != QLatin1String(":memory:")) {
+    try {
+      engine->Run(QStringLiteral("PRAGMA journal_mode = WAL"), {});
+    } catch (const EngineFailure&) {
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
   }
   SqliteDialect::Install(engine->Database());
   engine->Run(QStringLiteral("PRAGMA foreign_keys = ON"), {});

@@ -1,6 +1,7 @@
 #include "velmar/projection/VelmProyectado.h"
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <memory>
 
 using namespace GrillaProyeccion;
 
@@ -57,89 +59,53 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString nombre = Caja(pantalla.CajaNombre());
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
-  // Inside the transaction, Ignore cannot go on: the rest would be stored without the
-  // row that failed. It ends the save like Abort.
-  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& rutina) {
-    const int r = Utilidades::InformarError(e, vb::CajaError, rutina);
-    return r == vb::Ignore ? vb::Abort : r;
-  });
-  bool enTransaccion = false;
-  ado::Recordset rs;
-  // Commits only a whole save; anything less is rolled back, the user is told that
-  // nothing was saved and the screen keeps what was typed (HayError).
-  auto terminar = [&](bool confirmar, bool avisar = true) {
-    gDB().CierraRecordset(rs);
-    bool grabado = false;
-    if (enTransaccion) {
-      enTransaccion = false;
-      try {
-        if (confirmar) {
-          gDB().gCnn.CommitTrans();
-          grabado = true;
-        } else {
-          gDB().gCnn.RollbackTrans();
-        }
-      } catch (...) {
-        try {
-          gDB().gCnn.RollbackTrans();
-        } catch (...) {
-          ErrorIgnorado(Q_FUNC_INFO);
-        }
-        Procedimiento cierre(QStringLiteral("Actualizar_Datos"));
-        cierre.Paso([] { throw; });
-      }
-    }
-    if (!grabado && avisar) {
-      pantalla.HayError = true;
-      MsgBox(kNadaGrabado, vb::Information, QStringLiteral("Aviso al Operador"));
-    }
-  };
-
-  p.Paso([&] {
-    gDB().gCnn.BeginTrans();
-    enTransaccion = true;
-  });
-  if (p.Abandonado()) return terminar(false);
-
   if (pantalla.EsBaja) {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical,
                QStringLiteral("Aviso al operador")) != vb::Yes) {
       pantalla.HayError = true;
-      return terminar(false, false);
+      return;
     }
-    p.Paso([&] { BorrarFilas(nombre); });
-    return terminar(!p.Abandonado());
+  } else if (!pantalla.EsAlta && !pantalla.EsModificacion) {
+    return;
   }
-  if (!pantalla.EsAlta && !pantalla.EsModificacion) return terminar(false, false);
 
-  p.Paso([&] { BorrarFilas(nombre); });
-  p.Paso([&] {
-    // Opened empty: the rows are only appended.
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3, -1,
-                         true);
-  });
-  for (int i = 0; i < g->rowCount() && !p.Abandonado(); ++i) {
-    p.Paso([&] {
-      rs.AddNew();
-      rs(QStringLiteral("Nombre")) = Variant(nombre);
-      rs(QStringLiteral("Codigo_Velm")) = Variant(codigo);
-      rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
+  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
+  if (!t) {
+    pantalla.HayError = true;
+    return;
+  }
+  ado::Recordset rs;
+  t->Paso(p, [&] { BorrarFilas(nombre); });
+  if (!pantalla.EsBaja) {
+    t->Paso(p, [&] {
+      // Opened empty: the rows are only appended.
+      gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,
+                           -1, true);
+      if (rs.State() == ado::adStateClosed) t->Fallar();
     });
-    for (int j = 0; j < g->columnCount() && !p.Abandonado(); ++j) {
-      p.Paso([&] {
-        rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(vbrt::Trim(TextMatrix(g, i, j)));
-      });
-      QCoreApplication::processEvents();
-    }
-    p.Paso([&] {
+    for (int i = 0; i < g->rowCount() && !t->Fallida(); ++i) {
       g->setCurrentCell(i, 0);
       QCoreApplication::processEvents();
-      rs(QStringLiteral("Grupo")) = Variant(false);
-      if (Marcada(g, i, 0)) rs(QStringLiteral("Grupo")) = Variant(true);
-    });
-    p.Paso([&] { rs.Update(); });
+      // A row is one statement: the cells are only set in memory until Update.
+      t->Paso(p, [&] {
+        Transaccion::AgregarFila(rs, [&] {
+          rs(QStringLiteral("Nombre")) = Variant(nombre);
+          rs(QStringLiteral("Codigo_Velm")) = Variant(codigo);
+          rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
+          for (int j = 0; j < g->columnCount(); ++j)
+            rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(vbrt::Trim(TextMatrix(g, i, j)));
+          rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
+        });
+      });
+    }
   }
-  terminar(!p.Abandonado());
+  if (rs.State() != ado::adStateClosed && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
+  gDB().CierraRecordset(rs);
+  if (!t->Confirmar()) {
+    pantalla.HayError = true;
+    Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
+  }
 }
 
 void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {

@@ -1,6 +1,8 @@
 // Saved projections: save, reload, replace and delete under a name.
 #include "ModulosProyeccionFixture.h"
 
+#include "data/Transaccion.h"
+#include "support/TodoONada.h"
 #include "velmar/projection/VelmProyectado.h"
 
 using namespace GrillaProyeccion;
@@ -203,4 +205,29 @@ TEST_F(ModulosProyeccionGuardado, TheEndMonthIsBoundedByTheColumnsASavedProjecti
                 .value(0)
                 .value(0),
             "Total");
+}
+
+TEST_F(ModulosProyeccionGuardado, SavingAgainUnderTheNameIsWholeOrNothingWhateverTheAnswer) {
+  auto filas = [&] {
+    QStringList t;
+    for (const QStringList& f : Filas(archivo_, "SELECT COLUMNA1, COLUMNA2 FROM MA_VELM_PROYECTADO ORDER BY ID"))
+      t << f.join(QLatin1Char('/'));
+    return t;
+  };
+  TodoONada::Grabacion g;
+  g.preparar = [&] {
+    Sql("DELETE FROM MA_VELM_PROYECTADO");
+    Construir();
+    Grabar(QStringLiteral("P1"));
+    SetTextMatrix(Grilla(), 7, 1, QStringLiteral("999"));
+  };
+  g.grabar = [&] { Grabar(QStringLiteral("P1")); };
+  g.filas = filas;
+  g.preparar();
+  g.anteriores = filas();
+  g.grabar();
+  g.completas = filas();
+  ASSERT_EQ(g.completas.size(), 17);
+  ASSERT_NE(g.completas, g.anteriores);
+  TodoONada::Comprobar(gDB().gCnn, QStringLiteral("MA_VELM_PROYECTADO"), 5, g, mensajes_);
 }
