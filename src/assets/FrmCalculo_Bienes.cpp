@@ -6,6 +6,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "assets/ContabilizacionPlanilla.h"
 #include "assets/NumerosPlanilla.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/toolbar/UtilTav.h"
@@ -376,7 +377,34 @@ void FrmCalculo_Bienes::UtilTav1_AccionBarra(const QString& clave) {
   });
 }
 
-void FrmCalculo_Bienes::GrabarPlanilla() {}
+void FrmCalculo_Bienes::GrabarPlanilla() {
+  // One box checked as its confirm key checks it; false when refused.
+  auto valida = [this](int i) {
+    std::int16_t indice = static_cast<std::int16_t>(i);
+    Campo_Valida(indice, txtFields[i]);
+    return !HayError;
+  };
+  PantallaGrabar pantalla;
+  pantalla.ValidarCampos = [this, valida] {
+    for (int i = 0; i < txtFields.size(); ++i)
+      if (!valida(i)) return false;
+    return true;
+  };
+  pantalla.ValidarCuentaREI = [this, valida] {
+    const int i = Controles::IndiceCampo(QStringLiteral("CUENTAREI"), txtFields);
+    return i < 0 || valida(i);
+  };
+  pantalla.LeerCajas = [this] {
+    return CajasAsiento{Texto(QStringLiteral("CUENTAREI")), Texto(QStringLiteral("TC")),
+                        Texto(QStringLiteral("SUCURSAL")),  Texto(QStringLiteral("NUMERO")),
+                        Texto(QStringLiteral("LETRA")),     Texto(QStringLiteral("FECHA"))};
+  };
+  pantalla.PonerNumero = [this](const QString& numero) { SetTexto(QStringLiteral("NUMERO"), numero); };
+  // The voucher-type check may build the sheets on the way (GRABAR from Idle): the
+  // posting reads the file name as it stands after the checks.
+  if (ContabilizacionPlanilla::Grabar(Planilla.ArchivoPlanillas, pantalla, Asiento(), Grabando, HayError))
+    Inicializa();
+}
 
 void FrmCalculo_Bienes::CmdAnterior_Click() {
   const int pagina = static_cast<int>(vbrt::Val(lblPagina->text()));

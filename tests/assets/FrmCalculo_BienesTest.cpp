@@ -157,8 +157,8 @@ TEST_F(FrmCalculo_BienesTest, ToolbarButtonsOfBothStates) {
   EXPECT_EQ(estado(), "010100");
   for (int i = 0; i <= 3; ++i) EXPECT_FALSE(Campo(i)->isEnabled()) << i;
   EXPECT_TRUE(frm_->FrmCab->isEnabled() && frm_->FrmDetalle->isEnabled());
-  // BORRAR, REPORTE and GRABAR (for now) change nothing.
-  for (const char* clave : {"BORRAR", "REPORTE", "GRABAR"}) frm_->UtilTav1_AccionBarra(clave);
+  // BORRAR and REPORTE change nothing.
+  for (const char* clave : {"BORRAR", "REPORTE"}) frm_->UtilTav1_AccionBarra(clave);
   EXPECT_EQ(estado(), "010100");
   EXPECT_FALSE(Grilla()->rowCount() == 0);
   frm_->UtilTav1_AccionBarra("cancelar");

@@ -1,0 +1,76 @@
+// "GRABAR" on the calculation-sheet screen: the sheets of the demo company posted
+// and the screen back to idle; a journal line the database refuses leaves nothing
+// posted and the sheets loaded.
+#include "CalculoFixture.h"
+
+#include "platform/toolbar/UtilTav.h"
+
+namespace {
+
+class GrabarTest : public CalculoFixture {
+ protected:
+  // The sheets built, the voucher type and the R.E.I. account given.
+  void Preparar() {
+    ArmarDemo();
+    ASSERT_GT(frm_->Planilla.CantidadPlanillas, 0);
+    Campo(4)->setText(QString::fromLatin1(DemoEmpresa::cuentas::CajaCentral));
+    Campo(5)->setText(QStringLiteral("AS"));
+  }
+
+  // Row counts of what a posting writes, and the voucher counters.
+  QList<QStringList> Estado() {
+    return Filas(archivo_,
+                 "SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM CONTROL_MV_CALCULO), "
+                 "(SELECT COUNT(*) FROM MV_CALCULO_BIENES), (SELECT GROUP_CONCAT(A_ULTIMO_NRO || '/' || "
+                 "B_ULTIMO_NRO || '/' || X_ULTIMO_NRO) FROM TA_COMPROBANTES)");
+  }
+
+  bool Cargadas() {
+    return Grilla()->rowCount() > 0 && !Campo(0)->isEnabled() && frm_->UtilTav1->HabilitaGrabar();
+  }
+};
+
+TEST_F(GrabarTest, PostsTheSheetsAndReturnsToIdleWithTheSettingsVoucherType) {
+  Preparar();
+  const QList<QStringList> antes = Estado();
+  mensajes_.answers.enqueue(vb::OK);
+  frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));
+
+  ASSERT_FALSE(frm_->HayError) << Textos().join('|').toStdString();
+  const QList<QStringList> despues = Estado();
+  EXPECT_GT(despues[0][0].toInt(), antes[0][0].toInt());
+  EXPECT_GT(despues[0][1].toInt(), antes[0][1].toInt());
+  EXPECT_GT(despues[0][2].toInt(), antes[0][2].toInt());
+  // Idle again: no rows, the range open, the voucher type of the settings proposed.
+  EXPECT_FALSE(frm_->Grabando);
+  EXPECT_EQ(Grilla()->rowCount(), 0);
+  EXPECT_TRUE(Campo(0)->isEnabled());
+  EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());
+  EXPECT_TRUE(Campo(4)->text().isEmpty());
+  EXPECT_EQ(Campo(5)->text(), "AS");
+}
+
+TEST_F(GrabarTest, AJournalLineRefusedAndAbortedPostsNothingAndKeepsTheSheets) {
+  Preparar();
+  OtraConexion(archivo_, [](QSqlDatabase& db) {
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.SECUENCIA = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+  });
+  const QList<QStringList> antes = Estado();
+  const QString archivo = frm_->Planilla.ArchivoPlanillas;
+  mensajes_.answers.enqueue(vb::OK);
+  mensajes_.answers.enqueue(vb::Abort);
+  frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));
+
+  EXPECT_TRUE(frm_->HayError);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_TRUE(mensajes_.LastText().contains("No se realizó ningún asiento")) << Textos().join('|').toStdString();
+  EXPECT_TRUE(Cargadas());
+  EXPECT_TRUE(frm_->Grabando);
+  EXPECT_EQ(frm_->Planilla.ArchivoPlanillas, archivo);
+  EXPECT_EQ(Campo(4)->text(), DemoEmpresa::cuentas::CajaCentral);
+}
+
+}  // namespace
