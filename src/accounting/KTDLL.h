@@ -203,6 +203,20 @@ class KTDLL {
                            const QString& Moneda = QString(), bool CtaPorVto = false, bool CtaPorAplicacion = false,
                            const QString& lIn = QString());
 
+  // Rebuilds the AUX_SALDOSMENSUALES rows of gUsuarioLogeado for the adjustable
+  // accounts (neither fixed assets nor their accumulated depreciation): an opening
+  // row of the active fiscal year, or a zero row, then one row per month of the
+  // range ("mm/yyyy", both included). Ajustado restates each month's net to the
+  // closing month of the active fiscal year. The rows are written as one unit; a
+  // stop (missing index, error) leaves none. Errors go to the error dialog as
+  // "GeneraAuxiliarSaldosMensuales".
+  void GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado);
+  // The inflation index of an adjustable account for a year and month (texts of
+  // whole numbers), from the series its INDICE names; 0 when there is none. Existe,
+  // when given, tells whether a value was found (an index stored as 0 is found).
+  double PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes,
+                          bool* Existe = nullptr);
+
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }
 
