@@ -203,6 +203,11 @@ class KTDLL {
                            const QString& Moneda = QString(), bool CtaPorVto = false, bool CtaPorAplicacion = false,
                            const QString& lIn = QString());
 
+  // Fills AUX_SUBDIARIOS with the rows of gUsuarioLogeado for the subledger TipoSub,
+  // as Lbc_Asiento's method of the same name does for the session's user.
+  void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
+                                const Variant& EsArchivoLegal = Variant());
+
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }
 

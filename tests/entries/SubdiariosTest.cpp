@@ -1,6 +1,8 @@
 // The subledger journal work table: debit beside credit, per user.
 #include "AsientosDemoFixture.h"
 
+#include "accounting/KTDLL.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -16,11 +18,12 @@ class Subdiarios : public AsientosDemoFixture {
     KTStuffContable::gUsuarioSesion = QStringLiteral("ana ");
   }
 
-  int Asiento(const QDate& fecha, std::initializer_list<Linea> lineas, int numero, const QString& tipo = "VT") {
+  int Asiento(const QDate& fecha, std::initializer_list<Linea> lineas, int numero, const QString& tipo = "VT",
+              const QString& periodo = "2025") {
     fixtures::OpcionesAsiento o;
     o.tipoReg = tipo;
     o.numero = numero;
-    o.periodo = "2025";
+    o.periodo = periodo;
     return fixtures::AgregarAsiento(Cn(), fecha, lineas, o);
   }
 
@@ -56,7 +59,11 @@ TEST_F(Subdiarios, ElLadoConMasLineasGuiaYLasLineasSeAparejanPorPosicion) {
       {"una al debe, tres al haber",
        {{"Z4", 3, 'D'}, {"Z3", 1, 'H'}, {"Z1", 1, 'H'}, {"Z2", 1, 'H'}},
        {"Z4/Z1/Cuenta Z4/901", "-/Z2/-/901", "-/Z3/-/901"}},
+      {"una al debe, dos al haber",
+       {{"Z4", 2, 'D'}, {"Z3", 1, 'H'}, {"Z1", 1, 'H'}},
+       {"Z4/Z1/Cuenta Z4/901", "-/Z3/-/901"}},
       {"dos y dos", {{"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z3", 1, 'H'}, {"Z4", 1, 'H'}}, {"Z1/Z3/Cuenta Z1/901", "Z2/Z4/Cuenta Z2/901"}},
+      {"solo haber", {{"Z2", 1, 'H'}, {"Z1", 1, 'H'}}, {"-/Z1/-/901", "-/Z2/-/901"}},
       {"ni debe ni haber", {{"Z1", 1, 'X'}, {"Z2", 1, 'Y'}}, {}},
   };
   for (const auto& c : casos) {
@@ -68,13 +75,39 @@ TEST_F(Subdiarios, ElLadoConMasLineasGuiaYLasLineasSeAparejanPorPosicion) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+TEST_F(Subdiarios, LasLineasDeUnaCuentaSiguenSuSecuencia) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 3, 'H'}, {"Z1", 2, 'D'}, {"Z3", 4, 'H'}}, 8);
+  Sql("UPDATE MV_ASIENTOS SET SECUENCIA = 10 - SECUENCIA");
+  Generar();
+  QSqlQuery q(base->Db());
+  q.exec("SELECT cuenta_D, importe_D, cuenta_H, importe_H FROM AUX_SUBDIARIOS ORDER BY ID");
+  QStringList filas;
+  while (q.next())
+    filas << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toString()).arg(q.value(3).toInt());
+  EXPECT_EQ(filas, (QStringList{"Z1 2 Z2 3", "Z1 1 Z3 4"}));
+}
+
+TEST_F(Subdiarios, LineasFueraDelRangoYEjerciciosConElMismoMesYNumero) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 901);
+  Asiento(QDate(2024, 3, 10), {{"Z3", 1, 'D'}, {"Z4", 1, 'H'}}, 901, "VT", "2024");
+  Generar();
+  EXPECT_EQ(Filas(), (QStringList{"Z1/Z2/Cuenta Z1/901"}));
+  // One line of the 2024 entry inside the range brings the whole entry, its line
+  // outside the range included, apart from the 2025 one.
+  Sql("UPDATE MV_ASIENTOS SET FECHA = (SELECT FECHA FROM MV_ASIENTOS WHERE CUENTA = 'Z1') WHERE CUENTA = 'Z3'");
+  Generar();
+  EXPECT_EQ(Filas(), (QStringList{"Z3/Z4/Cuenta Z3/901", "Z1/Z2/Cuenta Z1/901"}));
+}
+
 TEST_F(Subdiarios, ColumnasComunesDeLaLineaGuia) {
-  // Credit drives here: the date goes as "dd/mm/yy" text, which the date column keeps
-  // as the same day.
+  // Credit drives here: its rows store the line's date as a date, as debit-driven
+  // rows do.
   Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}, {"Z3", 1, 'H'}}, 5);
   Generar();
   EXPECT_EQ(Leer("SELECT COUNT(*) FROM AUX_SUBDIARIOS").toInt(), 2);
   EXPECT_TRUE(Leer("SELECT fecha FROM AUX_SUBDIARIOS").toString().startsWith("2025-03-10"));
+  EXPECT_EQ(Leer("SELECT COUNT(*) FROM AUX_SUBDIARIOS WHERE fecha = "
+                 "(SELECT FECHA FROM MV_ASIENTOS WHERE CUENTA = 'Z1')").toInt(), 2);
   EXPECT_EQ(Leer("SELECT Usuario FROM AUX_SUBDIARIOS").toString(), "ana ");
   EXPECT_EQ(Leer("SELECT Periodo FROM AUX_SUBDIARIOS").toInt(), 2025);
   EXPECT_EQ(Leer("SELECT Mes_Operativo FROM AUX_SUBDIARIOS").toInt(), 3);
@@ -123,11 +156,41 @@ TEST_F(Subdiarios, UnErrorAlEscribirDeshaceLaCorridaYCierraLaTransaccion) {
   mensajes.answers.enqueue(vb::Abort);
   Generar();
   ASSERT_FALSE(mensajes.shown.isEmpty());
-  EXPECT_TRUE(mensajes.shown.last().text.contains("GeneraAuxiliarSubdiarios"));
+  EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios"));
   EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
   // No transaction was left open on the shared connection.
   EXPECT_NO_THROW(Cn().BeginTrans());
   Cn().RollbackTrans();
+}
+
+TEST_F(Subdiarios, UnBorradoRechazadoSeInformaYNoSeAgreganFilasALasViejas) {
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
+  QSqlQuery q(base->Db());
+  ASSERT_TRUE(q.exec("CREATE TRIGGER NoBorrar BEFORE DELETE ON AUX_SUBDIARIOS "
+                     "BEGIN SELECT RAISE(ABORT, 'bloqueada'); END"));
+  for (int respuesta : {int(vb::Ignore), int(vb::Abort)}) {
+    mensajes.shown.clear();
+    mensajes.answers.enqueue(respuesta);
+    Generar();
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios"));
+    EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
+    EXPECT_NO_THROW(Cn().BeginTrans());
+    Cn().RollbackTrans();
+  }
+}
+
+TEST_F(Subdiarios, KTDLLEscribeParaSuUsuario) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  KTDLL k;
+  k.gUsuarioLogeado = QStringLiteral("luis");
+  QString desde = "01/01/2025";
+  QString hasta = "31/12/2025";
+  k.GeneraAuxiliarSubdiarios(desde, hasta, "VT");
+  EXPECT_EQ(Filas("luis"), (QStringList{"Z1/Z2/Cuenta Z1/7"}));
+  EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
 }
 
 }  // namespace
