@@ -147,38 +147,26 @@ TEST_F(Subdiarios, SinAsientosBorraLasFilasYNoAvisa) {
 
 namespace {
 
-TEST_F(Subdiarios, UnErrorAlEscribirDeshaceLaCorridaYCierraLaTransaccion) {
+TEST_F(Subdiarios, UnErrorAlBorrarOEscribirDeshaceLaCorridaYCierraLaTransaccion) {
   Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
   Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
-  QSqlQuery q(base->Db());
-  ASSERT_TRUE(q.exec("CREATE TRIGGER NoEscribir BEFORE INSERT ON AUX_SUBDIARIOS "
-                     "BEGIN SELECT RAISE(ABORT, 'sin lugar'); END"));
-  mensajes.answers.enqueue(vb::Abort);
-  Generar();
-  ASSERT_FALSE(mensajes.shown.isEmpty());
-  EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios"));
-  EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
-  // No transaction was left open on the shared connection.
-  EXPECT_NO_THROW(Cn().BeginTrans());
-  Cn().RollbackTrans();
-}
-
-TEST_F(Subdiarios, UnBorradoRechazadoSeInformaYNoSeAgreganFilasALasViejas) {
-  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
-  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
-  QSqlQuery q(base->Db());
-  ASSERT_TRUE(q.exec("CREATE TRIGGER NoBorrar BEFORE DELETE ON AUX_SUBDIARIOS "
-                     "BEGIN SELECT RAISE(ABORT, 'bloqueada'); END"));
-  for (int respuesta : {int(vb::Ignore), int(vb::Abort)}) {
-    mensajes.shown.clear();
-    mensajes.answers.enqueue(respuesta);
-    Generar();
-    ASSERT_FALSE(mensajes.shown.isEmpty());
-    EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios"));
-    EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
-    EXPECT_NO_THROW(Cn().BeginTrans());
-    Cn().RollbackTrans();
-  }
+  // A refused delete must not leave the new rows appended to the old ones.
+  for (const char* momento : {"INSERT", "DELETE"})
+    for (int respuesta : {int(vb::Ignore), int(vb::Abort)}) {
+      QSqlQuery q(base->Db());
+      q.exec("DROP TRIGGER IF EXISTS Rechazo");
+      ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER Rechazo BEFORE %1 ON AUX_SUBDIARIOS "
+                                        "BEGIN SELECT RAISE(ABORT, 'rechazado'); END").arg(momento)));
+      mensajes.shown.clear();
+      mensajes.answers.enqueue(respuesta);
+      Generar();
+      ASSERT_FALSE(mensajes.shown.isEmpty()) << momento;
+      EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios")) << momento;
+      EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"})) << momento;
+      // No transaction was left open on the shared connection.
+      EXPECT_NO_THROW(Cn().BeginTrans());
+      Cn().RollbackTrans();
+    }
 }
 
 TEST_F(Subdiarios, KTDLLEscribeParaSuUsuario) {
