@@ -82,3 +82,22 @@ CREATE TABLE AUX_SALDOSMENSUALES (
   Diferencia    MONEY DEFAULT NULL
 );
 CREATE INDEX IX_AUX_SALDOSMENSUALES_USUARIO ON AUX_SALDOSMENSUALES (Usuario);
+-- One row per journal line and cost centre, kept by the suite; this program only
+-- reads it, by cost centre and fiscal year.
+CREATE TABLE IF NOT EXISTS MV_ASIENTOSCCOSTO (
+  ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+  CCOSTO           VARCHAR(4)   COLLATE TEXTO,
+  PERIODO          VARCHAR(4)   COLLATE TEXTO,
+  CUENTA           VARCHAR(20)  COLLATE TEXTO,
+  FECHA            DATETIME TEXT COLLATE FECHA,
+  "NUMERO ASIENTO" INT,
+  Secuencia        INT,
+  Tipo_Reg         CHAR(4)      COLLATE TEXTO,
+  Mes_Operativo    INT,
+  "DEBE-HABER"     CHAR(1)      COLLATE TEXTO,
+  IMPORTE          MONEY
+);
+CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA);
+
+-- Each run deletes and writes one user's subledger rows.
+CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (Usuario);

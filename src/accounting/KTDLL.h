@@ -216,6 +216,10 @@ class KTDLL {
   // when given, tells whether a value was found (an index stored as 0 is found).
   double PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes,
                           bool* Existe = nullptr);
+  // Fills AUX_SUBDIARIOS with the rows of gUsuarioLogeado for the subledger TipoSub,
+  // as Lbc_Asiento's method of the same name does for the session's user.
+  void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
+                                const Variant& EsArchivoLegal = Variant());
 
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }

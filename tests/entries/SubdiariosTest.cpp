@@ -2,6 +2,7 @@
 #include "AsientosDemoFixture.h"
 
 #include "support/TodoONada.h"
+#include "accounting/KTDLL.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,11 +19,12 @@ class Subdiarios : public AsientosDemoFixture {
     KTStuffContable::gUsuarioSesion = QStringLiteral("ana ");
   }
 
-  int Asiento(const QDate& fecha, std::initializer_list<Linea> lineas, int numero, const QString& tipo = "VT") {
+  int Asiento(const QDate& fecha, std::initializer_list<Linea> lineas, int numero, const QString& tipo = "VT",
+              const QString& periodo = "2025") {
     fixtures::OpcionesAsiento o;
     o.tipoReg = tipo;
     o.numero = numero;
-    o.periodo = "2025";
+    o.periodo = periodo;
     return fixtures::AgregarAsiento(Cn(), fecha, lineas, o);
   }
 
@@ -58,7 +60,11 @@ TEST_F(Subdiarios, ElLadoConMasLineasGuiaYLasLineasSeAparejanPorPosicion) {
       {"una al debe, tres al haber",
        {{"Z4", 3, 'D'}, {"Z3", 1, 'H'}, {"Z1", 1, 'H'}, {"Z2", 1, 'H'}},
        {"Z4/Z1/Cuenta Z4/901", "-/Z2/-/901", "-/Z3/-/901"}},
+      {"una al debe, dos al haber",
+       {{"Z4", 2, 'D'}, {"Z3", 1, 'H'}, {"Z1", 1, 'H'}},
+       {"Z4/Z1/Cuenta Z4/901", "-/Z3/-/901"}},
       {"dos y dos", {{"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z3", 1, 'H'}, {"Z4", 1, 'H'}}, {"Z1/Z3/Cuenta Z1/901", "Z2/Z4/Cuenta Z2/901"}},
+      {"solo haber", {{"Z2", 1, 'H'}, {"Z1", 1, 'H'}}, {"-/Z1/-/901", "-/Z2/-/901"}},
       {"ni debe ni haber", {{"Z1", 1, 'X'}, {"Z2", 1, 'Y'}}, {}},
   };
   for (const auto& c : casos) {
@@ -70,13 +76,39 @@ TEST_F(Subdiarios, ElLadoConMasLineasGuiaYLasLineasSeAparejanPorPosicion) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+TEST_F(Subdiarios, LasLineasDeUnaCuentaSiguenSuSecuencia) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 3, 'H'}, {"Z1", 2, 'D'}, {"Z3", 4, 'H'}}, 8);
+  Sql("UPDATE MV_ASIENTOS SET SECUENCIA = 10 - SECUENCIA");
+  Generar();
+  QSqlQuery q(base->Db());
+  q.exec("SELECT cuenta_D, importe_D, cuenta_H, importe_H FROM AUX_SUBDIARIOS ORDER BY ID");
+  QStringList filas;
+  while (q.next())
+    filas << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toString()).arg(q.value(3).toInt());
+  EXPECT_EQ(filas, (QStringList{"Z1 2 Z2 3", "Z1 1 Z3 4"}));
+}
+
+TEST_F(Subdiarios, LineasFueraDelRangoYEjerciciosConElMismoMesYNumero) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 901);
+  Asiento(QDate(2024, 3, 10), {{"Z3", 1, 'D'}, {"Z4", 1, 'H'}}, 901, "VT", "2024");
+  Generar();
+  EXPECT_EQ(Filas(), (QStringList{"Z1/Z2/Cuenta Z1/901"}));
+  // One line of the 2024 entry inside the range brings the whole entry, its line
+  // outside the range included, apart from the 2025 one.
+  Sql("UPDATE MV_ASIENTOS SET FECHA = (SELECT FECHA FROM MV_ASIENTOS WHERE CUENTA = 'Z1') WHERE CUENTA = 'Z3'");
+  Generar();
+  EXPECT_EQ(Filas(), (QStringList{"Z3/Z4/Cuenta Z3/901", "Z1/Z2/Cuenta Z1/901"}));
+}
+
 TEST_F(Subdiarios, ColumnasComunesDeLaLineaGuia) {
-  // Credit drives here: the date goes as "dd/mm/yy" text, which the date column keeps
-  // as the same day.
+  // Credit drives here: its rows store the line's date as a date, as debit-driven
+  // rows do.
   Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}, {"Z3", 1, 'H'}}, 5);
   Generar();
   EXPECT_EQ(Leer("SELECT COUNT(*) FROM AUX_SUBDIARIOS").toInt(), 2);
   EXPECT_TRUE(Leer("SELECT fecha FROM AUX_SUBDIARIOS").toString().startsWith("2025-03-10"));
+  EXPECT_EQ(Leer("SELECT COUNT(*) FROM AUX_SUBDIARIOS WHERE fecha = "
+                 "(SELECT FECHA FROM MV_ASIENTOS WHERE CUENTA = 'Z1')").toInt(), 2);
   EXPECT_EQ(Leer("SELECT Usuario FROM AUX_SUBDIARIOS").toString(), "ana ");
   EXPECT_EQ(Leer("SELECT Periodo FROM AUX_SUBDIARIOS").toInt(), 2025);
   EXPECT_EQ(Leer("SELECT Mes_Operativo FROM AUX_SUBDIARIOS").toInt(), 3);
@@ -128,6 +160,40 @@ TEST_F(Subdiarios, UnaCorridaRechazadaAMitadQuedaEnteraONada) {
   g.anteriores = {"VIEJA/-/-/"};
   g.completas = {"Z1/Z3/Cuenta Z1/7", "Z2/Z4/Cuenta Z2/7"};
   TodoONada::Comprobar(Cn(), "AUX_SUBDIARIOS", 2, g, mensajes);
+}
+
+TEST_F(Subdiarios, UnErrorAlBorrarOEscribirDeshaceLaCorridaYCierraLaTransaccion) {
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
+  // A refused delete must not leave the new rows appended to the old ones.
+  for (const char* momento : {"INSERT", "DELETE"})
+    for (int respuesta : {int(vb::Ignore), int(vb::Abort)}) {
+      QSqlQuery q(base->Db());
+      q.exec("DROP TRIGGER IF EXISTS Rechazo");
+      ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER Rechazo BEFORE %1 ON AUX_SUBDIARIOS "
+                                        "BEGIN SELECT RAISE(ABORT, 'rechazado'); END").arg(momento)));
+      mensajes.shown.clear();
+      mensajes.answers.enqueue(respuesta);
+      Generar();
+      ASSERT_FALSE(mensajes.shown.isEmpty()) << momento;
+      EXPECT_TRUE(mensajes.shown.first().text.contains("GeneraAuxiliarSubdiarios")) << momento;
+      EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"})) << momento;
+      // No transaction was left open on the shared connection.
+      EXPECT_NO_THROW(Cn().BeginTrans());
+      Cn().RollbackTrans();
+    }
+}
+
+TEST_F(Subdiarios, KTDLLEscribeParaSuUsuario) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
+  Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  KTDLL k;
+  k.gUsuarioLogeado = QStringLiteral("luis");
+  QString desde = "01/01/2025";
+  QString hasta = "31/12/2025";
+  k.GeneraAuxiliarSubdiarios(desde, hasta, "VT");
+  EXPECT_EQ(Filas("luis"), (QStringList{"Z1/Z2/Cuenta Z1/7"}));
+  EXPECT_EQ(Filas(), (QStringList{"VIEJA/-/-/"}));
 }
 
 }  // namespace
