@@ -2,6 +2,7 @@
 // connection error box and the dialog, reconnecting, and a connection lost under
 // a query.
 #include "BaseDatosPrueba.h"
+#include "support/Fixtures.h"
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/ui/DialogoArchivo.h"
@@ -21,22 +22,6 @@ struct CasoCadena {
 
 class CadenaConexion : public ::testing::TestWithParam<CasoCadena> {};
 
-namespace {
-// A database file with no tables: SQLite leaves a new file empty until something is
-// written, and an empty file is refused as a damaged company.
-void ArchivoSinTablas(const QString& path) {
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sin-tablas"));
-    db.setDatabaseName(path);
-    db.open();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE T_TEMPORAL (A INT)"));
-    q.exec(QStringLiteral("DROP TABLE T_TEMPORAL"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("sin-tablas"));
-}
-}  // namespace
 
 TEST_P(CadenaConexion, SeArmaComoLaUsaElProveedor) {
   const CasoCadena& c = GetParam();
@@ -112,7 +97,7 @@ TEST(Dialecto, LoDecidenElProveedorYLaFormaDelServidor) {
     EXPECT_EQ(DB_Dll::MotorDeCadena(cadena) == ado::EngineKind::Oracle, c.oracle) << c.caso;
   }
   // Opened, the embedded file named ORACLEDEMO keeps SQL Server's dialect: TOP runs.
-  ArchivoSinTablas(dir.filePath(QStringLiteral("ORACLEDEMO.db")));
+  fixtures::ArchivoSinTablas(dir.filePath(QStringLiteral("ORACLEDEMO.db")));
   DB_Dll db;
   db.OpenServerADODB(false, 3, QString::fromUtf8(casos[0].cadena).replace(QStringLiteral("%1"), dir.path()), false, false);
   ASSERT_TRUE(db.gOpenFlag);

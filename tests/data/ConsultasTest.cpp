@@ -1,5 +1,6 @@
 // Queries and statements, the error box and its log, and the schema checks.
 #include "BaseDatosPrueba.h"
+#include "support/Fixtures.h"
 
 #include "data/RegistroErrores.h"
 
@@ -17,22 +18,6 @@ class Consultas : public BaseDatosPrueba {
   }
 };
 
-namespace {
-// A database file with no tables: SQLite leaves a new file empty until something is
-// written, and an empty file is refused as a damaged company.
-void ArchivoSinTablas(const QString& path) {
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sin-tablas"));
-    db.setDatabaseName(path);
-    db.open();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE T_TEMPORAL (A INT)"));
-    q.exec(QStringLiteral("DROP TABLE T_TEMPORAL"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("sin-tablas"));
-}
-}  // namespace
 
 TEST_F(Consultas, ReabrirUnRecordsetAbiertoLoCierraPrimero) {
   ado::Recordset rs;
@@ -272,7 +257,7 @@ TEST_F(Esquema, ExisteTablaSinMirarMayusculasNiBlancos) {
 TEST_F(Esquema, UnaBaseVaciaNoTieneTablas) {
   QTemporaryDir otra;
   // An empty file is an empty SQLite database; a named file is never created.
-  ArchivoSinTablas(otra.filePath(QStringLiteral("vacia.db")));
+  fixtures::ArchivoSinTablas(otra.filePath(QStringLiteral("vacia.db")));
   DB_Dll db;
   db.OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + otra.filePath(QStringLiteral("vacia.db")),
                      false, true);

@@ -38,6 +38,19 @@ void AgregarEjercicio(ado::Connection& cn, int periodo, const QDate& desde, cons
            {periodo, TextoFecha(desde), TextoFecha(hasta), cerrado ? 1 : 0});
 }
 
+void ArchivoSinTablas(const QString& path) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sin-tablas"));
+    db.setDatabaseName(path);
+    db.open();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE T_TEMPORAL (A INT)"));
+    q.exec(QStringLiteral("DROP TABLE T_TEMPORAL"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("sin-tablas"));
+}
+
 void SoloEjercicioActual(ado::Connection& cn) {
   for (const char* sql : {"DELETE FROM CONTROL_MV_CALCULO", "DELETE FROM MV_CALCULO_BIENES", "DELETE FROM MA_BIENES_NOVEDADES", "DELETE FROM MA_BIENES",
                           "DELETE FROM MV_EJERCICIOS WHERE PERIODO <> (SELECT MAX(PERIODO) FROM MV_EJERCICIOS)"})

@@ -29,6 +29,10 @@ void AgregarEjercicio(ado::Connection& cn, int periodo, const QDate& desde, cons
 // for cases that lay out fiscal years or assets of their own.
 void SoloEjercicioActual(ado::Connection& cn);
 
+// A database file with no tables: SQLite leaves a new file empty until something is
+// written, and an empty file is refused as a damaged company.
+void ArchivoSinTablas(const QString& path);
+
 struct Linea {
   Linea(const QString& c, Currency i, char dh) : cuenta(c), importe(i), debeHaber(QLatin1Char(dh)) {}
   Linea(const char* c, Currency i, char dh) : Linea(QString::fromUtf8(c), i, dh) {}

@@ -210,27 +210,35 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     d_->engine->SetCommandTimeout(d_->commandTimeout);
     d_->level = 0;
     if (d_->defaultDatabase.isEmpty()) d_->defaultDatabase = target.catalog.isEmpty() && target.embedded ? QStringLiteral("VELMAR") : target.catalog;
+    // Called inside a catch: undoes the open (and a new file) and raises the failure
+    // as the provider's error.
+    auto abandonar = [&](bool borrarArchivo) {
+      try {
+        if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
+      } catch (...) {
+        ErrorIgnorado(Q_FUNC_INFO);
+      }
+      d_->level = 0;
+      Close();
+      if (borrarArchivo)
+        for (const QString& sufijo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+          QFile::remove(path + sufijo);
+      try {
+        throw;
+      } catch (const VbError& e) {
+        if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
+        throw AdoError(e.Number(), e.Description(), e.Source());
+      } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
+        RaisePlain(err::E_FAIL_, text);
+      }
+    };
     if (!create && path != QLatin1String(":memory:") && Upgrader()) {
       try {
         Upgrader()(*this);
       } catch (...) {
-        try {
-          if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
-        } catch (...) {
-          ErrorIgnorado(Q_FUNC_INFO);
-        }
-        d_->level = 0;
-        Close();
-        try {
-          throw;
-        } catch (const VbError& e) {
-          if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
-          throw AdoError(e.Number(), e.Description(), e.Source());
-        } catch (const std::exception& e) {
-          const QString text = QString::fromUtf8(e.what());
-          errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
-          RaisePlain(err::E_FAIL_, text);
-        }
+        abandonar(false);
       }
     }
     if (create) {
@@ -246,27 +254,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         }
         d_->level = 0;
       } catch (...) {
-        try {
-          if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
-        } catch (...) {
-          ErrorIgnorado(Q_FUNC_INFO);
-        }
-        d_->level = 0;
-        Close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-        try {
-          throw;
-        } catch (const VbError& e) {
-          if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
-          throw AdoError(e.Number(), e.Description(), e.Source());
-        } catch (const std::exception& e) {
-          const QString text = QString::fromUtf8(e.what());
-          errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
-          RaisePlain(err::E_FAIL_, text);
-        }
+        abandonar(true);
       }
     }
     return;
