@@ -1,0 +1,195 @@
+// Annulling a posted calculation, from the state a real posting of two account
+// groups leaves: the reversing entries, the marks, the deleted calculation rows and
+// the voucher counter; the refusals; a database that refuses a line half way.
+#include "assets/AnularControl.h"
+
+#include "BienesFixture.h"
+#include "PlanillaFixture.h"
+#include "assets/ContabilizacionPlanilla.h"
+#include "entries/Lbc_Asiento.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Recordset.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <optional>
+
+namespace {
+
+class AnularControlTest : public BienesFixture {
+ protected:
+  void SetUp() override {
+    BienesFixture::SetUp();
+    Ejercicios(2024, 2025);
+    fixtures::AgregarConfiguracion(Cn(), "PERIODO", "2025");
+    Ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
+             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)");
+    // The receipt book read through the voucher counter, as the suite's view gives it.
+    Ejecutar("DROP TABLE V_TA_CPTE");
+    Ejecutar("CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
+             "A_ULTIMO_NRO FROM TA_COMPROBANTES");
+    KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
+    KTStuffContable::gUNegocio = QStringLiteral("   1");
+    asiento.emplace();
+    // Two account groups posted: control 1 (entries 1 to 3, vouchers 100 to 102)
+    // and control 2 (entries 4 to 6, vouchers 103 to 105); the counter at 106.
+    std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
+    for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
+    ArchivoPlanilla archivo;
+    const QString ruta = archivo.Crear(hojas.path(), QTime::currentTime());
+    for (const Renglon& r : filas) archivo.Agregar(ARegistro(r));
+    archivo.Cerrar();
+    CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+    ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+    // A subledger line that shares entry 1's number is not part of it.
+    Ejecutar("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA, CUENTA) "
+             "VALUES ('2025', 12, 1, 'VTAS', 1, '9.9.99')");
+    mensajes.shown.clear();
+  }
+
+  static std::vector<Renglon> UnBien(const QString& nro, const QString& codigo, const QString& cuenta) {
+    Renglon guardada{.nro = nro, .periodos = "1", .codigo = codigo, .cuenta = cuenta, .ejercicio = "2024",
+                     .fechaCierre = "31/12/2024", .costo = "1000.00", .coef = "1", .caVc = "1000.00",
+                     .recupero = "100.00", .depEjercicio = "200.00", .depAjustada = "0.00", .depAcumulada = "200.00",
+                     .difDepAjustada = "0.00", .grabado = "-1", .idControl = "3"};
+    Renglon nueva = guardada;
+    nueva.periodos = "2";
+    nueva.ejercicio = "2025";
+    nueva.fechaCierre = "31/12/2025";
+    nueva.coef = "1.2";
+    nueva.caVc = "1200.00";
+    nueva.depEjercicio = "240.00";
+    nueva.depAjustada = "240.00";
+    nueva.depAcumulada = "480.00";
+    nueva.difDepAjustada = "40.00";
+    nueva.grabado = "0";
+    return {guardada, nueva};
+  }
+
+  QStringList Filas(const QString& sql) {
+    QStringList filas;
+    ado::Recordset rs = Cn().Execute(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList f;
+      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields().Item(i).Value().ToString();
+      filas << f.join(QLatin1Char('|'));
+    }
+    return filas;
+  }
+  QStringList Reversos() {
+    return Filas("SELECT [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], ROUND(IMPORTE, 2), SUCURSAL, NUMERO, LETRA, "
+                 "TIPO_REG, DETALLE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 6 ORDER BY [NUMERO ASIENTO], SECUENCIA");
+  }
+  QStringList Anulados() { return Filas("SELECT DISTINCT ID, ANULADO * 1 FROM CONTROL_MV_CALCULO ORDER BY ID"); }
+  QStringList Calculos() { return Filas("SELECT CODIGO, PERIODO, IDCONTROL FROM MV_CALCULO_BIENES ORDER BY CODIGO, PERIODO"); }
+  QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }
+  QStringList Estado() {
+    return Filas("SELECT COUNT(*) FROM MV_ASIENTOS") + Reversos() + Anulados() + Calculos() + QStringList{Contador()};
+  }
+  bool Anular(const QString& id) {
+    QString control = id;
+    return AnularControl::Anular_Control(control, *asiento);
+  }
+
+  std::optional<Lbc_Asiento> asiento;
+};
+
+TEST_F(AnularControlTest, ReversesEachEntryOfTheControlMarksItAndDeletesItsCalculationRows) {
+  ASSERT_EQ(Contador(), "106");
+  ASSERT_TRUE(Anular("1"));
+  const QString d = QStringLiteral("Anulación Asiento AS 12-000000");
+  EXPECT_EQ(Reversos(), (QStringList{"7|1|4.9.01|D|200|0001|00000106|A|    |" + d + "01",
+                                     "7|2|1.5.01|H|200|0001|00000106|A|    |" + d + "01",
+                                     "8|1|1.5.99|D|40|0001|00000107|A|    |" + d + "02",
+                                     "8|2|4.9.01|H|40|0001|00000107|A|    |" + d + "02",
+                                     "9|1|1.5.99|D|240|0001|00000108|A|    |" + d + "03",
+                                     "9|2|5.2.01|H|240|0001|00000108|A|    |" + d + "03"}));
+  EXPECT_EQ(Contador(), "109");
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+  EXPECT_EQ(Calculos(), (QStringList{"10|2024|3", "11|2024|3", "11|2025|2"}));
+  // The reversing lines keep the posted line's other columns.
+  EXPECT_EQ(Filas("SELECT DISTINCT PERIODO, MES_OPERATIVO, MONTH(FECHA), MONEDA, TC FROM MV_ASIENTOS WHERE "
+                  "[NUMERO ASIENTO] > 6"),
+            QStringList{"2025|12|12|   1|  AS"});
+
+  // A second annulment, from a stale screen or another user, is refused.
+  const QStringList antes = Estado();
+  EXPECT_FALSE(Anular("1"));
+  EXPECT_EQ(Estado(), antes);
+  ASSERT_FALSE(mensajes.shown.isEmpty());
+  EXPECT_EQ(mensajes.shown.last().text, "El control de la planilla seleccionado ya fue anulado ");
+  EXPECT_EQ(mensajes.shown.last().title, "Aviso al operador");
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+TEST_F(AnularControlTest, ControlsWithoutRowsOrWithoutLinesWriteNoEntry) {
+  const QStringList antes = Estado();
+  EXPECT_TRUE(Anular("99"));
+  EXPECT_EQ(Estado(), antes);
+
+  Ejecutar("DELETE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] BETWEEN 4 AND 6");
+  EXPECT_TRUE(Anular("2"));
+  EXPECT_TRUE(Reversos().isEmpty());
+  EXPECT_EQ(Contador(), "106");
+  EXPECT_EQ(Anulados(), (QStringList{"1|0", "2|1"}));
+  EXPECT_EQ(Calculos(), (QStringList{"10|2024|3", "10|2025|1", "11|2024|3"}));
+}
+
+TEST_F(AnularControlTest, EntriesWithoutVoucherDataKeepTheirOwnBranchAndNumber) {
+  // A letter the voucher type does not serve: no new voucher number, no counter.
+  Ejecutar("UPDATE MV_ASIENTOS SET LETRA = 'Z', DETALLE = 'O''Brien' WHERE [NUMERO ASIENTO] BETWEEN 1 AND 3");
+  ASSERT_TRUE(Anular("1"));
+  EXPECT_EQ(Filas("SELECT DISTINCT [NUMERO ASIENTO], SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE "
+                  "[NUMERO ASIENTO] > 6 ORDER BY 1"),
+            (QStringList{"7|0001|00000100|Z", "8|0001|00000101|Z", "9|0001|00000102|Z"}));
+  EXPECT_EQ(Contador(), "106");
+}
+
+// A hook on the error box: what the user does before answering.
+class Respuesta : public ScriptedMessageService {
+ public:
+  std::function<int(const Shown&)> alError;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
+    if ((style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
+    return r;
+  }
+};
+
+TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTheAnswer) {
+  {
+    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
+    otra.setDatabaseName(base->Path());
+    ASSERT_TRUE(otra.open());
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 8 AND "
+                       "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+  }
+  QSqlDatabase::removeDatabase("disparador");
+  const QStringList antes = Estado();
+  for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
+    SCOPED_TRACE(respuesta);
+    Respuesta r;
+    SetMessageService(&r);
+    r.alError = [&](const ScriptedMessageService::Shown&) {
+      if (respuesta == vb::Retry) Ejecutar("DROP TRIGGER RECHAZA");
+      return respuesta;
+    };
+    const bool ok = Anular("1");
+    SetMessageService(&mensajes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    if (respuesta == vb::Retry) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(Reversos().size(), 6);
+      EXPECT_EQ(Contador(), "109");
+      EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Estado(), antes);
+    ASSERT_FALSE(r.shown.isEmpty());
+    EXPECT_EQ(r.shown.last().text, Transaccion::TextoNadaGrabado());
+  }
+}
+
+}  // namespace
