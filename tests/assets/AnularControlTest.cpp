@@ -6,12 +6,16 @@
 #include "BienesFixture.h"
 #include "PlanillaFixture.h"
 #include "assets/ContabilizacionPlanilla.h"
+#include "assets/frmAnulPlanilla.h"
 #include "entries/Lbc_Asiento.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 
 #include <QSqlDatabase>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
 #include <optional>
 
 namespace {
@@ -190,6 +194,96 @@ TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTh
     ASSERT_FALSE(r.shown.isEmpty());
     EXPECT_EQ(r.shown.last().text, Transaccion::TextoNadaGrabado());
   }
+}
+
+QStringList Textos(const QTreeWidget* arbol) {
+  QStringList t;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(arbol)); *it; ++it) {
+    QStringList columnas;
+    for (int c = 0; c < (*it)->columnCount(); ++c) columnas << (*it)->text(c);
+    t << columnas.join(QLatin1Char('|'));
+  }
+  return t;
+}
+
+void Clic(QTreeWidget* arbol, const QString& texto) {
+  const QList<QTreeWidgetItem*> nodos = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(nodos.size(), 1) << texto.toStdString();
+  arbol->scrollToItem(nodos.first());
+  QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(nodos.first()).center());
+}
+
+TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
+  frmAnulPlanilla f;
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Consulta - Anulación de Asientos y Cálculos Generados");
+  EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1", "2"}));
+  EXPECT_EQ(f.TreeView1->topLevelItem(0)->data(0, frmAnulPlanilla::kClave).toString(), "D");
+  EXPECT_EQ(f.ListView1->headerItem()->text(4), "NÚMERO ASIENTO");
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+
+  // Nothing chosen, then the root chosen after a control: both refused alike.
+  f.CmdAnular_Click();
+  Clic(f.TreeView1, "2");
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  EXPECT_TRUE(f.ListView1->topLevelItem(0)->text(4) == "12-0000004");
+  EXPECT_EQ(f.ListView1->topLevelItem(0)->text(1), "ANA");
+  EXPECT_TRUE(f.CmdAnular->isEnabled());
+  Clic(f.TreeView1, "Nº de Control");
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 2);
+  for (const auto& m : mensajes.shown) {
+    EXPECT_EQ(m.text, "Debe seleccionar una planilla para anular!!!");
+    EXPECT_EQ(m.title, "Aviso al operador");
+    EXPECT_EQ(m.style, vb::Critical | vb::OKOnly);
+  }
+
+  // No changes nothing; Yes reverses and rebuilds the tree.
+  const QStringList antes = Estado();
+  Clic(f.TreeView1, "1");
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::No);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text,
+            "Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta seleccionada");
+  EXPECT_EQ(mensajes.shown.last().style, vb::Question | vb::YesNo);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  mensajes.answers.enqueue(vb::Yes);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  EXPECT_EQ(Reversos().size(), 6);
+  EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1- Anulado", "2"}));
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+
+  // An annulled control lists its rows and cannot be annulled again.
+  Clic(f.TreeView1, "1- Anulado");
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+  mensajes.shown.clear();
+  f.CmdAnular_Click();
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text, "El control de la planilla seleccionado ya fue anulado ");
+  EXPECT_EQ(mensajes.shown.last().style, vb::Information | vb::OKOnly);
+
+  // A control of a closed fiscal year is refused.
+  Ejecutar("UPDATE MV_EJERCICIOS SET CERRADO = 1 WHERE PERIODO = '2025'");
+  Clic(f.TreeView1, "2");
+  mensajes.shown.clear();
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text,
+            "No pueden modificarse estos datos puesto que el Ejercicio de estos datos está cerrado");
+  EXPECT_EQ(mensajes.shown.last().title, "Aviso al Operador!!!");
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+
+  int finales = 0;
+  KTStuffContable::SetManejadorFin([&](int) { ++finales; });
+  f.CmdCerrar->click();
+  KTStuffContable::SetManejadorFin(nullptr);
+  EXPECT_EQ(finales, 1);
 }
 
 }  // namespace
