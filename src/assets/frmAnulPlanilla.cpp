@@ -1,6 +1,7 @@
 #include "assets/frmAnulPlanilla.h"
 
 #include "app/KTStuffContable.h"
+#include "assets/EventoPantalla.h"
 #include "assets/AnularControl.h"
 #include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"
@@ -31,14 +32,6 @@ QString Formato(const Variant& v, const char* patron) {
 
 bool Marcado(const QString& texto) { return texto.contains(QLatin1String("Anulado"), Qt::CaseInsensitive); }
 
-// What escapes an event handler is reported, and the screen stays as it was.
-void Evento(const QString& nombre, const std::function<void()>& manejador) {
-  try {
-    manejador();
-  } catch (...) {
-    Utilidades::InformarError(Procedimiento::ErrorActual(), vb::OKOnly + vb::Critical, nombre);
-  }
-}
 
 }  // namespace
 

@@ -3,8 +3,7 @@
 // the voucher counter; the refusals; a database that refuses a line half way.
 #include "assets/AnularControl.h"
 
-#include "BienesFixture.h"
-#include "PlanillaFixture.h"
+#include "AsientosFixture.h"
 #include "assets/ContabilizacionPlanilla.h"
 #include "assets/frmAnulPlanilla.h"
 #include "entries/Lbc_Asiento.h"
@@ -20,29 +19,19 @@
 
 namespace {
 
-class AnularControlTest : public BienesFixture {
+class AnularControlTest : public AsientosFixture {
  protected:
   void SetUp() override {
-    BienesFixture::SetUp();
-    Ejercicios(2024, 2025);
-    fixtures::AgregarConfiguracion(Cn(), "PERIODO", "2025");
-    Ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
-             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)");
+    AsientosFixture::SetUp();
     // The receipt book read through the voucher counter, as the suite's view gives it.
     Ejecutar("DROP TABLE V_TA_CPTE");
     Ejecutar("CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
              "A_ULTIMO_NRO FROM TA_COMPROBANTES");
-    KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
-    KTStuffContable::gUNegocio = QStringLiteral("   1");
-    asiento.emplace();
     // Two account groups posted: control 1 (entries 1 to 3, vouchers 100 to 102)
     // and control 2 (entries 4 to 6, vouchers 103 to 105); the counter at 106.
     std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
     for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
-    ArchivoPlanilla archivo;
-    const QString ruta = archivo.Crear(hojas.path(), QTime::currentTime());
-    for (const Renglon& r : filas) archivo.Agregar(ARegistro(r));
-    archivo.Cerrar();
+    Escribir(filas);
     CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
     ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
     // A subledger line that shares entry 1's number is not part of it.
@@ -51,42 +40,12 @@ class AnularControlTest : public BienesFixture {
     mensajes.shown.clear();
   }
 
-  static std::vector<Renglon> UnBien(const QString& nro, const QString& codigo, const QString& cuenta) {
-    Renglon guardada{.nro = nro, .periodos = "1", .codigo = codigo, .cuenta = cuenta, .ejercicio = "2024",
-                     .fechaCierre = "31/12/2024", .costo = "1000.00", .coef = "1", .caVc = "1000.00",
-                     .recupero = "100.00", .depEjercicio = "200.00", .depAjustada = "0.00", .depAcumulada = "200.00",
-                     .difDepAjustada = "0.00", .grabado = "-1", .idControl = "3"};
-    Renglon nueva = guardada;
-    nueva.periodos = "2";
-    nueva.ejercicio = "2025";
-    nueva.fechaCierre = "31/12/2025";
-    nueva.coef = "1.2";
-    nueva.caVc = "1200.00";
-    nueva.depEjercicio = "240.00";
-    nueva.depAjustada = "240.00";
-    nueva.depAcumulada = "480.00";
-    nueva.difDepAjustada = "40.00";
-    nueva.grabado = "0";
-    return {guardada, nueva};
-  }
-
-  QStringList Filas(const QString& sql) {
-    QStringList filas;
-    ado::Recordset rs = Cn().Execute(sql);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList f;
-      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields().Item(i).Value().ToString();
-      filas << f.join(QLatin1Char('|'));
-    }
-    return filas;
-  }
   QStringList Reversos() {
     return Filas("SELECT [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], ROUND(IMPORTE, 2), SUCURSAL, NUMERO, LETRA, "
                  "TIPO_REG, DETALLE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 6 ORDER BY [NUMERO ASIENTO], SECUENCIA");
   }
   QStringList Anulados() { return Filas("SELECT DISTINCT ID, ANULADO * 1 FROM CONTROL_MV_CALCULO ORDER BY ID"); }
   QStringList Calculos() { return Filas("SELECT CODIGO, PERIODO, IDCONTROL FROM MV_CALCULO_BIENES ORDER BY CODIGO, PERIODO"); }
-  QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }
   QStringList Estado() {
     return Filas("SELECT COUNT(*) FROM MV_ASIENTOS") + Reversos() + Anulados() + Calculos() + QStringList{Contador()};
   }
@@ -94,8 +53,6 @@ class AnularControlTest : public BienesFixture {
     QString control = id;
     return AnularControl::Anular_Control(control, *asiento);
   }
-
-  std::optional<Lbc_Asiento> asiento;
 };
 
 TEST_F(AnularControlTest, ReversesEachEntryOfTheControlMarksItAndDeletesItsCalculationRows) {
@@ -149,16 +106,6 @@ TEST_F(AnularControlTest, EntriesWithoutVoucherDataKeepTheirOwnBranchAndNumber) 
   EXPECT_EQ(Contador(), "106");
 }
 
-// A hook on the error box: what the user does before answering.
-class Respuesta : public ScriptedMessageService {
- public:
-  std::function<int(const Shown&)> alError;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
-    if ((style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
-    return r;
-  }
-};
 
 TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTheAnswer) {
   {
