@@ -168,7 +168,7 @@ void Anulacion::Contrasentar(const Control& c) {
   ado::Recordset rs;
   if (!Paso([&] {
         rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE PERIODO = ? AND MES_OPERATIVO = ? AND "
-                               "[NUMERO ASIENTO] = ? AND (TIPO_REG = '' OR TIPO_REG IS NULL) ORDER BY SECUENCIA"),
+                               "[NUMERO ASIENTO] = ? AND (RTRIM(TIPO_REG) = '' OR TIPO_REG IS NULL) ORDER BY SECUENCIA"),
                 &cn_,
                 {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()), Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
                  Variant(Utilidades::NoNuloNum(c.numero).ToLong())});

@@ -143,6 +143,36 @@ TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTh
   }
 }
 
+// A posting and its annulment through the ODBC engine: every statement the
+// reversal sends runs there as sent.
+TEST_F(AnularControlTest, OneReversalThroughOdbc) {
+  if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR|"
+               "MV_CONTROL_AS_RES|MV_EJERCICIOS",
+               {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
+                "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', "
+                "'Asiento', 'CONTABLE', 'A', 99)",
+                "CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
+                "A_ULTIMO_NRO FROM TA_COMPROBANTES"});
+  ASSERT_FALSE(HasFatalFailure());
+  Escribir(UnBien("1", "10", "1.5.01"));
+  CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+  ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+  mensajes.shown.clear();
+  ASSERT_TRUE(Anular("1"));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  // The copied voucher type is right-aligned, as its column's size asks. (Entry
+  // numbers are left out: without the engine's collations the driver does not take
+  // the journal's blank register type as empty.)
+  EXPECT_EQ(Filas("SELECT SECUENCIA, CUENTA, \"DEBE-HABER\", NUMERO FROM MV_ASIENTOS WHERE TC = '  AS' ORDER BY ID"),
+            (QStringList{"1|4.9.01|D|00000103", "2|1.5.01|H|00000103", "1|1.5.99|D|00000104", "2|4.9.01|H|00000104",
+                         "1|1.5.99|D|00000105", "2|5.2.01|H|00000105"}));
+  EXPECT_EQ(Filas("SELECT DISTINCT ANULADO * 1 FROM CONTROL_MV_CALCULO"), QStringList{"1"});
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM MV_CALCULO_BIENES WHERE IDCONTROL = 1"), QStringList{"0"});
+  EXPECT_EQ(Contador(), "106");
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
 QStringList Textos(const QTreeWidget* arbol) {
   QStringList t;
   for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(arbol)); *it; ++it) {

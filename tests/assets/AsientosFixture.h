@@ -5,7 +5,13 @@
 #include "BienesFixture.h"
 #include "PlanillaFixture.h"
 #include "entries/Lbc_Asiento.h"
+#include "platform/ado/AdoPaths.h"
 #include "platform/ado/Recordset.h"
+#include "schema/EsquemaEmbebido.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <functional>
 #include <optional>
@@ -62,6 +68,29 @@ class AsientosFixture : public BienesFixture {
       filas << f.join(QLatin1Char('|'));
     }
     return filas;
+  }
+
+  // gDB() on a SQLite file reached through the SQLite3 ODBC driver (the path SQL
+  // Server takes), holding the tables named (a regular expression's alternatives)
+  // without the embedded engine's collations, which the driver does not know.
+  void AbrirPorOdbc(const QString& tablas, const QStringList& sentencias) {
+    const QString archivo = hojas.filePath("odbc.db");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "asientos_odbc");
+      db.setDatabaseName(archivo);
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      for (const QString& s : EsquemaEmbebido::Sentencias())
+        if (s.contains(QRegularExpression("CREATE (TABLE|VIEW) (IF NOT EXISTS )?(" + tablas + ")\\b")))
+          ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
+      for (const QString& sql : sentencias) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+    QSqlDatabase::removeDatabase("asientos_odbc");
+    ResetGlobalContable();
+    ResetGlobalDB();
+    gDB().OpenServerADODB(false, 3, "Driver=" + adotest::SqliteOdbcDriver() + ";Database=" + archivo + ";", true, true);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    asiento.emplace();
   }
 
   QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }

@@ -352,28 +352,11 @@ TEST_F(ContabilizacionTest, ChecksRefuseBeforeAnythingIsWritten) {
 // reached by the SQLite3 ODBC driver: every statement it sends runs there as sent.
 TEST_F(ContabilizacionTest, OnePostingThroughOdbc) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
-  const QString archivo = hojas.filePath("odbc.db");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "contabilizacion_odbc");
-    db.setDatabaseName(archivo);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    // The schema without the embedded engine's collations, which the driver does not know.
-    for (const QString& s : EsquemaEmbebido::Sentencias())
-      if (s.contains(QRegularExpression("CREATE TABLE (IF NOT EXISTS )?(MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|"
-                                        "TA_CONFIGURACION|AUX_ERR)\\b")))
-        ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
-    for (const char* sql :
-         {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
-          "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', 'Asiento', "
-          "'CONTABLE', 'A', 99)"})
-      ASSERT_TRUE(q.exec(sql)) << sql;
-  }
-  QSqlDatabase::removeDatabase("contabilizacion_odbc");
-  ResetGlobalContable();
-  ResetGlobalDB();
-  gDB().OpenServerADODB(false, 3, "Driver=" + adotest::SqliteOdbcDriver() + ";Database=" + archivo + ";", true, true);
-  ASSERT_TRUE(gDB().gOpenFlag);
+  AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR",
+               {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
+                "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', "
+                "'Asiento', 'CONTABLE', 'A', 99)"});
+  ASSERT_FALSE(HasFatalFailure());
   asiento.emplace();
   Escribir(UnBien());
   mensajes.shown.clear();
