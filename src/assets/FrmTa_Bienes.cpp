@@ -5,6 +5,7 @@
 #include "platform/util/ErroresIgnorados.h"
 
 #include "app/KTStuffContable.h"
+#include "assets/EventoPantalla.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Mensajes.h"
@@ -35,14 +36,6 @@ bool EsEscape(int tecla) { return tecla == 27 || tecla == Qt::Key_Escape; }
 bool EsArriba(int tecla) { return tecla == 38 || tecla == Qt::Key_Up; }
 bool EsAbajo(int tecla) { return tecla == 40 || tecla == Qt::Key_Down; }
 
-// What escapes an event handler is reported, and the screen stays as it was.
-void Evento(const QString& nombre, const std::function<void()>& manejador) {
-  try {
-    manejador();
-  } catch (...) {
-    Utilidades::InformarError(Procedimiento::ErrorActual(), vb::OKOnly + vb::Critical, nombre);
-  }
-}
 }  // namespace
 
 FrmTa_Bienes::FrmTa_Bienes(QWidget* parent) : QWidget(parent) {

@@ -10,6 +10,7 @@
 #include "app/frmmdi.h"
 #include "assets/FrmCalculo_Bienes.h"
 #include "assets/FrmTa_Bienes.h"
+#include "assets/frmAnulPlanilla.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ui/Mensajes.h"
@@ -67,6 +68,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("FrmBiblioGrafia"), TrasIniciarSesion<FrmBiblioGrafia>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmTa_Bienes"), TrasIniciarSesion<FrmTa_Bienes>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmCalculo_Bienes"), TrasIniciarSesion<FrmCalculo_Bienes>());
+  PantallaPrincipal::Registrar(QStringLiteral("frmAnulPlanilla"), TrasIniciarSesion<frmAnulPlanilla>());
 }
 
 void InstalarDialogos() {

@@ -3,8 +3,7 @@
 // another connection; the faults the posting mends.
 #include "assets/ContabilizacionPlanilla.h"
 
-#include "BienesFixture.h"
-#include "PlanillaFixture.h"
+#include "AsientosFixture.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/AdoPaths.h"
@@ -23,65 +22,18 @@ using vb::Abort;
 using vb::Ignore;
 using vb::Retry;
 
-class ContabilizacionTest : public BienesFixture {
+class ContabilizacionTest : public AsientosFixture {
  protected:
   void SetUp() override {
-    BienesFixture::SetUp();
-    Ejercicios(2024, 2025);
-    fixtures::AgregarConfiguracion(Cn(), "PERIODO", "2025");
-    Ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
-             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)");
+    AsientosFixture::SetUp();
     // Before the posting: control id 6 and entry 14 of December are taken.
     Ejecutar("INSERT INTO CONTROL_MV_CALCULO (ID, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA) "
              "VALUES (6, '2024', 12, 1, '1.5.01')");
     fixtures::AgregarAsiento(Cn(), QDate(2025, 12, 1), {{"1.1.01", Currency::FromInt(5), 'D'}, {"2.1.01", Currency::FromInt(5), 'H'}},
                              {.numero = 14});
-    KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
-    KTStuffContable::gUNegocio = QStringLiteral("   1");
-    asiento.emplace();
     cajas = {"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
     pantalla.LeerCajas = [this] { return cajas; };
     pantalla.PonerNumero = [this](const QString& n) { cajas.NUMERO = n; };
-  }
-
-  // A saved row of 2024 and a new row of 2025 with an adjustment of 1.2: the
-  // adjusted cost 200 above the cost, the adjusted depreciation 40 and 240 of the year.
-  static std::vector<Renglon> UnBien(const QString& nro = "1", const QString& codigo = "10",
-                                     const QString& cuenta = "1.5.01") {
-    Renglon guardada{.nro = nro, .periodos = "1", .codigo = codigo, .cuenta = cuenta, .ejercicio = "2024",
-                     .fechaCierre = "31/12/2024", .costo = "1000.00", .coef = "1", .caVc = "1000.00",
-                     .recupero = "100.00", .depEjercicio = "200.00", .depAjustada = "0.00", .depAcumulada = "200.00",
-                     .difDepAjustada = "0.00", .grabado = "-1", .idControl = "3"};
-    Renglon nueva = guardada;
-    nueva.periodos = "2";
-    nueva.ejercicio = "2025";
-    nueva.fechaCierre = "31/12/2025";
-    nueva.coef = "1.2";
-    nueva.caVc = "1200.00";
-    nueva.depEjercicio = "240.00";
-    nueva.depAjustada = "240.00";
-    nueva.depAcumulada = "480.00";
-    nueva.difDepAjustada = "40.00";
-    nueva.grabado = "0";
-    return {guardada, nueva};
-  }
-
-  QString Escribir(const std::vector<Renglon>& renglones) {
-    ArchivoPlanilla archivo;
-    ruta = archivo.Crear(hojas.path(), QTime::currentTime());
-    for (const Renglon& r : renglones) archivo.Agregar(ARegistro(r));
-    return ruta;
-  }
-
-  QStringList Filas(const QString& sql) {
-    QStringList filas;
-    ado::Recordset rs = Cn().Execute(sql);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList f;
-      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields().Item(i).Value().ToString();
-      filas << f.join(QLatin1Char('|'));
-    }
-    return filas;
   }
 
   QStringList Lineas() {
@@ -95,7 +47,6 @@ class ContabilizacionTest : public BienesFixture {
   QStringList Calculos() {
     return Filas("SELECT CODIGO, ID, PERIODO, ROUND(CA_VC, 2), IDCONTROL FROM MV_CALCULO_BIENES ORDER BY CODIGO, PERIODO");
   }
-  QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }
   // Everything a posting writes.
   QStringList Estado() { return Lineas() + Controles() + Calculos() + QStringList{Contador()}; }
 
@@ -108,10 +59,8 @@ class ContabilizacionTest : public BienesFixture {
     return t;
   }
 
-  std::optional<Lbc_Asiento> asiento;
   CajasAsiento cajas;
   PantallaGrabar pantalla;
-  QString ruta;
   bool grabando = false;
   bool hayError = false;
 };
@@ -218,16 +167,6 @@ TEST_F(ContabilizacionTest, TheSequenceRefusesWithItsMessagesAndPostsNothing) {
   }
 }
 
-// A hook on the error box: what the user does before answering.
-class Respuesta : public ScriptedMessageService {
- public:
-  std::function<int(const Shown&)> alError;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
-    if ((style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
-    return r;
-  }
-};
 
 TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheAnswer) {
   {
@@ -413,28 +352,11 @@ TEST_F(ContabilizacionTest, ChecksRefuseBeforeAnythingIsWritten) {
 // reached by the SQLite3 ODBC driver: every statement it sends runs there as sent.
 TEST_F(ContabilizacionTest, OnePostingThroughOdbc) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
-  const QString archivo = hojas.filePath("odbc.db");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "contabilizacion_odbc");
-    db.setDatabaseName(archivo);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    // The schema without the embedded engine's collations, which the driver does not know.
-    for (const QString& s : EsquemaEmbebido::Sentencias())
-      if (s.contains(QRegularExpression("CREATE TABLE (IF NOT EXISTS )?(MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|"
-                                        "TA_CONFIGURACION|AUX_ERR)\\b")))
-        ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
-    for (const char* sql :
-         {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
-          "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', 'Asiento', "
-          "'CONTABLE', 'A', 99)"})
-      ASSERT_TRUE(q.exec(sql)) << sql;
-  }
-  QSqlDatabase::removeDatabase("contabilizacion_odbc");
-  ResetGlobalContable();
-  ResetGlobalDB();
-  gDB().OpenServerADODB(false, 3, "Driver=" + adotest::SqliteOdbcDriver() + ";Database=" + archivo + ";", true, true);
-  ASSERT_TRUE(gDB().gOpenFlag);
+  AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR",
+               {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
+                "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', "
+                "'Asiento', 'CONTABLE', 'A', 99)"});
+  ASSERT_FALSE(HasFatalFailure());
   asiento.emplace();
   Escribir(UnBien());
   mensajes.shown.clear();

@@ -1,0 +1,259 @@
+#include "assets/AnularControl.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "entries/Lbc_Asiento.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Progreso.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace AnularControl {
+
+namespace {
+
+const QString kAvisoOperador = QStringLiteral("Aviso al operador");
+
+// A column of the journal as the database defines it: its type and size decide
+// how a posted value is copied into the reversing line.
+struct Columna {
+  QString nombre;
+  Variant tipo;
+  long tamanio = 0;
+};
+
+// A control row: which posted entry it names.
+struct Control {
+  Variant periodo, mes, numero;
+};
+
+QString Formato(const Variant& v, const char* patron) {
+  return vbrt::Format(double(Utilidades::NoNuloNum(v).ToLong()), QString::fromLatin1(patron));
+}
+
+// The posted value as the reversing line stores it in a column of this kind.
+Variant Copia(const Columna& c, const Variant& valor) {
+  const QString texto = Utilidades::NoNuloTexto(valor);
+  if (DB_Dll::ADOText(c.tipo)) {
+    const QString escrito = c.tamanio < 30 ? Utilidades::AlinearDerecha(texto, int(c.tamanio)) : texto.trimmed();
+    if (!escrito.trimmed().isEmpty()) return Variant(escrito);
+    if (c.nombre.compare(QLatin1String("TIPO_REG"), Qt::CaseInsensitive) == 0) return Variant(QStringLiteral("    "));
+    return Variant::Null();
+  }
+  if (DB_Dll::ADONumeric(c.tipo) || DB_Dll::ADOCurrency(c.tipo)) {
+    const Currency importe = valor.IsNumber() ? valor.ToCurrency() : Utilidades::TextoAImporte(texto);
+    // Whole values go as integers, so integer columns keep their kind on every engine.
+    if (importe.Raw() % Currency::Scale == 0) return Variant(static_cast<long long>(importe.Raw() / Currency::Scale));
+    return Variant(importe);
+  }
+  if (DB_Dll::adodate(c.tipo)) {
+    if (valor.IsNull() || valor.IsEmpty()) return Variant::Null();
+    const QDateTime fecha = valor.ToDate();
+    if (fecha.isValid()) return Variant(fecha);
+    return vbrt::IsDate(texto) ? Variant(vbrt::CDate(texto)) : Variant::Null();
+  }
+  if (DB_Dll::ADOBoolean(c.tipo)) return Variant(KTStuffContable::TextoABooleano(texto));
+  return Variant(texto);
+}
+
+} // namespace
+
+bool Anulado(const Variant& v) {
+  if (v.IsNull() || v.IsEmpty()) return false;
+  // A BIT column reads back as a boolean on some engines and as 1 on others.
+  if (v.IsNumber()) return v.ToLong() != 0;
+  return vbrt::Val(v.ToString()) == kAnulado;
+}
+
+namespace {
+
+class Anulacion {
+ public:
+  Anulacion(QString id, Lbc_Asiento& asiento) : id_(std::move(id)), asiento_(asiento), cn_(gDB().gCnn) {}
+  bool Ejecutar();
+
+ private:
+  bool Paso(const std::function<void()>& paso) { return t_->Paso(p_, paso); }
+  void Contrasentar(const Control& c);
+  void Linea(ado::Recordset& rs, int mes, long long numero, int secuencia, const QString& sucursal,
+             const QString& nro, const QString& letra, bool conComprobante);
+
+  QString id_;
+  Lbc_Asiento& asiento_;
+  ado::Connection& cn_;
+  // The handler closes the progress window before it shows the error.
+  Procedimiento p_{QString(), [](const VbError& e, const QString& rutina) {
+                     Progreso::Terminar();
+                     return Utilidades::InformarError(e, vb::CajaError, rutina);
+                   }};
+  std::optional<Transaccion> t_;
+  std::vector<Columna> columnas_;
+};
+
+bool Anulacion::Ejecutar() {
+  const long long id = std::llround(vbrt::Val(id_));
+  // Begun before anything is read; the first statement takes the same write lock
+  // as a posting, so a posting or reversal started elsewhere waits or fails rather
+  // than take the same entry and voucher numbers.
+  p_.Paso([&] { t_.emplace(cn_); });
+  if (!t_) {
+    Transaccion::AvisarNadaGrabado(kAvisoOperador);
+    return false;
+  }
+  Paso([&] {
+    cn_.Execute(QStringLiteral("UPDATE CONTROL_MV_CALCULO SET ID = ID WHERE ID = (SELECT MAX(ID) FROM CONTROL_MV_CALCULO)"));
+  });
+
+  std::vector<Control> controles;
+  bool anulado = false;
+  Paso([&] {
+    controles.clear();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ?"), &cn_, {Variant(id)});
+    for (; !rs.Eof(); rs.MoveNext()) {
+      if (Anulado(rs.Value(QStringLiteral("ANULADO")))) anulado = true;
+      controles.push_back({rs.Value(QStringLiteral("Periodo")), rs.Value(QStringLiteral("Mes_Operativo")),
+                           rs.Value(QStringLiteral("numero asiento"))});
+    }
+  });
+  if (anulado) {
+    t_->Fallar();
+    t_->Confirmar();
+    MsgBox(QStringLiteral("El control de la planilla seleccionado ya fue anulado "), vb::Information | vb::OKOnly,
+           kAvisoOperador);
+    return false;
+  }
+  Paso([&] {
+    columnas_.clear();
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE 1 = 0"), &cn_);
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+      const ado::Field f = rs.Fields().Item(i);
+      if (f.Name().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) continue;  // the table numbers it
+      columnas_.push_back({f.Name(), Variant(static_cast<int>(f.Type())), f.DefinedSize()});
+    }
+  });
+
+  if (!controles.empty() && !t_->Fallida()) {
+    Progreso::Abrir(QStringLiteral("Contrasentando"), false);
+    for (const Control& c : controles) {
+      if (t_->Fallida()) break;
+      bool cancelado = false;
+      Progreso::Avanzar(cancelado, QStringLiteral("Contrasentando ") + Formato(c.mes, "00") + QLatin1Char('-') +
+                                       Formato(c.numero, "00000000"));
+      Contrasentar(c);
+    }
+    Paso([&] { cn_.Execute(QStringLiteral("UPDATE CONTROL_MV_CALCULO SET ANULADO = ? WHERE ID = ?"), {Variant(kAnulado), Variant(id)}); });
+    Paso([&] { cn_.Execute(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE IDCONTROL = ?"), {Variant(id)}); });
+  }
+  Progreso::Terminar();
+  if (!t_->Confirmar()) {
+    Transaccion::AvisarNadaGrabado(kAvisoOperador);
+    return false;
+  }
+  return true;
+}
+
+void Anulacion::Contrasentar(const Control& c) {
+  ado::Recordset rs;
+  if (!Paso([&] {
+        rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE PERIODO = ? AND MES_OPERATIVO = ? AND "
+                               "[NUMERO ASIENTO] = ? AND (RTRIM(TIPO_REG) = '' OR TIPO_REG IS NULL) ORDER BY SECUENCIA"),
+                &cn_,
+                {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()), Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
+                 Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
+      }))
+    return;
+  if (rs.Eof()) return;  // the entry's lines are gone: nothing to reverse
+
+  QString tc, letra, sucursal, nro;
+  QDateTime fecha;
+  bool conComprobante = false;
+  long long numero = 0;
+  Paso([&] {
+    rs.MoveLast();
+    tc = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC"))).trimmed();
+    letra = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("letra")));
+    const Variant f = rs.Value(QStringLiteral("fecha"));
+    fecha = f.IsNull() || f.IsEmpty() ? QDateTime() : f.ToDate();
+    // Only a voucher type the system numbers itself, with a receipt book serving
+    // this letter, takes a new voucher number; any other entry keeps its own.
+    if (!asiento_.ComprobanteEntrada(tc)) {
+      QString l = letra;
+      asiento_.DatosComprobante(tc, sucursal, nro, l, QString());
+      conComprobante = !nro.trimmed().isEmpty() && !l.trimmed().isEmpty();
+      letra = l;
+    }
+    numero = asiento_.UltimoNumeroAsiento(Variant(fecha.isValid() ? fecha.date().month() : 0), Variant(),
+                                          rs.Value(QStringLiteral("Periodo")));
+  });
+  if (t_->Fallida()) return;
+  const int mes = fecha.isValid() ? fecha.date().month() : 0;
+  int secuencia = 1;
+  for (rs.MoveLast(); !rs.Bof() && !t_->Fallida(); rs.MovePrevious())
+    Linea(rs, mes, numero, secuencia++, sucursal, nro, letra, conComprobante);
+  if (conComprobante && !t_->Fallida())
+    Paso([&] {
+      gContable().GrabaUltimoCpte(tc, QStringLiteral("CONTABLE"), sucursal,
+                                  QString::number(std::llround(vbrt::Val(nro)) + 1), letra);
+    });
+}
+
+void Anulacion::Linea(ado::Recordset& rs, int mes, long long numero, int secuencia,
+                      const QString& sucursal, const QString& nro, const QString& letra, bool conComprobante) {
+  QStringList nombres, marcas;
+  QList<Variant> valores;
+  Paso([&] {
+    nombres.clear();
+    marcas.clear();
+    valores.clear();
+    for (const Columna& col : columnas_) {
+      const QString n = col.nombre;
+      auto es = [&](const char* otro) { return n.compare(QLatin1String(otro), Qt::CaseInsensitive) == 0; };
+      Variant v = Copia(col, rs.Value(n));
+      if (es("DEBE-HABER")) {
+        const QString lado = vbrt::UCase(Utilidades::NoNuloTexto(rs.Value(n)).trimmed());
+        if (lado == QLatin1String("D")) v = Variant(QStringLiteral("H"));
+        else if (lado == QLatin1String("H")) v = Variant(QStringLiteral("D"));
+      } else if (conComprobante && es("SUCURSAL")) {
+        v = Variant(sucursal);
+      } else if (conComprobante && es("NUMERO")) {
+        v = Variant(nro);
+      } else if (conComprobante && es("LETRA")) {
+        v = Variant(letra);
+      } else if (es("NUMERO ASIENTO")) {
+        v = Variant(numero);
+      } else if (es("DETALLE")) {
+        v = Variant(QStringLiteral("Anulación Asiento ") + Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC"))) +
+                    QLatin1Char(' ') + vbrt::Format(double(mes), QStringLiteral("00")) + QLatin1Char('-') +
+                    Formato(rs.Value(QStringLiteral("numero asiento")), "00000000"));
+      } else if (es("SECUENCIA")) {
+        v = Variant(secuencia);
+      } else if (es("CUENTA")) {
+        v = Variant(Utilidades::NoNuloTexto(v).trimmed());
+      }
+      nombres << QLatin1Char('[') + n + QLatin1Char(']');
+      marcas << QStringLiteral("?");
+      valores << v;
+    }
+    cn_.Execute(QStringLiteral("INSERT INTO MV_ASIENTOS (") + nombres.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                    marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                valores);
+  });
+}
+
+}  // namespace
+
+bool Anular_Control(QString& IdControl, Lbc_Asiento& asiento) { return Anulacion(IdControl, asiento).Ejecutar(); }
+
+}  // namespace AnularControl

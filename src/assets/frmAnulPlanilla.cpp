@@ -1,0 +1,199 @@
+#include "assets/frmAnulPlanilla.h"
+
+#include "app/KTStuffContable.h"
+#include "assets/EventoPantalla.h"
+#include "assets/AnularControl.h"
+#include "data/DB_Dll.h"
+#include "entries/Lbc_Asiento.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+constexpr auto Px = EnTwips::APixeles;
+const QString kAviso = QStringLiteral("Aviso al operador");
+const QString kMarca = QStringLiteral("- Anulado");
+
+QString Formato(const Variant& v, const char* patron) {
+  return vbrt::Format(double(Utilidades::NoNuloNum(v).ToLong()), QString::fromLatin1(patron));
+}
+
+bool Marcado(const QString& texto) { return texto.contains(QLatin1String("Anulado"), Qt::CaseInsensitive); }
+
+
+}  // namespace
+
+frmAnulPlanilla::frmAnulPlanilla(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmAnulPlanilla"));
+  setWindowFlags(Qt::Window);
+  setWindowTitle(QStringLiteral("Consulta - Anulación de Asientos y Cálculos Generados"));
+
+  TreeView1 = new QTreeWidget(this);
+  TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EnTwips::Ubicar(TreeView1, 0, 120, 1815, 4335);
+  connect(TreeView1, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* nodo) { Evento(QStringLiteral("TreeView1_NodeClick"), [&] { TreeView1_NodeClick(nodo); }); });
+
+  ListView1 = new QTreeWidget(this);
+  ListView1->setObjectName(QStringLiteral("ListView1"));
+  ListView1->setRootIsDecorated(false);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EnTwips::Ubicar(ListView1, 1920, 120, 7215, 4335);
+
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setFrameShape(QFrame::NoFrame);
+  EnTwips::Ubicar(Frame1, 1800, 4800, 5775, 375);
+  CmdAnular = new QPushButton(QStringLiteral("&Anular"), Frame1);
+  CmdAnular->setObjectName(QStringLiteral("CmdAnular"));
+  EnTwips::Ubicar(CmdAnular, 0, 120, 2415, 255);
+  connect(CmdAnular, &QPushButton::clicked, this, [this] { CmdAnular_Click(); });
+  CmdCerrar = new QPushButton(QStringLiteral("&Cerrar"), Frame1);
+  CmdCerrar->setObjectName(QStringLiteral("CmdCerrar"));
+  EnTwips::Ubicar(CmdCerrar, 3360, 120, 2415, 255);
+  connect(CmdCerrar, &QPushButton::clicked, this, [this] { close(); });
+
+  resize(Px(9165), Px(5250));
+  KTStuffContable::PrepararFormulario(this);
+  Utilidades::CentrarFormulario(this, false);
+  Cargar_Controles();
+}
+
+frmAnulPlanilla::~frmAnulPlanilla() = default;
+
+Lbc_Asiento& frmAnulPlanilla::Asiento() {
+  if (!asiento_) asiento_ = std::make_unique<Lbc_Asiento>();
+  return *asiento_;
+}
+
+void frmAnulPlanilla::Cargar_Controles() {
+  Procedimiento p(QStringLiteral("Cargar Controles"));
+  p.Paso([&] {
+    TreeView1->clear();
+    ListView1->clear();
+    ListView1->setHeaderLabels({QStringLiteral("FECHA"), QStringLiteral("RESPONSABLE"), QStringLiteral("PERIODO"),
+                                QStringLiteral("CUENTA"), QStringLiteral("NÚMERO ASIENTO")});
+  });
+  ado::Recordset rs;
+  p.Paso([&] {
+    rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? GROUP BY ID"),
+            &gDB().gCnn, {Variant(std::llround(vbrt::Val(KTStuffContable::gPeriodo)))});
+  });
+  if (p.Abandonado()) return;
+  p.Paso([&] {
+    if (rs.Eof()) return;
+    auto* raiz = new QTreeWidgetItem(TreeView1, {QStringLiteral("Nº de Control")});
+    raiz->setData(0, kClave, QStringLiteral("D"));
+    raiz->setExpanded(true);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString id = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ID"))).trimmed();
+      new QTreeWidgetItem(raiz, {AnularControl::Anulado(rs.Value(QStringLiteral("ANULADO"))) ? id + kMarca : id});
+    }
+  });
+  if (p.Abandonado()) return;
+  CmdAnular->setEnabled(false);
+}
+
+void frmAnulPlanilla::Cargar_Control(QString& IdControl) {
+  Procedimiento p(QStringLiteral("Cargar_Control"));
+  ado::Recordset rs;
+  p.Paso([&] {
+    rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ?"), &gDB().gCnn,
+            {Variant(std::llround(vbrt::Val(IdControl)))});
+  });
+  if (p.Abandonado()) return;
+  p.Paso([&] {
+    if (rs.Eof()) return;
+    ListView1->clear();
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const Variant f = rs.Value(QStringLiteral("fecha"));
+      const QDateTime fecha = f.IsNull() || f.IsEmpty() ? QDateTime() : f.ToDate();
+      auto texto = [&](const char* campo) { return Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(campo))).trimmed(); };
+      new QTreeWidgetItem(ListView1, {fecha.isValid() ? fecha.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                                      texto("RESPONSABLE"), texto("Periodo"), texto("Cuenta"),
+                                      Formato(rs.Value(QStringLiteral("Mes_Operativo")), "00") + QLatin1Char('-') +
+                                          Formato(rs.Value(QStringLiteral("numero asiento")), "0000000")});
+    }
+  });
+}
+
+void frmAnulPlanilla::TreeView1_NodeClick(QTreeWidgetItem* nodo) {
+  if (!nodo || nodo->data(0, kClave).toString().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) return;
+  QString id = nodo->text(0).trimmed();
+  const qsizetype p = id.indexOf(QLatin1String("Anulado"), 0, Qt::CaseInsensitive);
+  if (p >= 0) id = id.left(p - 2);
+  Cargar_Control(id);
+  CmdAnular->setEnabled(!Marcado(nodo->text(0)));
+}
+
+void frmAnulPlanilla::CmdAnular_Click() {
+  QTreeWidgetItem* nodo = TreeView1->currentItem();
+  // The root names no control: it is refused as no choice at all.
+  if (!nodo || nodo->data(0, kClave).toString() == QLatin1String("D")) {
+    MsgBox(QStringLiteral("Debe seleccionar una planilla para anular!!!"), vb::Critical | vb::OKOnly, kAviso);
+    return;
+  }
+  if (Marcado(nodo->text(0))) {
+    MsgBox(QStringLiteral("El control de la planilla seleccionado ya fue anulado "), vb::Information | vb::OKOnly, kAviso);
+    return;
+  }
+  QString id = nodo->text(0).trimmed();
+  Procedimiento p(QStringLiteral("CmdAnular_Click "));
+  bool cerrado = false;
+  p.Paso([&] {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT Periodo FROM CONTROL_MV_CALCULO WHERE ID = ?"), &gDB().gCnn,
+            {Variant(std::llround(vbrt::Val(id)))});
+    if (rs.Eof()) return;
+    const QString periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo"))).trimmed();
+    ado::Recordset ej;
+    ej.Open(QStringLiteral("SELECT Cerrado FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn,
+            {Variant(std::llround(vbrt::Val(periodo)))});
+    if (ej.Eof()) return;
+    const Variant c = ej.Value(QStringLiteral("Cerrado"));
+    cerrado = !c.IsNull() && !c.IsEmpty() && (c.IsNumber() ? c.ToLong() != 0 : KTStuffContable::TextoABooleano(c.ToString()));
+  });
+  if (p.Abandonado()) return;
+  if (cerrado) {
+    MsgBox(QStringLiteral("No pueden modificarse estos datos puesto que el Ejercicio de estos datos está cerrado"),
+           vb::Critical | vb::OKOnly, QStringLiteral("Aviso al Operador!!!"));
+    return;
+  }
+  if (MsgBox(QStringLiteral("Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta "
+                            "seleccionada"),
+             vb::Question | vb::YesNo, kAviso) != vb::Yes)
+    return;
+  AnularControl::Anular_Control(id, Asiento());
+  Cargar_Controles();
+}
+
+void frmAnulPlanilla::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Each rule on its own, in twips as the design gives them.
+  const int ancho = width() * EnTwips::kPorPixel, alto = height() * EnTwips::kPorPixel;
+  const int arbol = int(ancho * 0.1954);
+  const int lista = alto - 1000;
+  EnTwips::Ubicar(TreeView1, 0, 120, arbol, lista);
+  EnTwips::Ubicar(ListView1, arbol + 80, 120, ancho - arbol - 300 - 120, lista);
+  Frame1->move(Px(ancho / 2) - Frame1->width() / 2, Px(lista + 120));
+}
+
+void frmAnulPlanilla::closeEvent(QCloseEvent* event) {
+  event->accept();
+  hide();
+  KTStuffContable::TerminarPrograma();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Annulment of posted calculations (frmAnulPlanilla): a tree of the control ids of
+// the active fiscal year, the annulled ones marked; a click lists a control's rows;
+// "Anular" reverses the chosen control (AnularControl) and rebuilds the tree. A
+// top-level screen: closing it ends the program.
+//
+// Tests find the controls by their objectName: "TreeView1", "ListView1", "Frame1",
+// "CmdAnular", "CmdCerrar".
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class Lbc_Asiento;
+class QFrame;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmAnulPlanilla : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frmAnulPlanilla(QWidget* parent = nullptr);
+  ~frmAnulPlanilla() override;
+
+  QTreeWidget* TreeView1 = nullptr;
+  QTreeWidget* ListView1 = nullptr;
+  QFrame* Frame1 = nullptr;
+  QPushButton* CmdAnular = nullptr;
+  QPushButton* CmdCerrar = nullptr;
+
+  void Cargar_Controles();
+  void Cargar_Control(QString& IdControl);
+  void CmdAnular_Click();
+  void TreeView1_NodeClick(QTreeWidgetItem* nodo);
+
+  // The data role that holds a node's key.
+  static constexpr int kClave = Qt::UserRole;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Lbc_Asiento& Asiento();
+  std::unique_ptr<Lbc_Asiento> asiento_;
+};

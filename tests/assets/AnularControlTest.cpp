@@ -1,0 +1,266 @@
+// Annulling a posted calculation, from the state a real posting of two account
+// groups leaves: the reversing entries, the marks, the deleted calculation rows and
+// the voucher counter; the refusals; a database that refuses a line half way.
+#include "assets/AnularControl.h"
+
+#include "AsientosFixture.h"
+#include "assets/ContabilizacionPlanilla.h"
+#include "assets/frmAnulPlanilla.h"
+#include "entries/Lbc_Asiento.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Recordset.h"
+
+#include <QSqlDatabase>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
+#include <optional>
+
+namespace {
+
+class AnularControlTest : public AsientosFixture {
+ protected:
+  void SetUp() override {
+    AsientosFixture::SetUp();
+    // The receipt book read through the voucher counter, as the suite's view gives it.
+    Ejecutar("DROP TABLE V_TA_CPTE");
+    Ejecutar("CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
+             "A_ULTIMO_NRO FROM TA_COMPROBANTES");
+    // Two account groups posted: control 1 (entries 1 to 3, vouchers 100 to 102)
+    // and control 2 (entries 4 to 6, vouchers 103 to 105); the counter at 106.
+    std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
+    for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
+    Escribir(filas);
+    CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+    ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+    // A subledger line that shares entry 1's number is not part of it.
+    Ejecutar("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA, CUENTA) "
+             "VALUES ('2025', 12, 1, 'VTAS', 1, '9.9.99')");
+    mensajes.shown.clear();
+  }
+
+  QStringList Reversos() {
+    return Filas("SELECT [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], ROUND(IMPORTE, 2), SUCURSAL, NUMERO, LETRA, "
+                 "TIPO_REG, DETALLE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 6 ORDER BY [NUMERO ASIENTO], SECUENCIA");
+  }
+  QStringList Anulados() { return Filas("SELECT DISTINCT ID, ANULADO * 1 FROM CONTROL_MV_CALCULO ORDER BY ID"); }
+  QStringList Calculos() { return Filas("SELECT CODIGO, PERIODO, IDCONTROL FROM MV_CALCULO_BIENES ORDER BY CODIGO, PERIODO"); }
+  QStringList Estado() {
+    return Filas("SELECT COUNT(*) FROM MV_ASIENTOS") + Reversos() + Anulados() + Calculos() + QStringList{Contador()};
+  }
+  bool Anular(const QString& id) {
+    QString control = id;
+    return AnularControl::Anular_Control(control, *asiento);
+  }
+};
+
+TEST_F(AnularControlTest, ReversesEachEntryOfTheControlMarksItAndDeletesItsCalculationRows) {
+  ASSERT_EQ(Contador(), "106");
+  ASSERT_TRUE(Anular("1"));
+  const QString d = QStringLiteral("Anulación Asiento AS 12-000000");
+  EXPECT_EQ(Reversos(), (QStringList{"7|1|4.9.01|D|200|0001|00000106|A|    |" + d + "01",
+                                     "7|2|1.5.01|H|200|0001|00000106|A|    |" + d + "01",
+                                     "8|1|1.5.99|D|40|0001|00000107|A|    |" + d + "02",
+                                     "8|2|4.9.01|H|40|0001|00000107|A|    |" + d + "02",
+                                     "9|1|1.5.99|D|240|0001|00000108|A|    |" + d + "03",
+                                     "9|2|5.2.01|H|240|0001|00000108|A|    |" + d + "03"}));
+  EXPECT_EQ(Contador(), "109");
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+  EXPECT_EQ(Calculos(), (QStringList{"10|2024|3", "11|2024|3", "11|2025|2"}));
+  // The reversing lines keep the posted line's other columns.
+  EXPECT_EQ(Filas("SELECT DISTINCT PERIODO, MES_OPERATIVO, MONTH(FECHA), MONEDA, TC FROM MV_ASIENTOS WHERE "
+                  "[NUMERO ASIENTO] > 6"),
+            QStringList{"2025|12|12|   1|  AS"});
+
+  // A second annulment, from a stale screen or another user, is refused.
+  const QStringList antes = Estado();
+  EXPECT_FALSE(Anular("1"));
+  EXPECT_EQ(Estado(), antes);
+  ASSERT_FALSE(mensajes.shown.isEmpty());
+  EXPECT_EQ(mensajes.shown.last().text, "El control de la planilla seleccionado ya fue anulado ");
+  EXPECT_EQ(mensajes.shown.last().title, "Aviso al operador");
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+TEST_F(AnularControlTest, ControlsWithoutRowsOrWithoutLinesWriteNoEntry) {
+  const QStringList antes = Estado();
+  EXPECT_TRUE(Anular("99"));
+  EXPECT_EQ(Estado(), antes);
+
+  Ejecutar("DELETE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] BETWEEN 4 AND 6");
+  EXPECT_TRUE(Anular("2"));
+  EXPECT_TRUE(Reversos().isEmpty());
+  EXPECT_EQ(Contador(), "106");
+  EXPECT_EQ(Anulados(), (QStringList{"1|0", "2|1"}));
+  EXPECT_EQ(Calculos(), (QStringList{"10|2024|3", "10|2025|1", "11|2024|3"}));
+}
+
+TEST_F(AnularControlTest, EntriesWithoutVoucherDataKeepTheirOwnBranchAndNumber) {
+  // A letter the voucher type does not serve: no new voucher number, no counter.
+  Ejecutar("UPDATE MV_ASIENTOS SET LETRA = 'Z', DETALLE = 'O''Brien' WHERE [NUMERO ASIENTO] BETWEEN 1 AND 3");
+  ASSERT_TRUE(Anular("1"));
+  EXPECT_EQ(Filas("SELECT DISTINCT [NUMERO ASIENTO], SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE "
+                  "[NUMERO ASIENTO] > 6 ORDER BY 1"),
+            (QStringList{"7|0001|00000100|Z", "8|0001|00000101|Z", "9|0001|00000102|Z"}));
+  EXPECT_EQ(Contador(), "106");
+}
+
+
+TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTheAnswer) {
+  {
+    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
+    otra.setDatabaseName(base->Path());
+    ASSERT_TRUE(otra.open());
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 8 AND "
+                       "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
+  }
+  QSqlDatabase::removeDatabase("disparador");
+  const QStringList antes = Estado();
+  for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
+    SCOPED_TRACE(respuesta);
+    Respuesta r;
+    SetMessageService(&r);
+    r.alError = [&](const ScriptedMessageService::Shown&) {
+      if (respuesta == vb::Retry) Ejecutar("DROP TRIGGER RECHAZA");
+      return respuesta;
+    };
+    const bool ok = Anular("1");
+    SetMessageService(&mensajes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    if (respuesta == vb::Retry) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(Reversos().size(), 6);
+      EXPECT_EQ(Contador(), "109");
+      EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Estado(), antes);
+    ASSERT_FALSE(r.shown.isEmpty());
+    EXPECT_EQ(r.shown.last().text, Transaccion::TextoNadaGrabado());
+  }
+}
+
+// A posting and its annulment through the ODBC engine: every statement the
+// reversal sends runs there as sent.
+TEST_F(AnularControlTest, OneReversalThroughOdbc) {
+  if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR|"
+               "MV_CONTROL_AS_RES|MV_EJERCICIOS",
+               {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
+                "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', "
+                "'Asiento', 'CONTABLE', 'A', 99)",
+                "CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
+                "A_ULTIMO_NRO FROM TA_COMPROBANTES"});
+  ASSERT_FALSE(HasFatalFailure());
+  Escribir(UnBien("1", "10", "1.5.01"));
+  CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+  ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+  mensajes.shown.clear();
+  ASSERT_TRUE(Anular("1"));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  // The copied voucher type is right-aligned, as its column's size asks. (Entry
+  // numbers are left out: without the engine's collations the driver does not take
+  // the journal's blank register type as empty.)
+  EXPECT_EQ(Filas("SELECT SECUENCIA, CUENTA, \"DEBE-HABER\", NUMERO FROM MV_ASIENTOS WHERE TC = '  AS' ORDER BY ID"),
+            (QStringList{"1|4.9.01|D|00000103", "2|1.5.01|H|00000103", "1|1.5.99|D|00000104", "2|4.9.01|H|00000104",
+                         "1|1.5.99|D|00000105", "2|5.2.01|H|00000105"}));
+  EXPECT_EQ(Filas("SELECT DISTINCT ANULADO * 1 FROM CONTROL_MV_CALCULO"), QStringList{"1"});
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM MV_CALCULO_BIENES WHERE IDCONTROL = 1"), QStringList{"0"});
+  EXPECT_EQ(Contador(), "106");
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+QStringList Textos(const QTreeWidget* arbol) {
+  QStringList t;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(arbol)); *it; ++it) {
+    QStringList columnas;
+    for (int c = 0; c < (*it)->columnCount(); ++c) columnas << (*it)->text(c);
+    t << columnas.join(QLatin1Char('|'));
+  }
+  return t;
+}
+
+void Clic(QTreeWidget* arbol, const QString& texto) {
+  const QList<QTreeWidgetItem*> nodos = arbol->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(nodos.size(), 1) << texto.toStdString();
+  arbol->scrollToItem(nodos.first());
+  QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(nodos.first()).center());
+}
+
+TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
+  frmAnulPlanilla f;
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Consulta - Anulación de Asientos y Cálculos Generados");
+  EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1", "2"}));
+  EXPECT_EQ(f.TreeView1->topLevelItem(0)->data(0, frmAnulPlanilla::kClave).toString(), "D");
+  EXPECT_EQ(f.ListView1->headerItem()->text(4), "NÚMERO ASIENTO");
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+
+  // Nothing chosen, then the root chosen after a control: both refused alike.
+  f.CmdAnular_Click();
+  Clic(f.TreeView1, "2");
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  EXPECT_TRUE(f.ListView1->topLevelItem(0)->text(4) == "12-0000004");
+  EXPECT_EQ(f.ListView1->topLevelItem(0)->text(1), "ANA");
+  EXPECT_TRUE(f.CmdAnular->isEnabled());
+  Clic(f.TreeView1, "Nº de Control");
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 2);
+  for (const auto& m : mensajes.shown) {
+    EXPECT_EQ(m.text, "Debe seleccionar una planilla para anular!!!");
+    EXPECT_EQ(m.title, "Aviso al operador");
+    EXPECT_EQ(m.style, vb::Critical | vb::OKOnly);
+  }
+
+  // No changes nothing; Yes reverses and rebuilds the tree.
+  const QStringList antes = Estado();
+  Clic(f.TreeView1, "1");
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::No);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text,
+            "Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta seleccionada");
+  EXPECT_EQ(mensajes.shown.last().style, vb::Question | vb::YesNo);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  mensajes.answers.enqueue(vb::Yes);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  EXPECT_EQ(Reversos().size(), 6);
+  EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1- Anulado", "2"}));
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+
+  // An annulled control lists its rows and cannot be annulled again.
+  Clic(f.TreeView1, "1- Anulado");
+  EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  EXPECT_FALSE(f.CmdAnular->isEnabled());
+  mensajes.shown.clear();
+  f.CmdAnular_Click();
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text, "El control de la planilla seleccionado ya fue anulado ");
+  EXPECT_EQ(mensajes.shown.last().style, vb::Information | vb::OKOnly);
+
+  // A control of a closed fiscal year is refused.
+  Ejecutar("UPDATE MV_EJERCICIOS SET CERRADO = 1 WHERE PERIODO = '2025'");
+  Clic(f.TreeView1, "2");
+  mensajes.shown.clear();
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text,
+            "No pueden modificarse estos datos puesto que el Ejercicio de estos datos está cerrado");
+  EXPECT_EQ(mensajes.shown.last().title, "Aviso al Operador!!!");
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+
+  int finales = 0;
+  KTStuffContable::SetManejadorFin([&](int) { ++finales; });
+  f.CmdCerrar->click();
+  KTStuffContable::SetManejadorFin(nullptr);
+  EXPECT_EQ(finales, 1);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// What the posting and the annulment tests share: fiscal years 2024 and 2025 with
+// 2025 active, the voucher type "AS" numbering letter A from 99, the session's user
+// and business unit, the journal-entry services object, and a hook on the error box.
+#include "BienesFixture.h"
+#include "PlanillaFixture.h"
+#include "entries/Lbc_Asiento.h"
+#include "platform/ado/AdoPaths.h"
+#include "platform/ado/Recordset.h"
+#include "schema/EsquemaEmbebido.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AsientosFixture : public BienesFixture {
+ protected:
+  void SetUp() override {
+    BienesFixture::SetUp();
+    Ejercicios(2024, 2025);
+    fixtures::AgregarConfiguracion(Cn(), "PERIODO", "2025");
+    Ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
+             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)");
+    KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
+    KTStuffContable::gUNegocio = QStringLiteral("   1");
+    asiento.emplace();
+  }
+
+  // A saved row of 2024 and a new row of 2025 with an adjustment of 1.2: the
+  // adjusted cost 200 above the cost, the adjusted depreciation 40 and 240 of the year.
+  static std::vector<Renglon> UnBien(const QString& nro = "1", const QString& codigo = "10",
+                                     const QString& cuenta = "1.5.01") {
+    Renglon guardada{.nro = nro, .periodos = "1", .codigo = codigo, .cuenta = cuenta, .ejercicio = "2024",
+                     .fechaCierre = "31/12/2024", .costo = "1000.00", .coef = "1", .caVc = "1000.00",
+                     .recupero = "100.00", .depEjercicio = "200.00", .depAjustada = "0.00", .depAcumulada = "200.00",
+                     .difDepAjustada = "0.00", .grabado = "-1", .idControl = "3"};
+    Renglon nueva = guardada;
+    nueva.periodos = "2";
+    nueva.ejercicio = "2025";
+    nueva.fechaCierre = "31/12/2025";
+    nueva.coef = "1.2";
+    nueva.caVc = "1200.00";
+    nueva.depEjercicio = "240.00";
+    nueva.depAjustada = "240.00";
+    nueva.depAcumulada = "480.00";
+    nueva.difDepAjustada = "40.00";
+    nueva.grabado = "0";
+    return {guardada, nueva};
+  }
+
+  QString Escribir(const std::vector<Renglon>& renglones) {
+    ArchivoPlanilla archivo;
+    ruta = archivo.Crear(hojas.path(), QTime::currentTime());
+    for (const Renglon& r : renglones) archivo.Agregar(ARegistro(r));
+    return ruta;
+  }
+
+  QStringList Filas(const QString& sql) {
+    QStringList filas;
+    ado::Recordset rs = Cn().Execute(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList f;
+      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields().Item(i).Value().ToString();
+      filas << f.join(QLatin1Char('|'));
+    }
+    return filas;
+  }
+
+  // gDB() on a SQLite file reached through the SQLite3 ODBC driver (the path SQL
+  // Server takes), holding the tables named (a regular expression's alternatives)
+  // without the embedded engine's collations, which the driver does not know.
+  void AbrirPorOdbc(const QString& tablas, const QStringList& sentencias) {
+    const QString archivo = hojas.filePath("odbc.db");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "asientos_odbc");
+      db.setDatabaseName(archivo);
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      for (const QString& s : EsquemaEmbebido::Sentencias())
+        if (s.contains(QRegularExpression("CREATE (TABLE|VIEW) (IF NOT EXISTS )?(" + tablas + ")\\b")))
+          ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
+      for (const QString& sql : sentencias) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+    QSqlDatabase::removeDatabase("asientos_odbc");
+    ResetGlobalContable();
+    ResetGlobalDB();
+    gDB().OpenServerADODB(false, 3, "Driver=" + adotest::SqliteOdbcDriver() + ";Database=" + archivo + ";", true, true);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    asiento.emplace();
+  }
+
+  QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }
+
+  std::optional<Lbc_Asiento> asiento;
+  QString ruta;  // the sheet file last written
+};
+
+// A hook on the error box: what the user does before answering.
+class Respuesta : public ScriptedMessageService {
+ public:
+  std::function<int(const Shown&)> alError;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
+    if ((style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
+    return r;
+  }
+};
