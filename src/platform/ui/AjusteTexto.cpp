@@ -308,8 +308,9 @@ class ColumnaFija : public QObject {
   }
 
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (!Viva()) return false;
     if (o == vista_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) Ubicar();
-    if (o == vista_->viewport() && e->type() == QEvent::Paint) Sincronizar();
+    if (o == viewport_.data() && e->type() == QEvent::Paint) Sincronizar();
     if (o != fija_->viewport()) return false;
     switch (e->type()) {
       case QEvent::MouseButtonPress:
@@ -335,7 +336,9 @@ class ColumnaFija : public QObject {
  private:
   // A grid being destroyed loses its viewport and headers before its model signals the
   // last reset: nothing is left to follow then.
-  bool Viva() const { return !viewport_.isNull(); }
+  // While the grid's own destructor runs, it is no longer a table view (its virtual
+  // metaObject says so): nothing of it may be called then.
+  bool Viva() const { return !viewport_.isNull() && qobject_cast<const QTableView*>(static_cast<const QObject*>(vista_)); }
 
   void Columnas() {
     if (!Viva()) return;
