@@ -14,6 +14,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 
 #include <QDate>
@@ -279,6 +280,7 @@ QDate Contabilizacion::FechaDelServidor() {
       if (f.isValid()) return f.date();
     }
   } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);  // an engine without getDate(): the machine's date serves
   }
   cn_.Errors().Clear();
   return QDate::currentDate();
@@ -356,7 +358,7 @@ void Contabilizacion::AvisarFallo() {
     LBM_Common::RegistrarErrorSQL(fallo_ ? fallo_->sentencia : QStringLiteral("GeneraAsientos"),
                                   fallo_ ? fallo_->nativo : p_.UltimoError().Number(), texto);
   } catch (...) {
-    // The failure is still told below.
+    ErrorIgnorado(Q_FUNC_INFO);  // the failure is still told below
   }
   MsgBox(KTStuffContable::OcultarClaves(texto) + QStringLiteral("No se realizó ningún asiento: ") +
              Transaccion::TextoNadaGrabado(),

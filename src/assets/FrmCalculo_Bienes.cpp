@@ -53,7 +53,7 @@ const QString kSi = QStringLiteral("SI");
 // Error 5 goes on with the next step; any other goes to the error box.
 int PasarPorAlto5(const VbError& error, const QString& rutina) {
   if (error.Number() == VbErr::InvalidProcedureCall) return vb::Ignore;
-  return Utilidades::InformarError(error, 18, rutina);
+  return Utilidades::InformarError(error, vb::CajaError, rutina);
 }
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, int x, int y, int ancho,

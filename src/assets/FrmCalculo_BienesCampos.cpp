@@ -31,7 +31,7 @@ bool Es(const QString& campo, const char* nombre) {
 }
 
 QString Comprobantes(const QString& tc, const QString& columna, const QString& clave, const QString& condicion) {
-  return Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("TA_COMPROBANTES"), tc, columna, clave, Variant(8),
+  return Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("TA_COMPROBANTES"), tc, columna, clave, Variant(ado::adBSTR),
                                                   condicion, true, false));
 }
 
@@ -147,7 +147,7 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
       return Rechazar(QStringLiteral("La Cuenta R.E.I. no debe Estar Asociada a Bienes de Uso"));
     LblDescCta->setText(Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), t,
                                                                  QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                                                                 Variant(8), QString(), true, false)));
+                                                                 Variant(ado::adBSTR), QString(), true, false)));
     DetalleOn(true);
   } else if (Es(campo, "IdDesde")) {
     if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(kNoNumerico);

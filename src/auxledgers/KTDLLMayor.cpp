@@ -12,6 +12,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
@@ -120,8 +121,9 @@ struct KTDLL::CorridaMayor {
                     try {
                       lote.Confirmar();
                     } catch (...) {
+                      ErrorIgnorado(Q_FUNC_INFO);
                     }
-                    return Utilidades::InformarError(e, 18, r);
+                    return Utilidades::InformarError(e, vb::CajaError, r);
                   }};
 
   QString d1, d2;           // date literals of the period's ends

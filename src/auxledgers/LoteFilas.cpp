@@ -1,6 +1,7 @@
 #include "auxledgers/LoteFilas.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/util/ErroresIgnorados.h"
 
 namespace {
 // Readers of the work table see a slow run's rows at least this often.
@@ -13,7 +14,8 @@ LoteFilas::~LoteFilas() {
   try {
     Confirmar();
   } catch (...) {
-    // Reported nowhere: a destructor runs on the way out of an error already shown.
+    // Reported nowhere else: a destructor runs on the way out of an error already shown.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 
@@ -40,6 +42,7 @@ void LoteFilas::Confirmar() {
     try {
       if (cn_.TransactionLevel() > 0) cn_.RollbackTrans();
     } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
     }
     throw;
   }

@@ -6,11 +6,9 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/util/ErroresIgnorados.h"
 
 #include <QHash>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcTransaccion, "velmar.transaccion", QtWarningMsg)
 
 struct Transaccion::Estado {
   bool fallida = false;
@@ -96,7 +94,7 @@ bool Transaccion::Confirmar() {
   try {
     cn_.CommitTrans();
   } catch (...) {
-    qCWarning(lcTransaccion) << "COMMIT refused; rolling back";
+    ErrorIgnorado(Q_FUNC_INFO);  // the save is rolled back and reported as not stored
     estado_->fallida = true;
     Deshacer();
     return false;
@@ -116,7 +114,7 @@ void Transaccion::Deshacer() {
     if (cn_.TransactionLevel() > 0) cn_.RollbackTrans();
   } catch (...) {
     // A lost connection has already dropped the transaction on the server.
-    qCWarning(lcTransaccion) << "ROLLBACK failed; the connection dropped the transaction";
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
@@ -390,6 +391,7 @@ void Lib_FrmCons3::LeerAnchos() {
     }
   } catch (...) {
     // A damaged file ends the reading; the widths applied so far stay.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }
 

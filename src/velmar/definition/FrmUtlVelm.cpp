@@ -118,6 +118,7 @@ FrmUtlVelm::FrmUtlVelm(QWidget* parent) : QWidget(parent, Qt::Window) {
     txtfields[0]->setMaxLength(largoCodigo_);
   } catch (...) {
     // Without the width the box stays open; the copy still refuses a code too long.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   // The list is read at load; a failure there has no contract of its own, so it is
   // reported like any other error of the screen.
