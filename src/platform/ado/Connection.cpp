@@ -382,8 +382,7 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected) { return E
 Recordset Connection::Execute(const QString& sql, const QList<Variant>& parameters, long* rowsAffected) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  QList<QVariant> bound;
-  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, d_->kind);
+  const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
 
   const QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
   Recordset result;
@@ -435,8 +434,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
                             const std::function<void(const QList<Variant>& row)>& row) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  QList<QVariant> bound;
-  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, d_->kind);
+  const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->engine->Translate(sql);
   QList<Variant> values;
   d_->Guarded(*this, [&] {
@@ -453,11 +451,7 @@ long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Varian
   d_->EnsureUsable(*this);
   std::vector<QList<QVariant>> bound;
   bound.reserve(rows.size());
-  for (const QList<Variant>& values : rows) {
-    QList<QVariant> b;
-    for (const Variant& v : values) b << ToStored(v, ValueKind::Dynamic, d_->kind);
-    bound.push_back(std::move(b));
-  }
+  for (const QList<Variant>& values : rows) bound.push_back(ToStoredParameters(values, d_->kind));
   const QString text = d_->engine->Translate(sql);
   long long changed = 0;
   d_->Guarded(*this, [&] { changed = d_->engine->RunBatch(text, bound); });
@@ -474,10 +468,7 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
     text_ = engine->Translate(sql_);
     engine_ = engine;
   }
-  QList<QVariant> bound;
-  bound.reserve(parameters.size());
-  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, cn_.d_->kind);
-  const ResultSet r = cn_.d_->Run(cn_, text_, bound, true);
+  const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind), true);
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 

@@ -41,6 +41,8 @@ ColumnType TypeFromDeclared(const QString& declared);
 Variant FromStored(const QVariant& raw, ValueKind kind);
 // The value to bind for a Variant written into a column of that kind.
 QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine);
+// The values of a statement's "?" placeholders, as the engine binds them.
+QList<QVariant> ToStoredParameters(const QList<Variant>& values, EngineKind engine);
 
 struct ColumnMeta {
   QString name;

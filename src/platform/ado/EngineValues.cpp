@@ -241,6 +241,13 @@ Variant FromStored(const QVariant& raw, ValueKind kind) {
   return Dynamic(raw);
 }
 
+QList<QVariant> ToStoredParameters(const QList<Variant>& values, EngineKind engine) {
+  QList<QVariant> bound;
+  bound.reserve(values.size());
+  for (const Variant& v : values) bound << ToStored(v, ValueKind::Dynamic, engine);
+  return bound;
+}
+
 QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine) {
   const bool sqlite = engine == EngineKind::Sqlite;
   auto date = [&](const QDateTime& d) -> QVariant {

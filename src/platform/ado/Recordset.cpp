@@ -257,8 +257,7 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
   const QString sql = IsBareTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
   QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
   if (statements.isEmpty()) statements << sql;
-  QList<QVariant> bound;
-  for (const Variant& v : parameters) bound << ToStored(v, ValueKind::Dynamic, cn.kind);
+  const QList<QVariant> bound = ToStoredParameters(parameters, cn.kind);
 
   const bool editable = lockType != adLockReadOnly && lockType != adLockUnspecified;
   ResultSet result;

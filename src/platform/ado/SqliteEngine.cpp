@@ -46,16 +46,11 @@ class SqliteEngine final : public Engine {
   // A statement run once per row of a long report is compiled once: compiling an
   // INSERT (its length-check trigger included) costs more than running it.
   ResultSet RunKept(const QString& sql, const QList<QVariant>& parameters) override {
-    sqlite3* h = Handle();
-    if (!h) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
+    sqlite3* h = Usable();
     sqlite3_stmt* st = kept_.value(sql);
     if (!st) {
       if (kept_.size() >= 32) ForgetKept();
-      const QByteArray utf8 = sql.toUtf8();
-      if (sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        Fail(h, true);
-      }
+      st = Prepare(h, sql);
       if (!st) return {};
       if (sqlite3_column_count(st) > 0) {  // rows to read: not kept
         sqlite3_finalize(st);
@@ -70,12 +65,8 @@ class SqliteEngine final : public Engine {
         sqlite3_clear_bindings(s);
       }
     } reset{st};
-    const int wanted = sqlite3_bind_parameter_count(st);
-    for (int i = 0; i < parameters.size() && i < wanted; ++i) Bind(st, i + 1, parameters[i]);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) Fail(h, false);
+    BindAll(st, parameters);
+    Step(h, st, [](QVector<QVariant>&&) {});
     ResultSet result;
     result.rowsAffected = sqlite3_changes(h);
     result.lastInsertId = static_cast<qlonglong>(sqlite3_last_insert_rowid(h));
