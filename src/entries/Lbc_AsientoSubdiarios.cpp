@@ -10,7 +10,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
-#include "platform/ui/Progreso.h"
+#include "platform/ui/ProgresoConstructor.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -41,21 +41,6 @@ Variant ComoFecha(const Variant& v) {
     if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return Variant(*d);
   return Utilidades::NoNulo(v);
 }
-
-// The window of the run, closed (with the busy pointer) on every way out.
-struct Ventana {
-  bool abierta = false;
-  void Abrir(const QString& titulo) {
-    Progreso::Abrir(titulo, true);
-    if (!abierta) Utilidades::RelojDeArena(true);
-    abierta = true;
-  }
-  ~Ventana() {
-    if (!abierta) return;
-    Utilidades::RelojDeArena(false);
-    Progreso::Terminar();
-  }
-};
 
 class Corrida {
  public:
@@ -136,24 +121,15 @@ class Corrida {
   // Writes the entries' rows; false when the run failed or the user abandoned it.
   bool Escribir(const QString& titulo) {
     if (asientos_.empty()) return true;
-    Ventana ventana;
-    ventana.Abrir(titulo);
-    bool cancelado = false;
+    // The window is closed, with the busy pointer, on every way out.
+    ProgresoConstructor progreso(QStringLiteral("¿Realmente desea abortar el proceso?"));
+    progreso.Abrir(titulo, true);
     for (const AsientoSub& a : asientos_) {
       const QString paso = vbrt::Format(Utilidades::NoNuloNum(a.mes), QStringLiteral("0000")) + QStringLiteral("-") +
                            vbrt::Format(Utilidades::NoNuloNum(a.numero), QStringLiteral("0000000"));
-      Progreso::Avanzar(cancelado, QStringLiteral("Generando el Reporte"), paso);
-      if (cancelado) {
-        Progreso::SetVisible(false);
-        // Yes keeps what was written so far.
-        if (MsgBox(QStringLiteral("¿Realmente desea abortar el proceso?"), vb::YesNo + vb::Question) == vb::Yes)
-          return true;
-        cancelado = false;
-        Progreso::Terminar();
-        Progreso::Abrir(titulo, true);
-        Progreso::Avanzar(cancelado, QStringLiteral("Generando el Reporte "), paso);
-        Progreso::SetVisible(true);
-      }
+      progreso.Avanzar(QStringLiteral("Generando el Reporte"), paso);
+      // Yes keeps what was written so far.
+      if (progreso.Abandonar([&] { progreso.Avanzar(QStringLiteral("Generando el Reporte "), paso); })) return true;
       // The longer side drives; debit drives on a tie. Lines pair by position only.
       const bool debeGuia = a.debe.size() >= a.haber.size();
       const auto& guia = debeGuia ? a.debe : a.haber;

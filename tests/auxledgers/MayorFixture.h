@@ -4,8 +4,8 @@
 // AUX_MAYORES, every column, in the order they were written.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
-#include "auxledgers/ProgresoConstructor.h"
 #include "platform/ado/Connection.h"
+#include "platform/ui/ProgresoConstructor.h"
 #include "platform/util/Currency.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 // chart: rows are read back as text, one per row written, in order.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
-#include "auxledgers/ProgresoConstructor.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/ProgresoConstructor.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

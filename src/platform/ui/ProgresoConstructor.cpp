@@ -1,4 +1,4 @@
-#include "auxledgers/ProgresoConstructor.h"
+#include "platform/ui/ProgresoConstructor.h"
 
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Progreso.h"
