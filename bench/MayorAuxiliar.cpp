@@ -2,10 +2,11 @@
 //
 // The general-ledger work table over a year's journal of each size (100,000 and
 // 1,000,000 lines unless given): a few hundred accounts, a fifth of the lines with
-// a rate row. For the ledger, the trial balance and the ledger in currency 2 it
-// prints the time, the rows written per second and the peak memory of the run,
-// and compares them with a plain copy of the same lines into a table shaped like
-// AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate scan.
+// a rate row. For the ledger, the trial balance, the ledger in currency 2 and the
+// copy-book ledger it prints the time, the rows written per second and the peak
+// memory of the run, and compares them with a plain copy of the same lines into a
+// table shaped like AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate
+// scan.
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
@@ -89,7 +90,7 @@ struct Medida {
   double memoria = 0;
 };
 
-Medida Correr(bool esMayor, const QString& moneda) {
+Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   ado::Connection& cn = gDB().gCnn;
   cn.Execute(QStringLiteral("DELETE FROM AUX_MAYORES"));
   const QString desde = QStringLiteral("01/01/%1").arg(DemoEmpresa::kAnio);
@@ -100,7 +101,7 @@ Medida Correr(bool esMayor, const QString& moneda) {
   QElapsedTimer reloj;
   reloj.start();
   gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
-                                  Variant(), Variant(), Variant(), moneda);
+                                  Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
   Medida m;
   m.ms = reloj.elapsed();
   m.memoria = PicoMemoria();
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
       }
       const Medida balance = Correr(false, QString());
       const Medida moneda = Correr(true, QStringLiteral("2"));
+      const Medida copiadores = Correr(true, QString(), true);
 
       // The plain work the runs are measured against.
       cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
@@ -184,6 +186,7 @@ int main(int argc, char** argv) {
       informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
       informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
       informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
+      informar(QStringLiteral("Mayor de copiadores"), copiadores, copia, QStringLiteral("la copia"));
       Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
       ResetGlobalContable();
       ResetGlobalDB();

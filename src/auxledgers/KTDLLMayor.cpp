@@ -147,16 +147,19 @@ struct KTDLL::CorridaMayor {
   // Each kind of row has one statement, made ready once per run.
   std::map<QString, std::unique_ptr<ado::Command>> comandos;
 
-  void Escribir(const QString& sentencia, const QList<Variant>& valores) {
+  ado::Command& Comando(const QString& sentencia) {
     auto& comando = comandos[sentencia];
     if (!comando) comando = std::make_unique<ado::Command>(cn, sentencia);
+    return *comando;
+  }
+  void Escribir(ado::Command& comando, const QList<Variant>& valores) {
     p.Paso([&] {
       lote.Antes();
-      comando->Execute(valores);
+      comando.Execute(valores);
       lote.Despues();
     });
   }
-  void Escribir(const Fila& fila) { Escribir(fila.Sentencia(), fila.valores); }
+  void Escribir(const Fila& fila) { Escribir(Comando(fila.Sentencia()), fila.valores); }
 
   ado::Recordset Abrir(const QString& sql, const QList<Variant>& parametros) {
     ado::Recordset rs;
@@ -177,52 +180,94 @@ struct KTDLL::CorridaMayor {
     return tasa;
   }
 
-  // The dates of the lines before the period, or within it (both ends included).
-  QString Rango(bool enPeriodo) const {
-    return enPeriodo ? QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2
-                     : QStringLiteral("FECHA < ") + d1;
+  // The dates of the lines within the period, both ends included.
+  QString Periodo() const { return QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2; }
+
+  // The accounts the run chooses: those with lines in the period (or, before an
+  // opening-only run, up to its first day) that the condition lets through.
+  QString ListaCuentas(bool soloApertura) const {
+    return QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ") +
+           (soloApertura ? QStringLiteral("FECHA <= ") + d1 : Periodo()) + QStringLiteral(" AND (ESRESUMEN = 0) ") +
+           condicion;
   }
 
-  // Debits and credits of the account, in the book currency, before the period or
-  // within it.
-  void SumasLibro(bool enPeriodo) {
-    debe = haber = Currency();
-    const QString rango = Rango(enPeriodo);
-    ado::Recordset rs = Abrir(
-        QStringLiteral("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END) AS IMPORTEDEBE, "
-                       "SUM(CASE WHEN [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END) AS IMPORTEHABER "
-                       "FROM MV_ASIENTOS WHERE ") +
-            rango + QStringLiteral(" AND CUENTA = ? AND (ESRESUMEN = 0)"),
-        {Texto(cuenta.trimmed())});
+  // Debits and credits of an account before the period and within it.
+  struct Sumas {
+    Currency debeAnterior, haberAnterior, debePeriodo, haberPeriodo;
+  };
+  QHash<QString, Sumas> sumas;  // by Clave of the account
+
+  // The key of an account as the engine compares codes: letter case and trailing
+  // blanks do not count, so the list of accounts and the totals agree on it.
+  static QString Clave(const QString& cuenta) {
+    qsizetype n = cuenta.size();
+    while (n > 0 && cuenta.at(n - 1) == QLatin1Char(' ')) --n;
+    return cuenta.left(n).toCaseFolded();
+  }
+
+  // Reads a statement's rows one at a time under the error contract; `fila`
+  // answers false to end the read. A read retried after an error goes on past the
+  // rows already handed over.
+  struct FinLectura {};
+  void Recorrer(const QString& sql, const QList<Variant>& parametros,
+                const std::function<bool(const QList<Variant>&)>& fila) {
+    qint64 entregadas = 0;
     p.Paso([&] {
-      debe = Importe(rs.Value(QStringLiteral("ImporteDebe")));
-      haber = Importe(rs.Value(QStringLiteral("ImporteHaber")));
+      qint64 leidas = 0;
+      try {
+        cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
+          if (leidas++ < entregadas) return;
+          ++entregadas;
+          bool seguir = true;
+          p.Paso([&] { seguir = fila(f); });
+          if (!seguir || p.Abandonado()) throw FinLectura{};
+        });
+      } catch (const FinLectura&) {
+      }
     });
   }
 
-  // The same in the currency Moneda: every line divided by its own rate.
-  void SumasMoneda(bool enPeriodo) {
-    debe = haber = Currency();
-    const QString rango = Rango(enPeriodo);
-    ado::Recordset rs = Abrir(QStringLiteral("SELECT CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END AS ESDEBE, "
-                                             "IMPORTE, ID_Cotiz FROM MV_ASIENTOS WHERE ") +
-                                  rango +
-                                  QStringLiteral(" AND CUENTA = ? AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)"),
-                              {Texto(cuenta.trimmed())});
-    ktdll::RecorrerHasta(p, rs, [&] {
-      const Currency importe = Importe(rs.Value(QStringLiteral("IMPORTE")));
-      const Currency tasa = Tasa(rs.Value(QStringLiteral("ID_Cotiz")));
-      const Currency convertido = Convertir(importe, tasa);
-      (rs.Value(QStringLiteral("ESDEBE")).ToLong() != 0 ? debe : haber) += convertido;
-      return false;
-    });
-  }
-
-  void Sumas(bool enPeriodo) {
-    if (conMoneda)
-      SumasMoneda(enPeriodo);
-    else
-      SumasLibro(enPeriodo);
+  // The totals of every account of the list, read at once. In the book currency
+  // the engine sums; in the currency Moneda every line is divided by its own rate
+  // first.
+  void LeerSumas(bool soloApertura) {
+    sumas.clear();
+    const QString desde = QStringLiteral(" FROM (") + ListaCuentas(soloApertura) +
+                          QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE FECHA <= ") +
+                          (soloApertura ? d1 : d2);
+    if (!conMoneda) {
+      Recorrer(QStringLiteral("SELECT L.CUENTA, "
+                              "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                              "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END)")
+                       .arg(d1) +
+                   desde + QStringLiteral(" AND (ESRESUMEN = 0) GROUP BY L.CUENTA"),
+               parametrosCondicion, [&](const QList<Variant>& f) {
+                 p.Paso([&] {
+                   sumas.insert(Clave(Utilidades::NoNuloTexto(f[0])),
+                                {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4])});
+                 });
+                 return true;
+               });
+      return;
+    }
+    Recorrer(QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < %1 THEN 0 ELSE 1 END, "
+                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz")
+                     .arg(d1) +
+                 desde + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)"),
+             parametrosCondicion, [&](const QList<Variant>& f) {
+               p.Paso([&] {
+                 const Currency convertido = Convertir(Importe(f[3]), Tasa(f[4]));
+                 Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
+                 const bool enPeriodo = f[1].ToLong() != 0;
+                 if (f[2].ToLong() != 0)
+                   (enPeriodo ? s.debePeriodo : s.debeAnterior) += convertido;
+                 else
+                   (enPeriodo ? s.haberPeriodo : s.haberAnterior) += convertido;
+               });
+               return true;
+             });
   }
 
   // --- Rows --------------------------------------------------------------------------
@@ -247,111 +292,111 @@ struct KTDLL::CorridaMayor {
     Escribir(f);
   }
 
+  // The columns a movement row reads, in this order.
+  enum Columna {
+    cFecha, cImporte, cAsiento, cLado, cCotiz, cDetalle, cTC, cSucursal, cNumero, cLetra, cBancario, cOrden,
+    cVendedor, cTipoReg, cVencimiento, cApImporte, cTcoOrigen, cSucursalOrigen, cNumeroOrigen, cLetraOrigen
+  };
+
   QString SentenciaMovimientos() const {
+    QString columnas;
+    for (const char* c : {"FECHA", "IMPORTE", "[NUMERO ASIENTO]", "[DEBE-HABER]", "ID_Cotiz", "Detalle", "TC",
+                          "SUCURSAL", "NUMERO", "LETRA", "NroComprobanteBancario", "OrdenDeCompra", "IdVendedor",
+                          "TIPO_REG", "Vencimiento"})
+      columnas += (columnas.isEmpty() ? QStringLiteral("MV_ASIENTOS.") : QStringLiteral(", MV_ASIENTOS.")) +
+                  QString::fromLatin1(c);
     if (CtaPorVto)
-      return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA >= ") + d1 +
-             QStringLiteral(" AND FECHA <= ") + d2 +
-             QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY VENCIMIENTO,FECHA, TC, SUCURSAL,NUMERO,LETRA");
+      return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
+             Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY VENCIMIENTO,FECHA, TC, SUCURSAL,NUMERO,LETRA");
     if (CtaPorAplicacion) {
       const QString v = QStringLiteral("V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS");
-      return QStringLiteral("SELECT MV_ASIENTOS.*,%1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, %1.NUMERO_ORIGEN, "
-                            "%1.LETRA_ORIGEN, %1.IMPORTE AS AP_IMPORTE FROM MV_ASIENTOS INNER JOIN "
+      return QStringLiteral("SELECT %4, %1.IMPORTE AS AP_IMPORTE, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
+                            "%1.NUMERO_ORIGEN, %1.LETRA_ORIGEN FROM MV_ASIENTOS INNER JOIN "
                             "MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO LEFT OUTER JOIN %1 "
                             "ON MV_ASIENTOS.Letra = %1.Letra AND MV_ASIENTOS.NUMERO = %1.NUMERO "
                             "AND MV_ASIENTOS.SUCURSAL = %1.SUCURSAL AND MV_ASIENTOS.TC = %1.TC "
                             "AND MV_ASIENTOS.Cuenta = %1.Cuenta WHERE MV_ASIENTOS.CUENTA = ? AND "
-                            "MV_ASIENTOS.FECHA >= %2 AND MV_ASIENTOS.FECHA <= %3 AND (ESRESUMEN = 0) "
+                            "MV_ASIENTOS.FECHA >= %2 AND MV_ASIENTOS.FECHA <= %3 AND (MV_ASIENTOS.ESRESUMEN = 0) "
                             "ORDER BY MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
                             "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
                             "%1.NUMERO_ORIGEN, %1.LETRA_ORIGEN")
-          .arg(v, d1, d2);
+          .arg(v, d1, d2, columnas);
     }
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CUENTA = ? AND FECHA >= ") + d1 +
-           QStringLiteral(" AND FECHA <= ") + d2 +
-           QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY FECHA, TC, SUCURSAL,NUMERO,LETRA");
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
+           Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY FECHA, TC, SUCURSAL,NUMERO,LETRA");
   }
 
   // One movement row per journal line of the account within the period, with the
   // running balance.
   void Movimientos() {
-    ado::Recordset rs = Abrir(SentenciaMovimientos(), {Texto(cuenta.trimmed())});
-    if (p.Abandonado() || !rs.IsOpen()) return;
-    bool vacio = true;
-    p.Paso([&] { vacio = rs.Eof(); });
-    if (vacio) return;
     parcial = anterior;
     const bool aplicacion = CtaPorAplicacion && !CtaPorVto;
-    const QString sentencia = SentenciaFila(aplicacion);
+    ado::Command& insertar = Comando(SentenciaFila(aplicacion));
+    const Variant cuentaFila = Texto(cuenta);
+    const Variant usuario = Texto(k.gUsuarioLogeado);
+    const Variant titulo = Texto(copiador);
     Currency importe;
-    ktdll::RecorrerHasta(p, rs, [&] {
-      const Variant fecha = rs.Value(QStringLiteral("fecha"));
+    Recorrer(SentenciaMovimientos(), {Texto(cuenta.trimmed())}, [&](const QList<Variant>& f) {
+      const Variant& fecha = f[cFecha];
       p.Paso([&] {
         // A line without an amount is an error, not a zero.
-        const Variant propio = rs.Value(QStringLiteral("importe"));
-        if (propio.IsNull()) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
-        importe = Importe(propio);
-        if (aplicacion) {
-          const Variant ap = rs.Value(QStringLiteral("AP_IMPORTE"));
-          if (!ap.IsNull()) importe = Importe(ap);
-        }
+        if (f[cImporte].IsNull()) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+        importe = Importe(f[cImporte]);
+        if (aplicacion && !f[cApImporte].IsNull()) importe = Importe(f[cApImporte]);
       });
       progreso.AvanzarEspaciado([&](QString& l1, QString& l2, QString& l4) {
-        l1 = titulo;
+        l1 = this->titulo;
         l2 = cuenta;
-        l4 = FechaCorta(fecha) + QStringLiteral("       -          ") +
-             Utilidades::NoNuloTexto(rs.Value(QStringLiteral("numero asiento")));
+        l4 = FechaCorta(fecha) + QStringLiteral("       -          ") + Utilidades::NoNuloTexto(f[cAsiento]);
       });
-      const bool esDebe =
-          Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Debe-Haber"))).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+      const bool esDebe = Utilidades::NoNuloTexto(f[cLado]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
       Currency convertido;
       p.Paso([&] {
-        convertido = Convertir(importe, Tasa(rs.Value(QStringLiteral("ID_Cotiz"))));
+        convertido = Convertir(importe, Tasa(f[cCotiz]));
         parcial += esDebe ? convertido : -convertido;
       });
-      QString detalle = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Detalle"))).trimmed();
+      QString detalle = Utilidades::NoNuloTexto(f[cDetalle]).trimmed();
       detalle = detalle.isEmpty() ? QStringLiteral("  ") : detalle.remove(QLatin1Char('\''));
-      const Variant vto = rs.Value(QStringLiteral("Vencimiento"));
-      const std::optional<QDate> fechaVto = ComoFecha(vto);
+      const std::optional<QDate> fechaLinea = ComoFecha(fecha);
+      const std::optional<QDate> fechaVto = ComoFecha(f[cVencimiento]);
       Variant vencimiento = Variant::Null();
       if (fechaVto)
         vencimiento = ValorFecha(*fechaVto);
-      else if (CtaPorVto)
-        if (const auto f = ComoFecha(fecha)) vencimiento = ValorFecha(*f);
-      const auto fechaLinea = ComoFecha(fecha);
+      else if (CtaPorVto && fechaLinea)
+        vencimiento = ValorFecha(*fechaLinea);
+      auto texto = [&](Columna c) { return Texto(Utilidades::NoNuloTexto(f[c])); };
+      auto recortado = [&](Columna c) { return Texto(Utilidades::NoNuloTexto(f[c]).trimmed()); };
       QList<Variant> v{
-          Texto(cuenta),
-          Texto(k.gUsuarioLogeado),
-          Utilidades::NoNuloNum(rs.Value(QStringLiteral("numero asiento"))),
+          cuentaFila,
+          usuario,
+          Utilidades::NoNuloNum(f[cAsiento]),
           fechaLinea ? ValorFecha(*fechaLinea) : Variant::Null(),
           Texto(detalle),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC")))),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Sucursal")))),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Numero")))),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("letra")))),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NroComprobanteBancario"))).trimmed()),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("OrdenDeCompra"))).trimmed()),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("IdVendedor")))),
-          Texto(copiador),
+          texto(cTC),
+          texto(cSucursal),
+          texto(cNumero),
+          texto(cLetra),
+          recortado(cBancario),
+          recortado(cOrden),
+          texto(cVendedor),
+          titulo,
           Variant(esDebe ? convertido : Currency()),
           Variant(esDebe ? Currency() : convertido),
           Variant(parcial),
           Variant(actual),
           Variant(periodo),
-          Texto(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Tipo_Reg"))).trimmed()),
+          recortado(cTipoReg),
           vencimiento,
           Variant(fechaVto ? QStringLiteral("S") : QStringLiteral("N")),
       };
       if (aplicacion) {
-        const Variant origen = rs.Value(QStringLiteral("TCO_ORIGEN"));
-        const bool propio = origen.IsNull() || origen.ToString().isEmpty();
-        const char* columnas[4][2] = {{"TC", "TCO_ORIGEN"},
-                                      {"Sucursal", "SUCURSAL_ORIGEN"},
-                                      {"Numero", "NUMERO_ORIGEN"},
-                                      {"letra", "LETRA_ORIGEN"}};
-        for (const auto& c : columnas) v << rs.Value(QString::fromLatin1(c[propio ? 0 : 1]));
+        // A line without an application keeps its own voucher.
+        const bool propio = f[cTcoOrigen].IsNull() || f[cTcoOrigen].ToString().isEmpty();
+        v << f[propio ? cTC : cTcoOrigen] << f[propio ? cSucursal : cSucursalOrigen]
+          << f[propio ? cNumero : cNumeroOrigen] << f[propio ? cLetra : cLetraOrigen];
       }
-      Escribir(sentencia, v);
-      return false;
+      Escribir(insertar, v);
+      return true;
     });
   }
 
@@ -410,14 +455,14 @@ struct KTDLL::CorridaMayor {
   // No account moves in the period: the balances up to its first day, without a
   // progress window.
   void SoloApertura() {
-    ado::Recordset rs = Abrir(QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE FECHA <= ") + d1 +
-                                  QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion + QStringLiteral(" ORDER BY CUENTA"),
-                              parametrosCondicion);
+    ado::Recordset rs = Abrir(ListaCuentas(true) + QStringLiteral(" ORDER BY CUENTA"), parametrosCondicion);
+    if (p.Abandonado()) return;
     conMoneda = false;
+    LeerSumas(true);
     ktdll::RecorrerHasta(p, rs, [&] {
       cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
-      SumasLibro(false);
-      anterior = debe - haber;
+      const Sumas s = sumas.value(Clave(cuenta));
+      anterior = s.debeAnterior - s.haberAnterior;
       if (EsMayor) {
         Fila f;
         f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
@@ -441,10 +486,11 @@ struct KTDLL::CorridaMayor {
       if (progreso.Abandonar([&] { progreso.Avanzar(legal ? QStringLiteral("Procesando Cuenta") : titulo, cuenta); }))
         return false;
     }
-    Sumas(false);
-    anterior = debe - haber;
+    const Sumas s = sumas.value(Clave(cuenta));
+    anterior = s.debeAnterior - s.haberAnterior;
     if (EsMayor) Cabecera();
-    Sumas(true);
+    debe = s.debePeriodo;
+    haber = s.haberPeriodo;
     periodo = debe - haber;
     actual = anterior + periodo;
     if (!EsMayor)
@@ -456,6 +502,7 @@ struct KTDLL::CorridaMayor {
 
   void Cuentas(ado::Recordset& rs) {
     progreso.Abrir(titulo, !(EsMayor && legal));
+    LeerSumas(false);
     ktdll::RecorrerHasta(p, rs, [&] {
       cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
       return !Cuenta();
@@ -483,10 +530,7 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
     return;
   }
   ado::Recordset cuentas =
-      r.Abrir(QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE FECHA >= ") + r.d1 +
-                  QStringLiteral(" AND FECHA <=  ") + r.d2 + QStringLiteral(" AND (ESRESUMEN = 0) ") + r.condicion +
-                  QStringLiteral(" ORDER BY CUENTA"),
-              r.parametrosCondicion);
+r.Abrir(r.ListaCuentas(false) + QStringLiteral(" ORDER BY CUENTA"), r.parametrosCondicion);
   if (r.p.Abandonado()) return;
   bool ninguna = true;
   r.p.Paso([&] { ninguna = !cuentas.IsOpen() || cuentas.Eof(); });
