@@ -3,6 +3,7 @@
 #include "accounting/KTDLL.h"
 
 #include "accounting/KTDLLInterno.h"
+#include "auxledgers/TitulosCopiadores.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
@@ -33,25 +34,33 @@ Currency KTDLL::ObtieneCotizacion(const Variant& IdCotizacion, const QString& Mo
   return tasa;
 }
 
-QString KTDLL::Obtiene_Copiador(const QString& Cuenta) {
-  Procedimiento p(QStringLiteral("Obtiene_Copiador"));
+void TitulosCopiadores::Leer(Procedimiento& p) {
+  rangos_.clear();
   ado::Recordset rs;
   p.Paso([&] { rs.Open(QStringLiteral("SELECT * FROM TA_TITCOPIADORES ORDER BY CODIGO"), &gDB().gCnn); });
-  QString titulo;
-  bool hallado = false;
   ktdll::RecorrerHasta(p, rs, [&] {
     const Variant desde = rs.Value(QStringLiteral("Desde"));
     const Variant hasta = rs.Value(QStringLiteral("Hasta"));
-    if (desde.IsNull() || hasta.IsNull()) return false;
-    if (Cuenta.compare(desde.ToString(), Qt::CaseInsensitive) < 0 ||
-        Cuenta.compare(hasta.ToString(), Qt::CaseInsensitive) > 0)
-      return false;
-    titulo = ktdll::Texto(rs.Value(QStringLiteral("Codigo")));
-    hallado = true;
-    return true;
+    // A range with a Null bound holds no account.
+    if (!desde.IsNull() && !hasta.IsNull())
+      rangos_.append({ktdll::Texto(rs.Value(QStringLiteral("Codigo"))), desde.ToString(), hasta.ToString()});
+    return false;
   });
-  if (p.Abandonado()) return titulo;
-  if (!hallado) titulo = QString(4, QChar(0xFF));
-  if (rs.IsOpen()) p.Paso([&] { rs.Close(); });
-  return titulo;
+  dejado_ = p.Abandonado();
+  if (rs.IsOpen() && !dejado_) p.Paso([&] { rs.Close(); });
+}
+
+QString TitulosCopiadores::Titulo(const QString& cuenta) const {
+  if (dejado_) return QString();
+  for (const Rango& r : rangos_)
+    if (cuenta.compare(r.desde, Qt::CaseInsensitive) >= 0 && cuenta.compare(r.hasta, Qt::CaseInsensitive) <= 0)
+      return r.codigo;
+  return QString(4, QChar(0xFF));
+}
+
+QString KTDLL::Obtiene_Copiador(const QString& Cuenta) {
+  Procedimiento p(QStringLiteral("Obtiene_Copiador"));
+  TitulosCopiadores titulos;
+  titulos.Leer(p);
+  return titulos.Titulo(Cuenta);
 }

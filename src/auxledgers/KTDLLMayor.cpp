@@ -6,6 +6,7 @@
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
 #include "auxledgers/LoteFilas.h"
+#include "auxledgers/TitulosCopiadores.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -133,6 +134,7 @@ struct KTDLL::CorridaMayor {
   bool conMoneda = false;   // amounts in the currency Moneda
   QString titulo;
   QHash<QString, Currency> tasas;  // rate of each rate row, read once per run
+  TitulosCopiadores copiadores;
 
   // Working values of the account in hand.
   QString cuenta;
@@ -478,7 +480,7 @@ struct KTDLL::CorridaMayor {
 
   // One account of the account run; false when the user ended the run.
   bool Cuenta() {
-    copiador = k.Obtiene_Copiador(cuenta);
+    copiador = copiadores.Titulo(cuenta);
     debe = haber = anterior = parcial = periodo = Currency();
     progreso.Avanzar(legal ? QStringLiteral("Procesando") : titulo, cuenta);
     if (progreso.Cancelado()) {
@@ -502,6 +504,11 @@ struct KTDLL::CorridaMayor {
 
   void Cuentas(ado::Recordset& rs) {
     progreso.Abrir(titulo, !(EsMayor && legal));
+    {
+      // Its errors keep the name of the lookup they stand for.
+      Procedimiento busqueda(QStringLiteral("Obtiene_Copiador"));
+      copiadores.Leer(busqueda);
+    }
     LeerSumas(false);
     ktdll::RecorrerHasta(p, rs, [&] {
       cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
