@@ -101,7 +101,22 @@ TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
   Llamada ambas = porVto;
   ambas.porAplicacion = true;
 
+  auto copiadores = [](ado::Connection& cn) {
+    // Two ranges hold 1101: the first by code gives its title; a Null bound holds nothing.
+    cn.Execute(QStringLiteral("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA) VALUES "
+                              "('B', 'T', '1000', '1999'), ('A', 'T', '1100', '1199'), ('0', 'T', NULL, '9')"));
+  };
+
   const Caso casos[] = {
+      {"mayor con títulos de copiadores", {libro[2], libro[5]}, copiadores, Llamada(),
+       [](const std::vector<int>& n) {
+         return QList<Fila>{
+             Cabecera("1101", "0", "A"),
+             Con(Movimiento("1101", n[0], "2025-03-12", "0", "200", "-200", "-200", "-200"), {{"TituloCopiador", "A"}}),
+             Cabecera("4101", "0"),
+             Movimiento("4101", n[1], "2025-03-10", "0", "150", "-150", "-150", "-150"),
+         };
+       }},
       {"mayor en moneda del libro", libro, nullptr, Llamada(),
        [](const std::vector<int>& n) {
          return QList<Fila>{
@@ -187,6 +202,7 @@ TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
     Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
     Cn().Execute(QStringLiteral("DELETE FROM TA_COTIZACION"));
     Cn().Execute(QStringLiteral("DELETE FROM MV_APLICACION"));
+    Cn().Execute(QStringLiteral("DELETE FROM TA_TITCOPIADORES"));
     std::vector<int> n;
     for (const Linea& l : c.lineas) n.push_back(Agregar(l));
     if (c.preparar) c.preparar(Cn());
