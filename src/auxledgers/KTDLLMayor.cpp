@@ -230,21 +230,21 @@ struct KTDLL::CorridaMayor {
   }
 
   // The totals of every account of the list, read at once. In the book currency
-  // the engine sums; in the currency Moneda every line is divided by its own rate
+  // the engine sums, over the journal's account index in account order; in the
+  // currency Moneda every line of the listed accounts is divided by its own rate
   // first.
   void LeerSumas(bool soloApertura) {
     sumas.clear();
-    const QString desde = QStringLiteral(" FROM (") + ListaCuentas(soloApertura) +
-                          QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE FECHA <= ") +
-                          (soloApertura ? d1 : d2);
+    const QString hasta = QStringLiteral("FECHA <= ") + (soloApertura ? d1 : d2);
     if (!conMoneda) {
-      Recorrer(QStringLiteral("SELECT L.CUENTA, "
+      Recorrer(QStringLiteral("SELECT CUENTA, "
                               "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
                               "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
                               "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END)")
+                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END) "
+                              "FROM MV_ASIENTOS WHERE ")
                        .arg(d1) +
-                   desde + QStringLiteral(" AND (ESRESUMEN = 0) GROUP BY L.CUENTA"),
+                   hasta + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion + QStringLiteral(" GROUP BY CUENTA"),
                parametrosCondicion, [&](const QList<Variant>& f) {
                  p.Paso([&] {
                    sumas.insert(Clave(Utilidades::NoNuloTexto(f[0])),
@@ -255,9 +255,11 @@ struct KTDLL::CorridaMayor {
       return;
     }
     Recorrer(QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < %1 THEN 0 ELSE 1 END, "
-                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz")
+                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz FROM (")
                      .arg(d1) +
-                 desde + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)"),
+                 ListaCuentas(soloApertura) +
+                 QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") + hasta +
+                 QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)"),
              parametrosCondicion, [&](const QList<Variant>& f) {
                p.Paso([&] {
                  const Currency convertido = Convertir(Importe(f[3]), Tasa(f[4]));
