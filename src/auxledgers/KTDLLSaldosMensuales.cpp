@@ -4,6 +4,7 @@
 #include "accounting/KTDLL.h"
 
 #include "app/KTStuffContable.h"
+#include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -33,19 +34,8 @@ int Entero(const QString& texto, const QString& que) {
   return n;
 }
 
-// An amount as the engine gives it; Null is 0.
-Currency Importe(const Variant& v) {
-  if (v.IsNull() || v.IsEmpty()) return Currency();
-  if (v.Type() == VarType::String) return Currency::FromText(v.ToString().trimmed());
-  return v.ToCurrency();
-}
-
-std::optional<QDate> ComoFecha(const Variant& v) {
-  if (v.Type() == VarType::Date) return v.ToDate().date();
-  if (v.Type() == VarType::String)
-    if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return d->date();
-  return std::nullopt;
-}
+using ValoresLeidos::ComoFecha;
+using ValoresLeidos::Importe;
 
 // A period "mm/yyyy" as its first day; anything else raises before the run deletes.
 QDate Periodo(const QString& texto) {

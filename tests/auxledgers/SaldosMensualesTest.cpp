@@ -2,12 +2,19 @@
 // chart: rows are read back as text, one per row written, in order.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
+#include "platform/ado/AdoPaths.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Progreso.h"
 #include "platform/ui/ProgresoConstructor.h"
+#include "platform/util/Currency.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 namespace {
 
@@ -56,7 +63,10 @@ class SaldosMensualesTest : public ContableVacio {
     q.exec(QStringLiteral("SELECT Usuario, Cuenta, Anio, Mes, Saldo, SaldoAjustado, Diferencia FROM AUX_SALDOSMENSUALES ORDER BY ID"));
     while (q.next()) {
       QStringList c;
-      for (int i = 1; i < 7; ++i) c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+      for (int i = 1; i < 7; ++i)
+        c << (q.value(i).isNull() ? QStringLiteral("-")
+              : i >= 4            ? Currency::FromDouble(q.value(i).toDouble()).ToString()
+                                  : q.value(i).toString());
       r << c.join(QLatin1Char(' '));
     }
     return r;
@@ -87,6 +97,7 @@ TEST_F(SaldosMensualesTest, PorcentajeIndiceCasos) {
       {"1104", "2025", "1", 0, false},      {"1105", "2025", "1", 0, false},
       {"1106", "2025", "1", 0, false},      {"1101", "2022", "1", 0, false},
       {"1101", "2023", "3", 0, true},       {"1'1", "2025", "1", 0, false},
+      {"1102", " 2025 ", " 03 ", 50, true},
   };
   for (const auto& c : casos) {
     bool existe = !c.existe;
@@ -156,13 +167,125 @@ TEST_F(SaldosMensualesTest, CierreSinIndiceEnFilaDelMes) {
 
 TEST_F(SaldosMensualesTest, PeriodoInvalidoNoBorraNada) {
   Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
-  for (const char* p : {"13/2025", "1/2025", "11-2025", "11/25"}) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"13/2025", "12/2025"}, {"1/2025", "12/2025"}, {"11-2025", "12/2025"}, {"11/25", "12/2025"},
+      {"11/2025", "00/2025"}, {"11/2025", ""},
+  };
+  for (const auto& [desde, hasta] : casos) {
     mensajes.shown.clear();
     mensajes.answers = QQueue<int>({vb::Ignore});
-    gContable().GeneraAuxiliarSaldosMensuales(QString::fromLatin1(p), QStringLiteral("12/2025"), false);
-    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales"))) << p;
-    EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"})) << p;
+    gContable().GeneraAuxiliarSaldosMensuales(QString::fromLatin1(desde), QString::fromLatin1(hasta), false);
+    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales"))) << desde << " " << hasta;
+    EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"})) << desde << " " << hasta;
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
   }
+}
+
+// The factor is origin over closing, computed first; the product is rounded to four
+// decimals, an exact half to the even digit.
+TEST_F(SaldosMensualesTest, ReexpresionDelMes) {
+  struct Caso { const char* importe; double delMes, alCierre; const char* fila; };
+  const Caso casos[] = {
+      {"100", 50, 200, "1102 2025 11 100 25 -75"},
+      {"100", 1, 3, "1102 2025 11 100 33.3333 -66.6667"},
+      {"0.0003", 1, 2, "1102 2025 11 0.0003 0.0002 -0.0001"},
+      {"0.0005", 1, 2, "1102 2025 11 0.0005 0.0002 -0.0003"},
+  };
+  for (const auto& c : casos) {
+    Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+    Linea(QDate(2025, 11, 5), "1102", c.importe, 'D');
+    Indice(2025, 11, 111, c.delMes);
+    Indice(2025, 12, 112, c.alCierre);
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+    EXPECT_EQ(Filas(), QStringList({"1102 2025 - 0 0 0", QString::fromLatin1(c.fila)}));
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Codes stored with blanks and sides in lower case are found as the server finds
+// them: the journal's account is compared trimmed, the active fiscal year too.
+TEST_F(SaldosMensualesTest, CodigosConBlancosComoEnElServidor) {
+  Linea(QDate(2025, 1, 1), "1101", "100", 'D', true);
+  Linea(QDate(2025, 11, 5), "1101", "30", 'D');
+  Linea(QDate(2025, 11, 9), "1101", "10", 'h');
+  Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = '  ' || CUENTA || ' '"));
+  Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET CODIGO = CODIGO || '  ' WHERE CODIGO = '1101'"));
+  KTStuffContable::gPeriodo = QStringLiteral(" 2025 ");
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), false);
+  EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 0 100", "1101 2025 11 30 10 20"}));
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+  EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 178.5714 78.5714", "1101 2025 11 20 19.8214 -0.1786"}));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Cancel pressed at the second of three accounts with an opening line. The range is
+// empty, so each account shows one step and writes its opening row only.
+TEST_F(SaldosMensualesTest, CancelarSiConfirmaYNoSigueConLaMismaCuenta) {
+  for (const char* c : {"1101", "1102", "1103"}) Linea(QDate(2025, 1, 1), c, "10", 'D', true);
+  const struct {
+    int respuesta;
+    QStringList filas;
+  } casos[] = {
+      {vb::Yes, {"1101 2025 - 10 0 10"}},
+      {vb::No, {"1101 2025 - 10 0 10", "1102 2025 - 10 0 10", "1103 2025 - 10 0 10"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({c.respuesta});
+    int pasos = 0;
+    QStringList anteriores, titulos;  // at each step: the line the window shows, and its title
+    ProgresoConstructor::AntesDeAvanzar() = [&](const QString&) {
+      QDialog* v = Progreso::Ventana();
+      ASSERT_NE(v, nullptr);
+      anteriores << v->findChild<QLabel*>(QStringLiteral("lblLinea1"))->text();
+      titulos << v->windowTitle();
+      if (++pasos == 2) QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    };
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("12/2025"), QStringLiteral("11/2025"), false);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
+    EXPECT_EQ(mensajes.shown[0].style, vb::YesNo | vb::Question);
+    EXPECT_EQ(Filas(), c.filas);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+    if (c.respuesta == vb::No) {
+      ASSERT_EQ(pasos, 4);  // the step of 1102 is shown again after the question
+      EXPECT_EQ(anteriores[1], QStringLiteral("Procesando 1101"));
+      EXPECT_EQ(anteriores[3], QStringLiteral("Procesando1102"));
+      EXPECT_EQ(titulos[3], QStringLiteral("Generando Reporte de Saldos Mensuales"));
+    }
+  }
+}
+
+// The same runs through ODBC (SQLite's own driver standing in for the server's).
+TEST_F(SaldosMensualesTest, PorOdbcLasMismasFilas) {
+  if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  Fijar();
+  Indice(2026, 1, 90, 40);
+  QList<QStringList> embebido;
+  for (bool ajustado : {false, true}) {
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
+    embebido << Filas();
+  }
+  ASSERT_EQ(embebido[0].size(), 8);
+  ASSERT_EQ(embebido[1].size(), 8);
+  ResetGlobalContable();
+  ResetGlobalDB();
+  gDB().OpenServerADODB(false, 3, adotest::ConnectionStringFor(adotest::Path::Odbc, base->Path()), false, true);
+  ASSERT_TRUE(gDB().gOpenFlag);
+  ASSERT_EQ(gDB().gCnn.Kind(), ado::EngineKind::Odbc);
+  gContable().gUsuarioLogeado = QStringLiteral("ana");
+  for (bool ajustado : {false, true}) {
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
+    EXPECT_EQ(Filas(), embebido[ajustado ? 1 : 0]) << ajustado;
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  ResetGlobalContable();
+  ResetGlobalDB();
+  gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
+  ASSERT_TRUE(gDB().gOpenFlag);
 }
 
 }  // namespace
