@@ -12,6 +12,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/ProgresoConstructor.h"
+#include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Currency.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -110,7 +111,13 @@ double KTDLL::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, co
 }
 
 void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado) {
-  Procedimiento p(QStringLiteral("GeneraAuxiliarSaldosMensuales"));
+  // An error box is never shown over the progress window, and a run that goes on
+  // after one does not open it again.
+  ProgresoConstructor* ventana = nullptr;
+  Procedimiento p(QStringLiteral("GeneraAuxiliarSaldosMensuales"), [&ventana](const VbError& e, const QString& r) {
+    if (ventana) ventana->Cerrar();
+    return Utilidades::InformarError(e, vb::CajaError, r);
+  });
   ado::Connection& cn = gDB().gCnn;
 
   // Both periods are checked before the user's rows are deleted.
@@ -133,6 +140,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   if (!borrado) return;
 
   ProgresoConstructor progreso(QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
+  ventana = &progreso;
   Transaccion t(cn);
   const auto paso = [&](const std::function<void()>& f) { return t.Paso(p, f); };
   const QString periodo = KTStuffContable::gPeriodo.trimmed();

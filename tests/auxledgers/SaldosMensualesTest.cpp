@@ -35,11 +35,27 @@ class SaldosMensualesTest : public ContableVacio {
     for (int mes = 1; mes <= 12; ++mes) Indice(2025, mes, 100.0 + mes, 50);
     Indice(2024, 12, 200, 50);
     gContable().gUsuarioLogeado = QStringLiteral("ana");
+    vigia.s = &mensajes;
+    SetMessageService(&vigia);
   }
   void TearDown() override {
+    EXPECT_EQ(vigia.sobreLaVentana, 0) << "a box shown over the progress window";
     ProgresoConstructor::AntesDeAvanzar() = nullptr;
     ContableVacio::TearDown();
   }
+  // Every box goes through here to the scripted one; none may cover the progress
+  // window.
+  struct Vigia : MessageService {
+    ScriptedMessageService* s = nullptr;
+    int sobreLaVentana = 0;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+      if (Progreso::Ventana() && Progreso::Visible()) ++sobreLaVentana;
+      return s->MsgBox(texto, estilo, titulo);
+    }
+    QString InputBox(const QString& texto, const QString& titulo, const QString& inicial) override {
+      return s->InputBox(texto, titulo, inicial);
+    }
+  } vigia;
   void Cuenta(const char* c, int ajuste, int bienes, const char* indice, const char* deprec = "") {
     fixtures::AgregarCuenta(Cn(), QString::fromLatin1(c), QStringLiteral("Cuenta"));
     Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = ?, BIENES = ?, INDICE = ?, CODIGO_DEPREC_ACUMULADA = ? "
@@ -150,6 +166,7 @@ TEST_F(SaldosMensualesTest, IndiceFaltanteDetieneSinFilas) {
     EXPECT_EQ(mensajes.shown[0].style, vb::Critical | vb::OKOnly);
     EXPECT_TRUE(Filas().isEmpty());
     EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
   }
 }
 
@@ -163,6 +180,7 @@ TEST_F(SaldosMensualesTest, CierreSinIndiceEnFilaDelMes) {
             QStringLiteral("No Existe el Indice el Periodo 12/2025  - mes de Cierre del Ejercicio: 12/2025"));
   EXPECT_TRUE(Filas().isEmpty());
   EXPECT_EQ(Cn().TransactionLevel(), 0);
+  EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
 TEST_F(SaldosMensualesTest, PeriodoInvalidoNoBorraNada) {
@@ -179,6 +197,47 @@ TEST_F(SaldosMensualesTest, PeriodoInvalidoNoBorraNada) {
     EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"})) << desde << " " << hasta;
     EXPECT_EQ(Cn().TransactionLevel(), 0);
   }
+}
+
+// A refused row leaves none of the run's rows, whatever the answer; a refused
+// delete of the user's rows writes nothing either, so nothing is ever appended to
+// the old rows.
+TEST_F(SaldosMensualesTest, UnaSentenciaRechazadaNoDejaFilasDeLaCorrida) {
+  Fijar();
+  struct Caso { const char* disparador; int respuesta; QStringList filas; };
+  const Caso casos[] = {
+      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Abort, {}},
+      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Ignore, {}},
+      {"BEFORE DELETE ON AUX_SALDOSMENSUALES", vb::Abort, {"vieja - - - - -"}},
+      {"BEFORE DELETE ON AUX_SALDOSMENSUALES", vb::Ignore, {"vieja - - - - -"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.disparador);
+    QSqlQuery q(base->Db());
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TRIGGER IF EXISTS rechazo")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER rechazo %1 BEGIN SELECT RAISE(ABORT, 'rechazada'); END")
+                           .arg(QString::fromLatin1(c.disparador))));
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({c.respuesta});
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), false);
+    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales")));
+    EXPECT_EQ(Filas(), c.filas);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+  }
+}
+
+TEST_F(SaldosMensualesTest, SinCuentasAjustablesNoQuedaNada) {
+  Fijar();
+  Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
+  Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 0"));
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+  EXPECT_TRUE(Filas().isEmpty());
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+  EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
 // The factor is origin over closing, computed first; the product is rounded to four
