@@ -5,25 +5,20 @@
 // the twelve months of the year. For the plain and the adjusted run it prints the
 // time, the rows written per second and the peak memory, and compares the time with
 // a plain aggregate scan of the same lines (sums per account and side).
+#include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ado/SqliteDialect.h"
 #include "platform/ui/Mensajes.h"
 #include "schema/DemoEmpresa.h"
-#include "schema/EsquemaEmbebido.h"
-#include "schema/GeneradorDiario.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -39,33 +34,17 @@ constexpr int kCuentas = 300;
 // The demo company with a year's journal of `lineas` lines spread over 300 accounts
 // of their own, all adjustable (series 1 and 2 by turns), the only adjustable ones.
 void Preparar(const QString& archivo, int lineas) {
-  QFile::remove(archivo);
-  EsquemaEmbebido::CrearArchivo(archivo, true);
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preparar"));
-  db.setDatabaseName(archivo);
-  if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-  SqliteDialect::Install(db);
-  db.transaction();
-  QSqlQuery q(db);
-  auto ejecutar = [&](const QString& sql) {
-    if (!q.exec(sql)) throw std::runtime_error((q.lastError().text() + QStringLiteral(": ") + sql).toStdString());
-  };
-  ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOS"));
-  GeneradorDiario::Generar(db, lineas, DemoEmpresa::kAnio, 12345u);
-  ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = printf('9%03d', (ID * 37) % %1)").arg(kCuentas));
-  ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ES_SALDO_APERTURA = 1 WHERE ID IN (SELECT MIN(ID) FROM MV_ASIENTOS "
-                          "GROUP BY CUENTA) AND CAST(CUENTA AS INTEGER) % 3 <> 0"));
-  ejecutar(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 0"));
-  for (int i = 0; i < kCuentas; ++i)
-    ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, AJUSTE, BIENES, INDICE) "
-                            "VALUES (printf('9%03d', %1), 'Cuenta ajustable', 1, 0, '%2')")
-                 .arg(i)
-                 .arg(1 + i % 2));
-  db.commit();
-  q.finish();
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("preparar"));
+  medicion::PrepararDiario(archivo, lineas, [](QSqlQuery&, const medicion::Ejecutar& ejecutar) {
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = printf('9%03d', (ID * 37) % %1)").arg(kCuentas));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ES_SALDO_APERTURA = 1 WHERE ID IN (SELECT MIN(ID) FROM MV_ASIENTOS "
+                            "GROUP BY CUENTA) AND CAST(CUENTA AS INTEGER) % 3 <> 0"));
+    ejecutar(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 0"));
+    for (int i = 0; i < kCuentas; ++i)
+      ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, AJUSTE, BIENES, INDICE) "
+                              "VALUES (printf('9%03d', %1), 'Cuenta ajustable', 1, 0, '%2')")
+                   .arg(i)
+                   .arg(1 + i % 2));
+  });
 }
 
 struct Medida {
@@ -134,10 +113,7 @@ int main(int argc, char** argv) {
 
     for (const auto& [paso, m] : {std::pair{QStringLiteral("Saldos mensuales"), plano},
                                   std::pair{QStringLiteral("Saldos ajustados"), ajustado}}) {
-      Informar(paso, m.ms, m.filas);
-      Salida() << "    " << static_cast<long long>(m.filas * 1000.0 / m.ms) << " filas/s, "
-               << QString::number(double(m.ms) / escaneo, 'f', 2) << " x la suma, memoria pico "
-               << QString::number(m.memoria, 'f', 1) << " MiB" << Qt::endl;
+      medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, escaneo, QStringLiteral("la suma"));
     }
     Salida() << "    cuadros: " << mensajes.shown.size() << Qt::endl;
     ResetGlobalContable();

@@ -186,22 +186,22 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
                                      QLatin1String("D"), Qt::CaseInsensitive) == 0});
         }
         rs.Close();
-        rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, FECHA, UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
+        rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, YEAR(FECHA) AS ANIO, MONTH(FECHA) AS MES, "
+                               "UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
                                "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END AS COMUN, "
                                "SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS WHERE FECHA >= ") +
                     Utilidades::FechaSQL(desde.toString(QStringLiteral("dd/MM/yyyy"))) + QStringLiteral(" AND FECHA <= ") +
                     Utilidades::FechaSQL(finRango.toString(QStringLiteral("dd/MM/yyyy"))) +
-                    QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), FECHA, UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
+                    QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), YEAR(FECHA), MONTH(FECHA), UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
                                    "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END"),
                 &cn);
         for (; !rs.Eof(); rs.MoveNext()) {
           const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
           conLineas.insert(cta);
           if (rs.Value(QStringLiteral("COMUN")).ToLong() != 1) continue;
-          const auto fecha = ComoFecha(rs.Value(QStringLiteral("FECHA")));
-          if (!fecha) continue;
           const QString dh = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH")));
-          Mes& m = totales[cta][{fecha->year(), fecha->month()}];
+          Mes& m = totales[cta][{static_cast<int>(rs.Value(QStringLiteral("ANIO")).ToLong()),
+                                  static_cast<int>(rs.Value(QStringLiteral("MES")).ToLong())}];
           if (dh == QLatin1String("D")) m.debe += Importe(rs.Value(QStringLiteral("TOTAL")));
           else if (dh == QLatin1String("H")) m.haber += Importe(rs.Value(QStringLiteral("TOTAL")));
         }
