@@ -69,7 +69,7 @@ class SaldosMensualesTest : public ContableVacio {
   void Linea(const QDate& f, const char* cta, const char* imp, char dh, bool apertura = false, const char* extra = nullptr) {
     fixtures::OpcionesAsiento o;
     o.apertura = apertura;
-    o.periodo = QStringLiteral("2025");
+    o.periodo = QString::number(f.year());
     fixtures::AgregarAsiento(Cn(), f, {fixtures::Linea(cta, imp, dh)}, o);
     if (extra) Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET %1 = 1 WHERE ID = (SELECT MAX(ID) FROM MV_ASIENTOS)").arg(QString::fromLatin1(extra)));
   }
@@ -93,7 +93,7 @@ class SaldosMensualesTest : public ContableVacio {
     Linea(QDate(2025, 11, 5), "1101", "30", 'D');
     Linea(QDate(2025, 11, 9), "1101", "10", 'H');
     Linea(QDate(2025, 11, 9), "1101", "7", 'D', false, "ESRESUMEN");
-    Linea(QDate(2026, 1, 3), "1101", "5", 'H');
+    Linea(QDate(2026, 1, 3), "1101", "5", 'H');  // of the next fiscal year
     Linea(QDate(2025, 12, 3), "1102", "8", 'D', false, "ESAJUSTE");
     Linea(QDate(2025, 11, 3), "1202", "8", 'D');
     Linea(QDate(2025, 11, 3), "1201", "8", 'D', true);
