@@ -7,6 +7,7 @@
 // memory of the run, and compares them with a plain copy of the same lines into a
 // table shaped like AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate
 // scan.
+#include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
@@ -30,23 +31,11 @@
 #include <stdexcept>
 
 using medicion::Informar;
+using medicion::PicoMemoria;
+using medicion::ReiniciarPico;
 using medicion::Salida;
 
 namespace {
-
-// Peak resident memory since the last reset, in MiB.
-double PicoMemoria() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& linea : f.readAll().split('\n'))
-    if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return -1;
-}
-
-void ReiniciarPico() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 long Escalar(ado::Connection& cn, const QString& sql) {
   ado::Recordset rs = cn.Execute(sql);
@@ -56,32 +45,16 @@ long Escalar(ado::Connection& cn, const QString& sql) {
 // A year's journal of `lineas` lines over some three hundred accounts, a fifth of
 // them naming one of a hundred rate rows.
 void Preparar(const QString& archivo, int lineas) {
-  QFile::remove(archivo);
-  EsquemaEmbebido::CrearArchivo(archivo, true);
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preparar"));
-  db.setDatabaseName(archivo);
-  if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-  SqliteDialect::Install(db);
-  db.transaction();
-  QSqlQuery q(db);
-  q.exec(QStringLiteral("DELETE FROM MV_ASIENTOS"));
-  GeneradorDiario::Generar(db, lineas, DemoEmpresa::kAnio, 12345u);
-  q.exec(QStringLiteral("SELECT COUNT(DISTINCT CUENTA) FROM MV_ASIENTOS"));
-  q.next();
-  const int cuentas = std::max(1, q.value(0).toInt());
-  const int factor = static_cast<int>(std::ceil(300.0 / cuentas));
-  auto ejecutar = [&](const QString& sql) {
-    if (!q.exec(sql)) throw std::runtime_error((q.lastError().text() + QStringLiteral(": ") + sql).toStdString());
-  };
-  ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
-  ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
-  for (int i = 1; i <= 100; ++i)
-    ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
-  db.commit();
-  q.finish();
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("preparar"));
+  medicion::PrepararDiario(archivo, lineas, [](QSqlQuery& q, const medicion::Ejecutar& ejecutar) {
+    q.exec(QStringLiteral("SELECT COUNT(DISTINCT CUENTA) FROM MV_ASIENTOS"));
+    q.next();
+    const int cuentas = std::max(1, q.value(0).toInt());
+    const int factor = static_cast<int>(std::ceil(300.0 / cuentas));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
+    for (int i = 1; i <= 100; ++i)
+      ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
+  });
 }
 
 struct Medida {
@@ -107,10 +80,6 @@ Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   m.memoria = PicoMemoria();
   m.filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
   return m;
-}
-
-QString PorSegundo(const Medida& m) {
-  return QString::number(m.ms > 0 ? static_cast<long long>(m.filas * 1000.0 / m.ms) : 0);
 }
 
 }  // namespace
@@ -177,9 +146,7 @@ int main(int argc, char** argv) {
       cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
 
       auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-        Informar(paso, m.ms, m.filas);
-        Salida() << "    " << PorSegundo(m) << " filas/s, " << QString::number(double(m.ms) / base, 'f', 2) << " x "
-                 << nombreBase << ", memoria pico " << QString::number(m.memoria, 'f', 1) << " MiB" << Qt::endl;
+        medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
       };
       Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
       Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
