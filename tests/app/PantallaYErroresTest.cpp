@@ -155,7 +155,7 @@ TEST_F(ReportarErrorTest, UnaLineaPorErrorRespondido) {
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text, "Ha ocurrido el Siguiente Error (3021) Sin registro actual");
   EXPECT_EQ(mensajes_.shown[0].title, "ADODB - Cfg Aviso al operador!!! ");
-  EXPECT_EQ(mensajes_.shown[0].style, 18);
+  EXPECT_EQ(mensajes_.shown[0].style, vb::CajaError);
   const QStringList lineas = Lineas();
   ASSERT_EQ(lineas.size(), 1);
   const QRegularExpression patron(

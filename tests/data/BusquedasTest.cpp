@@ -51,7 +51,7 @@ TEST_F(Busquedas, CondicionComoPredicadoOClausula) {
                                    QStringLiteral("WHERE DADA_DE_BAJA = 0")));
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al Operador"));
-  EXPECT_EQ(mensajes.shown[0].style, 18);
+  EXPECT_EQ(mensajes.shown[0].style, vb::CajaError);
   EXPECT_TRUE(LogTexto().isEmpty());  // the lookups' own box writes no log line
 }
 
