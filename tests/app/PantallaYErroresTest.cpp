@@ -37,9 +37,6 @@ class CarpetaProgramaTest : public ::testing::Test {
     ArchivosIni::SetCarpetas({carpeta_});
     SetMessageService(&mensajes_);
   }
-  void TearDown() override {
-    SetMessageService(nullptr);
-  }
   QString SeccionSkin() const { return Entorno::UsuarioWindows().toUpper() + "Styles"; }
 
   QTemporaryDir dir_;
@@ -130,10 +127,6 @@ class ReportarErrorTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     temp_ = std::make_unique<VariableDeEntorno>("TEMP", dir_.path().toLocal8Bit());
     SetMessageService(&mensajes_);
-  }
-  void TearDown() override {
-    SetMessageService(nullptr);
-    temp_.reset();
   }
   QStringList Lineas() const {
     QFile f(dir_.path() + "/TVERR.LOG");

@@ -29,10 +29,6 @@ class SaldosMensualesTest : public ContableVacio {
     Indice(2024, 12, 200, 50);
     gContable().gUsuarioLogeado = QStringLiteral("ana");
   }
-  void TearDown() override {
-    ProgresoConstructor::AntesDeAvanzar() = nullptr;
-    ContableVacio::TearDown();
-  }
   void Cuenta(const char* c, int ajuste, int bienes, const char* indice, const char* deprec = "") {
     fixtures::AgregarCuenta(Cn(), QString::fromLatin1(c), QStringLiteral("Cuenta"));
     Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = ?, BIENES = ?, INDICE = ?, CODIGO_DEPREC_ACUMULADA = ? "

@@ -190,7 +190,6 @@ TEST(LiteralesRegionales, ConComaDecimalElImporteLlevaPunto) {
   const QString texto = DB_Dll::SQLValue(Variant(QStringLiteral("1.234,5")), QStringLiteral("@")).ToString();
   const QString numero = DB_Dll::SQLValue(Variant(1234.5), QStringLiteral("@")).ToString();
   const QString grande = DB_Dll::SQLValue(Variant(QStringLiteral("1.234.567,25")), QStringLiteral("@")).ToString();
-  vbrt::ResetRegionalSeparators();
   EXPECT_EQ(texto.toStdString(), "1234.5");
   EXPECT_EQ(numero.toStdString(), "1234.5");
   EXPECT_EQ(grande.toStdString(), "1234567.25");
@@ -235,7 +234,6 @@ TEST(Nombres, Ayudantes) {
   QString campo = QStringLiteral("CODIGO");
   gDB().QGridConsulta(QStringLiteral("SELECT CODIGO FROM MA_VELMAR"), campo, QString());
   EXPECT_EQ(campo, QStringLiteral("CODIGO"));
-  ResetGlobalDB();
 }
 
 }  // namespace
