@@ -26,10 +26,7 @@ bool ExisteCuenta(const QString& tabla, const QString& codigo) {
 // What the data-access object does to a statement before it opens it: the
 // confidentiality synonyms and, on Oracle, its dialect.
 QString Sentencia(const QString& sql) {
-  DB_Dll& db = gDB();
-  const QString texto = db.SS_TSinonimos(sql);
-  const bool oracle = db.gCnn.ConnectionString().indexOf(QStringLiteral("ORACLE"), 0, Qt::CaseInsensitive) > 0;
-  return oracle ? db.ORACLE_Dicc(texto) : texto;
+  return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql));
 }
 
 void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,

@@ -61,9 +61,6 @@ class FrmTa_BienesTest : public LookupFixture {
   }
   void TearDown() override {
     f.reset();
-    Lib_FrmCons3::SetPresentador(nullptr);
-    ResetGConsulta();
-    AppFixture::TearDown();
   }
 
 

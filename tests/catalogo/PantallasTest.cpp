@@ -80,10 +80,6 @@ class Pantallas : public AppFixture {
     Catalogo::InstalarDialogos();
     Catalogo::RegistrarPantallas();
   }
-  void TearDown() override {
-    PantallaPrincipal::Restablecer();
-    AppFixture::TearDown();
-  }
 };
 
 // The program's default size and the desktop's larger font setting.

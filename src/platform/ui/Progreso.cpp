@@ -1,5 +1,7 @@
 #include "platform/ui/Progreso.h"
 
+#include "platform/util/EstadoPrograma.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -144,3 +146,8 @@ void Terminar() {
 QDialog* Ventana() { return g_ventana; }
 
 }  // namespace Progreso
+
+namespace {
+// A window left open goes with the rest of the program's state.
+const bool gVentanaUnida = EstadoPrograma::Unir([] { Progreso::Terminar(); });
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
@@ -32,6 +33,8 @@ constexpr auto Colocar = EnTwips::Ubicar;
 
 QPointer<FrmPdcVelmar>& Instancia() {
   static QPointer<FrmPdcVelmar> instancia;
+  static const bool unido = EstadoPrograma::Unir([] { delete instancia.data(); });
+  (void)unido;
   return instancia;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
@@ -286,11 +287,13 @@ void FrmVelmar::Form_Load() {
     LimitarCajas();
   } catch (...) {
     // Without the widths the boxes stay open; the save still refuses what does not fit.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   try {
     KTStuffContable::AplicarSkin(this);
   } catch (...) {
     // A missing skin leaves the plain look; the program goes on.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   CargarCuentasDisponibles(QString());
   Utilidades::CentrarFormulario(this, false);

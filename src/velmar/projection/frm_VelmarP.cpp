@@ -15,6 +15,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
@@ -239,6 +240,7 @@ void frm_VelmarP::Form_Load() {
     CajaCodigo()->setMaxLength(AlmacenVelmar::LargosColumnas().codigo);
   } catch (...) {
     // Without the width the box keeps its own.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   Utilidades::CentrarFormulario(this);
   KTStuffContable::PrepararFormulario(this);

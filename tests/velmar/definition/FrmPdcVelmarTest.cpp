@@ -28,9 +28,7 @@ class UbicarCuentaTest : public AppFixture {
     FrmPdcVelmar::Instalar();
   }
   void TearDown() override {
-    if (FrmPdcVelmar* d = FrmPdcVelmar::Actual()) delete d;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    AppFixture::TearDown();
   }
 
   FrmPdcVelmar* Abrir(const QString& cuenta) {
