@@ -5,6 +5,7 @@
 #include "app/frmAcceso.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
+#include "platform/ui/Rechazo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,10 +57,31 @@ QStringList Faltas(const QString& pantalla, QWidget* ventana) {
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (!texto.isEmpty() && g->width() < ancho + 8) falta(w, QStringLiteral("frame title cut"));
     }
+    // A box the user types into has a caption a refusal can name it by.
+    const auto* linea = qobject_cast<QLineEdit*>(w);
+    const auto* lista = qobject_cast<QComboBox*>(w);
+    const bool escribible = (linea && !linea->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                             !qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget())) ||
+                            (lista && lista->isEditable());
+    if (escribible && Rechazo::Rotulo(w).isEmpty()) falta(w, QStringLiteral("box without a caption"));
     if (auto* t = qobject_cast<QToolBar*>(w))
       for (QAction* a : t->actions())
         if (a->isVisible() && !a->isSeparator() && !t->widgetForAction(a)->isVisible())
           faltas << QStringLiteral("%1/%2: \"%3\" hidden").arg(pantalla, t->objectName(), a->text());
+    // A code or an amount (a cell text of one word) is never cut with "…".
+    if (auto* v = qobject_cast<QTableView*>(w); v && v->model()) {
+      const int margen = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+      for (int f = 0; f < v->model()->rowCount(); ++f)
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+          const QModelIndex i = v->model()->index(f, c);
+          const QString celda = i.data().toString();
+          const QRect r = v->visualRect(i);
+          if (v->isColumnHidden(c) || v->isRowHidden(f) || r.width() == 0 || celda.isEmpty() || celda.contains(' '))
+            continue;
+          if (r.width() < v->fontMetrics().horizontalAdvance(celda) + margen)
+            faltas << QStringLiteral("%1/%2: cell \"%3\" cut").arg(pantalla, v->objectName(), celda);
+        }
+    }
     if (auto* h = qobject_cast<QHeaderView*>(w); h && h->orientation() == Qt::Horizontal && h->model())
       for (int i = 0; i < h->count(); ++i) {
         const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
