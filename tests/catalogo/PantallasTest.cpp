@@ -152,4 +152,41 @@ TEST_F(Pantallas, CadaCajaDelDialogoDeConexionTieneSuRotulo) {
   }
 }
 
+// Where a window can grow, its grids and lists grow with it: the largest in both
+// directions, the others (a frozen column, a side list) in one at least.
+TEST_F(Pantallas, LasGrillasYListasCrecenConSuVentana) {
+  QStringList crecen, faltas;
+  Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
+    if (ventana->minimumSize() == ventana->maximumSize()) return;
+    QList<QAbstractItemView*> vistas;
+    for (QAbstractItemView* v : ventana->findChildren<QAbstractItemView*>())
+      if (v->isVisibleTo(ventana) && v->window() == ventana && !qobject_cast<QHeaderView*>(v)) vistas << v;
+    if (vistas.isEmpty()) return;
+    const QSize original = ventana->size(), paso(100, 75);
+    auto agrandar = [&](int veces) {
+      ventana->resize((original + veces * paso).boundedTo(ventana->maximumSize()));
+      QApplication::processEvents();
+    };
+    agrandar(1);
+    QList<QSize> antes;
+    int principal = 0;
+    for (int i = 0; i < vistas.size(); ++i) {
+      antes << vistas[i]->size();
+      if (antes[i].width() * antes[i].height() > antes[principal].width() * antes[principal].height()) principal = i;
+    }
+    agrandar(2);
+    crecen << nombre;
+    for (int i = 0; i < vistas.size(); ++i) {
+      const QSize ahora = vistas[i]->size();
+      const bool ancho = ahora.width() > antes[i].width(), alto = ahora.height() > antes[i].height();
+      if (i == principal ? !(ancho && alto) : !(ancho || alto))
+        faltas << QStringLiteral("%1/%2 stays %3x%4").arg(nombre, vistas[i]->objectName()).arg(ahora.width()).arg(ahora.height());
+    }
+    ventana->resize(original);
+  });
+  for (const char* nombre : {"frm_VelmarP", "FrmTransmisiones", "FrmBiblioGrafia", "frmAnulPlanilla"})
+    EXPECT_TRUE(crecen.contains(QLatin1String(nombre))) << nombre;
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
 }  // namespace
