@@ -243,7 +243,7 @@ void FrmTa_Bienes::MostrarTodasLasColumnas() {
   if (falta <= 0) return;
   // The window keeps its fixed size, only wider by what the columns need.
   FgBienes->resize(FgBienes->width() + falta, FgBienes->height());
-  UtilTav1->resize(UtilTav1->width() + falta, UtilTav1->height());
+  UtilTav1->resize(std::max(UtilTav1->width(), width() + falta), UtilTav1->height());
   setFixedWidth(width() + falta);
 }
 
