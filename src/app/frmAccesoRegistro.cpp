@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -134,16 +135,18 @@ void frmAcceso::Registrar() {
   // The server text and the database name reach the registration tool and a line of
   // BASES.TXT: text that could change either is refused before anything happens.
   if (!ServidorAceptable(TxtServidor->text())) {
-    MsgBox(QStringLiteral("El nombre del servidor no puede contener punto y coma, comas, comillas, espacios "
-                          "ni caracteres especiales ( ; , \" ' ` $ & | < > ( ) * ? ! { } [ ] ~ ^ % = ). "
-                          "Corríjalo e intente nuevamente."),
-           vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    Rechazo::Rechazar(TxtServidor,
+                      QStringLiteral("El nombre del servidor no puede contener punto y coma, comas, comillas, espacios "
+                                     "ni caracteres especiales ( ; , \" ' ` $ & | < > ( ) * ? ! { } [ ] ~ ^ % = ). "
+                                     "Corríjalo e intente nuevamente."),
+                      vb::Exclamation, QStringLiteral("Aviso al Operador"));
     return;
   }
   if (!BaseAceptable(TxtDbName->text())) {
-    MsgBox(QStringLiteral("El nombre de la base de datos no puede contener punto y coma, comas ni comillas. "
-                          "Corríjalo e intente nuevamente."),
-           vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    Rechazo::Rechazar(TxtDbName,
+                      QStringLiteral("El nombre de la base de datos no puede contener punto y coma, comas ni comillas. "
+                                     "Corríjalo e intente nuevamente."),
+                      vb::Exclamation, QStringLiteral("Aviso al Operador"));
     return;
   }
 

@@ -79,6 +79,8 @@ TEST_F(UbicarCuentaTest, AlAbrirMuestraLaPrimeraDefinicionYGrupoSinSubgrupo) {
   EXPECT_EQ(mensajes_.shown[0].text, kFaltan);
   EXPECT_EQ(mensajes_.shown[0].title, kAvisoFaltan);
   EXPECT_EQ(mensajes_.shown[0].style, vb::Critical);
+  EXPECT_EQ(mensajes_.shown[0].campo, QStringLiteral("Sub-Grupo"));  // the empty box, named and focused
+  EXPECT_EQ(dialogo->focusWidget(), dialogo->CmbSubgrupo);
   EXPECT_FALSE(Cerrado());
   EXPECT_EQ(Detalle(), antes);
 
