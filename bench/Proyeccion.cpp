@@ -5,9 +5,11 @@
 //  - the projection build of the demo definition (its grid from the definition and the
 //    opening balance of its principal accounts) over a journal grown to each number
 //    of lines (100 000 and 1 000 000 unless told);
-//  - the tree lookup dialog over a chart grown to each number of accounts (10 000 and
-//    20 000 unless told), beside the plain SELECT it shows.
-// Each figure is printed beside its limit; a line "FUERA DE LIMITE" marks one over it.
+//  - the tree lookup dialog (its load, first showing and closing) over a chart grown
+//    to each number of accounts (10 000 and 20 000 unless told), beside the plain
+//    SELECT it shows, and last how its processor time per account grows.
+// Each figure is the median of five runs, printed beside its limit; "FUERA DE LIMITE"
+// marks one over it.
 #include "Medicion.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -50,18 +53,34 @@ long Contar(const QString& sql) {
 
 double Ms(const QElapsedTimer& reloj) { return static_cast<double>(reloj.nsecsElapsed()) / 1e6; }
 
-// The median of a few runs of the step, in milliseconds; the first run apart.
-double Mediana(const std::function<void()>& paso, double* primera = nullptr) {
-  QList<double> tiempos;
+// The processor time of this thread, in milliseconds: on a busy machine it shows
+// how a step grows better than the wall clock does.
+double MsProcesador() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double MedianaDe(QList<double> tiempos) {
+  std::sort(tiempos.begin(), tiempos.end());
+  return tiempos[tiempos.size() / 2];
+}
+
+// The median wall time of a few runs of the step, in milliseconds; the first run
+// and the median processor time apart.
+double Mediana(const std::function<void()>& paso, double* primera = nullptr, double* procesador = nullptr) {
+  QList<double> tiempos, cpu;
   for (int i = 0; i < kRepeticiones; ++i) {
     QElapsedTimer reloj;
+    const double antes = MsProcesador();
     reloj.start();
     paso();
     tiempos << Ms(reloj);
+    cpu << MsProcesador() - antes;
   }
   if (primera) *primera = tiempos.first();
-  std::sort(tiempos.begin(), tiempos.end());
-  return tiempos[kRepeticiones / 2];
+  if (procesador) *procesador = MedianaDe(cpu);
+  return MedianaDe(tiempos);
 }
 
 void Figura(const QString& paso, double ms, double limite, const QString& nota = QString()) {
@@ -129,9 +148,8 @@ void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
              .arg(grilla->rowCount())
              .arg(apertura));
   if (primera > kLimiteProyeccionMs) Salida() << "  la primera, FUERA DE LIMITE" << Qt::endl;
-  double inicial = 0;
   const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
-  inicial = Mediana([&] { ObtieneSaldoInicial(codigo, QStringLiteral("01/%1").arg(DemoEmpresa::kAnio)); });
+  const double inicial = Mediana([&] { ObtieneSaldoInicial(codigo, QStringLiteral("01/%1").arg(DemoEmpresa::kAnio)); });
   Dato(QStringLiteral("  de ella, el saldo inicial"), inicial);
 }
 
@@ -149,6 +167,7 @@ void MedirArbol(int cuentas, int* agregadas, QList<double>* porCuenta) {
     for (; !rs.Eof(); rs.MoveNext()) ++n;
   });
   long nodos = 0;
+  double cpu = 0;
   const double carga = Mediana([&] {
     Lib_FrmCons3Tree arbol;
     arbol.SQL = sql;
@@ -157,10 +176,12 @@ void MedirArbol(int cuentas, int* agregadas, QList<double>* porCuenta) {
     arbol.show();
     QCoreApplication::processEvents();
     nodos = static_cast<long>(arbol.Nodos().size());
-  });
+  }, nullptr, &cpu);
   Figura(QStringLiteral("Árbol de consulta, %1 cuentas").arg(filas), carga, kLimiteArbolMs,
-         QStringLiteral("(%1 nodos; el SELECT solo %2 ms)").arg(nodos).arg(QString::number(select, 'f', 1)));
-  *porCuenta << carga / static_cast<double>(filas);
+         QStringLiteral("(%1 nodos; procesador %2 ms; el SELECT solo %3 ms)")
+             .arg(nodos)
+             .arg(QString::number(cpu, 'f', 1), QString::number(select, 'f', 1)));
+  *porCuenta << cpu / static_cast<double>(filas);
 }
 
 }  // namespace
@@ -210,7 +231,7 @@ int main(int argc, char** argv) {
       QList<double> porCuenta;
       for (int n : cuentas) MedirArbol(n, &agregadas, &porCuenta);
       if (porCuenta.size() > 1)
-        Salida() << "Árbol, crecimiento por cuenta de " << cuentas.first() << " a " << cuentas.last() << ": x"
+        Salida() << "Árbol, tiempo de procesador por cuenta de " << cuentas.first() << " a " << cuentas.last() << ": x"
                  << QString::number(porCuenta.last() / porCuenta.first(), 'f', 2) << " (lineal: x1.00)" << Qt::endl;
       if (!mensajes.shown.isEmpty()) throw std::runtime_error(("message: " + mensajes.LastText()).toStdString());
     }
