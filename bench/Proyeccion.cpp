@@ -66,8 +66,8 @@ double MedianaDe(QList<double> tiempos) {
   return tiempos[tiempos.size() / 2];
 }
 
-// The median wall time of a few runs of the step, in milliseconds; the first run
-// and the median processor time apart.
+// The median wall time of a few runs of the step, in milliseconds; apart, the first
+// run and the least processor time of a run (the run other work disturbed least).
 double Mediana(const std::function<void()>& paso, double* primera = nullptr, double* procesador = nullptr) {
   QList<double> tiempos, cpu;
   for (int i = 0; i < kRepeticiones; ++i) {
@@ -79,7 +79,7 @@ double Mediana(const std::function<void()>& paso, double* primera = nullptr, dou
     cpu << MsProcesador() - antes;
   }
   if (primera) *primera = tiempos.first();
-  if (procesador) *procesador = MedianaDe(cpu);
+  if (procesador) *procesador = *std::min_element(cpu.cbegin(), cpu.cend());
   return MedianaDe(tiempos);
 }
 
@@ -178,7 +178,7 @@ void MedirArbol(int cuentas, int* agregadas, QList<double>* porCuenta) {
     nodos = static_cast<long>(arbol.Nodos().size());
   }, nullptr, &cpu);
   Figura(QStringLiteral("Árbol de consulta, %1 cuentas").arg(filas), carga, kLimiteArbolMs,
-         QStringLiteral("(%1 nodos; procesador %2 ms; el SELECT solo %3 ms)")
+         QStringLiteral("(%1 nodos; procesador, mínimo %2 ms; el SELECT solo %3 ms)")
              .arg(nodos)
              .arg(QString::number(cpu, 'f', 1), QString::number(select, 'f', 1)));
   *porCuenta << cpu / static_cast<double>(filas);

@@ -105,6 +105,7 @@ QTreeWidgetItem* Lib_FrmCons3Tree::Nodo(const QString& clave) const { return por
 
 void Lib_FrmCons3Tree::LimpiarArbol() {
   const QSignalBlocker b(TreeV);
+  if (QTreeWidgetItem* raiz = nodos_.value(0); raiz && !raiz->treeWidget()) delete raiz;
   TreeV->clear();
   nodos_.clear();
   porClave_.clear();
@@ -127,13 +128,21 @@ QTreeWidgetItem* Lib_FrmCons3Tree::PadreAutomatico(const QString& clave) const {
   return nodos_.first();
 }
 
+// The tree grows off the view, which takes it whole in ColgarRaiz: one insertion
+// for the view instead of one per row.
 QTreeWidgetItem* Lib_FrmCons3Tree::AgregarRaiz() {
-  const QSignalBlocker b(TreeV);
-  auto* raiz = new QTreeWidgetItem(TreeV, {QStringLiteral("Consulta...")});
+  auto* raiz = new QTreeWidgetItem(QStringList{QStringLiteral("Consulta...")});
   Registrar(raiz, QStringLiteral("A"));
   if (CheckBoxes) raiz->setCheckState(0, Qt::Unchecked);
-  raiz->setExpanded(true);
   return raiz;
+}
+
+void Lib_FrmCons3Tree::ColgarRaiz() {
+  QTreeWidgetItem* raiz = nodos_.value(0);
+  if (!raiz || raiz->treeWidget()) return;
+  const QSignalBlocker b(TreeV);
+  TreeV->addTopLevelItem(raiz);
+  raiz->setExpanded(true);
 }
 
 QTreeWidgetItem* Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& codigo, const QString& descripcion) {
@@ -189,6 +198,7 @@ void Lib_FrmCons3Tree::ArmarTreeVFamilias() {
       AgregarNodo(nodoPadre, f.codigo.ToString(), Utilidades::NoNuloTexto(f.descripcion));
     });
   }
+  Pasar([&] { ColgarRaiz(); });
 }
 
 void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
@@ -216,7 +226,7 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
       AgregarNodo(PadreAutomatico(QStringLiteral("A") + codigo), codigo, Utilidades::NoNuloTexto(filas[i].descripcion));
     });
   }
-  Pasar([&] { TreeV->expandItem(nodos_.value(0)); });
+  Pasar([&] { ColgarRaiz(); });
 }
 
 void Lib_FrmCons3Tree::BusquedaIncremental() {

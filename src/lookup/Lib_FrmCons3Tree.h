@@ -63,6 +63,7 @@ class Lib_FrmCons3Tree : public QDialog {
 
  private:
   QTreeWidgetItem* AgregarRaiz();
+  void ColgarRaiz();
   QTreeWidgetItem* AgregarNodo(QTreeWidgetItem* padre, const QString& codigo, const QString& descripcion);
   void Registrar(QTreeWidgetItem* nodo, const QString& clave);
   // The node whose key is the longest one beginning `clave`, letter case ignored;
