@@ -29,23 +29,11 @@
 #include <stdexcept>
 
 using medicion::Informar;
+using medicion::PicoMemoria;
+using medicion::ReiniciarPico;
 using medicion::Salida;
 
 namespace {
-
-// Peak resident memory since the last reset, in MiB.
-double PicoMemoria() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& linea : f.readAll().split('\n'))
-    if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return -1;
-}
-
-void ReiniciarPico() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 long Escalar(ado::Connection& cn, const QString& sql) {
   ado::Recordset rs = cn.Execute(sql);
