@@ -5,23 +5,19 @@
 // first size, the cost-centre ledger over 100,000 cost-centre lines in twenty cost
 // centres. For each run it prints the time, the rows written per second and the
 // peak memory, against a plain aggregate scan of the same lines.
+#include "BaseBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ado/SqliteDialect.h"
 #include "platform/ui/Mensajes.h"
 #include "schema/DemoEmpresa.h"
-#include "schema/EsquemaEmbebido.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -35,26 +31,14 @@ namespace {
 constexpr int kLineasCentros = 100000;
 constexpr int kCentros = 20;
 
-long Escalar(ado::Connection& cn, const QString& sql) {
-  ado::Recordset rs = cn.Execute(sql);
-  return static_cast<long>(rs.Fields().Item(0).Value().ToLong());
-}
+using basebench::Escalar;
 
 // `lineas` journal lines of the register type "VT", four to an entry (two debit,
 // two credit) over the demo chart's accounts, spread over the year's months; and
 // a cost-centre line, in one of twenty centres, for each of the first 100,000.
 void Preparar(const QString& archivo, int lineas) {
-  QFile::remove(archivo);
-  EsquemaEmbebido::CrearArchivo(archivo, true);
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preparar"));
-  db.setDatabaseName(archivo);
-  if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-  SqliteDialect::Install(db);
-  db.transaction();
-  QSqlQuery q(db);
-  auto ejecutar = [&](const QString& sql) {
-    if (!q.exec(sql)) throw std::runtime_error((q.lastError().text() + QStringLiteral(": ") + sql).toStdString());
-  };
+  basebench::Preparacion p(archivo);
+  const auto ejecutar = [&](const QString& sql) { p.Ejecutar(sql); };
   ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOS"));
   ejecutar(QStringLiteral("CREATE TEMP TABLE CTAS AS SELECT ROW_NUMBER() OVER (ORDER BY CODIGO) - 1 AS K, CODIGO "
                           "FROM MA_CUENTAS WHERE TITULO = 0"));
@@ -69,20 +53,17 @@ void Preparar(const QString& archivo, int lineas) {
                "printf('%2-%02d-%02d 00:00:00', 1 + (I / 4) % 12, 1 + ((I / 4) / 12) % 28), "
                "CASE WHEN I % 4 < 2 THEN 'D' ELSE 'H' END, 100 + (I / 4) % 97, 2 * (100 + (I / 4) % 97), "
                "'Venta de mercaderías', 'FA', '0001', printf('%08d', I / 4), 'A' FROM N")
-               .arg(lineas)
-               .arg(anio));
+               // printf's own "%02d" would be taken for a place marker by arg().
+               .replace(QStringLiteral("%1"), QString::number(lineas))
+               .replace(QStringLiteral("%2"), anio));
   ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, \"NUMERO ASIENTO\", "
                           "Secuencia, Tipo_Reg, Mes_Operativo, \"DEBE-HABER\", IMPORTE) SELECT printf('%d', 1 + ID % %1), "
                           "PERIODO, CUENTA, FECHA, \"NUMERO ASIENTO\", SECUENCIA, TIPO_REG, MES_OPERATIVO, "
                           "\"DEBE-HABER\", IMPORTE FROM MV_ASIENTOS ORDER BY ID LIMIT %2")
-              .arg(kCentros)
-              .arg(kLineasCentros));
-  db.commit();
+              .replace(QStringLiteral("%1"), QString::number(kCentros))
+              .replace(QStringLiteral("%2"), QString::number(kLineasCentros)));
+  p.Terminar();
   ejecutar(QStringLiteral("ANALYZE"));
-  q.finish();
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("preparar"));
 }
 
 struct Medida {
@@ -128,9 +109,7 @@ void InformarContra(const QString& paso, const Medida& m, qint64 escaneo) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  QList<int> tamanos;
-  for (const QString& t : (args.size() > 1 ? args[1] : QStringLiteral("100000,1000000")).split(QLatin1Char(',')))
-    tamanos << t.toInt();
+  const QList<int> tamanos = basebench::Tamanos(args);
   QTemporaryDir temporal;
   const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
   ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
@@ -148,8 +127,7 @@ int main(int argc, char** argv) {
       reloj.start();
       if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
       Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
-      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-      if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
+      basebench::Abrir(archivo);
 
       long grupos = 0;
       const qint64 escaneo = Escanear(

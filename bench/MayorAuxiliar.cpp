@@ -6,6 +6,7 @@
 // prints the time, the rows written per second and the peak memory of the run,
 // and compares them with a plain copy of the same lines into a table shaped like
 // AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate scan.
+#include "BaseBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
@@ -35,40 +36,25 @@ using medicion::Salida;
 
 namespace {
 
-long Escalar(ado::Connection& cn, const QString& sql) {
-  ado::Recordset rs = cn.Execute(sql);
-  return static_cast<long>(rs.Fields().Item(0).Value().ToLong());
-}
+using basebench::Escalar;
 
 // A year's journal of `lineas` lines over some three hundred accounts, a fifth of
 // them naming one of a hundred rate rows.
 void Preparar(const QString& archivo, int lineas) {
-  QFile::remove(archivo);
-  EsquemaEmbebido::CrearArchivo(archivo, true);
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("preparar"));
-  db.setDatabaseName(archivo);
-  if (!db.open()) throw std::runtime_error(db.lastError().text().toStdString());
-  SqliteDialect::Install(db);
-  db.transaction();
-  QSqlQuery q(db);
+  basebench::Preparacion p(archivo);
+  QSqlQuery q(p.Db());
   q.exec(QStringLiteral("DELETE FROM MV_ASIENTOS"));
-  GeneradorDiario::Generar(db, lineas, DemoEmpresa::kAnio, 12345u);
+  GeneradorDiario::Generar(p.Db(), lineas, DemoEmpresa::kAnio, 12345u);
   q.exec(QStringLiteral("SELECT COUNT(DISTINCT CUENTA) FROM MV_ASIENTOS"));
   q.next();
   const int cuentas = std::max(1, q.value(0).toInt());
   const int factor = static_cast<int>(std::ceil(300.0 / cuentas));
-  auto ejecutar = [&](const QString& sql) {
-    if (!q.exec(sql)) throw std::runtime_error((q.lastError().text() + QStringLiteral(": ") + sql).toStdString());
-  };
-  ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
-  ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
-  for (int i = 1; i <= 100; ++i)
-    ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
-  db.commit();
   q.finish();
-  db.close();
-  db = QSqlDatabase();
-  QSqlDatabase::removeDatabase(QStringLiteral("preparar"));
+  p.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
+  p.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
+  for (int i = 1; i <= 100; ++i)
+    p.Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
+  p.Terminar();
 }
 
 struct Medida {
@@ -105,9 +91,7 @@ QString PorSegundo(const Medida& m) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  QList<int> tamanos;
-  for (const QString& t : (args.size() > 1 ? args[1] : QStringLiteral("100000,1000000")).split(QLatin1Char(',')))
-    tamanos << t.toInt();
+  const QList<int> tamanos = basebench::Tamanos(args);
   QTemporaryDir temporal;
   const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
   ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
@@ -123,8 +107,7 @@ int main(int argc, char** argv) {
       if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
       Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
 
-      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-      if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
+      basebench::Abrir(archivo);
       ado::Connection& cn = gDB().gCnn;
       const QString anio = QString::number(DemoEmpresa::kAnio);
       const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +

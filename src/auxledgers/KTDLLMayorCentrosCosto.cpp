@@ -20,19 +20,8 @@
 
 namespace {
 
-// An amount as the engine gives it: a number, or a decimal text with a point.
-Currency Importe(const Variant& v) {
-  if (v.IsNull() || v.IsEmpty()) return Currency();
-  if (v.Type() == VarType::String) return Currency::FromText(v.ToString().trimmed());
-  return v.ToCurrency();
-}
-
-std::optional<QDate> Dia(const Variant& v) {
-  if (v.Type() == VarType::Date) return v.ToDate().date();
-  if (v.Type() == VarType::String)
-    if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return d->date();
-  return std::nullopt;
-}
+using ktdll::Dia;
+using ktdll::Importe;
 
 // A text value for a column: never a null string, which some drivers bind as NULL.
 Variant Texto(const Variant& v) {

@@ -3,6 +3,7 @@
 // gUsuarioLogeado; and the inflation index an account's series gives for a month.
 #include "accounting/KTDLL.h"
 
+#include "accounting/KTDLLInterno.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -33,19 +34,8 @@ int Entero(const QString& texto, const QString& que) {
   return n;
 }
 
-// An amount as the engine gives it; Null is 0.
-Currency Importe(const Variant& v) {
-  if (v.IsNull() || v.IsEmpty()) return Currency();
-  if (v.Type() == VarType::String) return Currency::FromText(v.ToString().trimmed());
-  return v.ToCurrency();
-}
-
-std::optional<QDate> ComoFecha(const Variant& v) {
-  if (v.Type() == VarType::Date) return v.ToDate().date();
-  if (v.Type() == VarType::String)
-    if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return d->date();
-  return std::nullopt;
-}
+using ktdll::Dia;
+using ktdll::Importe;
 
 // A period "mm/yyyy" as its first day; anything else raises before the run deletes.
 QDate Periodo(const QString& texto) {
@@ -200,7 +190,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
           const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
           conLineas.insert(cta);
           if (rs.Value(QStringLiteral("COMUN")).ToLong() != 1) continue;
-          const auto fecha = ComoFecha(rs.Value(QStringLiteral("FECHA")));
+          const auto fecha = Dia(rs.Value(QStringLiteral("FECHA")));
           if (!fecha) continue;
           const QString dh = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH")));
           Mes& m = totales[cta][{fecha->year(), fecha->month()}];
@@ -216,7 +206,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   const auto fechaEjercicio = [&](long long numero) {
     const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(numero),
                                        QStringLiteral("[FECHA HASTA]"), QStringLiteral("PERIODO"), Variant(ado::adInteger));
-    const auto f = ComoFecha(v);
+    const auto f = Dia(v);
     if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("El ejercicio %1 no tiene fecha de cierre").arg(numero));
     return *f;
   };
@@ -270,7 +260,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
             cierreAct = Cierre();
             const long long anterior = Entero(periodo, QStringLiteral("El ejercicio")) - 1;
             if (anterior >= 0 && !cierreAnterior) cierreAnterior = fechaEjercicio(anterior);
-            const auto f = ComoFecha(apertura->fecha);
+            const auto f = Dia(apertura->fecha);
             if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("La fecha del asiento de apertura no es válida"));
             fechaApertura = *f;
           }))
