@@ -5,6 +5,13 @@
 // first size, the cost-centre ledger over 100,000 cost-centre lines in twenty cost
 // centres. For each run it prints the time, the rows written per second and the
 // peak memory, against a plain aggregate scan of the same lines.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <stdexcept>
+
 #include "BaseBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
@@ -13,13 +20,6 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "schema/DemoEmpresa.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <stdexcept>
 
 using medicion::Informar;
 using medicion::PicoMemoria;
@@ -40,8 +40,9 @@ void Preparar(const QString& archivo, int lineas) {
   basebench::Preparacion p(archivo);
   const auto ejecutar = [&](const QString& sql) { p.Ejecutar(sql); };
   ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOS"));
-  ejecutar(QStringLiteral("CREATE TEMP TABLE CTAS AS SELECT ROW_NUMBER() OVER (ORDER BY CODIGO) - 1 AS K, CODIGO "
-                          "FROM MA_CUENTAS WHERE TITULO = 0"));
+  ejecutar(
+      QStringLiteral("CREATE TEMP TABLE CTAS AS SELECT ROW_NUMBER() OVER (ORDER BY CODIGO) - 1 AS K, CODIGO "
+                     "FROM MA_CUENTAS WHERE TITULO = 0"));
   const QString anio = QString::number(DemoEmpresa::kAnio);
   ejecutar(QStringLiteral(
                "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I + 1 < %1) "
@@ -56,12 +57,13 @@ void Preparar(const QString& archivo, int lineas) {
                // printf's own "%02d" would be taken for a place marker by arg().
                .replace(QStringLiteral("%1"), QString::number(lineas))
                .replace(QStringLiteral("%2"), anio));
-  ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, \"NUMERO ASIENTO\", "
-                          "Secuencia, Tipo_Reg, Mes_Operativo, \"DEBE-HABER\", IMPORTE) SELECT printf('%d', 1 + ID % %1), "
-                          "PERIODO, CUENTA, FECHA, \"NUMERO ASIENTO\", SECUENCIA, TIPO_REG, MES_OPERATIVO, "
-                          "\"DEBE-HABER\", IMPORTE FROM MV_ASIENTOS ORDER BY ID LIMIT %2")
-              .replace(QStringLiteral("%1"), QString::number(kCentros))
-              .replace(QStringLiteral("%2"), QString::number(kLineasCentros)));
+  ejecutar(
+      QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, \"NUMERO ASIENTO\", "
+                     "Secuencia, Tipo_Reg, Mes_Operativo, \"DEBE-HABER\", IMPORTE) SELECT printf('%d', 1 + ID % %1), "
+                     "PERIODO, CUENTA, FECHA, \"NUMERO ASIENTO\", SECUENCIA, TIPO_REG, MES_OPERATIVO, "
+                     "\"DEBE-HABER\", IMPORTE FROM MV_ASIENTOS ORDER BY ID LIMIT %2")
+          .replace(QStringLiteral("%1"), QString::number(kCentros))
+          .replace(QStringLiteral("%2"), QString::number(kLineasCentros)));
   p.Terminar();
   ejecutar(QStringLiteral("ANALYZE"));
 }
@@ -108,65 +110,41 @@ void InformarContra(const QString& paso, const Medida& m, qint64 escaneo) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const QList<int> tamanos = basebench::Tamanos(args);
-  QTemporaryDir temporal;
-  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
-  ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
-  SetMessageService(&mensajes);
-  DB_Dll::TerminarPrograma = [] {};
+  basebench::Argumentos argumentos(app.arguments());
   const QString anio = QString::number(DemoEmpresa::kAnio);
   const QString desde = QStringLiteral("01/01/") + anio;
   const QString hasta = QStringLiteral("31/12/") + anio;
-  try {
-    bool primero = true;
-    for (int lineas : tamanos) {
-      const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-subdiarios-%1.db").arg(lineas));
-      Salida() << "--- " << lineas << " líneas" << Qt::endl;
-      QElapsedTimer reloj;
-      reloj.start();
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
-      Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
-      basebench::Abrir(archivo);
+  bool primero = true;
+  return basebench::PorTamanio(argumentos, QStringLiteral("bench-subdiarios"), Preparar, [&](int) {
+    long grupos = 0;
+    const qint64 escaneo =
+        Escanear(QStringLiteral("SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
+                                "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
+                     anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                     QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]"),
+                 &grupos);
+    Informar(QStringLiteral("Suma agrupada simple del diario"), escaneo, grupos);
+    const Medida subdiarios = Medir(QStringLiteral("AUX_SUBDIARIOS"), [&] {
+      QString d = desde, h = hasta;
+      gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
+    });
+    InformarContra(QStringLiteral("Subdiario VT"), subdiarios, escaneo);
 
-      long grupos = 0;
-      const qint64 escaneo = Escanear(
-          QStringLiteral("SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
-                         "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
-              anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-              QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]"),
+    if (primero) {
+      const qint64 escaneoCentros = Escanear(
+          QStringLiteral("SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, "
+                         "CUENTA, [DEBE-HABER]"),
           &grupos);
-      Informar(QStringLiteral("Suma agrupada simple del diario"), escaneo, grupos);
-      const Medida subdiarios = Medir(QStringLiteral("AUX_SUBDIARIOS"), [&] {
-        QString d = desde, h = hasta;
-        gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
+      Informar(QStringLiteral("Suma agrupada simple de centros de costo"), escaneoCentros, grupos);
+      const Medida centros = Medir(QStringLiteral("AUX_MAYORES"), [&] {
+        KTDLL& k = gContable();
+        k.gCcostos.clear();
+        for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
+        k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
       });
-      InformarContra(QStringLiteral("Subdiario VT"), subdiarios, escaneo);
-
-      if (primero) {
-        const qint64 escaneoCentros = Escanear(
-            QStringLiteral("SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, "
-                           "CUENTA, [DEBE-HABER]"),
-            &grupos);
-        Informar(QStringLiteral("Suma agrupada simple de centros de costo"), escaneoCentros, grupos);
-        const Medida centros = Medir(QStringLiteral("AUX_MAYORES"), [&] {
-          KTDLL& k = gContable();
-          k.gCcostos.clear();
-          for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
-          k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
-        });
-        InformarContra(QStringLiteral("Mayor por centros de costo"), centros, escaneoCentros);
-        primero = false;
-      }
-      Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
-      ResetGlobalContable();
-      ResetGlobalDB();
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
+      InformarContra(QStringLiteral("Mayor por centros de costo"), centros, escaneoCentros);
+      primero = false;
     }
-  } catch (const std::exception& e) {
-    Salida() << "Error: " << e.what() << Qt::endl;
-    return 1;
-  }
-  SetMessageService(nullptr);
-  return 0;
+    return true;
+  });
 }

@@ -6,6 +6,17 @@
 // prints the time, the rows written per second and the peak memory of the run,
 // and compares them with a plain copy of the same lines into a table shaped like
 // AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate scan.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cmath>
+#include <stdexcept>
+
 #include "BaseBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
@@ -17,17 +28,6 @@
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <cmath>
-#include <stdexcept>
 
 using medicion::Informar;
 using medicion::PicoMemoria;
@@ -53,7 +53,8 @@ void Preparar(const QString& archivo, int lineas) {
   p.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
   p.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
   for (int i = 1; i <= 100; ++i)
-    p.Ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
+    p.Ejecutar(
+        QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
   p.Terminar();
 }
 
@@ -90,80 +91,57 @@ QString PorSegundo(const Medida& m) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const QList<int> tamanos = basebench::Tamanos(args);
-  QTemporaryDir temporal;
-  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
-  ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
-  SetMessageService(&mensajes);
-  DB_Dll::TerminarPrograma = [] {};
-  try {
-    for (int lineas : tamanos) {
-      const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-mayor-%1.db").arg(lineas));
-      Salida() << "--- " << lineas << " líneas" << Qt::endl;
-      QElapsedTimer reloj;
-      reloj.start();
-      // A kept file (VELMAR_BENCH_REUSAR) skips the journal's generation.
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
-      Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
+  basebench::Argumentos argumentos(app.arguments());
+  return basebench::PorTamanio(argumentos, QStringLiteral("bench-mayor"), Preparar, [&](int) {
+    ado::Connection& cn = gDB().gCnn;
+    const QString anio = QString::number(DemoEmpresa::kAnio);
+    const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                          QStringLiteral("1231' AND ESRESUMEN = 0");
 
-      basebench::Abrir(archivo);
-      ado::Connection& cn = gDB().gCnn;
-      const QString anio = QString::number(DemoEmpresa::kAnio);
-      const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                            QStringLiteral("1231' AND ESRESUMEN = 0");
-
-      const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
-      const Medida mayor = Correr(true, QString());
-      if (soloMayor) {
-        Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
-        return 0;
-      }
-      const Medida balance = Correr(false, QString());
-      const Medida moneda = Correr(true, QStringLiteral("2"));
-
-      // The plain work the runs are measured against.
-      cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-      cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
-      reloj.restart();
-      long copiadas = 0;
-      cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
-                                "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
-                                "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
-                                "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
-                                "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
-                                "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
-                                "WHERE ") +
-                     rango,
-                 &copiadas);
-      const qint64 copia = std::max<qint64>(1, reloj.elapsed());
-      reloj.restart();
-      ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
-                                       rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
-      const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
-      const long grupos = suma.RecordCount();
-      suma.Close();
-      cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
-
-      auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-        Informar(paso, m.ms, m.filas);
-        Salida() << "    " << PorSegundo(m) << " filas/s, " << QString::number(double(m.ms) / base, 'f', 2) << " x "
-                 << nombreBase << ", memoria pico " << QString::number(m.memoria, 'f', 1) << " MiB" << Qt::endl;
-      };
-      Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
-      Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
-      informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
-      informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
-      informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
-      Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
-      ResetGlobalContable();
-      ResetGlobalDB();
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
+    const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
+    const Medida mayor = Correr(true, QString());
+    if (soloMayor) {
+      Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
+      return false;
     }
-  } catch (const std::exception& e) {
-    Salida() << "Error: " << e.what() << Qt::endl;
-    return 1;
-  }
-  SetMessageService(nullptr);
-  return 0;
+    const Medida balance = Correr(false, QString());
+    const Medida moneda = Correr(true, QStringLiteral("2"));
+
+    // The plain work the runs are measured against.
+    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
+    cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+    QElapsedTimer reloj;
+    reloj.start();
+    long copiadas = 0;
+    cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
+                              "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
+                              "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
+                              "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
+                              "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
+                              "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
+                              "WHERE ") +
+                   rango,
+               &copiadas);
+    const qint64 copia = std::max<qint64>(1, reloj.elapsed());
+    reloj.restart();
+    ado::Recordset suma =
+        cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") + rango +
+                   QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
+    const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
+    const long grupos = suma.RecordCount();
+    suma.Close();
+    cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
+
+    auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
+      Informar(paso, m.ms, m.filas);
+      Salida() << "    " << PorSegundo(m) << " filas/s, " << QString::number(double(m.ms) / base, 'f', 2) << " x "
+               << nombreBase << ", memoria pico " << QString::number(m.memoria, 'f', 1) << " MiB" << Qt::endl;
+    };
+    Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
+    Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
+    informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
+    informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
+    informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
+    return true;
+  });
 }
