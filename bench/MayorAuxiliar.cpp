@@ -6,18 +6,7 @@
 // prints the time, the rows written per second and the peak memory of the run,
 // and compares them with a plain copy of the same lines into a table shaped like
 // AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate scan.
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <cmath>
-#include <stdexcept>
-
-#include "BaseBench.h"
+#include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
@@ -29,6 +18,17 @@
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cmath>
+#include <stdexcept>
+
 using medicion::Informar;
 using medicion::PicoMemoria;
 using medicion::ReiniciarPico;
@@ -36,26 +36,24 @@ using medicion::Salida;
 
 namespace {
 
-using basebench::Escalar;
+long Escalar(ado::Connection& cn, const QString& sql) {
+  ado::Recordset rs = cn.Execute(sql);
+  return static_cast<long>(rs.Fields().Item(0).Value().ToLong());
+}
 
 // A year's journal of `lineas` lines over some three hundred accounts, a fifth of
 // them naming one of a hundred rate rows.
 void Preparar(const QString& archivo, int lineas) {
-  basebench::Preparacion p(archivo);
-  QSqlQuery q(p.Db());
-  q.exec(QStringLiteral("DELETE FROM MV_ASIENTOS"));
-  GeneradorDiario::Generar(p.Db(), lineas, DemoEmpresa::kAnio, 12345u);
-  q.exec(QStringLiteral("SELECT COUNT(DISTINCT CUENTA) FROM MV_ASIENTOS"));
-  q.next();
-  const int cuentas = std::max(1, q.value(0).toInt());
-  const int factor = static_cast<int>(std::ceil(300.0 / cuentas));
-  q.finish();
-  p.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
-  p.Ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
-  for (int i = 1; i <= 100; ++i)
-    p.Ejecutar(
-        QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
-  p.Terminar();
+  medicion::PrepararDiario(archivo, lineas, [](QSqlQuery& q, const medicion::Ejecutar& ejecutar) {
+    q.exec(QStringLiteral("SELECT COUNT(DISTINCT CUENTA) FROM MV_ASIENTOS"));
+    q.next();
+    const int cuentas = std::max(1, q.value(0).toInt());
+    const int factor = static_cast<int>(std::ceil(300.0 / cuentas));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = CUENTA || printf('%02d', ID % %1)").arg(factor));
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET ID_Cotiz = 1 + (ID / 5) % 100 WHERE ID % 5 = 0"));
+    for (int i = 1; i <= 100; ++i)
+      ejecutar(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2) VALUES (%1, 1, %2)").arg(i).arg(1 + i / 7.0));
+  });
 }
 
 struct Medida {
@@ -83,65 +81,85 @@ Medida Correr(bool esMayor, const QString& moneda) {
   return m;
 }
 
-QString PorSegundo(const Medida& m) {
-  return QString::number(m.ms > 0 ? static_cast<long long>(m.filas * 1000.0 / m.ms) : 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  basebench::Argumentos argumentos(app.arguments());
-  return basebench::PorTamanio(argumentos, QStringLiteral("bench-mayor"), Preparar, [&](int) {
-    ado::Connection& cn = gDB().gCnn;
-    const QString anio = QString::number(DemoEmpresa::kAnio);
-    const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                          QStringLiteral("1231' AND ESRESUMEN = 0");
+  const QStringList args = app.arguments();
+  QList<int> tamanos;
+  for (const QString& t : (args.size() > 1 ? args[1] : QStringLiteral("100000,1000000")).split(QLatin1Char(',')))
+    tamanos << t.toInt();
+  QTemporaryDir temporal;
+  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
+  ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
+  SetMessageService(&mensajes);
+  DB_Dll::TerminarPrograma = [] {};
+  try {
+    for (int lineas : tamanos) {
+      const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-mayor-%1.db").arg(lineas));
+      Salida() << "--- " << lineas << " líneas" << Qt::endl;
+      QElapsedTimer reloj;
+      reloj.start();
+      // A kept file (VELMAR_BENCH_REUSAR) skips the journal's generation.
+      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
+      Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
 
-    const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
-    const Medida mayor = Correr(true, QString());
-    if (soloMayor) {
-      Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
-      return false;
+      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
+      if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
+      ado::Connection& cn = gDB().gCnn;
+      const QString anio = QString::number(DemoEmpresa::kAnio);
+      const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                            QStringLiteral("1231' AND ESRESUMEN = 0");
+
+      const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
+      const Medida mayor = Correr(true, QString());
+      if (soloMayor) {
+        Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
+        return 0;
+      }
+      const Medida balance = Correr(false, QString());
+      const Medida moneda = Correr(true, QStringLiteral("2"));
+
+      // The plain work the runs are measured against.
+      cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
+      cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+      reloj.restart();
+      long copiadas = 0;
+      cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
+                                "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
+                                "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
+                                "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
+                                "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
+                                "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
+                                "WHERE ") +
+                     rango,
+                 &copiadas);
+      const qint64 copia = std::max<qint64>(1, reloj.elapsed());
+      reloj.restart();
+      ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
+                                       rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
+      const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
+      const long grupos = suma.RecordCount();
+      suma.Close();
+      cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
+
+      auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
+        medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
+      };
+      Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
+      Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
+      informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
+      informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
+      informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
+      Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
+      ResetGlobalContable();
+      ResetGlobalDB();
+      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
     }
-    const Medida balance = Correr(false, QString());
-    const Medida moneda = Correr(true, QStringLiteral("2"));
-
-    // The plain work the runs are measured against.
-    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-    cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
-    QElapsedTimer reloj;
-    reloj.start();
-    long copiadas = 0;
-    cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
-                              "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
-                              "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
-                              "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
-                              "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
-                              "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
-                              "WHERE ") +
-                   rango,
-               &copiadas);
-    const qint64 copia = std::max<qint64>(1, reloj.elapsed());
-    reloj.restart();
-    ado::Recordset suma =
-        cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") + rango +
-                   QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
-    const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
-    const long grupos = suma.RecordCount();
-    suma.Close();
-    cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
-
-    auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-      Informar(paso, m.ms, m.filas);
-      Salida() << "    " << PorSegundo(m) << " filas/s, " << QString::number(double(m.ms) / base, 'f', 2) << " x "
-               << nombreBase << ", memoria pico " << QString::number(m.memoria, 'f', 1) << " MiB" << Qt::endl;
-    };
-    Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
-    Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
-    informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
-    informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
-    informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
-    return true;
-  });
+  } catch (const std::exception& e) {
+    Salida() << "Error: " << e.what() << Qt::endl;
+    return 1;
+  }
+  SetMessageService(nullptr);
+  return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // What the benchmarks share: one line per measured step, its time and its rows.
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -15,6 +16,16 @@ inline void Informar(const QString& paso, qint64 ms, long filas = -1) {
   Salida() << paso.leftJustified(44, QLatin1Char('.')) << QString::number(ms).rightJustified(8) << " ms";
   if (filas >= 0) Salida() << "  (" << filas << " filas)";
   Salida() << Qt::endl;
+}
+
+// A builder's run: its time and rows, then its rows per second, its time against a
+// plain piece of work on the same lines, and its peak memory.
+inline void InformarCorrida(const QString& paso, qint64 ms, long filas, double memoria, qint64 base,
+                            const QString& nombreBase) {
+  Informar(paso, ms, filas);
+  Salida() << "    " << (ms > 0 ? static_cast<long long>(filas * 1000.0 / ms) : 0) << " filas/s, "
+           << QString::number(double(ms) / base, 'f', 2) << " x " << nombreBase << ", memoria pico "
+           << QString::number(memoria, 'f', 1) << " MiB" << Qt::endl;
 }
 
 // Peak resident memory since the last reset, in MiB.

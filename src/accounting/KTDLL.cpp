@@ -41,19 +41,6 @@ QString Entero(const Variant& valor) {
 
 QString Texto(const Variant& valor) { return Utilidades::NoNulo(valor).ToString(); }
 
-Currency Importe(const Variant& valor) {
-  if (valor.IsNull() || valor.IsEmpty()) return Currency();
-  if (valor.Type() == VarType::String) return Currency::FromText(valor.ToString().trimmed());
-  return valor.ToCurrency();
-}
-
-std::optional<QDate> Dia(const Variant& valor) {
-  if (valor.Type() == VarType::Date) return valor.ToDate().date();
-  if (valor.Type() == VarType::String)
-    if (const auto d = vbrt::ParseDate(valor.ToString().trimmed())) return d->date();
-  return std::nullopt;
-}
-
 bool Verdad(const Variant& valor) {
   if (valor.IsNull() || valor.IsEmpty()) return false;
   return valor.ToBool();

@@ -3,10 +3,8 @@
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 
-#include <QDate>
 #include <QString>
 #include <functional>
-#include <optional>
 
 class Procedimiento;
 namespace ado {
@@ -29,13 +27,6 @@ QString Entero(const Variant& valor);
 
 // Null as "", anything else as text.
 QString Texto(const Variant& valor);
-
-// An amount as the engine gives it: a number, or a decimal text with a point
-// (never read through the regional setting). Null is 0.
-Currency Importe(const Variant& valor);
-
-// The value as a day, when it is one (a date, or a text that reads as one).
-std::optional<QDate> Dia(const Variant& valor);
 
 // The value as a truth value: Null and Empty false, numbers non-zero.
 bool Verdad(const Variant& valor);

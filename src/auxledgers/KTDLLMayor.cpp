@@ -6,6 +6,7 @@
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
 #include "auxledgers/LoteFilas.h"
+#include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -38,13 +39,7 @@ double ValorNumerico(const QString& texto) {
   return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
 }
 
-// An amount as the engine gives it: a number, or a decimal text with a point
-// (never read through the regional setting). Null is 0.
-Currency Importe(const Variant& v) {
-  if (v.IsNull() || v.IsEmpty()) return Currency();
-  if (v.Type() == VarType::String) return Currency::FromText(v.ToString().trimmed());
-  return v.ToCurrency();
-}
+using ValoresLeidos::Importe;
 
 // A text value for a column: never a null string, which some drivers bind as NULL.
 Variant Texto(QString texto) {
@@ -52,13 +47,7 @@ Variant Texto(QString texto) {
   return Variant(texto);
 }
 
-// The value as a date, when it is one (a date, or a text that reads as one).
-std::optional<QDate> ComoFecha(const Variant& v) {
-  if (v.Type() == VarType::Date) return v.ToDate().date();
-  if (v.Type() == VarType::String)
-    if (const auto d = vbrt::ParseDate(v.ToString())) return d->date();
-  return std::nullopt;
-}
+using ValoresLeidos::ComoFecha;
 
 // A date column's value. Midnight as a plain clock time: a local one would ask the
 // system's time zone for every row, and a date has none.

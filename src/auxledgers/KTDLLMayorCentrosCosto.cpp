@@ -5,6 +5,7 @@
 #include "accounting/KTDLL.h"
 
 #include "accounting/KTDLLInterno.h"
+#include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-using ktdll::Dia;
-using ktdll::Importe;
+using ValoresLeidos::ComoFecha;
+using ValoresLeidos::Importe;
 
 // A text value for a column: never a null string, which some drivers bind as NULL.
 Variant Texto(const Variant& v) {
@@ -118,7 +119,7 @@ Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, c
       const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(vbrt::Val(ejercicio), 'g', 15),
                                          QStringLiteral("[FECHA DESDE]"), QStringLiteral("PERIODO"),
                                          Variant(ado::adInteger));
-      const auto inicio = Dia(v);
+      const auto inicio = ComoFecha(v);
       if (!inicio)
         throw VbError(VbErr::TypeMismatch,
                       QStringLiteral("El ejercicio %1 no tiene fecha de inicio").arg(ejercicio));
@@ -211,7 +212,7 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
         const bool esDebe = ktdll::Texto(rs.Value(QStringLiteral("DEBE-HABER")))
                                 .compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
         const Variant fecha = rs.Value(QStringLiteral("FECHA"));
-        const auto dia = Dia(fecha);
+        const auto dia = ComoFecha(fecha);
         const Currency nuevoParcial = esDebe ? parcial + importe : parcial - importe;
         insertar.Execute({Variant(cuenta), Variant(gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado),
                           Variant(Utilidades::AlinearDerecha(ccosto, 4)), rs.Value(QStringLiteral("NUMERO ASIENTO")),

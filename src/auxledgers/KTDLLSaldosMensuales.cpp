@@ -3,8 +3,8 @@
 // gUsuarioLogeado; and the inflation index an account's series gives for a month.
 #include "accounting/KTDLL.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "app/KTStuffContable.h"
+#include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/ProgresoConstructor.h"
+#include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Currency.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -34,8 +35,8 @@ int Entero(const QString& texto, const QString& que) {
   return n;
 }
 
-using ktdll::Dia;
-using ktdll::Importe;
+using ValoresLeidos::ComoFecha;
+using ValoresLeidos::Importe;
 
 // A period "mm/yyyy" as its first day; anything else raises before the run deletes.
 QDate Periodo(const QString& texto) {
@@ -110,7 +111,13 @@ double KTDLL::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, co
 }
 
 void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado) {
-  Procedimiento p(QStringLiteral("GeneraAuxiliarSaldosMensuales"));
+  // An error box is never shown over the progress window, and a run that goes on
+  // after one does not open it again.
+  ProgresoConstructor* ventana = nullptr;
+  Procedimiento p(QStringLiteral("GeneraAuxiliarSaldosMensuales"), [&ventana](const VbError& e, const QString& r) {
+    if (ventana) ventana->Cerrar();
+    return Utilidades::InformarError(e, vb::CajaError, r);
+  });
   ado::Connection& cn = gDB().gCnn;
 
   // Both periods are checked before the user's rows are deleted.
@@ -133,6 +140,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   if (!borrado) return;
 
   ProgresoConstructor progreso(QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
+  ventana = &progreso;
   Transaccion t(cn);
   const auto paso = [&](const std::function<void()>& f) { return t.Paso(p, f); };
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
@@ -178,22 +186,22 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
                                      QLatin1String("D"), Qt::CaseInsensitive) == 0});
         }
         rs.Close();
-        rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, FECHA, UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
+        rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, YEAR(FECHA) AS ANIO, MONTH(FECHA) AS MES, "
+                               "UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
                                "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END AS COMUN, "
                                "SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS WHERE FECHA >= ") +
                     Utilidades::FechaSQL(desde.toString(QStringLiteral("dd/MM/yyyy"))) + QStringLiteral(" AND FECHA <= ") +
                     Utilidades::FechaSQL(finRango.toString(QStringLiteral("dd/MM/yyyy"))) +
-                    QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), FECHA, UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
+                    QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), YEAR(FECHA), MONTH(FECHA), UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
                                    "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END"),
                 &cn);
         for (; !rs.Eof(); rs.MoveNext()) {
           const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
           conLineas.insert(cta);
           if (rs.Value(QStringLiteral("COMUN")).ToLong() != 1) continue;
-          const auto fecha = Dia(rs.Value(QStringLiteral("FECHA")));
-          if (!fecha) continue;
           const QString dh = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH")));
-          Mes& m = totales[cta][{fecha->year(), fecha->month()}];
+          Mes& m = totales[cta][{static_cast<int>(rs.Value(QStringLiteral("ANIO")).ToLong()),
+                                  static_cast<int>(rs.Value(QStringLiteral("MES")).ToLong())}];
           if (dh == QLatin1String("D")) m.debe += Importe(rs.Value(QStringLiteral("TOTAL")));
           else if (dh == QLatin1String("H")) m.haber += Importe(rs.Value(QStringLiteral("TOTAL")));
         }
@@ -206,7 +214,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   const auto fechaEjercicio = [&](long long numero) {
     const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(numero),
                                        QStringLiteral("[FECHA HASTA]"), QStringLiteral("PERIODO"), Variant(ado::adInteger));
-    const auto f = Dia(v);
+    const auto f = ComoFecha(v);
     if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("El ejercicio %1 no tiene fecha de cierre").arg(numero));
     return *f;
   };
@@ -260,7 +268,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
             cierreAct = Cierre();
             const long long anterior = Entero(periodo, QStringLiteral("El ejercicio")) - 1;
             if (anterior >= 0 && !cierreAnterior) cierreAnterior = fechaEjercicio(anterior);
-            const auto f = Dia(apertura->fecha);
+            const auto f = ComoFecha(apertura->fecha);
             if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("La fecha del asiento de apertura no es válida"));
             fechaApertura = *f;
           }))

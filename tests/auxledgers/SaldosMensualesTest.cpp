@@ -2,12 +2,19 @@
 // chart: rows are read back as text, one per row written, in order.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
+#include "platform/ado/AdoPaths.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Progreso.h"
 #include "platform/ui/ProgresoConstructor.h"
+#include "platform/util/Currency.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 
 namespace {
 
@@ -28,11 +35,27 @@ class SaldosMensualesTest : public ContableVacio {
     for (int mes = 1; mes <= 12; ++mes) Indice(2025, mes, 100.0 + mes, 50);
     Indice(2024, 12, 200, 50);
     gContable().gUsuarioLogeado = QStringLiteral("ana");
+    vigia.s = &mensajes;
+    SetMessageService(&vigia);
   }
   void TearDown() override {
+    EXPECT_EQ(vigia.sobreLaVentana, 0) << "a box shown over the progress window";
     ProgresoConstructor::AntesDeAvanzar() = nullptr;
     ContableVacio::TearDown();
   }
+  // Every box goes through here to the scripted one; none may cover the progress
+  // window.
+  struct Vigia : MessageService {
+    ScriptedMessageService* s = nullptr;
+    int sobreLaVentana = 0;
+    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+      if (Progreso::Ventana() && Progreso::Visible()) ++sobreLaVentana;
+      return s->MsgBox(texto, estilo, titulo);
+    }
+    QString InputBox(const QString& texto, const QString& titulo, const QString& inicial) override {
+      return s->InputBox(texto, titulo, inicial);
+    }
+  } vigia;
   void Cuenta(const char* c, int ajuste, int bienes, const char* indice, const char* deprec = "") {
     fixtures::AgregarCuenta(Cn(), QString::fromLatin1(c), QStringLiteral("Cuenta"));
     Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = ?, BIENES = ?, INDICE = ?, CODIGO_DEPREC_ACUMULADA = ? "
@@ -46,7 +69,7 @@ class SaldosMensualesTest : public ContableVacio {
   void Linea(const QDate& f, const char* cta, const char* imp, char dh, bool apertura = false, const char* extra = nullptr) {
     fixtures::OpcionesAsiento o;
     o.apertura = apertura;
-    o.periodo = QStringLiteral("2025");
+    o.periodo = QString::number(f.year());
     fixtures::AgregarAsiento(Cn(), f, {fixtures::Linea(cta, imp, dh)}, o);
     if (extra) Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET %1 = 1 WHERE ID = (SELECT MAX(ID) FROM MV_ASIENTOS)").arg(QString::fromLatin1(extra)));
   }
@@ -56,7 +79,10 @@ class SaldosMensualesTest : public ContableVacio {
     q.exec(QStringLiteral("SELECT Usuario, Cuenta, Anio, Mes, Saldo, SaldoAjustado, Diferencia FROM AUX_SALDOSMENSUALES ORDER BY ID"));
     while (q.next()) {
       QStringList c;
-      for (int i = 1; i < 7; ++i) c << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+      for (int i = 1; i < 7; ++i)
+        c << (q.value(i).isNull() ? QStringLiteral("-")
+              : i >= 4            ? Currency::FromDouble(q.value(i).toDouble()).ToString()
+                                  : q.value(i).toString());
       r << c.join(QLatin1Char(' '));
     }
     return r;
@@ -67,7 +93,7 @@ class SaldosMensualesTest : public ContableVacio {
     Linea(QDate(2025, 11, 5), "1101", "30", 'D');
     Linea(QDate(2025, 11, 9), "1101", "10", 'H');
     Linea(QDate(2025, 11, 9), "1101", "7", 'D', false, "ESRESUMEN");
-    Linea(QDate(2026, 1, 3), "1101", "5", 'H');
+    Linea(QDate(2026, 1, 3), "1101", "5", 'H');  // of the next fiscal year
     Linea(QDate(2025, 12, 3), "1102", "8", 'D', false, "ESAJUSTE");
     Linea(QDate(2025, 11, 3), "1202", "8", 'D');
     Linea(QDate(2025, 11, 3), "1201", "8", 'D', true);
@@ -87,6 +113,7 @@ TEST_F(SaldosMensualesTest, PorcentajeIndiceCasos) {
       {"1104", "2025", "1", 0, false},      {"1105", "2025", "1", 0, false},
       {"1106", "2025", "1", 0, false},      {"1101", "2022", "1", 0, false},
       {"1101", "2023", "3", 0, true},       {"1'1", "2025", "1", 0, false},
+      {"1102", " 2025 ", " 03 ", 50, true},
   };
   for (const auto& c : casos) {
     bool existe = !c.existe;
@@ -139,6 +166,7 @@ TEST_F(SaldosMensualesTest, IndiceFaltanteDetieneSinFilas) {
     EXPECT_EQ(mensajes.shown[0].style, vb::Critical | vb::OKOnly);
     EXPECT_TRUE(Filas().isEmpty());
     EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
   }
 }
 
@@ -152,17 +180,171 @@ TEST_F(SaldosMensualesTest, CierreSinIndiceEnFilaDelMes) {
             QStringLiteral("No Existe el Indice el Periodo 12/2025  - mes de Cierre del Ejercicio: 12/2025"));
   EXPECT_TRUE(Filas().isEmpty());
   EXPECT_EQ(Cn().TransactionLevel(), 0);
+  EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
 TEST_F(SaldosMensualesTest, PeriodoInvalidoNoBorraNada) {
   Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
-  for (const char* p : {"13/2025", "1/2025", "11-2025", "11/25"}) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"13/2025", "12/2025"}, {"1/2025", "12/2025"}, {"11-2025", "12/2025"}, {"11/25", "12/2025"},
+      {"11/2025", "00/2025"}, {"11/2025", ""},
+  };
+  for (const auto& [desde, hasta] : casos) {
     mensajes.shown.clear();
     mensajes.answers = QQueue<int>({vb::Ignore});
-    gContable().GeneraAuxiliarSaldosMensuales(QString::fromLatin1(p), QStringLiteral("12/2025"), false);
-    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales"))) << p;
-    EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"})) << p;
+    gContable().GeneraAuxiliarSaldosMensuales(QString::fromLatin1(desde), QString::fromLatin1(hasta), false);
+    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales"))) << desde << " " << hasta;
+    EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"})) << desde << " " << hasta;
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
   }
+}
+
+// A refused row leaves none of the run's rows, whatever the answer; a refused
+// delete of the user's rows writes nothing either, so nothing is ever appended to
+// the old rows.
+TEST_F(SaldosMensualesTest, UnaSentenciaRechazadaNoDejaFilasDeLaCorrida) {
+  Fijar();
+  struct Caso { const char* disparador; int respuesta; QStringList filas; };
+  const Caso casos[] = {
+      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Abort, {}},
+      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Ignore, {}},
+      {"BEFORE DELETE ON AUX_SALDOSMENSUALES", vb::Abort, {"vieja - - - - -"}},
+      {"BEFORE DELETE ON AUX_SALDOSMENSUALES", vb::Ignore, {"vieja - - - - -"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.disparador);
+    QSqlQuery q(base->Db());
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TRIGGER IF EXISTS rechazo")));
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER rechazo %1 BEGIN SELECT RAISE(ABORT, 'rechazada'); END")
+                           .arg(QString::fromLatin1(c.disparador))));
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({c.respuesta});
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), false);
+    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales")));
+    EXPECT_EQ(Filas(), c.filas);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+  }
+}
+
+TEST_F(SaldosMensualesTest, SinCuentasAjustablesNoQuedaNada) {
+  Fijar();
+  Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
+  Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 0"));
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+  EXPECT_TRUE(Filas().isEmpty());
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+  EXPECT_EQ(Progreso::Ventana(), nullptr);
+}
+
+// The factor is origin over closing, computed first; the product is rounded to four
+// decimals, an exact half to the even digit.
+TEST_F(SaldosMensualesTest, ReexpresionDelMes) {
+  struct Caso { const char* importe; double delMes, alCierre; const char* fila; };
+  const Caso casos[] = {
+      {"100", 50, 200, "1102 2025 11 100 25 -75"},
+      {"100", 1, 3, "1102 2025 11 100 33.3333 -66.6667"},
+      {"0.0003", 1, 2, "1102 2025 11 0.0003 0.0002 -0.0001"},
+      {"0.0005", 1, 2, "1102 2025 11 0.0005 0.0002 -0.0003"},
+  };
+  for (const auto& c : casos) {
+    Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+    Linea(QDate(2025, 11, 5), "1102", c.importe, 'D');
+    Indice(2025, 11, 111, c.delMes);
+    Indice(2025, 12, 112, c.alCierre);
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+    EXPECT_EQ(Filas(), QStringList({"1102 2025 - 0 0 0", QString::fromLatin1(c.fila)}));
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Codes stored with blanks and sides in lower case are found as the server finds
+// them: the journal's account is compared trimmed, the active fiscal year too.
+TEST_F(SaldosMensualesTest, CodigosConBlancosComoEnElServidor) {
+  Linea(QDate(2025, 1, 1), "1101", "100", 'D', true);
+  Linea(QDate(2025, 11, 5), "1101", "30", 'D');
+  Linea(QDate(2025, 11, 9), "1101", "10", 'h');
+  Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = '  ' || CUENTA || ' '"));
+  Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET CODIGO = CODIGO || '  ' WHERE CODIGO = '1101'"));
+  KTStuffContable::gPeriodo = QStringLiteral(" 2025 ");
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), false);
+  EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 0 100", "1101 2025 11 30 10 20"}));
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+  EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 178.5714 78.5714", "1101 2025 11 20 19.8214 -0.1786"}));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Cancel pressed at the second of three accounts with an opening line. The range is
+// empty, so each account shows one step and writes its opening row only.
+TEST_F(SaldosMensualesTest, CancelarSiConfirmaYNoSigueConLaMismaCuenta) {
+  for (const char* c : {"1101", "1102", "1103"}) Linea(QDate(2025, 1, 1), c, "10", 'D', true);
+  const struct {
+    int respuesta;
+    QStringList filas;
+  } casos[] = {
+      {vb::Yes, {"1101 2025 - 10 0 10"}},
+      {vb::No, {"1101 2025 - 10 0 10", "1102 2025 - 10 0 10", "1103 2025 - 10 0 10"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({c.respuesta});
+    int pasos = 0;
+    QStringList anteriores, titulos;  // at each step: the line the window shows, and its title
+    ProgresoConstructor::AntesDeAvanzar() = [&](const QString&) {
+      QDialog* v = Progreso::Ventana();
+      ASSERT_NE(v, nullptr);
+      anteriores << v->findChild<QLabel*>(QStringLiteral("lblLinea1"))->text();
+      titulos << v->windowTitle();
+      if (++pasos == 2) QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    };
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("12/2025"), QStringLiteral("11/2025"), false);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
+    EXPECT_EQ(mensajes.shown[0].style, vb::YesNo | vb::Question);
+    EXPECT_EQ(Filas(), c.filas);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+    if (c.respuesta == vb::No) {
+      ASSERT_EQ(pasos, 4);  // the step of 1102 is shown again after the question
+      EXPECT_EQ(anteriores[1], QStringLiteral("Procesando 1101"));
+      EXPECT_EQ(anteriores[3], QStringLiteral("Procesando1102"));
+      EXPECT_EQ(titulos[3], QStringLiteral("Generando Reporte de Saldos Mensuales"));
+    }
+  }
+}
+
+// The same runs through ODBC (SQLite's own driver standing in for the server's).
+TEST_F(SaldosMensualesTest, PorOdbcLasMismasFilas) {
+  if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  Fijar();
+  Indice(2026, 1, 90, 40);
+  QList<QStringList> embebido;
+  for (bool ajustado : {false, true}) {
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
+    embebido << Filas();
+  }
+  ASSERT_EQ(embebido[0].size(), 8);
+  ASSERT_EQ(embebido[1].size(), 8);
+  ResetGlobalContable();
+  ResetGlobalDB();
+  gDB().OpenServerADODB(false, 3, adotest::ConnectionStringFor(adotest::Path::Odbc, base->Path()), false, true);
+  ASSERT_TRUE(gDB().gOpenFlag);
+  ASSERT_EQ(gDB().gCnn.Kind(), ado::EngineKind::Odbc);
+  gContable().gUsuarioLogeado = QStringLiteral("ana");
+  for (bool ajustado : {false, true}) {
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
+    EXPECT_EQ(Filas(), embebido[ajustado ? 1 : 0]) << ajustado;
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  ResetGlobalContable();
+  ResetGlobalDB();
+  gDB().OpenServerADODB(false, 3, base->ConnectionString(), true, true);
+  ASSERT_TRUE(gDB().gOpenFlag);
 }
 
 }  // namespace

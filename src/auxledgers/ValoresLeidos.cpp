@@ -1,0 +1,20 @@
+#include "auxledgers/ValoresLeidos.h"
+
+#include "platform/util/Runtime.h"
+
+namespace ValoresLeidos {
+
+Currency Importe(const Variant& v) {
+  if (v.IsNull() || v.IsEmpty()) return Currency();
+  if (v.Type() == VarType::String) return Currency::FromText(v.ToString().trimmed());
+  return v.ToCurrency();
+}
+
+std::optional<QDate> ComoFecha(const Variant& v) {
+  if (v.Type() == VarType::Date) return v.ToDate().date();
+  if (v.Type() == VarType::String)
+    if (const auto d = vbrt::ParseDate(v.ToString())) return d->date();
+  return std::nullopt;
+}
+
+}  // namespace ValoresLeidos
