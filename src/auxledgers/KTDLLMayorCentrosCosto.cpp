@@ -170,9 +170,9 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
             // The journal line the cost-centre line belongs to: the first of the
             // entry's lines on the account, read once with its five columns.
             "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT TOP 1 b.ID FROM MV_ASIENTOS b WHERE "
-            "b.PERIODO = LTRIM(RTRIM(c.PERIODO)) AND b.TIPO_REG = LTRIM(RTRIM(c.Tipo_Reg)) AND "
-            "b.MES_OPERATIVO = c.Mes_Operativo AND b.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND "
-            "b.CUENTA = LTRIM(RTRIM(c.CUENTA)) ORDER BY b.SECUENCIA, b.ID) "
+            "b.PERIODO = LTRIM(RTRIM(ISNULL(c.PERIODO, ''))) AND b.TIPO_REG = LTRIM(RTRIM(ISNULL(c.Tipo_Reg, ''))) "
+            "AND b.MES_OPERATIVO = c.Mes_Operativo AND b.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND "
+            "b.CUENTA = LTRIM(RTRIM(ISNULL(c.CUENTA, ''))) ORDER BY b.SECUENCIA, b.ID) "
             "WHERE LTRIM(RTRIM(c.CCOSTO)) = ? AND LTRIM(RTRIM(c.PERIODO)) = ? AND c.FECHA >= ") +
         Utilidades::FechaSQL(Fecha_Desde.trimmed()) + QStringLiteral(" AND c.FECHA <= ") +
         Utilidades::FechaSQL(Fecha_Hasta.trimmed()) + filtro +
