@@ -47,7 +47,6 @@ class Rechazos : public AppFixture, public ::testing::WithParamInterface<Caso> {
   }
   void TearDown() override {
     pantalla_.reset();
-    PantallaPrincipal::Restablecer();
     AppFixture::TearDown();
   }
 

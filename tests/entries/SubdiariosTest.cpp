@@ -6,6 +6,7 @@
 
 #include "platform/ui/ProgresoConstructor.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
