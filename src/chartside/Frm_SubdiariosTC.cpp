@@ -37,6 +37,8 @@ Frm_SubdiariosTC::Frm_SubdiariosTC(const QString& Subdiario, QWidget* parent)
   negrita.setBold(true);
   descripcion_->setFont(negrita);
   descripcion_->setMargin(4);
+  // The band keeps its height while the subledger has no description.
+  descripcion_->setMinimumHeight(descripcion_->fontMetrics().height() + 8);
   Cuerpo()->addWidget(descripcion_);
   Form_Load();
 }
