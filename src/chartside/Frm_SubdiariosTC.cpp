@@ -28,11 +28,7 @@ Frm_SubdiariosTC::Frm_SubdiariosTC(const QString& Subdiario, QWidget* parent)
   descripcion_->setObjectName(QStringLiteral("lblDescSubdiario"));
   descripcion_->setAlignment(Qt::AlignCenter);
   // Light yellow on the dark band the title sits on, so it reads on any desktop.
-  descripcion_->setAutoFillBackground(true);
-  QPalette colores = descripcion_->palette();
-  colores.setColor(QPalette::Window, QColor(0, 0, 128));
-  colores.setColor(QPalette::WindowText, QColor(255, 255, 192));
-  descripcion_->setPalette(colores);
+  descripcion_->setStyleSheet(QStringLiteral("QLabel { background-color: #000080; color: #FFFFC0; }"));
   QFont negrita = descripcion_->font();
   negrita.setBold(true);
   descripcion_->setFont(negrita);
