@@ -351,6 +351,20 @@ TEST_F(ArbolCuentas, ActualizarDetieneLaExpansionEnCurso) {
   EXPECT_EQ(Expandidos(f->TreeV()), 11);
 }
 
+TEST_F(ArbolCuentas, CerrarDuranteLaExpansionLaDetieneYCierraDespues) {
+  Plan(10);
+  QPointer<FrmTreeCuentas> f = Lanzar();
+  ASSERT_FALSE(f.isNull());
+  f->ChkRama()->click();
+  QMetaObject::invokeMethod(f.data(), &QWidget::close, Qt::QueuedConnection);
+  f->ChkRama()->click();
+  ASSERT_FALSE(f.isNull());
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_FALSE(KTStuffContable::gCancelarProceso);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(f.isNull());
+}
+
 TEST_F(ArbolCuentas, ActualizarSinExpansionDetieneLaSiguienteTrasSuPrimerNodo) {
   Plan(10);
   FrmTreeCuentas* f = Lanzar();
