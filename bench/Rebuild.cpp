@@ -5,7 +5,9 @@
 // plain aggregate scan of the same lines on the same file. The definition holds a few
 // hundred accounts in several groups and subgroups; its principal account is one of
 // the banks. Prints the rebuild's time and lines per second, the scan's time, the
-// peak memory and, last, "ratio: X.XX" (rebuild time over scan time).
+// peak memory and, last, "ratio: X.XX" (rebuild time over scan time). The peak memory
+// is taken when the rebuild ends: the scan's own sort of a year of lines comes after
+// it and is shown apart.
 #include "Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     const qint64 rebuild = std::max<qint64>(1, reloj.elapsed());
     if (!hecho) throw std::runtime_error(("rebuild failed: " + mensajes.LastText()).toStdString());
     Informar(QStringLiteral("Reconstrucción de saldos"), rebuild, escritas);
+    const double pico = MemoriaPicoMb();
     Salida() << "rebuild: " << rebuild << " ms, " << qRound64(escritas * 1000.0 / rebuild) << " lines/s, "
              << Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL")) << " control rows" << Qt::endl;
 
@@ -123,8 +126,9 @@ int main(int argc, char** argv) {
               &gDB().gCnn, {Variant(QDate(kAnio, 1, 1)), Variant(QDate(kAnio + 1, 1, 1))});
     const qint64 barrido = std::max<qint64>(1, reloj.elapsed());
     Informar(QStringLiteral("Barrido agregado del año"), barrido, scan.RecordCount());
-    Salida() << "plain aggregate scan: " << barrido << " ms" << Qt::endl;
-    Salida() << "peak memory: " << QString::number(MemoriaPicoMb(), 'f', 1) << " MB" << Qt::endl;
+    Salida() << "plain aggregate scan: " << barrido << " ms (peak memory with the scan: "
+             << QString::number(MemoriaPicoMb(), 'f', 1) << " MB)" << Qt::endl;
+    Salida() << "peak memory: " << QString::number(pico, 'f', 1) << " MB" << Qt::endl;
     Salida() << "ratio: " << QString::number(double(rebuild) / double(barrido), 'f', 2) << Qt::endl;
     scan.Close();
     ResetGlobalDB();

@@ -38,6 +38,7 @@ const PasoVersion kPasos[] = {
     {2, {":/schema/sql/05_velmar_control.sql"}},
     {3, {":/schema/sql/08_assets.sql"}},
     {4, {":/schema/sql/09_auxledgers.sql"}},
+    {5, {":/schema/sql/06_proyeccion.sql"}},
 };
 
 QStringList Leer(const char* nombre);

@@ -98,6 +98,10 @@ CREATE TABLE IF NOT EXISTS MV_ASIENTOSCCOSTO (
   IMPORTE          MONEY
 );
 CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA);
+-- The cost-centre ledger compares code and fiscal year trimmed: this index answers
+-- those comparisons as the engine writes them.
+CREATE INDEX IX_MV_ASIENTOSCCOSTO_RECORTADO ON MV_ASIENTOSCCOSTO
+  (LTRIM(RTRIM(CCOSTO)) COLLATE TEXTO, LTRIM(RTRIM(PERIODO)) COLLATE TEXTO);
 
 -- Each run deletes and writes one user's subledger rows.
 CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (Usuario);

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QTreeWidget;
 class QWidget;
@@ -41,6 +42,9 @@ class KTDLL {
   std::int16_t D_Total = 0;
   // User whose rows the auxiliary-ledger work tables hold; set by the caller.
   QString gUsuarioLogeado;
+  // Cost-centre codes a caller keeps here and passes to GeneraAuxiliarMayor; a
+  // completed cost-centre run empties the list it was given.
+  QStringList gCcostos;
   // Cumulative length of the account code at each level; TD_Total = TD_SubCuenta.
   std::int16_t TD_Capitulo = 0, TD_SubCapitulo = 0, TD_Rubro = 0, TD_SubRubro = 0, TD_Cuenta = 0,
                TD_SubCuenta = 0;
@@ -239,6 +243,15 @@ class KTDLL {
   bool MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
                            bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
                            const Variant& CuentaHasta, bool EsLegal);
+  // Debits minus credits of a cost centre's account: Tipo "ANTERIOR" before
+  // FechaDesde (the previous fiscal year whole, then this year's earlier lines),
+  // "PERIODO" (or none) from FechaDesde to FechaHasta; 0 for any other mode. Errors
+  // go to the error dialog as "ObtieneSaldos".
+  Currency ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, const QString& FechaDesde,
+                         const QString& FechaHasta, const QString& Cuenta, const Variant& Tipo = Variant());
+  // The sums of the cost centre ObtieneSaldos last read, every account at once.
+  struct SaldosCcosto;
+  std::shared_ptr<SaldosCcosto> saldosCcosto_;
 
   void LeeDigitosNiveles();
   void LeeLongitudesNiveles();

@@ -50,4 +50,3 @@ void CommonDialog::Mostrar(bool guardar) {
 
 void CommonDialog::ResponderPrueba(const QString& ruta) { Respuestas().enqueue(ruta); }
 void CommonDialog::ResponderCanceladoPrueba() { Respuestas().enqueue(std::nullopt); }
-void CommonDialog::ReiniciarPrueba() { Respuestas().clear(); }

@@ -33,7 +33,6 @@ class CommonDialog : public QObject {
   // Test hooks: the next Show* takes this path, or is cancelled, without a dialog.
   static void ResponderPrueba(const QString& ruta);
   static void ResponderCanceladoPrueba();
-  static void ReiniciarPrueba();
 
  private:
   void Mostrar(bool guardar);

@@ -5,6 +5,7 @@
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +17,8 @@
 namespace {
 QPointer<FrmKT_About>& Referencia() {
   static QPointer<FrmKT_About> about;
+  static const bool unido = EstadoPrograma::Unir([] { delete about.data(); });
+  (void)unido;
   return about;
 }
 

@@ -3,6 +3,7 @@
 #include "app/KTStuffContable.h"
 #include "platform/ui/Degradado.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 namespace {
 QPointer<Frm_Splash>& Referencia() {
   static QPointer<Frm_Splash> splash;
+  static const bool unido = EstadoPrograma::Unir([] { delete splash.data(); });
+  (void)unido;
   return splash;
 }
 

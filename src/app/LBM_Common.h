@@ -10,7 +10,7 @@
 
 namespace LBM_Common {
 
-// Shows the error (buttons default 18: Abort, Retry, Ignore, critical icon) and
+// Shows the error (buttons default vb::CajaError: Abort, Retry, Ignore, critical icon) and
 // appends a line to TVERR.LOG; returns the button pressed, 0 when the error number is 0.
 int ReportarError(const VbError& error, int botones = vb::CajaError, const QString& rutina = QString());
 

@@ -86,6 +86,4 @@ QWidget* Crear(const QString& lineaComandos) {
   return e->fabrica();
 }
 
-void Restablecer() { Tabla() = CrearTablaInicial(); }
-
 }  // namespace PantallaPrincipal

@@ -36,7 +36,4 @@ QString Elegir(const QString& menu);
 // reader and calls the chosen factory. The screen is not shown.
 QWidget* Crear(const QString& lineaComandos);
 
-// Back to the table with only the provisional start-up screen. Tests only.
-void Restablecer();
-
 }  // namespace PantallaPrincipal

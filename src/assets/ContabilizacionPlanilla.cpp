@@ -15,6 +15,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
 
 #include <QDate>
@@ -35,6 +36,8 @@ const QString kAvisoOperador = QStringLiteral("Aviso al Operador!");
 
 GeneracionPlanillas::ObservadorAvance& Observador() {
   static GeneracionPlanillas::ObservadorAvance observador;
+  static const bool unido = EstadoPrograma::Unir([] { observador = nullptr; });
+  (void)unido;
   return observador;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Listados.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ArchivosIni.h"
@@ -160,6 +161,10 @@ void FrmCalculo_Bienes::ConstruirParametros() {
   txtFields[6]->setToolTip(QStringLiteral("Sucursal"));
   txtFields[7]->setToolTip(QStringLiteral("Número"));
   txtFields[8]->setToolTip(QStringLiteral("Letra"));
+  // Boxes whose label alone does not tell them apart: a refusal names them in full.
+  Rechazo::SetRotulo(txtFields[1], QStringLiteral("Cuenta Desde / Id"));
+  Rechazo::SetRotulo(txtFields[3], QStringLiteral("Cuenta Hasta / Id"));
+  for (int i : {6, 7, 8}) Rechazo::SetRotulo(txtFields[i], QStringLiteral("Nro: ") + txtFields[i]->toolTip());
   int orden = 0;
   Controles::OrdenTabulacion(txtFields, orden);
 

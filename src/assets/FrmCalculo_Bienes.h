@@ -126,7 +126,7 @@ class FrmCalculo_Bienes : public QWidget {
   void ConstruirParametros();
   void ConstruirCabecera();
   void ConstruirDetalle();
-  void Rechazar(const QString& mensaje);
+  void Rechazar(QLineEdit* caja, const QString& mensaje);
   void HabilitarConsultar(int indice);
   void EnfocarGrilla();
   QString Texto(const QString& campo) const;

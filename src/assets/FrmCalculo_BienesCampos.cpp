@@ -11,6 +11,7 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -43,9 +44,9 @@ int FrmCalculo_Bienes::MesesEntre(const QDate& desde, const QDate& hasta) {
   return (hasta.year() - desde.year()) * 12 + hasta.month() - desde.month();
 }
 
-void FrmCalculo_Bienes::Rechazar(const QString& mensaje) {
+void FrmCalculo_Bienes::Rechazar(QLineEdit* caja, const QString& mensaje) {
   HayError = true;
-  MsgBox(mensaje, vb::OKOnly + vb::Exclamation, kAviso);
+  Rechazo::Rechazar(caja, mensaje, vb::OKOnly + vb::Exclamation, kAviso);
 }
 
 void FrmCalculo_Bienes::HabilitarConsultar(int indice) {
@@ -82,13 +83,13 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
   const QString campo = vbrt::Trim(Controles::DataField(caja));
 
   if (Es(campo, "CuentaDesde") || Es(campo, "CuentaHasta")) {
-    if (t.isEmpty()) return Rechazar(QStringLiteral("Debe Informar el campo"));
+    if (t.isEmpty()) return Rechazar(caja, QStringLiteral("Debe Informar el campo"));
     Variant titulo, bienes;
     if (!gContable().ExisteCuentas(t, &titulo, nullptr, &bienes))
-      return Rechazar(QStringLiteral("Código de Cuenta Inexistente"));
-    if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(QStringLiteral("La Cuenta debe ser imputable"));
+      return Rechazar(caja, QStringLiteral("Código de Cuenta Inexistente"));
+    if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(caja, QStringLiteral("La Cuenta debe ser imputable"));
     if (!bienes.IsNull() && !bienes.ToBool())
-      return Rechazar(QStringLiteral("La Cuenta debe Estar Asociada a Bienes de Uso"));
+      return Rechazar(caja, QStringLiteral("La Cuenta debe Estar Asociada a Bienes de Uso"));
     DeterminaPeriodo();
   } else if (Es(campo, "TC")) {
     // Stored before the check, so a refused type is proposed again too.
@@ -96,7 +97,7 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     const QString letras =
         Comprobantes(t, QStringLiteral("LETRAS"), QStringLiteral("Codigo"), QStringLiteral(" SISTEMA = 'CONTABLE'"));
     if (vbrt::Trim(letras).isEmpty())
-      return Rechazar(QStringLiteral("El tipo de comprobante ingresado no es valido o no tiene asignada ninguna letra"));
+      return Rechazar(caja, QStringLiteral("El tipo de comprobante ingresado no es valido o no tiene asignada ninguna letra"));
     QString letra = letras.left(1);
     Habilitar(QStringLiteral("SUCURSAL"), false);
     Habilitar(QStringLiteral("NUMERO"), false);
@@ -109,69 +110,69 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     lbldescTC->setText(vbrt::Trim(Comprobantes(t, QStringLiteral("Descripcion"), QStringLiteral("Codigo"), QString())));
     if (QLineEdit* idHasta = Caja(QStringLiteral("IdHasta")); idHasta && idHasta->isEnabled()) ArmarPlanillas();
   } else if (Es(campo, "SUCURSAL")) {
-    if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(kNoNumerico + QLatin1Char(' '));
+    if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico + QLatin1Char(' '));
     caja->setText(t.isEmpty() ? QStringLiteral("0001") : vbrt::Format(vbrt::Val(t), QStringLiteral("0000")));
   } else if (Es(campo, "NUMERO")) {
     const QString tc = Texto(QStringLiteral("TC"));
     const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QStringLiteral("CODIGO"), QString());
-    if (vbrt::Trim(letras).isEmpty()) return Rechazar(QStringLiteral("El comprobante no tiene letras asignadas"));
+    if (vbrt::Trim(letras).isEmpty()) return Rechazar(caja, QStringLiteral("El comprobante no tiene letras asignadas"));
     QString letra = Texto(QStringLiteral("letra"));
     if (vbrt::Trim(letra).isEmpty()) letra = vbrt::Trim(letras).left(1);
     QString sucursal, ultimo;
     Asiento().DatosComprobante(tc, sucursal, ultimo, letra, QString());
-    if (!vbrt::IsNumeric(t)) return Rechazar(kNoNumerico);
+    if (!vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
     caja->setText(vbrt::Format(vbrt::Val(t), QStringLiteral("00000000")));
     if (vbrt::Val(ultimo) < vbrt::Val(caja->text()) && !Asiento().ComprobanteEntrada(tc) && !Grabando)
       MsgBox(QStringLiteral("El numero no es correlativo al último informado en configuracion"),
              vb::OKOnly + vb::Information, QCoreApplication::applicationName());
   } else if (Es(campo, "LETRA")) {
     if (!t.isEmpty() && !QStringLiteral("ABCX ").contains(t, Qt::CaseInsensitive))
-      return Rechazar(QStringLiteral("Debe ingresar A,B,C,X"));
+      return Rechazar(caja, QStringLiteral("Debe ingresar A,B,C,X"));
     const QString tc = Texto(QStringLiteral("TC"));
     const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QStringLiteral("CODIGO"), QString());
     if (!letras.contains(t, Qt::CaseInsensitive))
-      return Rechazar(QStringLiteral("La letra Informada no forma parte de las informadas en la configuracion"));
+      return Rechazar(caja, QStringLiteral("La letra Informada no forma parte de las informadas en la configuracion"));
     if (Asiento().ComprobanteEntrada(tc)) return;
     QString numero = Texto(QStringLiteral("NUMERO")), mensaje, mes, asiento, periodo;
     if (!Asiento().ValidaComprobante(tc, Texto(QStringLiteral("SUCURSAL")), numero, t, mensaje, &mes, &asiento,
                                      QString(), QString(), &periodo))
-      return Rechazar(mensaje);
+      return Rechazar(caja, mensaje);
     SetTexto(QStringLiteral("NUMERO"), vbrt::Format(vbrt::Val(numero), QStringLiteral("00000000")));
   } else if (Es(campo, "CuentaREI")) {
     if (t.isEmpty()) return;
     Variant titulo, bienes;
     if (!gContable().ExisteCuentas(t, &titulo, nullptr, &bienes))
-      return Rechazar(QStringLiteral("Código de Cuenta Inexistente"));
-    if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(QStringLiteral("La Cuenta debe ser imputable"));
+      return Rechazar(caja, QStringLiteral("Código de Cuenta Inexistente"));
+    if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(caja, QStringLiteral("La Cuenta debe ser imputable"));
     if (!bienes.IsNull() && bienes.ToBool())
-      return Rechazar(QStringLiteral("La Cuenta R.E.I. no debe Estar Asociada a Bienes de Uso"));
+      return Rechazar(caja, QStringLiteral("La Cuenta R.E.I. no debe Estar Asociada a Bienes de Uso"));
     LblDescCta->setText(Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), t,
                                                                  QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
                                                                  Variant(ado::adBSTR), QString(), true, false)));
     DetalleOn(true);
   } else if (Es(campo, "IdDesde")) {
-    if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(kNoNumerico);
+    if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
   } else if (Es(campo, "IdHasta")) {
     if (!t.isEmpty()) {
-      if (!vbrt::IsNumeric(t)) return Rechazar(kNoNumerico);
+      if (!vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
     } else if (!vbrt::Trim(Texto(QStringLiteral("IdDesde"))).isEmpty()) {
-      return Rechazar(QStringLiteral("Ha informado un ID - Desde, debe informar un Hasta"));
+      return Rechazar(caja, QStringLiteral("Ha informado un ID - Desde, debe informar un Hasta"));
     }
   } else if (Es(campo, "Cant_Meses")) {
-    if (!vbrt::IsNumeric(t)) return Rechazar(QStringLiteral("El campo debe ser numerico"));
+    if (!vbrt::IsNumeric(t)) return Rechazar(caja, QStringLiteral("El campo debe ser numerico"));
     const double meses = vbrt::Val(t);
     if (meses < 1 || meses > 12)
-      return Rechazar(QStringLiteral("El campo debe ser mayor o igual a 1 y menor o igual a 12"));
+      return Rechazar(caja, QStringLiteral("El campo debe ser mayor o igual a 1 y menor o igual a 12"));
     const int opcion = meses == 12 ? 0 : meses == 3 ? 1 : 2;
     if (!OptPeriodo[opcion]->isChecked()) {
       OptPeriodo[opcion]->setChecked(true);
       OptPeriodo_Click(opcion);
     }
   } else if (Es(campo, "FECHA")) {
-    if (t.isEmpty()) return Rechazar(QStringLiteral("Debe informar una fecha"));
-    if (!vbrt::IsDate(t)) return Rechazar(QStringLiteral("El campo ingresado no es una fecha Valida"));
+    if (t.isEmpty()) return Rechazar(caja, QStringLiteral("Debe informar una fecha"));
+    if (!vbrt::IsDate(t)) return Rechazar(caja, QStringLiteral("El campo ingresado no es una fecha Valida"));
     if (!gContable().ValidaFechaOperativa(t))
-      return Rechazar(QStringLiteral("La fecha ingresada no es una fecha operativa posible"));
+      return Rechazar(caja, QStringLiteral("La fecha ingresada no es una fecha operativa posible"));
   }
 }
 

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
 #include <functional>
@@ -218,10 +219,32 @@ void FrmTa_Bienes::MsFlex_Inicializa() {
     if (i == 0)
       FgBienes->verticalHeader()->setFixedWidth(Px(ColWidthTwips(0)));
     else
-      FgBienes->setColumnWidth(i - 1, Px(ColWidthTwips(i)));
+      FgBienes->setColumnWidth(i - 1, AnchoColumna(i));
     SetTextMatrix(0, i, Columnas[i].Titulo);
   }
   for (int r = 1; r < Rows(); ++r) SetTextMatrix(r, 0, QString::number(r));
+  MostrarTodasLasColumnas();
+}
+
+int FrmTa_Bienes::AnchoColumna(int columna) const {
+  const int px = Px(ColWidthTwips(columna));
+  if (Columnas[columna].Tabla.isEmpty()) return px;
+  // The widths in twips were measured for another system's fonts: an account code
+  // gets room for twenty characters of the font in use, so it is never cut.
+  const int margen = 2 * (FgBienes->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FgBienes) + 1);
+  return std::max(px, FgBienes->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0'))) + margen);
+}
+
+void FrmTa_Bienes::MostrarTodasLasColumnas() {
+  int ancho = Px(ColWidthTwips(0)) + 2 * FgBienes->frameWidth() +
+              FgBienes->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < FgBienes->columnCount(); ++c) ancho += FgBienes->columnWidth(c);
+  const int falta = ancho - FgBienes->width();
+  if (falta <= 0) return;
+  // The window keeps its fixed size, only wider by what the columns need.
+  FgBienes->resize(FgBienes->width() + falta, FgBienes->height());
+  UtilTav1->resize(std::max(UtilTav1->width(), width() + falta), UtilTav1->height());
+  setFixedWidth(width() + falta);
 }
 
 void FrmTa_Bienes::Cargar_Datos() {

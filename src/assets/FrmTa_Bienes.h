@@ -72,6 +72,8 @@ class FrmTa_Bienes : public QWidget {
   QString TextMatrix(int fila, int columna) const;
   void SetTextMatrix(int fila, int columna, const QString& texto);
   int ColWidthTwips(int columna) const;
+  // A column's width on screen, in pixels.
+  int AnchoColumna(int columna) const;
 
   // --- Procedures --------------------------------------------------------------------
   void AbrirRecordset(const QString& tabla);
@@ -130,8 +132,11 @@ class FrmTa_Bienes : public QWidget {
   void OcultarCaja(QLineEdit* caja);
   // The line's first failing rule (its message and column); empty when it passes.
   QString ReglaLinea(int fila, int& columna) const;
-  void AvisoCelda(const QString& mensaje) const;
+  // A refused cell: the message names its column and line; the focus goes to `foco`.
+  void AvisoCelda(QWidget* foco, int fila, int columna, const QString& mensaje) const;
   void CeldaCambiada(int fila, int columna, int filaAnterior, int columnaAnterior);
+  // Widens the grid, and the window with it, where its columns would not all show.
+  void MostrarTodasLasColumnas();
 
   ado::Recordset rs_;
   bool moviendo_ = false;  // the program itself sets the current cell

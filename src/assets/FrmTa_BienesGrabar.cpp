@@ -7,11 +7,13 @@
 #include "data/Transaccion.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 #include <algorithm>
 
 namespace {
@@ -26,10 +28,7 @@ bool ExisteCuenta(const QString& tabla, const QString& codigo) {
 // What the data-access object does to a statement before it opens it: the
 // confidentiality synonyms and, on Oracle, its dialect.
 QString Sentencia(const QString& sql) {
-  DB_Dll& db = gDB();
-  const QString texto = db.SS_TSinonimos(sql);
-  const bool oracle = db.gCnn.ConnectionString().indexOf(QStringLiteral("ORACLE"), 0, Qt::CaseInsensitive) > 0;
-  return oracle ? db.ORACLE_Dicc(texto) : texto;
+  return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql));
 }
 
 void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,
@@ -43,8 +42,9 @@ void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores
 
 }  // namespace
 
-void FrmTa_Bienes::AvisoCelda(const QString& mensaje) const {
-  MsgBox(mensaje, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador..."));
+void FrmTa_Bienes::AvisoCelda(QWidget* foco, int fila, int columna, const QString& mensaje) const {
+  const QString rotulo = QStringLiteral("%1 de la línea %2").arg(Columnas[std::clamp(columna, 0, 4)].Titulo).arg(fila);
+  Rechazo::Rechazar(foco, rotulo, mensaje, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador..."));
 }
 
 void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
@@ -94,7 +94,7 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
     return;
   }
   HayError = true;
-  if (mostrar && !mensaje.trimmed().isEmpty()) AvisoCelda(mensaje);
+  if (mostrar && !mensaje.trimmed().isEmpty()) AvisoCelda(caja, r, Col(), mensaje);
 }
 
 bool FrmTa_Bienes::CuentaRepetida(const QString& cuenta, QString& linea) const {
@@ -158,9 +158,9 @@ bool FrmTa_Bienes::Grabar() {
     const QString mensaje = ReglaLinea(i, columna);
     if (mensaje.isEmpty()) continue;
     HayError = true;
-    AvisoCelda(mensaje);
     SetRow(i);
     SetCol(columna);
+    AvisoCelda(FgBienes, i, columna, mensaje);
     return false;
   }
   return Actualizar_Datos();

@@ -11,6 +11,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Progreso.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
@@ -26,6 +27,8 @@ using R = RegPlanilla;
 
 ObservadorAvance& Observador() {
   static ObservadorAvance observador;
+  static const bool unido = EstadoPrograma::Unir([] { observador = nullptr; });
+  (void)unido;
   return observador;
 }
 

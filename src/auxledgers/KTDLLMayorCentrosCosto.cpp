@@ -1,9 +1,243 @@
-// The cost-centre branch of the general-ledger builder.
+// The cost-centre branch of the general-ledger builder: for each code of the
+// caller's list, one AUX_MAYORES row per cost-centre line of the fiscal year inside
+// the dates and accounts asked for, grouped by cost centre and account, each row
+// carrying its group's balances. The whole run is one transaction.
 #include "accounting/KTDLL.h"
 
-bool KTDLL::MayorCentrosDeCosto(const QString& /*Ejercicio*/, const QString& /*Fecha_Desde*/,
-                                const QString& /*Fecha_Hasta*/, bool /*EsMayor*/, QStringList& /*gCcostos*/,
-                                const Variant& /*CuentaDesde*/, const Variant& /*CuentaHasta*/, bool /*EsLegal*/) {
-  // Not built yet: the run writes no cost-centre rows.
+#include "accounting/KTDLLInterno.h"
+#include "auxledgers/ValoresLeidos.h"
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/ProgresoConstructor.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QHash>
+#include <optional>
+
+namespace {
+
+using ValoresLeidos::ComoFecha;
+using ValoresLeidos::Importe;
+
+// A text value for a column: never a null string, which some drivers bind as NULL.
+Variant Texto(const Variant& v) {
+  QString t = Utilidades::NoNuloTexto(v);
+  if (t.isNull()) t = QStringLiteral("");
+  return Variant(t);
+}
+
+// Accounts and codes meet as the database compares them: trimmed, case ignored.
+QString Clave(const QString& texto) { return vbrt::Trim(texto).toUpper(); }
+
+// The fiscal year before `ejercicio` as a number in text, or none (Null, which
+// matches no line) for fiscal year 1 and below.
+Variant EjercicioAnterior(const QString& ejercicio) {
+  const double n = vbrt::Val(vbrt::Trim(ejercicio));
+  if (n <= 1) return Variant::Null();
+  return Variant(QString::number(n - 1, 'g', 15));
+}
+
+const QString& Rutina() {
+  static const QString r = QStringLiteral("GeneraAuxiliarMayor");
+  return r;
+}
+
+}  // namespace
+
+struct KTDLL::SaldosCcosto {
+  // The centre, fiscal year and dates the sums below belong to.
+  QString centro, ejercicio, desde, hasta;
+  struct Cuenta {
+    Currency arrastre;  // the previous fiscal year, whatever the dates
+    Currency previo;    // this fiscal year before FechaDesde
+    Currency periodo;   // this fiscal year from FechaDesde to FechaHasta
+  };
+  QHash<QString, Cuenta> cuentas;
+  std::optional<QDate> inicio;  // first day of the fiscal year, once read
+};
+
+Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, const QString& FechaDesde,
+                              const QString& FechaHasta, const QString& Cuenta, const Variant& Tipo) {
+  const QString modo = (Tipo.IsEmpty() || Tipo.IsNull()) ? QStringLiteral("PERIODO") : ktdll::Texto(Tipo).toUpper();
+  const bool anterior = modo == QLatin1String("ANTERIOR");
+  if (!anterior && modo != QLatin1String("PERIODO")) return Currency();
+  Procedimiento p(QStringLiteral("ObtieneSaldos"));
+  ado::Connection& cn = gDB().gCnn;
+  SaldosCcosto* s = saldosCcosto_.get();
+  const QString centro = vbrt::Trim(CCosto);
+  const QString ejercicio = vbrt::Trim(Ejercicio);
+  if (!s || Clave(s->centro) != Clave(centro) || s->ejercicio != ejercicio || s->desde != FechaDesde ||
+      s->hasta != FechaHasta) {
+    // Every account of the centre in one grouped read: the run asks for them one
+    // group after another.
+    auto nuevo = std::make_shared<SaldosCcosto>();
+    nuevo->centro = centro;
+    nuevo->ejercicio = ejercicio;
+    nuevo->desde = FechaDesde;
+    nuevo->hasta = FechaHasta;
+    // Inside the run's transaction a failed read fails the run, whatever the answer.
+    Transaccion t(cn);
+    const bool leido = t.Paso(p, [&] {
+      const QString d1 = Utilidades::FechaSQL(FechaDesde);
+      const QString d2 = Utilidades::FechaSQL(FechaHasta);
+      const QString neto = QStringLiteral(
+          "CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE WHEN [DEBE-HABER] = 'H' THEN -IMPORTE ELSE 0 END");
+      // Each sum times 1.0: a driver that types a computed column by its first row
+      // would otherwise read whole sums as integers and cut the decimals of the next.
+      ado::Recordset rs;
+      rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, "
+                             "1.0 * SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? THEN %1 ELSE 0 END) AS ARRASTRE, "
+                             "1.0 * SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? AND FECHA < %2 THEN %1 ELSE 0 END) AS PREVIO, "
+                             "1.0 * SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? AND FECHA >= %2 AND FECHA <= %3 THEN %1 "
+                             "ELSE 0 END) AS PERIODO FROM MV_ASIENTOSCCOSTO WHERE LTRIM(RTRIM(CCOSTO)) = ? AND "
+                             "LTRIM(RTRIM(PERIODO)) IN (?, ?) GROUP BY LTRIM(RTRIM(CUENTA))")
+                  .arg(neto, d1, d2),
+              &cn,
+              {EjercicioAnterior(ejercicio), Variant(ejercicio), Variant(ejercicio), Variant(centro),
+               Variant(ejercicio), EjercicioAnterior(ejercicio)});
+      for (; !rs.Eof(); rs.MoveNext())
+        nuevo->cuentas.insert(Clave(ktdll::Texto(rs.Value(QStringLiteral("CTA")))),
+                              {Importe(rs.Value(QStringLiteral("ARRASTRE"))), Importe(rs.Value(QStringLiteral("PREVIO"))),
+                               Importe(rs.Value(QStringLiteral("PERIODO")))});
+    });
+    t.Confirmar();
+    if (!leido) return Currency();
+    saldosCcosto_ = nuevo;
+    s = nuevo.get();
+  }
+  const SaldosCcosto::Cuenta c = s->cuentas.value(Clave(Cuenta));
+  if (!anterior) return c.periodo;
+  // The fiscal year's first day: when the dates start there, its earlier lines are none.
+  Currency resultado = c.arrastre;
+  p.Paso([&] {
+    if (!s->inicio) {
+      const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(vbrt::Val(ejercicio), 'g', 15),
+                                         QStringLiteral("[FECHA DESDE]"), QStringLiteral("PERIODO"),
+                                         Variant(ado::adInteger));
+      const auto inicio = ComoFecha(v);
+      if (!inicio)
+        throw VbError(VbErr::TypeMismatch,
+                      QStringLiteral("El ejercicio %1 no tiene fecha de inicio").arg(ejercicio));
+      s->inicio = inicio;
+    }
+    const auto desde = vbrt::ParseDate(FechaDesde.trimmed());
+    if (!desde) throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+    if (*s->inicio != desde->date()) resultado += c.previo;
+  });
+  // Left at the error box: nothing of the result was reached.
+  if (p.Abandonado()) return Currency();
+  return resultado;
+}
+
+bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
+                                bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
+                                const Variant& CuentaHasta, bool EsLegal) {
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p(Rutina());
+  const QString titulo = QStringLiteral("Generando el Reporte");
+  saldosCcosto_.reset();
+  auto t = Transaccion::Abrir(cn, p);
+  if (!t) return false;
+  ProgresoConstructor progreso;
+  progreso.Abrir(titulo, !(EsMayor && EsLegal));
+
+  const QString ejercicio = vbrt::Trim(Ejercicio);
+  const QString desde = ktdll::Texto(CuentaDesde).trimmed();
+  const QString hasta = ktdll::Texto(CuentaHasta).trimmed();
+  // Lines outside the dates or the accounts write nothing and move no group key,
+  // so the query leaves them out.
+  QString filtro;
+  QList<Variant> parametros{Variant(), Variant(ejercicio)};
+  if (!desde.isEmpty()) {
+    filtro += QStringLiteral(" AND LTRIM(RTRIM(c.CUENTA)) >= ?");
+    parametros << Variant(desde);
+  }
+  if (!hasta.isEmpty()) {
+    filtro += QStringLiteral(" AND LTRIM(RTRIM(c.CUENTA)) <= ?");
+    parametros << Variant(hasta);
+  }
+  QString sentencia;
+  bool listo = t->Paso(p, [&] {
+    sentencia =
+        QStringLiteral(
+            "SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, c.[DEBE-HABER], "
+            "c.IMPORTE, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA FROM MV_ASIENTOSCCOSTO c "
+            // The journal line the cost-centre line belongs to: the first of the
+            // entry's lines on the account, read once with its five columns.
+            "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT TOP 1 b.ID FROM MV_ASIENTOS b WHERE "
+            "b.PERIODO = LTRIM(RTRIM(ISNULL(c.PERIODO, ''))) AND b.TIPO_REG = LTRIM(RTRIM(ISNULL(c.Tipo_Reg, ''))) "
+            "AND b.MES_OPERATIVO = c.Mes_Operativo AND b.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND "
+            "b.CUENTA = LTRIM(RTRIM(ISNULL(c.CUENTA, ''))) ORDER BY b.SECUENCIA, b.ID) "
+            "WHERE LTRIM(RTRIM(c.CCOSTO)) = ? AND LTRIM(RTRIM(c.PERIODO)) = ? AND c.FECHA >= ") +
+        Utilidades::FechaSQL(Fecha_Desde.trimmed()) + QStringLiteral(" AND c.FECHA <= ") +
+        Utilidades::FechaSQL(Fecha_Hasta.trimmed()) + filtro +
+        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia");
+  });
+  ado::Command insertar(cn, QStringLiteral(
+                                "INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, fecha, "
+                                "Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], "
+                                "SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+
+  // The last written key and its group's balances live for the whole run.
+  QString ultimoCentro, ultimaCuenta;
+  Currency anterior, periodo, parcial;
+  bool abandonada = false;
+  for (qsizetype i = 0; listo && !abandonada && i < gCcostos.size(); ++i) {
+    const QString elemento = gCcostos.at(i);
+    if (vbrt::Trim(elemento).isEmpty() || Utilidades::EstaVacio(elemento)) continue;
+    ado::Recordset rs;
+    parametros[0] = Variant(vbrt::Trim(elemento));
+    listo = t->Paso(p, [&] { rs.Open(sentencia, &cn, parametros); });
+    while (listo && !rs.Eof()) {
+      const QString ccosto = ktdll::Texto(rs.Value(QStringLiteral("CCOSTO")));
+      const QString cuenta = vbrt::Trim(ktdll::Texto(rs.Value(QStringLiteral("CUENTA"))));
+      progreso.Avanzar(elemento, cuenta);
+      if (progreso.Abandonar([&] { progreso.Avanzar(elemento, cuenta); })) {
+        abandonada = true;
+        break;
+      }
+      if (Clave(ccosto) != Clave(ultimoCentro) || Clave(cuenta) != Clave(ultimaCuenta)) {
+        anterior = ObtieneSaldos(ccosto, Ejercicio, Fecha_Desde, Fecha_Hasta, cuenta, Variant(QStringLiteral("ANTERIOR")));
+        periodo = ObtieneSaldos(ccosto, Ejercicio, Fecha_Desde, Fecha_Hasta, cuenta);
+        parcial = anterior;
+      }
+      listo = t->Paso(p, [&] {
+        const Currency importe = Importe(rs.Value(QStringLiteral("IMPORTE")));
+        const bool esDebe = ktdll::Texto(rs.Value(QStringLiteral("DEBE-HABER")))
+                                .compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        const Variant fecha = rs.Value(QStringLiteral("FECHA"));
+        const auto dia = ComoFecha(fecha);
+        const Currency nuevoParcial = esDebe ? parcial + importe : parcial - importe;
+        insertar.Execute({Variant(cuenta), Variant(gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado),
+                          Variant(Utilidades::AlinearDerecha(ccosto, 4)), rs.Value(QStringLiteral("NUMERO ASIENTO")),
+                          rs.Value(QStringLiteral("Secuencia")),
+                          dia ? Variant(QDateTime(*dia, QTime(0, 0), Qt::UTC)) : fecha,
+                          rs.Value(QStringLiteral("Tipo_Reg")), Texto(rs.Value(QStringLiteral("DETALLE"))),
+                          Texto(rs.Value(QStringLiteral("TC"))), Texto(rs.Value(QStringLiteral("SUCURSAL"))),
+                          Texto(rs.Value(QStringLiteral("NUMERO"))), Texto(rs.Value(QStringLiteral("LETRA"))),
+                          Variant(esDebe ? importe : Currency()), Variant(esDebe ? Currency() : importe),
+                          Variant(nuevoParcial), Variant(anterior), Variant(periodo), Variant(anterior + periodo)});
+        parcial = nuevoParcial;
+        ultimoCentro = ccosto;
+        ultimaCuenta = cuenta;
+        rs.MoveNext();
+      });
+    }
+  }
+  progreso.Cerrar();
+  saldosCcosto_.reset();
+  if (!listo || !t->Confirmar()) {
+    t->Deshacer();
+    Transaccion::AvisarNadaGrabado(titulo);
+    return false;
+  }
+  // A cancelled run keeps the list: only a complete one empties it.
+  if (!abandonada) gCcostos.clear();
   return true;
 }

@@ -11,6 +11,10 @@
 #include "assets/FrmCalculo_Bienes.h"
 #include "assets/FrmTa_Bienes.h"
 #include "assets/frmAnulPlanilla.h"
+#include "accounting/KTDLL.h"
+#include "chartside/FrmTreeCuentas.h"
+#include "chartside/Frm_LibrosIva.h"
+#include "chartside/Frm_SubdiariosTC.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ui/Mensajes.h"
@@ -43,11 +47,12 @@ PantallaPrincipal::Fabrica TrasIniciarSesion() {
   return []() -> QWidget* { return KTStuffContable::IniciarSesion() ? new Pantalla : nullptr; };
 }
 
-// A dialog built on its own: shown over the window, looked at, closed.
+// A dialog built on its own by `crear`: shown over the window, looked at, closed.
 template <typename Ventana>
-Dialogo Directo(const QString& nombre, std::function<void(Ventana&)> cargar = {}) {
-  return {nombre, [cargar](QWidget* padre, const Mirar& mirar) {
-            std::unique_ptr<Ventana> d(new Ventana(padre));
+Dialogo Construido(const QString& nombre, std::function<Ventana*(QWidget* padre)> crear,
+                   std::function<void(Ventana&)> cargar = {}) {
+  return {nombre, [crear, cargar](QWidget* padre, const Mirar& mirar) {
+            std::unique_ptr<Ventana> d(crear(padre));
             if constexpr (std::is_base_of_v<QDialog, Ventana>) d->setWindowFlag(Qt::Dialog);
             else d->setWindowFlags(d->windowFlags() | Qt::Window);
             if (cargar) cargar(*d);
@@ -55,6 +60,11 @@ Dialogo Directo(const QString& nombre, std::function<void(Ventana&)> cargar = {}
             mirar(d.get());
             d->hide();
           }};
+}
+
+template <typename Ventana>
+Dialogo Directo(const QString& nombre, std::function<void(Ventana&)> cargar = {}) {
+  return Construido<Ventana>(nombre, [](QWidget* padre) { return new Ventana(padre); }, cargar);
 }
 }  // namespace
 
@@ -76,6 +86,9 @@ void InstalarDialogos() {
   FrmAux::Instalar();
   FrmPdcVelmar::Instalar();
   FrmDep::Instalar();
+  FrmTreeCuentas::Instalar();
+  Frm_SubdiariosTC::Instalar();
+  Frm_LibrosIva::Instalar();
 }
 
 QList<Dialogo> Dialogos() {
@@ -96,7 +109,13 @@ QList<Dialogo> Dialogos() {
                              d.importe = Variant(1250.0);
                              d.Form_Load();
                            })
-        << Directo<FrmMarcadores>(QStringLiteral("FrmMarcadores"));
+        << Directo<FrmMarcadores>(QStringLiteral("FrmMarcadores"))
+        << Directo<FrmTreeCuentas>(QStringLiteral("FrmTreeCuentas"),
+                                   [](FrmTreeCuentas& d) { gContable().ArmarTreeVAutomatico(d.TreeV()); })
+        << Construido<Frm_SubdiariosTC>(QStringLiteral("Frm_SubdiariosTC"),
+                                        [](QWidget* padre) { return new Frm_SubdiariosTC(QStringLiteral("   1"), padre); })
+        << Construido<Frm_LibrosIva>(QStringLiteral("Frm_LibrosIva"),
+                                     [](QWidget* padre) { return new Frm_LibrosIva(true, padre); });
   // The lookup, on the demo company's chart of accounts.
   lista << Dialogo{QStringLiteral("Lib_FrmCons3"), [](QWidget*, const Mirar& mirar) {
                      Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& d) {

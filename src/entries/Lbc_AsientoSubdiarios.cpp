@@ -33,13 +33,21 @@ struct AsientoSub {
   std::vector<LineaSub> debe, haber;
 };
 
+// A null-safe column value: Null becomes an empty text that every driver binds as
+// text (a null string would reach some ODBC drivers as NULL).
+Variant Valor(const Variant& v) {
+  const Variant r = Utilidades::NoNulo(v);
+  if (r.Type() == VarType::String && r.ToString().isNull()) return Variant(QStringLiteral(""));
+  return r;
+}
+
 // A date column's value: the line's date as a date, never as a text a driver might
 // read with another century or with day and month swapped.
 Variant ComoFecha(const Variant& v) {
   if (v.Type() == VarType::Date) return v;
   if (v.Type() == VarType::String)
     if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return Variant(*d);
-  return Utilidades::NoNulo(v);
+  return Valor(v);
 }
 
 class Corrida {
@@ -156,7 +164,7 @@ class Corrida {
     const QString codigo = vbrt::Trim(Utilidades::NoNuloTexto(cuenta));
     const auto it = descripciones_.constFind(codigo);
     if (it != descripciones_.constEnd()) return *it;
-    const Variant d = Utilidades::NoNulo(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,
+    const Variant d = Valor(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,
                                                           QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
                                                           Variant(ado::adBSTR), QString(), true, false));
     descripciones_.insert(codigo, d);
@@ -190,16 +198,16 @@ class Corrida {
                        Variant(vbrt::Val(Utilidades::NoNuloTexto(l.mes))),
                        l.numero,
                        ComoFecha(l.fecha),
-                       Utilidades::NoNulo(l.tc),
-                       Utilidades::NoNulo(l.sucursal),
-                       Utilidades::NoNulo(l.nro),
-                       Utilidades::NoNulo(l.letra),
+                       Valor(l.tc),
+                       Valor(l.sucursal),
+                       Valor(l.nro),
+                       Valor(l.letra),
                        l.cabimporte,
-                       Utilidades::NoNulo(l.detalle),
-                       Utilidades::NoNulo(l.cuenta),
+                       Valor(l.detalle),
+                       Valor(l.cuenta),
                        Descripcion(l.cuenta),
                        l.importe};
-      if (o) v << Utilidades::NoNulo(o->cuenta) << Descripcion(o->cuenta) << o->importe;
+      if (o) v << Valor(o->cuenta) << Descripcion(o->cuenta) << o->importe;
       comando->Execute(v);
     });
   }

@@ -9,6 +9,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 
@@ -283,6 +284,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs) {
         n += 10;
       }
       titulos << titulo;
+      Rechazo::SetRotulo(caja, titulo);
       anchos << fontMetrics().horizontalAdvance(QString(int(std::lround(double(n))), QLatin1Char('X')));
     }
     for (int i = cuenta; i < CmbSearch.size(); ++i)

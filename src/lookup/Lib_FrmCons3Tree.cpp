@@ -30,6 +30,24 @@ Lib_FrmCons3Tree::Presentador& PresentadorActual() {
 using cons3::Pasar;
 using cons3::Reportar;
 
+// A key with every character case-folded on its own: the fold keeps the length, so
+// the folded prefixes of a key are the prefixes of its fold, and two keys begin one
+// another ignoring case exactly when their folds do.
+QString Plegada(const QString& clave) {
+  QString r;
+  r.reserve(clave.size());
+  for (const char32_t c : clave.toUcs4()) {
+    const char32_t f = QChar::toCaseFolded(c);
+    if (QChar::requiresSurrogates(f)) {
+      r.append(QChar(QChar::highSurrogate(f)));
+      r.append(QChar(QChar::lowSurrogate(f)));
+    } else {
+      r.append(QChar(static_cast<char16_t>(f)));
+    }
+  }
+  return r;
+}
+
 struct Fila {
   Variant codigo, descripcion, relativo;
 };
@@ -83,26 +101,48 @@ QString Lib_FrmCons3Tree::ClaveNodo(const QTreeWidgetItem* nodo) {
   return nodo ? nodo->data(0, kRolClave).toString() : QString();
 }
 
-QTreeWidgetItem* Lib_FrmCons3Tree::Nodo(const QString& clave) const {
-  for (QTreeWidgetItem* n : nodos_)
-    if (ClaveNodo(n) == clave) return n;
-  return nullptr;
-}
+QTreeWidgetItem* Lib_FrmCons3Tree::Nodo(const QString& clave) const { return porClave_.value(clave); }
 
 void Lib_FrmCons3Tree::LimpiarArbol() {
   const QSignalBlocker b(TreeV);
+  if (QTreeWidgetItem* raiz = nodos_.value(0); raiz && !raiz->treeWidget()) delete raiz;
   TreeV->clear();
   nodos_.clear();
+  porClave_.clear();
+  porPliegue_.clear();
 }
 
+void Lib_FrmCons3Tree::Registrar(QTreeWidgetItem* nodo, const QString& clave) {
+  nodo->setData(0, kRolClave, clave);
+  nodos_ << nodo;
+  porClave_.insert(clave, nodo);
+  const QString plegada = Plegada(clave);
+  if (!porPliegue_.contains(plegada)) porPliegue_.insert(plegada, nodo);
+}
+
+QTreeWidgetItem* Lib_FrmCons3Tree::PadreAutomatico(const QString& clave) const {
+  if (nodos_.isEmpty()) throw VbError(91, QStringLiteral("Object variable or With block variable not set"));
+  const QString plegada = Plegada(clave);
+  for (qsizetype largo = plegada.size(); largo > 0; --largo)
+    if (const auto n = porPliegue_.constFind(plegada.left(largo)); n != porPliegue_.cend()) return *n;
+  return nodos_.first();
+}
+
+// The tree grows off the view, which takes it whole in ColgarRaiz: one insertion
+// for the view instead of one per row.
 QTreeWidgetItem* Lib_FrmCons3Tree::AgregarRaiz() {
-  const QSignalBlocker b(TreeV);
-  auto* raiz = new QTreeWidgetItem(TreeV, {QStringLiteral("Consulta...")});
-  raiz->setData(0, kRolClave, QStringLiteral("A"));
+  auto* raiz = new QTreeWidgetItem(QStringList{QStringLiteral("Consulta...")});
+  Registrar(raiz, QStringLiteral("A"));
   if (CheckBoxes) raiz->setCheckState(0, Qt::Unchecked);
-  raiz->setExpanded(true);
-  nodos_ << raiz;
   return raiz;
+}
+
+void Lib_FrmCons3Tree::ColgarRaiz() {
+  QTreeWidgetItem* raiz = nodos_.value(0);
+  if (!raiz || raiz->treeWidget()) return;
+  const QSignalBlocker b(TreeV);
+  TreeV->addTopLevelItem(raiz);
+  raiz->setExpanded(true);
 }
 
 QTreeWidgetItem* Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& codigo, const QString& descripcion) {
@@ -110,9 +150,8 @@ QTreeWidgetItem* Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QSt
   if (Nodo(clave)) throw VbError(35602, QStringLiteral("Key is not unique in collection"));
   const QSignalBlocker b(TreeV);
   auto* nodo = new QTreeWidgetItem(padre, {codigo + QStringLiteral(" - ") + descripcion});
-  nodo->setData(0, kRolClave, clave);
+  Registrar(nodo, clave);
   if (CheckBoxes) nodo->setCheckState(0, Qt::Unchecked);
-  nodos_ << nodo;
   return nodo;
 }
 
@@ -159,6 +198,7 @@ void Lib_FrmCons3Tree::ArmarTreeVFamilias() {
       AgregarNodo(nodoPadre, f.codigo.ToString(), Utilidades::NoNuloTexto(f.descripcion));
     });
   }
+  Pasar([&] { ColgarRaiz(); });
 }
 
 void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
@@ -183,20 +223,10 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
     p.Paso([&] {
       if (nodos_.size() > 32767) throw VbError(6, QStringLiteral("Overflow"));
       const QString codigo = filas[i].codigo.ToString();  // a Null code is an error
-      const QString clave = QStringLiteral("A") + codigo;
-      QTreeWidgetItem* padre = nodos_.first();
-      int largo = 0;
-      for (QTreeWidgetItem* n : nodos_) {
-        const QString k = ClaveNodo(n);
-        if (k.size() > largo && clave.startsWith(k, CI)) {
-          padre = n;
-          largo = int(k.size());
-        }
-      }
-      AgregarNodo(padre, codigo, Utilidades::NoNuloTexto(filas[i].descripcion));
+      AgregarNodo(PadreAutomatico(QStringLiteral("A") + codigo), codigo, Utilidades::NoNuloTexto(filas[i].descripcion));
     });
   }
-  Pasar([&] { TreeV->expandItem(nodos_.value(0)); });
+  Pasar([&] { ColgarRaiz(); });
 }
 
 void Lib_FrmCons3Tree::BusquedaIncremental() {

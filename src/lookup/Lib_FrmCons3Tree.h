@@ -7,6 +7,7 @@
 #include "platform/util/Variant.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,10 +63,17 @@ class Lib_FrmCons3Tree : public QDialog {
 
  private:
   QTreeWidgetItem* AgregarRaiz();
+  void ColgarRaiz();
   QTreeWidgetItem* AgregarNodo(QTreeWidgetItem* padre, const QString& codigo, const QString& descripcion);
+  void Registrar(QTreeWidgetItem* nodo, const QString& clave);
+  // The node whose key is the longest one beginning `clave`, letter case ignored;
+  // the earliest added among keys that differ only in case.
+  QTreeWidgetItem* PadreAutomatico(const QString& clave) const;
   void LimpiarArbol();
   void CopiarMarca(QTreeWidgetItem* nodo);
   QList<QTreeWidgetItem*> nodos_;
+  QHash<QString, QTreeWidgetItem*> porClave_;    // the exact key
+  QHash<QString, QTreeWidgetItem*> porPliegue_;  // the case-folded key: its first node
   QString sqlBase_;
   QString sqlOrden_;
   QString columnaCaja_;

@@ -117,6 +117,7 @@ frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
     largoArchivo_ = Controles::LargoColumna(QStringLiteral("TA_PUBLICACIONES"), QStringLiteral("ARCHIVO"), gDB().gCnn);
   } catch (const VbError&) {
     // without the widths the save itself refuses what does not fit
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   lista_->setItemDelegateForColumn(0, new DelegadoReferencia(largoReferencia_, lista_));
   TeclasPantalla::Instalar(

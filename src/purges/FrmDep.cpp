@@ -7,6 +7,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 #include "purges/Depuracion.h"
@@ -27,8 +28,8 @@ const QString kAviso = QStringLiteral("Aviso al operador");
 const QString kInexistente = QStringLiteral("Ejercicio inexistente!!!");
 const QString kAbierto = QStringLiteral("El Ejercicio a depurar debe estar cerrado");
 
-// A refusal of a check: critical icon, the operator's title.
-void Rechazar(const QString& texto) { MsgBox(texto, vb::Critical, kAviso); }
+// A refusal of a check: critical icon, the operator's title, the box named and focused.
+void Rechazar(QWidget* caja, const QString& texto) { Rechazo::Rechazar(caja, texto, vb::Critical, kAviso); }
 
 // The fiscal year that the box names, read with its number as a parameter.
 struct Ejercicio {
@@ -119,6 +120,8 @@ FrmDep::FrmDep(QWidget* parent) : QWidget(parent) {
   txtFecha->setMaxLength(10);
   txtFecha->setProperty("DataField", QStringLiteral("Fecha"));
   txtFecha->setProperty("Tag", QStringLiteral("Fecha"));
+  lbln->setBuddy(txtFields);
+  lblHasta->setBuddy(txtFecha);
   grilla->addWidget(ImgBasura, 0, 0);
   grilla->addWidget(ImgTachito, 1, 0);
   grilla->addWidget(lbln, 0, 1);
@@ -209,14 +212,14 @@ void FrmDep::Campo_Valida(QWidget* caja) {
   texto = texto.trimmed();
   const QString campo = caja->property("DataField").toString().trimmed();
   if (campo.compare(QStringLiteral("Ejercicio"), Qt::CaseInsensitive) == 0) {
-    if (texto.isEmpty()) return Rechazar(QStringLiteral("Debe ingresar código de ejercicio"));
+    if (texto.isEmpty()) return Rechazar(caja, QStringLiteral("Debe ingresar código de ejercicio"));
     const Ejercicio e = BuscarEjercicio(texto);
-    if (!e.existe) return Rechazar(kInexistente);
+    if (!e.existe) return Rechazar(caja, kInexistente);
     lblDesc->setText(e.descripcion + QStringLiteral("  (Fecha Fin del Ejercicio: ") +
                      e.hasta.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(")"));
-    if (!e.cerrado) Rechazar(kAbierto);
+    if (!e.cerrado) Rechazar(caja, kAbierto);
   } else if (campo.compare(QStringLiteral("Fecha"), Qt::CaseInsensitive) == 0) {
-    if (!Depuracion::LeerFecha(texto).isValid()) Rechazar(QStringLiteral("Debe ingresar una fecha válida!!!"));
+    if (!Depuracion::LeerFecha(texto).isValid()) Rechazar(caja, QStringLiteral("Debe ingresar una fecha válida!!!"));
   }
 }
 
@@ -224,17 +227,17 @@ bool FrmDep::Comprobar(QDate* corte) {
   QDate d;
   if (porEjercicio_) {
     const Ejercicio e = BuscarEjercicio(txtFields->currentText());
-    if (!e.existe) return Rechazar(kInexistente), false;
-    if (!e.cerrado) return Rechazar(kAbierto), false;
-    if (!e.hasta.isValid()) return Rechazar(QStringLiteral("El Ejercicio a depurar no tiene una Fecha Fin válida!!!")), false;
+    if (!e.existe) return Rechazar(txtFields, kInexistente), false;
+    if (!e.cerrado) return Rechazar(txtFields, kAbierto), false;
+    if (!e.hasta.isValid()) return Rechazar(txtFields, QStringLiteral("El Ejercicio a depurar no tiene una Fecha Fin válida!!!")), false;
     d = e.hasta;
   } else {
     d = Depuracion::LeerFecha(txtFecha->text());
-    if (!d.isValid()) return Rechazar(QStringLiteral("Debe ingresar una fecha válida!!!")), false;
+    if (!d.isValid()) return Rechazar(txtFecha, QStringLiteral("Debe ingresar una fecha válida!!!")), false;
     QDate desde;
     const QString abierto = EjercicioAbiertoAlcanzado(d, &desde);
     if (!abierto.isEmpty())
-      return Rechazar(QStringLiteral("La fecha de depuración alcanza el ejercicio %1, que no está cerrado (comienza el "
+      return Rechazar(txtFecha, QStringLiteral("La fecha de depuración alcanza el ejercicio %1, que no está cerrado (comienza el "
                                      "%2): no se pueden depurar movimientos de un ejercicio abierto!!!")
                           .arg(abierto, desde.toString(QStringLiteral("dd/MM/yyyy")))),
              false;
@@ -246,13 +249,12 @@ bool FrmDep::Comprobar(QDate* corte) {
 
 bool FrmDep::ValidaDepuracion() {
   if (porEjercicio_ && txtFields->currentText().trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Debe informar el número de ejercicio a depurar"));
-    txtFields->setFocus();
+    Rechazo::Rechazar(txtFields, QStringLiteral("Debe informar el número de ejercicio a depurar"), vb::OKOnly, QString());
     return false;
   }
   if (!porEjercicio_ && !Depuracion::LeerFecha(txtFecha->text()).isValid()) {
-    MsgBox(QStringLiteral("Debe informar una fecha válida hasta donde quiere depurar!!!"));
-    txtFecha->setFocus();
+    Rechazo::Rechazar(txtFecha, QStringLiteral("Debe informar una fecha válida hasta donde quiere depurar!!!"), vb::OKOnly,
+                      QString());
     return false;
   }
   // Whatever the boxes' own checks said, nothing is deleted past a refusal.

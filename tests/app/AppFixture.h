@@ -50,10 +50,6 @@ class AppFixture : public ::testing::Test {
     SetMessageService(&mensajes_);
   }
 
-  void TearDown() override {
-    SetMessageService(nullptr);
-    temp_.reset();
-  }
 
   // The demo database as the embedded file of that catalogue name.
   QString CopiarDemo(const QString& catalogo = "VELMAR") {

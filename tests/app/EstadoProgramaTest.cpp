@@ -1,9 +1,19 @@
 // Program-wide state goes back to its start after every test: what the first case
-// changes in each layer, the second finds as the program started.
+// changes in each layer, the second finds as the program started. Each row of the
+// table is one global: how a test changes it, and how its state reads.
 #include "accounting/KTDLL.h"
+#include "app/FrmKT_About.h"
+#include "app/Frm_Splash.h"
 #include "app/KTStuffContable.h"
 #include "app/PantallaPrincipal.h"
+#include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/DialogoArchivo.h"
+#include "platform/ui/Listados.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Progreso.h"
+#include "platform/ui/ProgresoConstructor.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Runtime.h"
 
@@ -12,10 +22,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 namespace {
 
-const QChar kDecimalDeInicio = vbrt::DecimalSeparator();
 const QString kIni = QStringLiteral("estado_prueba.ini");
 
 QTemporaryDir& Carpeta() {
@@ -23,30 +34,78 @@ QTemporaryDir& Carpeta() {
   return dir;
 }
 
+QString SiNo(bool valor) { return valor ? QStringLiteral("sí") : QStringLiteral("no"); }
+
+struct Global {
+  const char* nombre;
+  std::function<void()> cambiar;
+  std::function<QString()> leer;
+};
+
+const std::vector<Global>& Globales() {
+  static ado::Connection conexion;
+  static ScriptedMessageService servicio;
+  static const std::vector<Global> globales = {
+      {"separador decimal",
+       [] { vbrt::SetRegionalSeparators(vbrt::DecimalSeparator() == u',' ? u'.' : u',', u' '); },
+       [] { return QString(vbrt::DecimalSeparator()); }},
+      {"carpetas de los archivos de configuración",
+       [] {
+         QFile ini(Carpeta().filePath(kIni));
+         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+         ArchivosIni::SetCarpetas({Carpeta().path()});
+       },
+       [] { return ArchivosIni::RutaArchivo(kIni); }},
+      {"carpeta de la base embebida", [] { ado::SetEmbeddedFolder(Carpeta().path()); },
+       [] { return ado::EmbeddedFolder(); }},
+      {"servidor del acceso a datos", [] { gDB().gServidor = QStringLiteral("OTRO"); }, [] { return gDB().gServidor; }},
+      {"confidencialidad", [] { DB_Dll::Confidencialidad = [] { return true; }; },
+       [] { return SiNo(DB_Dll::Confidencialidad()); }},
+      {"pantallas de la contabilidad", [] { KTDLL::PantallasInstaladas().Depuraciones = [] {}; },
+       [] { return SiNo(static_cast<bool>(KTDLL::PantallasInstaladas().Depuraciones)); }},
+      {"menú de arranque", [] { KTStuffContable::gMenu = QStringLiteral("frm_VelmarP"); },
+       [] { return KTStuffContable::gMenu; }},
+      {"nombre del programa", [] { KTStuffContable::SetNombrePrograma(QStringLiteral("otro")); },
+       [] { return KTStuffContable::NombrePrograma(); }},
+      {"tabla de pantallas",
+       [] { PantallaPrincipal::Registrar(QStringLiteral("Pantalla_De_Prueba"), [] { return new QWidget; }); },
+       [] { return SiNo(PantallaPrincipal::Registrada(QStringLiteral("Pantalla_De_Prueba"))); }},
+      {"lista de conexiones registradas", [] { LBM_Common::gArchivoBases = Carpeta().filePath(QStringLiteral("B.TXT")); },
+       [] { return LBM_Common::gArchivoBases; }},
+      {"gancho de avance", [] { ProgresoConstructor::AntesDeAvanzar() = [](const QString&) {}; },
+       [] { return SiNo(static_cast<bool>(ProgresoConstructor::AntesDeAvanzar())); }},
+      {"ventana de progreso", [] { Progreso::Abrir(QStringLiteral("Prueba")); },
+       [] { return SiNo(Progreso::Ventana() != nullptr); }},
+      {"presentación", [] { Frm_Splash::Instancia(); }, [] { return SiNo(Frm_Splash::Cargado()); }},
+      {"acerca de", [] { FrmKT_About::Instancia(); }, [] { return SiNo(FrmKT_About::Cargado()); }},
+      {"conexión de los listados", [] { Listados::SetConexionActiva(&conexion); },
+       [] { return SiNo(Listados::ConexionActiva() != nullptr); }},
+      {"diálogo de archivos", [] { DialogoArchivo::SetTitulo(QStringLiteral("Prueba")); },
+       [] { return DialogoArchivo::Titulo(); }},
+      {"servicio de mensajes", [] { SetMessageService(&servicio); }, [] { return SiNo(&Messages() == &servicio); }},
+  };
+  return globales;
+}
+
+// What each global read at the start of the first case.
+std::vector<QString>& AlInicio() {
+  static std::vector<QString> valores;
+  return valores;
+}
+
 TEST(EstadoPrograma, PrimeroCambiaUnGlobalDeCadaCapa) {
-  vbrt::SetRegionalSeparators(kDecimalDeInicio == u',' ? u'.' : u',', u' ');
-  QFile ini(Carpeta().filePath(kIni));
-  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.close();
-  ArchivosIni::SetCarpetas({Carpeta().path()});
-  ASSERT_FALSE(ArchivosIni::RutaArchivo(kIni).isEmpty());
-  gDB().gServidor = QStringLiteral("OTRO");
-  DB_Dll::Confidencialidad = [] { return true; };
-  KTDLL::PantallasInstaladas().Depuraciones = [] {};
-  KTStuffContable::gMenu = QStringLiteral("frm_VelmarP");
-  KTStuffContable::SetNombrePrograma(QStringLiteral("otro"));
-  PantallaPrincipal::Registrar(QStringLiteral("Pantalla_De_Prueba"), [] { return new QWidget; });
+  AlInicio().clear();
+  for (const Global& g : Globales()) {
+    AlInicio().push_back(g.leer());
+    g.cambiar();
+    EXPECT_NE(g.leer().toStdString(), AlInicio().back().toStdString()) << g.nombre << ": the change did not take";
+  }
 }
 
 TEST(EstadoPrograma, DespuesTodoVuelveAlInicio) {
-  EXPECT_EQ(vbrt::DecimalSeparator(), kDecimalDeInicio);
-  EXPECT_TRUE(ArchivosIni::RutaArchivo(kIni).isEmpty());
-  EXPECT_TRUE(gDB().gServidor.isEmpty());
-  EXPECT_FALSE(DB_Dll::Confidencialidad());
-  EXPECT_FALSE(KTDLL::PantallasInstaladas().Depuraciones);
-  EXPECT_TRUE(KTStuffContable::gMenu.isEmpty());
-  EXPECT_NE(KTStuffContable::NombrePrograma(), QStringLiteral("otro"));
-  EXPECT_FALSE(PantallaPrincipal::Registrada(QStringLiteral("Pantalla_De_Prueba")));
+  if (AlInicio().size() != Globales().size()) GTEST_SKIP() << "runs after PrimeroCambiaUnGlobalDeCadaCapa";
+  for (std::size_t i = 0; i < Globales().size(); ++i)
+    EXPECT_EQ(Globales()[i].leer().toStdString(), AlInicio()[i].toStdString()) << Globales()[i].nombre;
 }
 
 }  // namespace

@@ -19,11 +19,8 @@ class Frm_SplashTest : public AppFixture {
     qunsetenv("VELMAR_INFO_SISTEMA");
   }
   void TearDown() override {
-    Frm_Splash::Descargar();
-    if (FrmKT_About::Cargado()) delete FrmKT_About::Instancia();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qunsetenv("VELMAR_INFO_SISTEMA");
-    AppFixture::TearDown();
   }
   static void Liberar() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };

@@ -15,11 +15,6 @@ namespace {
 
 class LanzadoresTest : public AppFixture {
  protected:
-  void TearDown() override {
-    MotorReportes::Reiniciar();
-    Entorno::SetAbridor(nullptr);
-    AppFixture::TearDown();
-  }
   // A program that writes each argument it receives on a line of `salida`.
   QString Grabador(const QString& nombre, const QString& salida) {
     const QString ruta = carpeta_ + nombre;

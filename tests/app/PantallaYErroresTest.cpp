@@ -37,9 +37,6 @@ class CarpetaProgramaTest : public ::testing::Test {
     ArchivosIni::SetCarpetas({carpeta_});
     SetMessageService(&mensajes_);
   }
-  void TearDown() override {
-    SetMessageService(nullptr);
-  }
   QString SeccionSkin() const { return Entorno::UsuarioWindows().toUpper() + "Styles"; }
 
   QTemporaryDir dir_;
@@ -131,10 +128,6 @@ class ReportarErrorTest : public ::testing::Test {
     temp_ = std::make_unique<VariableDeEntorno>("TEMP", dir_.path().toLocal8Bit());
     SetMessageService(&mensajes_);
   }
-  void TearDown() override {
-    SetMessageService(nullptr);
-    temp_.reset();
-  }
   QStringList Lineas() const {
     QFile f(dir_.path() + "/TVERR.LOG");
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -155,7 +148,7 @@ TEST_F(ReportarErrorTest, UnaLineaPorErrorRespondido) {
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text, "Ha ocurrido el Siguiente Error (3021) Sin registro actual");
   EXPECT_EQ(mensajes_.shown[0].title, "ADODB - Cfg Aviso al operador!!! ");
-  EXPECT_EQ(mensajes_.shown[0].style, 18);
+  EXPECT_EQ(mensajes_.shown[0].style, vb::CajaError);
   const QStringList lineas = Lineas();
   ASSERT_EQ(lineas.size(), 1);
   const QRegularExpression patron(

@@ -78,7 +78,6 @@ TEST(FormatoFechaHora, EscribeDiaMesAnioYHora) {
 }
 
 TEST(MayusculaTecla, SoloConLaConfiguracionQueLoPide) {
-  ReiniciarEstado();
   auto tecla = [](QChar c) {
     return QChar(static_cast<char16_t>(
         static_cast<std::uint16_t>(LBM_Common::MayusculaTecla(static_cast<std::int16_t>(c.unicode())))));
@@ -91,11 +90,9 @@ TEST(MayusculaTecla, SoloConLaConfiguracionQueLoPide) {
   } casos[] = {{u'a', u'A'}, {u'z', u'Z'}, {u'ñ', u'Ñ'}, {u'Ñ', u'Ñ'}, {u'7', u'7'},
                {u'.', u'.'}, {u'á', u'á'}, {u'-', u'-'}, {u' ', u' '}, {u'ü', u'ü'}};
   for (const auto& c : casos) EXPECT_EQ(tecla(QChar(c.entrada)), QChar(c.salida)) << int(c.entrada);
-  ReiniciarEstado();
 }
 
 TEST(FiltroMayusculas, LaCajaRecibeLaMayuscula) {
-  ReiniciarEstado();
   QLineEdit caja;
   FiltroMayusculas::Instalar(&caja);
   QTest::keyClicks(&caja, "ab1.");
@@ -107,7 +104,6 @@ TEST(FiltroMayusculas, LaCajaRecibeLaMayuscula) {
   QTest::sendKeyEvent(QTest::Click, &caja, Qt::Key_unknown, QStringLiteral("ñ"), Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, &caja, Qt::Key_unknown, QStringLiteral("é"), Qt::NoModifier);
   EXPECT_EQ(caja.text(), QStringLiteral("AB-1.XÑé"));
-  ReiniciarEstado();
 }
 
 TEST(OcultarClaves, NingunaClaveQuedaALaVista) {

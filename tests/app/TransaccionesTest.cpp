@@ -24,7 +24,6 @@ class TransaccionesTest : public AppFixture {
 };
 
 TEST(ArmarInsert, ColumnasYValoresEnElOrdenDeLlamada) {
-  ReiniciarEstado();
   AgregarCampoValor("CODIGO", "A'1", "'", true);
   AgregarCampoValor("IMPORTE", "12.5", "@", false);
   AgregarCampoValor("OBS", "null", "'", false);

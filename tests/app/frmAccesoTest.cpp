@@ -21,15 +21,9 @@ class frmAccesoTest : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    LBM_Common::gArchivoBases.clear();
     frmAcceso::Instalar();
     qunsetenv("VELMAR_REGISTRO_USUARIO");
     qunsetenv("VELMAR_REGISTRO_CLAVE");
-  }
-  void TearDown() override {
-    frmAcceso::SetPresentador(nullptr);
-    LBM_Common::gArchivoBases.clear();
-    AppFixture::TearDown();
   }
 
   void EscribirBases(const QString& contenido, const QString& nombre = "BASES.TXT") {

@@ -105,7 +105,6 @@ TEST_F(frmmdiTest, SinEleccionOCancelarQuedaCancelado) {
 }
 
 TEST(frmmdiDlgCmd1, ElDialogoDeArchivosGuardaSuConfiguracionEntreUsos) {
-  CommonDialog::ReiniciarPrueba();
   frmmdi& f = frmmdi::Instancia();
   EXPECT_EQ(&f, &frmmdi::Instancia());  // one instance, loaded hidden
   EXPECT_TRUE(f.isHidden());
@@ -136,7 +135,6 @@ TEST(frmmdiDlgCmd1, ElDialogoDeArchivosGuardaSuConfiguracionEntreUsos) {
   CommonDialog::ResponderCanceladoPrueba();
   EXPECT_NO_THROW(f.DlgCmd1->ShowOpen());
   EXPECT_EQ(f.DlgCmd1->FileName(), "/tmp/elegido.doc");
-  CommonDialog::ReiniciarPrueba();
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ class BienesFixture : public ContableFixture {
     ContableFixture::SetUp();
     vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
   }
-  void TearDown() override {
-    vbrt::ResetRegionalSeparators();
-    ContableFixture::TearDown();
-  }
 
   void Ejecutar(const QString& sql, const QList<Variant>& valores = {}) { gDB().gCnn.Execute(sql, valores); }
 

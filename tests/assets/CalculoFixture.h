@@ -43,7 +43,6 @@ class CalculoFixture : public FormularioDemoFixture<PantallaCalculo> {
     temp_ = std::make_unique<VariableDeEntorno>("TEMP", temporales.path().toLocal8Bit());
     vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
   }
-  void DespuesDeCerrar() override { vbrt::ResetRegionalSeparators(); }
 
   static QString Empresa() { return QString::fromUtf8(DemoEmpresa::kNombreEmpresa); }
   QString RutaIni() const { return carpeta_ + QStringLiteral("KT000p.INI"); }

@@ -17,11 +17,6 @@ namespace c = DemoEmpresa::cuentas;
 
 class CamposTest : public CalculoFixture {
  protected:
-  void TearDown() override {
-    Lib_FrmCons3::SetPresentador(nullptr);
-    ResetGConsulta();
-    CalculoFixture::TearDown();
-  }
   // Types the text into the box and presses Enter.
   void Confirmar(int i, const QString& texto) {
     QLineEdit* caja = Campo(i);

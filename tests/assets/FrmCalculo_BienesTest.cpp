@@ -331,7 +331,6 @@ TEST_F(FrmCalculo_BienesTest, MenuNamingTheScreenOpensItAfterTheStartUp) {
   KTStuffContable::ReiniciarEstado();
   KTStuffContable::SetManejadorFin([this](int) { ++finales_; });
   std::unique_ptr<QWidget> w(PantallaPrincipal::Crear("@DbName=VELMAR;@Usuario=ADMIN;@Menu=frmcalculo_bienes;"));
-  PantallaPrincipal::Restablecer();
   ASSERT_NE(dynamic_cast<FrmCalculo_Bienes*>(w.get()), nullptr);
   EXPECT_EQ(KTStuffContable::gPeriodo, Anio());
   EXPECT_EQ(static_cast<FrmCalculo_Bienes*>(w.get())->txtFields[10]->text(), "31/12/" + Anio());

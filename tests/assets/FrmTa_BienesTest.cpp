@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -61,9 +62,6 @@ class FrmTa_BienesTest : public LookupFixture {
   }
   void TearDown() override {
     f.reset();
-    Lib_FrmCons3::SetPresentador(nullptr);
-    ResetGConsulta();
-    AppFixture::TearDown();
   }
 
 
@@ -131,8 +129,14 @@ TEST_F(FrmTa_BienesTest, LoadShowsTitlesWidthsTheAssetAccountsAndNumberedEmptyLi
     EXPECT_EQ(f->TextMatrix(0, c), titulos[c]);
     EXPECT_EQ(f->ColWidthTwips(c), anchos[c]);
     const int px = c == 0 ? f->FgBienes->verticalHeader()->width() : f->FgBienes->columnWidth(c - 1);
-    EXPECT_EQ(px, anchos[c] / 15);
+    // Account-code columns hold twenty characters of the font in use, however narrow their twips.
+    const bool codigo = c == 1 || c == 3 || c == 4;
+    const int veinte = f->FgBienes->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0')));
+    if (codigo) EXPECT_GT(px, std::max(anchos[c] / 15, veinte));
+    else EXPECT_EQ(px, anchos[c] / 15);
   }
+  // Every column shows in the window without scrolling sideways.
+  EXPECT_FALSE(f->FgBienes->horizontalScrollBar()->isVisible());
   EXPECT_EQ(f->Rows(), 20);
   EXPECT_EQ(Celdas(1), (QStringList{"1", "1201", "Rodados", "1291", "5201"}));
   EXPECT_EQ(Celdas(2), (QStringList{"2", "MU01", "Muebles", "AM01", "AE01"}));

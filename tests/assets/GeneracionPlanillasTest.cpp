@@ -17,10 +17,6 @@ class GeneracionPlanillasTest : public BienesFixture {
     BienesFixture::SetUp();
     G::SetObservadorAvance([this](const QString& l1, const QString& l2) { lineas << (l1 + l2); });
   }
-  void TearDown() override {
-    G::SetObservadorAvance({});
-    BienesFixture::TearDown();
-  }
 
   // Index 100 every month of 2022 to 2025 but the closing of 2025 (125) and March
   // 2025 (110): coefficient 1.25 for earlier purchases, 1.1364 for one of March.

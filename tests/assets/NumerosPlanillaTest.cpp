@@ -32,7 +32,6 @@ TEST(NumerosPlanillaTest, ElPuntoYElSeparadorRegionalSonLaMarcaDecimal) {
       EXPECT_EQ(Importe(t), Currency::FromDouble(c.valor));
     }
   }
-  vbrt::ResetRegionalSeparators();
 }
 
 }  // namespace

@@ -87,10 +87,6 @@ class PlanillaFixture : public ::testing::Test {
     SetMessageService(&mensajes);
     vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
   }
-  void TearDown() override {
-    vbrt::ResetRegionalSeparators();
-    SetMessageService(nullptr);
-  }
 
   // A new sheet file holding the rows, in the model's state; returns its path.
   QString Escribir(const std::vector<Renglon>& renglones, int cantidadPlanillas = 0) {

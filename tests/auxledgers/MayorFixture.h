@@ -60,10 +60,6 @@ class MayorFixture : public ContableVacio {
     ContableVacio::SetUp();
     for (const char* c : {"1101", "2", "4101", "10", "110"}) fixtures::AgregarCuenta(Cn(), c, QStringLiteral("Cuenta"));
   }
-  void TearDown() override {
-    ProgresoConstructor::AntesDeAvanzar() = nullptr;
-    ContableVacio::TearDown();
-  }
 
   // Writes the line as an entry of its own and sets its extra columns; returns its
   // entry number.

@@ -40,7 +40,6 @@ class SaldosMensualesTest : public ContableVacio {
   }
   void TearDown() override {
     EXPECT_EQ(vigia.sobreLaVentana, 0) << "a box shown over the progress window";
-    ProgresoConstructor::AntesDeAvanzar() = nullptr;
     ContableVacio::TearDown();
   }
   // Every box goes through here to the scripted one; none may cover the progress

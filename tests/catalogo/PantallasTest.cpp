@@ -5,6 +5,7 @@
 #include "app/frmAcceso.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
+#include "platform/ui/Rechazo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,10 +57,31 @@ QStringList Faltas(const QString& pantalla, QWidget* ventana) {
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (!texto.isEmpty() && g->width() < ancho + 8) falta(w, QStringLiteral("frame title cut"));
     }
+    // A box the user types into has a caption a refusal can name it by.
+    const auto* linea = qobject_cast<QLineEdit*>(w);
+    const auto* lista = qobject_cast<QComboBox*>(w);
+    const bool escribible = (linea && !linea->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                             !qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget())) ||
+                            (lista && lista->isEditable());
+    if (escribible && Rechazo::Rotulo(w).isEmpty()) falta(w, QStringLiteral("box without a caption"));
     if (auto* t = qobject_cast<QToolBar*>(w))
       for (QAction* a : t->actions())
         if (a->isVisible() && !a->isSeparator() && !t->widgetForAction(a)->isVisible())
           faltas << QStringLiteral("%1/%2: \"%3\" hidden").arg(pantalla, t->objectName(), a->text());
+    // A code or an amount (a cell text of one word) is never cut with "…".
+    if (auto* v = qobject_cast<QTableView*>(w); v && v->model()) {
+      const int margen = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+      for (int f = 0; f < v->model()->rowCount(); ++f)
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+          const QModelIndex i = v->model()->index(f, c);
+          const QString celda = i.data().toString();
+          const QRect r = v->visualRect(i);
+          if (v->isColumnHidden(c) || v->isRowHidden(f) || r.width() == 0 || celda.isEmpty() || celda.contains(' '))
+            continue;
+          if (r.width() < v->fontMetrics().horizontalAdvance(celda) + margen)
+            faltas << QStringLiteral("%1/%2: cell \"%3\" cut").arg(pantalla, v->objectName(), celda);
+        }
+    }
     if (auto* h = qobject_cast<QHeaderView*>(w); h && h->orientation() == Qt::Horizontal && h->model())
       for (int i = 0; i < h->count(); ++i) {
         const QString titulo = h->model()->headerData(i, Qt::Horizontal).toString();
@@ -79,10 +101,6 @@ class Pantallas : public AppFixture {
     AjusteTexto::Instalar();
     Catalogo::InstalarDialogos();
     Catalogo::RegistrarPantallas();
-  }
-  void TearDown() override {
-    PantallaPrincipal::Restablecer();
-    AppFixture::TearDown();
   }
 };
 
@@ -128,6 +146,43 @@ TEST_F(Pantallas, CadaCajaDelDialogoDeConexionTieneSuRotulo) {
     EXPECT_TRUE(rotulo->isVisible());
     EXPECT_FALSE(rotulo->text().isEmpty());
   }
+}
+
+// Where a window can grow, its grids and lists grow with it: the largest in both
+// directions, the others (a frozen column, a side list) in one at least.
+TEST_F(Pantallas, LasGrillasYListasCrecenConSuVentana) {
+  QStringList crecen, faltas;
+  Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
+    if (ventana->minimumSize() == ventana->maximumSize()) return;
+    QList<QAbstractItemView*> vistas;
+    for (QAbstractItemView* v : ventana->findChildren<QAbstractItemView*>())
+      if (v->isVisibleTo(ventana) && v->window() == ventana && !qobject_cast<QHeaderView*>(v)) vistas << v;
+    if (vistas.isEmpty()) return;
+    const QSize original = ventana->size(), paso(100, 75);
+    auto agrandar = [&](int veces) {
+      ventana->resize((original + veces * paso).boundedTo(ventana->maximumSize()));
+      QApplication::processEvents();
+    };
+    agrandar(1);
+    QList<QSize> antes;
+    int principal = 0;
+    for (int i = 0; i < vistas.size(); ++i) {
+      antes << vistas[i]->size();
+      if (antes[i].width() * antes[i].height() > antes[principal].width() * antes[principal].height()) principal = i;
+    }
+    agrandar(2);
+    crecen << nombre;
+    for (int i = 0; i < vistas.size(); ++i) {
+      const QSize ahora = vistas[i]->size();
+      const bool ancho = ahora.width() > antes[i].width(), alto = ahora.height() > antes[i].height();
+      if (i == principal ? !(ancho && alto) : !(ancho || alto))
+        faltas << QStringLiteral("%1/%2 stays %3x%4").arg(nombre, vistas[i]->objectName()).arg(ahora.width()).arg(ahora.height());
+    }
+    ventana->resize(original);
+  });
+  for (const char* nombre : {"frm_VelmarP", "FrmTransmisiones", "FrmBiblioGrafia", "frmAnulPlanilla"})
+    EXPECT_TRUE(crecen.contains(QLatin1String(nombre))) << nombre;
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
 }  // namespace

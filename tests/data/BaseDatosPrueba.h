@@ -26,7 +26,6 @@ class BaseDatosPrueba : public ::testing::Test {
 
   void TearDown() override {
     base.reset();
-    SetMessageService(nullptr);
   }
 
   void Conectar() {

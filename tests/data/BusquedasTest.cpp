@@ -39,19 +39,19 @@ TEST_F(Busquedas, LasComillasDelValorNoCambianLaConsulta) {
 }
 
 TEST_F(Busquedas, CondicionComoPredicadoOClausula) {
-  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(ado::adBSTR),
                                   QStringLiteral("DADA_DE_BAJA = 1")));
-  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+  EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(ado::adBSTR),
                                   QStringLiteral(" WHERE DADA_DE_BAJA = 0")));
-  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(ado::adBSTR),
                                    QStringLiteral("DADA_DE_BAJA = 5")));
   // Written without the leading blank the clause is not recognised: WHERE twice, an error.
   mensajes.answers.enqueue(vb::Abort);
-  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(8),
+  EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(ado::adBSTR),
                                    QStringLiteral("WHERE DADA_DE_BAJA = 0")));
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al Operador"));
-  EXPECT_EQ(mensajes.shown[0].style, 18);
+  EXPECT_EQ(mensajes.shown[0].style, vb::CajaError);
   EXPECT_TRUE(LogTexto().isEmpty());  // the lookups' own box writes no log line
 }
 
@@ -100,7 +100,7 @@ TEST_F(Busquedas, DatosTablaDevuelveElValorComoTexto) {
   EXPECT_EQ(gDB().DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ANA"), QStringLiteral("Administrador"),
                              QStringLiteral("nombre")).ToString(), QStringLiteral("0"));
   EXPECT_EQ(gDB().DatosTabla(QStringLiteral("ta_usuarios"), QStringLiteral("ANA"), QStringLiteral("UNegocio"),
-                             QStringLiteral("nombre"), Variant(8), QStringLiteral("Administrador = 1")).ToString(), QString());
+                             QStringLiteral("nombre"), Variant(ado::adBSTR), QStringLiteral("Administrador = 1")).ToString(), QString());
   // The number form reads the leading number of the key.
   EXPECT_EQ(gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("2024abc"), QStringLiteral("PERIODO"),
                              QStringLiteral("PERIODO"), Variant(3)).ToString(), QStringLiteral("2024"));
@@ -118,7 +118,7 @@ TEST_F(Busquedas, DatosTablaConErrores) {
   EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al Operador"));
   // Ignoring errors: the empty text, without a box.
   const Variant v = gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("1101"), QStringLiteral("NO_HAY"),
-                                     QStringLiteral("CODIGO"), Variant(8), QString(), true, true);
+                                     QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, true);
   EXPECT_EQ(v.Type(), VarType::String);
   EXPECT_EQ(mensajes.shown.size(), 1);
   // With the object's connection given up, Empty.
@@ -138,7 +138,7 @@ TEST_F(Busquedas, MaximosYMinimos) {
                               QStringLiteral(" CODIGO < '0010' ")).ToLong(), 9);
   EXPECT_EQ(gDB().BuscaMinimo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO")).ToLong(), 9);
   EXPECT_EQ(gDB().BuscaUltimoCodigo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO")).ToLong(), 12);
-  EXPECT_EQ(gDB().BuscaUltimoCodigo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(8),
+  EXPECT_EQ(gDB().BuscaUltimoCodigo(QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("CODIGO"), Variant(ado::adBSTR),
                                     QStringLiteral("CODIGO < '0010'")).ToLong(), 9);
   const Variant desde = gDB().BuscaMaximo(QStringLiteral("MV_EJERCICIOS"), QStringLiteral("\"Fecha Desde\""), Variant(7));
   EXPECT_FALSE(desde.IsEmpty());
@@ -190,7 +190,6 @@ TEST(LiteralesRegionales, ConComaDecimalElImporteLlevaPunto) {
   const QString texto = DB_Dll::SQLValue(Variant(QStringLiteral("1.234,5")), QStringLiteral("@")).ToString();
   const QString numero = DB_Dll::SQLValue(Variant(1234.5), QStringLiteral("@")).ToString();
   const QString grande = DB_Dll::SQLValue(Variant(QStringLiteral("1.234.567,25")), QStringLiteral("@")).ToString();
-  vbrt::ResetRegionalSeparators();
   EXPECT_EQ(texto.toStdString(), "1234.5");
   EXPECT_EQ(numero.toStdString(), "1234.5");
   EXPECT_EQ(grande.toStdString(), "1234567.25");
@@ -235,7 +234,6 @@ TEST(Nombres, Ayudantes) {
   QString campo = QStringLiteral("CODIGO");
   gDB().QGridConsulta(QStringLiteral("SELECT CODIGO FROM MA_VELMAR"), campo, QString());
   EXPECT_EQ(campo, QStringLiteral("CODIGO"));
-  ResetGlobalDB();
 }
 
 }  // namespace

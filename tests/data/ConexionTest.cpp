@@ -324,7 +324,6 @@ TEST_F(Conexion, AccessSinArchivoPreguntaYCancelarNoAbre) {
   gDB().gCnn.Close();
   gDB().gDBName = QStringLiteral("  ");
   const QString antes = gDB().gConnString;
-  DialogoArchivo::ReiniciarPrueba();
   DialogoArchivo::ResponderCanceladoPrueba();
   gDB().OpenLocalADODB();
   EXPECT_EQ(DialogoArchivo::Titulo(), QStringLiteral("Buscar Base de Datos"));
@@ -333,7 +332,6 @@ TEST_F(Conexion, AccessSinArchivoPreguntaYCancelarNoAbre) {
   EXPECT_EQ(gDB().gConnString, antes);
   EXPECT_TRUE(gDB().gOpenFlag);  // this way of opening leaves the flag alone
   EXPECT_TRUE(mensajes.shown.isEmpty());
-  DialogoArchivo::ReiniciarPrueba();
 }
 
 TEST_F(Conexion, AccessQueFallaMuestraNumeroYDescripcion) {

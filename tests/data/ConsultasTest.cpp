@@ -65,7 +65,7 @@ TEST_F(Consultas, UnaTablaQueFaltaVaAlCuadroDeErrorYAbortarSaleConElRecordsetCer
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs);
   EXPECT_EQ(rs.State(), ado::adStateClosed);
   ASSERT_EQ(mensajes.shown.size(), 1);
-  EXPECT_EQ(mensajes.shown[0].style, 18);
+  EXPECT_EQ(mensajes.shown[0].style, vb::CajaError);
   EXPECT_TRUE(mensajes.shown[0].title.endsWith(QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 5 ")));
   EXPECT_TRUE(mensajes.shown[0].text.startsWith(QStringLiteral("Ha ocurrido el Siguiente Error (")));
   static const QRegularExpression linea(QStringLiteral(

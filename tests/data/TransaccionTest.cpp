@@ -23,7 +23,6 @@ class TransaccionTest : public ::testing::Test {
         "CREATE TRIGGER T_GUARDA_FALLA BEFORE INSERT ON T_GUARDA WHEN NEW.N = 3 AND "
         "(SELECT ACTIVA FROM T_FALLA) = 1 BEGIN SELECT RAISE(ABORT, 'rechazado'); END"));
   }
-  void TearDown() override { SetMessageService(nullptr); }
 
  public:
   ado::Connection& cn() { return base.Cn(); }

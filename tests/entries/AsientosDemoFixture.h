@@ -25,7 +25,6 @@ class AsientosDemoFixture : public BaseConectadaFixture {
   }
 
   void TearDown() override {
-    Progreso::Terminar();
     CerrarBase();
   }
 

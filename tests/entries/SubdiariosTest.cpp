@@ -4,8 +4,14 @@
 #include "support/TodoONada.h"
 #include "accounting/KTDLL.h"
 
+#include "platform/ui/ProgresoConstructor.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTest>
 
 namespace {
 
@@ -182,6 +188,47 @@ TEST_F(Subdiarios, UnErrorAlBorrarOEscribirDeshaceLaCorridaYCierraLaTransaccion)
       EXPECT_NO_THROW(Cn().BeginTrans());
       Cn().RollbackTrans();
     }
+}
+
+TEST_F(Subdiarios, CancelarEntreAsientos) {
+  for (int n : {1, 2, 3}) Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, n);
+  const struct {
+    int respuesta;
+    QStringList filas;
+  } casos[] = {
+      // Yes keeps the entries done: the run's rows stand and the earlier ones are gone.
+      {vb::Yes, {"Z1/Z2/Cuenta Z1/1"}},
+      // No goes on with the same entry, none lost or written twice.
+      {vb::No, {"Z1/Z2/Cuenta Z1/1", "Z1/Z2/Cuenta Z1/2", "Z1/Z2/Cuenta Z1/3"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    Sql("DELETE FROM AUX_SUBDIARIOS");
+    Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({c.respuesta});
+    bool pulsado = false;
+    QString pasoReanudado;
+    ProgresoConstructor::AntesDeAvanzar() = [&](const QString& linea2) {
+      if (!Progreso::Ventana()) return;
+      if (linea2 == QLatin1String("0003-0000002") && !pulsado) {
+        pulsado = true;
+        QTest::mouseClick(Progreso::Ventana()->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+      } else if (linea2 == QLatin1String("0003-0000003")) {
+        // What the window shows is the step reported after the declined abort.
+        pasoReanudado = Progreso::Ventana()->findChild<QLabel*>(QStringLiteral("lblLinea1"))->text();
+      }
+    };
+    Generar();
+    ProgresoConstructor::AntesDeAvanzar() = nullptr;
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown.first().text, QStringLiteral("¿Realmente desea abortar el proceso?"));
+    EXPECT_EQ(mensajes.shown.first().style, vb::YesNo | vb::Question);
+    EXPECT_EQ(Filas(), c.filas);
+    if (c.respuesta == vb::No) EXPECT_EQ(pasoReanudado, QStringLiteral("Generando el Reporte "));
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+  }
 }
 
 TEST_F(Subdiarios, KTDLLEscribeParaSuUsuario) {

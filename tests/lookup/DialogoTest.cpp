@@ -198,6 +198,33 @@ TEST_F(Dialogo, ArbolCuelgaCadaCodigoDeSuPrefijoMasLargo) {
   EXPECT_EQ(u.Nodos().size(), 1);
 }
 
+// Rows in any order: a code hangs under the longest code already shown that begins
+// it, letter case ignored; a missing level is skipped, a later shorter code does not
+// move the codes already hung.
+TEST_F(Dialogo, ArbolEnCualquierOrdenYConNivelesFaltantes) {
+  const struct {
+    const char* codigo;
+    const char* padre;
+  } filas[] = {
+      {"111", "A"},     {"1", "A"},      {"1101", "A1"}, {"11", "A1"},  {"1102", "A11"}, {"X1", "A"},
+      {"x", "A"},       {"x12", "AX1"},  {"X", "Ax"},    {"X15", "AX1"}, {"xa", "Ax"},    {"2", "A"},
+  };
+  QStringList selects;
+  for (const auto& f : filas) selects << QStringLiteral("SELECT '%1', 'd%1'").arg(QLatin1String(f.codigo));
+  Lib_FrmCons3Tree t;
+  t.SQL = selects.join(" UNION ALL ");
+  t.Cargar();
+  ASSERT_EQ(t.Nodos().size(), std::size(filas) + 1);
+  for (const auto& f : filas) {
+    QTreeWidgetItem* nodo = t.Nodo(QString("A") + f.codigo);
+    ASSERT_TRUE(nodo) << f.codigo;
+    EXPECT_EQ(Lib_FrmCons3Tree::ClaveNodo(nodo->parent()), f.padre) << f.codigo;
+    EXPECT_EQ(nodo->text(0), QString("%1 - d%1").arg(f.codigo));
+  }
+  EXPECT_FALSE(t.Nodo("A3"));
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+}
+
 TEST_F(Dialogo, ArbolDeFamilias) {
   Ejecutar("INSERT INTO TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES ('01','Uno'),('0101','Uno uno'),('02','Dos')");
   Lib_FrmCons3Tree t;

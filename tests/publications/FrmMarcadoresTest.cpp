@@ -145,7 +145,6 @@ TEST(MarcadoresTexto, AmountTextAndSideLettersAsMoneyIsShown) {
     EXPECT_EQ(FrmMarcadores::LetrasSaldo(v), c.letras) << c.importe;
     EXPECT_EQ(FrmMarcadores::TextoImporte(v), c.texto) << c.importe;
   }
-  vbrt::ResetRegionalSeparators();
 }
 
 TEST_F(MarcadoresTest, AccountRowsShowCodeAndNameAndLongLinesAreNotCut) {

@@ -29,11 +29,6 @@ class PublicacionesTest : public AppFixture {
     AppFixture::SetUp();
     Conectar();
     archivo_ = carpeta_ + "VELMAR.db";
-    CommonDialog::ReiniciarPrueba();
-  }
-  void TearDown() override {
-    CommonDialog::ReiniciarPrueba();
-    AppFixture::TearDown();
   }
   void CerrarEjercicio(int cancelacion, int cierre, int cerrado) {
     gDB().gCnn.Execute("UPDATE MV_EJERCICIOS SET CANCELACION = ?, CIERRE = ?, CERRADO = ? WHERE PERIODO = ?",
@@ -188,7 +183,6 @@ TEST_F(PublicacionesTest, ADocumentWithNoProgramIsTold) {
   frmPublicaciones f;
   f.lstPublicaciones()->topLevelItem(0)->setSelected(true);
   f.lstPublicaciones_DblClick();
-  Entorno::SetAbridor(nullptr);
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text, "¡Para el archivo seleccionado no hay vínculo definido!");
   EXPECT_EQ(mensajes_.shown[0].title, "Falta vinculación de archivo");

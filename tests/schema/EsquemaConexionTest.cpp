@@ -21,16 +21,11 @@ namespace {
 // Points the embedded engine at a folder of its own for one test.
 class CarpetaEmbebida {
  public:
-  CarpetaEmbebida() : anterior_(ado::EmbeddedFolder()) { ado::SetEmbeddedFolder(dir_.path()); }
-  ~CarpetaEmbebida() {
-    ado::SetEmbeddedFolder(anterior_);
-    ado::SetEmbeddedCreator(nullptr);
-  }
+  CarpetaEmbebida() { ado::SetEmbeddedFolder(dir_.path()); }
   QString Path() const { return dir_.path(); }
 
  private:
   QTemporaryDir dir_;
-  QString anterior_;
 };
 
 long Contar(ado::Connection& cn, const QString& sql) {

@@ -26,10 +26,6 @@ class VersionEsquemaTest : public ::testing::Test {
     EsquemaEmbebido::CrearArchivo(path, true);
     EsquemaEmbebido::Registrar();
   }
-  void TearDown() override {
-    ado::SetEmbeddedCreator(nullptr);
-    ado::SetEmbeddedUpgrader(nullptr);
-  }
 
   // Runs statements on the file past the program's connection.
   void Directo(const QStringList& sentencias) {

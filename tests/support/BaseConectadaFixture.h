@@ -27,7 +27,6 @@ class BaseConectadaFixture : public ::testing::Test {
 
   void CerrarBase() {
     base.reset();
-    SetMessageService(nullptr);
   }
 
   ado::Connection& Cn() { return gDB().gCnn; }

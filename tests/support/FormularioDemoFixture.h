@@ -29,8 +29,6 @@ class FormularioDemoFixture : public AppFixture {
   void TearDown() override {
     frm_.reset();
     DespuesDeCerrar();
-    KTStuffContable::SetLineaDeComandos(QString());
-    AppFixture::TearDown();
   }
 
   virtual void AntesDeAbrir() {}

@@ -36,16 +36,16 @@ void Ejecutar(ado::Connection& cn, const QString& sql) {
 }  // namespace
 
 void Comprobar(ado::Connection& cn, const QString& tabla, int enesima, const Grabacion& g,
-               ScriptedMessageService& mensajes) {
+               ScriptedMessageService& mensajes, const QString& sentencia) {
   Ejecutar(cn, QStringLiteral("CREATE TABLE IF NOT EXISTS T_RECHAZO (ENESIMA INT, CUENTA INT)"));
   Ejecutar(cn, QStringLiteral("DELETE FROM T_RECHAZO"));
   Ejecutar(cn, QStringLiteral("INSERT INTO T_RECHAZO VALUES (0, 0)"));
   // The count of a refused insert goes back with it, so the refusal holds until lifted.
-  Ejecutar(cn, QStringLiteral("CREATE TRIGGER T_RECHAZO_INSERT BEFORE INSERT ON \"%1\" BEGIN "
+  Ejecutar(cn, QStringLiteral("CREATE TRIGGER T_RECHAZO_%2 BEFORE %2 ON \"%1\" BEGIN "
                               "UPDATE T_RECHAZO SET CUENTA = CUENTA + 1; "
                               "SELECT RAISE(ABORT, 'rechazado') FROM T_RECHAZO "
                               "WHERE ENESIMA > 0 AND CUENTA >= ENESIMA; END")
-                   .arg(tabla));
+                   .arg(tabla, sentencia));
   struct Caso {
     int respuesta;
     bool grabada;
@@ -73,7 +73,7 @@ void Comprobar(ado::Connection& cn, const QString& tabla, int enesima, const Gra
     EXPECT_EQ(cn.TransactionLevel(), 0);
     EXPECT_FALSE(Transaccion::Activa(cn));
   }
-  Ejecutar(cn, QStringLiteral("DROP TRIGGER T_RECHAZO_INSERT"));
+  Ejecutar(cn, QStringLiteral("DROP TRIGGER T_RECHAZO_%1").arg(sentencia));
 }
 
 }  // namespace TodoONada

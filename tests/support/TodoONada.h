@@ -12,7 +12,8 @@
 //
 // Abort and Ignore must leave the earlier rows as they were, after the error box and
 // one box saying nothing was saved; Retry (the refusal lifted meanwhile) must store
-// the whole save, after the error box alone.
+// the whole save, after the error box alone. `sentencia` "UPDATE" refuses the nth row
+// updated instead (every row an UPDATE touches counts).
 #include "platform/ui/Mensajes.h"
 
 #include <QString>
@@ -37,6 +38,6 @@ struct Grabacion {
 // the save's own transaction. `mensajes` is the service the fixture installed; it is
 // put back afterwards.
 void Comprobar(ado::Connection& cn, const QString& tabla, int enesima, const Grabacion& g,
-               ScriptedMessageService& mensajes);
+               ScriptedMessageService& mensajes, const QString& sentencia = QStringLiteral("INSERT"));
 
 }  // namespace TodoONada

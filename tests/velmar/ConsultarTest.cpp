@@ -29,10 +29,6 @@ struct Seleccion {
       f.CmdAceptar_Click();
     });
   }
-  static void Quitar() {
-    Lib_FrmCons3::SetPresentador(nullptr);
-    ResetGConsulta();
-  }
 };
 
 class ConsultarDefinicion : public FrmVelmarFixture {
@@ -40,10 +36,6 @@ class ConsultarDefinicion : public FrmVelmarFixture {
   void SetUp() override {
     FrmVelmarFixture::SetUp();
     seleccion_.Instalar();
-  }
-  void TearDown() override {
-    Seleccion::Quitar();
-    FrmVelmarFixture::TearDown();
   }
   Seleccion seleccion_;
 };
@@ -54,10 +46,6 @@ class ConsultarProyeccion : public PantallaProyeccionFixture {
     PantallaProyeccionFixture::SetUp();
     ProyeccionGuardada();
     seleccion_.Instalar();
-  }
-  void TearDown() override {
-    Seleccion::Quitar();
-    PantallaProyeccionFixture::TearDown();
   }
   Seleccion seleccion_;
 };

@@ -414,6 +414,7 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
           d_->engine->TableChanged(table);
         } catch (const EngineFailure&) {
           // the table stands; only its length checks are missing
+          ErrorIgnorado(Q_FUNC_INFO);
         }
       }
     }

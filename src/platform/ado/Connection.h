@@ -75,8 +75,10 @@ class Connection {
   Recordset Execute(const QString& sql, const QList<Variant>& parameters, long* rowsAffected = nullptr);
 
   // One SELECT with "?" placeholders bound: each row, read through its columns'
-  // types, goes to `row` as the engine reads it. The rows are not kept (on the
-  // embedded engine), so a read of the whole journal costs the memory of one row.
+  // types, goes to `row` as the engine reads it. The rows are not kept, so a read of
+  // the whole journal costs the memory of one row. The read is still open while
+  // `row` runs: it must run no statement on this connection (a server connection
+  // busy with a result takes no other).
   void ForEachRow(const QString& sql, const QList<Variant>& parameters,
                   const std::function<void(const QList<Variant>& row)>& row);
   // One statement with "?" placeholders run once for each list of values, prepared

@@ -95,7 +95,8 @@ class Engine {
   // Runs one statement. Throws EngineFailure.
   virtual ResultSet Run(const QString& sql, const QList<QVariant>& parameters) = 0;
   // Runs one statement that returns rows and hands each row to `row` as it is read;
-  // engines that can keep none of them do (the embedded one). Throws EngineFailure.
+  // engines that can keep none of them do (the embedded one and ODBC). Throws
+  // EngineFailure.
   using RowSink = std::function<void(const QList<ColumnMeta>& columns, const QVector<QVariant>& row)>;
   virtual void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& row);
   // Runs one statement once for each list of values, prepared once where the engine

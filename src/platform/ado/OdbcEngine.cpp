@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <chrono>
+#include <functional>
 
 namespace ado {
 
@@ -80,44 +81,16 @@ class OdbcEngine final : public Engine {
   }
 
   ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
-    if (!db_.isOpen()) throw EngineFailure{LostConnectionErrors(QStringLiteral("the connection is closed"))};
     ResultSet result;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
-    if (parameters.isEmpty()) {
-      ok = q.exec(sql);
-    } else {
-      if (!q.prepare(sql)) Fail(q.lastError(), true);
-      for (const QVariant& v : parameters) q.addBindValue(v);
-      ok = q.exec();
-    }
-    if (!ok) Fail(q.lastError(), false);
-    if (q.isSelect()) {
-      result.hasRows = true;
-      const QSqlRecord rec = q.record();
-      const int count = rec.count();
-      for (int c = 0; c < count; ++c) {
-        const QSqlField f = rec.field(c);
-        ColumnMeta m;
-        m.name = f.name();
-        m.table = f.tableName();
-        m.type = TypeFromOdbc(f.typeID(), f.length(), f.precision());
-        m.nullable = f.requiredStatus() != QSqlField::Required;
-        result.columns << m;
-      }
-      while (q.next()) {
-        QVector<QVariant> row(count);
-        for (int c = 0; c < count; ++c)
-          if (!q.isNull(c)) row[c] = q.value(c);
-        result.rows.push_back(std::move(row));
-      }
-      if (q.lastError().isValid()) Fail(q.lastError(), false);
-    } else {
-      result.rowsAffected = q.numRowsAffected() > 0 ? q.numRowsAffected() : 0;
-    }
+    Query(sql, parameters, result, [&](QVector<QVariant>&& row) { result.rows.push_back(std::move(row)); });
     return result;
+  }
+
+  // The driver's cursor is forward-only, so a row handed on is one the driver no
+  // longer keeps.
+  void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& sink) override {
+    ResultSet head;
+    Query(sql, parameters, head, [&](QVector<QVariant>&& row) { sink(head.columns, row); });
   }
 
   void Begin() override {
@@ -169,6 +142,48 @@ class OdbcEngine final : public Engine {
   }
 
  private:
+  // Runs the statement: the result's columns, count of rows changed and whether it
+  // gives rows go in `head`; each row, as it is read, to `row`.
+  void Query(const QString& sql, const QList<QVariant>& parameters, ResultSet& head,
+             const std::function<void(QVector<QVariant>&&)>& row) {
+    if (!db_.isOpen()) throw EngineFailure{LostConnectionErrors(QStringLiteral("the connection is closed"))};
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok;
+    if (parameters.isEmpty()) {
+      ok = q.exec(sql);
+    } else {
+      if (!q.prepare(sql)) Fail(q.lastError(), true);
+      for (const QVariant& v : parameters) q.addBindValue(v);
+      ok = q.exec();
+    }
+    if (!ok) Fail(q.lastError(), false);
+    if (!q.isSelect()) {
+      head.rowsAffected = q.numRowsAffected() > 0 ? q.numRowsAffected() : 0;
+      return;
+    }
+    head.hasRows = true;
+    const QSqlRecord rec = q.record();
+    const int count = rec.count();
+    for (int c = 0; c < count; ++c) {
+      const QSqlField f = rec.field(c);
+      ColumnMeta m;
+      m.name = f.name();
+      m.table = f.tableName();
+      m.type = TypeFromOdbc(f.typeID(), f.length(), f.precision());
+      m.nullable = f.requiredStatus() != QSqlField::Required;
+      head.columns << m;
+    }
+    while (q.next()) {
+      QVector<QVariant> values(count);
+      for (int c = 0; c < count; ++c)
+        if (!q.isNull(c)) values[c] = q.value(c);
+      row(std::move(values));
+    }
+    if (q.lastError().isValid()) Fail(q.lastError(), false);
+  }
+
   EngineKind kind_;
   bool sqliteDriver_;
 };

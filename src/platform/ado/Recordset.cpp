@@ -335,6 +335,7 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
       try {
         table = engine.Table(origin);
       } catch (const EngineFailure&) {
+        ErrorIgnorado(Q_FUNC_INFO);
       }
     }
   }

@@ -210,6 +210,4 @@ void ImprimirReporte(const QString& reporte, const QStringList& orden, const QSt
   }
 }
 
-void Reiniciar() { S() = Estado(); }
-
 }  // namespace MotorReportes

@@ -81,7 +81,4 @@ QStringList Argumentos(const QString& reporte, const QStringList& orden, const Q
                        const QString& conexion, const QStringList& formulas,
                        const QStringList& textos);
 
-// Back to the start-up state (tests).
-void Reiniciar();
-
 }  // namespace MotorReportes

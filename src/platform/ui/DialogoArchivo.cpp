@@ -87,6 +87,5 @@ void MostrarAbrir() {
 
 void ResponderPrueba(const QString& ruta) { S().respuestas.enqueue(ruta); }
 void ResponderCanceladoPrueba() { S().respuestas.enqueue(std::nullopt); }
-void ReiniciarPrueba() { S() = Estado(); }
 
 }  // namespace DialogoArchivo

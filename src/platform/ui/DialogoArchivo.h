@@ -31,7 +31,5 @@ QString FiltroQt(const QString& filtro);
 // Test hooks: the next MostrarAbrir answers with this path, or as cancelled.
 void ResponderPrueba(const QString& ruta);
 void ResponderCanceladoPrueba();
-// Forgets queued answers and the state (title, filter, last answer).
-void ReiniciarPrueba();
 
 }  // namespace DialogoArchivo

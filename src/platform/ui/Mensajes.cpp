@@ -54,10 +54,29 @@ QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLen
   return Messages().InputBoxLimitado(prompt, title.isEmpty() ? AppTitle() : title, QString(), maxLength);
 }
 
+int MessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
+  return MsgBox(campo.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + LineaCampo(campo), style, title);
+}
+
+QString LineaCampo(const QString& campo) { return QStringLiteral("Campo: %1").arg(campo); }
+
+int MsgBoxCampo(const QString& prompt, const QString& campo, int style, const QString& title) {
+  return Messages().MsgBoxCampo(prompt, style, title.isEmpty() ? AppTitle() : title, campo);
+}
+
 int DialogMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
+  return Mostrar(prompt, QString(), style, title);
+}
+
+int DialogMessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
+  return Mostrar(prompt, campo.isEmpty() ? QString() : LineaCampo(campo), style, title);
+}
+
+int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title);
   box.setText(prompt);
+  box.setInformativeText(detalle);
   switch (style & 0x70) {
     case vb::Critical: box.setIcon(QMessageBox::Critical); break;
     case vb::Question: box.setIcon(QMessageBox::Question); break;
@@ -111,7 +130,7 @@ QString DialogMessageService::InputBoxLimitado(const QString& prompt, const QStr
 }
 
 int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
-  shown.append({title, prompt, style, false});
+  shown.append({title, prompt, style, false, 0, QString()});
   if (!answers.isEmpty()) return answers.dequeue();
   const QList<int> offered = ButtonsOf(style);
   int answer = offered.value(DefaultIndex(style), offered.first());
@@ -119,14 +138,21 @@ int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QStri
   return answer;
 }
 
+int ScriptedMessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title,
+                                        const QString& campo) {
+  const int answer = MsgBox(prompt, style, title);
+  shown.last().campo = campo;
+  return answer;
+}
+
 QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title,
                                          const QString& defaultText) {
-  shown.append({title, prompt, 0, true});
+  shown.append({title, prompt, 0, true, 0, QString()});
   return inputs.isEmpty() ? defaultText : inputs.dequeue();
 }
 
 QString ScriptedMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
                                                  const QString& defaultText, int maxLength) {
-  shown.append({title, prompt, 0, true, maxLength});
+  shown.append({title, prompt, 0, true, maxLength, QString()});
   return (inputs.isEmpty() ? defaultText : inputs.dequeue()).left(maxLength);
 }

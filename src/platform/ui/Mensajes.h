@@ -34,6 +34,9 @@ class MessageService {
                                    int maxLength) {
     return InputBox(prompt, title, defaultText).left(maxLength);
   }
+  // A box that refuses what was typed in one of the screen's boxes: the text as the
+  // screen words it, and the caption of the refused box on a line of its own.
+  virtual int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo);
 };
 
 // The real service: Qt dialogs, modal over the active window.
@@ -43,6 +46,10 @@ class DialogMessageService : public MessageService {
   QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
   QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
                            int maxLength) override;
+  int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) override;
+
+ private:
+  int Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title);
 };
 
 // The test service: answers from queues and records every box it was asked to show.
@@ -56,6 +63,7 @@ class ScriptedMessageService : public MessageService {
     int style = 0;
     bool input = false;
     int maxLength = 0;  // an input box's limit; 0 when it has none
+    QString campo;      // the caption of the refused box; empty for other boxes
   };
   QQueue<int> answers;
   QQueue<QString> inputs;
@@ -66,6 +74,7 @@ class ScriptedMessageService : public MessageService {
   // The scripted text is typed into a box of that limit: what goes past it is refused.
   QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
                            int maxLength) override;
+  int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) override;
 
   // The text of the last box shown, or the empty text.
   QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
@@ -80,5 +89,10 @@ void SetMessageService(MessageService* service);
 int MsgBox(const QString& prompt, int style = vb::OKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
+// A refusal naming the refused box by its caption (see MessageService::MsgBoxCampo).
+int MsgBoxCampo(const QString& prompt, const QString& campo, int style = vb::OKOnly,
+                const QString& title = QString());
+// The line that names the box under a refusal's text.
+QString LineaCampo(const QString& campo);
 // An input box that takes no more than `maxLength` characters.
 QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLength);

@@ -1,5 +1,7 @@
 #include "platform/ui/Progreso.h"
 
+#include "platform/util/EstadoPrograma.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -97,6 +99,8 @@ class VentanaProgreso : public QDialog {
 
 QPointer<VentanaProgreso> g_ventana;
 
+int g_pasos = 0;
+
 void ProcesarEventos() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -110,6 +114,7 @@ void Abrir(const QString& titulo, bool permiteCancelar) {
   // A window of its own: parented to a screen it would go with that screen (a
   // listing closed meanwhile, say) while the operation still runs.
   if (!g_ventana) g_ventana = new VentanaProgreso(nullptr);
+  g_pasos = 0;
   g_ventana->Preparar(titulo, permiteCancelar);
   g_ventana->show();
   g_ventana->raise();
@@ -119,6 +124,7 @@ void Abrir(const QString& titulo, bool permiteCancelar) {
 void Avanzar(bool& cancelado, const QString& linea1, const QString& linea2,
              const QString& cantidad) {
   if (!g_ventana) return;
+  ++g_pasos;
   g_ventana->Mostrar(linea1, linea2, cantidad);
   ProcesarEventos();
   // The window may have gone with its parent while events ran.
@@ -143,4 +149,11 @@ void Terminar() {
 
 QDialog* Ventana() { return g_ventana; }
 
+int PasosMostrados() { return g_pasos; }
+
 }  // namespace Progreso
+
+namespace {
+// A window left open goes with the rest of the program's state.
+const bool gVentanaUnida = EstadoPrograma::Unir([] { Progreso::Terminar(); });
+}  // namespace

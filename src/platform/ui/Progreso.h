@@ -39,4 +39,8 @@ void Terminar();
 // The open window, or nullptr (for tests and for parenting message boxes).
 QDialog* Ventana();
 
+// For tests: how many steps the window last opened has shown (Avanzar calls while
+// it was open), so a long run can be checked to show only some of its steps.
+int PasosMostrados();
+
 }  // namespace Progreso

@@ -3,6 +3,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/EstadoPrograma.h"
 
 namespace {
 // Painting the window costs more than a journal line: an inner loop shows it this
@@ -16,6 +17,8 @@ ProgresoConstructor::~ProgresoConstructor() { Cerrar(); }
 
 std::function<void(const QString&)>& ProgresoConstructor::AntesDeAvanzar() {
   static std::function<void(const QString&)> gancho;
+  static const bool unido = EstadoPrograma::Unir([] { gancho = nullptr; });
+  (void)unido;
   return gancho;
 }
 

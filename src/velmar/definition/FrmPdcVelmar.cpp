@@ -7,8 +7,10 @@
 #include "platform/ado/Connection.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
@@ -32,6 +34,8 @@ constexpr auto Colocar = EnTwips::Ubicar;
 
 QPointer<FrmPdcVelmar>& Instancia() {
   static QPointer<FrmPdcVelmar> instancia;
+  static const bool unido = EstadoPrograma::Unir([] { delete instancia.data(); });
+  (void)unido;
   return instancia;
 }
 
@@ -202,7 +206,11 @@ void FrmPdcVelmar::ActualizarCuenta() {
   // A blank account would match the subgroup rows (their CUENTA is blank once
   // trimmed): it is refused with the other missing data.
   if (codigo.isEmpty() || grupo.isEmpty() || subgrupo.isEmpty() || cuenta.isEmpty()) {
-    MsgBox(QStringLiteral("Faltan completar datos!!!"), vb::Critical + vb::OKOnly, kAvisoFaltan);
+    // The account comes from the calling program: only an empty box can be pointed at.
+    QComboBox* vacia = codigo.isEmpty() ? CmbVelm : grupo.isEmpty() ? CmbGrupo : subgrupo.isEmpty() ? CmbSubgrupo : nullptr;
+    const QString faltan = QStringLiteral("Faltan completar datos!!!");
+    if (vacia) Rechazo::Rechazar(vacia, faltan, vb::Critical + vb::OKOnly, kAvisoFaltan);
+    else MsgBox(faltan, vb::Critical + vb::OKOnly, kAvisoFaltan);
     return;
   }
 
@@ -213,15 +221,21 @@ void FrmPdcVelmar::ActualizarCuenta() {
     // The account comes from another program: one its column cannot hold is refused
     // here, by name, rather than by the database.
     const AlmacenVelmar::Largos largos = AlmacenVelmar::LargosColumnas();
-    const std::pair<const QString*, std::pair<const char*, int>> valores[] = {
-        {&cuenta, {"La cuenta", largos.cuenta}},
-        {&codigo, {"El código", largos.codigo}},
-        {&grupo, {"El grupo", largos.grupo}},
-        {&subgrupo, {"El subgrupo", largos.subgrupo}}};
-    for (const auto& [valor, campo] : valores)
-      if (valor->size() > campo.second) {
-        MsgBox(AlmacenVelmar::TextoExcedido(QString::fromUtf8(campo.first), campo.second), vb::Critical + vb::OKOnly,
-               kAvisoFaltan);
+    struct Valor {
+      const QString* texto;
+      const char* nombre;
+      int largo;
+      QComboBox* caja;  // none for the account, which comes from the calling program
+    };
+    const Valor valores[] = {{&cuenta, "La cuenta", largos.cuenta, nullptr},
+                             {&codigo, "El código", largos.codigo, CmbVelm},
+                             {&grupo, "El grupo", largos.grupo, CmbGrupo},
+                             {&subgrupo, "El subgrupo", largos.subgrupo, CmbSubgrupo}};
+    for (const Valor& v : valores)
+      if (v.texto->size() > v.largo) {
+        const QString texto = AlmacenVelmar::TextoExcedido(QString::fromUtf8(v.nombre), v.largo);
+        if (v.caja) Rechazo::Rechazar(v.caja, texto, vb::Critical + vb::OKOnly, kAvisoFaltan);
+        else MsgBox(texto, vb::Critical + vb::OKOnly, kAvisoFaltan);
         terminar = true;
         return;
       }

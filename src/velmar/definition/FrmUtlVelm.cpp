@@ -9,6 +9,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/Progreso.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Currency.h"
@@ -170,12 +171,13 @@ void FrmUtlVelm::Inicializa() {
 void FrmUtlVelm::Campo_Valida(QLineEdit* caja) {
   HayError = false;
   if (caja == txtfields[0] && caja->text().trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Debe Informar el Nuevo código al que copiará la Estructura de Velmar"), vb::Critical,
-           kAviso);
+    Rechazo::Rechazar(caja, QStringLiteral("Debe Informar el Nuevo código al que copiará la Estructura de Velmar"),
+                      vb::Critical, kAviso);
     HayError = true;
   } else if (caja == txtfields[0] && caja->text().trimmed().size() > largoCodigo_) {
     // A code set from elsewhere than the keyboard, past what the box takes.
-    MsgBox(AlmacenVelmar::TextoExcedido(QStringLiteral("El código"), largoCodigo_), vb::Critical, kAviso);
+    Rechazo::Rechazar(caja, AlmacenVelmar::TextoExcedido(QStringLiteral("El código"), largoCodigo_), vb::Critical,
+                      kAviso);
     HayError = true;
   }
 }
@@ -229,7 +231,8 @@ void FrmUtlVelm::Actualizar_Datos() {
   }
   const QString origen = linea->data(Qt::UserRole).toString().trimmed();
   if (origen.compare(nuevo, Qt::CaseInsensitive) == 0) {
-    MsgBox(QStringLiteral("No puede copiar una estructura sobre sí misma"), vb::Critical, kAviso);
+    Rechazo::Rechazar(txtfields[0], QStringLiteral("No puede copiar una estructura sobre sí misma"), vb::Critical,
+                      kAviso);
     return;
   }
 

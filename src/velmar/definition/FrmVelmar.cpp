@@ -1,5 +1,6 @@
 // The definition editor: life cycle, header boxes and their checks, modes, toolbar.
 #include "velmar/definition/FrmVelmar.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/Twips.h"
 
 #include "accounting/KTDLL.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
@@ -151,6 +153,8 @@ void FrmVelmar::CrearControles() {
     auto* l4 = new QLabel(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')), FrmCabecera);
     l4->setObjectName(QStringLiteral("Label4_%1").arg(n - 1));
     Ubicar(l4, left - 240, top, 240, 285);
+    // The number alone does not say which box it is: the heading of the row goes with it.
+    Rechazo::SetRotulo(txtfields[i], l3->text() + QLatin1Char(' ') + l4->text());
   }
   for (int i = 0; i < txtfields.size(); ++i) txtfields[i]->setProperty("TabIndex", i);
   for (int i = 0; i + 1 < txtfields.size(); ++i) QWidget::setTabOrder(txtfields[i], txtfields[i + 1]);
@@ -286,11 +290,13 @@ void FrmVelmar::Form_Load() {
     LimitarCajas();
   } catch (...) {
     // Without the widths the boxes stay open; the save still refuses what does not fit.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   try {
     KTStuffContable::AplicarSkin(this);
   } catch (...) {
     // A missing skin leaves the plain look; the program goes on.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   CargarCuentasDisponibles(QString());
   Utilidades::CentrarFormulario(this, false);
@@ -401,9 +407,9 @@ QString FrmVelmar::FormatoPeriodo(const QString& Texto) {
   return s.left(2).trimmed() + QLatin1Char('/') + s.mid(2).trimmed();
 }
 
-void FrmVelmar::Rechazar(const QString& mensaje) {
+void FrmVelmar::Rechazar(QLineEdit* caja, const QString& mensaje) {
   HayError = true;
-  MsgBox(mensaje, vb::Exclamation, kAviso);
+  Rechazo::Rechazar(caja, mensaje, vb::Exclamation, kAviso);
 }
 
 void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
@@ -413,7 +419,7 @@ void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
 
   if (f.compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0) {
     if (v.isEmpty()) {
-      Rechazar(QStringLiteral("Debe ingresar un código"));
+      Rechazar(Control, QStringLiteral("Debe ingresar un código"));
       return;
     }
     if (gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR),
@@ -439,7 +445,7 @@ void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
   if (f.compare(QStringLiteral("NOMBRE"), Qt::CaseInsensitive) == 0) {
     NombreDefinicion = v;
     if (v.isEmpty()) {
-      Rechazar(QStringLiteral("Debe ingresar un nombre al Velmar"));
+      Rechazar(Control, QStringLiteral("Debe ingresar un nombre al Velmar"));
       return;
     }
     if (!Grabando && !EsModificacion) ArmarRaiz();
@@ -455,13 +461,13 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
   const int n = f.mid(7).trimmed().toInt();
   if (!v.isEmpty()) {
     if (Utilidades::QuitarCaracteres(v, QStringLiteral("/"), QStringLiteral("-")).size() < 6) {
-      Rechazar(QStringLiteral("Debe informar los periodos en formato MM/AAAA"));
+      Rechazar(Control, QStringLiteral("Debe informar los periodos en formato MM/AAAA"));
       return;
     }
     QDate p;
     const int mes = v.left(2).trimmed().toInt();
     if (!LeerPeriodo(v, p) || mes < 1 || mes > 12) {
-      Rechazar(QStringLiteral("Los datos ingresados no representan un periodo válido"));
+      Rechazar(Control, QStringLiteral("Los datos ingresados no representan un periodo válido"));
       return;
     }
     // Within the fiscal year. A bound missing from the configuration, or holding no
@@ -470,13 +476,13 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
     if (n == 1) {
       const QDate s = FechaConfiguracion(QStringLiteral("[FECHA DESDE]"));
       if (s.isValid() && Meses(p) < Meses(s)) {
-        Rechazar(fueraDeRango);
+        Rechazar(Control, fueraDeRango);
         return;
       }
     }
     const QDate e = FechaConfiguracion(QStringLiteral("[FECHA HASTA]"));
     if (e.isValid() && Meses(p) > Meses(e)) {
-      Rechazar(fueraDeRango);
+      Rechazar(Control, fueraDeRango);
       return;
     }
     // Each period is the month right after the one before it. A period typed after
@@ -486,7 +492,7 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
       if (!LeerPeriodo(txtfields[Index - 1]->text().trimmed(), anterior) ||
           txtfields[Index - 1]->text().trimmed().isEmpty() || Meses(p) - Meses(anterior) != 1) {
         Control->clear();
-        Rechazar(QStringLiteral("El Periodo debe ser Correlativo"));
+        Rechazar(Control, QStringLiteral("El Periodo debe ser Correlativo"));
         return;
       }
     }
@@ -500,7 +506,7 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
       if (i == Index) continue;
       if (txtfields[i]->text().trimmed().compare(v, Qt::CaseInsensitive) == 0) {
         Control->clear();
-        Rechazar(QStringLiteral("El Periodo ya fue informado anteriormente"));
+        Rechazar(Control, QStringLiteral("El Periodo ya fue informado anteriormente"));
         return;
       }
     }
@@ -510,12 +516,7 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
 bool FrmVelmar::Datos_Validos() {
   for (int i = 0; i < txtfields.size(); ++i) {
     Campo_Valida(i, txtfields[i]);
-    if (HayError) {
-      // The user is taken to the refused box.
-      txtfields[i]->setFocus();
-      txtfields[i]->selectAll();
-      return false;
-    }
+    if (HayError) return false;
   }
   return true;
 }

@@ -139,7 +139,7 @@ class FrmVelmar : public QWidget {
  private:
   void CrearControles();
   void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
-  void Rechazar(const QString& mensaje);
+  void Rechazar(QLineEdit* caja, const QString& mensaje);
   // Each header box takes no more than its column holds; the tree's names likewise.
   void LimitarCajas();
   // How long a group's or subgroup's whole text may be (number and sign included).

@@ -102,12 +102,15 @@ class Reconstruccion {
 
     // The whole run is one transaction, so any answer but a Retry that succeeds ends
     // it. Everything is read and worked out first, on the transaction's snapshot of
-    // the journal; the write lock is taken only for the writes at the end.
+    // the journal; the write lock is taken only for the writes at the end. Until then
+    // the control rows wait in a file and only their sums stay in memory.
     proc_.SetIgnorarTermina(true);
     std::optional<Transaccion> transaccion;
     proc_.Paso([&] { transaccion.emplace(cn); });
     proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
+    proc_.Paso([&] { pendientes_.emplace(); });
     cuentas_.emplace(definicion_.Filas);
+    sumas_.resize(definicion_.Filas.size());
     for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
 
     Progreso::Abrir(kTitulo, true);
@@ -123,7 +126,7 @@ class Reconstruccion {
 
     if (!proc_.Abandonado() && !cancelado_) {
       proc_.Paso([&] { EscribirControl(cn); });
-      proc_.Paso([&] { RecalcularSaldos(definicion_.Filas, *cuentas_, periodos_, controles_); });
+      proc_.Paso([&] { RecalcularSaldos(definicion_.Filas, periodos_, sumas_); });
     }
 
     bool hecho = false;
@@ -162,8 +165,9 @@ class Reconstruccion {
         cancelado_ = true;
       }
     });
-    if (!leido || cancelado_) return;
-    controles_.insert(controles_.end(), delMes.begin(), delMes.end());
+    if (!leido || cancelado_ || !proc_.Paso([&] { pendientes_->Agregar(delMes); })) return;
+    for (const FilaControl& c : delMes)
+      sumas_[cuentas_->Destino(c.Fila)][c.Periodo] += c.Debe ? c.Importe : -c.Importe;
     mesesHechos_.insert(MesDe(desde));
   }
 
@@ -250,21 +254,19 @@ class Reconstruccion {
     const QString sql = TextoSentencia(kInsertarControl);
     std::vector<QList<Variant>> lote;
     lote.reserve(kLote);
-    const auto enviar = [&] {
-      if (!lote.empty()) cn.ExecuteBatch(sql, lote);
+    pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
       lote.clear();
-    };
-    for (const FilaControl& c : controles_) {
-      const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-      lote.push_back({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo),
-                      Variant(periodos_.at(c.Periodo)), Variant(textos_.Texto(c.Cuenta)),
-                      Variant(static_cast<int>(c.Mes)), Variant(static_cast<int>(c.Numero)),
-                      c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(), Variant(textos_.Texto(c.TipoReg)),
-                      Variant(c.Importe), c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
-                      Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
-      if (lote.size() >= kLote) enviar();
-    }
-    enviar();
+      for (const FilaControl& c : filas) {
+        const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
+        lote.push_back({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo),
+                        Variant(periodos_.at(c.Periodo)), Variant(textos_.Texto(c.Cuenta)),
+                        Variant(static_cast<int>(c.Mes)), Variant(static_cast<int>(c.Numero)),
+                        c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(), Variant(textos_.Texto(c.TipoReg)),
+                        Variant(c.Importe), c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
+                        Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
+      }
+      cn.ExecuteBatch(sql, lote);
+    });
   }
 
   Procedimiento proc_;
@@ -274,7 +276,8 @@ class Reconstruccion {
   std::optional<CuentasDefinicion> cuentas_;
   QSet<QString> principales_;
   QSet<int> mesesHechos_;
-  std::vector<FilaControl> controles_;
+  std::optional<ControlesPendientes> pendientes_;
+  QList<SaldosVelmar> sumas_;  // by row the control rows land on, then by period in course
   Textos textos_;
   // The entry being read.
   int periodoEnCurso_ = 0;

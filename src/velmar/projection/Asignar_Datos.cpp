@@ -153,35 +153,32 @@ Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const Q
 }
 
 Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
-  ado::Recordset lineas;
+  ado::Recordset sumas;
   Procedimiento p(QStringLiteral("ObtieneSaldoInicial"));
   Currency total;
   int ejercicio = 0;
-  QStringList cuentas;
   p.Paso([&] { ejercicio = static_cast<int>(vbrt::Val(Periodo_Fecha(periodo))); });
-  p.Paso([&] { cuentas = AlmacenVelmar::CuentasPrincipales(codigo); });
-  for (const QString& cuenta : cuentas) {
-    if (p.Abandonado()) break;
-    Currency debe, haber;
-    for (const QString& dh : {QStringLiteral("D"), QStringLiteral("H")}) {
-      p.Paso([&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = %1 AND "
-                                            "ES_SALDO_APERTURA = 1 AND [DEBE-HABER] = '%2' AND "
-                                            "CAST(PERIODO AS INT) = %3")
-                                 .arg(Lit(cuenta), dh)
-                                 .arg(ejercicio),
-                             lineas, &gDB().gCnn, 0, 1, -1, true);
-        Currency s;
-        while (!lineas.Eof()) {
-          s += Utilidades::NoNuloImporte(lineas.Value(QStringLiteral("IMPORTE")));
-          lineas.MoveNext();
-        }
-        (dh == QLatin1String("D") ? debe : haber) = s;
-      });
+  // One pass over the journal's account index for all the principal accounts: the
+  // trimming is done on the definition's side and the fiscal year is matched as the
+  // journal stores it, so the journal's columns are compared bare. An account listed
+  // twice joins twice and counts twice, as each listed row adds its own balance.
+  p.Paso([&] {
+    total = Currency();
+    gDB().AbrirRecordset(QStringLiteral("SELECT A.[DEBE-HABER] AS DH, SUM(A.IMPORTE) AS TOTAL "
+                                        "FROM MA_VELM_CTAS_PRINCIPALES P INNER JOIN MV_ASIENTOS A "
+                                        "ON A.CUENTA = LTRIM(RTRIM(P.CUENTA)) "
+                                        "WHERE LTRIM(RTRIM(P.CODIGO_VELM)) = %1 AND A.PERIODO = %2 AND "
+                                        "A.ES_SALDO_APERTURA = 1 AND A.[DEBE-HABER] IN ('D', 'H') "
+                                        "GROUP BY A.[DEBE-HABER]")
+                             .arg(Lit(codigo), Lit(QString::number(ejercicio))),
+                         sumas, &gDB().gCnn, 0, 1, -1, true);
+    for (; !sumas.Eof(); sumas.MoveNext()) {
+      const Currency s = Utilidades::NoNuloImporte(sumas.Value(QStringLiteral("TOTAL")));
+      const bool debe = Utilidades::NoNuloTexto(sumas.Value(QStringLiteral("DH"))).trimmed().toUpper() == QLatin1String("D");
+      total += debe ? s : -s;
     }
-    p.Paso([&] { total += debe - haber; });
-  }
-  gDB().CierraRecordset(lineas);
+  });
+  gDB().CierraRecordset(sumas);
   if (p.Abandonado()) return Variant();
   return Variant(total);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/EntornoUi.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
@@ -161,5 +162,6 @@ void Toolbar2_ButtonClick(frm_VelmarP& pantalla, int indice) {
     NombreDialogo().clear();
   } catch (...) {
     // Any failure of the export's own steps ends it silently, the file as written.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
 }

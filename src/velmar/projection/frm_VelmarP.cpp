@@ -14,7 +14,9 @@
 #include "platform/ui/Listados.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
@@ -75,8 +77,6 @@ int CodigoTecla(int qtKey) {
     default: return qtKey;
   }
 }
-
-void Avisar(const QString& texto) { MsgBox(texto, vb::OKOnly + vb::Exclamation, kTituloAviso); }
 
 }  // namespace
 
@@ -239,6 +239,7 @@ void frm_VelmarP::Form_Load() {
     CajaCodigo()->setMaxLength(AlmacenVelmar::LargosColumnas().codigo);
   } catch (...) {
     // Without the width the box keeps its own.
+    ErrorIgnorado(Q_FUNC_INFO);
   }
   Utilidades::CentrarFormulario(this);
   KTStuffContable::PrepararFormulario(this);
@@ -467,9 +468,9 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
   if (!caja) return;
   const QString v = vbrt::Trim(caja->text());
   const QString campo = vbrt::Trim(Controles::DataField(caja));
-  auto rechazar = [this](const QString& texto) {
+  auto rechazar = [this, caja](const QString& texto) {
     HayError = true;
-    Avisar(texto);
+    Rechazo::Rechazar(caja, texto, vb::OKOnly + vb::Exclamation, kTituloAviso);
   };
   Procedimiento p(QStringLiteral("Campo_Valida"));
 

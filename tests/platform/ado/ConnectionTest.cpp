@@ -142,6 +142,28 @@ TEST_P(ConnectionTest, ParametersAreBoundNotSpliced) {
   EXPECT_EQ(rs.Value("DESCRIPCION").ToString(), nasty.left(20));
 }
 
+// Rows reach the caller one by one, nulls as nulls; a caller that stops the read by
+// raising (a cancel) gets its own exception back and a connection that still works.
+TEST_P(ConnectionTest, ForEachRowHandsRowsInOrderAndStopsWhenTheCallerRaises) {
+  cn_.ExecuteBatch(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES (?, ?)"),
+                   {{Variant("1"), Variant("Caja")}, {Variant("2"), Variant::Null()}, {Variant("3"), Variant("Banco")}});
+  QStringList vistas;
+  cn_.ForEachRow(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM CUENTAS WHERE CODIGO > ? ORDER BY CODIGO"), {Variant("0")},
+                 [&](const QList<Variant>& f) { vistas << f[0].ToString() + (f[1].IsNull() ? "-" : f[1].ToString()); });
+  EXPECT_EQ(vistas, (QStringList{"1Caja", "2-", "3Banco"}));
+
+  struct Basta {};
+  int leidas = 0;
+  EXPECT_THROW(cn_.ForEachRow(QStringLiteral("SELECT CODIGO FROM CUENTAS ORDER BY CODIGO"), {},
+                              [&](const QList<Variant>&) {
+                                if (++leidas == 2) throw Basta{};
+                              }),
+               Basta);
+  EXPECT_EQ(leidas, 2);
+  cn_.Execute(QStringLiteral("DELETE FROM CUENTAS WHERE CODIGO = '1'"));
+  EXPECT_EQ(Count(), 2);
+}
+
 TEST_P(ConnectionTest, OpenSchemaListsTablesAndColumns) {
   cn_.Execute(QStringLiteral("CREATE VIEW V_CUENTAS AS SELECT CODIGO FROM CUENTAS"));
   Recordset t = cn_.OpenSchema(adSchemaTables);

@@ -20,15 +20,12 @@ class Motor : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    MotorReportes::Reiniciar();
     previo = qgetenv("VELMAR_REPORT_RUNNER");
     qunsetenv("VELMAR_REPORT_RUNNER");
     qunsetenv("VELMAR_REPORT_PWD_ON_COMMAND_LINE");
     SetMessageService(&mensajes);
   }
   void TearDown() override {
-    SetMessageService(nullptr);
-    MotorReportes::Reiniciar();
     if (!previo.isEmpty()) qputenv("VELMAR_REPORT_RUNNER", previo);
   }
 

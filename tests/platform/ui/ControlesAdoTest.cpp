@@ -34,8 +34,6 @@ struct ConBase : ::testing::Test {
     const char* campos[] = {"DESCRIPCION", "cuenta-desde", "CUENTA-HASTA", ""};
     for (int i = 0; i < 4; ++i) Controles::SetDataField(cajas[i], QLatin1String(campos[i]));
   }
-  void TearDown() override { Listados::SetConexionActiva(nullptr); }
-
   QTemporaryDir dir;
   QString texto;
   ado::Connection cnn;

@@ -195,7 +195,6 @@ TEST(Controles, FiltrarTeclaAplicaElFormatoDeLaCaja) {
   EXPECT_EQ(Controles::SeparadorDecimal(), QStringLiteral(","));
   vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
   EXPECT_EQ(Controles::SeparadorDecimal(), QStringLiteral("."));
-  vbrt::ResetRegionalSeparators();
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ TEST(DialogoArchivo, FiltroDelRuntimeAFiltroDeQt) {
 }
 
 TEST(DialogoArchivo, RespuestasDePruebaSinDialogo) {
-  DialogoArchivo::ReiniciarPrueba();
   DialogoArchivo::SetTitulo(QStringLiteral("Abrir archivo de interfase"));
   DialogoArchivo::SetFiltro(QStringLiteral("Texto (*.txt)|*.txt"));
   DialogoArchivo::ResponderPrueba(QStringLiteral("/tmp/datos.txt"));
@@ -36,7 +35,6 @@ TEST(DialogoArchivo, RespuestasDePruebaSinDialogo) {
   EXPECT_TRUE(DialogoArchivo::Cancelado());
   EXPECT_EQ(DialogoArchivo::NombreArchivo(), QString());
   EXPECT_EQ(DialogoArchivo::Titulo(), QStringLiteral("Abrir archivo de interfase"));
-  DialogoArchivo::ReiniciarPrueba();
 }
 
 }  // namespace

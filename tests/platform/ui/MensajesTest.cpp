@@ -12,7 +12,6 @@ namespace {
 class ConServicio : public ::testing::Test {
  protected:
   void SetUp() override { SetMessageService(&s); }
-  void TearDown() override { SetMessageService(nullptr); }
   ScriptedMessageService s;
 };
 

@@ -56,7 +56,6 @@ TEST(Entorno, AbrirConProgramaAnswersAsTheShell) {
   answer = false;
   EXPECT_EQ(Entorno::AbrirConPrograma(nullptr, U("open"), file), 31);
   EXPECT_EQ(Entorno::AbrirConPrograma(nullptr, U("open"), file + U(".no")), 2);
-  Entorno::SetAbridor(nullptr);
 }
 
 TEST(Entorno, AjustarFormularioFitsTheWindowOnItsScreen) {

@@ -28,9 +28,7 @@ class UbicarCuentaTest : public AppFixture {
     FrmPdcVelmar::Instalar();
   }
   void TearDown() override {
-    if (FrmPdcVelmar* d = FrmPdcVelmar::Actual()) delete d;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    AppFixture::TearDown();
   }
 
   FrmPdcVelmar* Abrir(const QString& cuenta) {
@@ -81,6 +79,8 @@ TEST_F(UbicarCuentaTest, AlAbrirMuestraLaPrimeraDefinicionYGrupoSinSubgrupo) {
   EXPECT_EQ(mensajes_.shown[0].text, kFaltan);
   EXPECT_EQ(mensajes_.shown[0].title, kAvisoFaltan);
   EXPECT_EQ(mensajes_.shown[0].style, vb::Critical);
+  EXPECT_EQ(mensajes_.shown[0].campo, QStringLiteral("Sub-Grupo"));  // the empty box, named and focused
+  EXPECT_EQ(dialogo->focusWidget(), dialogo->CmbSubgrupo);
   EXPECT_FALSE(Cerrado());
   EXPECT_EQ(Detalle(), antes);
 

@@ -41,8 +41,6 @@ class CopiaVelmarTest : public AppFixture {
   }
   void TearDown() override {
     pantalla.reset();
-    Progreso::Terminar();
-    AppFixture::TearDown();
   }
 
   void Elegir(const QString& codigo) {

@@ -194,7 +194,7 @@ TEST_F(EditorPantalla, SinCuentasPrincipalesElArbolNoSeEdita) {
   EXPECT_EQ(mensajes_.shown[0].text,
             QStringLiteral("Aún no ha definido Cuentas Principales,Defínalas y Vuelva a Intentarlo"));
   EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Aviso al operador"));
-  EXPECT_EQ(mensajes_.shown[0].style, 16);
+  EXPECT_EQ(mensajes_.shown[0].style, vb::Critical);
   frm_->lstCuentas_DblClick();
   EXPECT_EQ(mensajes_.shown.last().title, QStringLiteral("Aviso al Operador"));
   EXPECT_EQ(Arbol().size(), 1);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 
@@ -300,6 +301,21 @@ TEST_F(Rebuild, CancelLeavesThePreviousBalances) {
   KtVelmRp::ArmarSaldosVelm(kCod);
   EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), Currency::FromInt(150));
   EXPECT_EQ(Saldo(kCod, "4101", 4, "01 - Ventas"), Currency::FromInt(70));
+}
+
+// Showing a step costs more than allocating an entry: a long run shows the window
+// at its first entry and then ten times a second at most.
+TEST_F(Rebuild, TheProgressWindowShowsTenStepsASecondAtMost) {
+  for (int n = 0; n < 150; ++n)
+    AgregarAsiento(Cn(), QDate(2025, 3, 1 + n % 28), {{"1101", 10, 'D'}, {"4101", 10, 'H'}});
+  QElapsedTimer reloj;
+  reloj.start();
+  ASSERT_TRUE(KtVelmRp::ArmarSaldosVelm(kCod));
+  const qint64 ms = reloj.elapsed();
+
+  EXPECT_GE(Progreso::PasosMostrados(), 1);
+  EXPECT_LE(Progreso::PasosMostrados(), ms / 100 + 1);
+  EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), Currency::FromInt(1500));
 }
 
 // While another workstation's rebuild holds the control table, this one cannot

@@ -118,3 +118,56 @@ TEST_F(ModulosProyeccionFixture, OpeningBalanceOfAMonthInNoFiscalYearIsZero) {
   EXPECT_EQ(ObtieneSaldoInicial(QStringLiteral("FF2025"), QStringLiteral("01/2025")).ToCurrency(),
             Currency::FromInt(3455000));
 }
+
+// The opening balance over a table of journals: each case changes the demo inside a
+// transaction of the program's connection, asks for one month's fiscal year, and is
+// rolled back.
+TEST_F(ModulosProyeccionFixture, OpeningBalanceOfThePrincipalAccountsInTheMonthsFiscalYear) {
+  namespace c = DemoEmpresa::cuentas;
+  // One journal line, opening or not, of a fiscal year.
+  auto linea = [](const char* periodo, const char* cuenta, const char* dh, int importe, bool apertura = true) {
+    return QStringLiteral("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, FECHA, "
+                          "[DEBE-HABER], IMPORTE, ES_SALDO_APERTURA) VALUES ('%1', 1, 900, '%2', '%1-01-01', '%3', %4, %5)")
+        .arg(QLatin1String(periodo), QLatin1String(cuenta), QLatin1String(dh))
+        .arg(importe)
+        .arg(apertura ? 1 : 0);
+  };
+  const struct Caso {
+    const char* nombre;
+    QStringList sentencias;
+    const char* periodo;
+    qint64 esperado;
+  } casos[] = {
+      {"the demo", {}, "01/2025", 3455000},
+      {"blanks around the listed account and the definition code",
+       {"UPDATE MA_VELM_CTAS_PRINCIPALES SET CUENTA = '  ' || CUENTA || ' ', CODIGO_VELM = ' ' || CODIGO_VELM"},
+       "01/2025", 3455000},
+      {"journal accounts with trailing blanks, a lower-case debit mark",
+       {"UPDATE MV_ASIENTOS SET CUENTA = CUENTA || '   ' WHERE ES_SALDO_APERTURA = 1",
+        QStringLiteral("UPDATE MV_ASIENTOS SET [DEBE-HABER] = 'd' WHERE CUENTA = '%1'").arg(c::BancoNacion)},
+       "01/2025", 3455000},
+      {"another fiscal year's opening counts in that year only",
+       {linea("2024", c::BancoNacion, "D", 1000), linea("2024", c::CajaChica, "H", 250)}, "01/2025", 3455000},
+      {"an earlier fiscal year", {linea("2024", c::BancoNacion, "D", 1000), linea("2024", c::CajaChica, "H", 250)},
+       "06/2024", 750},
+      {"credits subtract; other lines and other accounts do not count",
+       {linea("2025", c::CajaCentral, "H", 500), linea("2025", c::BancoNacion, "D", 999, false),
+        linea("2025", c::Deudores, "D", 777)},
+       "01/2025", 3454500},
+      {"an account listed twice counts twice",
+       {QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES ('FF2025', '%1')")
+            .arg(c::BancoNacion)},
+       "01/2025", 5955000},
+      {"a definition without principal accounts", {"DELETE FROM MA_VELM_CTAS_PRINCIPALES"}, "01/2025", 0},
+  };
+  ado::Connection& cn = gDB().gCnn;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    cn.BeginTrans();
+    for (const QString& s : caso.sentencias) cn.Execute(s);
+    const Variant saldo = ObtieneSaldoInicial(QStringLiteral("FF2025"), QLatin1String(caso.periodo));
+    cn.RollbackTrans();
+    EXPECT_EQ(saldo.ToCurrency(), Currency::FromInt(caso.esperado));
+  }
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}

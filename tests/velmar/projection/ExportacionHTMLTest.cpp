@@ -21,11 +21,6 @@ class ModulosProyeccionExportacion : public ModulosProyeccionFixture {
       return true;
     });
   }
-  void TearDown() override {
-    Entorno::SetAbridor(nullptr);
-    SetDialogoGuardar(nullptr);
-    ModulosProyeccionFixture::TearDown();
-  }
   QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();

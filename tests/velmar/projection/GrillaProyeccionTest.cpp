@@ -303,7 +303,6 @@ TEST(PantallaProyeccionLayout, AmountFormat) {
   EXPECT_EQ(LeerImporte("1.235"), Currency::FromInt(1235));
   EXPECT_EQ(LeerImporte(""), Currency());
   EXPECT_EQ(LeerImporte("-1.234.567"), Currency::FromInt(-1234567));
-  vbrt::ResetRegionalSeparators();
 }
 
 TEST(PantallaProyeccionLayout, MarkingPaintsTheRowOrTheColumnBelowTheHeader) {

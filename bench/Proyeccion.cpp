@@ -1,0 +1,245 @@
+// velmar_bench_proyeccion [lineas...] [--cuentas n...]
+//
+// Two screens whose load must not grow with the company, measured in one run on the
+// demo company (offscreen, as the administrator):
+//  - the projection build of the demo definition (its grid from the definition and the
+//    opening balance of its principal accounts) over a journal grown to each number
+//    of lines (100 000 and 1 000 000 unless told);
+//  - the tree lookup dialog (its load, first showing and closing) over a chart grown
+//    to each number of accounts (10 000 and 20 000 unless told), beside the plain
+//    SELECT it shows, and last how its processor time per account grows.
+// Each figure is the median of five runs, printed beside its limit; "FUERA DE LIMITE"
+// marks one over it.
+#include "Medicion.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/util/ArchivosIni.h"
+#include "schema/DemoEmpresa.h"
+#include "schema/EsquemaEmbebido.h"
+#include "schema/GeneradorDiario.h"
+#include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/GrillaProyeccion.h"
+#include "velmar/projection/frm_VelmarP.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+using medicion::Salida;
+
+namespace {
+
+constexpr double kLimiteProyeccionMs = 200.0;
+constexpr double kLimiteArbolMs = 500.0;
+constexpr int kRepeticiones = 5;
+
+long Contar(const QString& sql) {
+  ado::Recordset rs;
+  rs.Open(sql, &gDB().gCnn);
+  return static_cast<long>(rs.Fields()[0].Value().ToLong());
+}
+
+double Ms(const QElapsedTimer& reloj) { return static_cast<double>(reloj.nsecsElapsed()) / 1e6; }
+
+// The processor time of this thread, in milliseconds: on a busy machine it shows
+// how a step grows better than the wall clock does.
+double MsProcesador() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double MedianaDe(QList<double> tiempos) {
+  std::sort(tiempos.begin(), tiempos.end());
+  return tiempos[tiempos.size() / 2];
+}
+
+// The median wall time of a few runs of the step, in milliseconds; apart, the first
+// run and the least processor time of a run (the run other work disturbed least).
+double Mediana(const std::function<void()>& paso, double* primera = nullptr, double* procesador = nullptr) {
+  QList<double> tiempos, cpu;
+  for (int i = 0; i < kRepeticiones; ++i) {
+    QElapsedTimer reloj;
+    const double antes = MsProcesador();
+    reloj.start();
+    paso();
+    tiempos << Ms(reloj);
+    cpu << MsProcesador() - antes;
+  }
+  if (primera) *primera = tiempos.first();
+  if (procesador) *procesador = *std::min_element(cpu.cbegin(), cpu.cend());
+  return MedianaDe(tiempos);
+}
+
+void Figura(const QString& paso, double ms, double limite, const QString& nota = QString()) {
+  Salida() << paso.leftJustified(52, QLatin1Char('.')) << QString::number(ms, 'f', 1).rightJustified(9) << " ms"
+           << "  (límite " << QString::number(limite, 'f', 0) << " ms)";
+  if (!nota.isEmpty()) Salida() << "  " << nota;
+  if (ms > limite) Salida() << "  FUERA DE LIMITE";
+  Salida() << Qt::endl;
+}
+
+void Dato(const QString& paso, double ms, const QString& nota = QString()) {
+  Salida() << paso.leftJustified(52, QLatin1Char('.')) << QString::number(ms, 'f', 1).rightJustified(9) << " ms";
+  if (!nota.isEmpty()) Salida() << "  " << nota;
+  Salida() << Qt::endl;
+}
+
+// Codes of a four-level chart under a first digit of their own ("8"), so the demo's
+// accounts keep their place: 8, then 8ss, 8sscc and 8ssccnnn, in that order.
+QStringList CodigosDePrueba(int cantidad) {
+  QStringList codigos{QStringLiteral("8")};
+  for (int s = 0; s < 100 && codigos.size() < cantidad; ++s) {
+    const QString sub = QStringLiteral("8%1").arg(s, 2, 10, QLatin1Char('0'));
+    codigos << sub;
+    for (int c = 0; c < 100 && codigos.size() < cantidad; ++c) {
+      const QString cuenta = sub + QStringLiteral("%1").arg(c, 2, 10, QLatin1Char('0'));
+      codigos << cuenta;
+      for (int n = 0; n < 20 && codigos.size() < cantidad; ++n) codigos << cuenta + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    }
+  }
+  return codigos.mid(0, cantidad);
+}
+
+void AgregarCuentas(int desde, int hasta) {
+  const QStringList codigos = CodigosDePrueba(hasta);
+  std::vector<QList<Variant>> filas;
+  for (int i = desde; i < hasta; ++i) filas.push_back({Variant(codigos[i]), Variant(QStringLiteral("Cuenta de prueba %1").arg(i))});
+  ado::Connection& cn = gDB().gCnn;
+  cn.BeginTrans();
+  cn.ExecuteBatch(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, DADA_DE_BAJA) VALUES (?, ?, 0, 0)"),
+                  filas);
+  cn.CommitTrans();
+}
+
+void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
+  const long actuales = Contar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+  if (lineas > actuales) {
+    QElapsedTimer reloj;
+    reloj.start();
+    GeneradorDiario::Generar(gDB().gCnn, static_cast<int>(lineas - actuales), DemoEmpresa::kAnio, 777u + lineas);
+    Dato(QStringLiteral("Diario llevado a %1 líneas").arg(lineas), Ms(reloj));
+  }
+  const long total = Contar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+  QTableWidget* grilla = pantalla.MSFlexGrid1;
+  auto construir = [&] {
+    GrillaProyeccion::MsFlex_Inicializa(grilla);
+    pantalla.CajaPeriodoFin()->setText(QStringLiteral("12/2027"));
+    Asignar_Datos(pantalla, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+  };
+  double primera = 0;
+  const double mediana = Mediana(construir, &primera);
+  const QString apertura = GrillaProyeccion::TextMatrix(grilla, GrillaProyeccion::kFilaSaldoInicial, 1);
+  Figura(QStringLiteral("Proyección armada, %1 líneas").arg(total), mediana, kLimiteProyeccionMs,
+         QStringLiteral("(primera %1 ms; %2 filas, saldo inicial %3)")
+             .arg(QString::number(primera, 'f', 1))
+             .arg(grilla->rowCount())
+             .arg(apertura));
+  if (primera > kLimiteProyeccionMs) Salida() << "  la primera, FUERA DE LIMITE" << Qt::endl;
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  const double inicial = Mediana([&] { ObtieneSaldoInicial(codigo, QStringLiteral("01/%1").arg(DemoEmpresa::kAnio)); });
+  Dato(QStringLiteral("  de ella, el saldo inicial"), inicial);
+}
+
+void MedirArbol(int cuentas, int* agregadas, QList<double>* porCuenta) {
+  if (cuentas > *agregadas) {
+    AgregarCuentas(*agregadas, cuentas);
+    *agregadas = cuentas;
+  }
+  const QString sql = QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO");
+  const long filas = Contar(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS"));
+  const double select = Mediana([&] {
+    ado::Recordset rs;
+    rs.Open(sql, &gDB().gCnn);
+    long n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) ++n;
+  });
+  long nodos = 0;
+  double cpu = 0;
+  const double carga = Mediana([&] {
+    Lib_FrmCons3Tree arbol;
+    arbol.SQL = sql;
+    arbol.CampoDevuelto = QStringLiteral("CODIGO");
+    arbol.Cargar();
+    arbol.show();
+    QCoreApplication::processEvents();
+    nodos = static_cast<long>(arbol.Nodos().size());
+  }, nullptr, &cpu);
+  Figura(QStringLiteral("Árbol de consulta, %1 cuentas").arg(filas), carga, kLimiteArbolMs,
+         QStringLiteral("(%1 nodos; procesador, mínimo %2 ms; el SELECT solo %3 ms)")
+             .arg(nodos)
+             .arg(QString::number(cpu, 'f', 1), QString::number(select, 'f', 1)));
+  *porCuenta << cpu / static_cast<double>(filas);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QList<int> lineas, cuentas;
+  bool enCuentas = false;
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromLatin1(argv[i]);
+    if (a == QLatin1String("--cuentas"))
+      enCuentas = true;
+    else
+      (enCuentas ? cuentas : lineas) << a.toInt();
+  }
+  if (lineas.isEmpty()) lineas = {100000, 1000000};
+  if (cuentas.isEmpty()) cuentas = {10000, 20000};
+  std::sort(lineas.begin(), lineas.end());
+  std::sort(cuentas.begin(), cuentas.end());
+
+  ScriptedMessageService mensajes;  // a run never waits on a box
+  SetMessageService(&mensajes);
+  int resultado = 0;
+  try {
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
+    qputenv("TEMP", carpeta.path().toUtf8());
+    ado::SetEmbeddedFolder(carpeta.path());
+    EsquemaEmbebido::Registrar();
+    KTStuffContable::SetCarpetaPrograma(carpeta.path() + QLatin1Char('/'));
+    KTStuffContable::SetNombrePrograma(QStringLiteral("velmar"));
+    KTStuffContable::SetManejadorFin([](int) {});
+    ArchivosIni::SetCarpetas({carpeta.path() + QLatin1Char('/')});
+    EsquemaEmbebido::CrearArchivo(carpeta.filePath(QStringLiteral("VELMAR.db")), true);
+    KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=") +
+                                        QString::fromLatin1(DemoEmpresa::kUsuario) + QLatin1Char(';'));
+    {
+      auto pantalla = std::make_unique<frm_VelmarP>();  // its load opens the session
+      if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
+      pantalla->show();
+      QCoreApplication::processEvents();
+      for (int n : lineas) MedirProyeccion(*pantalla, n);
+      if (!mensajes.shown.isEmpty()) throw std::runtime_error(("message: " + mensajes.LastText()).toStdString());
+
+      int agregadas = 0;
+      QList<double> porCuenta;
+      for (int n : cuentas) MedirArbol(n, &agregadas, &porCuenta);
+      if (porCuenta.size() > 1)
+        Salida() << "Árbol, tiempo de procesador por cuenta de " << cuentas.first() << " a " << cuentas.last() << ": x"
+                 << QString::number(porCuenta.last() / porCuenta.first(), 'f', 2) << " (lineal: x1.00)" << Qt::endl;
+      if (!mensajes.shown.isEmpty()) throw std::runtime_error(("message: " + mensajes.LastText()).toStdString());
+    }
+    ResetGlobalDB();
+  } catch (const std::exception& e) {
+    Salida() << "error: " << e.what() << Qt::endl;
+    resultado = 1;
+  }
+  SetMessageService(nullptr);
+  return resultado;
+}

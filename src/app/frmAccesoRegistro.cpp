@@ -1,0 +1,260 @@
+// "Registrar": the typed connection is tried and, when it opens, appended to
+// BASES.TXT; the registration tool of the program's folder is told about it.
+#include "app/frmAcceso.h"
+#include "app/frmAccesoInterno.h"
+
+#include "app/KTStuffContable.h"
+#include "app/LBM_Common.h"
+#include "data/DB_Dll.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
+#include "platform/util/ArchivosIni.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+
+using frmAccesoInterno::ClaveServidor;
+using frmAccesoInterno::kPuertoPorDefecto;
+
+namespace {
+
+const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
+
+// A connection-string value that holds ";" or braces goes between braces, so it
+// cannot add attributes of its own (the data-access object writes them the same way).
+QString ValorCadena(const QString& valor) {
+  if (!valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('{')) && !valor.contains(QLatin1Char('}')))
+    return valor;
+  QString v = valor;
+  v.replace(QStringLiteral("}"), QStringLiteral("}}"));
+  return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+}  // namespace
+
+bool frmAcceso::ServidorAceptable(const QString& servidor) {
+  static const QString prohibidos = QStringLiteral(";,\"'`$&|<>()*?!{}[]~^%=");
+  for (const QChar c : servidor.trimmed()) {
+    if (prohibidos.contains(c) || c.isSpace() || c.category() == QChar::Other_Control) return false;
+    if (c == QChar(0x2018) || c == QChar(0x2019) || c == QChar(0x201C) || c == QChar(0x201D)) return false;
+  }
+  return true;
+}
+
+bool frmAcceso::BaseAceptable(const QString& base) {
+  static const QString prohibidos = QStringLiteral(";,\"'`");
+  for (const QChar c : base) {
+    if (prohibidos.contains(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+        c.category() == QChar::Other_Control)
+      return false;
+  }
+  return true;
+}
+
+void frmAcceso::CuentaSondeo(QString& usuario, QString& clave) {
+  usuario = qEnvironmentVariable("VELMAR_REGISTRO_USUARIO").trimmed();
+  clave = qEnvironmentVariable("VELMAR_REGISTRO_CLAVE");
+  if (!usuario.isEmpty()) return;
+  usuario = ArchivosIni::LeerValor(QStringLiteral("KT000p.INI"), QStringLiteral("RegistroConexiones"),
+                                   QStringLiteral("Usuario"))
+                .trimmed();
+  clave = usuario.isEmpty() ? QString()
+                            : ArchivosIni::LeerValor(QStringLiteral("KT000p.INI"),
+                                                     QStringLiteral("RegistroConexiones"), QStringLiteral("Clave"));
+}
+
+QString frmAcceso::HerramientaRegistro() {
+  const QDir carpeta(KTStuffContable::CarpetaPrograma());
+  for (const QFileInfo& f : carpeta.entryInfoList(QDir::Files)) {
+    const QString nombre = f.fileName();
+    if (nombre.compare(QLatin1String("ODBC.exe"), Qt::CaseInsensitive) == 0 ||
+        nombre.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0)
+      return f.absoluteFilePath();
+  }
+  return QString();
+}
+
+bool frmAcceso::ExisteBaseDeDatos(const QString& servidor, const QString& base, const QString& usuario,
+                                  const QString& clave, const QString& proveedor) {
+  DB_Dll& db = gDB();
+  bool resultado = true;
+  try {
+    if (db.gOpenFlag && db.gCnn.State() == ado::adStateOpen) db.gCnn.Close();
+  } catch (...) {
+    resultado = false;
+  }
+  try {
+    // Oracle names its database as the data source, as the data-access object opens it.
+    const QString cadena =
+        proveedor == kProveedorOracle
+            ? QStringLiteral("Provider=") + proveedor + QStringLiteral(";Data Source=") + ValorCadena(base) +
+                  QStringLiteral(";User Id=") + ValorCadena(usuario) + QStringLiteral(";Password=") +
+                  ValorCadena(clave) + QStringLiteral(";")
+            : QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";") + QStringLiteral("Server=") +
+                  ValorCadena(servidor) + QStringLiteral(";") + QStringLiteral("Database =") + ValorCadena(base) +
+                  QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(usuario) + QStringLiteral(";") +
+                  QStringLiteral("Pwd=") + ValorCadena(clave) + QStringLiteral(";");
+    db.AbrirConexion(cadena);
+  } catch (...) {
+    resultado = false;
+  }
+  if (resultado) {
+    try {
+      db.gCnn.Close();
+    } catch (...) {
+      resultado = false;
+    }
+  }
+  return resultado;
+}
+
+bool frmAcceso::EjecutarCmdRegDB(const QString& programa, const QStringList& argumentos, QString& mensajeError) {
+  QProcess proceso;
+  proceso.start(programa, argumentos);
+  if (!proceso.waitForStarted()) {
+    mensajeError = QStringLiteral("Error al ejecutar el comando");
+    return false;
+  }
+  QEventLoop espera;
+  connect(&proceso, &QProcess::finished, &espera, &QEventLoop::quit);
+  connect(&proceso, &QProcess::errorOccurred, &espera, &QEventLoop::quit);
+  if (proceso.state() != QProcess::NotRunning) espera.exec();
+  return true;
+}
+
+void frmAcceso::Registrar() {
+  DB_Dll& db = gDB();
+
+  // The server text and the database name reach the registration tool and a line of
+  // BASES.TXT: text that could change either is refused before anything happens.
+  if (!ServidorAceptable(TxtServidor->text())) {
+    Rechazo::Rechazar(TxtServidor,
+                      QStringLiteral("El nombre del servidor no puede contener punto y coma, comas, comillas, espacios "
+                                     "ni caracteres especiales ( ; , \" ' ` $ & | < > ( ) * ? ! { } [ ] ~ ^ % = ). "
+                                     "Corríjalo e intente nuevamente."),
+                      vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    return;
+  }
+  if (!BaseAceptable(TxtDbName->text())) {
+    Rechazo::Rechazar(TxtDbName,
+                      QStringLiteral("El nombre de la base de datos no puede contener punto y coma, comas ni comillas. "
+                                     "Corríjalo e intente nuevamente."),
+                      vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    return;
+  }
+
+  // Errors of the registration: a few mean "nothing to do" and are passed over; any
+  // other is shown and leaves the registration's checks, which the tool, the close
+  // and the reload follow whatever happened.
+  const ErrorReporter reportar = [](const VbError& e, const QString&) {
+    switch (e.Number()) {
+      case 3704: case -2147023840: case 1056: case 440: case 20480:
+        return vb::Ignore;
+      default:
+        break;
+    }
+    MsgBox(QStringLiteral("SQL Server start failed.  ") + QStringLiteral("\r") + QStringLiteral("SQL-DMO error:  ") +
+               vbrt::Str(static_cast<std::int64_t>(e.Number())) + QStringLiteral(" ") +
+               KTStuffContable::OcultarClaves(e.Description()),
+           vb::OKOnly);
+    return vb::Abort;
+  };
+  Procedimiento p(QStringLiteral("Registrar"), reportar);
+
+  QString nombre, servidorRegistro;
+  bool salir = false;
+  bool registrada = false;
+  p.Paso([&] {
+    nombre = TxtDbName->text().trimmed().toUpper() + QStringLiteral(" / ") + ClaveServidor(TxtServidor->text());
+  });
+  p.Paso([&] {
+    if (DatosBase(nombre) && !servidorEntrada_.trimmed().isEmpty()) {
+      MsgBox(QStringLiteral("La conexion que intenta registrar ya existe "), vb::Information, QStringLiteral("Atencion"));
+      salir = true;
+    }
+  });
+  if (salir) return;
+  p.Paso([&] {
+    const Currency puerto = Utilidades::TextoAImporte(TxtPuerto->text());
+    puerto_ = puerto == Currency() ? kPuertoPorDefecto : puerto.ToString();
+  });
+  p.Paso([&] {
+    for (QLineEdit* caja : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName}) caja->setText(caja->text().trimmed());
+    servidorRegistro = TxtServidor->text();
+    // A port typed in its own box goes with the entry, so choosing it later connects there.
+    if (!EsOracle() && !servidorRegistro.isEmpty() && !servidorRegistro.contains(QLatin1Char(':')) &&
+        puerto_ != kPuertoPorDefecto)
+      servidorRegistro += QLatin1Char(':') + puerto_;
+  });
+  // The probe and the full test go through the platform and the port chosen, as
+  // "Aceptar" will.
+  const QString proveedor = EsOracle() ? kProveedorOracle : QStringLiteral("SQLOLEDB");
+  const QString servidorConexion = ServidorConexion();
+  const Tecleado tecleado = LeerTecleado();
+  p.Paso([&] {
+    QString usuario, clave;
+    CuentaSondeo(usuario, clave);
+    if (!usuario.isEmpty() &&
+        ExisteBaseDeDatos(servidorConexion, TxtDbName->text().toUpper(), usuario, clave, proveedor)) {
+      LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
+      registrada = true;
+    }
+  });
+  if (!registrada) {
+    p.Paso([&] {
+      if (db.gOpenFlag) db.gCnn.Close();
+    });
+    p.Paso([&] {
+      db.gServidor = EsOracle() ? QStringLiteral("#") + servidorConexion : servidorConexion;
+      db.gProveedor = proveedor;
+      db.gUsuario = TxtUserId->text();
+      db.gUserPassWord = TxtUserPassword->text();
+      db.gDBName = TxtDbName->text();
+      db.OpenServerADODB(false, 3, QString(), true, true);
+    });
+    p.Paso([&] {
+      if (!db.gOpenFlag) {
+        MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor->text() +
+                   QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+               vb::Information, QStringLiteral("AVISO AL OPERADOR"));
+        salir = true;
+        return;
+      }
+      LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
+      registrada = true;
+    });
+    if (salir) return;
+  }
+
+  // The tool, the close and the reload run whatever happened above.
+  Procedimiento alFinal(QStringLiteral("Registrar"), reportar);
+  alFinal.Paso([&] {
+    const QString herramienta = HerramientaRegistro();
+    if (!herramienta.isEmpty()) {
+      // The database just registered, handed as one argument: no shell ever reads it.
+      QProcess::startDetached(herramienta, {QStringLiteral("Server=") + servidorRegistro + QStringLiteral(";DB=") +
+                                            TxtDbName->text() + QStringLiteral(";")});
+    }
+  });
+  alFinal.Paso([&] {
+    if (db.gCnn.State() == ado::adStateOpen) db.gCnn.Close();
+  });
+  llenarlist();
+  // The list shows the new entry; the boxes keep what the user typed.
+  {
+    const QSignalBlocker bloqueo(lstBases);
+    const QList<QListWidgetItem*> nueva = lstBases->findItems(nombre.trimmed(), Qt::MatchExactly);
+    if (registrada && !nueva.isEmpty()) lstBases->setCurrentItem(nueva.last());
+  }
+  RestaurarTecleado(tecleado);
+  if (registrada)
+    MsgBox(QStringLiteral("La conexión ") + nombre.trimmed() + QStringLiteral(" quedó registrada."), vb::Information,
+           QStringLiteral("Atencion"));
+}

@@ -1,0 +1,131 @@
+#include "chartside/Frm_SubdiariosTC.h"
+
+#include "accounting/KTDLL.h"
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitulo = QStringLiteral("Asignación de Comprobantes a Subdiarios");
+// Subledger codes are kept four characters wide throughout the system.
+constexpr int kAnchoSubdiario = 4;
+constexpr int kAnchoComprobante = 4;
+}  // namespace
+
+Frm_SubdiariosTC::Frm_SubdiariosTC(const QString& Subdiario, QWidget* parent)
+    : DialogoTildes(QStringLiteral("lstTc"), 5000, 3000, parent), subdiario_(Subdiario) {
+  setObjectName(QStringLiteral("Frm_SubdiariosTC"));
+  setWindowTitle(kTitulo);
+  descripcion_ = new QLabel(QStringLiteral("..."), this);
+  descripcion_->setObjectName(QStringLiteral("lblDescSubdiario"));
+  descripcion_->setAlignment(Qt::AlignCenter);
+  // Light yellow on the dark band the title sits on, so it reads on any desktop.
+  descripcion_->setStyleSheet(QStringLiteral("QLabel { background-color: #000080; color: #FFFFC0; }"));
+  QFont negrita = descripcion_->font();
+  negrita.setBold(true);
+  descripcion_->setFont(negrita);
+  descripcion_->setMargin(4);
+  // The band keeps its height while the subledger has no description.
+  descripcion_->setMinimumHeight(descripcion_->fontMetrics().height() + 8);
+  Cuerpo()->addWidget(descripcion_);
+  Form_Load();
+}
+
+void Frm_SubdiariosTC::Instalar() {
+  KTDLL::PantallasInstaladas().SubdiariosTC = [](const QString& Subdiario) {
+    static QHash<QString, QPointer<QWidget>> abiertas;
+    MostrarUnica(abiertas, Subdiario.trimmed().toUpper(), [&] { return new Frm_SubdiariosTC(Subdiario); });
+  };
+}
+
+QString Frm_SubdiariosTC::CodigoGuardado(const QString& codigo) {
+  return Utilidades::QuitarCaracteres(codigo, QStringLiteral("-")).trimmed();
+}
+
+void Frm_SubdiariosTC::Form_Load() {
+  Cargar_TC();
+  descripcion_->setText(gDB()
+                            .DatosTabla(QStringLiteral("MA_SUBDIARIOS"), subdiario_.trimmed(),
+                                        QStringLiteral("descripcion"), QStringLiteral("codigo"))
+                            .ToString()
+                            .trimmed());
+  setWindowTitle(kTitulo + QLatin1Char(' ') + descripcion_->text());
+  adjustSize();
+  Utilidades::CentrarFormulario(this);
+}
+
+void Frm_SubdiariosTC::Cargar_TC() {
+  Procedimiento p(QStringLiteral("Cargar_TC"));
+  DB_Dll& db = gDB();
+  ado::Recordset rs;
+  Lista()->clear();
+  p.Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_COMPROBANTES ORDER BY CODIGO"), rs); });
+  while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
+    p.Paso([&] {
+      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
+      if (!codigo.startsWith(QChar(0xFF)))
+        AgregarLinea(Utilidades::AlinearDerecha(codigo, kAnchoComprobante) + QStringLiteral("--") +
+                         Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed(),
+                     codigo, false);
+    });
+    if (!p.Paso([&] { rs.MoveNext(); })) break;
+  }
+  // The stored types are compared with the subledger's code trimmed, as the save
+  // writes it: a code given with blanks must not show its types unticked and then
+  // wipe them at the next acceptance.
+  QStringList asignados;
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ") +
+                          DB_Dll::SQLValue(subdiario_.trimmed()).ToString(),
+                      rs);
+  });
+  while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
+    p.Paso([&] { asignados << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC"))).trimmed(); });
+    if (!p.Paso([&] { rs.MoveNext(); })) break;
+  }
+  db.CierraRecordset(rs);
+  // A stored type is matched against the code as it will be stored again.
+  for (int i = 0; i < Lista()->count(); ++i) {
+    QListWidgetItem* linea = Lista()->item(i);
+    if (asignados.contains(CodigoGuardado(CodigoDe(linea)), Qt::CaseInsensitive)) linea->setCheckState(Qt::Checked);
+  }
+}
+
+void Frm_SubdiariosTC::CmdAceptar_Click() {
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p(QStringLiteral("CmdAceptar_Click"));
+  const QString subdiario = Utilidades::AlinearDerecha(subdiario_, kAnchoSubdiario);
+  bool grabado = false;
+  if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
+    t->Paso(p, [&] {
+      cn.Execute(QStringLiteral("DELETE FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ?"),
+                 {Variant(subdiario_.trimmed())});
+    });
+    // Two listed codes that differ only by hyphens are one stored type.
+    QStringList escritos;
+    for (const QString& codigo : Tildadas()) {
+      const QString tc = CodigoGuardado(codigo);
+      if (escritos.contains(tc, Qt::CaseInsensitive)) continue;
+      escritos << tc;
+      if (!t->Paso(p, [&] {
+            cn.Execute(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES (?, ?)"),
+                       {Variant(subdiario), Variant(tc)});
+          }))
+        break;
+    }
+    grabado = t->Confirmar();
+  }
+  if (!grabado) {
+    Transaccion::AvisarNadaGrabado(windowTitle());
+    return;
+  }
+  close();
+}
