@@ -160,11 +160,7 @@ void frmTA_RANGOS_DATOS_ADIC::Form_Load() {
 }
 
 void frmTA_RANGOS_DATOS_ADIC::closeEvent(QCloseEvent* event) {
-  try {
-    if (rs_.IsOpen()) rs_.Close();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
+  gDB().CierraRecordset(rs_);
   event->accept();
   hide();
   KTStuffContable::TerminarPrograma();
@@ -413,18 +409,14 @@ void frmTA_RANGOS_DATOS_ADIC::Util0011_AccionBarra(const QString& Clave) {
     // A step past either end rests on that end, and the controls keep what they show.
     if (k == QLatin1String("PRIMERO")) {
       rs_.MoveFirst();
-    } else if (k == QLatin1String("ANTERIOR")) {
-      if (rs_.Bof()) return;
-      rs_.MovePrevious();
-      if (rs_.Bof()) {
-        rs_.MoveFirst();
-        return;
-      }
-    } else if (k == QLatin1String("SIGUIENTE")) {
-      if (rs_.Eof()) return;
-      rs_.MoveNext();
-      if (rs_.Eof()) {
-        rs_.MoveLast();
+    } else if (k == QLatin1String("ANTERIOR") || k == QLatin1String("SIGUIENTE")) {
+      const bool atras = k == QLatin1String("ANTERIOR");
+      auto fuera = [&] { return atras ? rs_.Bof() : rs_.Eof(); };
+      if (fuera()) return;
+      rs_.Move(atras ? -1 : 1);
+      if (fuera()) {
+        if (atras) rs_.MoveFirst();
+        else rs_.MoveLast();
         return;
       }
     } else if (k == QLatin1String("ULTIMO")) {

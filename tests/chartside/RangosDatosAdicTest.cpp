@@ -1,14 +1,14 @@
 // The ranges of additional account data on the demo company: the field checks, the
 // modes, the navigation bar, the lookups, and the save that marks the accounts of a
 // range with its view and due-date flag.
-#include "accounting/KTDLL.h"
-#include "app/AppFixture.h"
+#include "ChartSideFixture.h"
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/toolbar/Util001.h"
 #include "platform/toolbar/UtilTav.h"
 #include "schema/DemoEmpresa.h"
+#include "support/Consultas.h"
 #include "support/Fixtures.h"
 #include "support/TodoONada.h"
 
@@ -19,32 +19,20 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <memory>
 
 namespace {
 
 namespace c = DemoEmpresa::cuentas;
 
-class RangosDatosAdic : public AppFixture {
+class RangosDatosAdic : public ChartSide {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    Conectar();
-  }
   void TearDown() override {
     frm_.reset();
     Lib_FrmCons3::SetPresentador(nullptr);
-    ResetGlobalContable();
-    AppFixture::TearDown();
+    ChartSide::TearDown();
   }
 
-  void Ejecutar(const QString& sql, const QList<Variant>& valores = {}) { gDB().gCnn.Execute(sql, valores); }
-  QStringList Columna(const QString& sql) {
-    QStringList valores;
-    for (const QStringList& fila : Filas(carpeta_ + "VELMAR.db", sql)) valores << fila.join('|');
-    return valores;
-  }
   // A stored range: name, bounds, view (nullptr: none) and due-date flag.
   void Rango(const QString& nombre, const QString& desde, const QString& hasta, const char* vista = nullptr,
              bool vence = false) {
@@ -55,6 +43,11 @@ class RangosDatosAdic : public AppFixture {
   QStringList Rangos() {
     return Columna("SELECT DESCRIPCION, [CUENTA-DESDE], [CUENTA-HASTA], IFNULL(Vista, '<null>'), PideVencimiento "
                    "FROM TA_RANGOS_DATOS_ADIC ORDER BY DESCRIPCION");
+  }
+  // Marks the accounts from `desde` to `hasta` as a save would have.
+  void Marcar(const QString& desde, const QString& hasta, const QString& vista, int vence) {
+    Ejecutar("UPDATE MA_CUENTAS SET TipoVista = ?, PideVencimiento = ? WHERE CODIGO >= ? AND CODIGO <= ?",
+             {Variant(vista), Variant(vence), Variant(desde), Variant(hasta)});
   }
   // The accounts carrying a mark: code, view code, due-date flag.
   QStringList Marcas() {
@@ -239,8 +232,7 @@ TEST_F(RangosDatosAdic, AgregarMarcaLasCuentasDelRango) {
 
 TEST_F(RangosDatosAdic, ModificarQuitaLasMarcasDelRangoAnterior) {
   Rango("Activo", c::CajaCentral, c::Deudores, "Clientes", true);
-  Ejecutar("UPDATE MA_CUENTAS SET TipoVista = 'CL', PideVencimiento = 1 WHERE CODIGO >= ? AND CODIGO <= ?",
-           {Variant(c::CajaCentral), Variant(c::Deudores)});
+  Marcar(c::CajaCentral, c::Deudores, "CL", 1);
   Abrir();
   Escribir(0, "Activo");
   Escribir(2, c::CajaChica);
@@ -292,8 +284,7 @@ TEST_F(RangosDatosAdic, GrabarConUnaCajaMalaNoGraba) {
 
 TEST_F(RangosDatosAdic, BorrarQuitaLasMarcasYVuelveATodaLaTabla) {
   Rango("Caja", c::CajaCentral, c::CajaChica, "Clientes", true);
-  Ejecutar("UPDATE MA_CUENTAS SET TipoVista = 'CL', PideVencimiento = 1 WHERE CODIGO >= ? AND CODIGO <= ?",
-           {Variant(c::CajaCentral), Variant(c::Deudores)});
+  Marcar(c::CajaCentral, c::Deudores, "CL", 1);
   Abrir();
   Escribir(0, "Caja");
   mensajes_.answers.enqueue(vb::No);
@@ -388,32 +379,23 @@ TEST_F(RangosDatosAdic, LaBarraRecorreLosRangosSinPasarLosExtremos) {
 
 TEST_F(RangosDatosAdic, LasConsultasLlenanLaCajaYLaConfirman) {
   Rango("Bancos", c::BancoNacion, c::BancoProvincia);
-  auto elegir = [](const QString& columna, const QString& valor) {
-    return [columna, valor](Lib_FrmCons3& d) {
-      const int col = d.IndiceColumna(columna);
-      for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i)
-        if (d.ValorColumna(d.ListView1->topLevelItem(i), col).trimmed() == valor)
-          d.ListView1->setCurrentItem(d.ListView1->topLevelItem(i));
-      d.CmdAceptar_Click();
-    };
-  };
   Abrir();
   Caja(0)->setFocus();
   EXPECT_TRUE(frm_->UtilTav1->HabilitaConsultar());
-  Lib_FrmCons3::SetPresentador(elegir("DESCRIPCION", "Bancos"));
+  Lib_FrmCons3::SetPresentador(consultas::Elegir("DESCRIPCION", "Bancos"));
   Barra("CONSULTAR");
   EXPECT_TRUE(Editando());
   EXPECT_EQ(Mostrado(), (QStringList{"Bancos", c::BancoNacion, c::BancoProvincia, "(Ninguna)", "0"}));
 
   // A lookup closed without a choice changes nothing.
   Caja(2)->setFocus();
-  Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { d.CmdCancelar_Click(); });
+  Lib_FrmCons3::SetPresentador(consultas::Cancelar());
   Barra("CONSULTAR");
   EXPECT_EQ(Caja(2)->text(), c::BancoProvincia);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 
   // The right button on an account box looks up a postable account.
-  Lib_FrmCons3::SetPresentador(elegir("CODIGO", c::Deudores));
+  Lib_FrmCons3::SetPresentador(consultas::Elegir("CODIGO", c::Deudores));
   QTest::mouseClick(Caja(2), Qt::RightButton);
   EXPECT_EQ(Caja(2)->text(), c::Deudores);
   EXPECT_EQ(KTStuffContable::gCuentaConsultada, c::Deudores);
@@ -428,8 +410,7 @@ TEST_F(RangosDatosAdic, GrabacionTodoONada) {
     Ejecutar("UPDATE TA_RANGOS_DATOS_ADIC SET [CUENTA-HASTA] = ?, Vista = 'Clientes', PideVencimiento = 1",
              {Variant(c::Deudores)});
     Ejecutar("UPDATE MA_CUENTAS SET TipoVista = NULL, PideVencimiento = 0");
-    Ejecutar("UPDATE MA_CUENTAS SET TipoVista = 'CL', PideVencimiento = 1 WHERE CODIGO >= ? AND CODIGO <= ?",
-             {Variant(c::CajaCentral), Variant(c::Deudores)});
+    Marcar(c::CajaCentral, c::Deudores, "CL", 1);
     Abrir();
     Escribir(0, "Activo");
     Escribir(2, c::CajaChica);
