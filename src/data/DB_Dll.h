@@ -13,6 +13,7 @@
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -233,6 +234,16 @@ class DB_Dll {
   // The transaction an Oracle script began and has not ended yet: a batch may begin
   // it in one call and commit it in the next.
   std::unique_ptr<Transaccion> transaccionScript_;
+
+  // The names the confidentiality rewriting replaces (case-folded) and their
+  // synonyms, for the program they were built for: built once, not per statement.
+  struct NombresProtegidos {
+    bool hechos = false;
+    QString programa;
+    QHash<QString, QString> sinonimos;
+  };
+  const QHash<QString, QString>& Protegidos(const QString& programa) const;
+  mutable NombresProtegidos protegidos_;
 };
 
 // The program-wide data-access objects, created on first use.

@@ -133,10 +133,9 @@ void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
-ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters,
-                                bool keep) {
+ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters) {
   ResultSet r;
-  Guarded(owner, [&] { r = keep ? engine->RunKept(statement, parameters) : engine->Run(statement, parameters); });
+  Guarded(owner, [&] { r = engine->Run(statement, parameters); });
   return r;
 }
 
@@ -308,7 +307,7 @@ void Connection::Close() {
     } catch (...) {
       ErrorIgnorado(Q_FUNC_INFO);
     }
-    d_->engine->ForgetKept();
+    d_->engine->ForgetStatements();
     d_->engine->Database().close();
     d_->engine.reset();
   }
@@ -370,7 +369,7 @@ Engine& Connection::GetEngine() {
 
 void Connection::SimularPerdida() {
   if (d_->engine) {
-    d_->engine->ForgetKept();
+    d_->engine->ForgetStatements();
     d_->engine->Database().close();
   }
 }
@@ -408,6 +407,7 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
     const QString keyword = SqlText::FirstKeyword(text);
     if (IsSchemaChange(keyword)) {
       d_->engine->ForgetMetadata();
+      d_->engine->ForgetStatements();
       const QString table = TableDefinedBy(text);
       if (!table.isEmpty()) {
         try {
@@ -468,7 +468,7 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
     text_ = engine->Translate(sql_);
     engine_ = engine;
   }
-  const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind), true);
+  const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind));
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 

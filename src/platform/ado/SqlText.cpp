@@ -181,6 +181,43 @@ QString ReplaceWord(const QString& sql, const QString& word, const QString& repl
 
 namespace {
 
+// A character that continues a name for ReplaceWord's regular expression
+// ([\w@#$] with Unicode properties): letters, digits, marks, connectors.
+bool ContinuesName(QChar c) {
+  if (c.isLetterOrNumber() || c == u'@' || c == u'#' || c == u'$') return true;
+  const QChar::Category k = c.category();
+  return k == QChar::Mark_NonSpacing || k == QChar::Punctuation_Connector;
+}
+
+}  // namespace
+
+QString ReplaceWords(const QString& sql, const QHash<QString, QString>& words) {
+  if (words.isEmpty()) return sql;
+  const std::vector<Token> tokens = Tokenize(sql);
+  QString out;
+  out.reserve(sql.size() + 16);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == Token::Word) {
+      const auto it = words.constFind(t.text.toCaseFolded());
+      // The text on either side, inside the same stretch outside literals, must not
+      // continue the name ("1MA_CUENTAS" is no word of its own).
+      const auto edge = [&](std::size_t j, bool last) {
+        const Token& n = tokens[j];
+        return n.IsLiteral() || !ContinuesName(last ? n.text.back() : n.text.front());
+      };
+      if (it != words.constEnd() && (i == 0 || edge(i - 1, true)) && (i + 1 == tokens.size() || edge(i + 1, false))) {
+        out += it.value();
+        continue;
+      }
+    }
+    out += t.text;
+  }
+  return out;
+}
+
+namespace {
+
 bool IsLineBreak(const Token& t) { return t.kind == Token::Space && (t.text.contains(u'\n') || t.text.contains(u'\r')); }
 
 // Words that start a statement of their own at the beginning of a line.

@@ -3,6 +3,7 @@
 // rewrites, the statement splitter, the recordset's table finder, the schema
 // loader) reads it through here, the way a parser would: string literals ('...'
 // with doubled quotes), quoted and bracketed names and comments are never rewritten.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,11 @@ QString MapOutsideLiterals(const QString& sql, const std::function<QString(const
 // literals: at the start or end of the text, before ")" or ",", after a line break.
 // Bracketed names ([MA_VELM-GRUPO]) count as words when `word` is written with its brackets.
 QString ReplaceWord(const QString& sql, const QString& word, const QString& replacement);
+
+// Replaces, in one pass, every word of `words` (keys case-folded, letter case of the
+// text ignored) that stands as a whole word outside literals, as ReplaceWord does for
+// one word. Bracketed names are left alone.
+QString ReplaceWords(const QString& sql, const QHash<QString, QString>& words);
 
 // Splits a batch into statements at ";" and at lines holding only "GO", outside
 // literals; empty statements (blanks and comments only) are dropped. A batch written
