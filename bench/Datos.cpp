@@ -126,6 +126,14 @@ int main(int argc, char** argv) {
     Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
 
     // --- Keyed SELECT --------------------------------------------------------------
+    {
+      // A chart of 2 000 accounts (the journal generator writes none).
+      std::vector<QList<Variant>> cuentas;
+      for (int i = 0; i < 2000; ++i)
+        cuentas.push_back({Variant(QStringLiteral("1.%1").arg(i, 6, 10, QLatin1Char('0'))),
+                           Variant(QStringLiteral("Cuenta de prueba %1").arg(i))});
+      gDB().gCnn.ExecuteBatch(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (?, ?)"), cuentas);
+    }
     QStringList codigos;
     {
       ado::Recordset rs;
@@ -150,7 +158,9 @@ int main(int argc, char** argv) {
     Fila(QStringLiteral("gDB() as the administrator"), admin, adminApi, 2.0);
 
     gDB().gEsAdmin = false;
+    // As the program's start-up installs them.
     DB_Dll::Confidencialidad = [] { return true; };
+    DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
     const double usuario = ProgramaPorTexto(textos("MA_CUENTAS"), consultas);
     const double usuarioApi = ApiPorTexto(textos("SS_MA_CUENTAS"), consultas);
     Fila(QStringLiteral("gDB() as a user (confidentiality synonyms)"), usuario, usuarioApi, 2.0);

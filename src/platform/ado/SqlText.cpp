@@ -252,6 +252,13 @@ bool StartsStatement(const std::vector<Token>& tokens, std::size_t i, const QStr
 }  // namespace
 
 QStringList SplitStatements(const QString& sql) {
+  // Most texts are one statement on one line: nothing to split.
+  if (!sql.contains(u';') && !sql.contains(u'\n') && !sql.contains(u'\r') && !sql.contains(QLatin1String("--")) &&
+      !sql.contains(QLatin1String("/*"))) {
+    const QString s = sql.trimmed();
+    if (s.isEmpty() || s.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) return {};
+    return {s};
+  }
   const std::vector<Token> tokens = Tokenize(sql);
   QStringList out;
   QString current;

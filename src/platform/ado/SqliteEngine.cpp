@@ -47,6 +47,9 @@ struct Slot {
   bool busy = false;
   bool cached = false;  // false: finalized when its user lets it go
   quint64 used = 0;     // when it was last handed out, to drop the oldest
+  // Its columns, as read when SQLite had compiled it `compiledAt` times over.
+  QList<ColumnMeta> columns;
+  int compiledAt = -1;
 };
 
 // The statement one run holds; reset and given back when the run ends.
@@ -59,6 +62,8 @@ class Lease {
   Lease& operator=(Lease&&) = delete;
   ~Lease() { Release(); }
   sqlite3_stmt* get() const { return slot_ ? slot_->st : nullptr; }
+  // The statement's columns, read once per compilation of a kept statement.
+  const QList<ColumnMeta>& Columns() const;
   explicit operator bool() const { return get() != nullptr; }
   void Release();
 
@@ -136,7 +141,10 @@ class SqliteEngine final : public Engine {
     }
     sqlite3_stmt* st = Prepare(h, sql);
     if (!st) return Lease(this, nullptr);
-    auto* slot = new Slot{st, true, false, ++clock_};
+    auto* slot = new Slot;
+    slot->st = st;
+    slot->busy = true;
+    slot->used = ++clock_;
     if (it == statements_.constEnd() && MakeRoom()) {
       slot->cached = true;
       statements_.insert(sql, slot);
@@ -205,7 +213,15 @@ class SqliteEngine final : public Engine {
     return sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved == 0;
   }
 
-  QString Translate(const QString& statement) const override { return SqliteDialect::Rewrite(statement); }
+  // The program sends the same texts again and again: each is rewritten once.
+  QString Translate(const QString& statement) const override {
+    const auto it = translations_.constFind(statement);
+    if (it != translations_.constEnd()) return it.value();
+    if (translations_.size() >= 512) translations_.clear();
+    const QString text = SqliteDialect::Rewrite(statement);
+    translations_.insert(statement, text);
+    return text;
+  }
 
   [[noreturn]] void Fail(sqlite3* h, bool atPrepare, const QString& fallback = QString()) {
     if (h && sqlite3_errcode(h) == SQLITE_INTERRUPT && timedOut_) {
@@ -300,7 +316,7 @@ class SqliteEngine final : public Engine {
     const int count = sqlite3_column_count(st);
     if (count > 0) {
       result.hasRows = true;
-      result.columns = Columns(st);
+      result.columns = lease.Columns();
     }
     Step(h, st, [&](QVector<QVariant>&& row) { result.rows.push_back(std::move(row)); });
     if (count == 0 && ChangesRows(sql)) result.rowsAffected = sqlite3_changes(h);
@@ -313,7 +329,7 @@ class SqliteEngine final : public Engine {
     Deadline deadline(this);
     const Lease lease = Start(h, sql, parameters);
     if (!lease) return;
-    const QList<ColumnMeta> columns = Columns(lease.get());
+    const QList<ColumnMeta> columns = lease.Columns();
     Step(h, lease.get(), [&](QVector<QVariant>&& row) { sink(columns, row); });
   }
 
@@ -449,6 +465,7 @@ class SqliteEngine final : public Engine {
 
   QString path_;
   QHash<QString, Slot*> statements_;  // compiled statements, by text
+  mutable QHash<QString, QString> translations_;  // statements as sent, rewritten
   quint64 clock_ = 0;
   QSet<SqliteStream*> streams_;       // streams still reading their statement
   int timeout_ = 0;
@@ -464,7 +481,7 @@ class SqliteEngine final : public Engine {
 class SqliteStream final : public RowStream {
  public:
   SqliteStream(SqliteEngine* engine, Lease&& lease)
-      : engine_(engine), lease_(std::move(lease)), reader_(lease_.get()), columns_(SqliteEngine::Columns(lease_.get())) {}
+      : engine_(engine), lease_(std::move(lease)), reader_(lease_.get()), columns_(lease_.Columns()) {}
   ~SqliteStream() override {
     if (engine_) engine_->Forget(this);
   }
@@ -516,6 +533,15 @@ class SqliteStream final : public RowStream {
   std::deque<QVector<QVariant>> rest_;
   std::unique_ptr<EngineFailure> failure_;
 };
+
+const QList<ColumnMeta>& Lease::Columns() const {
+  const int compiled = sqlite3_stmt_status(slot_->st, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (slot_->compiledAt != compiled) {
+    slot_->columns = SqliteEngine::Columns(slot_->st);
+    slot_->compiledAt = compiled;
+  }
+  return slot_->columns;
+}
 
 void Lease::Release() {
   if (slot_) engine_->Release(std::exchange(slot_, nullptr));
