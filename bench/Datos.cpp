@@ -90,6 +90,27 @@ double ApiPorTexto(const QStringList& textos, int n) {
   });
 }
 
+// The C API with each text compiled once and kept, as the engine keeps them.
+double ApiPorTextoGuardado(const QStringList& textos, int n) {
+  sqlite3* h = Manejador();
+  std::vector<sqlite3_stmt*> guardados;
+  for (const QString& t : textos) {
+    const QByteArray sql = t.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(h));
+    guardados.push_back(st);
+  }
+  long largo = 0;
+  const double r = PorSegundo(n, [&](int i) {
+    sqlite3_stmt* st = guardados[i % guardados.size()];
+    while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
+    sqlite3_reset(st);
+  });
+  for (sqlite3_stmt* st : guardados) sqlite3_finalize(st);
+  return r;
+}
+
 double ProgramaPorTexto(const QStringList& textos, int n) {
   ado::Recordset rs;
   long largo = 0;
@@ -152,18 +173,21 @@ int main(int argc, char** argv) {
     };
     Salida() << "keyed SELECT, " << consultas << " statements over " << codigos.size() << " accounts" << Qt::endl;
 
+    // Against the C API compiling each text once and keeping it (the limit), and
+    // compiling it at every run (for reference).
     gDB().gEsAdmin = true;
     const double admin = ProgramaPorTexto(textos("MA_CUENTAS"), consultas);
-    const double adminApi = ApiPorTexto(textos("MA_CUENTAS"), consultas);
-    Fila(QStringLiteral("gDB() as the administrator"), admin, adminApi, 2.0);
+    Fila(QStringLiteral("gDB() as the administrator"), admin, ApiPorTextoGuardado(textos("MA_CUENTAS"), consultas), 2.0);
+    Fila(QStringLiteral("  (C API compiling every text)"), admin, ApiPorTexto(textos("MA_CUENTAS"), consultas), 2.0);
 
     gDB().gEsAdmin = false;
     // As the program's start-up installs them.
     DB_Dll::Confidencialidad = [] { return true; };
     DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
     const double usuario = ProgramaPorTexto(textos("MA_CUENTAS"), consultas);
-    const double usuarioApi = ApiPorTexto(textos("SS_MA_CUENTAS"), consultas);
-    Fila(QStringLiteral("gDB() as a user (confidentiality synonyms)"), usuario, usuarioApi, 2.0);
+    Fila(QStringLiteral("gDB() as a user (confidentiality synonyms)"), usuario,
+         ApiPorTextoGuardado(textos("SS_MA_CUENTAS"), consultas), 2.0);
+    Fila(QStringLiteral("  (C API compiling every text)"), usuario, ApiPorTexto(textos("SS_MA_CUENTAS"), consultas), 2.0);
     gDB().gEsAdmin = true;
 
     {
