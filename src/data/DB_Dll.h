@@ -13,11 +13,12 @@
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Transaccion;
 
@@ -235,14 +236,14 @@ class DB_Dll {
   // it in one call and commit it in the next.
   std::unique_ptr<Transaccion> transaccionScript_;
 
-  // The names the confidentiality rewriting replaces (case-folded) and their
-  // synonyms, for the program they were built for: built once, not per statement.
+  // The names the confidentiality rewriting replaces and their synonyms, for the
+  // program they were built for: built once, not per statement.
   struct NombresProtegidos {
     bool hechos = false;
     QString programa;
-    QHash<QString, QString> sinonimos;
+    std::vector<std::pair<QString, QString>> sinonimos;
   };
-  const QHash<QString, QString>& Protegidos(const QString& programa) const;
+  const std::vector<std::pair<QString, QString>>& Protegidos(const QString& programa) const;
   mutable NombresProtegidos protegidos_;
 };
 

@@ -244,11 +244,11 @@ QString Regla103(const QString& valor) {
 
 // --- Row confidentiality ------------------------------------------------------------------
 
-const QHash<QString, QString>& DB_Dll::Protegidos(const QString& programa) const {
+const std::vector<std::pair<QString, QString>>& DB_Dll::Protegidos(const QString& programa) const {
   if (protegidos_.hechos && protegidos_.programa == programa) return protegidos_.sinonimos;
-  QHash<QString, QString> s;
+  std::vector<std::pair<QString, QString>> s;
   const auto proteger = [&](const char* tabla, const char* sinonimo) {
-    s.insert(QString::fromLatin1(tabla).toCaseFolded(), QString::fromLatin1(sinonimo));
+    s.emplace_back(QString::fromLatin1(tabla), QString::fromLatin1(sinonimo));
   };
   proteger("MA_CUENTAS", "SS_MA_CUENTAS");
   // Other programs of the suite that share the object read these two views directly.
@@ -278,7 +278,7 @@ QString DB_Dll::SS_TSinonimos(const QString& SQL) const {
   // A protected name is rewritten wherever it stands as a word outside literals; a
   // name with the marker in front is not a word of its own and keeps the table.
   QString s = SqlText::ReplaceWords(SQL, Protegidos(programa));
-  s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
+  if (s.contains(u'@')) s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
   return sinMarcas(s);
 }
 

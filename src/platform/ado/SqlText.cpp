@@ -27,14 +27,13 @@ qsizetype QuotedEnd(const QString& s, qsizetype from, QChar close) {
   return s.size();
 }
 
-}  // namespace
-
-std::vector<Token> Tokenize(const QString& sql) {
-  std::vector<Token> out;
+// Calls token(kind, begin, end) for each token of the text, in order.
+template <typename F>
+void Scan(const QString& sql, F&& token) {
   const qsizetype n = sql.size();
   qsizetype i = 0;
   const auto push = [&](Token::Kind kind, qsizetype end) {
-    out.push_back({kind, sql.mid(i, end - i)});
+    token(kind, i, end);
     i = end;
   };
   while (i < n) {
@@ -90,9 +89,16 @@ std::vector<Token> Tokenize(const QString& sql) {
       push(Token::Punct, end);
     }
   }
-  return out;
 }
 
+
+}  // namespace
+
+std::vector<Token> Tokenize(const QString& sql) {
+  std::vector<Token> out;
+  Scan(sql, [&](Token::Kind kind, qsizetype begin, qsizetype end) { out.push_back({kind, sql.mid(begin, end - begin)}); });
+  return out;
+}
 
 QList<Piece> Pieces(const QString& sql) {
   QList<Piece> out;
@@ -191,28 +197,48 @@ bool ContinuesName(QChar c) {
 
 }  // namespace
 
-QString ReplaceWords(const QString& sql, const QHash<QString, QString>& words) {
-  if (words.isEmpty()) return sql;
-  const std::vector<Token> tokens = Tokenize(sql);
+QString ReplaceWords(const QString& sql, const std::vector<std::pair<QString, QString>>& words) {
+  if (words.empty()) return sql;
+  // Read through the scanner without copying a token: most statements name no
+  // protected word and go back as they came.
+  struct Seen {
+    Token::Kind kind = Token::Space;
+    qsizetype begin = 0, end = 0;
+  };
+  Seen before, word, after;
   QString out;
-  out.reserve(sql.size() + 16);
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.kind == Token::Word) {
-      const auto it = words.constFind(t.text.toCaseFolded());
-      // The text on either side, inside the same stretch outside literals, must not
-      // continue the name ("1MA_CUENTAS" is no word of its own).
-      const auto edge = [&](std::size_t j, bool last) {
-        const Token& n = tokens[j];
-        return n.IsLiteral() || !ContinuesName(last ? n.text.back() : n.text.front());
-      };
-      if (it != words.constEnd() && (i == 0 || edge(i - 1, true)) && (i + 1 == tokens.size() || edge(i + 1, false))) {
-        out += it.value();
-        continue;
-      }
+  qsizetype copied = 0;  // sql[0, copied) is in out
+  const auto continues = [&](const Seen& t, bool last) {
+    if (t.kind == Token::String || t.kind == Token::Comment || t.kind == Token::Quoted || t.kind == Token::Bracket)
+      return false;
+    return ContinuesName(sql.at(last ? t.end - 1 : t.begin));
+  };
+  // Replaces `word` when it is one of the words and neither neighbour continues it.
+  const auto judge = [&](bool hasBefore, bool hasAfter) {
+    if (word.kind != Token::Word) return;
+    const QStringView text = QStringView(sql).mid(word.begin, word.end - word.begin);
+    for (const auto& [name, replacement] : words) {
+      if (name.size() != text.size() || text.compare(name, Qt::CaseInsensitive) != 0) continue;
+      if ((hasBefore && continues(before, true)) || (hasAfter && continues(after, false))) return;
+      out += QStringView(sql).mid(copied, word.begin - copied);
+      out += replacement;
+      copied = word.end;
+      return;
     }
-    out += t.text;
-  }
+  };
+  int seen = 0;
+  Scan(sql, [&](Token::Kind kind, qsizetype begin, qsizetype end) {
+    before = word;
+    word = after;
+    after = {kind, begin, end};
+    if (++seen >= 2) judge(seen > 2, true);
+  });
+  // The last token has nothing after it.
+  before = word;
+  word = after;
+  if (seen >= 1) judge(seen > 1, false);
+  if (copied == 0) return sql;
+  out += QStringView(sql).mid(copied);
   return out;
 }
 

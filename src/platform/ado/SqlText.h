@@ -3,11 +3,11 @@
 // rewrites, the statement splitter, the recordset's table finder, the schema
 // loader) reads it through here, the way a parser would: string literals ('...'
 // with doubled quotes), quoted and bracketed names and comments are never rewritten.
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace SqlText {
@@ -52,10 +52,10 @@ QString MapOutsideLiterals(const QString& sql, const std::function<QString(const
 // Bracketed names ([MA_VELM-GRUPO]) count as words when `word` is written with its brackets.
 QString ReplaceWord(const QString& sql, const QString& word, const QString& replacement);
 
-// Replaces, in one pass, every word of `words` (keys case-folded, letter case of the
-// text ignored) that stands as a whole word outside literals, as ReplaceWord does for
-// one word. Bracketed names are left alone.
-QString ReplaceWords(const QString& sql, const QHash<QString, QString>& words);
+// Replaces, in one pass, each word of `words` (a name and its replacement; letter
+// case ignored) wherever it stands as a whole word outside literals, as ReplaceWord
+// does for one word. Bracketed names are left alone.
+QString ReplaceWords(const QString& sql, const std::vector<std::pair<QString, QString>>& words);
 
 // Splits a batch into statements at ";" and at lines holding only "GO", outside
 // literals; empty statements (blanks and comments only) are dropped. A batch written

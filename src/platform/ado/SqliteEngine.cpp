@@ -7,10 +7,8 @@
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
