@@ -120,7 +120,9 @@ void Connection::Impl::EnsureUsable(Connection& owner) {
   if (!open || !engine)
     RaisePlain(err::InvalidConnection,
                QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-  if (!engine->IsAlive()) {
+  // The file itself is looked at by the engine as it runs the statement (and on a
+  // failure, below): asking here would cost a system call per statement.
+  if (!engine->IsOpen()) {
     level = 0;
     Raise(owner, EngineFailure{LostConnectionErrors(QStringLiteral("the database can no longer be reached"))});
   }
@@ -143,9 +145,10 @@ void Connection::Impl::Guarded(Connection& owner, const std::function<void()>& w
   try {
     work();
   } catch (const EngineFailure& f) {
-    if (!engine->IsAlive() && !(f.errors.size() > 1)) {
+    if (!engine->IsAlive()) {
       level = 0;
-      Raise(owner, EngineFailure{LostConnectionErrors(f.errors.isEmpty() ? QString() : f.errors.first().Description)});
+      if (f.errors.size() <= 1)
+        Raise(owner, EngineFailure{LostConnectionErrors(f.errors.isEmpty() ? QString() : f.errors.first().Description)});
     }
     Raise(owner, f);
   }
@@ -474,13 +477,7 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
 
 int Connection::BeginTrans() {
   d_->EnsureUsable(*this);
-  if (d_->level == 0) {
-    try {
-      d_->engine->Begin();
-    } catch (const EngineFailure& f) {
-      d_->Raise(*this, f);
-    }
-  }
+  if (d_->level == 0) d_->Guarded(*this, [&] { d_->engine->Begin(); });
   return ++d_->level;
 }
 
@@ -491,11 +488,7 @@ void Connection::CommitTrans() {
     --d_->level;
     return;
   }
-  try {
-    d_->engine->Commit();
-  } catch (const EngineFailure& f) {
-    d_->Raise(*this, f);
-  }
+  d_->Guarded(*this, [&] { d_->engine->Commit(); });
   d_->level = 0;
 }
 
@@ -503,11 +496,7 @@ void Connection::RollbackTrans() {
   d_->EnsureUsable(*this);
   if (d_->level == 0) RaiseNoTransaction(errors_);
   d_->level = 0;  // as SQL Server does, a rollback ends every nesting level
-  try {
-    d_->engine->Rollback();
-  } catch (const EngineFailure& f) {
-    d_->Raise(*this, f);
-  }
+  d_->Guarded(*this, [&] { d_->engine->Rollback(); });
 }
 
 int Connection::TransactionLevel() const { return d_->level; }

@@ -7,6 +7,8 @@
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlDriver>
@@ -19,6 +21,11 @@
 #include <cstring>
 #include <deque>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <string>
 #include <utility>
 
@@ -110,11 +117,59 @@ class RowReader {
   std::vector<QString> text_;
 };
 
+// Whether the database file is still the one opened. Asked before every statement,
+// so it looks the name up in its folder, opened once, instead of walking the whole
+// path each time.
+class FileWatch {
+ public:
+  explicit FileWatch(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String(":memory:")) return;
+    path_ = path;
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    folder_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    name_ = QFile::encodeName(info.fileName());
+    struct stat st {};
+    if (folder_ >= 0 && ::fstatat(folder_, name_.constData(), &st, 0) == 0) {
+      device_ = st.st_dev;
+      inode_ = st.st_ino;
+    }
+#endif
+  }
+  ~FileWatch() {
+#ifdef Q_OS_UNIX
+    if (folder_ >= 0) ::close(folder_);
+#endif
+  }
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  bool Present() const {
+    if (path_.isEmpty()) return true;
+#ifdef Q_OS_UNIX
+    if (folder_ >= 0 && inode_ != 0) {
+      struct stat st {};
+      return ::fstatat(folder_, name_.constData(), &st, 0) == 0 && st.st_dev == device_ && st.st_ino == inode_;
+    }
+#endif
+    return QFileInfo::exists(path_);
+  }
+
+ private:
+  QString path_;
+#ifdef Q_OS_UNIX
+  int folder_ = -1;
+  QByteArray name_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+#endif
+};
+
 class SqliteStream;
 
 class SqliteEngine final : public Engine {
  public:
-  SqliteEngine(QSqlDatabase db, QString path) : Engine(std::move(db)), path_(std::move(path)) {}
+  SqliteEngine(QSqlDatabase db, QString path) : Engine(std::move(db)), path_(std::move(path)), file_(path_) {}
   ~SqliteEngine() override {
     ForgetStatements();
     if (sqlite3* h = Handle()) sqlite3_progress_handler(h, 0, nullptr, nullptr);
@@ -131,7 +186,9 @@ class SqliteEngine final : public Engine {
   // compiling costs more than running most of the program's statements.
   Lease Acquire(sqlite3* h, const QString& sql) {
     const auto it = statements_.constFind(sql);
-    if (it != statements_.constEnd() && !it.value()->busy) {
+    const bool kept = it != statements_.constEnd() && !it.value()->busy;
+    CheckFile(!kept);
+    if (kept) {
       Slot* slot = it.value();
       slot->busy = true;
       slot->used = ++clock_;
@@ -202,13 +259,17 @@ class SqliteEngine final : public Engine {
   bool IsOpen() const override { return Handle() != nullptr; }
 
   // The file deleted or replaced under the open handle: SQLite still reads the old
-  // one, so this is asked of the file itself (one stat, no Qt path handling).
-  bool IsAlive() const override {
-    sqlite3* h = Handle();
-    if (!h) return false;
-    if (path_.isEmpty() || path_ == QLatin1String(":memory:")) return true;
-    int moved = 0;
-    return sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved == 0;
+  // one, so this is asked of the file itself.
+  bool IsAlive() const override { return Handle() && file_.Present(); }
+
+  // The file is looked at before a statement is compiled (the cost of compiling
+  // dwarfs it) and otherwise at most once a second: a statement run again and again
+  // does not pay a system call each time.
+  void CheckFile(bool compiling) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!compiling && now - fileChecked_ < std::chrono::seconds(1)) return;
+    fileChecked_ = now;
+    if (!file_.Present()) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database file is no longer there"))};
   }
 
   // The program sends the same texts again and again: each is rewritten once.
@@ -462,6 +523,8 @@ class SqliteEngine final : public Engine {
   }
 
   QString path_;
+  FileWatch file_;
+  std::chrono::steady_clock::time_point fileChecked_;
   QHash<QString, Slot*> statements_;  // compiled statements, by text
   mutable QHash<QString, QString> translations_;  // statements as sent, rewritten
   quint64 clock_ = 0;
