@@ -11,14 +11,13 @@
 //  - the peak memory of walking the whole journal with a forward-only, read-only
 //    recordset, against the same walk through the C API.
 // Each figure is printed beside its limit.
+#include "EmpresaBench.h"
 #include "Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Engine.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
-#include "schema/EsquemaEmbebido.h"
-#include "schema/GeneradorDiario.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -135,15 +134,9 @@ int main(int argc, char** argv) {
   SetMessageService(&mensajes);
   try {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
-    qputenv("TEMP", carpeta.path().toUtf8());
-    const QString archivo = carpeta.filePath(QStringLiteral("datos.db"));
     QElapsedTimer reloj;
     reloj.start();
-    EsquemaEmbebido::CrearArchivo(archivo, false);
-    gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-    if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
-    const int escritas = GeneradorDiario::Generar(gDB().gCnn, lineas, 2025, 777u);
+    const int escritas = medicion::AbrirEmpresaConDiario(carpeta, QStringLiteral("datos.db"), lineas, 2025, 777u);
     Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
 
     // --- Keyed SELECT --------------------------------------------------------------
