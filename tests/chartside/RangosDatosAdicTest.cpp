@@ -114,8 +114,18 @@ TEST_F(RangosDatosAdic, AlAbrirQuedaInactivaSobreTodaLaTabla) {
   EXPECT_EQ(frm_->lblDesc[0]->text(), "....");
   EXPECT_EQ(Caja(0)->maxLength(), 50);
   EXPECT_EQ(frm_->Filas().RecordCount(), 1);
-  frm_->close();
+  Barra("CERRAR");
+  EXPECT_FALSE(frm_->isVisible());
   EXPECT_EQ(finales_, 1);
+}
+
+TEST_F(RangosDatosAdic, EscribeEnMayusculasSiLaConfiguracionLoPide) {
+  Ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'ESCRIBE_SOLO_MAYUSCULAS'");
+  KTStuffContable::IniContable();
+  Abrir();
+  Caja(0)->setFocus();
+  QTest::keyClicks(Caja(0), "caja 1");
+  EXPECT_EQ(Caja(0)->text(), "CAJA 1");
 }
 
 TEST_F(RangosDatosAdic, CadaControlConSuMensaje) {
