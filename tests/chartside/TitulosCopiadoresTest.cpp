@@ -1,13 +1,13 @@
 // The copy-book title screen on the demo company: titles created, shown, rewritten
 // and deleted through the boxes and the toolbar, the checks' messages, and the
 // accounts that fall inside no title's range.
-#include "app/AppFixture.h"
 #include "chartside/frmTA_TITCOPIADORES.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/toolbar/UtilTav.h"
 #include "schema/DemoEmpresa.h"
+#include "support/FormularioDemoFixture.h"
 #include "support/TodoONada.h"
 
 #include <QApplication>
@@ -24,26 +24,12 @@ namespace {
 
 using F = frmTA_TITCOPIADORES;
 
-class Titulos : public AppFixture {
+class Titulos : public FormularioDemoFixture<F> {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    CopiarDemo();
-    KTStuffContable::SetLineaDeComandos("@DbName=VELMAR;@Usuario=ADMIN;");
-  }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == "frmPlanilla") delete w;
-    f_.reset();
-    AppFixture::TearDown();
-  }
-
-  F& Abrir() {
-    f_ = std::make_unique<F>();
-    f_->show();
-    QApplication::setActiveWindow(f_.get());
-    mensajes_.shown.clear();
-    return *f_;
+    FormularioDemoFixture<F>::TearDown();
   }
 
   void Sql(const QString& sql, const QList<Variant>& valores = {}) { gDB().gCnn.Execute(sql, valores); }
@@ -52,64 +38,63 @@ class Titulos : public AppFixture {
     for (const QStringList& fila : Filas(carpeta_ + "VELMAR.db", sql)) valores << fila.join('|');
     return valores;
   }
-  QStringList Titulos_() { return Columna("SELECT CODIGO || '|' || DESCRIPCION || '|' || DESDE || '|' || HASTA || '|' || "
+  QStringList Guardados() { return Columna("SELECT CODIGO || '|' || DESCRIPCION || '|' || DESDE || '|' || HASTA || '|' || "
                                           "IFNULL(TC, '<null>') FROM TA_TITCOPIADORES ORDER BY CODIGO"); }
 
-  QLineEdit* Caja(int i) { return f_->txtFields[i]; }
-  // Types the text into a box and confirms it with Enter.
-  void Escribir(int i, const QString& texto) {
-    QLineEdit* caja = Caja(i);
-    caja->setFocus();
-    caja->clear();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Return);
-  }
-  void Boton(const char* clave) { f_->UtilTav1->Boton(clave)->click(); }
   QStringList Tildados() {
     QStringList t;
-    for (int i = 0; i < f_->LstCpte->count(); ++i)
-      if (f_->LstCpte->item(i)->checkState() == Qt::Checked) t << F::CodigoLinea(f_->LstCpte->item(i)->text()).trimmed();
+    for (int i = 0; i < frm_->LstCpte->count(); ++i)
+      if (frm_->LstCpte->item(i)->checkState() == Qt::Checked) t << F::CodigoLinea(frm_->LstCpte->item(i)->text()).trimmed();
     return t;
   }
   void Tildar(const QStringList& codigos) {
-    for (int i = 0; i < f_->LstCpte->count(); ++i) {
-      QListWidgetItem* l = f_->LstCpte->item(i);
+    for (int i = 0; i < frm_->LstCpte->count(); ++i) {
+      QListWidgetItem* l = frm_->LstCpte->item(i);
       l->setCheckState(codigos.contains(F::CodigoLinea(l->text()).trimmed()) ? Qt::Checked : Qt::Unchecked);
     }
   }
-  bool Editando() { return f_->UtilTav1->HabilitaGrabar() && !f_->UtilTav1->HabilitaNuevo() && Caja(1)->isEnabled(); }
+  bool Editando() { return frm_->UtilTav1->HabilitaGrabar() && !frm_->UtilTav1->HabilitaNuevo() && Caja(1)->isEnabled(); }
 
-  std::unique_ptr<F> f_;
+  // The listing window that stands open, or nullptr.
+  static QWidget* Planilla() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "frmPlanilla" && w->isVisible()) return w;
+    return nullptr;
+  }
 };
 
 TEST_F(Titulos, StartsIdleWithTheNextCodeAndEveryVoucherTypeTicked) {
-  Abrir();
   Sql("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION) VALUES (?, 'Resumen')", {Variant(F::CodigoResumen())});
-  f_->CargaCpte(f_->LstCpte);
+  frm_->CargaCpte(frm_->LstCpte);
   EXPECT_EQ(Caja(0)->text(), "1");
   EXPECT_FALSE(Editando());
-  EXPECT_TRUE(f_->UtilTav1->HabilitaCerrar());
-  EXPECT_FALSE(f_->UtilTav1->HabilitaBorrar());
+  EXPECT_TRUE(frm_->UtilTav1->HabilitaCerrar());
+  EXPECT_FALSE(frm_->UtilTav1->HabilitaBorrar());
   // The code box takes no more than the key's width.
   EXPECT_EQ(Caja(0)->maxLength(), 4);
   QStringList lineas;
-  for (int i = 0; i < f_->LstCpte->count(); ++i) lineas << f_->LstCpte->item(i)->text();
+  for (int i = 0; i < frm_->LstCpte->count(); ++i) lineas << frm_->LstCpte->item(i)->text();
   EXPECT_TRUE(lineas.contains("Factura de Venta /       FC")) << lineas.join('\n').toStdString();
   QStringList todos = Tildados();
   todos.sort();
   EXPECT_EQ(todos, (QStringList{"AS", "DP", "FC", "FP", "NC", "ND", "OP", "RC"}));
-  f_->CmdTodos->click();
+  frm_->CmdTodos->click();
   EXPECT_TRUE(Tildados().isEmpty());
 
   // Codes stored right-aligned: 10 is the greatest, and NUEVO proposes 11.
   Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA) VALUES ('   9', 'N', '1', '1'), ('  10', 'D', '2', '2')");
   Boton("NUEVO");
   EXPECT_EQ(Caja(0)->text(), "11");
+
+  Boton("PLANILLA");
+  QWidget* planilla = Planilla();
+  ASSERT_NE(planilla, nullptr);
+  EXPECT_EQ(planilla->windowTitle(), "Títulos Copiadores");
+  EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 2);
 }
 
 TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
   using namespace DemoEmpresa::cuentas;
-  Abrir();
   Sql("UPDATE MA_CUENTAS SET CodigoOpcional = 'CAJA1' WHERE CODIGO = ?", {Variant(CajaCentral)});
   Escribir(0, "7");
   EXPECT_TRUE(Editando());
@@ -121,7 +106,7 @@ TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
   Tildar({"FC", "ND"});
   Boton("GRABAR");
   EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
-  EXPECT_EQ(Titulos_(), QStringList{QString("   7|Caja y Bancos|%1|%2|  FC,  ND").arg(CajaCentral, BancoNacion)});
+  EXPECT_EQ(Guardados(), QStringList{QString("   7|Caja y Bancos|%1|%2|  FC,  ND").arg(CajaCentral, BancoNacion)});
   EXPECT_EQ(Columna("SELECT fechahora_grabacion IS NOT NULL, fechahora_modificacion IS NULL FROM TA_TITCOPIADORES"),
             QStringList{"1|1"});
   // Back to idle with the next code; the list keeps the saved title's ticks.
@@ -140,7 +125,7 @@ TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
   Escribir(1, "Caja");
   Tildar({});
   Boton("GRABAR");
-  EXPECT_EQ(Titulos_(), QStringList{QString("   7|Caja|%1|%2|").arg(CajaCentral, BancoNacion)});
+  EXPECT_EQ(Guardados(), QStringList{QString("   7|Caja|%1|%2|").arg(CajaCentral, BancoNacion)});
   // The rewrite keeps when the title was made and says when it was changed.
   EXPECT_EQ(Columna("SELECT fechahora_grabacion IS NOT NULL, fechahora_modificacion IS NOT NULL FROM TA_TITCOPIADORES"),
             QStringList{"1|1"});
@@ -150,7 +135,6 @@ TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
 
 TEST_F(Titulos, EachBoxRefusesWithItsMessage) {
   using namespace DemoEmpresa::cuentas;
-  Abrir();
   Escribir(0, "5");
   struct Caso {
     int caja;
@@ -171,7 +155,7 @@ TEST_F(Titulos, EachBoxRefusesWithItsMessage) {
     Escribir(c.caja, c.texto);
     if (c.mensaje.isEmpty()) {
       EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
-      EXPECT_FALSE(f_->HayError);
+      EXPECT_FALSE(frm_->HayError);
       continue;
     }
     ASSERT_EQ(mensajes_.shown.size(), 1);
@@ -201,11 +185,10 @@ TEST_F(Titulos, EachBoxRefusesWithItsMessage) {
 
 TEST_F(Titulos, DeleteCancelAndTheLookup) {
   using namespace DemoEmpresa::cuentas;
-  Abrir();
   Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES "
       "('   1', 'Caja', '1101', '1102', '  AS'), ('   2', 'Ventas', '4', '4', '  FC')");
   // CANCELAR before any code was confirmed asks nothing.
-  f_->UtilTav1_AccionBarra("CANCELAR");
+  frm_->UtilTav1_AccionBarra("CANCELAR");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 
   Escribir(0, "2");
@@ -253,7 +236,7 @@ TEST_F(Titulos, DeleteCancelAndTheLookup) {
   Boton("CANCELAR");
   Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { d.CmdCancelar_Click(); });
   mensajes_.shown.clear();
-  f_->CampoActual = 0;
+  frm_->CampoActual = 0;
   Boton("CONSULTAR");
   EXPECT_TRUE(Caja(0)->text().isEmpty());
   EXPECT_EQ(Textos(), QStringList{" Debe informar el Codigo!"});
@@ -262,7 +245,6 @@ TEST_F(Titulos, DeleteCancelAndTheLookup) {
 
 TEST_F(Titulos, ARewriteIsAllOrNothing) {
   using namespace DemoEmpresa::cuentas;
-  Abrir();
   TodoONada::Grabacion g;
   g.preparar = [&] {
     Sql("DELETE FROM TA_TITCOPIADORES");
@@ -308,8 +290,7 @@ class Varias : public Titulos {
  protected:
   void SetUp() override {
     Titulos::SetUp();
-    Abrir();
-    Sql("DELETE FROM MA_CUENTAS");
+      Sql("DELETE FROM MA_CUENTAS");
     // Ranges that touch at 1199; codes stored with blanks; a title account.
     for (const char* c : {"1099", "1100", " 1150", "1199 ", "1200", "1250", "1300", "2"})
       Sql("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES (?, 'C', 0)", {Variant(QString(c))});
@@ -347,19 +328,17 @@ TEST_F(Varias, OnlyPostableAccountsOutsideEveryRangeAreSelected) {
   EXPECT_EQ(Fuera(), (QStringList{"1099", "1300", "2"}));
 
   // The listing button shows the same accounts; with no title, every postable one.
-  f_->CmdVarias->click();
+  frm_->CmdVarias->click();
   EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
-  QWidget* planilla = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "frmPlanilla" && w->isVisible()) planilla = w;
+  QWidget* planilla = Planilla();
   ASSERT_NE(planilla, nullptr);
   EXPECT_EQ(planilla->windowTitle(), "Planilla de Datos - Reporte de Cuentas Varias del Mayor");
   EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 3);
   delete planilla;
   Sql("DELETE FROM TA_TITCOPIADORES");
-  f_->CmdVarias->click();
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "frmPlanilla" && w->isVisible()) planilla = w;
+  frm_->CmdVarias->click();
+  planilla = Planilla();
+  ASSERT_NE(planilla, nullptr);
   EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 8);
 }
 
@@ -367,7 +346,7 @@ TEST_F(Varias, OnlyPostableAccountsOutsideEveryRangeAreSelected) {
 
 TEST_F(Varias, BothReportsGoToTheReportRunner) {
   // Without a runner the launcher says none is configured.
-  f_->UtilTav1_AccionBarra("REPORTE");
+  frm_->UtilTav1_AccionBarra("REPORTE");
   EXPECT_EQ(Textos(), QStringList{MotorReportes::kMensajeSinPrograma});
 
   DosTitulos();
@@ -378,9 +357,9 @@ TEST_F(Varias, BothReportsGoToTheReportRunner) {
     QStringList esperados;
   };
   const Caso casos[] = {
-      {[&] { f_->UtilTav1_AccionBarra("REPORTE"); },
+      {[&] { frm_->UtilTav1_AccionBarra("REPORTE"); },
        {"--reporte=RP_KT030", "--seleccion=", "--formula1=empresa = 'O''Higgins SA'"}},
-      {[&] { f_->CmdRep_Click(); },
+      {[&] { frm_->CmdRep_Click(); },
        {"--reporte=rp_kt070", "--orden=+{MA_CUENTAS.CODIGO}",
         "--seleccion=" + F::Cuentas_Varias_de_Mayor(false, false), "--formula1=empresa='O''Higgins SA'"}},
   };
