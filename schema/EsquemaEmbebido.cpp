@@ -40,6 +40,7 @@ const PasoVersion kPasos[] = {
     {4, {":/schema/sql/09_auxledgers.sql"}},
     {5, {":/schema/sql/06_proyeccion.sql"}},
     {6, {":/schema/sql/11_rangos_datos.sql"}},
+    {7, {":/schema/sql/11_copiadores.sql"}},
 };
 
 QStringList Leer(const char* nombre);

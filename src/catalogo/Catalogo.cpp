@@ -16,6 +16,7 @@
 #include "chartside/Frm_LibrosIva.h"
 #include "chartside/Frm_SubdiariosTC.h"
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
+#include "chartside/frmTA_TITCOPIADORES.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ui/Mensajes.h"
@@ -73,6 +74,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("frm_Velmar"), [] { return new FrmVelmar; });
   PantallaPrincipal::Registrar(QStringLiteral("frm_VelmarP"), [] { return new frm_VelmarP; });
   PantallaPrincipal::Registrar(QStringLiteral("FrmDep"), [] { return new FrmDep; });
+  PantallaPrincipal::Registrar(QStringLiteral("frmTA_TITCOPIADORES"), [] { return new frmTA_TITCOPIADORES; });
   PantallaPrincipal::Registrar(QStringLiteral("FrmUtlVelm"), TrasIniciarSesion<FrmUtlVelm>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmTransmisiones"), TrasIniciarSesion<FrmTransmisiones>());
   PantallaPrincipal::Registrar(QStringLiteral("frmPublicaciones"), TrasIniciarSesion<frmPublicaciones>());

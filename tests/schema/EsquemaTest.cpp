@@ -47,7 +47,7 @@ const Columnas kEsperadas[] = {
     {"MA_SUBDIARIOSCOMPROBANTES", {"SUBDIARIO", "TC"}},
     {"TA_CUENTAS_COMPROBANTES", {"CODIGO", "CUENTA", "CUENTA-DESDE", "CUENTA-HASTA", "DEBE-HABER"}},
     {"MA_CUENTASADIC", {"CODIGO"}},
-    {"TA_TITCOPIADORES", {"CODIGO", "DESDE", "HASTA"}},
+    {"TA_TITCOPIADORES", {"CODIGO", "DESCRIPCION", "DESDE", "HASTA", "TC", "fechahora_grabacion", "fechahora_modificacion"}},
     {"TA_RANGOS_DATOS_ADIC", {"DESCRIPCION", "CUENTA-DESDE", "CUENTA-HASTA", "Vista", "PideVencimiento",
                                "fechahora_grabacion", "fechahora_modificacion"}},
     {"TA_VISTAS", {"NOMBRE", "TipoVista"}},
