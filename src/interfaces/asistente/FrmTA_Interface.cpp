@@ -912,7 +912,9 @@ bool FrmTA_Interface::eventFilter(QObject* watched, QEvent* event) {
       }
       break;
     case QEvent::FocusOut:
-      if (g == &Estructura) brwtxt_LostFocus(i);
+      if (g == &Estructura) {
+        if (!colocandoLista_) brwtxt_LostFocus(i);
+      }
       else if (g) Campo_Valida(static_cast<QLineEdit*>(w), i, false);
       break;
     case QEvent::MouseButtonPress: {

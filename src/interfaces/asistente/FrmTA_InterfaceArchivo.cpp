@@ -119,7 +119,9 @@ void FrmTA_Interface::brwtxt_GotFocus(int Index) {
     lista->setFocus();
     caja->setText(lista->currentText().trimmed());
     colocandoLista_ = false;
-    // The list's own focus handling runs once the box's has finished.
+    // The box's leaving and the list's own focus handling run once the box's focus
+    // handling has finished, so the box is checked with the text it now holds.
+    brwtxt_LostFocus(Index);
     if (lista == CmbFormato) CmbFormato_GotFocus();
   } else {
     CmbTipoDato->hide();
