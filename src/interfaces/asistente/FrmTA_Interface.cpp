@@ -9,6 +9,7 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QCheckBox>
@@ -31,14 +32,6 @@ namespace {
 
 constexpr int kEnter = 13;
 
-// A step of a handler whose failing statements are passed over.
-void Seguir(const std::function<void()>& paso) {
-  try {
-    paso();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
-}
 
 QLabel* Rotulo(const QString& texto, QWidget* padre, const QString& nombre = QString()) {
   auto* l = new QLabel(texto, padre);
@@ -99,6 +92,7 @@ void ArmarGrilla(QGridLayout* grid, Controles::ControlArray& cajas, const QStrin
   for (int c = 0; c < n; ++c) {
     QLabel* l = Rotulo(titulos[c], padre);
     grid->addWidget(l, 0, c);
+    grid->setColumnStretch(c, anchos[c]);
     if (encabezados) encabezados->append(l);
   }
   cajas = Controles::CrearArreglo(padre, arreglo, filas * n);
@@ -233,20 +227,23 @@ QWidget* FrmTA_Interface::CrearPagina1() {
 
   auto* tipo = new QGroupBox(QStringLiteral("Tipo de datos Originales"), pagina);
   tipo->setObjectName(QStringLiteral("FrmTipoDatos"));
-  auto* gt = new QGridLayout(tipo);
+  auto* gt = new QHBoxLayout(tipo);
+  auto* clases = new QVBoxLayout;
+  gt->addLayout(clases);
   OptTipoDatos[0] = new QRadioButton(QStringLiteral("&Delimitado :"), tipo);
   OptTipoDatos[1] = new QRadioButton(QStringLiteral("De &Ancho fijo"), tipo);
   const QString tagsTipo[] = {QStringLiteral("D"), QStringLiteral("F")};
   for (int i = 0; i < 2; ++i) {
     OptTipoDatos[i]->setObjectName(QStringLiteral("OptTipoDatos_%1").arg(i));
     Controles::SetTag(OptTipoDatos[i], tagsTipo[i]);
-    gt->addWidget(OptTipoDatos[i], i, 0, Qt::AlignTop);
+    clases->addWidget(OptTipoDatos[i]);
     connect(OptTipoDatos[i], &QRadioButton::clicked, this, [this, i] { OptTipoDatos_Click(i); });
   }
   // The caption grows to "&Delimitado por:" once chosen: room for it from the start.
   OptTipoDatos[0]->setMinimumWidth(OptTipoDatos[0]->sizeHint().width() +
                                    OptTipoDatos[0]->fontMetrics().horizontalAdvance(QStringLiteral(" por")));
   OptTipoDatos[1]->setChecked(true);
+  clases->addStretch();
 
   FrmSeparadores = new QWidget(tipo);
   FrmSeparadores->setObjectName(QStringLiteral("FrmSeparadores"));
@@ -267,16 +264,21 @@ QWidget* FrmTA_Interface::CrearPagina1() {
   ChkOtroSeparador = new QCheckBox(QStringLiteral("Otro"), FrmSeparadores);
   ChkOtroSeparador->setObjectName(QStringLiteral("ChkOtroSeparador"));
   connect(ChkOtroSeparador, &QCheckBox::clicked, this, [this] { ChkOtroSeparador_Click(); });
-  gs->addWidget(ChkOtroSeparador, 3, 0);
+  auto* filaOtro = new QHBoxLayout;
+  filaOtro->addWidget(ChkOtroSeparador);
   QLineEdit* otro = txtFields[3];
   otro->setParent(FrmSeparadores);
   Controles::SetDataField(otro, QStringLiteral("SEPARADOR"));
   Rechazo::SetRotulo(otro, QStringLiteral("Otro"));
   Ancho(otro, 4);
   otro->setEnabled(false);
-  gs->addWidget(otro, 3, 1, Qt::AlignLeft);
+  otro->setMaximumWidth(otro->minimumWidth());
+  filaOtro->addWidget(otro);
+  filaOtro->addStretch();
+  gs->addLayout(filaOtro, 3, 0);
+  gs->setRowStretch(4, 1);
   FrmSeparadores->hide();
-  gt->addWidget(FrmSeparadores, 0, 1, 2, 1);
+  gt->addWidget(FrmSeparadores);
 
   auto* calif = Rotulo(QStringLiteral("Calificador de Texto"), tipo);
   CmbCalificador = new QComboBox(tipo);
@@ -288,9 +290,13 @@ QWidget* FrmTA_Interface::CrearPagina1() {
   Rechazo::SetRotulo(CmbCalificador, calif->text());
   Ancho(CmbCalificador, 8);
   calif->setBuddy(CmbCalificador);
-  gt->addWidget(calif, 0, 2, Qt::AlignTop);
-  gt->addWidget(CmbCalificador, 1, 2, Qt::AlignTop);
-  gt->setColumnStretch(3, 1);
+  auto* columnaCalif = new QVBoxLayout;
+  columnaCalif->addWidget(calif);
+  columnaCalif->addWidget(CmbCalificador);
+  columnaCalif->addStretch();
+  gt->addSpacing(calif->fontMetrics().averageCharWidth() * 4);
+  gt->addLayout(columnaCalif);
+  gt->addStretch();
   v->addWidget(tipo);
   v->addStretch();
   return pagina;
@@ -320,7 +326,6 @@ QWidget* FrmTA_Interface::CrearPagina2() {
     brwtxt[4 * r + 2]->setMaxLength(8);
     brwtxt[4 * r + 2]->setAlignment(Qt::AlignRight);
   }
-  gridEstructura_->setColumnStretch(0, 1);
   v->addWidget(FrmEstructura);
 
   CmbTipoDato = new QComboBox(FrmEstructura);

@@ -3,6 +3,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "platform/toolbar/UtilTav.h"
+#include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QCheckBox>
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int kEnter = 13;
 
-void Seguir(const std::function<void()>& paso) {
-  try {
-    paso();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
-}
 
 bool Es(const QString& texto, const char* valor) {
   return texto.trimmed().compare(QString::fromUtf8(valor), Qt::CaseInsensitive) == 0;
@@ -47,6 +41,9 @@ void FrmTA_Interface::MostrarLongitud(bool mostrar) {
     QLineEdit* tipo = brwtxt[4 * r + 1];
     QLineEdit* largo = brwtxt[4 * r + 2];
     if (largo->isVisibleTo(FrmEstructura) == mostrar && !largo->isHidden() == mostrar) continue;
+    // The type box grows by the width box's width, or gives it back.
+    const int crece = largo->minimumWidth() + gridEstructura_->horizontalSpacing();
+    tipo->setMinimumWidth(tipo->minimumWidth() + (mostrar ? -crece : crece));
     gridEstructura_->removeWidget(tipo);
     gridEstructura_->addWidget(tipo, r + 1, 1, 1, mostrar ? 1 : 2);
     largo->setVisible(mostrar);

@@ -5,6 +5,7 @@
 
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Rechazo.h"
+#include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
@@ -18,13 +19,6 @@ namespace {
 constexpr int kEnter = 13;
 constexpr int kUltimaCaja = 22;
 
-void Seguir(const std::function<void()>& paso) {
-  try {
-    paso();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
-}
 
 // The basic-data boxes whose file field may go to the conditions grid's value column.
 const char* const kBasicos[] = {"FECHA_BASICOS",       "TC_BASICOS",          "SUC_BASICOS",

@@ -1,5 +1,6 @@
 #include "interfaces/asistente/GrillaPaginada.h"
 
+#include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QLabel>
@@ -108,17 +109,6 @@ void GrillaPaginada::BorrarFila(int fila) {
   Buffer.BorrarFila(fila);
   MostrarPagina();
 }
-
-namespace {
-// The page buttons go on past a step that fails.
-void Seguir(const std::function<void()>& paso) {
-  try {
-    paso();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
-}
-}  // namespace
 
 void GrillaPaginada::AvPag() {
   if (!HabilitaAvPag()) return;

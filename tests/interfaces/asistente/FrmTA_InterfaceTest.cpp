@@ -281,12 +281,15 @@ TEST_F(FrmTA_InterfaceTest, EnterEnElLargoDeLaUltimaFilaPasaDePagina) {
 // --- File layout ---------------------------------------------------------------------------
 
 TEST_F(FrmTA_InterfaceTest, DelimitadoEsconceLasLongitudesYMuestraLosSeparadores) {
+  f->SSTab1->setCurrentIndex(1);
+  QApplication::processEvents();
+  const int ancho = Caja("brwtxt", 1)->width();
+  f->SSTab1->setCurrentIndex(0);
   auto* delimitado = Control<QRadioButton>("OptTipoDatos_0");
   QTest::mouseClick(delimitado, Qt::LeftButton, {}, QPoint(6, delimitado->height() / 2));
   EXPECT_EQ(delimitado->text(), "&Delimitado por:");
   EXPECT_TRUE(f->FrmSeparadores->isVisible());
   EXPECT_FALSE(f->lblLongitud->isVisibleTo(f.get()));
-  const int ancho = Caja("brwtxt", 1)->width();
   f->SSTab1->setCurrentIndex(1);
   QApplication::processEvents();
   for (int r = 0; r < 6; ++r) EXPECT_FALSE(Caja("brwtxt", 4 * r + 2)->isVisible()) << r;
