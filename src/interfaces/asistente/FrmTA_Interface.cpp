@@ -32,6 +32,12 @@ namespace {
 
 constexpr int kEnter = 13;
 
+// The load and the reset pass over a statement that fails with error 5 without a word.
+int SinError5(const VbError& error, const QString& rutina) {
+  if (error.Number() == 5) return vb::Ignore;
+  return Utilidades::InformarError(error, vb::CajaError, rutina);
+}
+
 
 QLabel* Rotulo(const QString& texto, QWidget* padre, const QString& nombre = QString()) {
   auto* l = new QLabel(texto, padre);
@@ -538,11 +544,7 @@ QWidget* FrmTA_Interface::CrearPagina5() {
 // --- Load and unload --------------------------------------------------------------------------
 
 void FrmTA_Interface::Form_Load() {
-  // A statement that fails with error 5 is passed over without a word.
-  Procedimiento p(QStringLiteral("load"), [](const VbError& error, const QString& rutina) {
-    if (error.Number() == 5) return vb::Ignore;
-    return Utilidades::InformarError(error, vb::CajaError, rutina);
-  });
+  Procedimiento p(QStringLiteral("load"), SinError5);
   p.Paso([this] {
     Utilidades::CentrarFormulario(this, false);
     KTStuffContable::PrepararFormulario(this);
@@ -596,7 +598,7 @@ void FrmTA_Interface::AbrirRecordset(const QString& TablaActiva) {
 // --- Resets ----------------------------------------------------------------------------------
 
 void FrmTA_Interface::Inicializa() {
-  Procedimiento p{QString()};
+  Procedimiento p(QString(), SinError5);
   p.Paso([this] {
     EsAlta = EsBaja = EsModificacion = false;
     for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Pagina = 1;
@@ -892,9 +894,12 @@ bool FrmTA_Interface::eventFilter(QObject* watched, QEvent* event) {
           return true;
       }
       if ((esTxt || g) && ke->text().size() == 1 && ke->text().at(0).isPrint()) {
-        // Upper case when the configuration asks for it, then the box's entry rules.
-        int codigo = KTStuffContable::MayusculaTecla(std::int16_t(ke->text().at(0).unicode()));
-        Controles::FiltrarTecla(w, codigo);
+        // Upper case when the configuration asks for it, and the box's entry rules: the
+        // header boxes take the case first, the structure grid its rules first.
+        int codigo = ke->text().at(0).unicode();
+        if (g) Controles::FiltrarTecla(w, codigo);
+        if (codigo != 0) codigo = KTStuffContable::MayusculaTecla(std::int16_t(codigo));
+        if (!g) Controles::FiltrarTecla(w, codigo);
         if (codigo == 0) return true;
         if (codigo != ke->text().at(0).unicode()) {
           static_cast<QLineEdit*>(w)->insert(QString(QChar(char16_t(codigo))));

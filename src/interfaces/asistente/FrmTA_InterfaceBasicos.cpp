@@ -85,13 +85,19 @@ void FrmTA_Interface::txtFields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
   if (!Controles::EsTeclaConfirmar(KeyCode)) return;
   Seguir([&] { Campo_Valida(txtFields[Index], Index, true); });
   Seguir([&] {
-    if (!HayError && Index != kUltimaCaja) {
-      // From the list over a box the focus goes on from the box itself.
-      if (CmbFields->hasFocus()) txtFields[Index]->setFocus();
+    if (HayError || Index == kUltimaCaja) return;
+    if (!CmbFields->hasFocus()) {
       Controles::SiguienteCampo(KeyCode);
-    } else if (!HayError) {
-      Enfocar(txtFields[Index]);
+      return;
     }
+    // From the list over a box the focus goes on as from the box: to the next box of
+    // the array that can take it.
+    const int paso = KeyCode == Qt::Key_Up ? -1 : 1;
+    for (int j = Index + paso; j >= 0 && j < txtFields.size(); j += paso)
+      if (txtFields[j]->isVisible() && txtFields[j]->isEnabled()) {
+        txtFields[j]->setFocus();
+        return;
+      }
   });
 }
 

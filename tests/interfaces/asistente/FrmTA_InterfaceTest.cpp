@@ -385,9 +385,14 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeCamposOfreceLosNombresDeLaEstructura) {
   EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
   Caja("txtFields", 10)->setFocus();
   EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " ", QString(18, ' ')}));
-  // A box that names a field shows it in the list.
+  // A box that names a field shows it in the list; Enter keeps it and goes on to the
+  // next box, under the list again.
   Caja("txtFields", 4)->setFocus();
   EXPECT_EQ(f->CmbFields->currentText(), "IMPORTE");
+  QTest::keyClick(f->CmbFields, Qt::Key_Return);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
+  EXPECT_EQ(QApplication::focusWidget(), f->CmbFields);
+  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "5");
   // The header boxes are typed into: no list, and only the name and subledger look up.
   Caja("txtFields", 2)->setFocus();
   EXPECT_FALSE(f->CmbFields->isVisibleTo(f.get()));
