@@ -2,6 +2,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "app/KTStuffContable.h"
+#include "assets/EventoPantalla.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"
@@ -145,7 +146,11 @@ void FrmTA_Interface::CrearControles() {
 
   UtilTav1 = new UtilTav(this);
   UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
-  connect(UtilTav1, &UtilTav::AccionBarra, this, &FrmTA_Interface::UtilTav1_AccionBarra);
+  // What escapes an action (a listing or a lookup that fails) is reported under the
+  // action's name, and the screen stays as it was.
+  connect(UtilTav1, &UtilTav::AccionBarra, this, [this](const QString& clave) {
+    Evento(QStringLiteral("UtilTav1_AccionBarra"), [&] { UtilTav1_AccionBarra(clave); });
+  });
   principal->addWidget(UtilTav1);
 
   SSTab1 = new QTabWidget(this);
@@ -174,9 +179,12 @@ void FrmTA_Interface::CrearControles() {
   abajo->addWidget(CmdSiguiente);
   abajo->addWidget(CmdTerminar);
   principal->addLayout(abajo);
-  connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
-  connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
-  connect(CmdTerminar, &QPushButton::clicked, this, [this] { CmdTerminar_Click(); });
+  connect(CmdAnterior, &QPushButton::clicked, this,
+          [this] { Evento(QStringLiteral("CmdAnterior_Click"), [this] { CmdAnterior_Click(); }); });
+  connect(CmdSiguiente, &QPushButton::clicked, this,
+          [this] { Evento(QStringLiteral("CmdSiguiente_Click"), [this] { CmdSiguiente_Click(); }); });
+  connect(CmdTerminar, &QPushButton::clicked, this,
+          [this] { Evento(QStringLiteral("CmdTerminar_Click"), [this] { CmdTerminar_Click(); }); });
 
   // Tab order: header boxes, then the grids, as the arrays are numbered.
   int contador = 0;
@@ -864,8 +872,16 @@ void FrmTA_Interface::Enfocar(QWidget* w) {
 int FrmTA_Interface::IndiceTxt(const QString& dataField) const { return Controles::IndiceCampo(dataField, txtFields); }
 
 bool FrmTA_Interface::eventFilter(QObject* watched, QEvent* event) {
+  // A handler's failure is reported under the control's name; the event then goes on
+  // to the control as if unhandled.
+  bool tomado = false;
+  Evento(watched->objectName(), [&] { tomado = Filtrar(watched, event); });
+  return tomado || QWidget::eventFilter(watched, event);
+}
+
+bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || w->window() != this) return QWidget::eventFilter(watched, event);
+  if (!w || w->window() != this) return false;
   const int i = Controles::IndiceDe(watched);
   const QString arreglo = Controles::NombreArreglo(watched);
   const bool esTxt = arreglo == QLatin1String("txtFields") && i >= 0;
@@ -951,7 +967,7 @@ bool FrmTA_Interface::eventFilter(QObject* watched, QEvent* event) {
     default:
       break;
   }
-  return QWidget::eventFilter(watched, event);
+  return false;
 }
 
 void FrmTA_Interface::Superponer(QComboBox* lista, QLineEdit* caja) {

@@ -185,6 +185,8 @@ class FrmTA_Interface : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The screen's own handling of an event; true when the event was taken.
+  bool Filtrar(QObject* watched, QEvent* event);
   void CrearControles();
   QWidget* CrearPagina1();
   QWidget* CrearPagina2();

@@ -178,6 +178,29 @@ TEST_F(FrmTA_InterfaceTest, NuevoVaciaLosBuffersYVuelveALaPrimeraPagina) {
   EXPECT_EQ(f->lblDescSubdiario->text(), "...");
 }
 
+TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
+  // Without a lookup no box has been current: CONSULTAR does nothing.
+  f->CampoActual = -2;
+  Boton("CONSULTAR");
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "");
+  // A right click on a structure box chooses an account for it.
+  QString tabla;
+  KTStuffContable::SetBuscadorConsultas([&](const QString& t, const QString&, const QString&) {
+    tabla = t;
+    return QStringLiteral("1101");
+  });
+  f->SSTab1->setCurrentIndex(1);
+  QTest::mouseClick(Caja("brwtxt", 0), Qt::RightButton);
+  EXPECT_EQ(tabla, "MA_CUENTAS");
+  EXPECT_EQ(Caja("brwtxt", 0)->text(), "1101");
+  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 0), "1101");
+  // A lookup that fails is reported, and the screen stays.
+  KTStuffContable::SetBuscadorConsultas(nullptr);
+  QTest::mouseClick(Caja("brwtxt", 4), Qt::RightButton);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(Caja("brwtxt", 4)->text(), "");
+}
+
 // --- Grids --------------------------------------------------------------------------------
 
 TEST_F(FrmTA_InterfaceTest, CadaGrillaAvanzaHastaSuPenultimaPagina) {
