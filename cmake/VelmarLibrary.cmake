@@ -26,11 +26,15 @@ function(velmar_library target)
 endfunction()
 
 # velmar_test(<target> DIR <folder under tests/> DEPS <libs...>)
-# One GoogleTest executable per subsystem, run by CTest offscreen.
+# One GoogleTest executable per subsystem, run by CTest offscreen. EXCLUDE names
+# sub-folders of DIR that have an executable of their own.
 function(velmar_test target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
+  foreach(ex ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/${ex}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

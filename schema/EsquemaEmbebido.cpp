@@ -41,6 +41,7 @@ const PasoVersion kPasos[] = {
     {5, {":/schema/sql/06_proyeccion.sql"}},
     {6, {":/schema/sql/11_rangos_datos.sql"}},
     {7, {":/schema/sql/11_copiadores.sql"}},
+    {8, {":/schema/sql/10_interfaces.sql"}},
 };
 
 QStringList Leer(const char* nombre);

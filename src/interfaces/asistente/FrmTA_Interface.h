@@ -1,0 +1,209 @@
+#pragma once
+// The voucher-import mask wizard (FrmTA_Interface, "Interface de Subdiarios"): a user
+// defines how a text file of another system is laid out and how its fields become
+// subledger vouchers, over five pages of a tab control with the suite's toolbar above
+// and "<< Anterior", "Siguiente >>" and "Terminar" below. It only edits definitions;
+// it never reads a source file.
+//
+// Pages: 1 the name, subledger and file name with the file kind, separator and text
+// qualifier; 2 the file's fields (structure grid); 3 the basic data of a voucher and
+// the VAT-book amounts, each naming a file field; 4 voucher-type and account
+// equivalences; 5 conditional account assignments. The four grids are windows onto
+// row buffers (GrillaPaginada).
+//
+// The screen is split over files: FrmTA_Interface.cpp (controls, load, resets, toolbar,
+// pages, keys), FrmTA_InterfaceArchivo.cpp (file kind, separator, structure grid and
+// its lists), FrmTA_InterfaceBasicos.cpp (header and basic-data boxes, the field list,
+// voucher number and VAT books).
+//
+// Tests find the controls by their objectName: "txtFields_0" .. "txtFields_22",
+// "brwtxt_0" .. "brwtxt_23", "EquivTxt_0".., "EquivTxtCta_0".., "brwtxtCond_0"..,
+// "SSTab1", "UtilTav1", "CmdAnterior", "CmdSiguiente", "CmdTerminar", "CmbFields" ...
+#include "interfaces/asistente/GrillaPaginada.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Controles.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class UtilTav;
+
+class FrmTA_Interface : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the controls and runs the load. The connection is already open.
+  explicit FrmTA_Interface(QWidget* parent = nullptr);
+  ~FrmTA_Interface() override;
+
+  // --- Controls ----------------------------------------------------------------------
+  UtilTav* UtilTav1 = nullptr;
+  QTabWidget* SSTab1 = nullptr;
+  QPushButton* CmdAnterior = nullptr;
+  QPushButton* CmdSiguiente = nullptr;
+  QPushButton* CmdTerminar = nullptr;
+  Controles::ControlArray txtFields;    // 0..22
+  Controles::ControlArray brwtxt;       // structure grid, 6 rows of 4
+  Controles::ControlArray EquivTxt;     // voucher-type equivalences, 5 rows of 2
+  Controles::ControlArray EquivTxtCta;  // account equivalences, 5 rows of 2
+  Controles::ControlArray brwtxtCond;   // conditions, 8 rows of 6
+  // Page 1.
+  QFrame* FrmEncabezado = nullptr;
+  QLabel* lblDescSubdiario = nullptr;
+  std::array<QRadioButton*, 2> OptTipoDatos{};
+  QWidget* FrmSeparadores = nullptr;
+  std::array<QRadioButton*, 3> OptSeparadores{};
+  QCheckBox* ChkOtroSeparador = nullptr;
+  QComboBox* CmbCalificador = nullptr;
+  // Page 2.
+  QFrame* FrmEstructura = nullptr;
+  QLabel* lblLongitud = nullptr;  // the "Longitud" heading
+  QComboBox* CmbTipoDato = nullptr;
+  QComboBox* CmbFormato = nullptr;
+  QLabel* lblPagina = nullptr;
+  // Page 3.
+  QFrame* FrmDatosBasicos = nullptr;
+  QComboBox* CmbFields = nullptr;
+  QComboBox* CmbFormatoComprobante = nullptr;
+  QCheckBox* chkNroComprobante = nullptr;
+  QCheckBox* ChkAfectaLibros = nullptr;
+  QComboBox* CmbLibrosTipo = nullptr;
+  std::array<QLabel*, 10> lblIva{};
+  QLabel* lblTitulo13 = nullptr;  // "Comprobante" or "Sucursal"
+  QLabel* lblTitulo17 = nullptr;  // "Número"
+  QLabel* lblTitulo18 = nullptr;  // "Letra"
+  QLabel* lblTitulo20 = nullptr;  // "Formato"
+  // Page 4 and 5 page labels.
+  QLabel* lblpagina2 = nullptr;
+  QLabel* lblPagina3 = nullptr;
+  QLabel* lblPaginaCond = nullptr;
+
+  // --- Screen state --------------------------------------------------------------------
+  QString NombreTabla;
+  bool EsAlta = false;
+  bool EsModificacion = false;
+  bool EsBaja = false;
+  bool Grabando = false;
+  bool HayError = false;
+  bool DatosCargados = false;
+  std::int16_t CampoActual = -2;
+  std::int16_t CampoActualBrw = -2;
+  std::int16_t CampoActualEquiv = -2;
+  std::int16_t CampoActualEquivCta = -2;
+  std::int16_t CampoActualCond = -2;
+
+  // The row buffers with their pagers.
+  GrillaPaginada Estructura;
+  GrillaPaginada EquivTC;
+  GrillaPaginada EquivCta;
+  GrillaPaginada Condiciones;
+
+  // The two field-name lists of the conditions grid: the structure's names that no
+  // basic-data box names, and every name; each ends with one empty entry.
+  QStringList CamposValor;
+  QStringList CamposOrigen;
+
+  // --- Frame ---------------------------------------------------------------------------
+  void Form_Load();
+  void Form_Unload(bool& Cancel);
+  bool Form_KeyDown(int KeyCode, int Shift);
+  void Inicializa();
+  void InicializaDetalle();
+  void DetalleOn(bool Enabled);
+  void ConsultaCampo();
+  void UtilTav1_AccionBarra(const QString& Clave);
+  void SSTab1_Click();
+  void CmdSiguiente_Click();
+  void CmdAnterior_Click();
+  void CmdTerminar_Click();
+  void AbrirRecordset(const QString& TablaActiva);
+
+  // Where the checks, the save and the load come in. The field check writes a grid box
+  // into its row, and removes the row whose key box was emptied.
+  void Campo_Valida(QLineEdit* Control, int Index, bool Mensajes);
+  bool Datos_Validos();
+  bool ValidaTab(int Tab);
+  void Actualizar_Datos();
+
+  // --- Grids ---------------------------------------------------------------------------
+  // The grid whose boxes the array holds, or nullptr.
+  GrillaPaginada* GrillaDe(const QObject* caja);
+  void Grilla_KeyDown(GrillaPaginada& grilla, int Index, int KeyCode, int Shift);
+
+  // --- File layout (page 1 and 2) -------------------------------------------------------
+  void OptTipoDatos_Click(int Index);
+  void OptSeparadores_Click(int Index);
+  void ChkOtroSeparador_Click();
+  void brwtxt_GotFocus(int Index);
+  void brwtxt_KeyDown(int Index, int KeyCode, int Shift);
+  void brwtxt_MouseDown(int Index, int Button);
+  void brwtxt_LostFocus(int Index);
+  void CmbTipoDato_Click();
+  void CmbFormato_Click();
+  void CmbFormato_GotFocus();
+  // Enter or a double click in an overlay list of the structure grid.
+  void ListaEstructura_KeyDown(QComboBox* lista, int KeyCode);
+
+  // --- Header and basic-data boxes (page 1 and 3) ----------------------------------------
+  void txtFields_GotFocus(int Index);
+  void txtFields_KeyDown(int Index, int KeyCode, int Shift);
+  void txtFields_MouseDown(int Index, int Button);
+  void CmbFields_Click();
+  void CmbFields_KeyDown(int KeyCode, int Shift);
+  void chkNroComprobante_Click();
+  void ChkAfectaLibros_Click();
+  void CmbLibrosTipo_Click();
+  void CmbFormatoComprobante_Click();
+  void CmbFormatoComprobante_GotFocus();
+
+  // The field-name list over a basic-data box: the structure's named rows, trimmed,
+  // then one blank item.
+  void CargarCmbFields();
+  // The two field-name lists of the conditions grid (CamposValor, CamposOrigen).
+  void ArmarCamposCondicion();
+  // Lays out the VAT-book boxes for "Compras", "Ventas", or none.
+  void Armar_LibrosIva(const QString& Tipo);
+
+  // The basic-data DataFields that take a file field from CmbFields.
+  static bool EsCampoBasico(const QString& dataField);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The screen's own handling of an event; true when the event was taken.
+  bool Filtrar(QObject* watched, QEvent* event);
+  void CrearControles();
+  QWidget* CrearPagina1();
+  QWidget* CrearPagina2();
+  QWidget* CrearPagina3();
+  QWidget* CrearPagina4();
+  QWidget* CrearPagina5();
+  void MostrarFilaEstructura(GrillaPaginada& g, int fila, int b);
+  // Places an overlay list over a box, where the box is now.
+  void Superponer(QComboBox* lista, QLineEdit* caja);
+  // Shows a width box or lays its row's type box over both columns.
+  void MostrarLongitud(bool mostrar);
+  void Enfocar(QWidget* w);
+  int IndiceTxt(const QString& dataField) const;
+
+  ado::Recordset rs_;
+  QGridLayout* gridEstructura_ = nullptr;
+  bool delimitadoElegido_ = false;  // the file-kind caption changes once clicked
+  bool colocandoLista_ = false;     // code is filling or placing an overlay list
+  QLineEdit* servidaPorLista_ = nullptr;
+};

@@ -1,0 +1,542 @@
+// The import-mask wizard on the demo company: its load, page moves, toolbar and
+// resets, the four grids paged over their row buffers, the file layout page, the
+// basic-data boxes with their field list, and the VAT-book boxes.
+#include "interfaces/asistente/FrmTA_Interface.h"
+
+#include "app/AppFixture.h"
+#include "platform/toolbar/UtilTav.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+class FrmTA_InterfaceTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Conectar();
+    f = std::make_unique<FrmTA_Interface>();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QApplication::processEvents();
+    mensajes_.shown.clear();
+  }
+  void TearDown() override { f.reset(); }
+
+  template <class T = QLineEdit>
+  T* Control(const QString& nombre) {
+    T* c = f->findChild<T*>(nombre);
+    EXPECT_NE(c, nullptr) << nombre.toStdString();
+    return c;
+  }
+  QLineEdit* Caja(const QString& arreglo, int i) { return Control(QStringLiteral("%1_%2").arg(arreglo).arg(i)); }
+  void Boton(const QString& clave) { f->UtilTav1->Boton(clave)->click(); }
+  void Pulsar(const char* nombre) { Control<QPushButton>(QLatin1String(nombre))->click(); }
+  // The structure rows, by name (and type), from row 1.
+  void Estructura(const QList<QStringList>& filas) {
+    for (int r = 0; r < filas.size(); ++r)
+      for (int c = 0; c < filas[r].size(); ++c) f->Estructura.Buffer.Escribir(r + 1, c, filas[r][c]);
+    f->Estructura.MostrarPagina();
+  }
+  QStringList Nombres() {
+    QStringList n;
+    for (int r = 1; r <= f->Estructura.Buffer.UltimaFila(); ++r) n << f->Estructura.Buffer.Texto(r, 0);
+    return n;
+  }
+  QStringList Items(QComboBox* lista) {
+    QStringList items;
+    for (int i = 0; i < lista->count(); ++i) items << lista->itemText(i);
+    return items;
+  }
+
+  std::unique_ptr<FrmTA_Interface> f;
+};
+
+TEST_F(FrmTA_InterfaceTest, AbreEnLaPrimeraPaginaSinDefinicion) {
+  EXPECT_EQ(f->windowTitle(), "Interface de Subdiarios");
+  EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+  EXPECT_FALSE(f->CmdAnterior->isEnabled());
+  EXPECT_TRUE(f->CmdSiguiente->isEnabled());
+  EXPECT_FALSE(f->CmdTerminar->isEnabled());
+  EXPECT_EQ(f->CmdSiguiente->text(), "  Siguiente >>");
+  EXPECT_EQ(f->CmdAnterior->text(), "<< Anterior   ");
+  EXPECT_TRUE(f->UtilTav1->HabilitaNuevo());
+  EXPECT_TRUE(f->UtilTav1->HabilitaCerrar());
+  EXPECT_FALSE(f->UtilTav1->HabilitaGrabar());
+  EXPECT_FALSE(f->UtilTav1->HabilitaReporte());
+  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 0));
+  EXPECT_FALSE(f->CmbLibrosTipo->isEnabled());
+  EXPECT_EQ(Items(f->CmbLibrosTipo), QStringList({"Compras", "Ventas"}));
+  EXPECT_EQ(f->chkNroComprobante->text(), "Uno");
+  EXPECT_EQ(f->lblPagina->text(), "Página: 1");
+  EXPECT_EQ(f->lblPaginaCond->text(), "Página: 1");
+  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 0);
+  // The name box takes no more than its column holds.
+  EXPECT_EQ(Caja("txtFields", 0)->maxLength(), 50);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+}
+
+// Each page as "  Siguiente >>" reaches it: the buttons and where the focus goes.
+TEST_F(FrmTA_InterfaceTest, SiguienteYAnteriorRecorrenLasCincoPaginas) {
+  struct Caso {
+    bool siguiente, anterior, terminar;
+    const char* foco;
+  };
+  const Caso casos[] = {{true, true, false, "brwtxt_0"},
+                        {true, true, false, "txtFields_4"},
+                        {true, true, false, nullptr},
+                        {false, true, true, "brwtxtCond_0"}};
+  for (int p = 1; p <= 4; ++p) {
+    Pulsar("CmdSiguiente");
+    const Caso& c = casos[p - 1];
+    EXPECT_EQ(f->SSTab1->currentIndex(), p);
+    EXPECT_EQ(f->CmdSiguiente->isEnabled(), c.siguiente) << p;
+    EXPECT_EQ(f->CmdAnterior->isEnabled(), c.anterior) << p;
+    EXPECT_EQ(f->CmdTerminar->isEnabled(), c.terminar) << p;
+    if (c.foco && QString(c.foco) != "txtFields_4")
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco) << p;
+  }
+  // Picking page 1 by its tab checks nothing, and "Terminar" stays as page 5 left it.
+  f->SSTab1->setCurrentIndex(0);
+  EXPECT_TRUE(f->CmdTerminar->isEnabled());
+  EXPECT_FALSE(f->CmdAnterior->isEnabled());
+  f->SSTab1->setCurrentIndex(4);
+  for (int p = 3; p >= 0; --p) {
+    Pulsar("CmdAnterior");
+    EXPECT_EQ(f->SSTab1->currentIndex(), p);
+  }
+  EXPECT_FALSE(f->CmdTerminar->isEnabled());
+}
+
+TEST_F(FrmTA_InterfaceTest, CerrarSinNombreConfirmadoNoPregunta) {
+  Boton("CERRAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(finales_, 1);
+}
+
+TEST_F(FrmTA_InterfaceTest, CerrarYCancelarPreguntanAntesDeAbandonarUnaDefinicion) {
+  f->DatosCargados = true;
+  f->DetalleOn(true);
+  Estructura({{"FECHA"}});
+  mensajes_.answers.enqueue(vb::No);
+  Boton("CANCELAR");
+  EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
+  EXPECT_EQ(mensajes_.shown.last().title, "Atención!");
+  EXPECT_EQ(Nombres(), QStringList({"FECHA"}));
+  mensajes_.answers.enqueue(vb::Yes);
+  Boton("CANCELAR");
+  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 0);
+  EXPECT_FALSE(f->DatosCargados);
+  EXPECT_EQ(finales_, 0);
+  // A GRABAR, even one its checks would refuse, leaves nothing to ask about.
+  f->DatosCargados = true;
+  Boton("NUEVO");
+  f->UtilTav1_AccionBarra("grabar");
+  mensajes_.shown.clear();
+  Boton("CERRAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(finales_, 1);
+}
+
+TEST_F(FrmTA_InterfaceTest, BorrarPreguntaYAlConfirmarDejaLaPantallaVacia) {
+  f->DetalleOn(true);
+  Caja("txtFields", 0)->setText("MASCARA");
+  mensajes_.answers.enqueue(vb::No);
+  Boton("BORRAR");
+  EXPECT_EQ(mensajes_.LastText(), "Confirma la baja de este registro?");
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo + vb::DefaultButton2 + vb::Exclamation);
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "MASCARA");
+  mensajes_.answers.enqueue(vb::Yes);
+  Boton("BORRAR");
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "");
+  EXPECT_TRUE(f->EsAlta);
+  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
+}
+
+TEST_F(FrmTA_InterfaceTest, NuevoVaciaLosBuffersYVuelveALaPrimeraPagina) {
+  Estructura({{"A"}, {"B"}});
+  f->EquivTC.Buffer.Escribir(1, 0, "FA");
+  f->Condiciones.Pagina = 3;
+  f->SSTab1->setCurrentIndex(2);
+  Boton("NUEVO");
+  EXPECT_TRUE(f->EsAlta);
+  EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+  for (GrillaPaginada* g : {&f->Estructura, &f->EquivTC, &f->EquivCta, &f->Condiciones}) {
+    EXPECT_EQ(g->Buffer.UltimaFila(), 0);
+    EXPECT_EQ(g->Pagina, 1);
+  }
+  EXPECT_EQ(f->lblDescSubdiario->text(), "...");
+}
+
+TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
+  // Without a lookup no box has been current: CONSULTAR does nothing.
+  f->CampoActual = -2;
+  Boton("CONSULTAR");
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "");
+  // A right click on a structure box chooses an account for it.
+  QString tabla;
+  KTStuffContable::SetBuscadorConsultas([&](const QString& t, const QString&, const QString&) {
+    tabla = t;
+    return QStringLiteral("1101");
+  });
+  f->SSTab1->setCurrentIndex(1);
+  QTest::mouseClick(Caja("brwtxt", 0), Qt::RightButton);
+  EXPECT_EQ(tabla, "MA_CUENTAS");
+  EXPECT_EQ(Caja("brwtxt", 0)->text(), "1101");
+  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 0), "1101");
+  // A lookup that fails is reported, and the screen stays.
+  KTStuffContable::SetBuscadorConsultas(nullptr);
+  QTest::mouseClick(Caja("brwtxt", 4), Qt::RightButton);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(Caja("brwtxt", 4)->text(), "");
+}
+
+// --- Grids --------------------------------------------------------------------------------
+
+TEST_F(FrmTA_InterfaceTest, CadaGrillaAvanzaHastaSuPenultimaPagina) {
+  struct Caso {
+    GrillaPaginada* grilla;
+    const char *av, *ret;
+    int ultima;
+  };
+  const Caso casos[] = {{&f->Estructura, "CmdAvPag", "CmdRetPag", 99},
+                        {&f->EquivTC, "CmdAvPagina", "CmdRetPagina", 119},
+                        {&f->EquivCta, "CmdAvPaginaCta", "CmdRetPaginaCta", 119},
+                        {&f->Condiciones, "CmdAvPagCond", "CmdRetPagCond", 74}};
+  for (const Caso& c : casos) {
+    // On page 1 the back button disables itself and nothing else happens.
+    c.grilla->CmdRetPag->setEnabled(true);
+    c.grilla->RetPag();
+    EXPECT_FALSE(c.grilla->CmdRetPag->isEnabled());
+    EXPECT_EQ(c.grilla->Pagina, 1);
+    c.grilla->Pagina = c.ultima - 1;
+    c.grilla->AvPag();
+    EXPECT_EQ(c.grilla->Pagina, c.ultima) << c.av;
+    EXPECT_EQ(c.grilla->LblPagina->text(), QStringLiteral("PAGINA: %1").arg(c.ultima));
+    EXPECT_TRUE(c.grilla->CmdRetPag->isEnabled());
+    c.grilla->AvPag();
+    EXPECT_EQ(c.grilla->Pagina, c.ultima) << c.av;
+    EXPECT_FALSE(c.grilla->CmdAvPag->isEnabled());
+  }
+}
+
+TEST_F(FrmTA_InterfaceTest, LasPaginasMuestranSusFilasDelBuffer) {
+  QList<QStringList> filas;
+  for (int r = 1; r <= 8; ++r) filas << QStringList{QStringLiteral("C%1").arg(r), "Texto"};
+  Estructura(filas);
+  EXPECT_EQ(Caja("brwtxt", 20)->text(), "C6");
+  Pulsar("CmdAvPag");
+  EXPECT_EQ(Caja("brwtxt", 0)->text(), "C7");
+  EXPECT_EQ(Caja("brwtxt", 4)->text(), "C8");
+  EXPECT_EQ(Caja("brwtxt", 8)->text(), "");
+  EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 0));
+  QTest::keyClick(Caja("brwtxt", 0), Qt::Key_PageUp);
+  EXPECT_EQ(f->Estructura.Pagina, 1);
+  EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 20));
+  EXPECT_EQ(f->lblPagina->text(), "PAGINA: 1");
+}
+
+TEST_F(FrmTA_InterfaceTest, VaciarElNombreQuitaLaFilaEInsertarAbreUna) {
+  Estructura({{"A"}, {"B"}, {"C"}});
+  QLineEdit* nombre1 = Caja("brwtxt", 0);
+  nombre1->setFocus();
+  nombre1->clear();
+  QTest::keyClick(nombre1, Qt::Key_Return);
+  EXPECT_EQ(Nombres(), QStringList({"B", "C", ""}));
+  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 3);
+
+  Estructura({{"A"}, {"B"}, {"C"}});
+  QTest::keyClick(Caja("brwtxt", 5), Qt::Key_Insert);  // a type box: nothing
+  EXPECT_EQ(Nombres(), QStringList({"A", "B", "C"}));
+  Caja("brwtxt", 4)->setFocus();
+  QTest::keyClick(Caja("brwtxt", 4), Qt::Key_Insert);
+  EXPECT_EQ(Nombres(), QStringList({"A", "", "B", "C"}));
+  EXPECT_EQ(Caja("brwtxt", 8)->text(), "B");
+  EXPECT_EQ(f->lblPagina->text(), "Página: 1");
+}
+
+TEST_F(FrmTA_InterfaceTest, EscribirEnLaQuintaFilaDejaLasAnterioresSinAsignar) {
+  QLineEdit* nombre5 = Caja("brwtxt", 16);
+  nombre5->setEnabled(true);
+  nombre5->setFocus();
+  QTest::keyClicks(nombre5, "IMPORTE");
+  QTest::keyClick(nombre5, Qt::Key_Return);
+  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 5);
+  EXPECT_TRUE(f->Estructura.Buffer.Valor(1, 0).isNull());
+  EXPECT_TRUE(f->Estructura.Buffer.Vacio(4, 0));
+  EXPECT_EQ(f->Estructura.Buffer.Valor(5, 0), QStringLiteral("IMPORTE").leftJustified(100));
+  // Its type, width and format boxes open once the row has a name.
+  EXPECT_TRUE(Caja("brwtxt", 17)->isEnabled());
+}
+
+TEST_F(FrmTA_InterfaceTest, LaFilaDeTextoNoMuestraFormatoYElBufferLoConserva) {
+  Estructura({{"A", "Texto", "10", "DDMMAA"}, {"", "", "", ""}, {"B", "Fecha", "8", "DDMMAAAA"}});
+  EXPECT_EQ(Caja("brwtxt", 3)->text(), "");
+  EXPECT_FALSE(Caja("brwtxt", 3)->isEnabled());
+  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 3), "DDMMAA");
+  for (int i = 5; i <= 7; ++i) EXPECT_FALSE(Caja("brwtxt", i)->isEnabled()) << i;
+  EXPECT_TRUE(Caja("brwtxt", 11)->isEnabled());
+  EXPECT_EQ(Caja("brwtxt", 11)->text(), "DDMMAAAA");
+}
+
+TEST_F(FrmTA_InterfaceTest, EnterEnElLargoDeLaUltimaFilaPasaDePagina) {
+  QList<QStringList> filas;
+  for (int r = 1; r <= 6; ++r) filas << QStringList{QStringLiteral("C%1").arg(r), "Texto", "4"};
+  Estructura(filas);
+  QLineEdit* largo = Caja("brwtxt", 22);
+  largo->setFocus();
+  QTest::keyClick(largo, Qt::Key_Return);
+  EXPECT_EQ(f->Estructura.Pagina, 2);
+  EXPECT_EQ(f->Estructura.Buffer.Texto(6, 2), "4");
+  EXPECT_EQ(Caja("brwtxt", 2)->text(), "");
+}
+
+// --- File layout ---------------------------------------------------------------------------
+
+TEST_F(FrmTA_InterfaceTest, DelimitadoEsconceLasLongitudesYMuestraLosSeparadores) {
+  f->SSTab1->setCurrentIndex(1);
+  QApplication::processEvents();
+  const int ancho = Caja("brwtxt", 1)->width();
+  f->SSTab1->setCurrentIndex(0);
+  auto* delimitado = Control<QRadioButton>("OptTipoDatos_0");
+  QTest::mouseClick(delimitado, Qt::LeftButton, {}, QPoint(6, delimitado->height() / 2));
+  EXPECT_EQ(delimitado->text(), "&Delimitado por:");
+  EXPECT_TRUE(f->FrmSeparadores->isVisible());
+  EXPECT_FALSE(f->lblLongitud->isVisibleTo(f.get()));
+  f->SSTab1->setCurrentIndex(1);
+  QApplication::processEvents();
+  for (int r = 0; r < 6; ++r) EXPECT_FALSE(Caja("brwtxt", 4 * r + 2)->isVisible()) << r;
+  EXPECT_GT(Caja("brwtxt", 1)->width(), ancho);
+  f->OptTipoDatos_Click(0);  // the same kind again changes nothing
+  EXPECT_FALSE(Caja("brwtxt", 2)->isVisible());
+  Control<QRadioButton>("OptTipoDatos_1")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(delimitado->text(), "&Delimitado");
+  EXPECT_TRUE(Caja("brwtxt", 2)->isVisible());
+  EXPECT_TRUE(f->lblLongitud->isVisible());
+  EXPECT_FALSE(f->FrmSeparadores->isVisibleTo(f.get()));
+}
+
+TEST_F(FrmTA_InterfaceTest, OtroSeparadorYLasOpcionesSeExcluyen) {
+  Control<QRadioButton>("OptTipoDatos_0")->click();
+  QLineEdit* otro = Caja("txtFields", 3);
+  f->ChkOtroSeparador->click();
+  for (QRadioButton* o : f->OptSeparadores) EXPECT_FALSE(o->isChecked());
+  EXPECT_TRUE(otro->isEnabled());
+  EXPECT_EQ(QApplication::focusWidget(), otro);
+  QTest::keyClicks(otro, "|");
+  f->OptSeparadores[1]->click();
+  EXPECT_FALSE(f->ChkOtroSeparador->isChecked());
+  EXPECT_TRUE(f->OptSeparadores[1]->isChecked());
+  EXPECT_FALSE(f->OptSeparadores[0]->isChecked());
+  EXPECT_EQ(otro->text(), "");
+  f->OptSeparadores[1]->click();  // the chosen one stays chosen
+  EXPECT_TRUE(f->OptSeparadores[1]->isChecked());
+  f->ChkOtroSeparador->click();
+  f->ChkOtroSeparador->click();
+  EXPECT_TRUE(f->OptSeparadores[0]->isChecked());
+  EXPECT_FALSE(otro->isEnabled());
+}
+
+TEST_F(FrmTA_InterfaceTest, LaListaDeFormatosSigueAlTipoDeLaFila) {
+  struct Caso {
+    const char* tipo;
+    const char* formato;
+    int items;
+    const char* mostrado;
+  };
+  const Caso casos[] = {{"Fecha", "", 14, "DDMMAAAA"},
+                        {"Fecha", "MM/DD/AA", 14, "MM/DD/AA"},
+                        {"Numérico", "MM/DD/AA", 2, "S.Dec(Punto)"}};
+  f->SSTab1->setCurrentIndex(1);
+  for (const Caso& c : casos) {
+    // From another row: leaving a box of the same row would show the row again.
+    Caja("brwtxt", 4)->setFocus();
+    Estructura({{"CAMPO", QString::fromUtf8(c.tipo), "8", QString::fromUtf8(c.formato)}});
+    Caja("brwtxt", 3)->setFocus();
+    EXPECT_TRUE(f->CmbFormato->isVisible()) << c.tipo;
+    EXPECT_EQ(f->CmbFormato->count(), c.items) << c.tipo;
+    EXPECT_EQ(f->CmbFormato->currentText(), QString::fromUtf8(c.mostrado)) << c.tipo;
+    Caja("brwtxt", 4)->setFocus();
+    EXPECT_FALSE(f->CmbFormato->isVisible());
+  }
+  // A type box that shows "Texto" empties its format box and leaves the list empty.
+  Caja("brwtxt", 1)->setText("Texto");
+  Caja("brwtxt", 3)->setText("DDMMAA");
+  f->CmbFormato->setProperty("Tag", "3");
+  f->CmbFormato_GotFocus();
+  EXPECT_EQ(f->CmbFormato->count(), 0);
+  EXPECT_EQ(Caja("brwtxt", 3)->text(), "");
+}
+
+TEST_F(FrmTA_InterfaceTest, LaListaDeTiposNoAceptaEscrituraYEscribeLaCaja) {
+  f->SSTab1->setCurrentIndex(1);
+  Estructura({{"CAMPO"}});
+  Caja("brwtxt", 1)->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), f->CmbTipoDato);
+  EXPECT_EQ(Caja("brwtxt", 1)->text(), "Texto");  // the type the list showed last
+  QTest::keyClicks(f->CmbTipoDato, "N");
+  EXPECT_EQ(f->CmbTipoDato->currentText(), "Texto");
+  QTest::keyClick(f->CmbTipoDato, Qt::Key_Down);
+  EXPECT_EQ(Caja("brwtxt", 1)->text(), "Fecha");
+  QTest::keyClick(f->CmbTipoDato, Qt::Key_Return);
+  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 1), "Fecha");
+}
+
+// --- Basic data and VAT books ---------------------------------------------------------------
+
+TEST_F(FrmTA_InterfaceTest, LaListaDeCamposOfreceLosNombresDeLaEstructura) {
+  Estructura({{"FECHA"}, {""}, {"IMPORTE"}});
+  f->SSTab1->setCurrentIndex(2);
+  Caja("txtFields", 4)->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), f->CmbFields);
+  EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " "}));
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "");  // showing the list chooses nothing
+  QTest::keyClicks(f->CmbFields, "I");
+  EXPECT_EQ(f->CmbFields->currentText(), "FECHA");
+  QTest::keyClick(f->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
+  Caja("txtFields", 10)->setFocus();
+  EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " ", QString(18, ' ')}));
+  // A box that names a field shows it in the list; Enter keeps it and goes on to the
+  // next box, under the list again.
+  Caja("txtFields", 4)->setFocus();
+  EXPECT_EQ(f->CmbFields->currentText(), "IMPORTE");
+  QTest::keyClick(f->CmbFields, Qt::Key_Return);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
+  EXPECT_EQ(QApplication::focusWidget(), f->CmbFields);
+  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "5");
+  // The header boxes are typed into: no list, and only the name and subledger look up.
+  Caja("txtFields", 2)->setFocus();
+  EXPECT_FALSE(f->CmbFields->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->UtilTav1->HabilitaConsultar());
+  Caja("txtFields", 1)->setFocus();
+  EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
+}
+
+TEST_F(FrmTA_InterfaceTest, ElNumeroDeComprobanteEsUnCampoOTres) {
+  f->SSTab1->setCurrentIndex(2);
+  Caja("txtFields", 12)->setText("NRO");
+  f->chkNroComprobante->click();
+  EXPECT_EQ(f->chkNroComprobante->text(), "Varios");
+  EXPECT_EQ(Caja("txtFields", 12)->text(), "");
+  EXPECT_FALSE(Caja("txtFields", 12)->isVisible());
+  for (int i : {6, 7, 8}) EXPECT_TRUE(Caja("txtFields", i)->isVisible()) << i;
+  EXPECT_EQ(f->lblTitulo13->text(), "Sucursal");
+  EXPECT_FALSE(f->CmbFormatoComprobante->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), f->CmbFields);
+  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "6");
+  for (int i : {6, 7, 8}) Caja("txtFields", i)->setText("X");
+  f->chkNroComprobante->click();
+  EXPECT_EQ(f->chkNroComprobante->text(), "Uno");
+  for (int i : {6, 7, 8}) EXPECT_EQ(Caja("txtFields", i)->text(), "") << i;
+  EXPECT_EQ(f->lblTitulo13->text(), "Comprobante");
+  EXPECT_TRUE(f->CmbFormatoComprobante->isVisible());
+  EXPECT_EQ(f->CmbFormatoComprobante->currentText(), "SSSS-NNNNNNNN-L");
+  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "12");
+}
+
+TEST_F(FrmTA_InterfaceTest, LasCajasDeIvaSiguenAlLibro) {
+  struct Caso {
+    const char* tipo;
+    QStringList campos;  // of boxes 13.. that show
+  };
+  const QStringList compras = {"LIVA_NETO", "LIVA_NETON", "LIVA_CFRI", "LIVA_RET_PERC", "LIVA_RET_GANANCIAS",
+                               "LIVA_RET_IBtoS", "LIVA_EXENTO"};
+  const QStringList ventas = {"LIVA_NETO", "LIVA_NETON", "LIVA_DFRI", "LIVA_DFRNI", "LIVA_IMPIVAREC",
+                              "LIVA_RET_PERC", "LIVA_RET_IBtoS", "LIVA_EXENTO", "LIVA_RM", "LIVA_CF"};
+  const Caso casos[] = {{"Ventas", ventas}, {"Compras", compras}, {"  ventas ", ventas}, {"", {}}, {"Otro", {}}};
+  f->SSTab1->setCurrentIndex(2);
+  for (const Caso& c : casos) {
+    for (int i = 13; i <= 22; ++i) Caja("txtFields", i)->setText("F");
+    f->Armar_LibrosIva(QString::fromUtf8(c.tipo));
+    for (int i = 0; i < 10; ++i) {
+      QLineEdit* caja = Caja("txtFields", 13 + i);
+      const bool muestra = i < c.campos.size();
+      EXPECT_EQ(caja->isVisible(), muestra) << c.tipo << i;
+      EXPECT_EQ(f->lblIva[i]->isVisible(), muestra) << c.tipo << i;
+      EXPECT_EQ(Controles::DataField(caja), muestra ? c.campos[i] : QString()) << c.tipo << i;
+      EXPECT_EQ(caja->text(), "") << c.tipo << i;
+    }
+  }
+  f->Armar_LibrosIva("Compras");
+  EXPECT_EQ(f->lblIva[2]->text(), "I.V.A. Crédito F. R.I.");
+  f->Armar_LibrosIva("Ventas");
+  EXPECT_EQ(f->lblIva[4]->text(), "I.V.A. Débito F. R.N.I. Acrec.");
+}
+
+TEST_F(FrmTA_InterfaceTest, AfectaLibrosHabilitaElLibroYAlDestildarOlvidaLasCajas) {
+  f->SSTab1->setCurrentIndex(2);
+  f->ChkAfectaLibros->click();
+  EXPECT_TRUE(f->CmbLibrosTipo->isEnabled());
+  EXPECT_FALSE(Caja("txtFields", 13)->isVisible());  // not before a book is picked
+  f->CmbLibrosTipo->setCurrentIndex(1);
+  emit f->CmbLibrosTipo->activated(1);
+  EXPECT_TRUE(Caja("txtFields", 22)->isVisible());
+  Caja("txtFields", 22)->setText("CF");
+  f->ChkAfectaLibros->click();
+  EXPECT_FALSE(f->CmbLibrosTipo->isEnabled());
+  for (int i = 13; i <= 22; ++i) {
+    EXPECT_FALSE(Caja("txtFields", i)->isVisible()) << i;
+    EXPECT_EQ(Controles::DataField(Caja("txtFields", i)), "") << i;
+  }
+  EXPECT_EQ(Caja("txtFields", 22)->text(), "");
+}
+
+TEST_F(FrmTA_InterfaceTest, LasListasDeCamposDeLasCondiciones) {
+  Estructura({{"FECHA"}, {"TIPO"}, {""}, {"IMPORTE"}});
+  Caja("txtFields", 4)->setText("fecha");
+  Caja("txtFields", 9)->setText("IMPORTE");
+  f->SSTab1->setCurrentIndex(4);
+  auto recortar = [](QStringList l) {
+    for (QString& s : l) s = s.trimmed();
+    return l;
+  };
+  EXPECT_EQ(recortar(f->CamposValor), QStringList({"TIPO", ""}));
+  EXPECT_EQ(recortar(f->CamposOrigen), QStringList({"FECHA", "TIPO", "IMPORTE", ""}));
+  Estructura({});
+  f->Estructura.Buffer.Reiniciar();
+  f->ArmarCamposCondicion();
+  EXPECT_EQ(f->CamposValor, QStringList({QString()}));
+  EXPECT_EQ(f->CamposOrigen, QStringList({QString()}));
+}
+
+// Every page shows its captions whole at the program's font.
+TEST_F(FrmTA_InterfaceTest, NingunaPaginaCortaSusTextos) {
+  f->chkNroComprobante->click();
+  f->Armar_LibrosIva("Ventas");
+  Control<QRadioButton>("OptTipoDatos_0")->click();
+  QStringList cortados;
+  for (int p = 0; p < 5; ++p) {
+    f->SSTab1->setCurrentIndex(p);
+    QApplication::processEvents();
+    for (QWidget* w : f->SSTab1->currentWidget()->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      QString texto;
+      int ancho = w->width();
+      if (auto* l = qobject_cast<QLabel*>(w)) {
+        texto = l->text();
+        ancho = l->contentsRect().width();
+      } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        texto = b->text().remove('&');
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) ancho -= 20;
+        else ancho -= 4;
+      }
+      if (!texto.isEmpty() && ancho < w->fontMetrics().horizontalAdvance(texto))
+        cortados << QStringLiteral("%1 \"%2\"").arg(p + 1).arg(texto);
+    }
+  }
+  EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
+}
+
+}  // namespace
