@@ -39,6 +39,7 @@ const PasoVersion kPasos[] = {
     {3, {":/schema/sql/08_assets.sql"}},
     {4, {":/schema/sql/09_auxledgers.sql"}},
     {5, {":/schema/sql/06_proyeccion.sql"}},
+    {8, {":/schema/sql/10_importacion_cuentas.sql"}},
 };
 
 QStringList Leer(const char* nombre);
