@@ -15,6 +15,7 @@
 #include "chartside/FrmTreeCuentas.h"
 #include "chartside/Frm_LibrosIva.h"
 #include "chartside/Frm_SubdiariosTC.h"
+#include "interfaces/FrmTA_Importacion.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ui/Mensajes.h"
@@ -79,6 +80,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("FrmTa_Bienes"), TrasIniciarSesion<FrmTa_Bienes>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmCalculo_Bienes"), TrasIniciarSesion<FrmCalculo_Bienes>());
   PantallaPrincipal::Registrar(QStringLiteral("frmAnulPlanilla"), TrasIniciarSesion<frmAnulPlanilla>());
+  PantallaPrincipal::Registrar(QStringLiteral("FrmTA_Importacion"), TrasIniciarSesion<FrmTA_Importacion>());
 }
 
 void InstalarDialogos() {

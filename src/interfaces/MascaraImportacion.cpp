@@ -128,6 +128,16 @@ bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo) {
   return false;
 }
 
+bool Existe(ado::Connection& cn, const QString& nombre) {
+  Procedimiento p(QStringLiteral("ExisteEnTabla"));
+  return p.Valor<bool>([&] {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT nombre FROM TA_IMPORTACUENTAS WHERE LTRIM(RTRIM(nombre)) = ?"), &cn,
+            {Variant(vbrt::Trim(nombre))});
+    return !rs.Eof();
+  });
+}
+
 bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferFilas& estructura,
             BufferFilas& equivalencias) {
   Procedimiento p(QStringLiteral("Cargar_MascaraImportacion"));

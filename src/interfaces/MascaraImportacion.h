@@ -47,6 +47,9 @@ bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferFilas& estructur
             const BufferFilas& equivalencias, const QString& titulo);
 bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo);
 
+// A mask of that name (trimmed) is stored.
+bool Existe(ado::Connection& cn, const QString& nombre);
+
 // Reads the stored mask whose trimmed name is `nombre` into the three; false (and
 // nothing changed) when there is none. The structure comes in its saved order.
 bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferFilas& estructura,
