@@ -8,6 +8,7 @@
 #include "interfaces/ChequeosMascara.h"
 #include "interfaces/MascaraImportacion.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Listados.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -62,6 +63,29 @@ QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& texto, 
   return b;
 }
 
+// The pages' captions were measured for another font: each one is widened to its
+// text, what stands to its right on its line moves along, and the container grows to
+// hold it. Inner containers first, so their own growth moves their neighbours.
+void AjustarAlTexto(QWidget* contenedor) {
+  const QList<QWidget*> hijos = contenedor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* w : hijos)
+    if (qobject_cast<QGroupBox*>(w)) AjustarAlTexto(w);
+  for (QWidget* w : hijos) {
+    const int falta = AjusteTexto::AnchoNecesario(w) - w->width();
+    if (qobject_cast<QLineEdit*>(w) || falta <= 0) continue;
+    const QRect r = w->geometry();
+    for (QWidget* o : hijos) {
+      const QRect g = o->geometry();
+      if (o != w && g.left() >= r.left() + r.width() / 2 && g.top() < r.bottom() && g.bottom() > r.top())
+        o->move(g.left() + falta, g.top());
+    }
+    w->resize(w->width() + falta, w->height());
+  }
+  int derecha = 0;
+  for (QWidget* w : hijos) derecha = qMax(derecha, w->geometry().right() + 8);
+  if (derecha > contenedor->width()) contenedor->resize(derecha, contenedor->height());
+}
+
 bool EsCampoArchivo(const QString& dataField) {
   for (const char* c : {"CAMPO_CODIGO", "CAMPO_DESCRIPCION", "CAMPO_CUIT", "CAMPO_CONDIVA"})
     if (vbrt::TextoIgual(dataField, QString::fromLatin1(c))) return true;
@@ -98,6 +122,25 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
   ArmarPaginaDefinicion(tab1);
   ArmarPaginaEstructura(tab2);
   ArmarPaginaDatos(tab3);
+  int ancho = SSTab1->width();
+  for (QWidget* pagina : {tab1, tab2, tab3}) {
+    pagina->resize(SSTab1->width() - 8, SSTab1->height() - 40);
+    AjustarAlTexto(pagina);
+    ancho = qMax(ancho, pagina->width() + 8);
+  }
+  // The first page's boxes stand in one column, after its widest caption.
+  const QList<QWidget*> columna{txtFields[0], txtFields[1], FrmSeparadores, CmbCalificador};
+  int x = 0;
+  for (QWidget* w : columna) x = qMax(x, w->x());
+  const int corrimiento = x - txtFields[1]->x();
+  for (QWidget* w : columna) w->move(x, w->y());
+  lblDescCuentas->move(lblDescCuentas->x() + corrimiento, lblDescCuentas->y());
+  AjustarAlTexto(tab1);
+  ancho = qMax(ancho, tab1->width() + 8);
+  if (ancho > SSTab1->width()) {
+    SSTab1->resize(ancho, SSTab1->height());
+    setFixedSize(qMax(width(), SSTab1->geometry().right() + 8), height());
+  }
 
   CmdAnterior = Boton(this, QStringLiteral("CmdAnterior"), QStringLiteral("<< Anterior   "), 3660, 5730, 1500);
   CmdSiguiente = Boton(this, QStringLiteral("CmdSiguiente"), QStringLiteral("  Siguiente >>"), 5220, 5730, 1500);
