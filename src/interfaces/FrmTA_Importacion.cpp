@@ -792,10 +792,8 @@ void FrmTA_Importacion::ValidaEstructura(QLineEdit* caja, int Index, QString& me
     if (!valor.isEmpty()) {
       mensaje = ChequeosMascara::NombreEstructura(Estructura, valor);
       if (mensaje.isEmpty()) g.MostrarFila(fila);
-    } else if (!Grabando) {
-      g.Eliminar(fila);
     } else {
-      g.MostrarFila(fila);
+      g.ClaveVaciada(fila, Grabando);
     }
   } else if (vbrt::TextoIgual(campo, QStringLiteral("LONGITUD"))) {
     mensaje = ChequeosMascara::Longitud(valor);
@@ -816,11 +814,7 @@ void FrmTA_Importacion::ValidaEquivalencia(QLineEdit* caja, int Index, QString& 
   const QString campo = Controles::DataField(caja);
   if (vbrt::TextoIgual(campo, QStringLiteral("Codigo_Leido"))) {
     EquivCondIva.SetCampo(fila, Codigo_Leido, valor);
-    if (valor.isEmpty()) {
-      if (!Grabando) g.Eliminar(fila);
-      else g.MostrarFila(fila);
-      return;
-    }
+    if (valor.isEmpty()) return g.ClaveVaciada(fila, Grabando);
     const QLineEdit* condIva = txtFields[Controles::IndiceCampo(QStringLiteral("CAMPO_CONDIVA"), txtFields)];
     mensaje = ChequeosMascara::CodigoLeido(valor, AnchoFijo(), condIva->text(), Estructura);
     if (mensaje.isEmpty()) g.MostrarFila(fila);

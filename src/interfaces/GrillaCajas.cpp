@@ -85,3 +85,8 @@ void GrillaCajas::Eliminar(int fila) {
   buffer_->Eliminar(fila);
   MostrarPagina();
 }
+
+void GrillaCajas::ClaveVaciada(int fila, bool verificando) {
+  if (verificando) MostrarFila(fila);
+  else Eliminar(fila);
+}

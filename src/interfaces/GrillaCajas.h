@@ -50,6 +50,9 @@ class GrillaCajas {
   void Insertar(int fila);
   // The row taken out, the rows after it moving up; the page drawn again.
   void Eliminar(int fila);
+  // A row whose key was emptied: deleted, or only drawn again while a whole check runs
+  // (the empty key then stays stored).
+  void ClaveVaciada(int fila, bool verificando);
 
  private:
   void Enfocar(int indice);

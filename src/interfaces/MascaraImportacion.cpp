@@ -29,16 +29,7 @@ QString Texto(ado::Recordset& rs, const QString& columna) {
 // The save's errors: a value its column cannot take is told as a conversion; any
 // other goes to the error box, whose Ignore ends the save like Abort.
 Procedimiento ProcedimientoGrabar() {
-  Procedimiento p(QStringLiteral("ActualizarDatos"), [](const VbError& e, const QString& r) {
-    Utilidades::RelojDeArena(false);
-    if (e.Number() == 3421) {
-      MsgBox(QStringLiteral("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
-                            "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: "),
-             vb::Critical, QStringLiteral("Error en conversion de datos"));
-      return 0;
-    }
-    return Utilidades::InformarError(e, vb::CajaError, r);
-  });
+  Procedimiento p(QStringLiteral("ActualizarDatos"), &Transaccion::InformarErrorGrabacion);
   p.SetIgnorarTermina(true);
   return p;
 }
