@@ -12,6 +12,7 @@
 #include "platform/ui/Listados.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
@@ -178,6 +179,9 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
     connect(rt, &QPushButton::clicked, this, [grilla] { Intentar([grilla] { grilla->Retroceder(); }); });
     rt->setEnabled(false);
   }
+
+  // Key preview: every key reaches the toolbar first, for its shortcuts.
+  TeclasPantalla::Instalar(this, {}, [this](int k) { return UtilTav1->ProcesarTecla(k); });
 
   // The load.
   Procedimiento p(QStringLiteral("Form_Load"));

@@ -3,6 +3,7 @@
 #include "interfaces/FrmTA_Importacion.h"
 
 #include "app/AppFixture.h"
+#include "support/TodoONada.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/Fixtures.h"
 
@@ -209,6 +210,40 @@ TEST_F(FrmTA_ImportacionTest, GridKeysInsertDeleteAndPage) {
   QTest::keyClick(Caja("brwtxt", 0), Qt::Key_PageUp);
   EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
   EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 10));
+}
+
+TEST_F(FrmTA_ImportacionTest, AFailedSaveStoresNothingAndKeepsWhatWasTyped) {
+  TodoONada::Grabacion g;
+  g.preparar = [&] {
+    frm->UtilTav1_AccionBarra(QStringLiteral("CANCELAR"));  // whatever the last case left
+    LlenarHastaDatos();
+    Caja("txtFields", 3)->setText(QStringLiteral("COD"));
+    Caja("txtFields", 4)->setText(QStringLiteral("CONDIVA"));
+  };
+  g.grabar = [&] {
+    Boton("GRABAR");
+    // Refused, the screen still holds the mask; saved, it is empty again.
+    if (Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty()) {
+      EXPECT_EQ(Caja("txtFields", 0)->text(), QStringLiteral("MASC"));
+      EXPECT_EQ(frm->Estructura.Fin(), 2);
+      EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
+    } else {
+      EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
+    }
+  };
+  g.filas = [&] { return Filas("SELECT Nombre_CAMPO FROM TA_IMPORTACUENTASDETALLE ORDER BY Secuencia"); };
+  g.completas = {QStringLiteral("COD"), QStringLiteral("CONDIVA")};
+  TodoONada::Comprobar(gDB().gCnn, QStringLiteral("TA_IMPORTACUENTASDETALLE"), 2, g, mensajes_);
+}
+
+TEST_F(FrmTA_ImportacionTest, CancelEmptiesTheScreenAskingNothing) {
+  LlenarHastaDatos();
+  Boton("CANCELAR");
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
+  EXPECT_EQ(frm->Estructura.Fin(), 0);
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+  EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
 }
 
 }  // namespace
