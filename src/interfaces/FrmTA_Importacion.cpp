@@ -400,7 +400,9 @@ void FrmTA_Importacion::InicializaDetalle() {
 
 void FrmTA_Importacion::DetalleOn(bool On) {
   UtilTav1->SetHabilitaReporte(false);
-  for (QLineEdit* caja : txtFields) caja->setEnabled(true);
+  // The separator box is the "Otro" choice's own: it stays off while an option holds
+  // the separator, so nothing is typed there that the save would not store.
+  for (QLineEdit* caja : txtFields) caja->setEnabled(caja != txtFields[2] || ChkOtroSeparador->isChecked());
   UtilTav1->SetHabilitaNuevo(!On);
   UtilTav1->SetHabilitaGrabar(On);
   UtilTav1->SetHabilitaBorrar(On);

@@ -4,6 +4,9 @@
 
 #include "app/AppFixture.h"
 #include "support/TodoONada.h"
+#include "interfaces/MascaraImportacion.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/Fixtures.h"
 
@@ -244,6 +247,40 @@ TEST_F(FrmTA_ImportacionTest, CancelEmptiesTheScreenAskingNothing) {
   EXPECT_EQ(frm->Estructura.Fin(), 0);
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
   EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
+}
+
+TEST_F(FrmTA_ImportacionTest, LookupsFillTheirBoxAndConfirmIt) {
+  MascaraImportacion::Cabecera c;
+  c.SetCaja(QStringLiteral("nombre"), QStringLiteral("MASC"));
+  c.SetCaja(QStringLiteral("CUENTA"), QStringLiteral("9"));
+  ASSERT_TRUE(MascaraImportacion::Grabar(gDB().gCnn, c, MascaraImportacion::NuevaEstructura(),
+                                         MascaraImportacion::NuevaEquivalencia(), QString()));
+  QStringList sentencias;
+  DB_Dll::SelectorGrilla = [&](const QString& sentencia, QString& campo, const QString&, QString*, QString*) {
+    sentencias << sentencia + " / " + campo;
+    campo = sentencias.size() == 1 ? QStringLiteral("MASC") : QStringLiteral("   3");
+    return true;
+  };
+  KTStuffContable::SetBuscadorConsultas([](const QString&, const QString&, const QString&) { return QString(); });
+
+  Caja("txtFields", 0)->setFocus();
+  Boton("CONSULTAR");
+  EXPECT_TRUE(frm->EsModificacion);
+  EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
+  // The account lookup closed without a choice changes nothing and checks nothing.
+  Caja("txtFields", 1)->setFocus();
+  Boton("CONSULTAR");
+  EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
+  frm->SSTab1->setCurrentIndex(2);
+  Caja("EquivTxt", 1)->setFocus();
+  Boton("CONSULTAR");
+  EXPECT_EQ(Caja("EquivTxt", 1)->text(), QStringLiteral("3"));
+  EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("EXENTO"));
+  EXPECT_EQ(sentencias, (QStringList{"SELECT NOMBRE FROM TA_IMPORTACUENTAS GROUP BY NOMBRE / NOMBRE",
+                                     "SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA / CODIGO"}));
+  EXPECT_EQ(Textos(), QStringList());
+  DB_Dll::SelectorGrilla = nullptr;
+  KTStuffContable::SetBuscadorConsultas({});
 }
 
 }  // namespace
