@@ -1,9 +1,9 @@
 // velmar_bench_abrir_diario [lineas] [vueltas]
 //
 // How long the embedded engine takes to open a SELECT of the whole journal through
-// ado::Recordset (every row is fetched at Open) and to walk it reading the columns
-// the balance rebuild reads, on a journal of the given number of lines (100 000
-// unless told). Each measure is taken the given number of times (3 unless told).
+// ado::Recordset (asked its RecordCount, even the read-only one reads every row)
+// and to walk it reading the columns the balance rebuild reads, on a journal of the
+// given number of lines (100 000 unless told). Each measure is taken the given number of times (3 unless told).
 #include "Medicion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"

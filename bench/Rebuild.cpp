@@ -8,6 +8,7 @@
 // peak memory and, last, "ratio: X.XX" (rebuild time over scan time). The peak memory
 // is taken when the rebuild ends: the scan's own sort of a year of lines comes after
 // it and is shown apart.
+#include "EmpresaBench.h"
 #include "Medicion.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "schema/DemoEmpresa.h"
-#include "schema/EsquemaEmbebido.h"
-#include "schema/GeneradorDiario.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"
 
@@ -89,15 +88,9 @@ int main(int argc, char** argv) {
   SetMessageService(&mensajes);
   try {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
-    qputenv("TEMP", carpeta.path().toUtf8());
-    const QString archivo = carpeta.filePath(QStringLiteral("rebuild.db"));
     QElapsedTimer reloj;
     reloj.start();
-    EsquemaEmbebido::CrearArchivo(archivo, false);
-    gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-    if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
-    const int escritas = GeneradorDiario::Generar(gDB().gCnn, lineas, kAnio, 20250101u);
+    const int escritas = medicion::AbrirEmpresaConDiario(carpeta, QStringLiteral("rebuild.db"), lineas, kAnio, 20250101u);
     Procedimiento p(QStringLiteral("bench"));
     if (!AlmacenVelmar::Grabar(Definicion(), false, p)) throw std::runtime_error("definition not saved");
     Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);

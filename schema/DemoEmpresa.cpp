@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <tuple>
+#include <utility>
 
 namespace DemoEmpresa {
 
@@ -211,6 +212,8 @@ void PlanDeCuentas(Carga& carga) {
                  {QStringLiteral("ADM"), QStringLiteral("Administración")});
   carga.Ejecutar(QStringLiteral("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES (?, ?)"),
                  {QStringLiteral("COM"), QStringLiteral("Comercialización")});
+  for (const auto& [nombre, tipo] : {std::pair{"Clientes", "CL"}, std::pair{"Proveedores", "PR"}})
+    carga.Ejecutar(QStringLiteral("INSERT INTO TA_VISTAS (NOMBRE, TipoVista) VALUES (?, ?)"), {T(nombre), T(tipo)});
 }
 
 void EjercicioYComprobantes(Carga& carga) {

@@ -39,6 +39,8 @@ const PasoVersion kPasos[] = {
     {3, {":/schema/sql/08_assets.sql"}},
     {4, {":/schema/sql/09_auxledgers.sql"}},
     {5, {":/schema/sql/06_proyeccion.sql"}},
+    {6, {":/schema/sql/11_rangos_datos.sql"}},
+    {7, {":/schema/sql/11_copiadores.sql"}},
     {8, {":/schema/sql/10_importacion_cuentas.sql"}},
 };
 

@@ -15,6 +15,8 @@
 #include "chartside/FrmTreeCuentas.h"
 #include "chartside/Frm_LibrosIva.h"
 #include "chartside/Frm_SubdiariosTC.h"
+#include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
+#include "chartside/frmTA_TITCOPIADORES.h"
 #include "interfaces/FrmTA_Importacion.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -73,6 +75,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("frm_Velmar"), [] { return new FrmVelmar; });
   PantallaPrincipal::Registrar(QStringLiteral("frm_VelmarP"), [] { return new frm_VelmarP; });
   PantallaPrincipal::Registrar(QStringLiteral("FrmDep"), [] { return new FrmDep; });
+  PantallaPrincipal::Registrar(QStringLiteral("frmTA_TITCOPIADORES"), [] { return new frmTA_TITCOPIADORES; });
   PantallaPrincipal::Registrar(QStringLiteral("FrmUtlVelm"), TrasIniciarSesion<FrmUtlVelm>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmTransmisiones"), TrasIniciarSesion<FrmTransmisiones>());
   PantallaPrincipal::Registrar(QStringLiteral("frmPublicaciones"), TrasIniciarSesion<frmPublicaciones>());
@@ -81,6 +84,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("FrmCalculo_Bienes"), TrasIniciarSesion<FrmCalculo_Bienes>());
   PantallaPrincipal::Registrar(QStringLiteral("frmAnulPlanilla"), TrasIniciarSesion<frmAnulPlanilla>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmTA_Importacion"), TrasIniciarSesion<FrmTA_Importacion>());
+  PantallaPrincipal::Registrar(QStringLiteral("frmTA_RANGOS_DATOS_ADIC"), TrasIniciarSesion<frmTA_RANGOS_DATOS_ADIC>());
 }
 
 void InstalarDialogos() {

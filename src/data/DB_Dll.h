@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Transaccion;
 
@@ -233,6 +235,16 @@ class DB_Dll {
   // The transaction an Oracle script began and has not ended yet: a batch may begin
   // it in one call and commit it in the next.
   std::unique_ptr<Transaccion> transaccionScript_;
+
+  // The names the confidentiality rewriting replaces and their synonyms, for the
+  // program they were built for: built once, not per statement.
+  struct NombresProtegidos {
+    bool hechos = false;
+    QString programa;
+    std::vector<std::pair<QString, QString>> sinonimos;
+  };
+  const std::vector<std::pair<QString, QString>>& Protegidos(const QString& programa) const;
+  mutable NombresProtegidos protegidos_;
 };
 
 // The program-wide data-access objects, created on first use.

@@ -244,27 +244,41 @@ QString Regla103(const QString& valor) {
 
 // --- Row confidentiality ------------------------------------------------------------------
 
+const std::vector<std::pair<QString, QString>>& DB_Dll::Protegidos(const QString& programa) const {
+  if (protegidos_.hechos && protegidos_.programa == programa) return protegidos_.sinonimos;
+  std::vector<std::pair<QString, QString>> s;
+  const auto proteger = [&](const char* tabla, const char* sinonimo) {
+    s.emplace_back(QString::fromLatin1(tabla), QString::fromLatin1(sinonimo));
+  };
+  proteger("MA_CUENTAS", "SS_MA_CUENTAS");
+  // Other programs of the suite that share the object read these two views directly.
+  if (programa != QLatin1String("V_CONS_ZALDO") && programa != QLatin1String("RP_ZALDO"))
+    proteger("V_TA_DEPOSITO", "SS_V_TA_DEPOSITO");
+  proteger("MV_ASIENTOS", "SS_MV_ASIENTOS");
+  if (programa != QLatin1String("TVTRANS") && programa != QLatin1String("ZRL"))
+    proteger("V_TA_FAMILIAS", "SS_V_TA_FAMILIAS");
+  proteger("V_TA_CAJAS", "SS_V_TA_CAJAS");
+  proteger("AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO");
+  proteger("AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO");
+  protegidos_ = {true, programa, std::move(s)};
+  return protegidos_.sinonimos;
+}
+
 QString DB_Dll::SS_TSinonimos(const QString& SQL) const {
   const QString marca = QStringLiteral("@Admin_");
-  auto sinMarcas = [&](QString s) { return s.remove(marca, Qt::CaseInsensitive); };
+  auto sinMarcas = [&](QString s) {
+    if (s.contains(marca, Qt::CaseInsensitive)) s.remove(marca, Qt::CaseInsensitive);
+    return s;
+  };
   if (gEsAdmin) return sinMarcas(SQL);
   const bool confidencialidad = Confidencialidad ? Confidencialidad() : false;
   if (SQL.contains(QStringLiteral("MV_ASIENTOS"), Qt::CaseInsensitive) && !confidencialidad) return sinMarcas(SQL);
 
   const QString programa = (NombrePrograma ? NombrePrograma() : QString()).toUpper();
-  QString s = SQL;
   // A protected name is rewritten wherever it stands as a word outside literals; a
   // name with the marker in front is not a word of its own and keeps the table.
-  s = SqlText::ReplaceWord(s, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"));
-  s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
-  if (programa != QLatin1String("V_CONS_ZALDO") && programa != QLatin1String("RP_ZALDO"))
-    s = SqlText::ReplaceWord(s, QStringLiteral("V_TA_DEPOSITO"), QStringLiteral("SS_V_TA_DEPOSITO"));
-  s = SqlText::ReplaceWord(s, QStringLiteral("MV_ASIENTOS"), QStringLiteral("SS_MV_ASIENTOS"));
-  if (programa != QLatin1String("TVTRANS") && programa != QLatin1String("ZRL"))
-    s = SqlText::ReplaceWord(s, QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("SS_V_TA_FAMILIAS"));
-  s = SqlText::ReplaceWord(s, QStringLiteral("V_TA_CAJAS"), QStringLiteral("SS_V_TA_CAJAS"));
-  s = SqlText::ReplaceWord(s, QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("SS_AC_CUENTASDIARIO"));
-  s = SqlText::ReplaceWord(s, QStringLiteral("AC_CUENTASDIARIO_CCOSTO"), QStringLiteral("SS_AC_CUENTAS_DIARIO_CCOSTO"));
+  QString s = SqlText::ReplaceWords(SQL, Protegidos(programa));
+  if (s.contains(u'@')) s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive);
   return sinMarcas(s);
 }
 

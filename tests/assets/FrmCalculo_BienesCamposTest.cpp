@@ -5,6 +5,7 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/toolbar/UtilTav.h"
+#include "support/Consultas.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -24,15 +25,6 @@ class CamposTest : public CalculoFixture {
     caja->clear();
     caja->setText(texto);
     QTest::keyClick(caja, Qt::Key_Return);
-  }
-  static Lib_FrmCons3::Presentador Elegir(const QString& columna, const QString& valor) {
-    return [columna, valor](Lib_FrmCons3& d) {
-      const int col = d.IndiceColumna(columna);
-      for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i)
-        if (d.ValorColumna(d.ListView1->topLevelItem(i), col).trimmed() == valor)
-          d.ListView1->setCurrentItem(d.ListView1->topLevelItem(i));
-      d.CmdAceptar_Click();
-    };
   }
 };
 
@@ -148,7 +140,7 @@ TEST_F(CamposTest, LookupsFillTheBoxAndACancelledOneLeavesItAsItWas) {
   Campo(0)->setFocus();
   frm_->txtfields_GotFocus(0);
   EXPECT_TRUE(frm_->UtilTav1->HabilitaConsultar());
-  Lib_FrmCons3::SetPresentador(Elegir("CODIGO", c::Muebles));
+  Lib_FrmCons3::SetPresentador(consultas::Elegir("CODIGO", c::Muebles));
   frm_->UtilTav1_AccionBarra("CONSULTAR");
   EXPECT_EQ(Campo(0)->text(), c::Muebles);
   EXPECT_FALSE(frm_->HayError);
@@ -159,7 +151,7 @@ TEST_F(CamposTest, LookupsFillTheBoxAndACancelledOneLeavesItAsItWas) {
 
   frm_->txtfields_GotFocus(5);
   Campo(5)->setText("NC");
-  Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { d.CmdCancelar_Click(); });
+  Lib_FrmCons3::SetPresentador(consultas::Cancelar());
   frm_->UtilTav1_AccionBarra("CONSULTAR");
   EXPECT_EQ(Campo(5)->text(), "NC");
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();

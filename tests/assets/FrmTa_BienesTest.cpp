@@ -5,6 +5,7 @@
 
 #include "lookup/LookupFixture.h"
 #include "platform/toolbar/UtilTav.h"
+#include "support/Consultas.h"
 #include "platform/util/Runtime.h"
 #include "platform/ado/AdoPaths.h"
 #include "schema/EsquemaEmbebido.h"
@@ -314,17 +315,9 @@ TEST_F(FrmTa_BienesTest, KeysOpenTheBoxAndMoveTheCurrentCell) {
 
 TEST_F(FrmTa_BienesTest, TheLookupFillsTheCellAndACancelledOneLeavesIt) {
   Abrir();
-  auto elegir = [](const QString& codigo) {
-    return [codigo](Lib_FrmCons3& d) {
-      const int col = d.IndiceColumna("CODIGO");
-      for (int i = 0; i < d.ListView1->topLevelItemCount(); ++i)
-        if (d.ValorColumna(d.ListView1->topLevelItem(i), col).trimmed() == codigo) d.ListView1->setCurrentItem(d.ListView1->topLevelItem(i));
-      d.CmdAceptar_Click();
-    };
-  };
   Ir(1, 3);
   EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
-  Lib_FrmCons3::SetPresentador(elegir("1292"));
+  Lib_FrmCons3::SetPresentador(consultas::Elegir("CODIGO", "1292"));
   Boton("CONSULTAR");
   EXPECT_EQ(f->Lineas[1].CodigoDeprecAcumulada, "1292");
   EXPECT_EQ(f->Col(), 4);
@@ -332,7 +325,7 @@ TEST_F(FrmTa_BienesTest, TheLookupFillsTheCellAndACancelledOneLeavesIt) {
 
   // A right click on the open box, cancelled: box and line as they were.
   Teclear(2, 3, "AM0");
-  Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { d.CmdCancelar_Click(); });
+  Lib_FrmCons3::SetPresentador(consultas::Cancelar());
   QTest::mouseClick(Caja(), Qt::RightButton);
   EXPECT_FALSE(Caja()->isHidden());
   EXPECT_EQ(Caja()->text(), "AM0");

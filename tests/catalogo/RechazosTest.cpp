@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
              "Código de Cuenta Inexistente"},
         Caso{"FrmCalculo_Bienes", {{"txtFields_0", ""}}, "", "txtFields_0", "Cuenta Desde", "Debe Informar el campo"},
         Caso{"FrmTa_Bienes", {{"FgBienes:1,3", "ZZZ"}}, "", "BrwTxt_0", "Dep. Acumulada de la línea 1",
-             "Cuenta Inexistente"}));
+             "Cuenta Inexistente"},
+        Caso{"frmTA_RANGOS_DATOS_ADIC", {{"txtFields_0", ""}}, "", "txtFields_0", "Nombre", " Debe informar el nombre!"},
+        Caso{"frmTA_RANGOS_DATOS_ADIC", {{"txtFields_0", "Nuevo"}, {"txtFields_1", DemoEmpresa::cuentas::Deudores},
+                                          {"txtFields_2", DemoEmpresa::cuentas::CajaCentral, false}},
+             "GRABAR", "txtFields_2", "Cuenta Hasta", "Desde mayor que hasta"}));
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The three dialogs the accounting services' launchers show beside the chart of
 // accounts, on the demo company.
 #include "accounting/KTDLL.h"
-#include "app/AppFixture.h"
+#include "ChartSideFixture.h"
 #include "chartside/FrmTreeCuentas.h"
 #include "chartside/Frm_LibrosIva.h"
 #include "chartside/Frm_SubdiariosTC.h"
@@ -25,44 +25,6 @@
 #include <memory>
 
 namespace {
-
-class ChartSide : public AppFixture {
- protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    Conectar();
-    KTStuffContable::gCancelarProceso = false;
-  }
-  void TearDown() override {
-    KTDLL::RestablecerPantallas();
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ResetGlobalContable();
-    AppFixture::TearDown();
-  }
-
-  void Ejecutar(const QString& sql, const QList<Variant>& valores = {}) { gDB().gCnn.Execute(sql, valores); }
-
-  QStringList Columna(const QString& sql) {
-    QStringList valores;
-    for (const QStringList& fila : Filas(carpeta_ + "VELMAR.db", sql)) valores << fila.join('|');
-    return valores;
-  }
-
-  template <typename T>
-  static T* Abierta() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
-    return nullptr;
-  }
-
-  static QStringList Lineas(const QListWidget* lista, bool soloTildadas = false) {
-    QStringList lineas;
-    for (int i = 0; i < lista->count(); ++i)
-      if (!soloTildadas || lista->item(i)->checkState() == Qt::Checked) lineas << lista->item(i)->text();
-    return lineas;
-  }
-};
 
 // --- Voucher types of a subledger -----------------------------------------------------------
 

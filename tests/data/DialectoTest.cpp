@@ -49,6 +49,37 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSinonimo{false, false, "SELECT * FROM AC_CUENTASDIARIO A, AC_CUENTASDIARIO_CCOSTO B",
                      "SELECT * FROM SS_AC_CUENTASDIARIO A, SS_AC_CUENTAS_DIARIO_CCOSTO B"}));
 
+// What the rewriting sent before it scanned the text once, for statements that mix
+// literals, bracketed and quoted names, comments, longer names and letter case.
+TEST(Sinonimos, UnaPasadaDaLoMismoQueLaReescrituraNombrePorNombre) {
+  struct Caso {
+    const char* entrada;
+    const char* salida;
+  };
+  const Caso casos[] = {
+      {"SELECT 'MA_CUENTAS', [MA_CUENTAS], \"MA_CUENTAS\", MA_CUENTAS FROM MA_CUENTAS", "SELECT 'MA_CUENTAS', [MA_CUENTAS], \"MA_CUENTAS\", SS_MA_CUENTAS FROM SS_MA_CUENTAS"},
+      {"SELECT * FROM MA_CUENTAS -- MA_CUENTAS\nJOIN V_TA_CAJAS /* V_TA_CAJAS */ ON 1=1", "SELECT * FROM SS_MA_CUENTAS -- MA_CUENTAS\nJOIN SS_V_TA_CAJAS /* V_TA_CAJAS */ ON 1=1"},
+      {"SELECT * FROM MA_CUENTAS_X, XMA_CUENTAS, MA_CUENTAS2, #MA_CUENTAS, @MA_CUENTAS, $MA_CUENTAS, 1MA_CUENTAS", "SELECT * FROM MA_CUENTAS_X, XMA_CUENTAS, MA_CUENTAS2, #MA_CUENTAS, @MA_CUENTAS, $MA_CUENTAS, 1MA_CUENTAS"},
+      {"select * from Ma_Cuentas, v_ta_depOSITO, mv_asientos m WHERE m.x=1", "select * from SS_MA_CUENTAS, SS_V_TA_DEPOSITO, SS_MV_ASIENTOS m WHERE m.x=1"},
+      {"SELECT * FROM dbo.MA_CUENTAS, [dbo].MV_ASIENTOS, MA_CUENTAS.[CODIGO], MA_CUENTAS$X", "SELECT * FROM dbo.SS_MA_CUENTAS, [dbo].SS_MV_ASIENTOS, SS_MA_CUENTAS.[CODIGO], MA_CUENTAS$X"},
+      {"SELECT N'MA_CUENTAS'+MA_CUENTAS.X FROM MA_CUENTAS WHERE X='It''s MA_CUENTAS'", "SELECT N'MA_CUENTAS'+SS_MA_CUENTAS.X FROM SS_MA_CUENTAS WHERE X='It''s MA_CUENTAS'"},
+      {"SELECT * FROM @Admin_MA_CUENTAS A, @admin_V_TA_CAJAS B WHERE A.X = '@Admin_MA_CUENTAS' AND B.Y = 'x@ADMIN_y'", "SELECT * FROM MA_CUENTAS A, V_TA_CAJAS B WHERE A.X = 'MA_CUENTAS' AND B.Y = 'xy'"},
+      {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO,AC_CUENTASDIARIO,SS_MA_CUENTAS,V_TA_FAMILIAS", "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO,SS_AC_CUENTASDIARIO,SS_MA_CUENTAS,SS_V_TA_FAMILIAS"},
+      {"SELECT * FROM MA_CUENTASÁ, ÑMA_CUENTAS, Ma_CuentaS WHERE X = 'ñ'", "SELECT * FROM MA_CUENTASÁ, ÑMA_CUENTAS, SS_MA_CUENTAS WHERE X = 'ñ'"},
+      {"SELECT * FROM MA_CUENTAS WHERE X = 'sin cerrar MA_CUENTAS", "SELECT * FROM SS_MA_CUENTAS WHERE X = 'sin cerrar MA_CUENTAS"},
+      {"SELECT * FROM [MA_CUENTAS] INNER JOIN \"V_TA_CAJAS\" ON 1=1 JOIN [V_TA_CAJAS]X ON 2=2", "SELECT * FROM [MA_CUENTAS] INNER JOIN \"V_TA_CAJAS\" ON 1=1 JOIN [V_TA_CAJAS]X ON 2=2"},
+      {"SELECT * FROM T WHERE X=1.5MA_CUENTAS OR Y=MA_CUENTAS.Z*2", "SELECT * FROM T WHERE X=1.5MA_CUENTAS OR Y=SS_MA_CUENTAS.Z*2"},
+      {"SELECT *\r\nFROM\tMA_CUENTAS\r\nGO\r\nSELECT * FROM V_TA_FAMILIAS;SELECT 1 FROM(MA_CUENTAS)", "SELECT *\r\nFROM\tSS_MA_CUENTAS\r\nGO\r\nSELECT * FROM SS_V_TA_FAMILIAS;SELECT 1 FROM(SS_MA_CUENTAS)"},
+      {"UPDATE MA_CUENTAS SET D=(SELECT MAX(A) FROM MV_ASIENTOS WHERE MV_ASIENTOS.C=MA_CUENTAS.C)", "UPDATE SS_MA_CUENTAS SET D=(SELECT MAX(A) FROM SS_MV_ASIENTOS WHERE SS_MV_ASIENTOS.C=SS_MA_CUENTAS.C)"},
+      {"", ""},
+  };
+  DB_Dll db;
+  DB_Dll::Confidencialidad = [] { return true; };
+  DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
+  for (const Caso& c : casos)
+    EXPECT_EQ(db.SS_TSinonimos(QString::fromUtf8(c.entrada)).toStdString(), c.salida) << c.entrada;
+}
+
 // Other programs of the suite that share the object read two views directly.
 TEST(SinonimosPorPrograma, CuatroProgramasConservanSuVista) {
   struct Caso {

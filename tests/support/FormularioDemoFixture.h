@@ -5,6 +5,7 @@
 // what it set in DespuesDeCerrar.
 #include "app/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Controles.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,7 +35,8 @@ class FormularioDemoFixture : public AppFixture {
   virtual void AntesDeAbrir() {}
   virtual void DespuesDeCerrar() {}
 
-  QLineEdit* Caja(int i) { return frm_->template findChild<QLineEdit*>(QStringLiteral("txtfields_%1").arg(i)); }
+  // Box i of the form's txtFields array, whatever the letter case of the array's name.
+  QLineEdit* Caja(int i) { return Controles::Arreglo(frm_.get(), QStringLiteral("txtfields")).value(i); }
 
   // Types the text into a header box and confirms it with Enter.
   void Escribir(int i, const QString& texto) {

@@ -26,8 +26,8 @@ struct Connection::Impl {
   void EnsureUsable(Connection& owner);
   // Records an engine failure in Errors and raises its first error.
   [[noreturn]] void Raise(Connection& owner, const EngineFailure& failure);
-  // Runs one translated statement, mapping failures; `keep`: it will be run again.
-  ResultSet Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters, bool keep = false);
+  // Runs one translated statement, mapping failures.
+  ResultSet Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters);
   // Runs work on the engine, mapping its failures as Run does.
   void Guarded(Connection& owner, const std::function<void()>& work);
 };
@@ -68,7 +68,22 @@ struct Recordset::Impl {
 
   QString filter;
 
+  // A forward-only, read-only recordset reads its rows as it is walked: `rows`
+  // holds the current one and `stream` the ones not read yet; `dropped` counts the
+  // rows walked past and let go. Anything that needs more than the next row reads
+  // the rest (RecordCount, MoveLast) or runs the source again (MoveFirst after a
+  // move, MovePrevious, a filter) and goes on as a recordset filled at Open.
+  std::unique_ptr<RowStream> stream;
+  long dropped = 0;
+
   void Fill(ResultSet&& result);
+  void FillStream(std::unique_ptr<RowStream> rows);
+  // The next row of the stream, its failure raised as the connection raises them.
+  bool Pull(QVector<QVariant>& row);
+  // MoveNext on a stream.
+  void Advance();
+  // Reads what is left of the stream into rows.
+  void ReadRest();
   void BuildNames();
   void ResetOrder();
   Row* Current();

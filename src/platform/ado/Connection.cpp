@@ -120,7 +120,9 @@ void Connection::Impl::EnsureUsable(Connection& owner) {
   if (!open || !engine)
     RaisePlain(err::InvalidConnection,
                QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-  if (!engine->IsAlive()) {
+  // The file itself is looked at by the engine as it runs the statement (and on a
+  // failure, below): asking here would cost a system call per statement.
+  if (!engine->IsOpen()) {
     level = 0;
     Raise(owner, EngineFailure{LostConnectionErrors(QStringLiteral("the database can no longer be reached"))});
   }
@@ -133,10 +135,9 @@ void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
-ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters,
-                                bool keep) {
+ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters) {
   ResultSet r;
-  Guarded(owner, [&] { r = keep ? engine->RunKept(statement, parameters) : engine->Run(statement, parameters); });
+  Guarded(owner, [&] { r = engine->Run(statement, parameters); });
   return r;
 }
 
@@ -144,9 +145,10 @@ void Connection::Impl::Guarded(Connection& owner, const std::function<void()>& w
   try {
     work();
   } catch (const EngineFailure& f) {
-    if (!engine->IsAlive() && !(f.errors.size() > 1)) {
+    if (!engine->IsAlive()) {
       level = 0;
-      Raise(owner, EngineFailure{LostConnectionErrors(f.errors.isEmpty() ? QString() : f.errors.first().Description)});
+      if (f.errors.size() <= 1)
+        Raise(owner, EngineFailure{LostConnectionErrors(f.errors.isEmpty() ? QString() : f.errors.first().Description)});
     }
     Raise(owner, f);
   }
@@ -308,7 +310,7 @@ void Connection::Close() {
     } catch (...) {
       ErrorIgnorado(Q_FUNC_INFO);
     }
-    d_->engine->ForgetKept();
+    d_->engine->ForgetStatements();
     d_->engine->Database().close();
     d_->engine.reset();
   }
@@ -370,7 +372,7 @@ Engine& Connection::GetEngine() {
 
 void Connection::SimularPerdida() {
   if (d_->engine) {
-    d_->engine->ForgetKept();
+    d_->engine->ForgetStatements();
     d_->engine->Database().close();
   }
 }
@@ -408,6 +410,7 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
     const QString keyword = SqlText::FirstKeyword(text);
     if (IsSchemaChange(keyword)) {
       d_->engine->ForgetMetadata();
+      d_->engine->ForgetStatements();
       const QString table = TableDefinedBy(text);
       if (!table.isEmpty()) {
         try {
@@ -469,19 +472,13 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
     text_ = engine->Translate(sql_);
     engine_ = engine;
   }
-  const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind), true);
+  const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind));
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 
 int Connection::BeginTrans() {
   d_->EnsureUsable(*this);
-  if (d_->level == 0) {
-    try {
-      d_->engine->Begin();
-    } catch (const EngineFailure& f) {
-      d_->Raise(*this, f);
-    }
-  }
+  if (d_->level == 0) d_->Guarded(*this, [&] { d_->engine->Begin(); });
   return ++d_->level;
 }
 
@@ -492,11 +489,7 @@ void Connection::CommitTrans() {
     --d_->level;
     return;
   }
-  try {
-    d_->engine->Commit();
-  } catch (const EngineFailure& f) {
-    d_->Raise(*this, f);
-  }
+  d_->Guarded(*this, [&] { d_->engine->Commit(); });
   d_->level = 0;
 }
 
@@ -504,11 +497,7 @@ void Connection::RollbackTrans() {
   d_->EnsureUsable(*this);
   if (d_->level == 0) RaiseNoTransaction(errors_);
   d_->level = 0;  // as SQL Server does, a rollback ends every nesting level
-  try {
-    d_->engine->Rollback();
-  } catch (const EngineFailure& f) {
-    d_->Raise(*this, f);
-  }
+  d_->Guarded(*this, [&] { d_->engine->Rollback(); });
 }
 
 int Connection::TransactionLevel() const { return d_->level; }

@@ -4,7 +4,6 @@
 
 #include "platform/ado/SqlText.h"
 
-#include <QRegularExpression>
 #include <QSqlDriver>
 
 namespace ado {
@@ -38,6 +37,11 @@ long long Engine::RunBatch(const QString& sql, const std::vector<QList<QVariant>
   return changed;
 }
 
+std::unique_ptr<RowStream> Engine::RunStreamed(const QString& sql, const QList<QVariant>& parameters, ResultSet& whole) {
+  whole = Run(sql, parameters);
+  return nullptr;
+}
+
 QString Engine::Quote(const QString& name) const {
   if (db_.driver()) return db_.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
   return '"' + name + '"';
@@ -45,8 +49,16 @@ QString Engine::Quote(const QString& name) const {
 
 QString BareName(const QString& name) {
   QString n = name.trimmed();
-  // An owner prefix: dbo.T, [dbo].[T]
-  const qsizetype dot = n.lastIndexOf(QRegularExpression(QStringLiteral("[.](?=[^\\]\"]*$)")));
+  // An owner prefix: dbo.T; the last dot with no closing bracket or quote after it.
+  qsizetype dot = -1;
+  for (qsizetype i = n.size() - 1; i >= 0; --i) {
+    const QChar c = n.at(i);
+    if (c == u']' || c == u'"') break;
+    if (c == u'.') {
+      dot = i;
+      break;
+    }
+  }
   if (dot > 0) n = n.mid(dot + 1);
   if ((n.startsWith('[') && n.endsWith(']')) || (n.startsWith('"') && n.endsWith('"')) ||
       (n.startsWith('`') && n.endsWith('`')))

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ado {
@@ -85,6 +86,15 @@ struct EngineFailure {
   QList<Error> errors;
 };
 
+// The rows of a statement still being read, one at a time.
+class RowStream {
+ public:
+  virtual ~RowStream() = default;
+  virtual const QList<ColumnMeta>& Columns() const = 0;
+  // Reads the next row into `row`; false past the last one. Throws EngineFailure.
+  virtual bool Next(QVector<QVariant>& row) = 0;
+};
+
 class Engine {
  public:
   explicit Engine(QSqlDatabase db) : db_(std::move(db)) {}
@@ -99,14 +109,16 @@ class Engine {
   // EngineFailure.
   using RowSink = std::function<void(const QList<ColumnMeta>& columns, const QVector<QVariant>& row)>;
   virtual void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& row);
-  // Runs one statement once for each list of values, prepared once where the engine
-  // allows it. Returns the rows changed. Throws EngineFailure.
+  // Runs one statement once for each list of values. Returns the rows changed.
+  // Throws EngineFailure.
   virtual long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows);
-  // Runs one translated statement that returns no rows and will be run again: an
-  // engine may keep it compiled between runs. Throws EngineFailure.
-  virtual ResultSet RunKept(const QString& sql, const QList<QVariant>& parameters) { return Run(sql, parameters); }
-  // Drops the statements RunKept keeps; before the handle closes.
-  virtual void ForgetKept() {}
+  // Runs one statement; when it returns rows and the engine can hand them one at a
+  // time, returns them as a stream positioned before the first row. Otherwise the
+  // whole outcome goes into `whole` and the stream is null. Throws EngineFailure.
+  virtual std::unique_ptr<RowStream> RunStreamed(const QString& sql, const QList<QVariant>& parameters, ResultSet& whole);
+  // Drops the compiled statements the engine keeps (before the handle closes, after
+  // the schema changed); streams still being read first take their remaining rows.
+  virtual void ForgetStatements() {}
   // Prepares SQL Server text for this engine (the SQLite rewrites; nothing elsewhere).
   virtual QString Translate(const QString& statement) const { return statement; }
   virtual void Begin() = 0;
@@ -114,6 +126,8 @@ class Engine {
   virtual void Rollback() = 0;
   // False when the handle was closed or the database file vanished under us.
   virtual bool IsAlive() const;
+  // False when the handle was closed; cheap enough to ask before every statement.
+  virtual bool IsOpen() const { return IsAlive(); }
 
   // Table metadata, read once per table and kept until a statement changes the schema.
   const TableMeta& Table(const QString& name);

@@ -101,6 +101,54 @@ void Recordset::Impl::Fill(ResultSet&& result) {
   open = true;
 }
 
+void Recordset::Impl::FillStream(std::unique_ptr<RowStream> rest) {
+  columns = rest->Columns();
+  stream = std::move(rest);
+  rows.clear();
+  dropped = 0;
+  BuildNames();
+  edit = adEditNone;
+  dirty.assign(columns.size(), false);
+  QVector<QVariant> first;
+  if (Pull(first)) rows.push_back(Row{std::move(first), QVariant(), false});
+  ResetOrder();
+  open = true;
+}
+
+bool Recordset::Impl::Pull(QVector<QVariant>& row) {
+  bool more = false;
+  try {
+    more = stream->Next(row);
+  } catch (const EngineFailure& f) {
+    stream.reset();
+    if (connection && connection->d_->engine) connection->d_->Guarded(*connection, [&] { throw f; });
+    const Error e = f.errors.value(0, Error{err::E_FAIL_, QStringLiteral("Unspecified error"), QString(), QString(), 0});
+    throw AdoError(e.Number, e.Description, e.Source);
+  }
+  if (!more) stream.reset();
+  return more;
+}
+
+void Recordset::Impl::Advance() {
+  QVector<QVariant> row;
+  if (Pull(row)) {
+    rows[0].values = std::move(row);
+    ++dropped;
+    pos = 0;
+  } else {
+    pos = 1;  // past the end; the last row stays for RecordCount
+  }
+}
+
+void Recordset::Impl::ReadRest() {
+  if (!stream) return;
+  QVector<QVariant> row;
+  while (stream && Pull(row)) rows.push_back(Row{std::move(row), QVariant(), false});
+  const long at = pos;
+  ResetOrder();
+  pos = at;
+}
+
 Recordset::Impl::Row* Recordset::Impl::Current() {
   if (pos < 0 || pos >= static_cast<long>(order.size())) return nullptr;
   return &rows[order[pos]];
@@ -249,6 +297,12 @@ void Recordset::Open(const QString& source, Connection* connection, CursorType c
 
 void Recordset::Open(const QString& source, Connection* connection, const QList<Variant>& parameters,
                      CursorType cursorType, LockType lockType) {
+  OpenRows(source, connection, parameters, cursorType, lockType,
+           cursorType == adOpenForwardOnly && lockType == adLockReadOnly);
+}
+
+void Recordset::OpenRows(const QString& source, Connection* connection, const QList<Variant>& parameters,
+                         CursorType cursorType, LockType lockType, bool streamed) {
   if (!d_) d_ = std::make_unique<Impl>();
   if (d_->open) Raise(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   Connection::Impl& cn = Impl::Usable(connection);
@@ -261,6 +315,7 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
 
   const bool editable = lockType != adLockReadOnly && lockType != adLockUnspecified;
   ResultSet result;
+  std::unique_ptr<RowStream> stream;
   bool got = false;
   bool hiddenRowid = false;
   TableMeta table;
@@ -286,7 +341,16 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
         }
       }
     }
-    ResultSet r = cn.Run(*connection, text, bound);
+    ResultSet r;
+    if (streamed && !got) {
+      cn.Guarded(*connection, [&] { stream = engine.RunStreamed(text, bound, r); });
+      if (stream) {
+        got = true;
+        continue;
+      }
+    } else {
+      r = cn.Run(*connection, text, bound);
+    }
     if (r.hasRows && !got) {
       result = std::move(r);
       got = true;
@@ -302,6 +366,10 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
   d_->engine = cn.kind;
   if (!got) {
     // A statement that returns no rows leaves the recordset closed, as ADO does.
+    return;
+  }
+  if (stream) {
+    d_->FillStream(std::move(stream));
     return;
   }
   std::vector<QVariant> rowids;
@@ -365,6 +433,8 @@ void Recordset::Close() {
   if (!d_ || !d_->open) RaiseClosed();
   if (d_->edit != adEditNone) Raise(err::IllegalOperation, QStringLiteral("Operation is not allowed in this context."));
   d_->open = false;
+  d_->stream.reset();
+  d_->dropped = 0;
   d_->rows.clear();
   d_->order.clear();
   d_->columns.clear();
@@ -384,6 +454,20 @@ void Recordset::Requery() {
   d_->open = false;
   Open(source, c, parameters, cursor, lock);
   if (!filter.isEmpty()) SetFilter(filter);
+}
+
+void Recordset::Whole() {
+  d_->ReadRest();
+  if (d_->dropped == 0) return;
+  const long at = d_->dropped + d_->pos;
+  Connection* c = d_->connection;
+  const QString source = d_->source;
+  const QList<Variant> parameters = d_->parameters;
+  const CursorType cursor = d_->cursor;
+  const LockType lock = d_->lock;
+  d_->open = false;
+  OpenRows(source, c, parameters, cursor, lock, false);
+  d_->pos = std::min<long>(at, static_cast<long>(d_->order.size()));
 }
 
 ObjectState Recordset::State() const { return d_ && d_->open ? adStateOpen : adStateClosed; }
@@ -421,6 +505,7 @@ long PreviousLive(const Recordset::Impl& d, long from) {
 
 void Recordset::MoveFirst() {
   d_->CheckOpen();
+  if (d_->dropped > 0) Whole();
   FinishEdit(*this, *d_);
   if (d_->live == 0) RaiseNoCurrent();
   d_->pos = NextLive(*d_, 0);
@@ -428,6 +513,7 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveLast() {
   d_->CheckOpen();
+  d_->ReadRest();
   FinishEdit(*this, *d_);
   if (d_->live == 0) RaiseNoCurrent();
   d_->pos = PreviousLive(*d_, static_cast<long>(d_->order.size()) - 1);
@@ -436,12 +522,17 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
   d_->CheckOpen();
   if (Eof()) RaiseNoCurrent();
+  if (d_->stream) {
+    d_->Advance();
+    return;
+  }
   FinishEdit(*this, *d_);
   d_->pos = NextLive(*d_, d_->pos + 1);
 }
 
 void Recordset::MovePrevious() {
   d_->CheckOpen();
+  Whole();
   if (Bof()) RaiseNoCurrent();
   FinishEdit(*this, *d_);
   d_->pos = PreviousLive(*d_, d_->pos - 1);
@@ -450,7 +541,12 @@ void Recordset::MovePrevious() {
 void Recordset::Move(long rows) {
   d_->CheckOpen();
   if (rows == 0) return;
+  if (rows < 0) Whole();
   if ((rows > 0 && Eof()) || (rows < 0 && Bof())) RaiseNoCurrent();
+  if (d_->stream) {
+    for (long i = 0; i < rows && !Eof(); ++i) d_->Advance();
+    return;
+  }
   FinishEdit(*this, *d_);
   for (long i = 0; i < std::abs(rows); ++i) {
     if (rows > 0) {
@@ -465,14 +561,15 @@ void Recordset::Move(long rows) {
 
 long Recordset::RecordCount() const {
   d_->CheckOpen();
-  return d_->live;
+  d_->ReadRest();
+  return d_->dropped + d_->live;
 }
 
 long Recordset::AbsolutePosition() const {
   d_->CheckOpen();
   if (Eof()) return -3;
   if (Bof()) return -2;
-  long n = 0;
+  long n = d_->dropped;
   for (long p = 0; p <= d_->pos; ++p)
     if (!d_->rows[d_->order[p]].deleted) ++n;
   return n;
@@ -480,6 +577,7 @@ long Recordset::AbsolutePosition() const {
 
 void Recordset::SetAbsolutePosition(long position) {
   d_->CheckOpen();
+  Whole();
   if (position < 1 || position > d_->live)
     Raise(err::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
   FinishEdit(*this, *d_);
@@ -741,6 +839,7 @@ bool Like(const QString& text, const QString& pattern) {
 
 void Recordset::SetFilter(const QString& criteria) {
   d_->CheckOpen();
+  Whole();
   FinishEdit(*this, *d_);
   d_->filter = criteria.trimmed();
   if (d_->filter.isEmpty() || d_->filter == QLatin1String("0")) {

@@ -1,5 +1,6 @@
 #pragma once
-// A client-side ADO recordset: every row is fetched at Open. Opened with lock type 3
+// A client-side ADO recordset: every row is fetched at Open, except that a
+// forward-only, read-only one reads its rows as it is walked. Opened with lock type 3
 // (optimistic) on a SELECT of one table, it writes back added, changed and deleted
 // rows, keyed on the primary key (or the row identity), writing only changed
 // columns; an update whose row was changed or removed meanwhile is an error.
@@ -114,6 +115,12 @@ class Recordset {
   friend class Fields;
   friend class Connection;
   friend Recordset MakeRecordset(ResultSet&& result, Connection* connection, EngineKind engine);
+  // streamed: a forward-only, read-only recordset may read its rows as it is walked.
+  void OpenRows(const QString& source, Connection* connection, const QList<Variant>& parameters, CursorType cursorType,
+                LockType lockType, bool streamed);
+  // Every row in memory, those already walked past included (the source is run
+  // again when some were let go), the current position kept.
+  void Whole();
   std::unique_ptr<Impl> d_;
 };
 

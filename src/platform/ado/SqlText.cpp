@@ -27,14 +27,13 @@ qsizetype QuotedEnd(const QString& s, qsizetype from, QChar close) {
   return s.size();
 }
 
-}  // namespace
-
-std::vector<Token> Tokenize(const QString& sql) {
-  std::vector<Token> out;
+// Calls token(kind, begin, end) for each token of the text, in order.
+template <typename F>
+void Scan(const QString& sql, F&& token) {
   const qsizetype n = sql.size();
   qsizetype i = 0;
   const auto push = [&](Token::Kind kind, qsizetype end) {
-    out.push_back({kind, sql.mid(i, end - i)});
+    token(kind, i, end);
     i = end;
   };
   while (i < n) {
@@ -90,9 +89,16 @@ std::vector<Token> Tokenize(const QString& sql) {
       push(Token::Punct, end);
     }
   }
-  return out;
 }
 
+
+}  // namespace
+
+std::vector<Token> Tokenize(const QString& sql) {
+  std::vector<Token> out;
+  Scan(sql, [&](Token::Kind kind, qsizetype begin, qsizetype end) { out.push_back({kind, sql.mid(begin, end - begin)}); });
+  return out;
+}
 
 QList<Piece> Pieces(const QString& sql) {
   QList<Piece> out;
@@ -181,6 +187,63 @@ QString ReplaceWord(const QString& sql, const QString& word, const QString& repl
 
 namespace {
 
+// A character that continues a name for ReplaceWord's regular expression
+// ([\w@#$] with Unicode properties): letters, digits, marks, connectors.
+bool ContinuesName(QChar c) {
+  if (c.isLetterOrNumber() || c == u'@' || c == u'#' || c == u'$') return true;
+  const QChar::Category k = c.category();
+  return k == QChar::Mark_NonSpacing || k == QChar::Punctuation_Connector;
+}
+
+}  // namespace
+
+QString ReplaceWords(const QString& sql, const std::vector<std::pair<QString, QString>>& words) {
+  if (words.empty()) return sql;
+  // Read through the scanner without copying a token: most statements name no
+  // protected word and go back as they came.
+  struct Seen {
+    Token::Kind kind = Token::Space;
+    qsizetype begin = 0, end = 0;
+  };
+  Seen before, word, after;
+  QString out;
+  qsizetype copied = 0;  // sql[0, copied) is in out
+  const auto continues = [&](const Seen& t, bool last) {
+    if (t.kind == Token::String || t.kind == Token::Comment || t.kind == Token::Quoted || t.kind == Token::Bracket)
+      return false;
+    return ContinuesName(sql.at(last ? t.end - 1 : t.begin));
+  };
+  // Replaces `word` when it is one of the words and neither neighbour continues it.
+  const auto judge = [&](bool hasBefore, bool hasAfter) {
+    if (word.kind != Token::Word) return;
+    const QStringView text = QStringView(sql).mid(word.begin, word.end - word.begin);
+    for (const auto& [name, replacement] : words) {
+      if (name.size() != text.size() || text.compare(name, Qt::CaseInsensitive) != 0) continue;
+      if ((hasBefore && continues(before, true)) || (hasAfter && continues(after, false))) return;
+      out += QStringView(sql).mid(copied, word.begin - copied);
+      out += replacement;
+      copied = word.end;
+      return;
+    }
+  };
+  int seen = 0;
+  Scan(sql, [&](Token::Kind kind, qsizetype begin, qsizetype end) {
+    before = word;
+    word = after;
+    after = {kind, begin, end};
+    if (++seen >= 2) judge(seen > 2, true);
+  });
+  // The last token has nothing after it.
+  before = word;
+  word = after;
+  if (seen >= 1) judge(seen > 1, false);
+  if (copied == 0) return sql;
+  out += QStringView(sql).mid(copied);
+  return out;
+}
+
+namespace {
+
 bool IsLineBreak(const Token& t) { return t.kind == Token::Space && (t.text.contains(u'\n') || t.text.contains(u'\r')); }
 
 // Words that start a statement of their own at the beginning of a line.
@@ -215,6 +278,13 @@ bool StartsStatement(const std::vector<Token>& tokens, std::size_t i, const QStr
 }  // namespace
 
 QStringList SplitStatements(const QString& sql) {
+  // Most texts are one statement on one line: nothing to split.
+  if (!sql.contains(u';') && !sql.contains(u'\n') && !sql.contains(u'\r') && !sql.contains(QLatin1String("--")) &&
+      !sql.contains(QLatin1String("/*"))) {
+    const QString s = sql.trimmed();
+    if (s.isEmpty() || s.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) return {};
+    return {s};
+  }
   const std::vector<Token> tokens = Tokenize(sql);
   QStringList out;
   QString current;

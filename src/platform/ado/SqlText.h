@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace SqlText {
@@ -50,6 +51,11 @@ QString MapOutsideLiterals(const QString& sql, const std::function<QString(const
 // literals: at the start or end of the text, before ")" or ",", after a line break.
 // Bracketed names ([MA_VELM-GRUPO]) count as words when `word` is written with its brackets.
 QString ReplaceWord(const QString& sql, const QString& word, const QString& replacement);
+
+// Replaces, in one pass, each word of `words` (a name and its replacement; letter
+// case ignored) wherever it stands as a whole word outside literals, as ReplaceWord
+// does for one word. Bracketed names are left alone.
+QString ReplaceWords(const QString& sql, const std::vector<std::pair<QString, QString>>& words);
 
 // Splits a batch into statements at ";" and at lines holding only "GO", outside
 // literals; empty statements (blanks and comments only) are dropped. A batch written

@@ -7,9 +7,10 @@
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -18,8 +19,15 @@
 #include <QSqlRecord>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <string>
+#include <utility>
 
 namespace ado {
 
@@ -35,48 +43,198 @@ bool ChangesRows(const QString& sql) {
   return k == "INSERT" || k == "UPDATE" || k == "DELETE" || k == "REPLACE" || k == "WITH" || k == "MERGE";
 }
 
+class SqliteEngine;
+
+// A compiled statement the engine keeps for its text. A statement in use (a stream
+// still reading it, or a statement run while another runs) is never handed out twice.
+struct Slot {
+  sqlite3_stmt* st = nullptr;
+  bool busy = false;
+  bool cached = false;  // false: finalized when its user lets it go
+  quint64 used = 0;     // when it was last handed out, to drop the oldest
+  // Its columns, as read when SQLite had compiled it `compiledAt` times over.
+  QList<ColumnMeta> columns;
+  int compiledAt = -1;
+};
+
+// The statement one run holds; reset and given back when the run ends.
+class Lease {
+ public:
+  Lease(SqliteEngine* engine, Slot* slot) : engine_(engine), slot_(slot) {}
+  Lease(Lease&& other) noexcept : engine_(other.engine_), slot_(std::exchange(other.slot_, nullptr)) {}
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  Lease& operator=(Lease&&) = delete;
+  ~Lease() { Release(); }
+  sqlite3_stmt* get() const { return slot_ ? slot_->st : nullptr; }
+  // The statement's columns, read once per compilation of a kept statement.
+  const QList<ColumnMeta>& Columns() const;
+  explicit operator bool() const { return get() != nullptr; }
+  void Release();
+
+ private:
+  SqliteEngine* engine_;
+  Slot* slot_;
+};
+
+// Reads the rows of a statement into variants. A text equal to the one the column
+// held in the row before shares that row's string: journal columns repeat (period,
+// journal, currency, voucher, date of the entry), and a large read then costs far
+// fewer allocations.
+class RowReader {
+ public:
+  explicit RowReader(sqlite3_stmt* st) : count_(sqlite3_column_count(st)), bytes_(count_), text_(count_) {}
+  void Read(sqlite3_stmt* st, QVector<QVariant>& row) {
+    row.resize(count_);
+    for (int c = 0; c < count_; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: row[c] = static_cast<qlonglong>(sqlite3_column_int64(st, c)); break;
+        case SQLITE_FLOAT: row[c] = sqlite3_column_double(st, c); break;
+        case SQLITE_TEXT: {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+          const int n = sqlite3_column_bytes(st, c);
+          std::string& before = bytes_[c];
+          if (static_cast<size_t>(n) != before.size() || std::memcmp(before.data(), p, n) != 0 || text_[c].isNull()) {
+            before.assign(p, n);
+            text_[c] = QString::fromUtf8(p, n);
+          }
+          row[c] = text_[c];
+          break;
+        }
+        case SQLITE_BLOB: {
+          const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+          row[c] = QByteArray(p, sqlite3_column_bytes(st, c));
+          break;
+        }
+        default: row[c] = QVariant(); break;  // NULL
+      }
+    }
+  }
+
+ private:
+  int count_;
+  std::vector<std::string> bytes_;
+  std::vector<QString> text_;
+};
+
+// Whether the database file is still the one opened. Asked before every statement,
+// so it looks the name up in its folder, opened once, instead of walking the whole
+// path each time.
+class FileWatch {
+ public:
+  explicit FileWatch(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String(":memory:")) return;
+    path_ = path;
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    folder_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    name_ = QFile::encodeName(info.fileName());
+    struct stat st {};
+    if (folder_ >= 0 && ::fstatat(folder_, name_.constData(), &st, 0) == 0) {
+      device_ = st.st_dev;
+      inode_ = st.st_ino;
+    }
+#endif
+  }
+  ~FileWatch() {
+#ifdef Q_OS_UNIX
+    if (folder_ >= 0) ::close(folder_);
+#endif
+  }
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+
+  bool Present() const {
+    if (path_.isEmpty()) return true;
+#ifdef Q_OS_UNIX
+    if (folder_ >= 0 && inode_ != 0) {
+      struct stat st {};
+      return ::fstatat(folder_, name_.constData(), &st, 0) == 0 && st.st_dev == device_ && st.st_ino == inode_;
+    }
+#endif
+    return QFileInfo::exists(path_);
+  }
+
+ private:
+  QString path_;
+#ifdef Q_OS_UNIX
+  int folder_ = -1;
+  QByteArray name_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+#endif
+};
+
+class SqliteStream;
+
 class SqliteEngine final : public Engine {
  public:
-  SqliteEngine(QSqlDatabase db, QString path) : Engine(std::move(db)), path_(std::move(path)) {}
+  SqliteEngine(QSqlDatabase db, QString path) : Engine(std::move(db)), path_(std::move(path)), file_(path_) {}
   ~SqliteEngine() override {
-    ForgetKept();
+    ForgetStatements();
     if (sqlite3* h = Handle()) sqlite3_progress_handler(h, 0, nullptr, nullptr);
   }
 
-  // A statement run once per row of a long report is compiled once: compiling an
-  // INSERT (its length-check trigger included) costs more than running it.
-  ResultSet RunKept(const QString& sql, const QList<QVariant>& parameters) override {
-    sqlite3* h = Usable();
-    sqlite3_stmt* st = kept_.value(sql);
-    if (!st) {
-      if (kept_.size() >= 32) ForgetKept();
-      st = Prepare(h, sql);
-      if (!st) return {};
-      if (sqlite3_column_count(st) > 0) {  // rows to read: not kept
-        sqlite3_finalize(st);
-        return Run(sql, parameters);
-      }
-      kept_.insert(sql, st);
+  void ForgetStatements() override;
+  // Streams still reading take their remaining rows now: before anything that writes
+  // (they keep showing the rows as they were when opened, as a recordset filled at
+  // Open did) and before the statements are dropped.
+  void FinishStreams();
+  void Forget(SqliteStream* stream) { streams_.remove(stream); }
+
+  // Every statement is compiled once per text and kept (a bounded number of them):
+  // compiling costs more than running most of the program's statements.
+  Lease Acquire(sqlite3* h, const QString& sql) {
+    const auto it = statements_.constFind(sql);
+    const bool kept = it != statements_.constEnd() && !it.value()->busy;
+    CheckFile(!kept);
+    if (kept) {
+      Slot* slot = it.value();
+      slot->busy = true;
+      slot->used = ++clock_;
+      return Lease(this, slot);
     }
-    struct Reset {
-      sqlite3_stmt* s;
-      ~Reset() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-      }
-    } reset{st};
-    BindAll(st, parameters);
-    Step(h, st, [](QVector<QVariant>&&) {});
-    ResultSet result;
-    result.rowsAffected = sqlite3_changes(h);
-    result.lastInsertId = static_cast<qlonglong>(sqlite3_last_insert_rowid(h));
-    return result;
+    sqlite3_stmt* st = Prepare(h, sql);
+    if (!st) return Lease(this, nullptr);
+    auto* slot = new Slot;
+    slot->st = st;
+    slot->busy = true;
+    slot->used = ++clock_;
+    if (it == statements_.constEnd() && MakeRoom()) {
+      slot->cached = true;
+      statements_.insert(sql, slot);
+    }
+    return Lease(this, slot);
   }
 
-  void ForgetKept() override {
-    for (sqlite3_stmt* st : std::as_const(kept_)) sqlite3_finalize(st);
-    kept_.clear();
+  void Release(Slot* slot) {
+    sqlite3_reset(slot->st);
+    sqlite3_clear_bindings(slot->st);
+    slot->busy = false;
+    if (!slot->cached) {
+      sqlite3_finalize(slot->st);
+      delete slot;
+    }
   }
+
+  // The program reads a journal with a handful of statements and writes with a few
+  // more; 64 keeps every statement of a long run without holding many more.
+  static constexpr int kKeptStatements = 64;
+
+  bool MakeRoom() {
+    if (statements_.size() < kKeptStatements) return true;
+    auto oldest = statements_.end();
+    for (auto it = statements_.begin(); it != statements_.end(); ++it) {
+      if (it.value()->busy) continue;
+      if (oldest == statements_.end() || it.value()->used < oldest.value()->used) oldest = it;
+    }
+    if (oldest == statements_.end()) return false;
+    sqlite3_finalize(oldest.value()->st);
+    delete oldest.value();
+    statements_.erase(oldest);
+    return true;
+  }
+
   EngineKind Kind() const override { return EngineKind::Sqlite; }
 
   // The command time-out: SQLite calls the progress handler every few thousand
@@ -98,13 +256,31 @@ class SqliteEngine final : public Engine {
     return *static_cast<sqlite3* const*>(h.constData());
   }
 
-  bool IsAlive() const override {
-    if (!Handle()) return false;
-    if (!path_.isEmpty() && path_ != QLatin1String(":memory:") && !QFileInfo::exists(path_)) return false;
-    return true;
+  bool IsOpen() const override { return Handle() != nullptr; }
+
+  // The file deleted or replaced under the open handle: SQLite still reads the old
+  // one, so this is asked of the file itself.
+  bool IsAlive() const override { return Handle() && file_.Present(); }
+
+  // The file is looked at before a statement is compiled (the cost of compiling
+  // dwarfs it) and otherwise at most once a second: a statement run again and again
+  // does not pay a system call each time.
+  void CheckFile(bool compiling) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!compiling && now - fileChecked_ < std::chrono::seconds(1)) return;
+    fileChecked_ = now;
+    if (!file_.Present()) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database file is no longer there"))};
   }
 
-  QString Translate(const QString& statement) const override { return SqliteDialect::Rewrite(statement); }
+  // The program sends the same texts again and again: each is rewritten once.
+  QString Translate(const QString& statement) const override {
+    const auto it = translations_.constFind(statement);
+    if (it != translations_.constEnd()) return it.value();
+    if (translations_.size() >= 512) translations_.clear();
+    const QString text = SqliteDialect::Rewrite(statement);
+    translations_.insert(statement, text);
+    return text;
+  }
 
   [[noreturn]] void Fail(sqlite3* h, bool atPrepare, const QString& fallback = QString()) {
     if (h && sqlite3_errcode(h) == SQLITE_INTERRUPT && timedOut_) {
@@ -118,21 +294,18 @@ class SqliteEngine final : public Engine {
   }
 
   // The statement's deadline runs from the call that starts it to its end.
+  // A stream read inside another statement's run keeps that run's deadline.
   struct Deadline {
     SqliteEngine* e;
-    explicit Deadline(SqliteEngine* engine) : e(engine) {
-      if (e->timeout_ > 0) {
+    bool wasRunning;
+    explicit Deadline(SqliteEngine* engine) : e(engine), wasRunning(engine->running_) {
+      if (e->timeout_ > 0 && !wasRunning) {
         e->deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(e->timeout_);
         e->running_ = true;
       }
     }
-    ~Deadline() { e->running_ = false; }
+    ~Deadline() { e->running_ = wasRunning; }
   };
-  struct Finalizer {
-    sqlite3_stmt* s;
-    ~Finalizer() { sqlite3_finalize(s); }
-  };
-
   sqlite3* Usable() {
     sqlite3* h = Handle();
     if (!h) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
@@ -169,59 +342,40 @@ class SqliteEngine final : public Engine {
     return columns;
   }
 
-  // Steps through the rows, handing each to `sink`. A text equal to the one the
-  // column held in the row before shares that row's string: journal columns repeat
-  // (period, journal, currency, voucher, date of the entry), and a large read then
-  // costs far fewer allocations.
+  // Steps through the rows, handing each to `sink`.
   void Step(sqlite3* h, sqlite3_stmt* st, const std::function<void(QVector<QVariant>&&)>& sink) {
-    const int count = sqlite3_column_count(st);
-    std::vector<std::string> previousBytes(count);
-    std::vector<QString> previousText(count);
+    RowReader reader(st);
     for (;;) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) Fail(h, false);
-      QVector<QVariant> row(count);
-      for (int c = 0; c < count; ++c) {
-        switch (sqlite3_column_type(st, c)) {
-          case SQLITE_INTEGER: row[c] = static_cast<qlonglong>(sqlite3_column_int64(st, c)); break;
-          case SQLITE_FLOAT: row[c] = sqlite3_column_double(st, c); break;
-          case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            const int n = sqlite3_column_bytes(st, c);
-            std::string& before = previousBytes[c];
-            if (static_cast<size_t>(n) != before.size() || std::memcmp(before.data(), p, n) != 0 ||
-                previousText[c].isNull()) {
-              before.assign(p, n);
-              previousText[c] = QString::fromUtf8(p, n);
-            }
-            row[c] = previousText[c];
-            break;
-          }
-          case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-            row[c] = QByteArray(p, sqlite3_column_bytes(st, c));
-            break;
-          }
-          default: break;  // NULL
-        }
-      }
+      QVector<QVariant> row;
+      reader.Read(st, row);
       sink(std::move(row));
     }
+  }
+
+  // The kept statement for the text, bound to the values; streams are finished
+  // first when the statement writes.
+  Lease Start(sqlite3* h, const QString& sql, const QList<QVariant>& parameters) {
+    Lease lease = Acquire(h, sql);
+    if (!lease) return lease;
+    if (!streams_.isEmpty() && !sqlite3_stmt_readonly(lease.get())) FinishStreams();
+    BindAll(lease.get(), parameters);
+    return lease;
   }
 
   ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
     sqlite3* h = Usable();
     Deadline deadline(this);
     ResultSet result;
-    sqlite3_stmt* st = Prepare(h, sql);
-    if (!st) return result;  // only blanks or a comment
-    Finalizer guard{st};
-    BindAll(st, parameters);
+    const Lease lease = Start(h, sql, parameters);
+    if (!lease) return result;  // only blanks or a comment
+    sqlite3_stmt* st = lease.get();
     const int count = sqlite3_column_count(st);
     if (count > 0) {
       result.hasRows = true;
-      result.columns = Columns(st);
+      result.columns = lease.Columns();
     }
     Step(h, st, [&](QVector<QVariant>&& row) { result.rows.push_back(std::move(row)); });
     if (count == 0 && ChangesRows(sql)) result.rowsAffected = sqlite3_changes(h);
@@ -232,30 +386,19 @@ class SqliteEngine final : public Engine {
   void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& sink) override {
     sqlite3* h = Usable();
     Deadline deadline(this);
-    sqlite3_stmt* st = Prepare(h, sql);
-    if (!st) return;
-    Finalizer guard{st};
-    BindAll(st, parameters);
-    const QList<ColumnMeta> columns = Columns(st);
-    Step(h, st, [&](QVector<QVariant>&& row) { sink(columns, row); });
+    const Lease lease = Start(h, sql, parameters);
+    if (!lease) return;
+    const QList<ColumnMeta> columns = lease.Columns();
+    Step(h, lease.get(), [&](QVector<QVariant>&& row) { sink(columns, row); });
   }
 
   long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows) override {
-    sqlite3* h = Usable();
-    Deadline deadline(this);
-    sqlite3_stmt* st = Prepare(h, sql);
-    if (!st) return 0;
-    Finalizer guard{st};
     long long changed = 0;
-    for (const QList<QVariant>& values : rows) {
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-      BindAll(st, values);
-      Step(h, st, [](QVector<QVariant>&&) {});
-      changed += sqlite3_changes(h);
-    }
+    for (const QList<QVariant>& values : rows) changed += Run(sql, values).rowsAffected;
     return changed;
   }
+
+  std::unique_ptr<RowStream> RunStreamed(const QString& sql, const QList<QVariant>& parameters, ResultSet& whole) override;
 
   static void Bind(sqlite3_stmt* st, int i, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
@@ -282,9 +425,16 @@ class SqliteEngine final : public Engine {
   // The write lock is taken at the start: a second writer waits (then is told the
   // database is busy) before it has done anything, and a transaction never finds,
   // at its first write, that another one changed what it read.
-  void Begin() override { Run(ReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {}); }
-  void Commit() override { Run(QStringLiteral("COMMIT"), {}); }
+  void Begin() override {
+    FinishStreams();
+    Run(ReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {});
+  }
+  void Commit() override {
+    FinishStreams();
+    Run(QStringLiteral("COMMIT"), {});
+  }
   void Rollback() override {
+    FinishStreams();
     if (sqlite3* h = Handle(); h && !sqlite3_get_autocommit(h)) Run(QStringLiteral("ROLLBACK"), {});
   }
   bool InTransaction() const override {
@@ -373,12 +523,122 @@ class SqliteEngine final : public Engine {
   }
 
   QString path_;
-  QHash<QString, sqlite3_stmt*> kept_;  // statements RunKept compiled
+  FileWatch file_;
+  std::chrono::steady_clock::time_point fileChecked_;
+  QHash<QString, Slot*> statements_;  // compiled statements, by text
+  mutable QHash<QString, QString> translations_;  // statements as sent, rewritten
+  quint64 clock_ = 0;
+  QSet<SqliteStream*> streams_;       // streams still reading their statement
   int timeout_ = 0;
   bool running_ = false;    // a statement of Run is being stepped
   bool timedOut_ = false;   // the last interruption was the deadline's
   std::chrono::steady_clock::time_point deadline_;
 };
+
+// The rows of a statement read as the recordset walks them, one row ahead: a
+// statement at its end goes back to the engine as soon as its last row is read.
+// Told to finish (the engine is about to write, or drops its statements), it reads
+// the rest at once; a failure then waits for the row it stopped at.
+class SqliteStream final : public RowStream {
+ public:
+  SqliteStream(SqliteEngine* engine, Lease&& lease)
+      : engine_(engine), lease_(std::move(lease)), reader_(lease_.get()), columns_(lease_.Columns()) {}
+  ~SqliteStream() override {
+    if (engine_) engine_->Forget(this);
+  }
+  const QList<ColumnMeta>& Columns() const override { return columns_; }
+
+  bool Next(QVector<QVariant>& row) override {
+    if (rest_.empty()) Fetch();
+    if (rest_.empty()) {
+      if (failure_) throw *failure_;
+      return false;
+    }
+    row = std::move(rest_.front());
+    rest_.pop_front();
+    if (rest_.empty()) Fetch();
+    return true;
+  }
+
+  void Finish() {
+    while (engine_) Fetch();
+  }
+
+ private:
+  // Reads one more row into rest_; at the end or on a failure the statement goes back.
+  void Fetch() {
+    if (!engine_) return;
+    try {
+      sqlite3* h = engine_->Usable();
+      SqliteEngine::Deadline deadline(engine_);
+      const int rc = sqlite3_step(lease_.get());
+      if (rc == SQLITE_ROW) {
+        QVector<QVariant> row;
+        reader_.Read(lease_.get(), row);
+        rest_.push_back(std::move(row));
+        return;
+      }
+      if (rc != SQLITE_DONE) engine_->Fail(h, false);
+    } catch (const EngineFailure& f) {
+      failure_ = std::make_unique<EngineFailure>(f);
+    }
+    engine_->Forget(this);
+    engine_ = nullptr;
+    lease_.Release();
+  }
+
+  SqliteEngine* engine_;
+  Lease lease_;
+  RowReader reader_;
+  QList<ColumnMeta> columns_;
+  std::deque<QVector<QVariant>> rest_;
+  std::unique_ptr<EngineFailure> failure_;
+};
+
+const QList<ColumnMeta>& Lease::Columns() const {
+  const int compiled = sqlite3_stmt_status(slot_->st, SQLITE_STMTSTATUS_REPREPARE, 0);
+  if (slot_->compiledAt != compiled) {
+    slot_->columns = SqliteEngine::Columns(slot_->st);
+    slot_->compiledAt = compiled;
+  }
+  return slot_->columns;
+}
+
+void Lease::Release() {
+  if (slot_) engine_->Release(std::exchange(slot_, nullptr));
+}
+
+void SqliteEngine::FinishStreams() {
+  // Finishing a stream takes it off the list.
+  while (!streams_.isEmpty()) (*streams_.begin())->Finish();
+}
+
+void SqliteEngine::ForgetStatements() {
+  FinishStreams();
+  for (Slot* slot : std::as_const(statements_)) {
+    if (slot->busy) {
+      slot->cached = false;  // its user finalizes it
+      continue;
+    }
+    sqlite3_finalize(slot->st);
+    delete slot;
+  }
+  statements_.clear();
+}
+
+std::unique_ptr<RowStream> SqliteEngine::RunStreamed(const QString& sql, const QList<QVariant>& parameters,
+                                                     ResultSet& whole) {
+  sqlite3* h = Usable();
+  Lease lease = Start(h, sql, parameters);
+  if (!lease || sqlite3_column_count(lease.get()) == 0) {
+    lease.Release();
+    whole = Run(sql, parameters);
+    return nullptr;
+  }
+  auto stream = std::make_unique<SqliteStream>(this, std::move(lease));
+  streams_.insert(stream.get());
+  return stream;
+}
 
 }  // namespace
 

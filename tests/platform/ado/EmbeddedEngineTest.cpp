@@ -312,3 +312,75 @@ TEST_F(EmbeddedEngineTest, SqlServerTextRunsOnTheEmbeddedFile) {
 }
 
 }  // namespace
+
+// A forward-only, read-only recordset reads its rows as it is walked; what the
+// connection does meanwhile never changes the rows it shows, as when every row
+// was read at Open.
+class ForwardOnlyTest : public EmbeddedEngineTest {
+ protected:
+  void SetUp() override {
+    EmbeddedEngineTest::SetUp();
+    cn_.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=FWD"));
+    Fill();
+  }
+  void Fill() {
+    cn_.Execute(QStringLiteral("DROP TABLE IF EXISTS T"));
+    cn_.Execute(QStringLiteral("CREATE TABLE T (K INTEGER PRIMARY KEY, A INTEGER)"));
+    for (int k = 1; k <= 5; ++k) cn_.Execute(QStringLiteral("INSERT INTO T VALUES (%1, %2)").arg(k).arg(k * 10));
+  }
+  // The values of A from the current row to the end.
+  static QList<long> Rest(Recordset& rs) {
+    QList<long> out;
+    for (; !rs.Eof(); rs.MoveNext()) out << rs.Value("A").ToLong();
+    return out;
+  }
+  Connection cn_;
+};
+
+TEST_F(ForwardOnlyTest, WritesOfTheSameConnectionDuringTheWalkAreNotSeen) {
+  const char* const writes[] = {
+      "UPDATE T SET A = A + 1, K = K + 100",
+      "INSERT INTO T VALUES (6, 60)",
+      "DELETE FROM T",
+      "DROP TABLE T",
+  };
+  for (const bool transaction : {false, true}) {
+    for (const char* write : writes) {
+      SCOPED_TRACE(write);
+      Fill();
+      Recordset rs;
+      rs.Open(QStringLiteral("SELECT K, A FROM T ORDER BY K"), &cn_);
+      rs.MoveNext();
+      if (transaction) cn_.BeginTrans();
+      cn_.Execute(QString::fromUtf8(write));
+      if (transaction) cn_.CommitTrans();
+      EXPECT_EQ(Rest(rs), (QList<long>{20, 30, 40, 50}));
+      EXPECT_EQ(rs.RecordCount(), 5);
+    }
+  }
+}
+
+TEST_F(ForwardOnlyTest, CountsMovesBackAndOutlivesItsConnection) {
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT A FROM T ORDER BY K"), &cn_);
+  rs.MoveFirst();
+  rs.Move(2);
+  EXPECT_EQ(rs.AbsolutePosition(), 3);
+  EXPECT_EQ(rs.RecordCount(), 5);
+  rs.MovePrevious();
+  EXPECT_EQ(rs.Value("A").ToLong(), 20);
+  rs.MoveFirst();
+  EXPECT_EQ(Rest(rs), (QList<long>{10, 20, 30, 40, 50}));
+
+  // The same text walked twice at once, and a walk left half way when the
+  // connection closes.
+  Recordset a, b;
+  a.Open(QStringLiteral("SELECT A FROM T ORDER BY K"), &cn_);
+  b.Open(QStringLiteral("SELECT A FROM T ORDER BY K"), &cn_);
+  a.MoveNext();
+  EXPECT_EQ(b.Value("A").ToLong(), 10);
+  EXPECT_EQ(a.Value("A").ToLong(), 20);
+  cn_.Close();
+  EXPECT_EQ(Rest(a), (QList<long>{20, 30, 40, 50}));
+  EXPECT_EQ(Rest(b), (QList<long>{10, 20, 30, 40, 50}));
+}

@@ -1,0 +1,140 @@
+// The save of a range of additional account data: the range's row and the marks of
+// the accounts it covers, in one transaction.
+#include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
+
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <optional>
+
+namespace {
+
+struct Rango {
+  QString desde;
+  QString hasta;
+};
+
+// The marks compare the stored code with the bounds; the due date compares it trimmed.
+const QString kEnRango = QStringLiteral(" WHERE CODIGO >= ? AND CODIGO <= ?");
+const QString kEnRangoSinBlancos = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) >= ? AND LTRIM(RTRIM(CODIGO)) <= ?");
+
+QList<Variant> Con(const Rango& r, const QList<Variant>& antes = {}) {
+  return antes + QList<Variant>{Variant(r.desde), Variant(r.hasta)};
+}
+
+QString TextoConversion(const QLineEdit* caja) {
+  const QString dos = QStringLiteral("\r\n\r\n");
+  return QStringLiteral("Verifique las siguientes opciones: ") + dos +
+         QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + dos +
+         QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + dos + QStringLiteral("En el campo: ") +
+         Controles::Tag(caja) + QStringLiteral("/") + Controles::DataField(caja);
+}
+
+}  // namespace
+
+bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p{QString()};
+  Utilidades::RelojDeArena(true);
+  bool grabado = false;
+  QLineEdit* mal = nullptr;  // the box whose text its column refused
+  if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
+    auto campo = [this](const char* nombre) { return txtFields[Controles::IndiceCampo(QLatin1String(nombre), txtFields)]; };
+    const Rango nuevo{campo("CUENTA-DESDE")->text().trimmed(), campo("CUENTA-HASTA")->text().trimmed()};
+    if (EsModificacion || EsBaja) {
+      // The accounts of the range as stored lose both marks first, so those the range
+      // no longer covers keep none.
+      Rango viejo;
+      t->Paso(p, [&] {
+        viejo.desde = Utilidades::NoNuloTexto(rs_.Value(QStringLiteral("CUENTA-DESDE"))).trimmed();
+        viejo.hasta = Utilidades::NoNuloTexto(rs_.Value(QStringLiteral("CUENTA-HASTA"))).trimmed();
+      });
+      t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET TipoVista = NULL") + kEnRango, Con(viejo)); });
+      t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET PideVencimiento = 0") + kEnRango, Con(viejo)); });
+    }
+    if (EsBaja) {
+      t->Paso(p, [&] { rs_.Delete(); });
+    } else {
+      if (EsAlta) t->Paso(p, [&] { rs_.AddNew(); });
+      for (QLineEdit* caja : txtFields) {
+        const QString columna = Controles::DataField(caja).trimmed();
+        if (columna.isEmpty() || t->Fallida()) continue;
+        t->Paso(p, [&] {
+          try {
+            rs_(columna).SetValue(Variant(caja->text()));
+          } catch (...) {
+            if (Procedimiento::ErrorActual().Number() != ado::err::WrongType) throw;
+            mal = caja;
+          }
+        });
+        if (mal) t->Fallar();
+      }
+      t->Paso(p, [&] {
+        rs_(EsModificacion ? QStringLiteral("fechahora_modificacion") : QStringLiteral("fechahora_grabacion"))
+            .SetValue(Variant(QDateTime::currentDateTime()));
+      });
+      const QString vista = CmbVistas->currentText().trimmed();
+      if (vista.isEmpty() || vista.compare(QStringLiteral("(Ninguna)"), Qt::CaseInsensitive) == 0) {
+        t->Paso(p, [&] { rs_(QStringLiteral("Vista")).SetValue(Variant::Null()); });
+        t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET TipoVista = 'NN'") + kEnRango, Con(nuevo)); });
+      } else {
+        t->Paso(p, [&] { rs_(QStringLiteral("Vista")).SetValue(Variant(vista)); });
+        // A view no longer among the views marks nothing.
+        std::optional<QString> tipo;
+        t->Paso(p, [&] {
+          ado::Recordset rs = cn.Execute(QStringLiteral("SELECT TipoVista FROM TA_VISTAS WHERE LTRIM(RTRIM(NOMBRE)) = ?"),
+                                         {Variant(vista)});
+          if (!rs.Eof()) tipo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TipoVista"))).trimmed();
+        });
+        if (tipo)
+          t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET TipoVista = ?") + kEnRango, Con(nuevo, {Variant(*tipo)})); });
+      }
+      const bool vence = ChkVencimiento->isChecked();
+      t->Paso(p, [&] { rs_(QStringLiteral("PideVencimiento")).SetValue(Variant(vence)); });
+      t->Paso(p, [&] {
+        cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET PideVencimiento = ?") + kEnRangoSinBlancos,
+                   Con(nuevo, {Variant(vence ? 1 : 0)}));
+      });
+      t->Paso(p, [&] { rs_.Update(); });
+    }
+    grabado = t->Confirmar();
+  }
+  Utilidades::RelojDeArena(false);
+  if (grabado) {
+    if (EsBaja) {
+      Inicializa();
+    } else {
+      DetalleOn(false);
+      EnfocarNombre();
+    }
+    return true;
+  }
+
+  // Nothing was written: the row set goes back to what is stored under the name, and
+  // the screen keeps the edit state with what the user typed.
+  HayError = true;
+  try {
+    if (rs_.IsOpen() && rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
+  } catch (...) {
+    // The row set is opened again below, whatever it held.
+  }
+  const bool hallado = BuscarRango(txtFields[0]->text().trimmed());
+  EsBaja = false;
+  EsAlta = !hallado;
+  EsModificacion = hallado;
+  if (mal) {
+    MsgBox(TextoConversion(mal), vb::OKOnly | vb::Critical, QStringLiteral("Error en conversion de datos"));
+    mal->setFocus();
+  }
+  Transaccion::AvisarNadaGrabado(windowTitle());
+  return false;
+}

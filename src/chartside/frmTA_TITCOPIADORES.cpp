@@ -1,0 +1,397 @@
+// Copy-book titles: life cycle, boxes, voucher list and toolbar.
+#include "chartside/frmTA_TITCOPIADORES.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "lookup/Def_QConsulta.h"
+#include "platform/reports/MotorReportes.h"
+#include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Listados.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/TeclasPantalla.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitulo = QStringLiteral("Titulos Copiadores");
+
+// A box as wide as `caracteres` of the widest digit, plus its frame.
+int AnchoCaja(const QLineEdit* caja, int caracteres) {
+  return caja->fontMetrics().horizontalAdvance(QString(caracteres, QLatin1Char('W'))) + 12;
+}
+}  // namespace
+
+frmTA_TITCOPIADORES::frmTA_TITCOPIADORES(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmTA_TITCOPIADORES"));
+  CrearControles();
+  Form_Load();
+}
+
+frmTA_TITCOPIADORES::~frmTA_TITCOPIADORES() = default;
+
+QString frmTA_TITCOPIADORES::Literal(const QString& texto) { return DB_Dll::SQLValue(Variant(texto)).ToString(); }
+
+QString frmTA_TITCOPIADORES::CodigoResumen() { return QString(QChar(0xFF)) + QStringLiteral("RS"); }
+
+KTDLL& frmTA_TITCOPIADORES::Contable() {
+  if (!contable_) contable_ = std::make_unique<KTDLL>();
+  return *contable_;
+}
+
+QLineEdit* frmTA_TITCOPIADORES::Caja(const char* campo) const {
+  const int i = Controles::IndiceCampo(QLatin1String(campo), txtFields);
+  return i < 0 ? nullptr : txtFields[i];
+}
+
+void frmTA_TITCOPIADORES::CrearControles() {
+  setWindowTitle(kTitulo);
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 8);
+
+  UtilTav1 = new UtilTav(this);
+  UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
+  connect(UtilTav1, &UtilTav::AccionBarra, this, &frmTA_TITCOPIADORES::UtilTav1_AccionBarra);
+  raiz->addWidget(UtilTav1);
+
+  auto* cuerpo = new QGridLayout;
+  cuerpo->setContentsMargins(12, 4, 12, 0);
+  raiz->addLayout(cuerpo);
+  txtFields = Controles::CrearArreglo(this, QStringLiteral("txtFields"), 4);
+  struct Def {
+    const char* rotulo;
+    const char* campo;
+    const char* tag;
+    int largo;     // characters the box takes; 0: the code's own rule
+    int visibles;  // characters it shows
+  };
+  const Def defs[] = {{"CODIGO:", "CODIGO", "TA_TITCOPIADORES", 0, 6},
+                      {"DESCRIPCION:", "DESCRIPCION", "", 50, 30},
+                      {"DESDE:", "DESDE", "MA_CUENTAS", 15, 14},
+                      {"HASTA:", "HASTA", "MA_CUENTAS", 15, 14}};
+  for (int i = 0; i < 4; ++i) {
+    QLineEdit* caja = txtFields[i];
+    Controles::SetDataField(caja, QLatin1String(defs[i].campo));
+    Controles::SetTag(caja, QLatin1String(defs[i].tag));
+    if (defs[i].largo > 0) caja->setMaxLength(defs[i].largo);
+    caja->setFixedWidth(AnchoCaja(caja, defs[i].visibles));
+    caja->setProperty("TabIndex", i);
+    caja->installEventFilter(this);
+    auto* rotulo = new QLabel(QLatin1String(defs[i].rotulo), this);
+    rotulo->setObjectName(QStringLiteral("Label_%1").arg(i));
+    rotulo->setBuddy(caja);
+    cuerpo->addWidget(rotulo, i, 0);
+    cuerpo->addWidget(caja, i, 1, Qt::AlignLeft);
+  }
+  for (int i = 0; i + 1 < txtFields.size(); ++i) QWidget::setTabOrder(txtFields[i], txtFields[i + 1]);
+
+  auto* encabezado = new QLabel(QStringLiteral("Comprobantes Incluidos"), this);
+  encabezado->setObjectName(QStringLiteral("lblComprobantes"));
+  cuerpo->addWidget(encabezado, 4, 0, 1, 2);
+  LstCpte = new QListWidget(this);
+  LstCpte->setObjectName(QStringLiteral("LstCpte"));
+  LstCpte->setSelectionMode(QAbstractItemView::NoSelection);
+  LstCpte->setMinimumHeight(LstCpte->fontMetrics().height() * 8);
+  encabezado->setBuddy(LstCpte);
+  cuerpo->addWidget(LstCpte, 5, 0, 1, 2);
+
+  auto* botones = new QHBoxLayout;
+  CmdTodos = new QPushButton(QStringLiteral("&Marcar/Desmarcar"), this);
+  CmdTodos->setObjectName(QStringLiteral("CmdTodos"));
+  connect(CmdTodos, &QPushButton::clicked, this, &frmTA_TITCOPIADORES::CmdTodos_Click);
+  botones->addWidget(CmdTodos);
+  botones->addStretch();
+  CmdVarias = new QToolButton(this);
+  CmdVarias->setObjectName(QStringLiteral("CmdVarias"));
+  CmdVarias->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  CmdVarias->setToolTip(QStringLiteral("Planilla de Datos Cuentas Varias de Mayor"));
+  CmdVarias->setAccessibleName(CmdVarias->toolTip());
+  connect(CmdVarias, &QToolButton::clicked, this, &frmTA_TITCOPIADORES::CmdVarias_Click);
+  botones->addWidget(CmdVarias);
+  CmdRep = new QToolButton(this);
+  CmdRep->setObjectName(QStringLiteral("CmdRep"));
+  CmdRep->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  CmdRep->setToolTip(QStringLiteral("Reporte Cuentas Varias de Mayor"));
+  CmdRep->setAccessibleName(CmdRep->toolTip());
+  CmdRep->setVisible(false);
+  connect(CmdRep, &QToolButton::clicked, this, &frmTA_TITCOPIADORES::CmdRep_Click);
+  botones->addWidget(CmdRep);
+  cuerpo->addLayout(botones, 6, 0, 1, 2);
+
+  // Every key pressed on the screen reaches the toolbar first (its shortcuts).
+  TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
+}
+
+// --- Life cycle ----------------------------------------------------------------------
+
+void frmTA_TITCOPIADORES::Form_Load() {
+  if (!KTStuffContable::IniciarSesion()) return;
+  setFixedSize(sizeHint());
+  Procedimiento p(QStringLiteral("Form_Load"));
+  p.Paso([&] { Utilidades::CentrarFormulario(this, false); });
+  p.Paso([&] { KTStuffContable::PrepararFormulario(this); });
+  NombreTabla = QStringLiteral("TA_TITCOPIADORES");
+  AbrirRecordset(NombreTabla);
+  p.Paso([] {
+    KTStuffContable::LeeDigitosNiveles();
+    KTStuffContable::LeeLongitudesNiveles();
+  });
+  Asignar_Datos();
+  Inicializa();
+  CargaCpte(LstCpte);
+}
+
+void frmTA_TITCOPIADORES::Form_Unload() {
+  try {
+    gDB().CierraRecordset(rsTitulo_);
+    hide();
+    KTStuffContable::TerminarPrograma(0);
+  } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
+  }
+}
+
+void frmTA_TITCOPIADORES::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}
+
+void frmTA_TITCOPIADORES::Inicializa() {
+  Procedimiento p(QStringLiteral("Inicializa"));
+  EsAlta = EsBaja = EsModificacion = false;
+  p.Paso([] {
+    KTStuffContable::LeeDigitosNiveles();
+    KTStuffContable::LeeLongitudesNiveles();
+  });
+  p.Paso([&] { Controles::LimpiarCampos(this, 0, QStringLiteral("txtFields")); });
+  p.Paso([&] { Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn); });
+  // The key is the code right-aligned to its column's width: a longer code could not
+  // be stored, so the box takes no more than that width.
+  p.Paso([&] { txtFields[0]->setMaxLength(qMin(KTStuffContable::gLongitudTotal + 5, kAnchoCodigo)); });
+  p.Paso([&] {
+    const long mayor = gDB().BuscaMaximo(NombreTabla, QStringLiteral("CODIGO"), Variant(3)).ToLong();
+    txtFields[0]->setText(QString::number(mayor + 1));
+  });
+  InicializaDetalle();
+  DetalleOn(false);
+}
+
+void frmTA_TITCOPIADORES::InicializaDetalle() {
+  try {
+    Controles::LimpiarCampos(this, 1, QStringLiteral("txtFields"));
+  } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
+  }
+}
+
+void frmTA_TITCOPIADORES::DetalleOn(bool Enabled) {
+  for (int i = 1; i < txtFields.size(); ++i) txtFields[i]->setEnabled(Enabled);
+  txtFields[0]->setEnabled(true);
+  UtilTav1->SetHabilitaNuevo(!Enabled);
+  UtilTav1->SetHabilitaCerrar(!Enabled);
+  UtilTav1->SetHabilitaGrabar(Enabled);
+  UtilTav1->SetHabilitaBorrar(Enabled);
+  UtilTav1->SetHabilitaCancelar(Enabled);
+}
+
+void frmTA_TITCOPIADORES::FocoEnCodigo(bool seleccionar) {
+  QLineEdit* codigo = txtFields[0];
+  codigo->setFocus();
+  const int largo = codigo->text().trimmed().size();
+  if (seleccionar) {
+    codigo->setSelection(codigo->text().indexOf(codigo->text().trimmed()), largo);
+  } else {
+    codigo->setCursorPosition(largo);
+  }
+}
+
+// --- Boxes -----------------------------------------------------------------------------
+
+bool frmTA_TITCOPIADORES::eventFilter(QObject* watched, QEvent* event) {
+  const int indice = Controles::IndiceDe(watched);
+  if (indice < 0 || indice >= txtFields.size() || txtFields[indice] != watched) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      txtFields_GotFocus(indice);
+      break;
+    case QEvent::FocusOut:
+      txtFields_LostFocus(indice);
+      break;
+    case QEvent::KeyPress: {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      txtFields_KeyDown(indice, ke->key());
+      if (Controles::EsTeclaConfirmar(ke->key())) return true;
+      // Upper case input when the configuration asks for it.
+      const QString t = ke->text();
+      if (t.size() == 1) {
+        const auto codigo = KTStuffContable::MayusculaTecla(std::int16_t(t.at(0).unicode()));
+        if (codigo != t.at(0).unicode()) {
+          txtFields[indice]->insert(QString(QChar(char16_t(codigo))));
+          return true;
+        }
+      }
+      break;
+    }
+    case QEvent::MouseButtonPress:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        txtFields_MouseDown(indice, 2);
+        return true;
+      }
+      CampoActual = indice;
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmTA_TITCOPIADORES::txtFields_GotFocus(int Index) {
+  CampoActual = Index;
+  UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtFields[Index]).trimmed().isEmpty());
+  QPalette pal = txtFields[Index]->palette();
+  pal.setColor(QPalette::Base, Qt::cyan);
+  txtFields[Index]->setPalette(pal);
+}
+
+void frmTA_TITCOPIADORES::txtFields_LostFocus(int Index) {
+  QPalette pal = txtFields[Index]->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  txtFields[Index]->setPalette(pal);
+}
+
+void frmTA_TITCOPIADORES::txtFields_KeyDown(int Index, int KeyCode) {
+  if (Controles::EsTeclaConfirmar(KeyCode)) {
+    CampoValida(Index, txtFields[Index]->text());
+    if (!HayError) Controles::SiguienteCampo(KeyCode);
+  }
+  UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtFields[Index]).trimmed().isEmpty());
+}
+
+void frmTA_TITCOPIADORES::txtFields_MouseDown(int Index, int Button) {
+  CampoActual = Index;
+  if (Button == 2) ConsultaCampo();
+}
+
+void frmTA_TITCOPIADORES::ConsultaCampo() {
+  if (CampoActual < 0 || CampoActual >= txtFields.size()) return;
+  QLineEdit* caja = txtFields[CampoActual];
+  QString tabla = Controles::Tag(caja).trimmed();
+  if (tabla.isEmpty()) return;
+  QString visibles, devuelto, descripcion;
+  Procedimiento p(QStringLiteral("ConsultaCampo"));
+  if (!p.Paso([&] { Def_QConsulta::QConsulta(tabla, visibles, devuelto, descripcion, true, QString()); })) return;
+  caja->setText(devuelto.trimmed());
+  caja->setFocus();
+  txtFields_KeyDown(CampoActual, Qt::Key_Return);
+}
+
+// --- Voucher list ------------------------------------------------------------------------
+
+void frmTA_TITCOPIADORES::CargaCpte(QListWidget* Lista, const QString& /*Subdiario*/) {
+  Lista->clear();
+  try {
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM VT_TA_CPTE"), rs);
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO")));
+      if (codigo.trimmed() == CodigoResumen()) continue;
+      auto* linea = new QListWidgetItem(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))) +
+                                            QStringLiteral(" /     ") + Utilidades::AlinearDerecha(codigo, kAnchoCodigo),
+                                        Lista);
+      linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
+      linea->setCheckState(Qt::Checked);
+    }
+  } catch (...) {
+    // The list shows what was read; the titles still work without the rest.
+    ErrorIgnorado(Q_FUNC_INFO);
+  }
+}
+
+QString frmTA_TITCOPIADORES::CodigoLinea(const QString& linea) { return linea.right(kAnchoCodigo); }
+
+QString frmTA_TITCOPIADORES::TcSeleccionados() const {
+  QStringList codigos;
+  for (int i = 0; i < LstCpte->count(); ++i)
+    if (LstCpte->item(i)->checkState() == Qt::Checked) codigos << CodigoLinea(LstCpte->item(i)->text());
+  return codigos.join(QLatin1Char(','));
+}
+
+void frmTA_TITCOPIADORES::CmdTodos_Click() {
+  for (int i = 0; i < LstCpte->count(); ++i) {
+    QListWidgetItem* linea = LstCpte->item(i);
+    linea->setCheckState(linea->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  }
+}
+
+// --- Toolbar -------------------------------------------------------------------------------
+
+void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
+  const QString k = Clave.toUpper();
+  Procedimiento p(QStringLiteral("UtilTav1_AccionBarra"));
+  if (k == QLatin1String("NUEVO")) {
+    Inicializa();
+    EsAlta = true;
+    EsBaja = EsModificacion = false;
+    txtFields[0]->setFocus();
+  } else if (k == QLatin1String("BORRAR")) {
+    if (MsgBox(QStringLiteral("Confirma la baja de este registro?"), vb::YesNo | vb::Exclamation | vb::DefaultButton2,
+               QStringLiteral("Atención!")) != vb::Yes)
+      return;
+    EsAlta = EsModificacion = false;
+    EsBaja = true;
+    if (!Actualizar_Datos()) return;
+    AbrirRecordset(NombreTabla);
+    Asignar_Datos();
+  } else if (k == QLatin1String("GRABAR")) {
+    Grabando = true;
+    if (Datosvalidos() && Actualizar_Datos()) {
+      DatosCargados = false;
+      Inicializa();
+      FocoEnCodigo(false);
+    }
+    txtFields[0]->setFocus();
+    Grabando = false;
+  } else if (k == QLatin1String("PLANILLA")) {
+    p.Paso([&] {
+      Listados::MostrarPlanilla(QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + NombreTabla,
+                                gDB().gConnString, QStringLiteral("Títulos Copiadores"));
+    });
+  } else if (k == QLatin1String("CONSULTAR")) {
+    ConsultaCampo();
+  } else if (k == QLatin1String("REPORTE")) {
+    p.Paso([&] {
+      const QString empresa = Contable().Cfg(QStringLiteral("NOMBRE"));
+      MotorReportes::ImprimirReporte(QStringLiteral("RP_KT030"), QStringList{QString()}, QString(),
+                                     KTStuffContable::gCadenaDSN,
+                                     QStringLiteral("empresa = ") + Literal(empresa));
+    });
+  } else if (k == QLatin1String("CERRAR")) {
+    Form_Unload();
+  } else if (k == QLatin1String("CANCELAR")) {
+    if (!DatosCargados) return;
+    if (MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+               vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes)
+      return;
+    DatosCargados = false;
+    AbrirRecordset(NombreTabla);
+    Inicializa();
+    FocoEnCodigo(true);
+  }
+}

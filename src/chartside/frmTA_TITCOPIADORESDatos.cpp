@@ -1,0 +1,198 @@
+// Copy-book titles: the checks of the boxes, showing a title and saving it.
+#include "chartside/frmTA_TITCOPIADORES.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Mensajes.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/Rechazo.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Runtime.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+const QString kAviso = QStringLiteral("Aviso al operador...");
+// Account codes are compared right-aligned to this width, so 2 comes before 10.
+constexpr int kAnchoCuenta = 15;
+
+bool Es(const QString& campo, const char* nombre) { return campo.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+void frmTA_TITCOPIADORES::Rechazar(int Index, const QString& mensaje) {
+  HayError = true;
+  Rechazo::Rechazar(txtFields[Index], mensaje, vb::Information, kAviso);
+}
+
+void frmTA_TITCOPIADORES::AbrirRecordset(const QString& TablaActiva) {
+  Procedimiento p(QStringLiteral("AbrirRecordset"));
+  p.Paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaActiva, rsTitulo_); });
+}
+
+bool frmTA_TITCOPIADORES::ValidarCuenta(int Index, QString& cuenta) {
+  ado::Recordset rs;
+  bool porOpcional = false;
+  if (!KTStuffContable::BuscarCuenta(cuenta, &rs, true, porOpcional)) {
+    Rechazar(Index, QStringLiteral("La cuenta ingresada es inexistente."));
+    return false;
+  }
+  cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed();
+  txtFields[Index]->setText(cuenta);
+  if (Contable().ValidaRango(Variant(cuenta), Variant(txtFields[0]->text())))
+    MsgBox(QStringLiteral("El Codigo de Cuenta esta en el rango de otro Copiador!"), vb::Information,
+           QStringLiteral("AVISO AL OPERADOR!"));
+  return true;
+}
+
+void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
+  HayError = false;
+  QString v = Texto.trimmed();
+  const QString campo = Controles::DataField(txtFields[Index]);
+  try {
+    if (Es(campo, "CODIGO")) {
+      if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
+      if (gDB().ExisteEnTabla(NombreTabla, v, QStringLiteral("CODIGO"), &rsTitulo_, Variant(ado::adBSTR), QString(),
+                              true)) {
+        EsAlta = false;
+        EsModificacion = true;
+        if (!Grabando) Asignar_Datos();
+      } else {
+        if (!Grabando) InicializaDetalle();
+        EsAlta = true;
+        EsModificacion = false;
+      }
+      DatosCargados = true;
+      DetalleOn(true);
+    } else if (Es(campo, "DESCRIPCION")) {
+      if (v.isEmpty()) Rechazar(Index, QStringLiteral(" Debe informar un Detalle! "));
+    } else if (Es(campo, "DESDE")) {
+      ValidarCuenta(Index, v);
+    } else if (Es(campo, "HASTA")) {
+      if (!ValidarCuenta(Index, v)) return;
+      const QString desde = Utilidades::AlinearDerecha(Caja("DESDE")->text(), kAnchoCuenta);
+      if (vbrt::StrComp(desde, Utilidades::AlinearDerecha(v, kAnchoCuenta), true) > 0)
+        Rechazar(Index, QStringLiteral("El Codigo de Cuenta Desde no puede ser Mayor que Desde!!"));
+    }
+  } catch (...) {
+    // A value that could not be checked is not taken as good: the save must not store it.
+    Utilidades::InformarError(Procedimiento::ErrorActual(), 0, QStringLiteral("CampoValida"));
+    HayError = true;
+    txtFields[Index]->setFocus();
+  }
+}
+
+bool frmTA_TITCOPIADORES::Datosvalidos() {
+  for (int i = 0; i < txtFields.size(); ++i) {
+    CampoValida(i, txtFields[i]->text());
+    if (HayError) return false;
+  }
+  return true;
+}
+
+bool frmTA_TITCOPIADORES::ExistePalabra(const QString& Texto, const QString& Palabra, const QString& Separador) {
+  if (Texto.trimmed().isEmpty()) return false;
+  const QString palabra = Palabra.trimmed();
+  const QStringList piezas = Texto.split(Separador);
+  for (int i = 0; i < piezas.size(); ++i) {
+    const QString pieza = piezas[i].trimmed();
+    // The piece after the last separator counts only when something stands there.
+    if (i == piezas.size() - 1 && pieza.isEmpty()) break;
+    if (pieza.compare(palabra, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+void frmTA_TITCOPIADORES::Asignar_Datos() {
+  EsModificacion = true;
+  try {
+    Controles::MostrarRegistro(txtFields, rsTitulo_);
+  } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
+  }
+  try {
+    const QString tc = Utilidades::NoNuloTexto(rsTitulo_.Value(QStringLiteral("TC")));
+    for (int i = 0; i < LstCpte->count(); ++i) {
+      QListWidgetItem* linea = LstCpte->item(i);
+      const bool incluido = ExistePalabra(tc, CodigoLinea(linea->text()).trimmed(), QStringLiteral(","));
+      linea->setCheckState(incluido ? Qt::Checked : Qt::Unchecked);
+    }
+  } catch (...) {
+    // No current title: the list keeps its ticks.
+    ErrorIgnorado(Q_FUNC_INFO);
+  }
+}
+
+bool frmTA_TITCOPIADORES::Actualizar_Datos() {
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  const QString codigo = txtFields[0]->text().trimmed();
+  const QList<Variant> clave{Variant(codigo)};
+  const QString donde = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?");
+
+  if (EsBaja) {
+    // A code that names no stored title has nothing to delete: said, as any failed delete.
+    bool borrado = false;
+    p.Paso([&] {
+      long filas = 0;
+      cn.Execute(QStringLiteral("DELETE FROM ") + NombreTabla + donde, clave, &filas);
+      if (filas == 0)
+        throw VbError(ado::err::NoCurrentRecord, QStringLiteral("BOF o EOF es True, o el registro actual se eliminó."));
+      borrado = true;
+    });
+    if (!borrado) return false;
+    Inicializa();
+    return true;
+  }
+
+  // The row as the boxes give it: the code right-aligned, every other box as typed.
+  QStringList columnas;
+  QList<Variant> valores;
+  for (QLineEdit* caja : txtFields) {
+    const QString campo = Controles::DataField(caja);
+    columnas << campo;
+    valores << Variant(Es(campo, "CODIGO") ? Utilidades::AlinearDerecha(caja->text(), kAnchoCodigo) : caja->text());
+  }
+  columnas << QStringLiteral("TC") << QStringLiteral("fechahora_grabacion") << QStringLiteral("fechahora_modificacion");
+  valores << Variant(TcSeleccionados());
+  const Variant ahora(QDateTime::currentDateTime());
+
+  // A rewrite deletes the stored title and inserts it again: one transaction, so a
+  // failed insert never leaves the title deleted. The title keeps when it was made.
+  bool grabado = false;
+  if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
+    Variant creado = EsModificacion ? Variant::Null() : ahora;
+    if (EsModificacion) {
+      t->Paso(p, [&] {
+        ado::Recordset rs =
+            cn.Execute(QStringLiteral("SELECT fechahora_grabacion FROM ") + NombreTabla + donde, clave);
+        if (!rs.Eof()) creado = rs.Value(QStringLiteral("fechahora_grabacion"));
+      });
+      t->Paso(p, [&] { cn.Execute(QStringLiteral("DELETE FROM ") + NombreTabla + donde, clave); });
+    }
+    valores << creado << (EsModificacion ? ahora : Variant::Null());
+    t->Paso(p, [&] {
+      cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(NombreTabla, columnas.join(QStringLiteral(", ")),
+                          QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 valores);
+    });
+    grabado = t->Confirmar();
+  }
+  if (!grabado) {
+    HayError = true;
+    Transaccion::AvisarNadaGrabado(windowTitle());
+    return false;
+  }
+  Inicializa();
+  AbrirRecordset(NombreTabla);
+  Asignar_Datos();
+  DetalleOn(false);
+  return true;
+}

@@ -1,0 +1,78 @@
+// The general ledger's sundry accounts: those that fall inside no copy-book title's
+// range, as a condition in SQL or in the report runner's formula language, listed and
+// printed from the copy-book title screen.
+#include "chartside/frmTA_TITCOPIADORES.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/reports/MotorReportes.h"
+#include "platform/ui/Listados.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/util/Utilidades.h"
+
+namespace {
+// What stands after the terms when the table holds no title: every account is then
+// outside every range, so the listing and the report take every postable account.
+const QString kSoloImputablesSql = QStringLiteral("titulo = 0");
+const QString kSoloImputablesFormula = QStringLiteral("not {ma_cuentas.titulo}");
+}  // namespace
+
+QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas) {
+  DB_Dll& db = gDB();
+  ado::Recordset rs;
+  db.AbrirRecordset(QStringLiteral("TA_TITCOPIADORES"), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
+                    true);
+  if (!rs.IsOpen() || rs.Eof()) return QString();
+  const QString campo = SqlDB ? QStringLiteral("ltrim(codigo)")
+                        : FormCuentas ? QStringLiteral("{Aux_Mayores.CUENTA}")
+                                      : QStringLiteral("{ma_cuentas.codigo}");
+  QString terminos;
+  bool primero = true;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    // A bound another program left empty reads as empty text: the title then covers
+    // no account below (or above) it, rather than making the whole condition unknown.
+    QString desde = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESDE")));
+    QString hasta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("HASTA")));
+    if (SqlDB) {
+      desde = desde.trimmed();
+      hasta = hasta.trimmed();
+    }
+    const QString termino = QStringLiteral("(%1%2 %3 OR %1%4 %5)")
+                                .arg(campo, SqlDB ? QStringLiteral("<") : QStringLiteral(" <"), Literal(desde),
+                                     SqlDB ? QStringLiteral(">") : QStringLiteral(" >"), Literal(hasta));
+    if (primero)
+      terminos += SqlDB ? QLatin1Char(' ') + termino + QLatin1Char(' ') : termino;
+    else
+      terminos += QStringLiteral(" AND ") + termino + (SqlDB ? QString() : QStringLiteral(" "));
+    primero = false;
+  }
+  db.CierraRecordset(rs);
+  terminos = terminos.trimmed();
+  if (SqlDB) return terminos + QStringLiteral(" and ") + kSoloImputablesSql;
+  if (!FormCuentas) return terminos + QStringLiteral(" and ") + kSoloImputablesFormula;
+  return terminos;
+}
+
+void frmTA_TITCOPIADORES::CmdVarias_Click() {
+  Procedimiento p(QStringLiteral("CmdVarias_Click"));
+  p.Paso([&] {
+    QString condicion = Cuentas_Varias_de_Mayor(true, false);
+    if (condicion.isEmpty()) condicion = kSoloImputablesSql;
+    Listados::MostrarPlanilla(QStringLiteral("select CODIGO,DESCRIPCION,DV from ma_cuentas where ") + condicion,
+                              gDB().gConnString, QStringLiteral("Planilla de Datos - Reporte de Cuentas Varias del Mayor"));
+  });
+}
+
+void frmTA_TITCOPIADORES::CmdRep_Click() {
+  Procedimiento p(QStringLiteral("CmdRep_Click"));
+  p.Paso([&] {
+    QString condicion = Cuentas_Varias_de_Mayor(false, false);
+    if (condicion.isEmpty()) condicion = kSoloImputablesFormula;
+    const QString empresa = Contable().Cfg(QStringLiteral("NOMBRE"));
+    MotorReportes::ImprimirReporte(QStringLiteral("rp_kt070"), QStringList{QStringLiteral("+{MA_CUENTAS.CODIGO}")},
+                                   condicion, KTStuffContable::gCadenaDSN, QStringLiteral("empresa=") + Literal(empresa));
+    MotorReportes::SetAccionPosterior(20);
+  });
+}
