@@ -32,7 +32,7 @@ QString CampoArchivo(const QString& dataField, const QString& valor, const QStri
   return QString();
 }
 
-bool NombreRepetido(const BufferFilas& estructura, const QString& nombre) {
+bool NombreRepetido(const BufferCajas& estructura, const QString& nombre) {
   int cuenta = 0;
   for (int fila = 1; fila <= estructura.Fin(); ++fila)
     if (vbrt::TextoIgual(vbrt::Trim(estructura.Campo(fila, MascaraImportacion::NOMBRE)), vbrt::Trim(nombre)) &&
@@ -41,7 +41,7 @@ bool NombreRepetido(const BufferFilas& estructura, const QString& nombre) {
   return false;
 }
 
-QString NombreEstructura(const BufferFilas& estructura, const QString& valor) {
+QString NombreEstructura(const BufferCajas& estructura, const QString& valor) {
   if (!vbrt::Trim(valor).isEmpty() && NombreRepetido(estructura, valor))
     return QStringLiteral("El nombre de este campo ya fue informado");
   return QString();
@@ -62,7 +62,7 @@ int LargoInicial(const QString& texto) {
 }  // namespace
 
 QString CodigoLeido(const QString& valor, bool anchoFijo, const QString& campoCondIva,
-                    const BufferFilas& estructura) {
+                    const BufferCajas& estructura) {
   const QString v = vbrt::Trim(valor);
   if (v.isEmpty() || !anchoFijo) return QString();
   for (int fila = 1; fila <= estructura.Fin(); ++fila) {

@@ -3,7 +3,7 @@
 // refuses a value, or an empty text when it is accepted. The screen confirms a box
 // through them (and stores the grid values in the buffers first, as the rules read
 // the buffers).
-#include "interfaces/BufferFilas.h"
+#include "interfaces/BufferCajas.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,15 +20,15 @@ QString Cuenta(const QString& valor, QString& descripcion);
 QString CampoArchivo(const QString& dataField, const QString& valor, const QStringList& otros);
 
 // The structure holds this name (trimmed, any letter case) in two rows or more.
-bool NombreRepetido(const BufferFilas& estructura, const QString& nombre);
+bool NombreRepetido(const BufferCajas& estructura, const QString& nombre);
 // A structure name already stored in its row.
-QString NombreEstructura(const BufferFilas& estructura, const QString& valor);
+QString NombreEstructura(const BufferCajas& estructura, const QString& valor);
 QString Longitud(const QString& valor);
 
 // A value read for the VAT condition: for a fixed-width file it is no longer than the
 // length of the structure row named as the box `campoCondIva` (untrimmed) is.
 QString CodigoLeido(const QString& valor, bool anchoFijo, const QString& campoCondIva,
-                    const BufferFilas& estructura);
+                    const BufferCajas& estructura);
 
 // The description of a VAT condition (TA_CONDIVA, code compared trimmed); empty when
 // there is none.

@@ -4,7 +4,7 @@
 // says which fields hold the code, description, CUIT and VAT condition and how the
 // file's VAT conditions map onto the system's. A top-level screen: closing it ends
 // the program. It expects the connection open.
-#include "interfaces/BufferFilas.h"
+#include "interfaces/BufferCajas.h"
 #include "interfaces/GrillaCajas.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
@@ -48,8 +48,8 @@ class FrmTA_Importacion : public QWidget {
   bool HayError = false;
   int CampoActual = -2, CampoActualEstructura = -2, CampoActualEquivalencia = -2;
   QString NombreTabla;
-  BufferFilas Estructura;
-  BufferFilas EquivCondIva;
+  BufferCajas Estructura;
+  BufferCajas EquivCondIva;
   std::unique_ptr<GrillaCajas> GrillaEstructura, GrillaEquivalencia;
 
   void UtilTav1_AccionBarra(const QString& Clave);

@@ -7,7 +7,7 @@
 #include <utility>
 
 GrillaCajas::GrillaCajas(Controles::ControlArray cajas, int filasPorPagina, int cajasPorFila, int maximoFilas,
-                         BufferFilas* buffer, QPushButton* avanzar, QPushButton* retroceder, QLabel* pagina)
+                         BufferCajas* buffer, QPushButton* avanzar, QPushButton* retroceder, QLabel* pagina)
     : cajas_(std::move(cajas)),
       filasPorPagina_(filasPorPagina),
       cajasPorFila_(cajasPorFila),

@@ -1,9 +1,9 @@
 #pragma once
-// A paged grid of text boxes: a window of a few rows over a BufferFilas, rows
+// A paged grid of text boxes: a window of a few rows over a BufferCajas, rows
 // numbered from 1, with its next- and previous-page buttons and its page label. The
 // screen owns the boxes' events (checks, keys); the grid draws, pages, inserts and
 // deletes.
-#include "interfaces/BufferFilas.h"
+#include "interfaces/BufferCajas.h"
 #include "platform/ui/Controles.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ class GrillaCajas {
  public:
   // `cajas`: FilasPorPagina × CajasPorFila boxes, row by row.
   GrillaCajas(Controles::ControlArray cajas, int filasPorPagina, int cajasPorFila, int maximoFilas,
-              BufferFilas* buffer, QPushButton* avanzar, QPushButton* retroceder, QLabel* pagina);
+              BufferCajas* buffer, QPushButton* avanzar, QPushButton* retroceder, QLabel* pagina);
 
   // Draws buffer row `fila` into the boxes from `primera` on; the screen gives each
   // grid its own drawing.
@@ -29,7 +29,7 @@ class GrillaCajas {
   int MaximoFilas() const { return maximoFilas_; }
   int PaginaActual() const { return pagina_; }
   void SetPaginaActual(int pagina) { pagina_ = pagina; }
-  BufferFilas& Buffer() const { return *buffer_; }
+  BufferCajas& Buffer() const { return *buffer_; }
 
   int FilaDeCaja(int indice) const;
   int PrimeraCaja(int fila) const;
@@ -61,7 +61,7 @@ class GrillaCajas {
   int filasPorPagina_;
   int cajasPorFila_;
   int maximoFilas_;
-  BufferFilas* buffer_;
+  BufferCajas* buffer_;
   QPushButton* avanzar_;
   QPushButton* retroceder_;
   QLabel* etiqueta_;

@@ -58,8 +58,8 @@ void Agregar(ado::Connection& cn, Transaccion& t, Procedimiento& p, const QStrin
 
 }  // namespace
 
-BufferFilas NuevaEstructura() { return BufferFilas({100, 4}); }
-BufferFilas NuevaEquivalencia() { return BufferFilas({100, 4}); }
+BufferCajas NuevaEstructura() { return BufferCajas({100, 4}); }
+BufferCajas NuevaEquivalencia() { return BufferCajas({100, 4}); }
 
 const QStringList& CamposCabecera() {
   static const QStringList campos{QStringLiteral("nombre"),        QStringLiteral("CUENTA"),
@@ -69,8 +69,8 @@ const QStringList& CamposCabecera() {
   return campos;
 }
 
-bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferFilas& estructura,
-            const BufferFilas& equivalencias, const QString& titulo) {
+bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferCajas& estructura,
+            const BufferCajas& equivalencias, const QString& titulo) {
   Procedimiento p = ProcedimientoGrabar();
   const QString nombre = vbrt::Trim(c.Caja(QStringLiteral("nombre")));
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
@@ -129,8 +129,8 @@ bool Existe(ado::Connection& cn, const QString& nombre) {
   });
 }
 
-bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferFilas& estructura,
-            BufferFilas& equivalencias) {
+bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferCajas& estructura,
+            BufferCajas& equivalencias) {
   Procedimiento p(QStringLiteral("Cargar_MascaraImportacion"));
   const QList<Variant> clave{Variant(vbrt::Trim(nombre))};
   ado::Recordset rs;

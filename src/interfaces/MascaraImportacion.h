@@ -4,7 +4,7 @@
 // EQ_CONDIVA_IMPORTACION, all found by the mask's name trimmed. The screen fills a
 // CabeceraMascara from its boxes and options and keeps the two row buffers; this file
 // reads and writes them.
-#include "interfaces/BufferFilas.h"
+#include "interfaces/BufferCajas.h"
 
 #include <QMap>
 #include <QString>
@@ -18,8 +18,8 @@ namespace MascaraImportacion {
 // Widths of the buffers' fields.
 enum CampoEstructura { NOMBRE = 0, LONGITUD = 1 };
 enum CampoEquivalencia { Codigo_Leido = 0, Equivalencia = 1 };
-BufferFilas NuevaEstructura();
-BufferFilas NuevaEquivalencia();
+BufferCajas NuevaEstructura();
+BufferCajas NuevaEquivalencia();
 
 // The header boxes by their DataField ("nombre", "CUENTA", "SEPARADOR",
 // "CAMPO_CODIGO", "CAMPO_DESCRIPCION", "CAMPO_CUIT", "CAMPO_CONDIVA"), the qualifier,
@@ -43,8 +43,8 @@ const QStringList& CamposCabecera();
 // removes it, in one transaction on `cn`: after an error nothing is stored, whatever
 // the answer to the error box, and the user is told so under `titulo`. True when the
 // change stands.
-bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferFilas& estructura,
-            const BufferFilas& equivalencias, const QString& titulo);
+bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferCajas& estructura,
+            const BufferCajas& equivalencias, const QString& titulo);
 bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo);
 
 // A mask of that name (trimmed) is stored.
@@ -52,7 +52,7 @@ bool Existe(ado::Connection& cn, const QString& nombre);
 
 // Reads the stored mask whose trimmed name is `nombre` into the three; false (and
 // nothing changed) when there is none. The structure comes in its saved order.
-bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferFilas& estructura,
-            BufferFilas& equivalencias);
+bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferCajas& estructura,
+            BufferCajas& equivalencias);
 
 }  // namespace MascaraImportacion

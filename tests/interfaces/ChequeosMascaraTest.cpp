@@ -65,7 +65,7 @@ TEST_F(ChequeosMascaraTest, FileFieldBoxes) {
 }
 
 TEST_F(ChequeosMascaraTest, StructureRows) {
-  BufferFilas est = NuevaEstructura();
+  BufferCajas est = NuevaEstructura();
   est.Agregar({QStringLiteral("COD"), QStringLiteral("5")});
   EXPECT_EQ(ChequeosMascara::NombreEstructura(est, QStringLiteral("COD")), QString());  // its own row only
   est.Agregar({QStringLiteral(" cod "), QString()});
@@ -92,7 +92,7 @@ TEST_F(ChequeosMascaraTest, ReadValueAgainstTheVatFieldLength) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << c.longitud << "/" << c.valor);
-    BufferFilas est = NuevaEstructura();
+    BufferCajas est = NuevaEstructura();
     est.Agregar({QStringLiteral("COD"), QStringLiteral("9")});
     est.Agregar({QStringLiteral("CondIva"), QString::fromLatin1(c.longitud)});
     EXPECT_EQ(ChequeosMascara::CodigoLeido(QString::fromLatin1(c.valor), c.anchoFijo,

@@ -12,7 +12,7 @@ namespace {
 
 struct Grilla {
   QWidget pantalla;
-  BufferFilas buffer{{100, 4}};
+  BufferCajas buffer{{100, 4}};
   QPushButton* av = new QPushButton(&pantalla);
   QPushButton* rt = new QPushButton(&pantalla);
   QLabel* etiqueta = new QLabel(&pantalla);

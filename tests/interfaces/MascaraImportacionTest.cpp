@@ -49,8 +49,8 @@ class MascaraImportacionTest : public BaseConectadaFixture {
                                 "ORDER BY Nombre, Codigo_Origen"));
   }
 
-  BufferFilas est = NuevaEstructura();
-  BufferFilas eq = NuevaEquivalencia();
+  BufferCajas est = NuevaEstructura();
+  BufferCajas eq = NuevaEquivalencia();
 };
 
 TEST_F(MascaraImportacionTest, SavedMaskReadsBackAndReplacesAndRemovesWhole) {
@@ -68,7 +68,7 @@ TEST_F(MascaraImportacionTest, SavedMaskReadsBackAndReplacesAndRemovesWhole) {
                                      QStringLiteral("O'Brien|EX|    "), QStringLiteral("O'Brien|RI|   1")}));
 
   Cabecera c;
-  BufferFilas e2 = NuevaEstructura(), q2 = NuevaEquivalencia();
+  BufferCajas e2 = NuevaEstructura(), q2 = NuevaEquivalencia();
   ASSERT_TRUE(Cargar(Cn(), QStringLiteral("  O'Brien "), c, e2, q2));
   EXPECT_EQ(c.Caja(QStringLiteral("CUENTA")), QStringLiteral("1.1.01"));
   EXPECT_EQ(c.Caja(QStringLiteral("CAMPO_CUIT")), QStringLiteral(" "));
@@ -79,7 +79,7 @@ TEST_F(MascaraImportacionTest, SavedMaskReadsBackAndReplacesAndRemovesWhole) {
   EXPECT_EQ(q2.Fin(), 2);
 
   // Saved again with one structure row: the stored rows are exactly the buffers'.
-  BufferFilas uno = NuevaEstructura();
+  BufferCajas uno = NuevaEstructura();
   uno.SetCampo(1, NOMBRE, QStringLiteral("X"));
   ASSERT_TRUE(Grabar(Cn(), Ejemplo(nombre), uno, NuevaEquivalencia(), QString()));
   EXPECT_EQ(Guardado().size(), 2);
@@ -127,7 +127,7 @@ TEST_F(MascaraImportacionTest, SaveRefusedHalfWayStoresNothing) {
   g.preparar = [&] {
     Cn().Execute(QStringLiteral("DELETE FROM TA_IMPORTACUENTAS"));
     Cn().Execute(QStringLiteral("DELETE FROM TA_IMPORTACUENTASDETALLE"));
-    BufferFilas viejo = NuevaEstructura();
+    BufferCajas viejo = NuevaEstructura();
     viejo.SetCampo(1, NOMBRE, QStringLiteral("VIEJO"));
     ASSERT_TRUE(Grabar(Cn(), Ejemplo(QStringLiteral("M")), viejo, eq, QString()));
     est = NuevaEstructura();

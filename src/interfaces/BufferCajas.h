@@ -6,9 +6,9 @@
 #include <QString>
 #include <QVector>
 
-class BufferFilas {
+class BufferCajas {
  public:
-  explicit BufferFilas(QVector<int> anchos);
+  explicit BufferCajas(QVector<int> anchos);
 
   // The highest row number; 0 without rows.
   int Fin() const { return static_cast<int>(filas_.size()); }

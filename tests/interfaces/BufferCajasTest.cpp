@@ -1,24 +1,24 @@
 // Inserting and deleting rows of a grid's buffer.
-#include "interfaces/BufferFilas.h"
+#include "interfaces/BufferCajas.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList Nombres(const BufferFilas& b) {
+QStringList Nombres(const BufferCajas& b) {
   QStringList n;
   for (int f = 1; f <= b.Fin(); ++f) n << b.Campo(f, 0).trimmed();
   return n;
 }
 
-BufferFilas Tres() {
-  BufferFilas b({100, 4});
+BufferCajas Tres() {
+  BufferCajas b({100, 4});
   for (const char* n : {"A", "B", "C"}) b.Agregar({QString::fromLatin1(n), QStringLiteral("1")});
   return b;
 }
 
-TEST(BufferFilasTest, InsertDeleteAndGrowth) {
-  BufferFilas b = Tres();
+TEST(BufferCajasTest, InsertDeleteAndGrowth) {
+  BufferCajas b = Tres();
   b.Insertar(2);
   EXPECT_EQ(Nombres(b), (QStringList{"A", "", "B", "C"}));
   EXPECT_TRUE(b.Vacio(2, 1));
@@ -33,7 +33,7 @@ TEST(BufferFilasTest, InsertDeleteAndGrowth) {
   b.Insertar(6);  // beyond the end: reached with blank rows first
   EXPECT_EQ(b.Fin(), 7);
 
-  BufferFilas c({100, 4});
+  BufferCajas c({100, 4});
   c.SetCampo(3, 1, QStringLiteral("123456"));
   EXPECT_EQ(c.Fin(), 3);
   EXPECT_TRUE(c.Campo(1, 0).isNull());
