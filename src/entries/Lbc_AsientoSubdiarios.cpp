@@ -17,6 +17,7 @@
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,10 +55,6 @@ Variant ComoFecha(const Variant& v) {
   return Valor(v);
 }
 
-// Lines read per query: the journal is read a page of whole entries at a time, so
-// a run over any journal holds one page in memory.
-constexpr int kLineasPorPagina = 4096;
-
 class Corrida {
  public:
   Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) {}
@@ -83,7 +80,7 @@ class Corrida {
         if (c->progreso_) c->progreso_->Cerrar();
       }
     } cierre{this};
-    int tamano = kLineasPorPagina;
+    int tamano = std::max(1, entries::LineasPorPaginaSubdiarios());
     std::optional<std::pair<Variant, Variant>> desde;
     for (;;) {
       std::vector<LineaSub> lineas;
@@ -268,6 +265,13 @@ class Corrida {
 }  // namespace
 
 namespace entries {
+
+int& LineasPorPaginaSubdiarios() {
+  // The journal is read a page of whole entries at a time, so a run over any
+  // journal holds one page in memory.
+  static int lineas = 4096;
+  return lineas;
+}
 
 void GeneraAuxiliarSubdiarios(const QString& usuario, QString& Fecha_Desde, QString& Fecha_Hasta,
                               const QString& TipoSub, const Variant& EsArchivoLegal) {
