@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -81,12 +80,12 @@ class Corrida {
       }
     } cierre{this};
     int tamano = std::max(1, entries::LineasPorPaginaSubdiarios());
-    std::optional<std::pair<Variant, Variant>> desde;
+    Desde desde;
     for (;;) {
       std::vector<LineaSub> lineas;
       if (!t_.Paso(p_, [&] { lineas = Pagina(tamano, desde); })) return false;
-      const bool ultima = static_cast<int>(lineas.size()) < tamano;
-      if (!ultima) {
+      bool ultima = false;
+      if (static_cast<int>(lineas.size()) == tamano) {
         // The page may end inside its last entry: that entry starts the next page.
         std::size_t corte = lineas.size();
         while (corte > 0 && MismaClave(lineas[corte - 1], lineas.back())) --corte;
@@ -94,8 +93,12 @@ class Corrida {
           tamano *= 2;
           continue;
         }
-        desde = std::make_pair(lineas.back().mes, lineas.back().numero);
+        desde = {Desde::Igual, lineas.back().mes, lineas.back().numero};
         lineas.resize(corte);
+      } else if (desde.modo == Desde::Igual) {
+        desde.modo = Desde::Posterior;  // the month is read to its end: the later ones follow
+      } else {
+        ultima = true;
       }
       bool abandonada = false;
       if (!Escribir(Agrupar(std::move(lineas)), abandonada)) return false;
@@ -121,13 +124,23 @@ class Corrida {
            Utilidades::NoNuloNum(a.numero).ToDouble() == Utilidades::NoNuloNum(b.numero).ToDouble();
   }
 
-  // Up to `tamano` lines, from the entry `desde` (month and number) on.
-  std::vector<LineaSub> Pagina(int tamano, const std::optional<std::pair<Variant, Variant>>& desde) {
+  // Where a page starts: at the beginning, at an entry of a month (a page ended
+  // inside that month) or after a month. Each is a range the entry index seeks to.
+  struct Desde {
+    enum Modo { Principio, Igual, Posterior } modo = Principio;
+    Variant mes, numero;
+  };
+
+  // Up to `tamano` lines from `desde` on.
+  std::vector<LineaSub> Pagina(int tamano, const Desde& desde) {
     QList<Variant> parametros{Variant(tipo_)};
     QString clave;
-    if (desde) {
-      clave = QStringLiteral(" AND a.MES_OPERATIVO >= ? AND (a.MES_OPERATIVO > ? OR a.[NUMERO ASIENTO] >= ?)");
-      parametros << desde->first << desde->first << desde->second;
+    if (desde.modo == Desde::Igual) {
+      clave = QStringLiteral(" AND a.MES_OPERATIVO = ? AND a.[NUMERO ASIENTO] >= ?");
+      parametros << desde.mes << desde.numero;
+    } else if (desde.modo == Desde::Posterior) {
+      clave = QStringLiteral(" AND a.MES_OPERATIVO > ?");
+      parametros << desde.mes;
     }
     parametros << Variant(tipo_);
     const QString sql =
