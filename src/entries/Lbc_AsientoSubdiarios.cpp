@@ -159,21 +159,9 @@ class Corrida {
     std::vector<LineaSub> lineas;
     lineas.reserve(static_cast<std::size_t>(tamano));
     cn_.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
-      LineaSub l;
-      l.periodo = f[0];
-      l.mes = f[1];
-      l.numero = f[2];
-      l.fecha = f[3];
-      l.tc = f[4];
-      l.sucursal = f[5];
-      l.nro = f[6];
-      l.letra = f[7];
-      l.cabimporte = f[8];
-      l.cuenta = f[9];
-      l.importe = f[10];
-      l.detalle = f[11];
-      l.lado = Utilidades::NoNuloTexto(f[12]).trimmed().toUpper();
-      l.enRango = Utilidades::NoNuloNum(f[13]).ToLong() != 0;
+      // The columns in the order of the statement and of LineaSub.
+      LineaSub l{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
+                 Utilidades::NoNuloTexto(f[12]).trimmed().toUpper(), Utilidades::NoNuloNum(f[13]).ToLong() != 0};
       lineas.push_back(std::move(l));
     });
     return lineas;
