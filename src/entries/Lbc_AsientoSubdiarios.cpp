@@ -151,9 +151,10 @@ class Corrida {
             .arg(tamano)
             .arg(d1_, d2_) +
         clave +
-        QStringLiteral(" AND EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE LTRIM(RTRIM(b.TIPO_REG)) = ? "
-                       "AND b.MES_OPERATIVO = a.MES_OPERATIVO AND b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] "
-                       "AND b.FECHA >= %1 AND b.FECHA <= %2) "
+        // A line inside the range needs no look at the rest of its entry.
+        QStringLiteral(" AND ((a.FECHA >= %1 AND a.FECHA <= %2) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
+                       "LTRIM(RTRIM(b.TIPO_REG)) = ? AND b.MES_OPERATIVO = a.MES_OPERATIVO AND "
+                       "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= %1 AND b.FECHA <= %2)) "
                        "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA")
             .arg(d1_, d2_);
     std::vector<LineaSub> lineas;
