@@ -33,9 +33,10 @@ class Fila {
       }
     celdas_.append({columna, valor});
   }
+  // A tab is a value here, not a blank.
   bool Tiene(const QString& columna) const {
     for (const auto& c : celdas_)
-      if (c.first.compare(columna, Qt::CaseInsensitive) == 0) return !c.second.trimmed().isEmpty();
+      if (c.first.compare(columna, Qt::CaseInsensitive) == 0) return !c.second.isEmpty();
     return false;
   }
   QString Insert(const QString& tabla, QList<Variant>& valores) const {

@@ -199,6 +199,30 @@ TEST_F(FrmTA_InterfaceGrabar, GrabacionTodoONada) {
   TodoONada::Comprobar(gDB().gCnn, "TA_INTERFACES_DETALLE", 2, g, mensajes_);
 }
 
+// The separator stored: the selected option's character, else the text under "Otro";
+// a file of fixed width keeps it too.
+TEST_F(FrmTA_InterfaceGrabar, GrabaElSeparador) {
+  struct Caso {
+    int opcion;  // -1: "Otro"
+    QString otro;
+    QString guardado;
+  };
+  for (const Caso& c : {Caso{0, "", "\t"}, Caso{1, "", ";"}, Caso{2, "", ","}, Caso{-1, " ; ", ";"}}) {
+    SCOPED_TRACE(c.guardado.toStdString());
+    gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
+    f->EsAlta = true;
+    f->txtFields[0]->setText("X");
+    if (c.opcion < 0) {
+      Tildar(f->ChkOtroSeparador);
+      f->txtFields[3]->setText(c.otro);
+    } else {
+      f->OptSeparadores[c.opcion]->click();
+    }
+    f->Actualizar_Datos();
+    EXPECT_EQ(Consulta("SELECT SEPARADOR FROM TA_INTERFACES"), QStringList{c.guardado});
+  }
+}
+
 // The stored separator and file kind choose the options.
 TEST_F(FrmTA_InterfaceGrabar, CargaSeparadorYTipoDeArchivo) {
   struct Caso {
