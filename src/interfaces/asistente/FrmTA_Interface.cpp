@@ -688,6 +688,7 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     EsBaja = true;
     EsModificacion = false;
     Actualizar_Datos();
+    if (HayError) return;
     Inicializa();
     EsAlta = true;
     EsBaja = EsModificacion = false;
@@ -697,8 +698,11 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     Grabando = true;
     if (Datos_Validos()) {
       Actualizar_Datos();
-      EsAlta = true;
-      EsBaja = EsModificacion = false;
+      // A failed save keeps the definition's mode with what was typed.
+      if (!HayError) {
+        EsAlta = true;
+        EsBaja = EsModificacion = false;
+      }
     }
     Grabando = false;
     DatosCargados = false;
@@ -772,8 +776,6 @@ void FrmTA_Interface::Campo_Valida(QLineEdit* Control, int Index, bool /*Mensaje
 bool FrmTA_Interface::Datos_Validos() { return true; }
 
 bool FrmTA_Interface::ValidaTab(int /*Tab*/) { return true; }
-
-void FrmTA_Interface::Actualizar_Datos() {}
 
 // --- Lookups --------------------------------------------------------------------------------
 

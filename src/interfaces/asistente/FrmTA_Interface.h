@@ -136,7 +136,16 @@ class FrmTA_Interface : public QWidget {
   void Campo_Valida(QLineEdit* Control, int Index, bool Mensajes);
   bool Datos_Validos();
   bool ValidaTab(int Tab);
+
+  // --- Saving and loading a definition ------------------------------------------------
+  // Writes the definition into its five tables in one transaction (EsModificacion
+  // replaces the stored one, EsBaja deletes it); sets HayError when nothing was stored.
   void Actualizar_Datos();
+  // Loads the stored definition of the name in edit mode.
+  void Asignar_Datos();
+  void Cargar_Interface();
+  // The name box's text, trimmed.
+  QString NombreDefinicion() const;
 
   // --- Grids ---------------------------------------------------------------------------
   // The grid whose boxes the array holds, or nullptr.
