@@ -1,0 +1,127 @@
+// The import-mask wizard's page 5: conditional account assignments, a grid of eight
+// rows of six boxes read as a sentence (the value of a field goes to an account, on the
+// debit or the credit, when another field is or is not a value), with two overlay
+// lists: the file's field names over columns 0 and 3, the operator over column 4.
+#include "interfaces/asistente/FrmTA_Interface.h"
+
+#include "platform/toolbar/UtilTav.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kEnter = 13;
+
+bool EsCampo(const QLineEdit* caja, const char* dataField) {
+  return Controles::DataField(caja).trimmed().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void FrmTA_Interface::CrearListasCondicion(QWidget* marco) {
+  CmbCampos = new QComboBox(marco);
+  CmbCampos->setObjectName(QStringLiteral("CmbCampos"));
+  CmbCampos->hide();
+  CmbOperador = new QComboBox(marco);
+  CmbOperador->setObjectName(QStringLiteral("CmbOperador"));
+  CmbOperador->addItems({QStringLiteral("="), QStringLiteral("<>")});
+  CmbOperador->hide();
+  // Picking an operator writes it at once; moving through the field names does not.
+  connect(CmbOperador, &QComboBox::activated, this, [this] { CmbOperador_Click(); });
+}
+
+void FrmTA_Interface::OcultarListasCondicion() {
+  CmbCampos->hide();
+  CmbOperador->hide();
+}
+
+void FrmTA_Interface::brwtxtCond_GotFocus(int Index) {
+  QLineEdit* caja = brwtxtCond[Index];
+  MarcarCajaActual(Condiciones, Index);
+  Controles::MarcarFoco(caja, QStringLiteral(" "));
+
+  const bool valor = EsCampo(caja, "VALOR_CAMPO");
+  const bool origen = EsCampo(caja, "CAMPO_ORIGEN");
+  const bool operador = EsCampo(caja, "OPERADOR");
+  colocandoLista_ = true;
+  CmbCampos->clear();
+  if (valor || origen) {
+    // A value to assign is a field no basic-data box takes; the tested field is any.
+    for (const QString& nombre : valor ? CamposValor : CamposOrigen)
+      if (!nombre.trimmed().isEmpty()) CmbCampos->addItem(nombre.trimmed());
+  }
+  QComboBox* lista = valor || origen ? CmbCampos : operador ? CmbOperador : nullptr;
+  if (!lista) {
+    OcultarListasCondicion();
+    CmbOperador->setCurrentIndex(-1);
+  } else {
+    (lista == CmbCampos ? CmbOperador : CmbCampos)->hide();
+    Superponer(lista, caja);
+    lista->show();
+    Controles::SetTag(lista, QString::number(Index));
+    const QString texto = caja->text().trimmed();
+    const int item = texto.isEmpty() ? 0 : lista->findText(texto);
+    lista->setCurrentIndex(item >= 0 ? item : 0);
+    // Enter in the list moves on from its box's place.
+    QWidget::setTabOrder(caja, lista);
+  }
+  colocandoLista_ = false;
+  if (lista) lista->setFocus();
+
+  // The list took the focus: the grid's box is still the current one.
+  MarcarCajaActual(Condiciones, Index);
+  Controles::MarcarFoco(caja, QStringLiteral(" "));
+}
+
+void FrmTA_Interface::CmbCampos_KeyDown(int KeyCode, int Shift) {
+  const int i = Controles::Tag(CmbCampos).toInt();
+  if (i < 0 || i >= brwtxtCond.size()) return;
+  brwtxtCond[i]->setText(CmbCampos->currentText());
+  Grilla_KeyDown(Condiciones, i, KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter ? kEnter : KeyCode, Shift);
+}
+
+void FrmTA_Interface::CmbCampos_DblClick() {
+  // Confirms the box as it is: only Enter writes the list's choice.
+  const int i = Controles::Tag(CmbCampos).toInt();
+  if (i >= 0 && i < brwtxtCond.size()) Grilla_KeyDown(Condiciones, i, kEnter, 0);
+}
+
+void FrmTA_Interface::CmbOperador_Click() {
+  const int i = Controles::Tag(CmbOperador).toInt();
+  if (i >= 0 && i < brwtxtCond.size()) brwtxtCond[i]->setText(CmbOperador->currentText());
+}
+
+void FrmTA_Interface::CmbOperador_KeyDown(int KeyCode, int Shift) {
+  const int i = Controles::Tag(CmbOperador).toInt();
+  if (i < 0 || i >= brwtxtCond.size()) return;
+  brwtxtCond[i]->setText(CmbOperador->currentText());
+  Grilla_KeyDown(Condiciones, i, KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter ? kEnter : KeyCode, Shift);
+}
+
+void FrmTA_Interface::CmbOperador_DblClick() {
+  const int i = Controles::Tag(CmbOperador).toInt();
+  if (i >= 0 && i < brwtxtCond.size()) Grilla_KeyDown(Condiciones, i, kEnter, 0);
+}
+
+bool FrmTA_Interface::ListaCondicion_Evento(QComboBox* lista, QEvent* event) {
+  const bool campos = lista == CmbCampos;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      const int k = static_cast<QKeyEvent*>(event)->key();
+      if (Controles::EsTeclaConfirmar(k)) {
+        campos ? CmbCampos_KeyDown(k, 0) : CmbOperador_KeyDown(k, 0);
+        return true;
+      }
+      // Only the arrows move through the list (and Tab leaves it); nothing is typed.
+      return !(k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Tab || k == Qt::Key_Backtab);
+    }
+    case QEvent::MouseButtonDblClick:
+      campos ? CmbCampos_DblClick() : CmbOperador_DblClick();
+      return true;
+    default:
+      return false;
+  }
+}
