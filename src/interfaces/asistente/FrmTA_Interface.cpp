@@ -190,7 +190,9 @@ void FrmTA_Interface::CrearControles() {
   int contador = 0;
   for (Controles::ControlArray* a : {&txtFields, &brwtxt, &EquivTxt, &EquivTxtCta, &brwtxtCond}) {
     Controles::OrdenTabulacion(*a, contador);
-    contador += static_cast<int>(a->size()) - 1;
+    // Past the array's last number: a shared number would put the next array's first
+    // box before this one's last, and Enter would leave the grid a box early.
+    contador += static_cast<int>(a->size());
   }
 
   Estructura.Cajas = brwtxt;

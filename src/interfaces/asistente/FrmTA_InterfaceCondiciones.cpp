@@ -115,6 +115,13 @@ bool FrmTA_Interface::ListaCondicion_Evento(QComboBox* lista, QEvent* event) {
         campos ? CmbCampos_KeyDown(k, 0) : CmbOperador_KeyDown(k, 0);
         return true;
       }
+      // The list stands where its box is and holds the focus for it: the grid's paging
+      // and row-insert keys reach the grid as from the box.
+      if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Insert) {
+        const int i = Controles::Tag(lista).toInt();
+        if (i >= 0 && i < brwtxtCond.size()) Grilla_KeyDown(Condiciones, i, k, 0);
+        return true;
+      }
       // Only the arrows move through the list (and Tab leaves it); nothing is typed.
       return !(k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Tab || k == Qt::Key_Backtab);
     }
