@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -22,6 +23,18 @@ bool EsCampo(const QLineEdit* caja, const char* dataField) {
 }  // namespace
 
 void FrmTA_Interface::CrearListasCondicion(QWidget* marco) {
+  // Read along a row, the tooltips make the condition's sentence.
+  const char* encabezados[] = {"El Valor del Campo", "Será Asignado a la cuenta", "Al Debe o al Haber",
+                               "Cuando el Campo",    "Sea",                       "Al Valor Destino"};
+  const char* cajas[] = {"El valor del Campo Origen", "Será Asignado a la cuenta Destino", "Al Debe o al Haber",
+                         "Cuando el Campo Origen",    "Sea",                              "Al Valor Destino"};
+  // The grid's headings are the frame's first labels, in column order.
+  const QList<QLabel*> titulos = marco->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  for (int c = 0; c < 6; ++c) {
+    if (c < titulos.size()) titulos[c]->setToolTip(QString::fromUtf8(encabezados[c]));
+    for (int i = c; i < brwtxtCond.size(); i += 6) brwtxtCond[i]->setToolTip(QString::fromUtf8(cajas[c]));
+  }
+
   CmbCampos = new QComboBox(marco);
   CmbCampos->setObjectName(QStringLiteral("CmbCampos"));
   CmbCampos->hide();

@@ -224,6 +224,11 @@ TEST_F(ListasDeCondiciones, CadaColumnaTraeSuLista) {
   const Caso casos[] = {{3, &FrmTA_Interface::CmbCampos, {"FECHA", "CTA", "IMPORTE"}, "FECHA"},
                         {4, &FrmTA_Interface::CmbOperador, {"=", "<>"}, "="},
                         {2, nullptr, {}, ""}};
+  EXPECT_EQ(Caja("brwtxtCond", 9)->toolTip(), "Cuando el Campo Origen");
+  QStringList titulos;
+  for (QLabel* l : f->findChildren<QLabel*>())
+    if (!l->toolTip().isEmpty()) titulos << l->text() + ": " + l->toolTip();
+  EXPECT_TRUE(titulos.contains("Operador: Sea")) << titulos.join('|').toStdString();
   for (const Caso& c : casos) {
     Enfocar(Caja("brwtxtCond", c.caja));
     for (QComboBox* l : {f->CmbCampos, f->CmbOperador}) {
@@ -233,6 +238,7 @@ TEST_F(ListasDeCondiciones, CadaColumnaTraeSuLista) {
       EXPECT_EQ(Items(l), c.items) << c.caja;
       EXPECT_EQ(l->currentText(), c.texto) << c.caja;
       EXPECT_EQ(Controles::Tag(l), QString::number(c.caja));
+      EXPECT_EQ(l->toolTip(), Caja("brwtxtCond", c.caja)->toolTip());
       EXPECT_EQ(QApplication::focusWidget(), l);
     }
   }
