@@ -20,6 +20,22 @@ bool EsCampo(const QLineEdit* caja, const char* dataField) {
   return Controles::DataField(caja).trimmed().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0;
 }
 
+// The conditions box a list stands over (the index in its Tag), or nullptr.
+QLineEdit* Servida(FrmTA_Interface& f, const QComboBox* lista) {
+  const int i = Controles::Tag(lista).toInt();
+  return i >= 0 && i < f.brwtxtCond.size() ? f.brwtxtCond[i] : nullptr;
+}
+
+// A key from a list runs as that key in its box, the list's choice written first when
+// `escribir`.
+void TeclaDesdeLista(FrmTA_Interface& f, QComboBox* lista, int KeyCode, int Shift, bool escribir) {
+  QLineEdit* caja = Servida(f, lista);
+  if (!caja) return;
+  if (escribir) caja->setText(lista->currentText());
+  const bool enter = KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter;
+  f.Grilla_KeyDown(f.Condiciones, Controles::Tag(lista).toInt(), enter ? kEnter : KeyCode, Shift);
+}
+
 }  // namespace
 
 void FrmTA_Interface::CrearListasCondicion(QWidget* marco) {
@@ -89,35 +105,20 @@ void FrmTA_Interface::brwtxtCond_GotFocus(int Index) {
   Controles::MarcarFoco(caja, QStringLiteral(" "));
 }
 
-void FrmTA_Interface::CmbCampos_KeyDown(int KeyCode, int Shift) {
-  const int i = Controles::Tag(CmbCampos).toInt();
-  if (i < 0 || i >= brwtxtCond.size()) return;
-  brwtxtCond[i]->setText(CmbCampos->currentText());
-  Grilla_KeyDown(Condiciones, i, KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter ? kEnter : KeyCode, Shift);
-}
+void FrmTA_Interface::CmbCampos_KeyDown(int KeyCode, int Shift) { TeclaDesdeLista(*this, CmbCampos, KeyCode, Shift, true); }
 
-void FrmTA_Interface::CmbCampos_DblClick() {
-  // Confirms the box as it is: only Enter writes the list's choice.
-  const int i = Controles::Tag(CmbCampos).toInt();
-  if (i >= 0 && i < brwtxtCond.size()) Grilla_KeyDown(Condiciones, i, kEnter, 0);
-}
+// Confirms the box as it is: only Enter writes the list's choice.
+void FrmTA_Interface::CmbCampos_DblClick() { TeclaDesdeLista(*this, CmbCampos, kEnter, 0, false); }
 
 void FrmTA_Interface::CmbOperador_Click() {
-  const int i = Controles::Tag(CmbOperador).toInt();
-  if (i >= 0 && i < brwtxtCond.size()) brwtxtCond[i]->setText(CmbOperador->currentText());
+  if (QLineEdit* caja = Servida(*this, CmbOperador)) caja->setText(CmbOperador->currentText());
 }
 
 void FrmTA_Interface::CmbOperador_KeyDown(int KeyCode, int Shift) {
-  const int i = Controles::Tag(CmbOperador).toInt();
-  if (i < 0 || i >= brwtxtCond.size()) return;
-  brwtxtCond[i]->setText(CmbOperador->currentText());
-  Grilla_KeyDown(Condiciones, i, KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter ? kEnter : KeyCode, Shift);
+  TeclaDesdeLista(*this, CmbOperador, KeyCode, Shift, true);
 }
 
-void FrmTA_Interface::CmbOperador_DblClick() {
-  const int i = Controles::Tag(CmbOperador).toInt();
-  if (i >= 0 && i < brwtxtCond.size()) Grilla_KeyDown(Condiciones, i, kEnter, 0);
-}
+void FrmTA_Interface::CmbOperador_DblClick() { TeclaDesdeLista(*this, CmbOperador, kEnter, 0, false); }
 
 bool FrmTA_Interface::ListaCondicion_Evento(QComboBox* lista, QEvent* event) {
   const bool campos = lista == CmbCampos;
@@ -131,8 +132,7 @@ bool FrmTA_Interface::ListaCondicion_Evento(QComboBox* lista, QEvent* event) {
       // The list stands where its box is and holds the focus for it: the grid's paging
       // and row-insert keys reach the grid as from the box.
       if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Insert) {
-        const int i = Controles::Tag(lista).toInt();
-        if (i >= 0 && i < brwtxtCond.size()) Grilla_KeyDown(Condiciones, i, k, 0);
+        TeclaDesdeLista(*this, lista, k, 0, false);
         return true;
       }
       // Only the arrows move through the list (and Tab leaves it); nothing is typed.
