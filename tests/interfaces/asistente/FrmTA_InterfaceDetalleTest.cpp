@@ -176,6 +176,22 @@ TEST_F(FrmTA_InterfaceDetalleTest, ElClicDerechoConsultaSoloLosCodigosDelSistema
   ASSERT_EQ(sentencias.size(), 1);
   EXPECT_TRUE(sentencias[0].contains("TA_COMPROBANTES"));
   EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 1), "FA");
+
+  // In the conditions grid only the account box looks up, though column 0 enables the
+  // toolbar's lookup button.
+  f->SSTab1->setCurrentIndex(4);
+  QStringList tablas;
+  KTStuffContable::SetBuscadorConsultas([&](const QString& t, const QString&, const QString&) {
+    tablas << t;
+    return QStringLiteral("1101");
+  });
+  QTest::mouseClick(Caja("brwtxtCond", 0), Qt::RightButton);
+  EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
+  EXPECT_TRUE(tablas.isEmpty());
+  QTest::mouseClick(Caja("brwtxtCond", 1), Qt::RightButton);
+  EXPECT_EQ(tablas, QStringList({"MA_CUENTAS"}));
+  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 1), "1101");
+  KTStuffContable::SetBuscadorConsultas(nullptr);
 }
 
 // --- The lists over the conditions grid ----------------------------------------------------
