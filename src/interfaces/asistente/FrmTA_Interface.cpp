@@ -190,7 +190,9 @@ void FrmTA_Interface::CrearControles() {
   int contador = 0;
   for (Controles::ControlArray* a : {&txtFields, &brwtxt, &EquivTxt, &EquivTxtCta, &brwtxtCond}) {
     Controles::OrdenTabulacion(*a, contador);
-    contador += static_cast<int>(a->size()) - 1;
+    // Past the array's last number: a shared number would put the next array's first
+    // box before this one's last, and Enter would leave the grid a box early.
+    contador += static_cast<int>(a->size());
   }
 
   Estructura.Cajas = brwtxt;
@@ -544,6 +546,8 @@ QWidget* FrmTA_Interface::CrearPagina5() {
   lblPaginaCond = Rotulo(QStringLiteral("PÁGINA:"), marco, QStringLiteral("lblPaginaCond"));
   col->addLayout(Paginador(Condiciones, Boton(QStringLiteral("Ret.Pag."), QStringLiteral("CmdRetPagCond"), marco),
                            lblPaginaCond, Boton(QStringLiteral("Av.Pag."), QStringLiteral("CmdAvPagCond"), marco)));
+  CrearListasCondicion(marco);
+  Condiciones.AlCambiarPagina = [this] { OcultarListasCondicion(); };
   v->addWidget(marco);
   v->addStretch();
   return pagina;
@@ -750,8 +754,9 @@ void FrmTA_Interface::SSTab1_Click() {
       case 1: Enfocar(brwtxt[0]); break;
       case 2: Enfocar(txtFields[4]); break;
       case 4:
-        Enfocar(brwtxtCond[0]);
+        // The first box's focus handling fills its list from these.
         ArmarCamposCondicion();
+        Enfocar(brwtxtCond[0]);
         break;
       default: break;
     }
@@ -849,7 +854,8 @@ void FrmTA_Interface::Grilla_KeyDown(GrillaPaginada& g, int Index, int KeyCode, 
       const int ultimaFila = (g.FilasPorPagina - 1) * g.CajasPorFila;
       const bool ultima = &g == &Estructura ? Index >= ultimaFila + 2 : Index == g.Cajas.size() - 1;
       const bool enter = KeyCode == kEnter || KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter;
-      if (!caja->text().isEmpty() && enter && ultima) g.AvPag();
+      // The conditions grid goes on from its last box whatever it holds.
+      if ((!caja->text().isEmpty() || &g == &Condiciones) && enter && ultima) g.AvPag();
       else Controles::SiguienteCampo(KeyCode);
     }
   }
@@ -895,6 +901,7 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       const int k = ke->key(), shift = int(ke->modifiers());
       if (Form_KeyDown(k, shift)) return true;
+      if (lista && (lista == CmbCampos || lista == CmbOperador)) return ListaCondicion_Evento(lista, event);
       if (superpuesta) {
         if (Controles::EsTeclaConfirmar(k)) {
           lista == CmbFields ? CmbFields_KeyDown(k, shift) : ListaEstructura_KeyDown(lista, k);
@@ -915,9 +922,13 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
         // Upper case when the configuration asks for it, and the box's entry rules: the
         // header boxes take the case first, the structure grid its rules first.
         int codigo = ke->text().at(0).unicode();
-        if (g) Controles::FiltrarTecla(w, codigo);
-        if (codigo != 0) codigo = KTStuffContable::MayusculaTecla(std::int16_t(codigo));
-        if (!g) Controles::FiltrarTecla(w, codigo);
+        if (g && g != &Estructura) {
+          codigo = GrillaDetalle_KeyPress(*g, static_cast<QLineEdit*>(w), codigo);
+        } else {
+          if (g) Controles::FiltrarTecla(w, codigo);
+          if (codigo != 0) codigo = KTStuffContable::MayusculaTecla(std::int16_t(codigo));
+          if (!g) Controles::FiltrarTecla(w, codigo);
+        }
         if (codigo == 0) return true;
         if (codigo != ke->text().at(0).unicode()) {
           static_cast<QLineEdit*>(w)->insert(QString(QChar(char16_t(codigo))));
@@ -931,13 +942,9 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       else if (g == &Estructura) brwtxt_GotFocus(i);
       else if (lista == CmbFormato && !colocandoLista_) CmbFormato_GotFocus();
       else if (lista == CmbFormatoComprobante) CmbFormatoComprobante_GotFocus();
-      else if (g) {
-        CampoActual = CampoActualBrw = -2;
-        CampoActualEquiv = g == &EquivTC ? std::int16_t(i) : std::int16_t(-2);
-        CampoActualEquivCta = g == &EquivCta ? std::int16_t(i) : std::int16_t(-2);
-        CampoActualCond = g == &Condiciones ? std::int16_t(i) : std::int16_t(-2);
-        UtilTav1->SetHabilitaConsultar(!Controles::Tag(w).trimmed().isEmpty());
-      }
+      else if (g == &EquivTC) EquivTxt_GotFocus(i);
+      else if (g == &EquivCta) EquivTxtCta_GotFocus(i);
+      else if (g == &Condiciones) brwtxtCond_GotFocus(i);
       break;
     case QEvent::FocusOut:
       if (g == &Estructura) {
@@ -949,10 +956,12 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       const int boton = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? 2 : 1;
       if (esTxt) txtFields_MouseDown(i, boton);
       else if (g == &Estructura) brwtxt_MouseDown(i, boton);
+      else if (g) GrillaDetalle_MouseDown(*g, i, boton);
       if ((esTxt || g) && boton == 2) return true;
       break;
     }
     case QEvent::MouseButtonDblClick:
+      if (lista && (lista == CmbCampos || lista == CmbOperador)) return ListaCondicion_Evento(lista, event);
       if (superpuesta) {
         lista == CmbFields ? CmbFields_KeyDown(kEnter, 0) : ListaEstructura_KeyDown(lista, kEnter);
         return true;
@@ -962,7 +971,7 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
     case QEvent::Resize:
       // An overlay list follows the box it serves when the window's layout moves it.
       if (w == servidaPorLista_) {
-        for (QComboBox* l : {CmbTipoDato, CmbFormato, CmbFields})
+        for (QComboBox* l : {CmbTipoDato, CmbFormato, CmbFields, CmbCampos, CmbOperador})
           if (l->isVisible() && Controles::Tag(l).toInt() == i) Superponer(l, servidaPorLista_);
       }
       break;

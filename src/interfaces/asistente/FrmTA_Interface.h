@@ -189,6 +189,29 @@ class FrmTA_Interface : public QWidget {
   // The basic-data DataFields that take a file field from CmbFields.
   static bool EsCampoBasico(const QString& dataField);
 
+  // --- Equivalences (page 4) and conditions (page 5) ------------------------------------
+  QComboBox* CmbCampos = nullptr;    // file field names over a box of column 0 or 3
+  QComboBox* CmbOperador = nullptr;  // "=" or "<>" over a box of column 4
+  void EquivTxt_GotFocus(int Index);
+  void EquivTxtCta_GotFocus(int Index);
+  void brwtxtCond_GotFocus(int Index);
+  // Mouse in a box of the equivalence or conditions grids; the right button looks up.
+  void GrillaDetalle_MouseDown(GrillaPaginada& grilla, int Index, int Button);
+  // The box of that grid becomes the current one: the other grids' and the header's
+  // current boxes are forgotten, the lookup button follows the box's Tag.
+  void MarcarCajaActual(GrillaPaginada& grilla, int Index);
+  // A typed character in those grids, by the grid's own rules; 0 when refused.
+  int GrillaDetalle_KeyPress(GrillaPaginada& grilla, QLineEdit* caja, int KeyAscii);
+  void CmbCampos_KeyDown(int KeyCode, int Shift);
+  void CmbCampos_DblClick();
+  void CmbOperador_Click();
+  void CmbOperador_KeyDown(int KeyCode, int Shift);
+  void CmbOperador_DblClick();
+  // A key or double click on either list of the conditions grid; true when taken.
+  bool ListaCondicion_Evento(QComboBox* lista, QEvent* event);
+  void OcultarListasCondicion();
+  void CrearListasCondicion(QWidget* marco);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

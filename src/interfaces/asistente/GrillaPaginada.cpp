@@ -113,6 +113,7 @@ void GrillaPaginada::BorrarFila(int fila) {
 void GrillaPaginada::AvPag() {
   if (!HabilitaAvPag()) return;
   ++Pagina;
+  if (AlCambiarPagina) Seguir(AlCambiarPagina);
   Seguir([this] { MostrarPagina(); });
   Seguir([this] {
     if (!Cajas.isEmpty() && Cajas[0]->isEnabled()) Cajas[0]->setFocus();
@@ -124,6 +125,7 @@ void GrillaPaginada::AvPag() {
 void GrillaPaginada::RetPag() {
   if (!HabilitaRetPag()) return;
   --Pagina;
+  if (AlCambiarPagina) Seguir(AlCambiarPagina);
   Seguir([this] { MostrarPagina(); });
   Seguir([this] {
     const int i = (FilasPorPagina - 1) * CajasPorFila;

@@ -83,6 +83,8 @@ class GrillaPaginada {
   QPushButton* CmdAvPag = nullptr;
   QLabel* LblPagina = nullptr;
   MostrarFilaFn Mostrar;
+  // Runs when a page button (or its key) has changed the page, before the focus moves.
+  std::function<void()> AlCambiarPagina;
 
   // Capacity over rows per page, rounded.
   int Paginas() const;

@@ -95,7 +95,7 @@ TEST_F(FrmTA_InterfaceTest, SiguienteYAnteriorRecorrenLasCincoPaginas) {
   const Caso casos[] = {{true, true, false, "brwtxt_0"},
                         {true, true, false, "txtFields_4"},
                         {true, true, false, nullptr},
-                        {false, true, true, "brwtxtCond_0"}};
+                        {false, true, true, "CmbCampos"}};
   for (int p = 1; p <= 4; ++p) {
     Pulsar("CmdSiguiente");
     const Caso& c = casos[p - 1];

@@ -1,0 +1,147 @@
+// The import-mask wizard's page 5: conditional account assignments, a grid of eight
+// rows of six boxes read as a sentence (the value of a field goes to an account, on the
+// debit or the credit, when another field is or is not a value), with two overlay
+// lists: the file's field names over columns 0 and 3, the operator over column 4.
+#include "interfaces/asistente/FrmTA_Interface.h"
+
+#include "platform/toolbar/UtilTav.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kEnter = 13;
+
+bool EsCampo(const QLineEdit* caja, const char* dataField) {
+  return Controles::DataField(caja).trimmed().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0;
+}
+
+// The conditions box a list stands over (the index in its Tag), or nullptr.
+QLineEdit* Servida(FrmTA_Interface& f, const QComboBox* lista) {
+  const int i = Controles::Tag(lista).toInt();
+  return i >= 0 && i < f.brwtxtCond.size() ? f.brwtxtCond[i] : nullptr;
+}
+
+// A key from a list runs as that key in its box, the list's choice written first when
+// `escribir`.
+void TeclaDesdeLista(FrmTA_Interface& f, QComboBox* lista, int KeyCode, int Shift, bool escribir) {
+  QLineEdit* caja = Servida(f, lista);
+  if (!caja) return;
+  if (escribir) caja->setText(lista->currentText());
+  const bool enter = KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter;
+  f.Grilla_KeyDown(f.Condiciones, Controles::Tag(lista).toInt(), enter ? kEnter : KeyCode, Shift);
+}
+
+}  // namespace
+
+void FrmTA_Interface::CrearListasCondicion(QWidget* marco) {
+  // Read along a row, the tooltips make the condition's sentence.
+  const char* encabezados[] = {"El Valor del Campo", "Será Asignado a la cuenta", "Al Debe o al Haber",
+                               "Cuando el Campo",    "Sea",                       "Al Valor Destino"};
+  const char* cajas[] = {"El valor del Campo Origen", "Será Asignado a la cuenta Destino", "Al Debe o al Haber",
+                         "Cuando el Campo Origen",    "Sea",                              "Al Valor Destino"};
+  // The grid's headings are the frame's first labels, in column order.
+  const QList<QLabel*> titulos = marco->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  for (int c = 0; c < 6; ++c) {
+    if (c < titulos.size()) titulos[c]->setToolTip(QString::fromUtf8(encabezados[c]));
+    for (int i = c; i < brwtxtCond.size(); i += 6) brwtxtCond[i]->setToolTip(QString::fromUtf8(cajas[c]));
+  }
+
+  CmbCampos = new QComboBox(marco);
+  CmbCampos->setObjectName(QStringLiteral("CmbCampos"));
+  CmbCampos->hide();
+  CmbOperador = new QComboBox(marco);
+  CmbOperador->setObjectName(QStringLiteral("CmbOperador"));
+  CmbOperador->addItems({QStringLiteral("="), QStringLiteral("<>")});
+  CmbOperador->hide();
+  // Picking an operator writes it at once; moving through the field names does not.
+  connect(CmbOperador, &QComboBox::activated, this, [this] { CmbOperador_Click(); });
+}
+
+void FrmTA_Interface::OcultarListasCondicion() {
+  CmbCampos->hide();
+  CmbOperador->hide();
+}
+
+void FrmTA_Interface::brwtxtCond_GotFocus(int Index) {
+  QLineEdit* caja = brwtxtCond[Index];
+  MarcarCajaActual(Condiciones, Index);
+  Controles::MarcarFoco(caja, QStringLiteral(" "));
+
+  const bool valor = EsCampo(caja, "VALOR_CAMPO");
+  const bool origen = EsCampo(caja, "CAMPO_ORIGEN");
+  const bool operador = EsCampo(caja, "OPERADOR");
+  colocandoLista_ = true;
+  CmbCampos->clear();
+  if (valor || origen) {
+    // A value to assign is a field no basic-data box takes; the tested field is any.
+    for (const QString& nombre : valor ? CamposValor : CamposOrigen)
+      if (!nombre.trimmed().isEmpty()) CmbCampos->addItem(nombre.trimmed());
+  }
+  QComboBox* lista = valor || origen ? CmbCampos : operador ? CmbOperador : nullptr;
+  if (!lista) {
+    OcultarListasCondicion();
+    CmbOperador->setCurrentIndex(-1);
+  } else {
+    (lista == CmbCampos ? CmbOperador : CmbCampos)->hide();
+    Superponer(lista, caja);
+    lista->show();
+    Controles::SetTag(lista, QString::number(Index));
+    const QString texto = caja->text().trimmed();
+    const int item = texto.isEmpty() ? 0 : lista->findText(texto);
+    lista->setCurrentIndex(item >= 0 ? item : 0);
+    // Enter in the list moves on from its box's place.
+    QWidget::setTabOrder(caja, lista);
+  }
+  colocandoLista_ = false;
+  if (lista) lista->setFocus();
+
+  // The list took the focus: the grid's box is still the current one.
+  MarcarCajaActual(Condiciones, Index);
+  Controles::MarcarFoco(caja, QStringLiteral(" "));
+}
+
+void FrmTA_Interface::CmbCampos_KeyDown(int KeyCode, int Shift) { TeclaDesdeLista(*this, CmbCampos, KeyCode, Shift, true); }
+
+// Confirms the box as it is: only Enter writes the list's choice.
+void FrmTA_Interface::CmbCampos_DblClick() { TeclaDesdeLista(*this, CmbCampos, kEnter, 0, false); }
+
+void FrmTA_Interface::CmbOperador_Click() {
+  if (QLineEdit* caja = Servida(*this, CmbOperador)) caja->setText(CmbOperador->currentText());
+}
+
+void FrmTA_Interface::CmbOperador_KeyDown(int KeyCode, int Shift) {
+  TeclaDesdeLista(*this, CmbOperador, KeyCode, Shift, true);
+}
+
+void FrmTA_Interface::CmbOperador_DblClick() { TeclaDesdeLista(*this, CmbOperador, kEnter, 0, false); }
+
+bool FrmTA_Interface::ListaCondicion_Evento(QComboBox* lista, QEvent* event) {
+  const bool campos = lista == CmbCampos;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      const int k = static_cast<QKeyEvent*>(event)->key();
+      if (Controles::EsTeclaConfirmar(k)) {
+        campos ? CmbCampos_KeyDown(k, 0) : CmbOperador_KeyDown(k, 0);
+        return true;
+      }
+      // The list stands where its box is and holds the focus for it: the grid's paging
+      // and row-insert keys reach the grid as from the box.
+      if (k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Insert) {
+        TeclaDesdeLista(*this, lista, k, 0, false);
+        return true;
+      }
+      // Only the arrows move through the list (and Tab leaves it); nothing is typed.
+      return !(k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Tab || k == Qt::Key_Backtab);
+    }
+    case QEvent::MouseButtonDblClick:
+      campos ? CmbCampos_DblClick() : CmbOperador_DblClick();
+      return true;
+    default:
+      return false;
+  }
+}
