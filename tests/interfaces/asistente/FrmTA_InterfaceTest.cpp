@@ -4,6 +4,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "app/AppFixture.h"
+#include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 
 #include <QApplication>
@@ -59,6 +60,16 @@ class FrmTA_InterfaceTest : public AppFixture {
     return items;
   }
 
+  void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
+  // A name, a known subledger and a file field for every basic-data box: pages 1 and 3
+  // pass their checks.
+  void PaginasValidas() {
+    Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+    Caja("txtFields", 0)->setText("MASCARA");
+    Caja("txtFields", 1)->setText("SV");
+    for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  }
+
   std::unique_ptr<FrmTA_Interface> f;
 };
 
@@ -96,6 +107,7 @@ TEST_F(FrmTA_InterfaceTest, SiguienteYAnteriorRecorrenLasCincoPaginas) {
                         {true, true, false, "txtFields_4"},
                         {true, true, false, nullptr},
                         {false, true, true, "brwtxtCond_0"}};
+  PaginasValidas();
   for (int p = 1; p <= 4; ++p) {
     Pulsar("CmdSiguiente");
     const Caso& c = casos[p - 1];
