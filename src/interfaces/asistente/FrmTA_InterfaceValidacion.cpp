@@ -38,6 +38,14 @@ int Numero(const QString& texto) {
   return n;
 }
 
+// Why an account code is refused, or nullptr for an active account that takes entries;
+// a title account gets the caller's text.
+const char* MotivoCuenta(const QString& codigo, const char* siEsTitulo) {
+  Variant titulo;
+  if (!gContable().ExisteCuentas(codigo, &titulo)) return "La cuenta ingresada no existe";
+  return Utilidades::NoNuloNum(titulo).ToBool() ? siEsTitulo : nullptr;
+}
+
 enum class Busqueda { Fallo, Ninguna, Hallada };
 
 // Opens a SELECT with the typed value bound to its one "?"; a database error goes to
@@ -278,9 +286,7 @@ void FrmTA_Interface::ValidarGrilla(GrillaPaginada& g, QLineEdit* caja, int indi
       }
       if (LargoExcedido(QStringLiteral("CUENTA_PRINCIPAL_BASICOS"), valor)) rehusar(kLargo);
     } else {
-      Variant titulo;
-      if (!gContable().ExisteCuentas(valor, &titulo)) rehusar("La cuenta ingresada no existe");
-      else if (Utilidades::NoNuloNum(titulo).ToBool()) rehusar("Debe informar una cuenta imputable");
+      if (const char* motivo = MotivoCuenta(valor, "Debe informar una cuenta imputable")) rehusar(motivo);
     }
   } else {
     if (celda == 0 && valor.isEmpty() && !existe) return;
@@ -288,10 +294,8 @@ void FrmTA_Interface::ValidarGrilla(GrillaPaginada& g, QLineEdit* caja, int indi
     if (Es(campo, "VALOR_CAMPO")) {
       if (valor.isEmpty() && !Grabando && conMensaje) return quitar();
     } else if (Es(campo, "ASIGNADO_A_CUENTA")) {
-      Variant titulo;
       if (valor.isEmpty()) rehusar("Debe informar una cuenta");
-      else if (!gContable().ExisteCuentas(valor, &titulo)) rehusar("La cuenta ingresada no existe");
-      else if (Utilidades::NoNuloNum(titulo).ToBool()) rehusar("La cuenta Ingresada no es Imputable");
+      else if (const char* motivo = MotivoCuenta(valor, "La cuenta Ingresada no es Imputable")) rehusar(motivo);
     } else if (Es(campo, "AL_DEBE_O_HABER")) {
       if (!Es(valor, "D") && !Es(valor, "H")) rehusar("Debe ingresar D o H");
     } else if (Es(campo, "CAMPO_ORIGEN")) {
