@@ -96,71 +96,43 @@ qint64 Escanear(const QString& paso, const QString& sql) {
   return ms;
 }
 
+// One size of the benchmark, on the company the frame has opened.
+void MedirTamano(int lineas) {
+  static bool primero = true;
+  const QString anio = QString::number(DemoEmpresa::kAnio);
+  const QString hasta = QStringLiteral("31/12/") + anio;
+  const qint64 escaneo =
+      Escanear(QStringLiteral("Suma agrupada simple del diario"),
+               QStringLiteral("SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
+                              "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
+                   anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                   QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]"));
+  const Medida subdiarios = Medir(QStringLiteral("AUX_SUBDIARIOS"), [&] {
+    QString d = QStringLiteral("01/01/") + anio, h = hasta;
+    gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
+  });
+  InformarCorrida(QStringLiteral("Subdiario VT"), subdiarios.ms, subdiarios.filas, subdiarios.memoria, escaneo,
+                  QStringLiteral("el escaneo"));
+
+  if (primero) {
+    const qint64 escaneoCentros =
+        Escanear(QStringLiteral("Suma agrupada simple de centros de costo"),
+                 QStringLiteral("SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY "
+                                "CCOSTO, CUENTA, [DEBE-HABER]"));
+    const Medida centros = Medir(QStringLiteral("AUX_MAYORES"), [&] {
+      KTDLL& k = gContable();
+      k.gCcostos.clear();
+      for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
+      k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
+    });
+    InformarCorrida(QStringLiteral("Mayor por centros de costo"), centros.ms, centros.filas, centros.memoria,
+                    escaneoCentros, QStringLiteral("el escaneo"));
+    primero = false;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  QList<int> tamanos;
-  for (const QString& t : (args.size() > 1 ? args[1] : QStringLiteral("100000,1000000")).split(QLatin1Char(',')))
-    tamanos << t.toInt();
-  QTemporaryDir temporal;
-  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
-  ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
-  SetMessageService(&mensajes);
-  DB_Dll::TerminarPrograma = [] {};
-  const QString anio = QString::number(DemoEmpresa::kAnio);
-  const QString hasta = QStringLiteral("31/12/") + anio;
-  try {
-    bool primero = true;
-    for (int lineas : tamanos) {
-      const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-subdiarios-%1.db").arg(lineas));
-      Salida() << "--- " << lineas << " líneas" << Qt::endl;
-      QElapsedTimer reloj;
-      reloj.start();
-      // A kept file (VELMAR_BENCH_REUSAR) skips the journal's generation.
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
-      Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
-      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-      if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
-
-      const qint64 escaneo =
-          Escanear(QStringLiteral("Suma agrupada simple del diario"),
-                   QStringLiteral("SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
-                                  "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
-                       anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                       QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]"));
-      const Medida subdiarios = Medir(QStringLiteral("AUX_SUBDIARIOS"), [&] {
-        QString d = QStringLiteral("01/01/") + anio, h = hasta;
-        gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
-      });
-      InformarCorrida(QStringLiteral("Subdiario VT"), subdiarios.ms, subdiarios.filas, subdiarios.memoria, escaneo,
-                      QStringLiteral("el escaneo"));
-
-      if (primero) {
-        const qint64 escaneoCentros =
-            Escanear(QStringLiteral("Suma agrupada simple de centros de costo"),
-                     QStringLiteral("SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY "
-                                    "CCOSTO, CUENTA, [DEBE-HABER]"));
-        const Medida centros = Medir(QStringLiteral("AUX_MAYORES"), [&] {
-          KTDLL& k = gContable();
-          k.gCcostos.clear();
-          for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
-          k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
-        });
-        InformarCorrida(QStringLiteral("Mayor por centros de costo"), centros.ms, centros.filas, centros.memoria,
-                        escaneoCentros, QStringLiteral("el escaneo"));
-        primero = false;
-      }
-      Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
-      ResetGlobalContable();
-      ResetGlobalDB();
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
-    }
-  } catch (const std::exception& e) {
-    Salida() << "Error: " << e.what() << Qt::endl;
-    return 1;
-  }
-  SetMessageService(nullptr);
-  return 0;
+  return medicion::CorrerPorTamanos(argc, argv, QStringLiteral("100000,1000000"), QStringLiteral("subdiarios"), Preparar, MedirTamano);
 }

@@ -2,15 +2,23 @@
 // The journal the builder benchmarks run over: a fresh embedded file holding the
 // demo company, its journal replaced by a generated year of the given size, then
 // shaped by the benchmark, all in one transaction.
+#include "Medicion.h"
+#include "accounting/KTDLL.h"
+#include "data/DB_Dll.h"
 #include "platform/ado/SqliteDialect.h"
+#include "platform/ui/Mensajes.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <functional>
 #include <stdexcept>
 
@@ -41,6 +49,47 @@ inline void PrepararDiario(const QString& archivo, int lineas,
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("preparar"));
+}
+
+// The frame of a builder benchmark: the sizes come as the first argument (a list
+// separated by commas, `porDefecto` without one) and the folder as the second.
+// Error boxes are counted rather than shown, since one would stop the run. For each
+// size the journal is prepared (a kept file, VELMAR_BENCH_REUSAR, skips that), the
+// company opened, `medir` run, and the program's state reset after it.
+inline int CorrerPorTamanos(int argc, char** argv, const QString& porDefecto, const QString& nombre,
+                            const std::function<void(const QString& archivo, int lineas)>& preparar,
+                            const std::function<void(int lineas)>& medir) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  QList<int> tamanos;
+  for (const QString& t : (args.size() > 1 ? args[1] : porDefecto).split(QLatin1Char(','))) tamanos << t.toInt();
+  QTemporaryDir temporal;
+  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
+  ScriptedMessageService mensajes;
+  SetMessageService(&mensajes);
+  DB_Dll::TerminarPrograma = [] {};
+  try {
+    for (int lineas : tamanos) {
+      const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-%1-%2.db").arg(nombre).arg(lineas));
+      Salida() << "--- " << lineas << " líneas" << Qt::endl;
+      QElapsedTimer reloj;
+      reloj.start();
+      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) preparar(archivo, lineas);
+      Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
+      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
+      if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
+      medir(lineas);
+      Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
+      ResetGlobalContable();
+      ResetGlobalDB();
+      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
+    }
+  } catch (const std::exception& e) {
+    Salida() << "Error: " << e.what() << Qt::endl;
+    return 1;
+  }
+  SetMessageService(nullptr);
+  return 0;
 }
 
 }  // namespace medicion

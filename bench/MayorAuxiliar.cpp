@@ -82,87 +82,60 @@ Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   return m;
 }
 
+// One size of the benchmark, on the company the frame has opened.
+void MedirTamano(int) {
+  ado::Connection& cn = gDB().gCnn;
+  const QString anio = QString::number(DemoEmpresa::kAnio);
+  const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                        QStringLiteral("1231' AND ESRESUMEN = 0");
+
+  const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
+  const Medida mayor = Correr(true, QString());
+  if (soloMayor) {
+    Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
+    return;
+  }
+  const Medida balance = Correr(false, QString());
+  const Medida moneda = Correr(true, QStringLiteral("2"));
+  const Medida copiadores = Correr(true, QString(), true);
+
+  // The plain work the runs are measured against.
+  cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
+  cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+  QElapsedTimer reloj;
+  reloj.start();
+  long copiadas = 0;
+  cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
+                            "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
+                            "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
+                            "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
+                            "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
+                            "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
+                            "WHERE ") +
+                 rango,
+             &copiadas);
+  const qint64 copia = std::max<qint64>(1, reloj.elapsed());
+  reloj.restart();
+  ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
+                                   rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
+  const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
+  const long grupos = suma.RecordCount();
+  suma.Close();
+  cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
+
+  auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
+    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
+  };
+  Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
+  Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
+  informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
+  informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
+  informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
+  informar(QStringLiteral("Mayor de copiadores"), copiadores, copia, QStringLiteral("la copia"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  QList<int> tamanos;
-  for (const QString& t : (args.size() > 1 ? args[1] : QStringLiteral("100000,1000000")).split(QLatin1Char(',')))
-    tamanos << t.toInt();
-  QTemporaryDir temporal;
-  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
-  ScriptedMessageService mensajes;  // an error box would stop the run: count them instead
-  SetMessageService(&mensajes);
-  DB_Dll::TerminarPrograma = [] {};
-  try {
-    for (int lineas : tamanos) {
-      const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-mayor-%1.db").arg(lineas));
-      Salida() << "--- " << lineas << " líneas" << Qt::endl;
-      QElapsedTimer reloj;
-      reloj.start();
-      // A kept file (VELMAR_BENCH_REUSAR) skips the journal's generation.
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
-      Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
-
-      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-      if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
-      ado::Connection& cn = gDB().gCnn;
-      const QString anio = QString::number(DemoEmpresa::kAnio);
-      const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                            QStringLiteral("1231' AND ESRESUMEN = 0");
-
-      const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
-      const Medida mayor = Correr(true, QString());
-      if (soloMayor) {
-        Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
-        return 0;
-      }
-      const Medida balance = Correr(false, QString());
-      const Medida moneda = Correr(true, QStringLiteral("2"));
-      const Medida copiadores = Correr(true, QString(), true);
-
-      // The plain work the runs are measured against.
-      cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-      cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
-      reloj.restart();
-      long copiadas = 0;
-      cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
-                                "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
-                                "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
-                                "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
-                                "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
-                                "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
-                                "WHERE ") +
-                     rango,
-                 &copiadas);
-      const qint64 copia = std::max<qint64>(1, reloj.elapsed());
-      reloj.restart();
-      ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
-                                       rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
-      const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
-      const long grupos = suma.RecordCount();
-      suma.Close();
-      cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
-
-      auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-        medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
-      };
-      Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
-      Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
-      informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
-      informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
-      informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
-      informar(QStringLiteral("Mayor de copiadores"), copiadores, copia, QStringLiteral("la copia"));
-      Salida() << "    cuadros de error: " << mensajes.shown.size() << Qt::endl;
-      ResetGlobalContable();
-      ResetGlobalDB();
-      if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
-    }
-  } catch (const std::exception& e) {
-    Salida() << "Error: " << e.what() << Qt::endl;
-    return 1;
-  }
-  SetMessageService(nullptr);
-  return 0;
+  return medicion::CorrerPorTamanos(argc, argv, QStringLiteral("100000,1000000"), QStringLiteral("mayor"), Preparar, MedirTamano);
 }

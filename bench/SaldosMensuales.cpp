@@ -71,58 +71,36 @@ Medida Correr(bool ajustado) {
   return m;
 }
 
+// The runs on the company the frame has opened.
+void MedirTamano(int) {
+  Salida() << "    " << kCuentas << " cuentas ajustables, doce meses" << Qt::endl;
+  ado::Connection& cn = gDB().gCnn;
+
+  const Medida plano = Correr(false);
+  const Medida ajustado = Correr(true);
+
+  // The plain work the runs are measured against: the same lines summed per
+  // account and side, every group read.
+  const QString anio = QString::number(DemoEmpresa::kAnio);
+  QElapsedTimer reloj;
+  reloj.start();
+  ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
+                                                  "FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                                   QStringLiteral("1231' GROUP BY CUENTA, [DEBE-HABER]"));
+  long grupos = 0;
+  for (; !suma.Eof(); suma.MoveNext()) ++grupos;
+  suma.Close();
+  const qint64 escaneo = std::max<qint64>(1, reloj.elapsed());
+  Informar(QStringLiteral("Suma agrupada simple"), escaneo, grupos);
+
+  for (const auto& [paso, m] : {std::pair{QStringLiteral("Saldos mensuales"), plano},
+                                std::pair{QStringLiteral("Saldos ajustados"), ajustado}}) {
+    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, escaneo, QStringLiteral("la suma"));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const int lineas = args.size() > 1 ? args[1].toInt() : 1000000;
-  QTemporaryDir temporal;
-  const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
-  ScriptedMessageService mensajes;  // a box would stop the run: count them instead
-  SetMessageService(&mensajes);
-  DB_Dll::TerminarPrograma = [] {};
-  try {
-    const QString archivo = QDir(carpeta).filePath(QStringLiteral("bench-saldos-%1.db").arg(lineas));
-    Salida() << "--- " << lineas << " líneas, " << kCuentas << " cuentas ajustables, doce meses" << Qt::endl;
-    QElapsedTimer reloj;
-    reloj.start();
-    // A kept file (VELMAR_BENCH_REUSAR) skips the journal's generation.
-    if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR") || !QFile::exists(archivo)) Preparar(archivo, lineas);
-    Informar(QStringLiteral("Diario preparado"), reloj.elapsed());
-
-    gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-    if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
-    ado::Connection& cn = gDB().gCnn;
-
-    const Medida plano = Correr(false);
-    const Medida ajustado = Correr(true);
-
-    // The plain work the runs are measured against: the same lines summed per
-    // account and side, every group read.
-    const QString anio = QString::number(DemoEmpresa::kAnio);
-    reloj.restart();
-    ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
-                                                    "FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                                     QStringLiteral("1231' GROUP BY CUENTA, [DEBE-HABER]"));
-    long grupos = 0;
-    for (; !suma.Eof(); suma.MoveNext()) ++grupos;
-    suma.Close();
-    const qint64 escaneo = std::max<qint64>(1, reloj.elapsed());
-    Informar(QStringLiteral("Suma agrupada simple"), escaneo, grupos);
-
-    for (const auto& [paso, m] : {std::pair{QStringLiteral("Saldos mensuales"), plano},
-                                  std::pair{QStringLiteral("Saldos ajustados"), ajustado}}) {
-      medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, escaneo, QStringLiteral("la suma"));
-    }
-    Salida() << "    cuadros: " << mensajes.shown.size() << Qt::endl;
-    ResetGlobalContable();
-    ResetGlobalDB();
-    if (!qEnvironmentVariableIsSet("VELMAR_BENCH_REUSAR")) QFile::remove(archivo);
-  } catch (const std::exception& e) {
-    Salida() << "Error: " << e.what() << Qt::endl;
-    return 1;
-  }
-  SetMessageService(nullptr);
-  return 0;
+  return medicion::CorrerPorTamanos(argc, argv, QStringLiteral("1000000"), QStringLiteral("saldos"), Preparar, MedirTamano);
 }

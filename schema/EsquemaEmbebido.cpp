@@ -42,6 +42,7 @@ const PasoVersion kPasos[] = {
     {6, {":/schema/sql/11_rangos_datos.sql"}},
     {7, {":/schema/sql/11_copiadores.sql"}},
     {8, {":/schema/sql/10_interfaces.sql"}},
+    {9, {":/schema/sql/10_importacion_cuentas.sql"}},
 };
 
 QStringList Leer(const char* nombre);

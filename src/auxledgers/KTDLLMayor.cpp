@@ -198,10 +198,11 @@ struct KTDLL::CorridaMayor {
 
   // Reads a statement's rows one at a time under the error contract; `fila`
   // answers false to end the read. A read retried after an error goes on past the
-  // rows already handed over.
+  // rows already handed over. `fila` must not send statements: a server connection
+  // has one result open at a time (Recorrer is the form for a caller that writes).
   struct FinLectura {};
-  void Recorrer(const QString& sql, const QList<Variant>& parametros,
-                const std::function<bool(const QList<Variant>&)>& fila) {
+  void RecorrerSinSentencias(const QString& sql, const QList<Variant>& parametros,
+                             const std::function<bool(const QList<Variant>&)>& fila) {
     qint64 entregadas = 0;
     p.Paso([&] {
       qint64 leidas = 0;
@@ -218,6 +219,23 @@ struct KTDLL::CorridaMayor {
     });
   }
 
+  // As RecorrerSinSentencias, for a `fila` that writes or looks values up: the rows
+  // are read whole first (one account's lines at the most), then handed over.
+  void Recorrer(const QString& sql, const QList<Variant>& parametros,
+                const std::function<bool(const QList<Variant>&)>& fila) {
+    QList<QList<Variant>> filas;
+    RecorrerSinSentencias(sql, parametros, [&](const QList<Variant>& f) {
+      filas << f;
+      return true;
+    });
+    if (p.Abandonado()) return;
+    for (const QList<Variant>& f : std::as_const(filas)) {
+      bool seguir = true;
+      p.Paso([&] { seguir = fila(f); });
+      if (!seguir || p.Abandonado()) return;
+    }
+  }
+
   // The totals of every account of the list, read at once. In the book currency
   // the engine sums, over the journal's account index in account order; in the
   // currency Moneda every line of the listed accounts is divided by its own rate
@@ -226,7 +244,7 @@ struct KTDLL::CorridaMayor {
     sumas.clear();
     const QString hasta = QStringLiteral("FECHA <= ") + (soloApertura ? d1 : d2);
     if (!conMoneda) {
-      Recorrer(QStringLiteral("SELECT CUENTA, "
+      RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
                               "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
                               "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
                               "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
@@ -243,12 +261,20 @@ struct KTDLL::CorridaMayor {
                });
       return;
     }
-    Recorrer(QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < %1 THEN 0 ELSE 1 END, "
-                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz FROM (")
-                     .arg(d1) +
-                 ListaCuentas(soloApertura) +
-                 QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") + hasta +
-                 QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)"),
+    // Every rate is looked up before the lines are walked, so that the walk sends no
+    // statement of its own.
+    const QString lineas = QStringLiteral(" FROM (") + ListaCuentas(soloApertura) +
+                           QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
+                           hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
+    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz") + lineas, parametrosCondicion, [&](const QList<Variant>& f) {
+      Tasa(f[0]);
+      return true;
+    });
+    if (p.Abandonado()) return;
+    RecorrerSinSentencias(
+             QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < %1 THEN 0 ELSE 1 END, "
+                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz")
+                     .arg(d1) + lineas,
              parametrosCondicion, [&](const QList<Variant>& f) {
                p.Paso([&] {
                  const Currency convertido = Convertir(Importe(f[3]), Tasa(f[4]));

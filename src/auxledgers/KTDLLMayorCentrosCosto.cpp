@@ -7,6 +7,7 @@
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
+#include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -166,23 +167,32 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
     sentencia =
         QStringLiteral(
             "SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, c.[DEBE-HABER], "
-            "c.IMPORTE, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA FROM MV_ASIENTOSCCOSTO c "
-            // The journal line the cost-centre line belongs to: the first of the
-            // entry's lines on the account, read once with its five columns.
-            "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT TOP 1 b.ID FROM MV_ASIENTOS b WHERE "
-            "b.PERIODO = LTRIM(RTRIM(ISNULL(c.PERIODO, ''))) AND b.TIPO_REG = LTRIM(RTRIM(ISNULL(c.Tipo_Reg, ''))) "
-            "AND b.MES_OPERATIVO = c.Mes_Operativo AND b.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND "
-            "b.CUENTA = LTRIM(RTRIM(ISNULL(c.CUENTA, ''))) ORDER BY b.SECUENCIA, b.ID) "
+            "c.IMPORTE, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, c.ID FROM MV_ASIENTOSCCOSTO c "
+            // The journal line the cost-centre line belongs to is the first of the
+            // entry's lines on the account: every one of them comes joined, in
+            // sequence order, and the run takes the first.
+            "LEFT JOIN MV_ASIENTOS a ON a.PERIODO = LTRIM(RTRIM(ISNULL(c.PERIODO, ''))) AND "
+            "a.TIPO_REG = LTRIM(RTRIM(ISNULL(c.Tipo_Reg, ''))) AND a.MES_OPERATIVO = c.Mes_Operativo AND "
+            "a.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND a.CUENTA = LTRIM(RTRIM(ISNULL(c.CUENTA, ''))) "
             "WHERE LTRIM(RTRIM(c.CCOSTO)) = ? AND LTRIM(RTRIM(c.PERIODO)) = ? AND c.FECHA >= ") +
         Utilidades::FechaSQL(Fecha_Desde.trimmed()) + QStringLiteral(" AND c.FECHA <= ") +
         Utilidades::FechaSQL(Fecha_Hasta.trimmed()) + filtro +
-        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia");
+        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID, a.SECUENCIA, a.ID");
   });
-  ado::Command insertar(cn, QStringLiteral(
-                                "INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, fecha, "
-                                "Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], "
-                                "SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
-                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  const QString usuario = gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado;
+  LoteInsercion lote(cn,
+                     QStringLiteral("INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, "
+                                    "fecha, Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], "
+                                    "[Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
+                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     QStringLiteral("AUX_MAYORES"), usuario);
+  constexpr std::size_t kFilasPorLote = 2048;
+
+  // The columns of the lines query, in its order.
+  enum Columna {
+    cCentro, cCuenta, cFecha, cAsiento, cSecuencia, cTipoReg, cLado, cImporte, cDetalle, cTC, cSucursal, cNumero,
+    cLetra, cId
+  };
 
   // The last written key and its group's balances live for the whole run.
   QString ultimoCentro, ultimaCuenta;
@@ -194,9 +204,17 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
     ado::Recordset rs;
     parametros[0] = Variant(vbrt::Trim(elemento));
     listo = t->Paso(p, [&] { rs.Open(sentencia, &cn, parametros); });
+    Variant anteriorId;
     while (listo && !rs.Eof()) {
-      const QString ccosto = ktdll::Texto(rs.Value(QStringLiteral("CCOSTO")));
-      const QString cuenta = vbrt::Trim(ktdll::Texto(rs.Value(QStringLiteral("CUENTA"))));
+      // Further journal lines of the same cost-centre line: the first one counts.
+      const Variant id = rs(cId).Value();
+      if (!anteriorId.IsEmpty() && Utilidades::NoNuloNum(id).ToDouble() == Utilidades::NoNuloNum(anteriorId).ToDouble()) {
+        rs.MoveNext();
+        continue;
+      }
+      anteriorId = id;
+      const QString ccosto = ktdll::Texto(rs(cCentro).Value());
+      const QString cuenta = vbrt::Trim(ktdll::Texto(rs(cCuenta).Value()));
       progreso.Avanzar(elemento, cuenta);
       if (progreso.Abandonar([&] { progreso.Avanzar(elemento, cuenta); })) {
         abandonada = true;
@@ -208,28 +226,30 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
         parcial = anterior;
       }
       listo = t->Paso(p, [&] {
-        const Currency importe = Importe(rs.Value(QStringLiteral("IMPORTE")));
-        const bool esDebe = ktdll::Texto(rs.Value(QStringLiteral("DEBE-HABER")))
+        const Currency importe = Importe(rs(cImporte).Value());
+        const bool esDebe = ktdll::Texto(rs(cLado).Value())
                                 .compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-        const Variant fecha = rs.Value(QStringLiteral("FECHA"));
+        const Variant fecha = rs(cFecha).Value();
         const auto dia = ComoFecha(fecha);
         const Currency nuevoParcial = esDebe ? parcial + importe : parcial - importe;
-        insertar.Execute({Variant(cuenta), Variant(gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado),
-                          Variant(Utilidades::AlinearDerecha(ccosto, 4)), rs.Value(QStringLiteral("NUMERO ASIENTO")),
-                          rs.Value(QStringLiteral("Secuencia")),
-                          dia ? Variant(QDateTime(*dia, QTime(0, 0), Qt::UTC)) : fecha,
-                          rs.Value(QStringLiteral("Tipo_Reg")), Texto(rs.Value(QStringLiteral("DETALLE"))),
-                          Texto(rs.Value(QStringLiteral("TC"))), Texto(rs.Value(QStringLiteral("SUCURSAL"))),
-                          Texto(rs.Value(QStringLiteral("NUMERO"))), Texto(rs.Value(QStringLiteral("LETRA"))),
-                          Variant(esDebe ? importe : Currency()), Variant(esDebe ? Currency() : importe),
-                          Variant(nuevoParcial), Variant(anterior), Variant(periodo), Variant(anterior + periodo)});
+        lote.Agregar({Variant(cuenta), Variant(usuario), Variant(Utilidades::AlinearDerecha(ccosto, 4)),
+                      rs(cAsiento).Value(), rs(cSecuencia).Value(),
+                      dia ? Variant(QDateTime(*dia, QTime(0, 0), Qt::UTC)) : fecha,
+                      rs(cTipoReg).Value(), Texto(rs(cDetalle).Value()),
+                      Texto(rs(cTC).Value()), Texto(rs(cSucursal).Value()),
+                      Texto(rs(cNumero).Value()), Texto(rs(cLetra).Value()),
+                      Variant(esDebe ? importe : Currency()), Variant(esDebe ? Currency() : importe),
+                      Variant(nuevoParcial), Variant(anterior), Variant(periodo), Variant(anterior + periodo)});
         parcial = nuevoParcial;
         ultimoCentro = ccosto;
         ultimaCuenta = cuenta;
         rs.MoveNext();
       });
+      if (listo && lote.Pendientes() >= kFilasPorLote) listo = lote.Escribir(*t, p);
     }
   }
+  // The rows before a confirmed cancel stand too.
+  if (listo) listo = lote.Escribir(*t, p);
   progreso.Cerrar();
   saldosCcosto_.reset();
   if (!listo || !t->Confirmar()) {

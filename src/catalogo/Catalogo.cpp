@@ -17,6 +17,7 @@
 #include "chartside/Frm_SubdiariosTC.h"
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 #include "chartside/frmTA_TITCOPIADORES.h"
+#include "interfaces/FrmTA_Importacion.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -83,6 +84,7 @@ void RegistrarPantallas() {
   PantallaPrincipal::Registrar(QStringLiteral("FrmTa_Bienes"), TrasIniciarSesion<FrmTa_Bienes>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmCalculo_Bienes"), TrasIniciarSesion<FrmCalculo_Bienes>());
   PantallaPrincipal::Registrar(QStringLiteral("frmAnulPlanilla"), TrasIniciarSesion<frmAnulPlanilla>());
+  PantallaPrincipal::Registrar(QStringLiteral("FrmTA_Importacion"), TrasIniciarSesion<FrmTA_Importacion>());
   PantallaPrincipal::Registrar(QStringLiteral("frmTA_RANGOS_DATOS_ADIC"), TrasIniciarSesion<frmTA_RANGOS_DATOS_ADIC>());
   PantallaPrincipal::Registrar(QStringLiteral("FrmTA_Interface"), TrasIniciarSesion<FrmTA_Interface>());
 }

@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QHash>
@@ -137,6 +138,17 @@ bool Transaccion::Activa(const ado::Connection& cn) { return !Abiertas().value(&
 QString Transaccion::TextoNadaGrabado() {
   return QStringLiteral("No se grabó ningún cambio: la operación se deshizo por completo y los datos "
                         "quedaron como estaban.");
+}
+
+int Transaccion::InformarErrorGrabacion(const VbError& e, const QString& rutina) {
+  Utilidades::RelojDeArena(false);
+  if (e.Number() == 3421) {
+    MsgBox(QStringLiteral("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
+                          "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: "),
+           vb::Critical, QStringLiteral("Error en conversion de datos"));
+    return 0;
+  }
+  return Utilidades::InformarError(e, vb::CajaError, rutina);
 }
 
 void Transaccion::AvisarNadaGrabado(const QString& titulo) {

@@ -21,6 +21,7 @@
 #include <memory>
 
 class Procedimiento;
+class VbError;
 
 namespace ado {
 class Connection;
@@ -67,6 +68,11 @@ class Transaccion {
   static QString TextoNadaGrabado();
   // Shows that text, with the information icon, under the screen's title.
   static void AvisarNadaGrabado(const QString& titulo);
+
+  // The report of a save's error: a value its column cannot take (3421) is told as
+  // a conversion error and ends the save; any other goes to the error box. Either
+  // way the busy pointer goes off first. A Procedimiento's ErrorReporter.
+  static int InformarErrorGrabacion(const VbError& error, const QString& rutina);
 
   // What the guards joined in one transaction share.
   struct Estado;

@@ -5,6 +5,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -16,6 +17,7 @@
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,6 +26,8 @@ namespace {
 
 struct LineaSub {
   Variant periodo, mes, numero, fecha, tc, sucursal, nro, letra, cabimporte, cuenta, importe, detalle;
+  QString lado;  // "D", "H" or another mark, trimmed and in capitals
+  bool enRango = false;
 };
 
 // The lines of one entry, each side in account and then sequence order.
@@ -54,71 +58,6 @@ class Corrida {
  public:
   Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) {}
 
-  // Reads the range's entries with all their lines, the lines outside the range
-  // included, in one query ordered so that every engine pairs them alike.
-  bool Leer(const QString& d1, const QString& d2) {
-    ado::Recordset rs;
-    if (!t_.Paso(p_, [&] {
-          rs.Open(QStringLiteral(
-                      "SELECT a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, a.NUMERO, "
-                      "a.LETRA, a.CABIMPORTE, a.CUENTA, a.IMPORTE, a.DETALLE, a.[DEBE-HABER], "
-                      "CASE WHEN a.FECHA >= ") +
-                      d1 + QStringLiteral(" AND a.FECHA <= ") + d2 +
-                      QStringLiteral(
-                          " THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a WHERE LTRIM(RTRIM(a.TIPO_REG)) = ? "
-                          "AND EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE LTRIM(RTRIM(b.TIPO_REG)) = ? "
-                          "AND b.MES_OPERATIVO = a.MES_OPERATIVO AND b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] "
-                          "AND b.FECHA >= ") +
-                      d1 + QStringLiteral(" AND b.FECHA <= ") + d2 +
-                      QStringLiteral(") ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA"),
-                  &cn_, {Variant(tipo_), Variant(tipo_)});
-        }))
-      return false;
-    return t_.Paso(p_, [&] {
-      // Lines of one month and number come together; the fiscal year, compared as
-      // a number, keeps entries of different years apart.
-      double mes = -1, numero = -1;
-      std::map<double, AsientoSub> grupo;
-      auto cerrar = [&] {
-        for (auto& [periodo, a] : grupo)
-          if (a.enRango) asientos_.push_back(std::move(a));
-        grupo.clear();
-      };
-      for (; !rs.Eof(); rs.MoveNext()) {
-        LineaSub l;
-        l.periodo = rs.Value(QStringLiteral("PERIODO"));
-        l.mes = rs.Value(QStringLiteral("MES_OPERATIVO"));
-        l.numero = rs.Value(QStringLiteral("NUMERO ASIENTO"));
-        l.fecha = rs.Value(QStringLiteral("FECHA"));
-        l.tc = rs.Value(QStringLiteral("TC"));
-        l.sucursal = rs.Value(QStringLiteral("SUCURSAL"));
-        l.nro = rs.Value(QStringLiteral("NUMERO"));
-        l.letra = rs.Value(QStringLiteral("LETRA"));
-        l.cabimporte = rs.Value(QStringLiteral("CABIMPORTE"));
-        l.cuenta = rs.Value(QStringLiteral("CUENTA"));
-        l.importe = rs.Value(QStringLiteral("IMPORTE"));
-        l.detalle = rs.Value(QStringLiteral("DETALLE"));
-        const double m = Utilidades::NoNuloNum(l.mes).ToDouble();
-        const double n = Utilidades::NoNuloNum(l.numero).ToDouble();
-        if (m != mes || n != numero) {
-          cerrar();
-          mes = m;
-          numero = n;
-        }
-        AsientoSub& a = grupo[vbrt::Val(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)))];
-        a.mes = l.mes;
-        a.numero = l.numero;
-        if (Utilidades::NoNuloNum(rs.Value(QStringLiteral("ENRANGO"))).ToLong() != 0) a.enRango = true;
-        const QString dh = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DEBE-HABER"))).trimmed().toUpper();
-        if (dh == QLatin1String("D"))
-          a.debe.push_back(std::move(l));
-        else if (dh == QLatin1String("H"))
-          a.haber.push_back(std::move(l));
-      }
-      cerrar();
-    });
-  }
-
   bool Borrar() {
     return t_.Paso(p_, [&] {
       cn_.Execute(QStringLiteral("DELETE FROM AUX_SUBDIARIOS WHERE LTRIM(RTRIM(USUARIO)) = ?"),
@@ -126,26 +65,45 @@ class Corrida {
     });
   }
 
-  // Writes the entries' rows; false when the run failed or the user abandoned it.
-  bool Escribir(const QString& titulo) {
-    if (asientos_.empty()) return true;
-    // The window is closed, with the busy pointer, on every way out.
-    ProgresoConstructor progreso(QStringLiteral("¿Realmente desea abortar el proceso?"));
-    progreso.Abrir(titulo, true);
-    for (const AsientoSub& a : asientos_) {
-      const QString paso = vbrt::Format(Utilidades::NoNuloNum(a.mes), QStringLiteral("0000")) + QStringLiteral("-") +
-                           vbrt::Format(Utilidades::NoNuloNum(a.numero), QStringLiteral("0000000"));
-      progreso.Avanzar(QStringLiteral("Generando el Reporte"), paso);
-      // Yes keeps what was written so far.
-      if (progreso.Abandonar([&] { progreso.Avanzar(QStringLiteral("Generando el Reporte "), paso); })) return true;
-      // The longer side drives; debit drives on a tie. Lines pair by position only.
-      const bool debeGuia = a.debe.size() >= a.haber.size();
-      const auto& guia = debeGuia ? a.debe : a.haber;
-      const auto& otro = debeGuia ? a.haber : a.debe;
-      for (std::size_t k = 0; k < guia.size(); ++k)
-        if (!Fila(guia[k], k < otro.size() ? &otro[k] : nullptr, debeGuia)) return false;
+  // Reads the range's entries with all their lines, the lines outside the range
+  // included, page after page in one order, so that every engine pairs them alike,
+  // and writes each page's rows before the next is read. False when the run failed.
+  bool Generar(const QString& d1, const QString& d2, const QString& titulo) {
+    d1_ = d1;
+    d2_ = d2;
+    titulo_ = titulo;
+    // The window goes, with the busy pointer, before the run commits or reports.
+    struct Cierre {
+      Corrida* c;
+      ~Cierre() {
+        if (c->progreso_) c->progreso_->Cerrar();
+      }
+    } cierre{this};
+    int tamano = std::max(1, entries::LineasPorPaginaSubdiarios());
+    Desde desde;
+    for (;;) {
+      std::vector<LineaSub> lineas;
+      if (!t_.Paso(p_, [&] { lineas = Pagina(tamano, desde); })) return false;
+      bool ultima = false;
+      if (static_cast<int>(lineas.size()) == tamano) {
+        // The page may end inside its last entry: that entry starts the next page.
+        std::size_t corte = lineas.size();
+        while (corte > 0 && MismaClave(lineas[corte - 1], lineas.back())) --corte;
+        if (corte == 0) {  // one entry fills the page: read it with a larger one
+          tamano *= 2;
+          continue;
+        }
+        desde = {Desde::Igual, lineas.back().mes, lineas.back().numero};
+        lineas.resize(corte);
+      } else if (desde.modo == Desde::Igual) {
+        desde.modo = Desde::Posterior;  // the month is read to its end: the later ones follow
+      } else {
+        ultima = true;
+      }
+      bool abandonada = false;
+      if (!Escribir(Agrupar(std::move(lineas)), abandonada)) return false;
+      if (abandonada || ultima) return true;
     }
-    return true;
   }
 
   bool Confirmar() { return t_.Confirmar(); }
@@ -156,9 +114,115 @@ class Corrida {
   Transaccion t_{cn_};
   QString usuario_;
   QString tipo_;
-  std::vector<AsientoSub> asientos_;
+  QString d1_, d2_, titulo_;
   QHash<QString, Variant> descripciones_;
-  std::map<QString, std::unique_ptr<ado::Command>> comandos_;
+  std::unique_ptr<ProgresoConstructor> progreso_;
+  LoteInsercion lote_{cn_, Sentencia(), QStringLiteral("AUX_SUBDIARIOS"), usuario_};
+
+  static bool MismaClave(const LineaSub& a, const LineaSub& b) {
+    return Utilidades::NoNuloNum(a.mes).ToDouble() == Utilidades::NoNuloNum(b.mes).ToDouble() &&
+           Utilidades::NoNuloNum(a.numero).ToDouble() == Utilidades::NoNuloNum(b.numero).ToDouble();
+  }
+
+  // Where a page starts: at the beginning, at an entry of a month (a page ended
+  // inside that month) or after a month. Each is a range the entry index seeks to.
+  struct Desde {
+    enum Modo { Principio, Igual, Posterior } modo = Principio;
+    Variant mes, numero;
+  };
+
+  // Up to `tamano` lines from `desde` on.
+  std::vector<LineaSub> Pagina(int tamano, const Desde& desde) {
+    QList<Variant> parametros{Variant(tipo_)};
+    QString clave;
+    if (desde.modo == Desde::Igual) {
+      clave = QStringLiteral(" AND a.MES_OPERATIVO = ? AND a.[NUMERO ASIENTO] >= ?");
+      parametros << desde.mes << desde.numero;
+    } else if (desde.modo == Desde::Posterior) {
+      clave = QStringLiteral(" AND a.MES_OPERATIVO > ?");
+      parametros << desde.mes;
+    }
+    parametros << Variant(tipo_);
+    const QString sql =
+        QStringLiteral("SELECT TOP %1 a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
+                       "a.NUMERO, a.LETRA, a.CABIMPORTE, a.CUENTA, a.IMPORTE, a.DETALLE, a.[DEBE-HABER], "
+                       "CASE WHEN a.FECHA >= %2 AND a.FECHA <= %3 THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a "
+                       "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?")
+            .arg(tamano)
+            .arg(d1_, d2_) +
+        clave +
+        // A line inside the range needs no look at the rest of its entry.
+        QStringLiteral(" AND ((a.FECHA >= %1 AND a.FECHA <= %2) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
+                       "LTRIM(RTRIM(b.TIPO_REG)) = ? AND b.MES_OPERATIVO = a.MES_OPERATIVO AND "
+                       "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= %1 AND b.FECHA <= %2)) "
+                       "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA")
+            .arg(d1_, d2_);
+    std::vector<LineaSub> lineas;
+    lineas.reserve(static_cast<std::size_t>(tamano));
+    cn_.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
+      // The columns in the order of the statement and of LineaSub.
+      LineaSub l{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
+                 Utilidades::NoNuloTexto(f[12]).trimmed().toUpper(), Utilidades::NoNuloNum(f[13]).ToLong() != 0};
+      lineas.push_back(std::move(l));
+    });
+    return lineas;
+  }
+
+  // The entries of whole lines that have a line in the range: lines of one month
+  // and number come together; the fiscal year, compared as a number, keeps entries
+  // of different years apart.
+  static std::vector<AsientoSub> Agrupar(std::vector<LineaSub>&& lineas) {
+    std::vector<AsientoSub> asientos;
+    std::map<double, AsientoSub> grupo;
+    auto cerrar = [&] {
+      for (auto& [periodo, a] : grupo)
+        if (a.enRango) asientos.push_back(std::move(a));
+      grupo.clear();
+    };
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+      LineaSub& l = lineas[i];
+      if (i > 0 && !MismaClave(lineas[i - 1], l)) cerrar();
+      AsientoSub& a = grupo[vbrt::Val(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)))];
+      a.mes = l.mes;
+      a.numero = l.numero;
+      if (l.enRango) a.enRango = true;
+      if (l.lado == QLatin1String("D"))
+        a.debe.push_back(l);
+      else if (l.lado == QLatin1String("H"))
+        a.haber.push_back(l);
+    }
+    cerrar();
+    return asientos;
+  }
+
+  // Writes a page's entries; false when the run failed. A confirmed cancel keeps
+  // the entries before it and sets `abandonada`.
+  bool Escribir(const std::vector<AsientoSub>& asientos, bool& abandonada) {
+    for (const AsientoSub& a : asientos) {
+      if (!progreso_) {
+        progreso_ = std::make_unique<ProgresoConstructor>(QStringLiteral("¿Realmente desea abortar el proceso?"));
+        progreso_->Abrir(titulo_, true);
+      }
+      const QString paso = vbrt::Format(Utilidades::NoNuloNum(a.mes), QStringLiteral("0000")) + QStringLiteral("-") +
+                           vbrt::Format(Utilidades::NoNuloNum(a.numero), QStringLiteral("0000000"));
+      progreso_->Avanzar(QStringLiteral("Generando el Reporte"), paso);
+      // Yes keeps what was written so far.
+      if (progreso_->Abandonar([&] { progreso_->Avanzar(QStringLiteral("Generando el Reporte "), paso); })) {
+        abandonada = true;
+        break;
+      }
+      // The longer side drives; debit drives on a tie. Lines pair by position only.
+      const bool debeGuia = a.debe.size() >= a.haber.size();
+      const auto& guia = debeGuia ? a.debe : a.haber;
+      const auto& otro = debeGuia ? a.haber : a.debe;
+      for (std::size_t k = 0; k < guia.size(); ++k) {
+        QList<Variant> v;
+        if (!t_.Paso(p_, [&] { v = Fila(guia[k], k < otro.size() ? &otro[k] : nullptr, debeGuia); })) return false;
+        lote_.Agregar(std::move(v));
+      }
+    }
+    return lote_.Escribir(t_, p_);
+  }
 
   Variant Descripcion(const Variant& cuenta) {
     const QString codigo = vbrt::Trim(Utilidades::NoNuloTexto(cuenta));
@@ -171,51 +235,45 @@ class Corrida {
     return d;
   }
 
-  static QString Sentencia(const QString& guia, bool conOtro, const QString& otro) {
-    QString columnas = QStringLiteral(
-                           "Usuario, Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, Numero, letra, "
-                           "Cabimporte, Concepto, cuenta_%1, descripcion_%1, importe_%1")
-                           .arg(guia);
-    QString marcas = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?,?,?,?");
-    if (conOtro) {
-      columnas += QStringLiteral(", cuenta_%1, descripcion_%1, importe_%1").arg(otro);
-      marcas += QStringLiteral(",?,?,?");
-    }
-    return QStringLiteral("INSERT INTO AUX_SUBDIARIOS (") + columnas + QStringLiteral(") VALUES (") + marcas +
-           QLatin1Char(')');
+  // One statement for every row: the side without a line gets NULL, the column's
+  // default.
+  static QString Sentencia() {
+    return QStringLiteral(
+        "INSERT INTO AUX_SUBDIARIOS (Usuario, Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, "
+        "Numero, letra, Cabimporte, Concepto, cuenta_D, descripcion_D, importe_D, cuenta_H, descripcion_H, "
+        "importe_H) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   }
 
-  bool Fila(const LineaSub& l, const LineaSub* o, bool debeGuia) {
-    return t_.Paso(p_, [&] {
-      const QString g = debeGuia ? QStringLiteral("D") : QStringLiteral("H");
-      const QString h = debeGuia ? QStringLiteral("H") : QStringLiteral("D");
-      // Each shape of row has one statement, made ready once per run.
-      const QString sql = Sentencia(g, o != nullptr, h);
-      auto& comando = comandos_[sql];
-      if (!comando) comando = std::make_unique<ado::Command>(cn_, sql);
-      QList<Variant> v{Variant(usuario_),
-                       Variant(vbrt::Val(Utilidades::NoNuloTexto(l.periodo))),
-                       Variant(vbrt::Val(Utilidades::NoNuloTexto(l.mes))),
-                       l.numero,
-                       ComoFecha(l.fecha),
-                       Valor(l.tc),
-                       Valor(l.sucursal),
-                       Valor(l.nro),
-                       Valor(l.letra),
-                       l.cabimporte,
-                       Valor(l.detalle),
-                       Valor(l.cuenta),
-                       Descripcion(l.cuenta),
-                       l.importe};
-      if (o) v << Valor(o->cuenta) << Descripcion(o->cuenta) << o->importe;
-      comando->Execute(v);
-    });
+  QList<Variant> Fila(const LineaSub& l, const LineaSub* o, bool debeGuia) {
+    const QList<Variant> lado{Valor(l.cuenta), Descripcion(l.cuenta), l.importe};
+    const QList<Variant> otro = o ? QList<Variant>{Valor(o->cuenta), Descripcion(o->cuenta), o->importe}
+                                  : QList<Variant>{Variant::Null(), Variant::Null(), Variant::Null()};
+    QList<Variant> v{Variant(usuario_),
+                     Variant(vbrt::Val(Utilidades::NoNuloTexto(l.periodo))),
+                     Variant(vbrt::Val(Utilidades::NoNuloTexto(l.mes))),
+                     l.numero,
+                     ComoFecha(l.fecha),
+                     Valor(l.tc),
+                     Valor(l.sucursal),
+                     Valor(l.nro),
+                     Valor(l.letra),
+                     l.cabimporte,
+                     Valor(l.detalle)};
+    v << (debeGuia ? lado : otro) << (debeGuia ? otro : lado);
+    return v;
   }
 };
 
 }  // namespace
 
 namespace entries {
+
+int& LineasPorPaginaSubdiarios() {
+  // The journal is read a page of whole entries at a time, so a run over any
+  // journal holds one page in memory.
+  static int lineas = 4096;
+  return lineas;
+}
 
 void GeneraAuxiliarSubdiarios(const QString& usuario, QString& Fecha_Desde, QString& Fecha_Hasta,
                               const QString& TipoSub, const Variant& EsArchivoLegal) {
@@ -226,9 +284,9 @@ void GeneraAuxiliarSubdiarios(const QString& usuario, QString& Fecha_Desde, QStr
   // Every way out of the run before the commit rolls back: the user's earlier rows
   // come back and the shared connection leaves its transaction.
   Corrida c(usuario, vbrt::Trim(TipoSub));
-  const bool hecho = c.Borrar() &&
-                     c.Leer(Utilidades::FechaSQL(Fecha_Desde), Utilidades::FechaSQL(Fecha_Hasta)) &&
-                     c.Escribir(titulo) && c.Confirmar();
+  const bool hecho =
+      c.Borrar() && c.Generar(Utilidades::FechaSQL(Fecha_Desde), Utilidades::FechaSQL(Fecha_Hasta), titulo) &&
+      c.Confirmar();
   if (!hecho) Transaccion::AvisarNadaGrabado(titulo);
 }
 

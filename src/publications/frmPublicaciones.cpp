@@ -258,16 +258,7 @@ void frmPublicaciones::ActualizarDatos() {
   // The rewrite runs as one unit: a failing delete or insert leaves the year's stored
   // entries as they were, never doubled nor cut short.
   ado::Connection& cn = gDB().gCnn;
-  Procedimiento p(QStringLiteral("Actualizar_Datos"), [](const VbError& e, const QString& r) {
-    Utilidades::RelojDeArena(false);
-    if (e.Number() == 3421) {
-      MsgBox(QStringLiteral("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras donde debe ingresar "
-                            "numeros\r\n\r\n2) Debe ingresar una fecha y el formato es incorrecto\r\n\r\nEn el campo: "),
-             vb::Critical, QStringLiteral("Error en conversion de datos"));
-      return 0;
-    }
-    return Utilidades::InformarError(e, vb::CajaError, r);
-  });
+  Procedimiento p(QStringLiteral("Actualizar_Datos"), &Transaccion::InformarErrorGrabacion);
   // "Omitir" cannot go on inside the rewrite: the rest would be stored without the row.
   p.SetIgnorarTermina(true);
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());

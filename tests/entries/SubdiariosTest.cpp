@@ -3,6 +3,7 @@
 
 #include "support/TodoONada.h"
 #include "accounting/KTDLL.h"
+#include "entries/AuxiliarSubdiarios.h"
 
 #include "platform/ui/ProgresoConstructor.h"
 
@@ -229,6 +230,29 @@ TEST_F(Subdiarios, CancelarEntreAsientos) {
     EXPECT_EQ(Progreso::Ventana(), nullptr);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
   }
+}
+
+// The journal is read a page at a time: entries cut by a page's end, or longer than
+// a page, give the rows one read of everything gives.
+TEST_F(Subdiarios, LasPaginasDeLecturaNoCambianLasFilas) {
+  Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 1);
+  Asiento(QDate(2025, 3, 11), {{"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z3", 1, 'D'}, {"Z4", 3, 'H'}, {"Z4", 1, 'D'}}, 2);
+  Asiento(QDate(2024, 3, 11), {{"Z3", 1, 'D'}, {"Z4", 1, 'H'}}, 2, "VT", "2024");
+  Asiento(QDate(2025, 3, 12), {{"Z2", 1, 'H'}, {"Z1", 1, 'H'}, {"Z3", 2, 'D'}}, 3);
+  Asiento(QDate(2025, 4, 1), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 1);
+  Sql("UPDATE MV_ASIENTOS SET FECHA = (SELECT MIN(FECHA) FROM MV_ASIENTOS WHERE PERIODO = '2025') "
+      "WHERE PERIODO = '2024'");
+  Generar();
+  const QStringList todas = Filas();
+  ASSERT_EQ(todas.size(), 9);
+  const int antes = entries::LineasPorPaginaSubdiarios();
+  for (int lineas : {1, 2, 3, 4, 6}) {
+    entries::LineasPorPaginaSubdiarios() = lineas;
+    Generar();
+    EXPECT_EQ(Filas(), todas) << lineas;
+  }
+  entries::LineasPorPaginaSubdiarios() = antes;
+  EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(Subdiarios, KTDLLEscribeParaSuUsuario) {

@@ -688,6 +688,7 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     EsBaja = true;
     EsModificacion = false;
     Actualizar_Datos();
+    if (HayError) return;
     Inicializa();
     EsAlta = true;
     EsBaja = EsModificacion = false;
@@ -697,8 +698,11 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     Grabando = true;
     if (Datos_Validos()) {
       Actualizar_Datos();
-      EsAlta = true;
-      EsBaja = EsModificacion = false;
+      // A failed save keeps the definition's mode with what was typed.
+      if (!HayError) {
+        EsAlta = true;
+        EsBaja = EsModificacion = false;
+      }
     }
     Grabando = false;
     DatosCargados = false;
@@ -753,12 +757,6 @@ void FrmTA_Interface::SSTab1_Click() {
     }
   });
 }
-
-// --- Save and load come in here --------------------------------------------------------
-
-void FrmTA_Interface::Actualizar_Datos() {}
-
-void FrmTA_Interface::Asignar_Datos() {}
 
 // --- Lookups --------------------------------------------------------------------------------
 

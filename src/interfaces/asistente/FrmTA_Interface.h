@@ -131,8 +131,15 @@ class FrmTA_Interface : public QWidget {
   void CmdTerminar_Click();
   void AbrirRecordset(const QString& TablaActiva);
 
-  // Where the save comes in.
+  // --- Saving and loading a definition ------------------------------------------------
+  // Writes the definition into its five tables in one transaction (EsModificacion
+  // replaces the stored one, EsBaja deletes it); sets HayError when nothing was stored.
   void Actualizar_Datos();
+  // Loads the stored definition of the name in edit mode.
+  void Asignar_Datos();
+  void Cargar_Interface();
+  // The name box's text, trimmed.
+  QString NombreDefinicion() const;
 
   // --- Field and page checks (FrmTA_InterfaceValidacion.cpp) -----------------------------
   // Checks one box by its array and DataField; a grid box is stored into its row first.
@@ -148,8 +155,6 @@ class FrmTA_Interface : public QWidget {
   bool Campo_Repetido(int Index);
   // More than one structure row holds the name.
   bool Nombre_Repetido(const QString& Nombre);
-  // Loads the definition the name box names into the screen.
-  void Asignar_Datos();
   // The checks' pieces: a refusal, the box rules by kind, and the fixed-width length rule.
   void Rehusar(QLineEdit* caja, bool conMensaje, const QString& mensaje);
   void ValidarEncabezado(QLineEdit* caja, int indice, const QString& campo, const QString& valor, bool conMensaje);

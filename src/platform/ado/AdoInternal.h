@@ -21,6 +21,9 @@ struct Connection::Impl {
   QString qtName;  // the QSqlDatabase connection name
   bool open = false;
   int level = 0;
+  // ForEachRow reads under way: a server connection keeps one result open at a
+  // time, so no statement may be sent until they end, on any engine.
+  int reading = 0;
 
   // Raises 3709 when closed, E_FAIL (errors in Errors) when the handle is lost.
   void EnsureUsable(Connection& owner);

@@ -120,6 +120,8 @@ void Connection::Impl::EnsureUsable(Connection& owner) {
   if (!open || !engine)
     RaisePlain(err::InvalidConnection,
                QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+  if (reading > 0)
+    RaisePlain(err::E_FAIL_, QStringLiteral("Connection is busy with results for another command"));
   // The file itself is looked at by the engine as it runs the statement (and on a
   // failure, below): asking here would cost a system call per statement.
   if (!engine->IsOpen()) {
@@ -441,6 +443,13 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->engine->Translate(sql);
   QList<Variant> values;
+  struct Leyendo {
+    int& n;
+    explicit Leyendo(int& c) : n(c) { ++n; }
+    ~Leyendo() { --n; }
+    Leyendo(const Leyendo&) = delete;
+    Leyendo& operator=(const Leyendo&) = delete;
+  } leyendo(d_->reading);
   d_->Guarded(*this, [&] {
     d_->engine->RunEach(text, bound, [&](const QList<ColumnMeta>& columns, const QVector<QVariant>& raw) {
       values.clear();

@@ -727,6 +727,7 @@ TEST_F(FrmTA_InterfaceTest, SiguienteNoDejaUnaPaginaConUnaCajaRechazada) {
 
 TEST_F(FrmTA_InterfaceTest, ElNombreConfirmadoEligeAltaOModificacion) {
   Sql("INSERT INTO TA_INTERFACES (nombre, subdiario) VALUES ('MASCARA', 'SV')");
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
   QLineEdit* nombre = Caja("txtFields", 0);
   struct Caso {
     const char* nombre;
@@ -748,7 +749,8 @@ TEST_F(FrmTA_InterfaceTest, ElNombreConfirmadoEligeAltaOModificacion) {
     EXPECT_EQ(Caja("txtFields", 2)->text(), "") << c.nombre;
     Caja("txtFields", 2)->setText("ORIGEN.TXT");
     f->EsAlta = f->EsModificacion = false;
-    EXPECT_TRUE(f->ValidaTab(0) || Caja("txtFields", 1)->text().isEmpty());
+    Caja("txtFields", 1)->setText("SV");
+    EXPECT_TRUE(f->ValidaTab(0)) << c.nombre;
     EXPECT_EQ(f->EsModificacion, c.existe) << c.nombre;
     EXPECT_EQ(Caja("txtFields", 2)->text(), "ORIGEN.TXT");
   }

@@ -162,6 +162,15 @@ TEST_P(ConnectionTest, ForEachRowHandsRowsInOrderAndStopsWhenTheCallerRaises) {
   EXPECT_EQ(leidas, 2);
   cn_.Execute(QStringLiteral("DELETE FROM CUENTAS WHERE CODIGO = '1'"));
   EXPECT_EQ(Count(), 2);
+
+  // A server keeps one result open per connection: a statement sent while a read is
+  // under way is refused on every engine, so code that would fail there fails here too.
+  EXPECT_THROW(cn_.ForEachRow(QStringLiteral("SELECT CODIGO FROM CUENTAS"), {},
+                              [&](const QList<Variant>&) { cn_.Execute(QStringLiteral("DELETE FROM CUENTAS")); }),
+               AdoError);
+  EXPECT_EQ(Count(), 2);
+  cn_.Execute(QStringLiteral("DELETE FROM CUENTAS WHERE CODIGO = '2'"));
+  EXPECT_EQ(Count(), 1);
 }
 
 TEST_P(ConnectionTest, OpenSchemaListsTablesAndColumns) {

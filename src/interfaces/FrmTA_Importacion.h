@@ -1,0 +1,96 @@
+#pragma once
+// The account-import mask screen ("Interfaz de Cuentas"): a three-step wizard that
+// names a mask and its title account and file kind, lists the file's fields, and
+// says which fields hold the code, description, CUIT and VAT condition and how the
+// file's VAT conditions map onto the system's. A top-level screen: closing it ends
+// the program. It expects the connection open.
+#include "interfaces/BufferCajas.h"
+#include "interfaces/GrillaCajas.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Controles.h"
+
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class UtilTav;
+
+class FrmTA_Importacion : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FrmTA_Importacion(QWidget* parent = nullptr);
+  ~FrmTA_Importacion() override;
+
+  UtilTav* UtilTav1 = nullptr;
+  QTabWidget* SSTab1 = nullptr;
+  Controles::ControlArray txtFields, brwtxt, EquivTxt;
+  QLabel* lblDescCuentas = nullptr;
+  QRadioButton* OptTipoDatos[2] = {};
+  QGroupBox* FrmSeparadores = nullptr;
+  QRadioButton* OptSeparadores[3] = {};
+  QCheckBox* ChkOtroSeparador = nullptr;
+  QComboBox* CmbCalificador = nullptr;
+  QComboBox* CmbFields = nullptr;
+  QPushButton *CmdAnterior = nullptr, *CmdSiguiente = nullptr, *CmdTerminar = nullptr;
+  QPushButton *CmdAvPag = nullptr, *CmdRetPag = nullptr, *CmdAvPagina = nullptr, *CmdRetPagina = nullptr;
+  QLabel *lblPagina = nullptr, *lblpagina2 = nullptr, *lblLongitud = nullptr;
+
+  bool EsAlta = false, EsModificacion = false, EsBaja = false;
+  bool Grabando = false;
+  bool HayError = false;
+  int CampoActual = -2, CampoActualEstructura = -2, CampoActualEquivalencia = -2;
+  QString NombreTabla;
+  BufferCajas Estructura;
+  BufferCajas EquivCondIva;
+  std::unique_ptr<GrillaCajas> GrillaEstructura, GrillaEquivalencia;
+
+  void UtilTav1_AccionBarra(const QString& Clave);
+  void Inicializa();
+  void InicializaDetalle();
+  void DetalleOn(bool On);
+  bool ValidaTab(int Tab);
+  void ConsultaCampo();
+  void CargarCmbFields();
+  void Campo_Valida(QLineEdit* Control, int Index, bool Confirmar);
+  bool Datos_Validos();
+  bool Campo_Repetido(int Index);
+  void ActualizarDatos();
+  void Cargar_MascaraImportacion();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ArmarPaginaDefinicion(QWidget* pagina);
+  void ArmarPaginaEstructura(QWidget* pagina);
+  void ArmarPaginaDatos(QWidget* pagina);
+  void AbrirRecordset(const QString& TablaActiva);
+  void SSTab1_Click(int tab);
+  void CmdSiguiente_Click();
+  void CmdAnterior_Click();
+  void OptTipoDatos_Click();
+  void ChkOtroSeparador_Click();
+  void OptSeparadores_Click(int index);
+  void ElegirSeparador(int codigo);
+  bool AnchoFijo() const;
+  void txtFields_GotFocus(int Index);
+  void txtFields_KeyDown(int Index, int KeyCode, bool desdeCombo = false);
+  void CmbFields_Escribir();
+  void Grilla_GotFocus(GrillaCajas& g, int Index);
+  bool Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode);
+  GrillaCajas* GrillaDe(const QObject* caja);
+  void ValidaEstructura(QLineEdit* caja, int Index, QString& mensaje);
+  void ValidaEquivalencia(QLineEdit* caja, int Index, QString& mensaje);
+
+  ado::Recordset rs_;
+  bool longitudOculta_ = false;
+};

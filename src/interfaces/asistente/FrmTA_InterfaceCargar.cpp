@@ -1,0 +1,150 @@
+// The import-mask wizard's load of a stored definition: the header row into the boxes,
+// options and check boxes, the rows of the four detail tables into the row buffers.
+#include "interfaces/asistente/FrmTA_Interface.h"
+
+#include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+int SinFilaActual(const VbError& error, const QString& rutina) {
+  if (error.Number() == 3021) return vb::Abort;
+  return Utilidades::InformarError(error, vb::CajaError, rutina);
+}
+
+QString SinBlancos(const QString& s) {
+  qsizetype a = 0, z = s.size();
+  while (a < z && s[a] == QLatin1Char(' ')) ++a;
+  while (z > a && s[z - 1] == QLatin1Char(' ')) --z;
+  return s.mid(a, z - a);
+}
+
+// Sets a check box or option from code; its click handler runs when the tick changes,
+// as a user's click would run it.
+template <typename Boton, typename Click>
+void Marcar(Boton* b, bool marcado, Click click) {
+  if (b->isChecked() == marcado) return;
+  b->setChecked(marcado);
+  click();
+}
+
+}  // namespace
+
+void FrmTA_Interface::Asignar_Datos() {
+  Procedimiento p(QStringLiteral("Asignar_Datos"), SinFilaActual);
+  p.Paso([this] {
+    EsModificacion = true;
+    Cargar_Interface();
+  });
+}
+
+void FrmTA_Interface::Cargar_Interface() {
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p(QStringLiteral("Cargar_Interface"));
+  ado::Recordset rs;
+  auto abrir = [&](const QString& sql) {
+    p.Paso([&] { rs = cn.Execute(sql, {Variant(NombreDefinicion())}); });
+  };
+  abrir(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(NOMBRE)) = ?").arg(NombreTabla));
+  if (p.Abandonado()) return;
+  const bool hallada = p.Valor<bool>([&] { return !rs.Eof(); });
+  if (p.Abandonado()) return;
+  if (hallada) {
+    auto columna = [&](const QString& nombre) { return Utilidades::NoNuloTexto(rs.Value(nombre)); };
+    p.Paso([&] {
+      for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) {
+        g->Buffer.Reiniciar();
+        g->Buffer.AgregarFila();
+      }
+    });
+    p.Paso([&] {
+      const bool fijo = columna(QStringLiteral("Tipo_Archivo")).trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+      const int elegido = fijo ? 1 : 0;
+      if (!OptTipoDatos[elegido]->isChecked()) {
+        OptTipoDatos[elegido]->setChecked(true);
+        OptTipoDatos_Click(elegido);
+      }
+    });
+    p.Paso([&] {
+      const QString libro = columna(QStringLiteral("LIVA_TIPO")).trimmed();
+      Marcar(ChkAfectaLibros, !libro.isEmpty(), [this] { ChkAfectaLibros_Click(); });
+      if (libro.isEmpty()) return;
+      CmbLibrosTipo->setEnabled(true);
+      CmbLibrosTipo->setCurrentText(libro);
+      Armar_LibrosIva(libro);
+    });
+    p.Paso([&] {
+      Marcar(chkNroComprobante, columna(QStringLiteral("SUCNUMLET_BASICOS")).trimmed().isEmpty(),
+             [this] { chkNroComprobante_Click(); });
+    });
+    // Every box that stands for a column shows it; the VAT-book boxes carry the
+    // columns of the book just laid out.
+    for (QLineEdit* caja : txtFields) {
+      const QString campo = Controles::DataField(caja).trimmed();
+      if (!campo.isEmpty()) p.Paso([&] { caja->setText(columna(campo)); });
+    }
+    for (QComboBox* cmb : {CmbCalificador, CmbFormatoComprobante}) {
+      const QString campo = Controles::DataField(cmb).trimmed();
+      if (!campo.isEmpty()) p.Paso([&] { cmb->setCurrentText(columna(campo)); });
+    }
+    p.Paso([&] {
+      const QString s = columna(QStringLiteral("Separador"));
+      // Only blanks are trimmed: a tab is a separator of its own.
+      const QString t = SinBlancos(s);
+      static const QString opciones = QStringLiteral("\t;,");  // in the options' order
+      QLineEdit* otro = txtFields[IndiceTxt(QStringLiteral("SEPARADOR"))];
+      if (t.size() != 1 || !opciones.contains(t.front())) {
+        Marcar(ChkOtroSeparador, true, [this] { ChkOtroSeparador_Click(); });
+        otro->setText(s);
+        return;
+      }
+      Marcar(ChkOtroSeparador, false, [this] { ChkOtroSeparador_Click(); });
+      otro->clear();
+      const int elegido = static_cast<int>(opciones.indexOf(t.front()));
+      for (int i = 0; i < 3; ++i) OptSeparadores[i]->setChecked(i == elegido);
+    });
+    struct Lista {
+      GrillaPaginada& grilla;
+      const char* tabla;
+      QStringList columnas;
+      const char* orden;
+    };
+    const Lista listas[] = {
+        {Estructura, "TA_INTERFACES_DETALLE", {"Nombre_CAMPO", "TIPO_DATO", "Longitud", "Formato"}, "Secuencia"},
+        {EquivTC, "EQ_TC_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, "ID"},
+        {EquivCta, "EQ_CTA_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, "ID"},
+        {Condiciones,
+         "EQ_COND_INTERFACES",
+         {"Valor_Campo", "Asignado_A_Cuenta", "Al_Debe_O_Haber", "Campo_Origen", "Operador", "Valor_Campo_Origen"},
+         "Secuencia"},
+    };
+    for (const Lista& l : listas) {
+      abrir(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(INTERFACE)) = ? ORDER BY %2, ID")
+                .arg(QLatin1String(l.tabla), QLatin1String(l.orden)));
+      p.Paso([&] {
+        BufferFilas& b = l.grilla.Buffer;
+        for (; !rs.Eof(); rs.MoveNext()) {
+          const int fila = b.UltimaFila();
+          for (int c = 0; c < l.columnas.size(); ++c) b.Escribir(fila, c, columna(l.columnas[c]));
+          b.AgregarFila();
+        }
+      });
+    }
+    p.Paso([&] {
+      for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Pagina = 1;
+    });
+    p.Paso([&] { chkNroComprobante_Click(); });
+    p.Paso([&] {
+      for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->MostrarPagina();
+    });
+  }
+  if (!p.Abandonado()) DetalleOn(false);
+}

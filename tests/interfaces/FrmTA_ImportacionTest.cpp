@@ -1,0 +1,286 @@
+// The account-import mask screen on the demo company: the wizard's pages, the boxes'
+// checks, a mask saved, loaded again and removed.
+#include "interfaces/FrmTA_Importacion.h"
+
+#include "app/AppFixture.h"
+#include "support/TodoONada.h"
+#include "interfaces/MascaraImportacion.h"
+#include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
+#include "platform/toolbar/UtilTav.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+class FrmTA_ImportacionTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Conectar();
+    fixtures::AgregarCuenta(gDB().gCnn, QStringLiteral("9"), QStringLiteral("TITULO IMPORTADAS"), true);
+    frm = std::make_unique<FrmTA_Importacion>();
+    frm->show();
+    QApplication::setActiveWindow(frm.get());
+    mensajes_.shown.clear();
+  }
+  void TearDown() override {
+    frm.reset();
+    AppFixture::TearDown();
+  }
+
+  QLineEdit* Caja(const QString& arreglo, int i) {
+    return frm->findChild<QLineEdit*>(QStringLiteral("%1_%2").arg(arreglo).arg(i));
+  }
+  void Escribir(QLineEdit* caja, const QString& texto) {
+    caja->setFocus();
+    caja->selectAll();
+    if (texto.isEmpty()) QTest::keyClick(caja, Qt::Key_Backspace);
+    else QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Return);
+  }
+  void Boton(const QString& clave) { frm->UtilTav1->Boton(clave)->click(); }
+  QStringList Textos() {
+    QStringList t;
+    for (const auto& s : mensajes_.shown) t << s.text;
+    mensajes_.shown.clear();
+    return t;
+  }
+  QStringList Filas(const QString& sql) {
+    QStringList filas;
+    ado::Recordset rs;
+    rs.Open(sql, &gDB().gCnn);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList v;
+      for (int i = 0; i < rs.Fields().Count(); ++i) v << rs(i).Value().ToString();
+      filas << v.join('|');
+    }
+    return filas;
+  }
+
+  // Name, title account and two structure rows typed, on the third page.
+  void LlenarHastaDatos() {
+    Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
+    Escribir(Caja("txtFields", 1), QStringLiteral("9"));
+    frm->CmdSiguiente->click();
+    ASSERT_EQ(frm->SSTab1->currentIndex(), 1);
+    Escribir(Caja("brwtxt", 0), QStringLiteral("COD"));
+    Escribir(Caja("brwtxt", 1), QStringLiteral("5"));
+    Escribir(Caja("brwtxt", 2), QStringLiteral("CONDIVA"));
+    Escribir(Caja("brwtxt", 3), QStringLiteral("2"));
+    frm->CmdSiguiente->click();
+    ASSERT_EQ(frm->SSTab1->currentIndex(), 2);
+  }
+
+  std::unique_ptr<FrmTA_Importacion> frm;
+};
+
+TEST_F(FrmTA_ImportacionTest, OpensOnTheFirstStepWithItsDefaults) {
+  EXPECT_EQ(frm->windowTitle(), QStringLiteral("Interfaz de Cuentas"));
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+  EXPECT_TRUE(frm->OptTipoDatos[1]->isChecked());
+  EXPECT_TRUE(frm->OptSeparadores[0]->isChecked());
+  EXPECT_TRUE(frm->FrmSeparadores->isHidden());
+  EXPECT_EQ(frm->CmbCalificador->currentText(), QStringLiteral("\""));
+  EXPECT_EQ(frm->lblDescCuentas->text(), QStringLiteral("..."));
+  EXPECT_EQ(frm->lblPagina->text(), QStringLiteral("Página: 1"));
+  EXPECT_FALSE(frm->CmdAnterior->isEnabled());
+  EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
+
+  // "Otro" clears the options; a separator option unticks it again.
+  frm->OptTipoDatos[0]->click();
+  EXPECT_FALSE(frm->FrmSeparadores->isHidden());
+  EXPECT_EQ(frm->OptTipoDatos[0]->text(), QStringLiteral("&Delimitado por:"));
+  EXPECT_TRUE(Caja("brwtxt", 1)->isHidden());
+  frm->ChkOtroSeparador->click();
+  for (QRadioButton* o : frm->OptSeparadores) EXPECT_FALSE(o->isChecked());
+  Caja("txtFields", 2)->setText(QStringLiteral("|"));
+  frm->OptSeparadores[2]->click();
+  EXPECT_TRUE(frm->OptSeparadores[2]->isChecked());
+  EXPECT_FALSE(frm->ChkOtroSeparador->isChecked());
+  EXPECT_TRUE(Caja("txtFields", 2)->text().isEmpty());
+  const int ancho = Caja("brwtxt", 0)->width();
+  frm->OptTipoDatos[1]->click();
+  EXPECT_LT(Caja("brwtxt", 0)->width(), ancho);
+  EXPECT_FALSE(Caja("brwtxt", 1)->isHidden());
+}
+
+TEST_F(FrmTA_ImportacionTest, TheWizardStaysOnAPageWhoseBoxIsRefused) {
+  Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
+  EXPECT_TRUE(frm->EsAlta);
+  EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
+  Caja("txtFields", 1)->setText(QStringLiteral("404"));
+  frm->CmdSiguiente->click();
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("La cuenta ingresada no existe")});
+  EXPECT_EQ(mensajes_.shown.size(), 0);
+}
+
+TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
+  LlenarHastaDatos();
+  // The field-name combo covers the code box and offers the structure's names.
+  ASSERT_TRUE(frm->CmbFields->isVisible());
+  EXPECT_EQ(frm->CmbFields->count(), 3);
+  EXPECT_EQ(frm->CmbFields->itemText(2), QStringLiteral(" "));
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);  // typing is refused, Down picks
+  QTest::keyClick(frm->CmbFields, Qt::Key_Up);
+  EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
+  QTest::keyClicks(frm->CmbFields, QStringLiteral("X"));
+  EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
+  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 4);
+
+  // The description may not repeat the code's field.
+  Caja("txtFields", 4)->setText(QStringLiteral("cod"));
+  Caja("txtFields", 6)->setText(QStringLiteral("CONDIVA"));
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Campo ya Informado")});
+  Caja("txtFields", 4)->setText(QStringLiteral("CONDIVA"));
+  Caja("txtFields", 6)->clear();
+  // A value read longer than the VAT field of a fixed-width file is refused.
+  Escribir(Caja("EquivTxt", 0), QStringLiteral("RIX"));
+  Caja("txtFields", 6)->setText(QStringLiteral("CONDIVA"));
+  Escribir(Caja("EquivTxt", 0), QStringLiteral("RIX"));
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral(
+                          "El largo del codigo no puede ser mayor al informado en la estructura de Archivo")});
+  Caja("txtFields", 6)->clear();
+  Caja("txtFields", 4)->setText(QStringLiteral("DESCRIP"));
+  Escribir(Caja("EquivTxt", 0), QStringLiteral("RI"));
+  Escribir(Caja("EquivTxt", 1), QStringLiteral("1"));
+  EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("RESPONSABLE INSCRIPTO"));
+  EXPECT_FALSE(Caja("EquivTxt", 2)->isEnabled());
+  Escribir(Caja("EquivTxt", 3), QStringLiteral("EX"));
+  Escribir(Caja("EquivTxt", 4), QStringLiteral("99"));
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("La equivalencia ingresada no existe")});
+
+  frm->CmdTerminar->click();
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_EQ(Filas("SELECT nombre, CUENTA, Tipo_Archivo, Separador, CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT "
+                  "FROM TA_IMPORTACUENTAS"),
+            QStringList{"MASC|9|F|\t|COD|DESCRIP| "});
+  EXPECT_EQ(Filas("SELECT Nombre_CAMPO, Longitud, Secuencia FROM TA_IMPORTACUENTASDETALLE ORDER BY Secuencia"),
+            (QStringList{"COD|5|1", "CONDIVA|2|2"}));
+  EXPECT_EQ(Filas("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_CONDIVA_IMPORTACION ORDER BY Codigo_Origen"),
+            (QStringList{"EX|  99", "RI|   1"}));
+  // The save resets the screen.
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+  EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
+  EXPECT_EQ(frm->Estructura.Fin(), 0);
+
+  // Typing the stored name loads it.
+  Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
+  EXPECT_TRUE(frm->EsModificacion);
+  EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
+  EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
+  EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("RESPONSABLE INSCRIPTO"));
+  EXPECT_EQ(Caja("EquivTxt", 4)->text(), QStringLiteral("99"));  // refused, yet stored as typed
+
+  mensajes_.answers.enqueue(vb::Yes);
+  Boton("BORRAR");
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Confirma la baja de este registro?")});
+  EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty());
+  EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTASDETALLE").isEmpty());
+  EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
+}
+
+TEST_F(FrmTA_ImportacionTest, GridKeysInsertDeleteAndPage) {
+  LlenarHastaDatos();
+  frm->SSTab1->setCurrentIndex(1);
+  Escribir(Caja("brwtxt", 0), QString());  // an emptied name deletes its row
+  EXPECT_EQ(Caja("brwtxt", 0)->text(), QStringLiteral("CONDIVA"));
+  EXPECT_TRUE(Caja("brwtxt", 2)->text().isEmpty());
+  EXPECT_FALSE(Caja("brwtxt", 3)->isEnabled());
+  QTest::keyClick(Caja("brwtxt", 0), Qt::Key_Insert);
+  EXPECT_TRUE(Caja("brwtxt", 0)->text().isEmpty());
+  EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
+  EXPECT_EQ(frm->Estructura.Fin(), 3);
+  QTest::keyClick(Caja("brwtxt", 2), Qt::Key_PageDown);
+  EXPECT_EQ(frm->lblPagina->text(), QStringLiteral("PAGINA: 2"));
+  EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 0));
+  QTest::keyClick(Caja("brwtxt", 0), Qt::Key_PageUp);
+  EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
+  EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 10));
+}
+
+TEST_F(FrmTA_ImportacionTest, AFailedSaveStoresNothingAndKeepsWhatWasTyped) {
+  TodoONada::Grabacion g;
+  g.preparar = [&] {
+    frm->UtilTav1_AccionBarra(QStringLiteral("CANCELAR"));  // whatever the last case left
+    LlenarHastaDatos();
+    Caja("txtFields", 3)->setText(QStringLiteral("COD"));
+    Caja("txtFields", 4)->setText(QStringLiteral("CONDIVA"));
+  };
+  g.grabar = [&] {
+    Boton("GRABAR");
+    // Refused, the screen still holds the mask; saved, it is empty again.
+    if (Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty()) {
+      EXPECT_EQ(Caja("txtFields", 0)->text(), QStringLiteral("MASC"));
+      EXPECT_EQ(frm->Estructura.Fin(), 2);
+      EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
+    } else {
+      EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
+    }
+  };
+  g.filas = [&] { return Filas("SELECT Nombre_CAMPO FROM TA_IMPORTACUENTASDETALLE ORDER BY Secuencia"); };
+  g.completas = {QStringLiteral("COD"), QStringLiteral("CONDIVA")};
+  TodoONada::Comprobar(gDB().gCnn, QStringLiteral("TA_IMPORTACUENTASDETALLE"), 2, g, mensajes_);
+}
+
+TEST_F(FrmTA_ImportacionTest, CancelEmptiesTheScreenAskingNothing) {
+  LlenarHastaDatos();
+  Boton("CANCELAR");
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
+  EXPECT_EQ(frm->Estructura.Fin(), 0);
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
+  EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
+}
+
+TEST_F(FrmTA_ImportacionTest, LookupsFillTheirBoxAndConfirmIt) {
+  MascaraImportacion::Cabecera c;
+  c.SetCaja(QStringLiteral("nombre"), QStringLiteral("MASC"));
+  c.SetCaja(QStringLiteral("CUENTA"), QStringLiteral("9"));
+  ASSERT_TRUE(MascaraImportacion::Grabar(gDB().gCnn, c, MascaraImportacion::NuevaEstructura(),
+                                         MascaraImportacion::NuevaEquivalencia(), QString()));
+  QStringList sentencias;
+  DB_Dll::SelectorGrilla = [&](const QString& sentencia, QString& campo, const QString&, QString*, QString*) {
+    sentencias << sentencia + " / " + campo;
+    campo = sentencias.size() == 1 ? QStringLiteral("MASC") : QStringLiteral("   3");
+    return true;
+  };
+  KTStuffContable::SetBuscadorConsultas([](const QString&, const QString&, const QString&) { return QString(); });
+
+  Caja("txtFields", 0)->setFocus();
+  Boton("CONSULTAR");
+  EXPECT_TRUE(frm->EsModificacion);
+  EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
+  // The account lookup closed without a choice changes nothing and checks nothing.
+  Caja("txtFields", 1)->setFocus();
+  Boton("CONSULTAR");
+  EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
+  frm->SSTab1->setCurrentIndex(2);
+  Caja("EquivTxt", 1)->setFocus();
+  Boton("CONSULTAR");
+  EXPECT_EQ(Caja("EquivTxt", 1)->text(), QStringLiteral("3"));
+  EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("EXENTO"));
+  EXPECT_EQ(sentencias, (QStringList{"SELECT NOMBRE FROM TA_IMPORTACUENTAS GROUP BY NOMBRE / NOMBRE",
+                                     "SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA / CODIGO"}));
+  EXPECT_EQ(Textos(), QStringList());
+  DB_Dll::SelectorGrilla = nullptr;
+  KTStuffContable::SetBuscadorConsultas({});
+}
+
+}  // namespace

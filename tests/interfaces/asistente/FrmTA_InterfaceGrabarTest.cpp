@@ -1,0 +1,248 @@
+// The import-mask wizard's save and load: a definition goes into its five tables and
+// comes back into the boxes and row buffers, is replaced whole, is deleted, and a save
+// refused half way stores nothing.
+#include "interfaces/asistente/FrmTA_Interface.h"
+
+#include "app/AppFixture.h"
+#include "platform/util/Utilidades.h"
+#include "support/TodoONada.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <memory>
+
+namespace {
+
+const QString kNombre = QStringLiteral("Ventas D'Or");
+
+class FrmTA_InterfaceGrabar : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Conectar();
+    f = std::make_unique<FrmTA_Interface>();
+    f->show();
+    QApplication::processEvents();
+    mensajes_.shown.clear();
+  }
+  void TearDown() override { f.reset(); }
+
+  static void Llenar(GrillaPaginada& g, const QList<QStringList>& filas) {
+    for (int r = 0; r < filas.size(); ++r) {
+      g.Buffer.AmpliarHasta(r + 2);
+      for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
+    }
+    g.MostrarPagina();
+  }
+  // Rows 1 to the last, each field trimmed, joined by "|".
+  static QStringList Filas(const GrillaPaginada& g) {
+    QStringList filas;
+    for (int r = 1; r <= g.Buffer.UltimaFila(); ++r) {
+      QStringList campos;
+      for (int c = 0; c < g.Buffer.CantidadCampos(); ++c) campos << g.Buffer.Texto(r, c);
+      filas << campos.join('|');
+    }
+    return filas;
+  }
+  static QStringList Consulta(const QString& sql) {
+    QStringList filas;
+    ado::Recordset rs = gDB().gCnn.Execute(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList campos;
+      for (int i = 0; i < rs.Fields().Count(); ++i) campos << Utilidades::NoNuloTexto(rs(i).Value());
+      filas << campos.join('|');
+    }
+    return filas;
+  }
+  // Every stored row of every definition, table by table.
+  static QStringList Guardado() {
+    QStringList filas;
+    filas << Consulta("SELECT nombre, subdiario, Nombre_Archivo, Tipo_Archivo, SEPARADOR, Calificador, "
+                      "SUC_BASICOS, SUCNUMLET_BASICOS, FORMATO_SUC_NUM_LET, LIVA_TIPO, LIVA_NETO, LIVA_DFRI, "
+                      "LIVA_CFRI FROM TA_INTERFACES ORDER BY nombre");
+    filas << Consulta("SELECT Interface, Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia "
+                      "FROM TA_INTERFACES_DETALLE ORDER BY Interface, Secuencia");
+    filas << Consulta("SELECT Interface, Codigo_Origen, CODIGO_SISTEMA FROM EQ_TC_INTERFACE ORDER BY ID");
+    filas << Consulta("SELECT Interface, Codigo_Origen, CODIGO_SISTEMA FROM EQ_CTA_INTERFACE ORDER BY ID");
+    filas << Consulta("SELECT Interface, Valor_Campo, Asignado_A_Cuenta, Al_Debe_O_Haber, Campo_Origen, Operador, "
+                      "Valor_Campo_Origen, Secuencia FROM EQ_COND_INTERFACES ORDER BY Interface, Secuencia");
+    return filas;
+  }
+
+  // A definition as a user would leave it: a fixed-width file with "|" under "Otro",
+  // the voucher number in three fields, the sales VAT book, and rows in every grid
+  // (a blank structure row and a condition with no value to compare are not stored).
+  void Escribir() {
+    f->txtFields[0]->setText(kNombre);
+    f->txtFields[1]->setText(" 1");
+    f->txtFields[2]->setText("ventas.txt");
+    f->OptTipoDatos[1]->click();
+    Tildar(f->ChkOtroSeparador);
+    f->txtFields[3]->setText("|");
+    f->CmbCalificador->setCurrentIndex(1);
+    Tildar(f->chkNroComprobante);
+    f->txtFields[6]->setText("SUC");
+    Tildar(f->ChkAfectaLibros);
+    f->CmbLibrosTipo->setCurrentText("Ventas");
+    f->CmbLibrosTipo_Click();
+    f->txtFields[13]->setText("NETO");
+    f->txtFields[15]->setText("IVA");
+    Llenar(f->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}, {"SUC", "Texto", "4", ""}, {}, {"NETO", "Numérico", "12", "S.Dec(Punto)"}});
+    Llenar(f->EquivTC, {{"01", "  FC"}});
+    Llenar(f->EquivCta, {{"V1", "4.1.01"}, {"V2", ""}});
+    Llenar(f->Condiciones, {{"NETO", "4.1.02", "H", "SUC", "=", "0002"}, {"NETO", "4.1.03", "D", "SUC", "<>", ""}});
+  }
+  static void Tildar(QCheckBox* c) {
+    if (!c->isChecked()) c->click();
+  }
+  void Cargar(const QString& nombre) {
+    f->txtFields[0]->setText(nombre);
+    f->Asignar_Datos();
+  }
+
+  std::unique_ptr<FrmTA_Interface> f;
+};
+
+const QStringList kGuardado = {
+    "Ventas D'Or|1|ventas.txt|F|||'|SUC|||Ventas|NETO|IVA|",
+    "Ventas D'Or|FECHA|Fecha|8|DDMMAAAA|1",
+    "Ventas D'Or|SUC|Texto|4||2",
+    "Ventas D'Or|NETO|Numérico|12|S.Dec(Punto)|4",
+    "Ventas D'Or|01|FC",
+    "Ventas D'Or|V1|4.1.01",
+    "Ventas D'Or|V2|",
+    "Ventas D'Or|NETO|4.1.02|H|SUC|=|0002|1",
+};
+
+TEST_F(FrmTA_InterfaceGrabar, GrabaCargaReemplazaYBorra) {
+  f->EsAlta = true;
+  Escribir();
+  f->Actualizar_Datos();
+  EXPECT_FALSE(f->HayError);
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_EQ(Guardado(), kGuardado);
+  // Hidden boxes store nothing: no single-field number, no purchase column.
+  EXPECT_EQ(Consulta("SELECT COUNT(*) FROM TA_INTERFACES WHERE SUCNUMLET_BASICOS IS NULL AND "
+                     "FORMATO_SUC_NUM_LET IS NULL AND LIVA_CFRI IS NULL"),
+            QStringList{"1"});
+  // The screen is back to an empty definition.
+  EXPECT_EQ(f->txtFields[0]->text(), "");
+  EXPECT_EQ(Filas(f->Estructura), QStringList());
+
+  // Loaded back: the boxes, options and every grid's rows, a blank row after them.
+  Cargar(" " + kNombre);
+  EXPECT_TRUE(f->EsModificacion);
+  EXPECT_EQ(f->txtFields[1]->text(), "1");
+  EXPECT_EQ(f->txtFields[2]->text(), "ventas.txt");
+  EXPECT_TRUE(f->OptTipoDatos[1]->isChecked());
+  EXPECT_TRUE(f->ChkOtroSeparador->isChecked());
+  EXPECT_EQ(f->txtFields[3]->text(), "|");
+  EXPECT_EQ(f->CmbCalificador->currentText(), "'");
+  EXPECT_TRUE(f->chkNroComprobante->isChecked());
+  EXPECT_EQ(f->txtFields[6]->text(), "SUC");
+  EXPECT_TRUE(f->ChkAfectaLibros->isChecked());
+  EXPECT_EQ(f->CmbLibrosTipo->currentText(), "Ventas");
+  EXPECT_EQ(f->txtFields[13]->text(), "NETO");
+  EXPECT_EQ(f->txtFields[15]->text(), "IVA");
+  EXPECT_EQ(Filas(f->Estructura), QStringList({"FECHA|Fecha|8|DDMMAAAA", "SUC|Texto|4|", "NETO|Numérico|12|S.Dec(Punto)", "|||"}));
+  EXPECT_EQ(Filas(f->EquivTC), QStringList({"01|FC", "|"}));
+  EXPECT_EQ(Filas(f->EquivCta), QStringList({"V1|4.1.01", "V2|", "|"}));
+  EXPECT_EQ(Filas(f->Condiciones), QStringList({"NETO|4.1.02|H|SUC|=|0002", "|||||"}));
+  EXPECT_EQ(f->brwtxt[8]->text().trimmed(), "NETO");
+  EXPECT_EQ(f->Estructura.Pagina, 1);
+
+  // Saved again with a field less and a qualifier changed: the stored one is replaced
+  // whole, with no row left over.
+  f->Estructura.Buffer.BorrarFila(2);
+  f->CmbCalificador->setCurrentIndex(0);
+  f->Actualizar_Datos();
+  QStringList reemplazado = Guardado();
+  EXPECT_EQ(reemplazado.size(), kGuardado.size() - 1);
+  EXPECT_TRUE(reemplazado[0].startsWith("Ventas D'Or|1|ventas.txt|F|||\"|SUC")) << reemplazado[0].toStdString();
+  EXPECT_EQ(reemplazado.mid(1, 2), QStringList({"Ventas D'Or|FECHA|Fecha|8|DDMMAAAA|1", "Ventas D'Or|NETO|Numérico|12|S.Dec(Punto)|2"}));
+
+  // Deleted: no row of the name in any table.
+  Cargar(kNombre);
+  mensajes_.answers.enqueue(vb::Yes);
+  f->UtilTav1_AccionBarra("BORRAR");
+  EXPECT_FALSE(f->HayError);
+  EXPECT_EQ(Guardado(), QStringList());
+}
+
+TEST_F(FrmTA_InterfaceGrabar, GrabacionTodoONada) {
+  TodoONada::Grabacion g;
+  g.preparar = [&] {
+    for (const char* t : {"TA_INTERFACES", "TA_INTERFACES_DETALLE", "EQ_TC_INTERFACE", "EQ_CTA_INTERFACE", "EQ_COND_INTERFACES"})
+      gDB().gCnn.Execute(QString("DELETE FROM %1").arg(t));
+    gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR) VALUES ('Ventas D''Or', 'D', ';')");
+    gDB().gCnn.Execute("INSERT INTO TA_INTERFACES_DETALLE (Interface, Nombre_CAMPO, Secuencia) VALUES ('Ventas D''Or', 'VIEJO', 1)");
+    Cargar(kNombre);
+    f->Estructura.Buffer.Reiniciar();
+    Escribir();
+  };
+  g.grabar = [&] {
+    f->Actualizar_Datos();
+    if (f->HayError) {
+      // Nothing stored: the screen keeps the definition as typed, still to be rewritten.
+      EXPECT_TRUE(f->EsModificacion);
+      EXPECT_EQ(f->txtFields[6]->text(), "SUC");
+      EXPECT_EQ(Filas(f->Estructura).first(), "FECHA|Fecha|8|DDMMAAAA");
+    }
+  };
+  g.filas = [&] { return Guardado(); };
+  g.anteriores = {QStringList{"Ventas D'Or", "", "", "D", ";", "", "", "", "", "", "", "", ""}.join('|'),
+                  "Ventas D'Or|VIEJO||||1"};
+  g.completas = kGuardado;
+  TodoONada::Comprobar(gDB().gCnn, "TA_INTERFACES_DETALLE", 2, g, mensajes_);
+}
+
+// The separator stored: the selected option's character, else the text under "Otro";
+// a file of fixed width keeps it too.
+TEST_F(FrmTA_InterfaceGrabar, GrabaElSeparador) {
+  struct Caso {
+    int opcion;  // -1: "Otro"
+    QString otro;
+    QString guardado;
+  };
+  for (const Caso& c : {Caso{0, "", "\t"}, Caso{1, "", ";"}, Caso{2, "", ","}, Caso{-1, " ; ", ";"}}) {
+    SCOPED_TRACE(c.guardado.toStdString());
+    gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
+    f->EsAlta = true;
+    f->txtFields[0]->setText("X");
+    if (c.opcion < 0) {
+      Tildar(f->ChkOtroSeparador);
+      f->txtFields[3]->setText(c.otro);
+    } else {
+      f->OptSeparadores[c.opcion]->click();
+    }
+    f->Actualizar_Datos();
+    EXPECT_EQ(Consulta("SELECT SEPARADOR FROM TA_INTERFACES"), QStringList{c.guardado});
+  }
+}
+
+// The stored separator and file kind choose the options.
+TEST_F(FrmTA_InterfaceGrabar, CargaSeparadorYTipoDeArchivo) {
+  struct Caso {
+    QString separador;
+    QString tipo;
+    int opcion;  // -1: "Otro"
+    bool fijo;
+  };
+  for (const Caso& c : {Caso{";", "D", 1, false}, Caso{"|", "f", -1, true}, Caso{"", "", -1, false},
+                        Caso{"\t", "F", 0, true}, Caso{",", " ", 2, false}}) {
+    SCOPED_TRACE(c.separador.toStdString());
+    gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
+    gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR) VALUES (' X ', ?, ?)",
+                       {Variant(c.tipo), Variant(c.separador)});
+    Cargar("X");
+    EXPECT_EQ(f->OptTipoDatos[1]->isChecked(), c.fijo);
+    EXPECT_EQ(f->ChkOtroSeparador->isChecked(), c.opcion < 0);
+    EXPECT_EQ(f->txtFields[3]->text(), c.opcion < 0 ? c.separador : QString());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f->OptSeparadores[i]->isChecked(), i == c.opcion) << i;
+  }
+}
+
+}  // namespace
