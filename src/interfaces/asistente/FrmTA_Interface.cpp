@@ -763,25 +763,6 @@ void FrmTA_Interface::SSTab1_Click() {
   });
 }
 
-// --- Checks, save and load come in here --------------------------------------------------------
-
-void FrmTA_Interface::Campo_Valida(QLineEdit* Control, int Index, bool /*Mensajes*/) {
-  HayError = false;
-  GrillaPaginada* g = GrillaDe(Control);
-  if (!g) return;
-  const int fila = g->FilaDelCampo(Index);
-  // A row whose key box was emptied goes; any other box is stored in its row.
-  if (g->CampoDeCaja(Index) == 0 && Control->text().trimmed().isEmpty()) {
-    if (!Grabando && fila <= g->Buffer.UltimaFila() && !g->Buffer.Vacio(fila, 0)) g->BorrarFila(fila);
-    return;
-  }
-  g->EscribirCaja(Index);
-}
-
-bool FrmTA_Interface::Datos_Validos() { return true; }
-
-bool FrmTA_Interface::ValidaTab(int /*Tab*/) { return true; }
-
 // --- Lookups --------------------------------------------------------------------------------
 
 void FrmTA_Interface::ConsultaCampo() {

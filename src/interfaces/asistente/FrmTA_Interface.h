@@ -131,12 +131,6 @@ class FrmTA_Interface : public QWidget {
   void CmdTerminar_Click();
   void AbrirRecordset(const QString& TablaActiva);
 
-  // Where the checks, the save and the load come in. The field check writes a grid box
-  // into its row, and removes the row whose key box was emptied.
-  void Campo_Valida(QLineEdit* Control, int Index, bool Mensajes);
-  bool Datos_Validos();
-  bool ValidaTab(int Tab);
-
   // --- Saving and loading a definition ------------------------------------------------
   // Writes the definition into its five tables in one transaction (EsModificacion
   // replaces the stored one, EsBaja deletes it); sets HayError when nothing was stored.
@@ -146,6 +140,28 @@ class FrmTA_Interface : public QWidget {
   void Cargar_Interface();
   // The name box's text, trimmed.
   QString NombreDefinicion() const;
+
+  // --- Field and page checks (FrmTA_InterfaceValidacion.cpp) -----------------------------
+  // Checks one box by its array and DataField; a grid box is stored into its row first.
+  // Leaves HayError set when the box is refused; with ConMensaje the refusal is shown,
+  // naming the box, and the box gets the focus. A confirmed definition name sets the
+  // new or modify mode, and (unless Grabando) clears the detail and loads the definition.
+  void Campo_Valida(QLineEdit* Control, int Index, bool ConMensaje);
+  // Every visible header and basic-data box, with messages; false at the first refusal.
+  bool Datos_Validos();
+  // True when the page may be left: pages 0 and 2 test their visible boxes.
+  bool ValidaTab(int QueTab);
+  // Another basic-data box (4 to 12) names the same file field.
+  bool Campo_Repetido(int Index);
+  // More than one structure row holds the name.
+  bool Nombre_Repetido(const QString& Nombre);
+  // The checks' pieces: a refusal, the box rules by kind, and the fixed-width length rule.
+  void Rehusar(QLineEdit* caja, bool conMensaje, const QString& mensaje);
+  void ValidarEncabezado(QLineEdit* caja, int indice, const QString& campo, const QString& valor, bool conMensaje);
+  void ValidarNombre(QLineEdit* caja, const QString& valor, bool conMensaje);
+  void ValidarSubdiario(QLineEdit* caja, const QString& valor, bool conMensaje);
+  void ValidarGrilla(GrillaPaginada& g, QLineEdit* caja, int indice, const QString& valor, bool conMensaje);
+  bool LargoExcedido(const QString& campoBasico, const QString& valor) const;
 
   // --- Grids ---------------------------------------------------------------------------
   // The grid whose boxes the array holds, or nullptr.

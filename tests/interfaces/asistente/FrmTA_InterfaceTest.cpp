@@ -4,6 +4,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "app/AppFixture.h"
+#include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 
 #include <QApplication>
@@ -59,6 +60,16 @@ class FrmTA_InterfaceTest : public AppFixture {
     return items;
   }
 
+  void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
+  // A name, a known subledger and a file field for every basic-data box: pages 1 and 3
+  // pass their checks.
+  void PaginasValidas() {
+    Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+    Caja("txtFields", 0)->setText("MASCARA");
+    Caja("txtFields", 1)->setText("SV");
+    for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  }
+
   std::unique_ptr<FrmTA_Interface> f;
 };
 
@@ -96,6 +107,7 @@ TEST_F(FrmTA_InterfaceTest, SiguienteYAnteriorRecorrenLasCincoPaginas) {
                         {true, true, false, "txtFields_4"},
                         {true, true, false, nullptr},
                         {false, true, true, "CmbCampos"}};
+  PaginasValidas();
   for (int p = 1; p <= 4; ++p) {
     Pulsar("CmdSiguiente");
     const Caso& c = casos[p - 1];
@@ -537,6 +549,222 @@ TEST_F(FrmTA_InterfaceTest, NingunaPaginaCortaSusTextos) {
     }
   }
   EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
+}
+
+// --- Field and page checks ------------------------------------------------------------------
+
+// Each box's rule on a fixed-width file whose structure gives the voucher-type field 4
+// characters and the account field 6. A refusal names its box, in the operator's box;
+// an empty message is a refusal without a word, a null one an accepted value.
+TEST_F(FrmTA_InterfaceTest, CadaCajaRechazaSuValorConSuMensaje) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+  Sql("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, DADA_DE_BAJA, BIENES, AJUSTE) "
+      "VALUES ('9.9', 'Título', 1, 0, 0, 0), ('9.9.01', 'Imputable', 0, 0, 0, 0), ('9.9.02', 'Baja', 0, 1, 0, 0)");
+  Estructura({{"FECHA", "Fecha", "8"}, {"TC", "Texto", "4"}, {"CTA", "Texto", "6"}});
+  Caja("txtFields", 5)->setText("TC");
+  Caja("txtFields", 11)->setText("CTA");
+  Caja("txtFields", 4)->setText("FECHA");
+  f->EquivTC.Buffer.Escribir(1, 0, "FC");
+  f->EquivCta.Buffer.Escribir(1, 0, "100");
+  f->Condiciones.Buffer.Escribir(1, 0, "IMPORTE");
+  for (GrillaPaginada* g : {&f->EquivTC, &f->EquivCta, &f->Condiciones}) g->MostrarPagina();
+  struct Caso {
+    const char* arreglo;
+    int indice;
+    const char* valor;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      {"txtFields", 0, " ", "Debe informar un Nombre"},
+      {"txtFields", 1, "", "Debe informar un subdiario"},
+      {"txtFields", 1, "ZZ", "El subdiario informado es incorrecto"},
+      {"txtFields", 1, " sv ", nullptr},
+      {"txtFields", 8, "", "Debe informar a que campo se relacionará la letra del comprobante"},
+      {"txtFields", 9, "tc", "Campo ya Informado"},
+      {"txtFields", 9, "IMPORTE", nullptr},
+      {"txtFields", 7, "fecha", "Campo Informado"},
+      {"txtFields", 12, "", "Debe informar a que campo se relacionará el numero de comprobante"},
+      {"txtFields", 4, "", ""},
+      {"txtFields", 10, "", nullptr},
+      {"txtFields", 10, "FECHA", nullptr},
+      {"txtFields", 2, "", nullptr},
+      {"brwtxt", 12, "fecha", "El nombre de este campo ya fue informado"},
+      {"brwtxt", 2, "", "Debe informar la longitud"},
+      {"EquivTxt", 0, "ABCDE", "El largo del codigo no puede ser mayor al informado en la estructura de Archivo"},
+      {"EquivTxt", 0, "ABCD", nullptr},
+      {"EquivTxt", 1, "ZZ", "El codigo de comprobante ingresado no existe"},
+      {"EquivTxt", 1, "", "El codigo de comprobante ingresado no existe"},
+      {"EquivTxt", 1, "as", nullptr},
+      {"EquivTxtCta", 0, "1234567", "El largo del codigo no puede ser mayor al informado en la estructura de Archivo"},
+      {"EquivTxtCta", 1, "NOEXISTE", "La cuenta ingresada no existe"},
+      {"EquivTxtCta", 1, "9.9.02", "La cuenta ingresada no existe"},
+      {"EquivTxtCta", 1, "9.9", "Debe informar una cuenta imputable"},
+      {"EquivTxtCta", 1, "9.9.01", nullptr},
+      {"brwtxtCond", 1, "", "Debe informar una cuenta"},
+      {"brwtxtCond", 1, "9.9", "La cuenta Ingresada no es Imputable"},
+      {"brwtxtCond", 2, "X", "Debe ingresar D o H"},
+      {"brwtxtCond", 2, "d", nullptr},
+      {"brwtxtCond", 3, "importe", "Un campo no puede condicionarse a si mismo!!!"},
+      {"brwtxtCond", 4, "=>", " Debe informar el operador "},
+      {"brwtxtCond", 4, "<>", nullptr},
+  };
+  for (const Caso& c : casos) {
+    const QString donde = QStringLiteral("%1_%2 \"%3\"").arg(c.arreglo).arg(c.indice).arg(c.valor);
+    QLineEdit* caja = Caja(c.arreglo, c.indice);
+    caja->setText(c.valor);
+    mensajes_.shown.clear();
+    f->Campo_Valida(caja, c.indice, true);
+    EXPECT_EQ(f->HayError, c.mensaje != nullptr) << donde.toStdString();
+    if (!c.mensaje || !*c.mensaje) {
+      EXPECT_TRUE(mensajes_.shown.isEmpty()) << donde.toStdString();
+      continue;
+    }
+    ASSERT_EQ(mensajes_.shown.size(), 1) << donde.toStdString();
+    EXPECT_EQ(mensajes_.shown[0].text, QString::fromUtf8(c.mensaje)) << donde.toStdString();
+    EXPECT_FALSE(mensajes_.shown[0].campo.isEmpty()) << donde.toStdString();
+    EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
+    EXPECT_EQ(mensajes_.shown[0].style, vb::Exclamation);
+    // A box in view gets the focus (a basic-data box through the field list over it).
+    if (caja->isHidden()) continue;
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == caja || (foco == f->CmbFields && f->CmbFields->property("Tag").toInt() == c.indice))
+        << donde.toStdString();
+  }
+  // Silent: the same refusal without a word.
+  mensajes_.shown.clear();
+  Caja("txtFields", 0)->clear();
+  f->Campo_Valida(Caja("txtFields", 0), 0, false);
+  EXPECT_TRUE(f->HayError);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  // Values are stored into their rows, refused ones too; a blank width keeps the last.
+  EXPECT_EQ(f->Estructura.Buffer.Texto(4, 0), "fecha");
+  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 2), "8");
+  EXPECT_EQ(f->Condiciones.Buffer.Valor(1, 4), QStringLiteral("<>").leftJustified(10));
+  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 2), "d");
+  EXPECT_EQ(f->lblDescSubdiario->text(), "Ventas");
+  // A delimited file sets no length.
+  f->OptTipoDatos[0]->click();
+  Caja("EquivTxt", 0)->setText("ABCDE");
+  f->Campo_Valida(Caja("EquivTxt", 0), 0, true);
+  EXPECT_FALSE(f->HayError);
+}
+
+TEST_F(FrmTA_InterfaceTest, VaciarLaClaveDeUnaFilaLaQuitaSegunLaGrilla) {
+  Estructura({{"A"}, {"B"}, {"C"}, {"D"}});
+  for (int r = 1; r <= 2; ++r) {
+    f->EquivTC.Buffer.Escribir(r, 0, r == 1 ? "FC" : "ND");
+    f->EquivCta.Buffer.Escribir(r, 0, r == 1 ? "100" : "200");
+    f->Condiciones.Buffer.Escribir(r, 0, r == 1 ? "IMPORTE" : "IVA");
+  }
+  for (GrillaPaginada* g : {&f->EquivTC, &f->EquivCta, &f->Condiciones}) g->MostrarPagina();
+  auto vaciar = [&](const char* arreglo, int i, bool mensaje) {
+    Caja(arreglo, i)->clear();
+    f->Campo_Valida(Caja(arreglo, i), i, mensaje);
+  };
+  vaciar("brwtxt", 4, true);
+  EXPECT_EQ(Nombres(), QStringList({"A", "C", "D", ""}));
+  // A voucher type read as "FC" comes back; an account row goes.
+  vaciar("EquivTxt", 0, true);
+  EXPECT_EQ(Caja("EquivTxt", 0)->text(), "FC");
+  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 0), "FC");
+  vaciar("EquivTxtCta", 0, true);
+  EXPECT_EQ(f->EquivCta.Buffer.Texto(1, 0), "200");
+  EXPECT_EQ(f->EquivCta.Buffer.UltimaFila(), 2);
+  // A condition left empty stays until its empty box is confirmed.
+  vaciar("brwtxtCond", 0, false);
+  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 0), "");
+  EXPECT_EQ(f->Condiciones.Buffer.Texto(2, 0), "IVA");
+  vaciar("brwtxtCond", 0, true);
+  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 0), "IVA");
+  // During a save no row goes.
+  f->Grabando = true;
+  vaciar("brwtxt", 0, true);
+  f->Grabando = false;
+  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 4);
+  EXPECT_EQ(f->Estructura.Buffer.Texto(2, 0), "C");
+}
+
+TEST_F(FrmTA_InterfaceTest, SiguienteNoDejaUnaPaginaConUnaCajaRechazada) {
+  PaginasValidas();
+  Caja("txtFields", 0)->clear();
+  Pulsar("CmdSiguiente");
+  EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+  EXPECT_TRUE(mensajes_.LastText().startsWith("Debe informar un Nombre"));
+  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 0));
+  Caja("txtFields", 0)->setText("MASCARA");
+  Pulsar("CmdSiguiente");
+  ASSERT_EQ(f->SSTab1->currentIndex(), 1);
+  Pulsar("CmdSiguiente");
+  ASSERT_EQ(f->SSTab1->currentIndex(), 2);
+  // A blank date field keeps page 3 without a word.
+  Caja("txtFields", 4)->clear();
+  mensajes_.shown.clear();
+  Pulsar("CmdSiguiente");
+  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  // The one-field voucher number is left to the save.
+  Caja("txtFields", 4)->setText("F4");
+  Caja("txtFields", 12)->clear();
+  Pulsar("CmdSiguiente");
+  EXPECT_EQ(f->SSTab1->currentIndex(), 3);
+  // A grid box refused as it was left keeps its page.
+  f->EquivCta.Buffer.Escribir(1, 0, "100");
+  f->EquivCta.MostrarPagina();
+  Caja("EquivTxtCta", 1)->setText("NOEXISTE");
+  f->Campo_Valida(Caja("EquivTxtCta", 1), 1, false);
+  Pulsar("CmdSiguiente");
+  EXPECT_EQ(f->SSTab1->currentIndex(), 3);
+  // The save checks every visible box, from the last page too, and shows the refused one.
+  f->SSTab1->setCurrentIndex(4);
+  mensajes_.shown.clear();
+  f->Grabando = true;
+  EXPECT_FALSE(f->Datos_Validos());
+  f->Grabando = false;
+  EXPECT_TRUE(mensajes_.LastText().startsWith("Debe informar a que campo se relacionará el numero de comprobante"))
+      << mensajes_.LastText().toStdString();
+  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
+}
+
+TEST_F(FrmTA_InterfaceTest, ElNombreConfirmadoEligeAltaOModificacion) {
+  Sql("INSERT INTO TA_INTERFACES (nombre, subdiario) VALUES ('MASCARA', 'SV')");
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+  QLineEdit* nombre = Caja("txtFields", 0);
+  struct Caso {
+    const char* nombre;
+    bool existe;
+  };
+  const Caso casos[] = {{"nueva", false}, {"mascara ", true}, {"x' OR '1'='1", false}};
+  for (const Caso& c : casos) {
+    f->EsAlta = f->EsModificacion = f->DatosCargados = false;
+    Caja("txtFields", 2)->setText("ORIGEN.TXT");
+    nombre->setText(c.nombre);
+    nombre->setFocus();
+    QTest::keyClick(nombre, Qt::Key_Return);
+    EXPECT_FALSE(f->HayError) << c.nombre;
+    EXPECT_EQ(f->EsModificacion, c.existe) << c.nombre;
+    EXPECT_EQ(f->EsAlta, !c.existe) << c.nombre;
+    EXPECT_TRUE(f->DatosCargados);
+    EXPECT_TRUE(f->UtilTav1->HabilitaGrabar());
+    // Confirmed by hand the detail starts again; met by a page check it is kept.
+    EXPECT_EQ(Caja("txtFields", 2)->text(), "") << c.nombre;
+    Caja("txtFields", 2)->setText("ORIGEN.TXT");
+    f->EsAlta = f->EsModificacion = false;
+    Caja("txtFields", 1)->setText("SV");
+    EXPECT_TRUE(f->ValidaTab(0)) << c.nombre;
+    EXPECT_EQ(f->EsModificacion, c.existe) << c.nombre;
+    EXPECT_EQ(Caja("txtFields", 2)->text(), "ORIGEN.TXT");
+  }
+  // A lookup that fails neither takes the name for new nor for known.
+  Sql("DROP TABLE TA_INTERFACES");
+  f->EsAlta = f->EsModificacion = false;
+  mensajes_.answers.enqueue(vb::Abort);
+  mensajes_.shown.clear();
+  f->Campo_Valida(nombre, 0, true);
+  EXPECT_TRUE(f->HayError);
+  EXPECT_FALSE(f->EsAlta);
+  EXPECT_FALSE(f->EsModificacion);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
 }
 
 }  // namespace
