@@ -105,10 +105,10 @@ TEST_F(FrmTA_InterfaceDetalleTest, EnterEnLaUltimaEquivalenciaPasaDePagina) {
   QTest::keyClick(Caja("EquivTxt", 9), Qt::Key_Return);
   EXPECT_EQ(f->EquivTC.Pagina, 1);
   Enfocar(Caja("EquivTxt", 9));
-  QTest::keyClicks(Caja("EquivTxt", 9), "FB");
+  QTest::keyClicks(Caja("EquivTxt", 9), "RC");
   QTest::keyClick(Caja("EquivTxt", 9), Qt::Key_Return);
   EXPECT_EQ(f->EquivTC.Pagina, 2);
-  EXPECT_EQ(f->EquivTC.Buffer.Texto(5, 1), "FB");
+  EXPECT_EQ(f->EquivTC.Buffer.Texto(5, 1), "RC");
   EXPECT_EQ(QApplication::focusWidget(), Caja("EquivTxt", 0));
   EXPECT_EQ(f->lblpagina2->text(), "PAGINA: 2");
 }

@@ -624,11 +624,13 @@ TEST_F(FrmTA_InterfaceTest, CadaCajaRechazaSuValorConSuMensaje) {
     EXPECT_FALSE(mensajes_.shown[0].campo.isEmpty()) << donde.toStdString();
     EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
     EXPECT_EQ(mensajes_.shown[0].style, vb::Exclamation);
-    // A box in view gets the focus (a basic-data box through the field list over it).
+    // A box in view gets the focus, or the list laid over it (a basic-data box, or a
+    // condition's field or operator).
     if (caja->isHidden()) continue;
     QWidget* foco = QApplication::focusWidget();
-    EXPECT_TRUE(foco == caja || (foco == f->CmbFields && f->CmbFields->property("Tag").toInt() == c.indice))
-        << donde.toStdString();
+    const bool listaDeLaCaja = (foco == f->CmbFields || foco == f->CmbCampos || foco == f->CmbOperador) &&
+                               Controles::Tag(foco).toInt() == c.indice;
+    EXPECT_TRUE(foco == caja || listaDeLaCaja) << donde.toStdString();
   }
   // Silent: the same refusal without a word.
   mensajes_.shown.clear();
