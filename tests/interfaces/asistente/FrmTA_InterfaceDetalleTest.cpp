@@ -1,6 +1,6 @@
 // The import-mask wizard's pages 4 and 5: typing, paging and inserting equivalences
 // and conditions, and the field-name and operator lists over the conditions grid.
-#include "interfaces/asistente/FrmTA_Interface.h"
+#include "AsistenteFixture.h"
 
 #include "app/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
@@ -16,45 +16,17 @@
 
 namespace {
 
-class FrmTA_InterfaceDetalleTest : public AppFixture {
+class FrmTA_InterfaceDetalleTest : public AsistenteFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    Conectar();
-    f = std::make_unique<FrmTA_Interface>();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    QApplication::processEvents();
-    mensajes_.shown.clear();
-  }
   void TearDown() override {
-    f.reset();
+    AsistenteFixture::TearDown();
     KTStuffContable::gSoloMayusculas = false;
     DB_Dll::RestablecerEntorno();
-  }
-
-  QLineEdit* Caja(const QString& arreglo, int i) {
-    auto* c = f->findChild<QLineEdit*>(QStringLiteral("%1_%2").arg(arreglo).arg(i));
-    EXPECT_NE(c, nullptr) << arreglo.toStdString() << i;
-    return c;
-  }
-  // Rows of a grid's buffer from row 1, then the grid's page shown again.
-  static void Filas(GrillaPaginada& g, const QList<QStringList>& filas) {
-    for (int r = 0; r < filas.size(); ++r)
-      for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
-    g.MostrarPagina();
-  }
-  static QStringList Claves(const GrillaPaginada& g) {
-    QStringList n;
-    for (int r = 1; r <= g.Buffer.UltimaFila(); ++r) n << g.Buffer.Texto(r, 0);
-    return n;
   }
   void Enfocar(QLineEdit* caja) {
     caja->setFocus();
     QApplication::processEvents();
   }
-
-  std::unique_ptr<FrmTA_Interface> f;
 };
 
 struct Grilla {
@@ -204,11 +176,6 @@ class ListasDeCondiciones : public FrmTA_InterfaceDetalleTest {
     f->txtFields[4]->setText("FECHA");
     f->SSTab1->setCurrentIndex(4);
     QApplication::processEvents();
-  }
-  QStringList Items(QComboBox* lista) {
-    QStringList items;
-    for (int i = 0; i < lista->count(); ++i) items << lista->itemText(i);
-    return items;
   }
 };
 

@@ -1,9 +1,7 @@
 // The import-mask wizard's save and load: a definition goes into its five tables and
 // comes back into the boxes and row buffers, is replaced whole, is deleted, and a save
 // refused half way stores nothing.
-#include "interfaces/asistente/FrmTA_Interface.h"
-
-#include "app/AppFixture.h"
+#include "AsistenteFixture.h"
 #include "platform/util/Utilidades.h"
 #include "support/TodoONada.h"
 
@@ -18,17 +16,8 @@ namespace {
 
 const QString kNombre = QStringLiteral("Ventas D'Or");
 
-class FrmTA_InterfaceGrabar : public AppFixture {
+class FrmTA_InterfaceGrabar : public AsistenteFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    Conectar();
-    f = std::make_unique<FrmTA_Interface>();
-    f->show();
-    QApplication::processEvents();
-    mensajes_.shown.clear();
-  }
-  void TearDown() override { f.reset(); }
 
   static void Llenar(GrillaPaginada& g, const QList<QStringList>& filas) {
     for (int r = 0; r < filas.size(); ++r) {
@@ -103,7 +92,6 @@ class FrmTA_InterfaceGrabar : public AppFixture {
     f->Asignar_Datos();
   }
 
-  std::unique_ptr<FrmTA_Interface> f;
 };
 
 const QStringList kGuardado = {

@@ -1,7 +1,7 @@
 // The import-mask wizard on the demo company: its load, page moves, toolbar and
 // resets, the four grids paged over their row buffers, the file layout page, the
 // basic-data boxes with their field list, and the VAT-book boxes.
-#include "interfaces/asistente/FrmTA_Interface.h"
+#include "AsistenteFixture.h"
 
 #include "app/AppFixture.h"
 #include "data/DB_Dll.h"
@@ -21,44 +21,13 @@
 
 namespace {
 
-class FrmTA_InterfaceTest : public AppFixture {
+class FrmTA_InterfaceTest : public AsistenteFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    Conectar();
-    f = std::make_unique<FrmTA_Interface>();
-    f->show();
-    QApplication::setActiveWindow(f.get());
-    QApplication::processEvents();
-    mensajes_.shown.clear();
-  }
-  void TearDown() override { f.reset(); }
-
-  template <class T = QLineEdit>
-  T* Control(const QString& nombre) {
-    T* c = f->findChild<T*>(nombre);
-    EXPECT_NE(c, nullptr) << nombre.toStdString();
-    return c;
-  }
-  QLineEdit* Caja(const QString& arreglo, int i) { return Control(QStringLiteral("%1_%2").arg(arreglo).arg(i)); }
   void Boton(const QString& clave) { f->UtilTav1->Boton(clave)->click(); }
   void Pulsar(const char* nombre) { Control<QPushButton>(QLatin1String(nombre))->click(); }
   // The structure rows, by name (and type), from row 1.
-  void Estructura(const QList<QStringList>& filas) {
-    for (int r = 0; r < filas.size(); ++r)
-      for (int c = 0; c < filas[r].size(); ++c) f->Estructura.Buffer.Escribir(r + 1, c, filas[r][c]);
-    f->Estructura.MostrarPagina();
-  }
-  QStringList Nombres() {
-    QStringList n;
-    for (int r = 1; r <= f->Estructura.Buffer.UltimaFila(); ++r) n << f->Estructura.Buffer.Texto(r, 0);
-    return n;
-  }
-  QStringList Items(QComboBox* lista) {
-    QStringList items;
-    for (int i = 0; i < lista->count(); ++i) items << lista->itemText(i);
-    return items;
-  }
+  void Estructura(const QList<QStringList>& filas) { Filas(f->Estructura, filas); }
+  QStringList Nombres() { return Claves(f->Estructura); }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
   // A name, a known subledger and a file field for every basic-data box: pages 1 and 3
@@ -70,7 +39,6 @@ class FrmTA_InterfaceTest : public AppFixture {
     for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
   }
 
-  std::unique_ptr<FrmTA_Interface> f;
 };
 
 TEST_F(FrmTA_InterfaceTest, AbreEnLaPrimeraPaginaSinDefinicion) {

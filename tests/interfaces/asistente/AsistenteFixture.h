@@ -1,0 +1,54 @@
+#pragma once
+// The voucher-import wizard open on the demo company, shown and active, with the
+// helpers its tests share: controls by name, grid rows written into a buffer from
+// row 1, a list's items.
+#include "interfaces/asistente/FrmTA_Interface.h"
+
+#include "app/AppFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <memory>
+
+class AsistenteFixture : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Conectar();
+    f = std::make_unique<FrmTA_Interface>();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    QApplication::processEvents();
+    mensajes_.shown.clear();
+  }
+  void TearDown() override { f.reset(); }
+
+  template <class T = QLineEdit>
+  T* Control(const QString& nombre) {
+    T* c = f->findChild<T*>(nombre);
+    EXPECT_NE(c, nullptr) << nombre.toStdString();
+    return c;
+  }
+  QLineEdit* Caja(const QString& arreglo, int i) { return Control(QStringLiteral("%1_%2").arg(arreglo).arg(i)); }
+
+  // Rows of a grid's buffer from row 1, then the grid's page shown again.
+  static void Filas(GrillaPaginada& g, const QList<QStringList>& filas) {
+    for (int r = 0; r < filas.size(); ++r)
+      for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
+    g.MostrarPagina();
+  }
+  // The first field of every row from row 1.
+  static QStringList Claves(const GrillaPaginada& g) {
+    QStringList n;
+    for (int r = 1; r <= g.Buffer.UltimaFila(); ++r) n << g.Buffer.Texto(r, 0);
+    return n;
+  }
+  static QStringList Items(QComboBox* lista) {
+    QStringList items;
+    for (int i = 0; i < lista->count(); ++i) items << lista->itemText(i);
+    return items;
+  }
+
+  std::unique_ptr<FrmTA_Interface> f;
+};
