@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -211,7 +212,7 @@ int TrimmedLength(const char* s, int n) {
 
 std::uint32_t PrimaryWeight(std::uint32_t codePoint) { return WeightsOf(codePoint).primary; }
 
-int CompareText(const char* a, int lengthA, const char* b, int lengthB) {
+int CompareTextByCodePoint(const char* a, int lengthA, const char* b, int lengthB) {
   lengthA = TrimmedLength(a, lengthA);
   lengthB = TrimmedLength(b, lengthB);
   auto pa = reinterpret_cast<const unsigned char*>(a);
@@ -228,6 +229,27 @@ int CompareText(const char* a, int lengthA, const char* b, int lengthB) {
   if (pa < ea) return 1;
   if (pb < eb) return -1;
   return tie;
+}
+
+int CompareText(const char* a, int lengthA, const char* b, int lengthB) {
+  // Codes, names and dates are plain ASCII: there two characters weigh the same
+  // exactly when their upper cases match, so no tie can arise and the common
+  // prefix is skipped byte by byte; the first non-ASCII byte hands the rest over.
+  lengthA = TrimmedLength(a, lengthA);
+  lengthB = TrimmedLength(b, lengthB);
+  const int common = std::min(lengthA, lengthB);
+  int i = 0;
+  for (; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) >= 0x80) break;
+    if (ca == cb) continue;
+    const unsigned ua = (ca >= 'a' && ca <= 'z') ? ca - 32u : ca;
+    const unsigned ub = (cb >= 'a' && cb <= 'z') ? cb - 32u : cb;
+    if (ua != ub) return ua < ub ? -1 : 1;
+  }
+  if (i == common) return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+  return CompareTextByCodePoint(a + i, lengthA - i, b + i, lengthB - i);
 }
 
 // ---------------------------------------------------------------- decimals

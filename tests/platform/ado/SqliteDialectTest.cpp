@@ -1,5 +1,6 @@
 // The collations and functions the dialect registers, on a real SQLite database.
 #include "platform/ado/SqliteDialect.h"
+#include "platform/ado/SqliteDialectInternal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -263,6 +267,27 @@ TEST_F(SqliteDialectTest, LikeIgnoresCaseOverUnicodeWithServerPatterns) {
     expected.sort();
     got.sort();
     EXPECT_EQ(got, expected) << c.pattern;
+  }
+}
+
+// The byte-wise shortcut over ASCII must order and match exactly as the walk by
+// code points does, wherever the strings turn non-ASCII or end.
+TEST(SqliteDialectText, AsciiShortcutOrdersAsTheFullComparison) {
+  const std::vector<std::string> texts = {
+      "", " ", "   ", "a", "A", "a ", "A  ", "ab", "aB", "AB ", "abc", "abd", "ab c", "ab\tc",
+      "n", "N", "ñ", "Ñ", "ñ ", "na", "ña", "no", "o", "nz", "Nñ", "NÑ", "nn",
+      "e", "é", "É", "ea", "éa", "Éb", "eb", "ex", "éz",
+      "0", "00", "01", "1", "10", "9", "a1", "A1", "a10", "a2", "1a", "_", "[", "`", "{", "~", "@",
+      "12345678901234567890", "123456789012345678901", "ZZZZ", "zzzz ", "zzzzá", "cafe", "café", "CAFÉ ",
+      "ab\xc3", "ab\xff", "\xe2\x82\xac", "a\xe2\x82\xac", "ß", "ss", "ÿ", "Ÿ", "Ω", "ω"};
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      const int la = static_cast<int>(a.size()), lb = static_cast<int>(b.size());
+      EXPECT_EQ(sign(SqliteDialect::detail::CompareText(a.data(), la, b.data(), lb)),
+                sign(SqliteDialect::detail::CompareTextByCodePoint(a.data(), la, b.data(), lb)))
+          << '"' << a << "\" vs \"" << b << '"';
+    }
   }
 }
 
