@@ -501,7 +501,12 @@ class SqliteEngine final : public Engine {
       if (c.type.kind != ValueKind::Text || c.type.size <= 0 || c.type.size >= kUnbounded ||
           c.type.type == adLongVarWChar || c.type.type == adGUID)
         continue;
-      checks << QStringLiteral("length(rtrim(NEW.%1, ' ')) > %2").arg(Quote(c.name)).arg(c.type.size);
+      // Trimming copies the value and counting characters walks it; a value whose
+      // bytes fit the limit has no more characters than that, so most rows pass on
+      // the byte length alone, which is read without walking.
+      checks << QStringLiteral("(length(CAST(NEW.%1 AS BLOB)) > %2 AND length(rtrim(NEW.%1, ' ')) > %2)")
+                    .arg(Quote(c.name))
+                    .arg(c.type.size);
     }
     for (const char* when : {"INSERT", "UPDATE"}) {
       const QString trigger = Quote(QStringLiteral("velmar_largo_%1_%2").arg(t.name, QString::fromLatin1(when).toLower()));

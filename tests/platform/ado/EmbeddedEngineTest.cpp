@@ -219,7 +219,13 @@ TEST_F(EmbeddedEngineTest, TablesCreatedThroughExecuteRefuseTextLongerThanDeclar
   cn.Execute(QStringLiteral("CREATE TABLE [MA-X] (C CHAR(3), V VARCHAR(5), T TEXT, N INTEGER)"));
   cn.Execute(QStringLiteral("INSERT INTO [MA-X] VALUES ('abc', 'abcde', 'largo sin limite', 1)"));
   cn.Execute(QStringLiteral("INSERT INTO [MA-X] VALUES ('ab  ', 'ab   ', NULL, 2)"));  // trailing blanks pass
-  for (const char* sql : {"INSERT INTO [MA-X] (C) VALUES ('abcd')", "UPDATE [MA-X] SET V = 'abcdef'"}) {
+  // Characters count, not bytes; numbers count as their text.
+  for (const char* sql : {"INSERT INTO [MA-X] (C, V) VALUES ('ñÑé', 'ñññññ   ')", "INSERT INTO [MA-X] (V) VALUES (12345)",
+                          "INSERT INTO [MA-X] (V) VALUES (1.5)"})
+    EXPECT_NO_THROW(cn.Execute(QString::fromUtf8(sql))) << sql;
+  for (const char* sql : {"INSERT INTO [MA-X] (C) VALUES ('abcd')", "UPDATE [MA-X] SET V = 'abcdef'",
+                          "INSERT INTO [MA-X] (V) VALUES ('ñññññ x')", "INSERT INTO [MA-X] (C) VALUES (1234)",
+                          "INSERT INTO [MA-X] (V) VALUES (' abcde')"}) {
     SCOPED_TRACE(sql);
     EXPECT_EQ(ErrorOf([&] { cn.Execute(QString::fromUtf8(sql)); }), err::DataOverflow);
     EXPECT_EQ(cn.Errors()[0].NativeError, native::Truncation);
