@@ -62,6 +62,10 @@ FrmTreeCuentas::FrmTreeCuentas(QWidget* parent) : QWidget(parent) {
   Utilidades::CentrarFormulario(this);
 }
 
+// The tree empties its model as the window's children are destroyed, after this
+// object has stopped being a FrmTreeCuentas: nothing of it may hear that.
+FrmTreeCuentas::~FrmTreeCuentas() { tree_->model()->disconnect(this); }
+
 void FrmTreeCuentas::Instalar() {
   KTDLL::PantallasInstaladas().TreeCuentas = []() -> QWidget* {
     static QHash<QString, QPointer<QWidget>> abiertas;

@@ -12,6 +12,7 @@ class FrmTreeCuentas : public QWidget {
   Q_OBJECT
  public:
   explicit FrmTreeCuentas(QWidget* parent = nullptr);
+  ~FrmTreeCuentas() override;
 
   // The launcher's screen: the one window, shown, for the launcher to fill.
   static void Instalar();
