@@ -754,6 +754,17 @@ void TotalFinal(sqlite3_context* ctx) {
   ResultSum(ctx, s, true);
 }
 
+// A window's frame losing a row: its amount leaves the total. Whether every amount
+// was a whole number is not undone; a running total never drops rows.
+void SumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+  if (!s || s->count == 0 || IsNull(argv[0])) return;
+  --s->count;
+  Decimal d;
+  if (!ToDecimal(argv[0], &d)) return;
+  s->SetTotal(s->Total() - Rescale(d, 4).mantissa);
+}
+
 void AvgFinal(sqlite3_context* ctx) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
   if (!s || s->count == 0) return sqlite3_result_null(ctx);
@@ -773,9 +784,11 @@ void Scalar(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*
                              nullptr, nullptr, nullptr);
 }
 
+// The exact sums serve as window functions too (a running balance is SUM ... OVER):
+// the value of a frame is the final value of its rows so far.
 void Aggregate(sqlite3* db, const char* name, void (*finalFn)(sqlite3_context*)) {
-  sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, &SumStep, finalFn,
-                             nullptr);
+  sqlite3_create_window_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &SumStep, finalFn, finalFn,
+                                 &SumInverse, nullptr);
 }
 
 }  // namespace

@@ -240,6 +240,15 @@ TEST_F(SqliteDialectTest, SumsAreExactToFourDecimals) {
   Exec(QStringLiteral("INSERT INTO P VALUES (0.1), (0.2), (-0.3), (1234567.8912)"));
   EXPECT_EQ(Value(QStringLiteral("SELECT SUM(V) FROM P")).toString(), QStringLiteral("1234567.8912"));
   EXPECT_EQ(Value(QStringLiteral("SELECT SUM(V) FROM P WHERE V < 1")).toDouble(), 0.0);
+  // As a window function: a running balance, and a sliding frame that drops rows.
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(S, ' ') FROM (SELECT SUM(V) OVER (ORDER BY rowid ROWS "
+                                 "UNBOUNDED PRECEDING) AS S FROM P)"))
+                .toString(),
+            QStringLiteral("0.1 0.3 0.0 1234567.8912"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(S, ' ') FROM (SELECT SUM(V) OVER (ORDER BY rowid ROWS "
+                                 "BETWEEN 1 PRECEDING AND CURRENT ROW) AS S FROM P)"))
+                .toString(),
+            QStringLiteral("0.1 0.3 -0.1 1234567.5912"));
 }
 
 TEST_F(SqliteDialectTest, LikeIgnoresCaseOverUnicodeWithServerPatterns) {
