@@ -99,39 +99,58 @@ void MedirTamano(int) {
   const Medida moneda = Correr(true, QStringLiteral("2"));
   const Medida copiadores = Correr(true, QString(), true);
 
-  // The plain work the runs are measured against.
-  cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-  cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+  // The plain work the runs are measured against: the same lines copied by one
+  // INSERT ... SELECT into a bare table of AUX_MAYORES's columns, and into one made
+  // as AUX_MAYORES is (its column types and collations, its index on Usuario and
+  // its length checks), which is what writing the rows costs the database.
   QElapsedTimer reloj;
-  reloj.start();
   long copiadas = 0;
-  cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
-                            "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
-                            "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
-                            "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
-                            "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
-                            "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
-                            "WHERE ") +
-                 rango,
-             &copiadas);
-  const qint64 copia = std::max<qint64>(1, reloj.elapsed());
+  auto copiar = [&](const QString& crear) {
+    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
+    cn.Execute(crear);
+    cn.Execute(QStringLiteral("CREATE INDEX IX_AUX_COPIA_USUARIO ON AUX_COPIA (Usuario)"));
+    reloj.start();
+    cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, "
+                              "SUCURSAL, NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, "
+                              "TituloCopiador, [Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, "
+                              "Saldo_Periodo, Tipo_Reg, vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], "
+                              "FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, "
+                              "IdVendedor, 'T', IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' "
+                              "FROM MV_ASIENTOS WHERE ") +
+                   rango,
+               &copiadas);
+    const qint64 ms = std::max<qint64>(1, reloj.elapsed());
+    cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
+    return ms;
+  };
+  const qint64 copia = copiar(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+  ado::Recordset definicion =
+      cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'AUX_MAYORES'"));
+  const qint64 copiaTabla = copiar(definicion.Fields().Item(0).Value().ToString().replace(
+      QStringLiteral("CREATE TABLE AUX_MAYORES"), QStringLiteral("CREATE TABLE AUX_COPIA")));
+  definicion.Close();
   reloj.restart();
   ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
                                    rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
   const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
   const long grupos = suma.RecordCount();
   suma.Close();
-  cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
 
   auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
     medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
   };
+  auto informarMayor = [&](const QString& paso, const Medida& m) {
+    informar(paso, m, copia, QStringLiteral("la copia simple"));
+    Salida() << "    " << QString::number(double(m.ms) / copiaTabla, 'f', 2)
+             << " x la copia a una tabla como AUX_MAYORES" << Qt::endl;
+  };
   Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
+  Informar(QStringLiteral("Copia a una tabla como AUX_MAYORES"), copiaTabla, copiadas);
   Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
-  informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
+  informarMayor(QStringLiteral("Mayor"), mayor);
   informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
-  informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
-  informar(QStringLiteral("Mayor de copiadores"), copiadores, copia, QStringLiteral("la copia"));
+  informarMayor(QStringLiteral("Mayor en moneda 2"), moneda);
+  informarMayor(QStringLiteral("Mayor de copiadores"), copiadores);
 }
 
 }  // namespace
