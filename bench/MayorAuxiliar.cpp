@@ -61,6 +61,7 @@ struct Medida {
   qint64 ms = 0;
   long filas = 0;
   double memoria = 0;
+  double memoriaInicial = 0;
 };
 
 Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
@@ -71,6 +72,7 @@ Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   QStringList centros;
   gContable().gUsuarioLogeado = QStringLiteral("bench");
   ReiniciarPico();
+  const double inicial = medicion::MemoriaActual();
   QElapsedTimer reloj;
   reloj.start();
   gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
@@ -78,6 +80,7 @@ Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   Medida m;
   m.ms = reloj.elapsed();
   m.memoria = PicoMemoria();
+  m.memoriaInicial = inicial;
   m.filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
   return m;
 }
@@ -88,16 +91,6 @@ void MedirTamano(int) {
   const QString anio = QString::number(DemoEmpresa::kAnio);
   const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
                         QStringLiteral("1231' AND ESRESUMEN = 0");
-
-  const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
-  const Medida mayor = Correr(true, QString());
-  if (soloMayor) {
-    Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
-    return;
-  }
-  const Medida balance = Correr(false, QString());
-  const Medida moneda = Correr(true, QStringLiteral("2"));
-  const Medida copiadores = Correr(true, QString(), true);
 
   // The plain work the runs are measured against: the same lines copied by one
   // INSERT ... SELECT into a bare table of AUX_MAYORES's columns, and into one made
@@ -123,12 +116,27 @@ void MedirTamano(int) {
     cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
     return ms;
   };
-  const qint64 copia = copiar(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
   ado::Recordset definicion =
       cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'AUX_MAYORES'"));
-  const qint64 copiaTabla = copiar(definicion.Fields().Item(0).Value().ToString().replace(
-      QStringLiteral("CREATE TABLE AUX_MAYORES"), QStringLiteral("CREATE TABLE AUX_COPIA")));
+  const QString definicionTabla = definicion.Fields().Item(0).Value().ToString().replace(
+      QStringLiteral("CREATE TABLE AUX_MAYORES"), QStringLiteral("CREATE TABLE AUX_COPIA"));
   definicion.Close();
+
+  const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
+  // The work table's file is first grown to its size by one copy, not measured, so
+  // that no run pays for growing it: every run and copy then reuses the same pages.
+  copiar(definicionTabla);
+  const Medida mayor = Correr(true, QString());
+  if (soloMayor) {
+    Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
+    return;
+  }
+  const Medida balance = Correr(false, QString());
+  const Medida moneda = Correr(true, QStringLiteral("2"));
+  const Medida copiadores = Correr(true, QString(), true);
+
+  const qint64 copia = copiar(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+  const qint64 copiaTabla = copiar(definicionTabla);
   reloj.restart();
   ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
                                    rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
@@ -137,7 +145,7 @@ void MedirTamano(int) {
   suma.Close();
 
   auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
+    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase, m.memoriaInicial);
   };
   auto informarMayor = [&](const QString& paso, const Medida& m) {
     informar(paso, m, copia, QStringLiteral("la copia simple"));

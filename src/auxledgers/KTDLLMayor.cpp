@@ -161,12 +161,6 @@ struct KTDLL::CorridaMayor {
   }
   void Escribir(const Fila& fila) { Escribir(Comando(fila.Sentencia()), fila.valores); }
 
-  ado::Recordset Abrir(const QString& sql, const QList<Variant>& parametros) {
-    ado::Recordset rs;
-    p.Paso([&] { rs.Open(sql, &cn, parametros); });
-    return rs;
-  }
-
   // --- Totals ----------------------------------------------------------------------
 
   // The rate of a line: 1 in the book currency, else the rate its row gives.
@@ -183,12 +177,11 @@ struct KTDLL::CorridaMayor {
   // The dates of the lines within the period, both ends included.
   QString Periodo() const { return QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2; }
 
-  // The accounts the run chooses: those with lines in the period (or, before an
-  // opening-only run, up to its first day) that the condition lets through.
-  QString ListaCuentas(bool soloApertura) const {
-    return QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ") +
-           (soloApertura ? QStringLiteral("FECHA <= ") + d1 : Periodo()) + QStringLiteral(" AND (ESRESUMEN = 0) ") +
-           condicion;
+  // The accounts the run chooses, as a query: those with lines in the period that
+  // the condition lets through.
+  QString ListaCuentas() const {
+    return QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ") + Periodo() +
+           QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion;
   }
 
   // Debits and credits of an account before the period and within it.
@@ -246,36 +239,45 @@ struct KTDLL::CorridaMayor {
     }
   }
 
-  // The totals of every account of the list, read at once. In the book currency
-  // the engine sums, over the journal's account index in account order; in the
-  // currency Moneda every line of the listed accounts is divided by its own rate
-  // first.
-  void LeerSumas(bool soloApertura) {
+  // The accounts of the run in account order and their totals in the book currency,
+  // in one grouped read over the journal's account index: those with lines in the
+  // period (or, before an opening-only run, up to its first day) that the
+  // condition lets through.
+  QStringList lista;
+  void LeerCuentas(bool soloApertura) {
     sumas.clear();
+    lista.clear();
     const QString hasta = QStringLiteral("FECHA <= ") + (soloApertura ? d1 : d2);
-    if (!conMoneda) {
-      RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
-                              "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA >= %1 AND IMPORTE IS NULL THEN 1 ELSE 0 END) "
-                              "FROM MV_ASIENTOS WHERE ")
-                       .arg(d1) +
-                   hasta + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion + QStringLiteral(" GROUP BY CUENTA"),
-               parametrosCondicion, [&](const QList<Variant>& f) {
-                 p.Paso([&] {
-                   sumas.insert(Clave(Utilidades::NoNuloTexto(f[0])),
-                                {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4]),
-                                 static_cast<long>(Utilidades::NoNuloNum(f[5]).ToLong())});
-                 });
-                 return true;
-               });
-      return;
-    }
+    RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
+                                         "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 AND IMPORTE IS NULL THEN 1 ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 THEN 1 ELSE 0 END) "
+                                         "FROM MV_ASIENTOS WHERE ")
+                                  .arg(d1) +
+                              hasta + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion +
+                              QStringLiteral(" GROUP BY CUENTA ORDER BY CUENTA"),
+                          parametrosCondicion, [&](const QList<Variant>& f) {
+                            p.Paso([&] {
+                              const QString c = Utilidades::NoNuloTexto(f[0]);
+                              sumas.insert(Clave(c), {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4]),
+                                                      static_cast<long>(Utilidades::NoNuloNum(f[5]).ToLong())});
+                              if (soloApertura || Utilidades::NoNuloNum(f[6]).ToLong() > 0) lista << c;
+                            });
+                            return true;
+                          });
+  }
+
+  // The totals of the run's accounts in the currency Moneda: every line divided by
+  // its own rate first.
+  void LeerSumasEnMoneda() {
+    sumas.clear();
+    const QString hasta = QStringLiteral("FECHA <= ") + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
     // statement of its own.
-    const QString lineas = QStringLiteral(" FROM (") + ListaCuentas(soloApertura) +
+    const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
                            QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
                            hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
     Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz") + lineas, parametrosCondicion, [&](const QList<Variant>& f) {
@@ -569,12 +571,10 @@ struct KTDLL::CorridaMayor {
   // No account moves in the period: the balances up to its first day, without a
   // progress window.
   void SoloApertura() {
-    ado::Recordset rs = Abrir(ListaCuentas(true) + QStringLiteral(" ORDER BY CUENTA"), parametrosCondicion);
-    if (p.Abandonado()) return;
-    conMoneda = false;
-    LeerSumas(true);
-    ktdll::RecorrerHasta(p, rs, [&] {
-      cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
+    LeerCuentas(true);
+    for (const QString& c : std::as_const(lista)) {
+      if (p.Abandonado()) return;
+      cuenta = c;
       const Sumas s = sumas.value(Clave(cuenta));
       anterior = s.debeAnterior - s.haberAnterior;
       if (EsMayor) {
@@ -586,8 +586,7 @@ struct KTDLL::CorridaMayor {
         f.Agregar(QStringLiteral("TituloCopiador"), Texto(QString()));
         Escribir(f);
       }
-      return false;
-    });
+    }
   }
 
   // One account of the account run; false when the user ended the run.
@@ -618,18 +617,19 @@ struct KTDLL::CorridaMayor {
     return true;
   }
 
-  void Cuentas(ado::Recordset& rs) {
+  void Cuentas() {
     progreso.Abrir(titulo, !(EsMayor && legal));
     {
       // Its errors keep the name of the lookup they stand for.
       Procedimiento busqueda(QStringLiteral("Obtiene_Copiador"));
       copiadores.Leer(busqueda);
     }
-    LeerSumas(false);
-    ktdll::RecorrerHasta(p, rs, [&] {
-      cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
-      return !Cuenta();
-    });
+    if (conMoneda) LeerSumasEnMoneda();
+    for (const QString& c : std::as_const(lista)) {
+      if (p.Abandonado()) return;
+      cuenta = c;
+      if (!Cuenta()) return;
+    }
   }
 };
 
@@ -659,13 +659,9 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
     MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
     return;
   }
-  ado::Recordset cuentas =
-r.Abrir(r.ListaCuentas(false) + QStringLiteral(" ORDER BY CUENTA"), r.parametrosCondicion);
+  r.LeerCuentas(false);
   if (r.p.Abandonado()) return;
-  bool ninguna = true;
-  r.p.Paso([&] { ninguna = !cuentas.IsOpen() || cuentas.Eof(); });
-  if (r.p.Abandonado()) return;
-  if (ninguna) {
+  if (r.lista.isEmpty()) {
     r.SoloApertura();
     return;
   }
@@ -675,5 +671,5 @@ r.Abrir(r.ListaCuentas(false) + QStringLiteral(" ORDER BY CUENTA"), r.parametros
   else
     r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");
   r.conMoneda = ValorNumerico(Moneda) > 1;
-  r.Cuentas(cuentas);
+  r.Cuentas();
 }
