@@ -12,6 +12,7 @@
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Engine.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ui/Mensajes.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -100,7 +102,9 @@ void MedirTamano(int) {
   long copiadas = 0;
   auto copiar = [&](const QString& crear) {
     cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-    cn.Execute(crear);
+    // Straight to the engine: the definition is the embedded engine's own SQL.
+    cn.GetEngine().Run(crear, {});
+    cn.GetEngine().TableChanged(QStringLiteral("AUX_COPIA"));
     cn.Execute(QStringLiteral("CREATE INDEX IX_AUX_COPIA_USUARIO ON AUX_COPIA (Usuario)"));
     reloj.start();
     cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, "
@@ -118,8 +122,9 @@ void MedirTamano(int) {
   };
   ado::Recordset definicion =
       cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'AUX_MAYORES'"));
+  // A table renamed by the schema keeps its name quoted in its definition.
   const QString definicionTabla = definicion.Fields().Item(0).Value().ToString().replace(
-      QStringLiteral("CREATE TABLE AUX_MAYORES"), QStringLiteral("CREATE TABLE AUX_COPIA"));
+      QRegularExpression(QStringLiteral("^CREATE TABLE \"?AUX_MAYORES\"?")), QStringLiteral("CREATE TABLE AUX_COPIA"));
   definicion.Close();
 
   const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
