@@ -59,6 +59,10 @@ void Preparar(const QString& archivo, int lineas) {
   });
 }
 
+// Writes the log's pages back into the file, so that no measured step pays for
+// what an earlier one wrote.
+void Asentar(ado::Connection& cn) { cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}); }
+
 struct Medida {
   qint64 ms = 0;
   long filas = 0;
@@ -69,6 +73,7 @@ struct Medida {
 Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   ado::Connection& cn = gDB().gCnn;
   cn.Execute(QStringLiteral("DELETE FROM AUX_MAYORES"));
+  Asentar(cn);
   const QString desde = QStringLiteral("01/01/%1").arg(DemoEmpresa::kAnio);
   const QString hasta = QStringLiteral("31/12/%1").arg(DemoEmpresa::kAnio);
   QStringList centros;
@@ -106,6 +111,7 @@ void MedirTamano(int) {
     cn.GetEngine().Run(crear, {});
     cn.GetEngine().TableChanged(QStringLiteral("AUX_COPIA"));
     cn.Execute(QStringLiteral("CREATE INDEX IX_AUX_COPIA_USUARIO ON AUX_COPIA (Usuario)"));
+    Asentar(cn);
     reloj.start();
     cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, "
                               "SUCURSAL, NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, "
@@ -142,6 +148,7 @@ void MedirTamano(int) {
 
   const qint64 copia = copiar(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
   const qint64 copiaTabla = copiar(definicionTabla);
+  Asentar(cn);
   reloj.restart();
   ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
                                    rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
