@@ -12,6 +12,7 @@
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Engine.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ui/Mensajes.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,20 +59,27 @@ void Preparar(const QString& archivo, int lineas) {
   });
 }
 
+// Writes the log's pages back into the file, so that no measured step pays for
+// what an earlier one wrote.
+void Asentar(ado::Connection& cn) { cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}); }
+
 struct Medida {
   qint64 ms = 0;
   long filas = 0;
   double memoria = 0;
+  double memoriaInicial = 0;
 };
 
 Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   ado::Connection& cn = gDB().gCnn;
   cn.Execute(QStringLiteral("DELETE FROM AUX_MAYORES"));
+  Asentar(cn);
   const QString desde = QStringLiteral("01/01/%1").arg(DemoEmpresa::kAnio);
   const QString hasta = QStringLiteral("31/12/%1").arg(DemoEmpresa::kAnio);
   QStringList centros;
   gContable().gUsuarioLogeado = QStringLiteral("bench");
   ReiniciarPico();
+  const double inicial = medicion::MemoriaActual();
   QElapsedTimer reloj;
   reloj.start();
   gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
@@ -78,6 +87,7 @@ Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   Medida m;
   m.ms = reloj.elapsed();
   m.memoria = PicoMemoria();
+  m.memoriaInicial = inicial;
   m.filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
   return m;
 }
@@ -89,7 +99,44 @@ void MedirTamano(int) {
   const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
                         QStringLiteral("1231' AND ESRESUMEN = 0");
 
+  // The plain work the runs are measured against: the same lines copied by one
+  // INSERT ... SELECT into a bare table of AUX_MAYORES's columns, and into one made
+  // as AUX_MAYORES is (its column types and collations, its index on Usuario and
+  // its length checks), which is what writing the rows costs the database.
+  QElapsedTimer reloj;
+  long copiadas = 0;
+  auto copiar = [&](const QString& crear) {
+    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
+    // Straight to the engine: the definition is the embedded engine's own SQL.
+    cn.GetEngine().Run(crear, {});
+    cn.GetEngine().TableChanged(QStringLiteral("AUX_COPIA"));
+    cn.Execute(QStringLiteral("CREATE INDEX IX_AUX_COPIA_USUARIO ON AUX_COPIA (Usuario)"));
+    Asentar(cn);
+    reloj.start();
+    cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, "
+                              "SUCURSAL, NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, "
+                              "TituloCopiador, [Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, "
+                              "Saldo_Periodo, Tipo_Reg, vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], "
+                              "FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, "
+                              "IdVendedor, 'T', IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' "
+                              "FROM MV_ASIENTOS WHERE ") +
+                   rango,
+               &copiadas);
+    const qint64 ms = std::max<qint64>(1, reloj.elapsed());
+    cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
+    return ms;
+  };
+  ado::Recordset definicion =
+      cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'AUX_MAYORES'"));
+  // A table renamed by the schema keeps its name quoted in its definition.
+  const QString definicionTabla = definicion.Fields().Item(0).Value().ToString().replace(
+      QRegularExpression(QStringLiteral("^CREATE TABLE \"?AUX_MAYORES\"?")), QStringLiteral("CREATE TABLE AUX_COPIA"));
+  definicion.Close();
+
   const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
+  // The work table's file is first grown to its size by one copy, not measured, so
+  // that no run pays for growing it: every run and copy then reuses the same pages.
+  copiar(definicionTabla);
   const Medida mayor = Correr(true, QString());
   if (soloMayor) {
     Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
@@ -99,39 +146,31 @@ void MedirTamano(int) {
   const Medida moneda = Correr(true, QStringLiteral("2"));
   const Medida copiadores = Correr(true, QString(), true);
 
-  // The plain work the runs are measured against.
-  cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-  cn.Execute(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
-  QElapsedTimer reloj;
-  reloj.start();
-  long copiadas = 0;
-  cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, SUCURSAL, "
-                            "NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TituloCopiador, "
-                            "[Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, Saldo_Periodo, Tipo_Reg, "
-                            "vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], FECHA, Detalle, TC, "
-                            "SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, 'T', "
-                            "IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' FROM MV_ASIENTOS "
-                            "WHERE ") +
-                 rango,
-             &copiadas);
-  const qint64 copia = std::max<qint64>(1, reloj.elapsed());
+  const qint64 copia = copiar(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
+  const qint64 copiaTabla = copiar(definicionTabla);
+  Asentar(cn);
   reloj.restart();
   ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
                                    rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
   const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
   const long grupos = suma.RecordCount();
   suma.Close();
-  cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
 
   auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase);
+    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase, m.memoriaInicial);
+  };
+  auto informarMayor = [&](const QString& paso, const Medida& m) {
+    informar(paso, m, copia, QStringLiteral("la copia simple"));
+    Salida() << "    " << QString::number(double(m.ms) / copiaTabla, 'f', 2)
+             << " x la copia a una tabla como AUX_MAYORES" << Qt::endl;
   };
   Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
+  Informar(QStringLiteral("Copia a una tabla como AUX_MAYORES"), copiaTabla, copiadas);
   Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
-  informar(QStringLiteral("Mayor"), mayor, copia, QStringLiteral("la copia"));
+  informarMayor(QStringLiteral("Mayor"), mayor);
   informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
-  informar(QStringLiteral("Mayor en moneda 2"), moneda, copia, QStringLiteral("la copia"));
-  informar(QStringLiteral("Mayor de copiadores"), copiadores, copia, QStringLiteral("la copia"));
+  informarMayor(QStringLiteral("Mayor en moneda 2"), moneda);
+  informarMayor(QStringLiteral("Mayor de copiadores"), copiadores);
 }
 
 }  // namespace

@@ -206,6 +206,9 @@ class KTDLL {
                            const Variant& TodosLosCopiadores = Variant(), const Variant& EsArchivoLegal = Variant(),
                            const QString& Moneda = QString(), bool CtaPorVto = false, bool CtaPorAplicacion = false,
                            const QString& lIn = QString());
+  // For tests: the ledger writes every movement row by itself, as it does where one
+  // statement cannot write an account's rows, so both ways can be compared.
+  static bool& MayorFilaAFila();
 
   // Rebuilds the AUX_SALDOSMENSUALES rows of gUsuarioLogeado for the adjustable
   // accounts (neither fixed assets nor their accumulated depreciation): an opening

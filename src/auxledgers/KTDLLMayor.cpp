@@ -15,6 +15,7 @@
 #include "platform/ui/ProgresoConstructor.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
@@ -49,10 +50,17 @@ Variant Texto(QString texto) {
 }
 
 using ValoresLeidos::ComoFecha;
+using ValoresLeidos::ComoFechaHora;
 
-// A date column's value. Midnight as a plain clock time: a local one would ask the
-// system's time zone for every row, and a date has none.
-Variant ValorFecha(const QDate& d) { return Variant(QDateTime(d, QTime(0, 0), Qt::UTC)); }
+// A date column's value, as a plain clock time: a local one would ask the system's
+// time zone for every row, and a stored date has none.
+Variant ValorFecha(const QDateTime& d) { return Variant(QDateTime(d.date(), d.time(), Qt::UTC)); }
+
+// A journal line's side: "D" is a debit whatever its letter case and trailing
+// blanks, as the engine compares it in the sums; anything else is a credit.
+bool EsDebe(const Variant& lado) {
+  return vbrt::RTrim(Utilidades::NoNuloTexto(lado)).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+}
 
 // The program's short date, whatever the machine's locale.
 QString FechaCorta(const Variant& v) {
@@ -129,6 +137,7 @@ struct KTDLL::CorridaMayor {
   QString cuenta;
   QString copiador;
   Currency debe, haber, anterior, periodo, actual, parcial;
+  long sinImporte = 0;
 
   CorridaMayor(KTDLL& kt, const QString& desde, const QString& hasta, bool esMayor)
       : k(kt), Fecha_Desde(desde), Fecha_Hasta(hasta), EsMayor(esMayor) {}
@@ -152,12 +161,6 @@ struct KTDLL::CorridaMayor {
   }
   void Escribir(const Fila& fila) { Escribir(Comando(fila.Sentencia()), fila.valores); }
 
-  ado::Recordset Abrir(const QString& sql, const QList<Variant>& parametros) {
-    ado::Recordset rs;
-    p.Paso([&] { rs.Open(sql, &cn, parametros); });
-    return rs;
-  }
-
   // --- Totals ----------------------------------------------------------------------
 
   // The rate of a line: 1 in the book currency, else the rate its row gives.
@@ -174,17 +177,17 @@ struct KTDLL::CorridaMayor {
   // The dates of the lines within the period, both ends included.
   QString Periodo() const { return QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2; }
 
-  // The accounts the run chooses: those with lines in the period (or, before an
-  // opening-only run, up to its first day) that the condition lets through.
-  QString ListaCuentas(bool soloApertura) const {
-    return QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ") +
-           (soloApertura ? QStringLiteral("FECHA <= ") + d1 : Periodo()) + QStringLiteral(" AND (ESRESUMEN = 0) ") +
-           condicion;
+  // The accounts the run chooses, as a query: those with lines in the period that
+  // the condition lets through.
+  QString ListaCuentas() const {
+    return QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ") + Periodo() +
+           QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion;
   }
 
   // Debits and credits of an account before the period and within it.
   struct Sumas {
     Currency debeAnterior, haberAnterior, debePeriodo, haberPeriodo;
+    long sinImporte = 0;  // lines of the period without an amount
   };
   QHash<QString, Sumas> sumas;  // by Clave of the account
 
@@ -236,34 +239,45 @@ struct KTDLL::CorridaMayor {
     }
   }
 
-  // The totals of every account of the list, read at once. In the book currency
-  // the engine sums, over the journal's account index in account order; in the
-  // currency Moneda every line of the listed accounts is divided by its own rate
-  // first.
-  void LeerSumas(bool soloApertura) {
+  // The accounts of the run in account order and their totals in the book currency,
+  // in one grouped read over the journal's account index: those with lines in the
+  // period (or, before an opening-only run, up to its first day) that the
+  // condition lets through.
+  QStringList lista;
+  void LeerCuentas(bool soloApertura) {
     sumas.clear();
+    lista.clear();
     const QString hasta = QStringLiteral("FECHA <= ") + (soloApertura ? d1 : d2);
-    if (!conMoneda) {
-      RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
-                              "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                              "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END) "
-                              "FROM MV_ASIENTOS WHERE ")
-                       .arg(d1) +
-                   hasta + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion + QStringLiteral(" GROUP BY CUENTA"),
-               parametrosCondicion, [&](const QList<Variant>& f) {
-                 p.Paso([&] {
-                   sumas.insert(Clave(Utilidades::NoNuloTexto(f[0])),
-                                {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4])});
-                 });
-                 return true;
-               });
-      return;
-    }
+    RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
+                                         "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 AND IMPORTE IS NULL THEN 1 ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= %1 THEN 1 ELSE 0 END) "
+                                         "FROM MV_ASIENTOS WHERE ")
+                                  .arg(d1) +
+                              hasta + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion +
+                              QStringLiteral(" GROUP BY CUENTA ORDER BY CUENTA"),
+                          parametrosCondicion, [&](const QList<Variant>& f) {
+                            p.Paso([&] {
+                              const QString c = Utilidades::NoNuloTexto(f[0]);
+                              sumas.insert(Clave(c), {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4]),
+                                                      static_cast<long>(Utilidades::NoNuloNum(f[5]).ToLong())});
+                              if (soloApertura || Utilidades::NoNuloNum(f[6]).ToLong() > 0) lista << c;
+                            });
+                            return true;
+                          });
+  }
+
+  // The totals of the run's accounts in the currency Moneda: every line divided by
+  // its own rate first.
+  void LeerSumasEnMoneda() {
+    sumas.clear();
+    const QString hasta = QStringLiteral("FECHA <= ") + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
     // statement of its own.
-    const QString lineas = QStringLiteral(" FROM (") + ListaCuentas(soloApertura) +
+    const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
                            QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
                            hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
     Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz") + lineas, parametrosCondicion, [&](const QList<Variant>& f) {
@@ -317,6 +331,14 @@ struct KTDLL::CorridaMayor {
     cVendedor, cTipoReg, cVencimiento, cApImporte, cTcoOrigen, cSucursalOrigen, cNumeroOrigen, cLetraOrigen
   };
 
+  // The order of an account's movement rows. Lines alike in every column of the
+  // voucher keep the order they were written in, so the running balance is the same
+  // on every run.
+  QString Orden() const {
+    return (CtaPorVto ? QStringLiteral("VENCIMIENTO, ") : QString()) +
+           QStringLiteral("FECHA, TC, SUCURSAL, NUMERO, LETRA, ID");
+  }
+
   QString SentenciaMovimientos() const {
     QString columnas;
     for (const char* c : {"FECHA", "IMPORTE", "[NUMERO ASIENTO]", "[DEBE-HABER]", "ID_Cotiz", "Detalle", "TC",
@@ -326,7 +348,7 @@ struct KTDLL::CorridaMayor {
                   QString::fromLatin1(c);
     if (CtaPorVto)
       return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
-             Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY VENCIMIENTO,FECHA, TC, SUCURSAL,NUMERO,LETRA");
+             Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
     if (CtaPorAplicacion) {
       const QString v = QStringLiteral("V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS");
       return QStringLiteral("SELECT %4, %1.IMPORTE AS AP_IMPORTE, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
@@ -337,18 +359,93 @@ struct KTDLL::CorridaMayor {
                             "AND MV_ASIENTOS.Cuenta = %1.Cuenta WHERE MV_ASIENTOS.CUENTA = ? AND "
                             "MV_ASIENTOS.FECHA >= %2 AND MV_ASIENTOS.FECHA <= %3 AND (MV_ASIENTOS.ESRESUMEN = 0) "
                             "ORDER BY MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
-                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
-                            "%1.NUMERO_ORIGEN, %1.LETRA_ORIGEN")
+                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, MV_ASIENTOS.ID, %1.TCO_ORIGEN, "
+                            "%1.SUCURSAL_ORIGEN, %1.NUMERO_ORIGEN, %1.LETRA_ORIGEN")
           .arg(v, d1, d2, columnas);
     }
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
-           Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY FECHA, TC, SUCURSAL,NUMERO,LETRA");
+           Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
+  }
+
+  // Whether the account's movement rows can be written by one statement: not where
+  // each line is converted by its own rate (rounded as the program rounds), nor
+  // from the application view, nor when a line has no amount (an error the row by
+  // row path reports).
+  bool DeUnaVezPosible() const {
+    return !conMoneda && !(CtaPorAplicacion && !CtaPorVto) && sinImporte == 0 && !KTDLL::MayorFilaAFila();
+  }
+
+  // The statement that writes an account's movement rows as the row by row path
+  // does, the running balance summed by the database in the rows' own order.
+  QString SentenciaDeUnaVez() const {
+    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END");
+    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
+           QStringLiteral(
+               " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
+               "CASE WHEN LTRIM(RTRIM(COALESCE(Detalle, ''))) = '' THEN '  ' "
+               "ELSE REPLACE(LTRIM(RTRIM(Detalle)), '''', '') END, "
+               "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
+               "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
+               "COALESCE(IdVendedor, ''), ?, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE IMPORTE END, "
+               "ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4), ?, ?, "
+               "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %3, "
+               "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END "
+               "FROM MV_ASIENTOS WHERE CUENTA = ? AND ")
+               .arg(neto, Orden(),
+                    CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento")) +
+           Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
+  }
+
+  // The account's movement rows in one statement; false, with nothing written, when
+  // the database refused it: the row by row path then reports the refusal at the
+  // row it concerns.
+  bool MovimientosDeUnaVez() {
+    ado::Command& insertar = Comando(SentenciaDeUnaVez());
+    long filas = 0;
+    try {
+      lote.Antes();
+      insertar.Execute({Texto(cuenta), Texto(k.gUsuarioLogeado), Texto(copiador), Variant(anterior),
+                        Variant(actual), Variant(periodo), Texto(cuenta.trimmed())},
+                       &filas);
+    } catch (...) {
+      cn.Errors().Clear();
+      // A server that ended the transaction took the header row with it.
+      if (lote.Perdido()) Cabecera();
+      return false;
+    }
+    lote.Despues(filas);
+    if (filas > 0)
+      progreso.AvanzarEspaciado([&](QString& l1, QString& l2, QString& l4) {
+        l1 = titulo;
+        l2 = cuenta;
+        l4 = UltimaLinea();
+      });
+    return true;
+  }
+
+  // The fourth progress text of the account's last movement row.
+  QString UltimaLinea() {
+    QString orden;
+    for (const QString& columna : Orden().split(QStringLiteral(", ")))
+      orden += (orden.isEmpty() ? QString() : QStringLiteral(", ")) + columna + QStringLiteral(" DESC");
+    QString texto;
+    RecorrerSinSentencias(QStringLiteral("SELECT FECHA, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
+                              Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + orden,
+                          {Texto(cuenta.trimmed())}, [&](const QList<Variant>& f) {
+                            texto = FechaCorta(f[0]) + QStringLiteral("       -          ") +
+                                    Utilidades::NoNuloTexto(f[1]);
+                            return false;
+                          });
+    return texto;
   }
 
   // One movement row per journal line of the account within the period, with the
   // running balance.
   void Movimientos() {
     parcial = anterior;
+    if (DeUnaVezPosible() && MovimientosDeUnaVez()) return;
     const bool aplicacion = CtaPorAplicacion && !CtaPorVto;
     ado::Command& insertar = Comando(SentenciaFila(aplicacion));
     const Variant cuentaFila = Texto(cuenta);
@@ -368,23 +465,23 @@ struct KTDLL::CorridaMayor {
         l2 = cuenta;
         l4 = FechaCorta(fecha) + QStringLiteral("       -          ") + Utilidades::NoNuloTexto(f[cAsiento]);
       });
-      const bool esDebe = Utilidades::NoNuloTexto(f[cLado]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+      const bool esDebe = EsDebe(f[cLado]);
       Currency convertido;
       p.Paso([&] {
         convertido = Convertir(importe, Tasa(f[cCotiz]));
         parcial += esDebe ? convertido : -convertido;
       });
-      QString detalle = Utilidades::NoNuloTexto(f[cDetalle]).trimmed();
+      QString detalle = vbrt::Trim(Utilidades::NoNuloTexto(f[cDetalle]));
       detalle = detalle.isEmpty() ? QStringLiteral("  ") : detalle.remove(QLatin1Char('\''));
-      const std::optional<QDate> fechaLinea = ComoFecha(fecha);
-      const std::optional<QDate> fechaVto = ComoFecha(f[cVencimiento]);
+      const std::optional<QDateTime> fechaLinea = ComoFechaHora(fecha);
+      const std::optional<QDateTime> fechaVto = ComoFechaHora(f[cVencimiento]);
       Variant vencimiento = Variant::Null();
       if (fechaVto)
         vencimiento = ValorFecha(*fechaVto);
       else if (CtaPorVto && fechaLinea)
         vencimiento = ValorFecha(*fechaLinea);
       auto texto = [&](Columna c) { return Texto(Utilidades::NoNuloTexto(f[c])); };
-      auto recortado = [&](Columna c) { return Texto(Utilidades::NoNuloTexto(f[c]).trimmed()); };
+      auto recortado = [&](Columna c) { return Texto(vbrt::Trim(Utilidades::NoNuloTexto(f[c]))); };
       QList<Variant> v{
           cuentaFila,
           usuario,
@@ -474,12 +571,10 @@ struct KTDLL::CorridaMayor {
   // No account moves in the period: the balances up to its first day, without a
   // progress window.
   void SoloApertura() {
-    ado::Recordset rs = Abrir(ListaCuentas(true) + QStringLiteral(" ORDER BY CUENTA"), parametrosCondicion);
-    if (p.Abandonado()) return;
-    conMoneda = false;
-    LeerSumas(true);
-    ktdll::RecorrerHasta(p, rs, [&] {
-      cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
+    LeerCuentas(true);
+    for (const QString& c : std::as_const(lista)) {
+      if (p.Abandonado()) return;
+      cuenta = c;
       const Sumas s = sumas.value(Clave(cuenta));
       anterior = s.debeAnterior - s.haberAnterior;
       if (EsMayor) {
@@ -491,8 +586,7 @@ struct KTDLL::CorridaMayor {
         f.Agregar(QStringLiteral("TituloCopiador"), Texto(QString()));
         Escribir(f);
       }
-      return false;
-    });
+    }
   }
 
   // One account of the account run; false when the user ended the run.
@@ -507,6 +601,10 @@ struct KTDLL::CorridaMayor {
     }
     const Sumas s = sumas.value(Clave(cuenta));
     anterior = s.debeAnterior - s.haberAnterior;
+    sinImporte = s.sinImporte;
+    // A server may end the transaction on a refused statement: the rows before the
+    // account's own are committed first.
+    if (EsMayor && DeUnaVezPosible() && cn.Kind() != ado::EngineKind::Sqlite) p.Paso([&] { lote.Confirmar(); });
     if (EsMayor) Cabecera();
     debe = s.debePeriodo;
     haber = s.haberPeriodo;
@@ -519,20 +617,28 @@ struct KTDLL::CorridaMayor {
     return true;
   }
 
-  void Cuentas(ado::Recordset& rs) {
+  void Cuentas() {
     progreso.Abrir(titulo, !(EsMayor && legal));
     {
       // Its errors keep the name of the lookup they stand for.
       Procedimiento busqueda(QStringLiteral("Obtiene_Copiador"));
       copiadores.Leer(busqueda);
     }
-    LeerSumas(false);
-    ktdll::RecorrerHasta(p, rs, [&] {
-      cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA")));
-      return !Cuenta();
-    });
+    if (conMoneda) LeerSumasEnMoneda();
+    for (const QString& c : std::as_const(lista)) {
+      if (p.Abandonado()) return;
+      cuenta = c;
+      if (!Cuenta()) return;
+    }
   }
 };
+
+bool& KTDLL::MayorFilaAFila() {
+  static bool filaAFila = false;
+  static const bool unido = EstadoPrograma::Unir([] { filaAFila = false; });
+  (void)unido;
+  return filaAFila;
+}
 
 void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
                                 bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos, const Variant& CuentaDesde,
@@ -553,13 +659,9 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
     MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
     return;
   }
-  ado::Recordset cuentas =
-r.Abrir(r.ListaCuentas(false) + QStringLiteral(" ORDER BY CUENTA"), r.parametrosCondicion);
+  r.LeerCuentas(false);
   if (r.p.Abandonado()) return;
-  bool ninguna = true;
-  r.p.Paso([&] { ninguna = !cuentas.IsOpen() || cuentas.Eof(); });
-  if (r.p.Abandonado()) return;
-  if (ninguna) {
+  if (r.lista.isEmpty()) {
     r.SoloApertura();
     return;
   }
@@ -569,5 +671,5 @@ r.Abrir(r.ListaCuentas(false) + QStringLiteral(" ORDER BY CUENTA"), r.parametros
   else
     r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");
   r.conMoneda = ValorNumerico(Moneda) > 1;
-  r.Cuentas(cuentas);
+  r.Cuentas();
 }

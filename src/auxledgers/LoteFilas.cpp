@@ -27,9 +27,18 @@ void LoteFilas::Antes() {
   edad_.start();
 }
 
-void LoteFilas::Despues() {
+void LoteFilas::Despues(long filas) {
   if (!abierto_) return;
-  if (++filas_ >= filasPorLote_ || ((filas_ & 63) == 0 && edad_.elapsed() >= kEdadMaximaMs)) Confirmar();
+  const long antes = filas_;
+  filas_ += filas;
+  // The clock is read once per 64 rows.
+  if (filas_ >= filasPorLote_ || ((antes >> 6) != (filas_ >> 6) && edad_.elapsed() >= kEdadMaximaMs)) Confirmar();
+}
+
+bool LoteFilas::Perdido() {
+  if (!abierto_ || cn_.TransactionLevel() > 0) return false;
+  abierto_ = false;
+  return true;
 }
 
 void LoteFilas::Confirmar() {

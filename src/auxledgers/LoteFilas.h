@@ -20,15 +20,19 @@ class LoteFilas {
 
   // Before a row is written: opens a group when none is open.
   void Antes();
-  // After a row was written: commits the group once it is full or old.
-  void Despues();
+  // After a statement wrote `filas` rows: commits the group once it is full or old.
+  void Despues(long filas = 1);
   // Commits the open group now (before a question to the user, at the end).
   void Confirmar();
+  // After a failed statement: true when the server rolled the open group back with
+  // it (some errors end a server's transaction); the group is then forgotten and
+  // the caller writes again what it held.
+  bool Perdido();
 
  private:
   ado::Connection& cn_;
   int filasPorLote_;
-  int filas_ = 0;
+  long filas_ = 0;
   bool abierto_ = false;
   QElapsedTimer edad_;
 };

@@ -11,9 +11,14 @@ Currency Importe(const Variant& v) {
 }
 
 std::optional<QDate> ComoFecha(const Variant& v) {
-  if (v.Type() == VarType::Date) return v.ToDate().date();
+  if (const auto d = ComoFechaHora(v)) return d->date();
+  return std::nullopt;
+}
+
+std::optional<QDateTime> ComoFechaHora(const Variant& v) {
+  if (v.Type() == VarType::Date) return v.ToDate();
   if (v.Type() == VarType::String)
-    if (const auto d = vbrt::ParseDate(v.ToString())) return d->date();
+    if (const auto d = vbrt::ParseDate(v.ToString())) return *d;
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/util/Variant.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <optional>
 
 namespace ValoresLeidos {
@@ -15,5 +16,7 @@ Currency Importe(const Variant& v);
 
 // The value as a date, when it is one (a date, or a text that reads as one).
 std::optional<QDate> ComoFecha(const Variant& v);
+// The same with its time of day.
+std::optional<QDateTime> ComoFechaHora(const Variant& v);
 
 }  // namespace ValoresLeidos

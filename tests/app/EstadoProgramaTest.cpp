@@ -72,6 +72,7 @@ const std::vector<Global>& Globales() {
        [] { return SiNo(PantallaPrincipal::Registrada(QStringLiteral("Pantalla_De_Prueba"))); }},
       {"lista de conexiones registradas", [] { LBM_Common::gArchivoBases = Carpeta().filePath(QStringLiteral("B.TXT")); },
        [] { return LBM_Common::gArchivoBases; }},
+      {"mayor fila a fila", [] { KTDLL::MayorFilaAFila() = true; }, [] { return SiNo(KTDLL::MayorFilaAFila()); }},
       {"gancho de avance", [] { ProgresoConstructor::AntesDeAvanzar() = [](const QString&) {}; },
        [] { return SiNo(static_cast<bool>(ProgresoConstructor::AntesDeAvanzar())); }},
       {"ventana de progreso", [] { Progreso::Abrir(QStringLiteral("Prueba")); },

@@ -129,6 +129,17 @@ TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
              Movimiento("4101", n[5], "2025-03-10", "0", "150", "-150", "-150", "-150"),
          };
        }},
+      {"líneas iguales en fecha y comprobante, en el orden en que se grabaron",
+       {{D(10, 3), "1101", "5", 'D', {}}, {D(10, 3), "1101", "7", 'H', {}}, {D(10, 3), "1101", "2", 'D', {}}},
+       nullptr, Llamada(),
+       [](const std::vector<int>& n) {
+         return QList<Fila>{
+             Cabecera("1101", "0"),
+             Movimiento("1101", n[0], "2025-03-10", "5", "0", "5", "0", "0"),
+             Movimiento("1101", n[1], "2025-03-10", "0", "7", "-2", "0", "0"),
+             Movimiento("1101", n[2], "2025-03-10", "2", "0", "0", "0", "0"),
+         };
+       }},
       {"balance en moneda del libro", libro, nullptr, LlamadaBalance(),
        [](const std::vector<int>&) {
          return QList<Fila>{Balance("1101", "1000", "200", "200", "1000"), Balance("4101", "0", "0", "150", "-150")};
@@ -197,20 +208,24 @@ TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
          };
        }},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
-    Cn().Execute(QStringLiteral("DELETE FROM TA_COTIZACION"));
-    Cn().Execute(QStringLiteral("DELETE FROM MV_APLICACION"));
-    Cn().Execute(QStringLiteral("DELETE FROM TA_TITCOPIADORES"));
-    std::vector<int> n;
-    for (const Linea& l : c.lineas) n.push_back(Agregar(l));
-    if (c.preparar) c.preparar(Cn());
-    mensajes.shown.clear();
-    Correr(c.llamada);
-    EXPECT_EQ(Filas(), c.esperadas(n));
-    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
-  }
+  // Where the database writes an account's movement rows in one statement, they
+  // are the rows the program writes one by one.
+  for (const bool filaAFila : {false, true})
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.nombre) + (filaAFila ? " (fila a fila)" : ""));
+      KTDLL::MayorFilaAFila() = filaAFila;
+      Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+      Cn().Execute(QStringLiteral("DELETE FROM TA_COTIZACION"));
+      Cn().Execute(QStringLiteral("DELETE FROM MV_APLICACION"));
+      Cn().Execute(QStringLiteral("DELETE FROM TA_TITCOPIADORES"));
+      std::vector<int> n;
+      for (const Linea& l : c.lineas) n.push_back(Agregar(l));
+      if (c.preparar) c.preparar(Cn());
+      mensajes.shown.clear();
+      Correr(c.llamada);
+      EXPECT_EQ(Filas(), c.esperadas(n));
+      EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+    }
 }
 
 TEST_F(MayorFilasTest, ABookCurrencyRunNeverConvertsWhateverMonedaSays) {

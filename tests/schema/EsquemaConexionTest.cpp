@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -157,6 +158,47 @@ TEST_P(TextoDemasiadoLargo, SeRechazaComoElServidor) {
 
 INSTANTIATE_TEST_SUITE_P(Esquema, TextoDemasiadoLargo,
                          ::testing::Values(TempDatabase::SoloEsquema, TempDatabase::ConDemo));
+
+// The work tables check their lengths in the table itself, without triggers: every
+// sized text column refuses one character too many, on INSERT and on UPDATE, with
+// the server's error, and takes trailing blanks beyond its size.
+TEST(EsquemaConexion, LasTablasDeTrabajoRechazanElTextoLargoSinDisparadores) {
+  TempDatabase base;
+  ado::Connection& cn = base.Cn();
+  static const QRegularExpression tamano(QStringLiteral(R"(^(VAR)?CHAR\((\d+)\))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  for (const QString tabla : {QStringLiteral("AUX_MAYORES"), QStringLiteral("AUX_SUBDIARIOS")}) {
+    SCOPED_TRACE(tabla.toStdString());
+    EXPECT_EQ(Contar(cn, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '") +
+                             tabla + QLatin1Char('\'')),
+              0);
+    ado::Recordset columnas = cn.Execute(QStringLiteral("SELECT name, type FROM pragma_table_info('") + tabla +
+                                         QStringLiteral("')"));
+    int probadas = 0;
+    for (; !columnas.Eof(); columnas.MoveNext()) {
+      const QString columna = columnas(0).Value().ToString();
+      const auto m = tamano.match(columnas(1).Value().ToString());
+      if (!m.hasMatch()) continue;
+      SCOPED_TRACE(columna.toStdString());
+      ++probadas;
+      const int n = m.captured(2).toInt();
+      const QString insertar =
+          QStringLiteral("INSERT INTO %1 (Usuario, [%2]) VALUES ('prueba', ?)").arg(tabla, columna);
+      if (columna.compare(QLatin1String("Usuario"), Qt::CaseInsensitive) == 0) continue;
+      cn.Execute(insertar, {Variant(QString(n, QLatin1Char('x')) + QStringLiteral("   "))});
+      for (const QString& sql : {insertar, QStringLiteral("UPDATE %1 SET [%2] = ?").arg(tabla, columna)}) {
+        EXPECT_THROW(cn.Execute(sql, {Variant(QString(n + 1, QLatin1Char('x')))}), ado::AdoError) << sql.toStdString();
+        ASSERT_GT(cn.Errors().Count(), 0);
+        EXPECT_EQ(cn.Errors().Item(0).NativeError, ado::native::Truncation);
+        EXPECT_EQ(cn.Errors().Item(0).Description, QStringLiteral("String or binary data would be truncated."));
+      }
+    }
+    EXPECT_GE(probadas, 10);
+    EXPECT_THROW(cn.Execute(QStringLiteral("INSERT INTO %1 (Usuario) VALUES (?)").arg(tabla),
+                            {Variant(QString(51, QLatin1Char('u')))}),
+                 ado::AdoError);
+  }
+}
 
 TEST(Fixtures, CuentasYAsientosDeUnaLinea) {
   TempDatabase base;

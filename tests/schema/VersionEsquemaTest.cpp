@@ -75,6 +75,10 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
         QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+ADD\s+COLUMN\s+(\S+))"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression indice(QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+(\S+))"),
                                            QRegularExpression::CaseInsensitiveOption);
+    // A table rebuilt under a new name and renamed back is no new table.
+    static const QRegularExpression renombrar(QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+RENAME\s+TO\s+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList reconstruidas;
     QStringList nuevas;
     QSet<QString> alteradas;
     for (QString s : EsquemaEmbebido::SentenciasDesde(v < 1 ? 1 : v)) {
@@ -91,8 +95,15 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
         nuevas << a.captured(1);
         alteradas.insert(a.captured(1));
       } else if (const auto i = indice.match(s); i.hasMatch()) {
-        quitar.prepend(QStringLiteral("DROP INDEX %1").arg(i.captured(1)));
+        // A rebuilt table's index is made again by the rebuild.
+        quitar.prepend(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i.captured(1)));
+      } else if (const auto r = renombrar.match(s); r.hasMatch()) {
+        reconstruidas << r.captured(1);
       }
+    }
+    for (const QString& t : reconstruidas) {
+      quitar.removeAll(QStringLiteral("DROP TABLE ") + t);
+      nuevas.removeAll(t);
     }
     // The length checks name every column; the upgrade writes them again.
     for (const QString& t : alteradas)

@@ -158,6 +158,10 @@ class Engine {
 
 // Maps an engine's error text and native code onto the ADO error callers test.
 Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, bool atPrepare);
+
+// The name of the embedded engine's length checks: its triggers' names begin with it,
+// and a table that checks its lengths itself names its CHECK so.
+constexpr char kLengthCheck[] = "velmar_largo";
 // The error a lost connection reports (E_FAIL; a 3709 item follows it in Errors).
 QList<Error> LostConnectionErrors(const QString& detail);
 

@@ -20,6 +20,10 @@ Error MapEngineError(EngineKind kind, const QString& message, long nativeCode, b
   };
   if (m.contains("would be truncated") || m.contains("ora-12899")) {
     set(err::DataOverflow, native::Truncation, "22001");
+  } else if (m.contains(QStringLiteral("constraint failed: ") + QLatin1String(kLengthCheck))) {
+    // A table's own length check refuses as the triggers and the server do.
+    e.Description = QStringLiteral("String or binary data would be truncated.");
+    set(err::DataOverflow, native::Truncation, "22001");
   } else if (m.contains("unique constraint failed") || m.contains("primary key must be unique") ||
              m.contains("is not unique") || m.contains("violation of primary key") ||
              m.contains("violation of unique key") || m.contains("duplicate key") || m.contains("ora-00001")) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace SqliteDialect {
@@ -372,6 +373,13 @@ std::string DecimalToText(const Decimal& value) {
 }
 
 double DecimalToDouble(const Decimal& value) {
+  // A mantissa and a power of ten that are both exact as doubles divide correctly
+  // rounded, as strtod reads the written value: the same double without the text.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr __int128 kExact = __int128{1} << 53;
+  if (value.scale >= 0 && value.scale <= 22 && value.mantissa > -kExact && value.mantissa < kExact)
+    return static_cast<double>(static_cast<long long>(value.mantissa)) / kPowers[value.scale];
   // strtod rounds correctly, so a value read back and rounded to its scale is exact.
   return std::strtod(DecimalToText(value).c_str(), nullptr);
 }
@@ -384,7 +392,29 @@ int TextCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
   return CompareText(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
 }
 
+// The form the program stores dates in, "yyyy-mm-dd hh:mm:ss": two valid dates of
+// that form order as their bytes, without being read.
+bool StoredForm(const char* t, int length) {
+  static constexpr char kForm[] = "9999-99-99 99:99:99";
+  if (length != static_cast<int>(sizeof kForm) - 1) return false;
+  for (int i = 0; i < length; ++i)
+    if (kForm[i] == '9' ? !IsDigit(t[i]) : t[i] != kForm[i]) return false;
+  auto number = [&](int from, int digits) {
+    int n = 0;
+    for (int i = from; i < from + digits; ++i) n = n * 10 + (t[i] - '0');
+    return n;
+  };
+  const int year = number(0, 4);
+  return year >= 1 && QDate::isValid(year, number(5, 2), number(8, 2));
+}
+
 int DateCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  const char* ta = static_cast<const char*>(a);
+  const char* tb = static_cast<const char*>(b);
+  if (StoredForm(ta, lengthA) && StoredForm(tb, lengthB)) {
+    const int c = std::memcmp(ta, tb, static_cast<std::size_t>(lengthA));
+    return (c > 0) - (c < 0);
+  }
   DateParts da, db;
   const bool isA = ParseDateBytes(static_cast<const char*>(a), lengthA, &da);
   const bool isB = ParseDateBytes(static_cast<const char*>(b), lengthB, &db);

@@ -68,6 +68,22 @@ bool ToDecimal(sqlite3_value* v, Decimal* out) {
   }
 }
 
+// A floating number that is an amount of four decimals give or take its binary
+// error, as amounts stored as floating numbers are: its mantissa at scale 4 without
+// writing the number out. False where rounding at four places could go either way
+// or the number is too large for the error to stay below the fifth decimal; the
+// caller then reads its shortest text.
+bool AmountOfFourDecimals(sqlite3_value* v, long long* mantissa) {
+  if (sqlite3_value_type(v) != SQLITE_FLOAT) return false;
+  const double d = sqlite3_value_double(v);
+  if (!(std::fabs(d) < 1e9)) return false;
+  const double scaled = d * 10000.0;
+  const double whole = std::nearbyint(scaled);
+  if (std::fabs(scaled - whole) > 1e-6) return false;
+  *mantissa = static_cast<long long>(whole);
+  return true;
+}
+
 void ResultDecimal(sqlite3_context* ctx, const Decimal& d, bool asInteger) {
   if (asInteger && d.scale == 0 && d.mantissa >= std::numeric_limits<sqlite3_int64>::min() &&
       d.mantissa <= std::numeric_limits<sqlite3_int64>::max()) {
@@ -201,8 +217,36 @@ void FnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // REPLACE finds without regard to letter case, as under the server's usual collation.
+// A pattern of ASCII characters that are no letters matches the same bytes whatever
+// the letter case, and never inside a character of several bytes.
+bool WithoutLetters(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return false;
+  }
+  return true;
+}
+
 void FnReplace(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (AnyNull(3, argv)) return sqlite3_result_null(ctx);
+  if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+    // Such a pattern is replaced byte by byte, without decoding the text.
+    const std::string_view find = Bytes(argv[1]);
+    if (!find.empty() && WithoutLetters(find)) {
+      const std::string_view text = Bytes(argv[0]);
+      std::size_t at = text.find(find);
+      if (at == std::string_view::npos) return sqlite3_result_value(ctx, argv[0]);
+      const std::string_view with = Bytes(argv[2]);
+      std::string out;
+      std::size_t from = 0;
+      for (; at != std::string_view::npos; at = text.find(find, from)) {
+        out.append(text.substr(from, at - from)).append(with);
+        from = at + find.size();
+      }
+      out.append(text.substr(from));
+      return sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    }
+  }
   QString s = Text(argv[0]);
   const QString find = Text(argv[1]);
   if (find.isEmpty()) return ResultText(ctx, s);
@@ -232,6 +276,9 @@ void FnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
   const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
   Decimal d;
+  long long mantissa = 0;
+  if (!truncate && places >= 4 && AmountOfFourDecimals(argv[0], &mantissa))
+    return sqlite3_result_double(ctx, DecimalToDouble({mantissa, 4}));
   if (!ToDecimal(argv[0], &d)) return ResultError(ctx, QStringLiteral("Error converting data type varchar to numeric."));
   const bool integer = sqlite3_value_type(argv[0]) == SQLITE_INTEGER;
   ResultDecimal(ctx, RoundDecimal(d, places, truncate), integer);
@@ -722,6 +769,16 @@ struct ExactSum {
   void SetTotal(__int128 t) { std::memcpy(total, &t, sizeof t); }
 };
 
+// A value's part of a sum, at scale 4; a text that is no number adds nothing, as in
+// SQLite.
+__int128 SumTerm(sqlite3_value* v) {
+  long long mantissa = 0;
+  if (AmountOfFourDecimals(v, &mantissa)) return mantissa;
+  Decimal d;
+  if (!ToDecimal(v, &d)) return 0;
+  return Rescale(d, 4).mantissa;
+}
+
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
   if (!s || IsNull(argv[0])) return;
@@ -730,10 +787,8 @@ void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     s->SetTotal(0);
   }
   ++s->count;
-  Decimal d;
   if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) s->allIntegers = false;
-  if (!ToDecimal(argv[0], &d)) return;  // a text that is no number adds nothing, as in SQLite
-  s->SetTotal(s->Total() + Rescale(d, 4).mantissa);
+  s->SetTotal(s->Total() + SumTerm(argv[0]));
 }
 
 void ResultSum(sqlite3_context* ctx, const ExactSum* s, bool asReal) {
@@ -760,9 +815,7 @@ void SumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
   if (!s || s->count == 0 || IsNull(argv[0])) return;
   --s->count;
-  Decimal d;
-  if (!ToDecimal(argv[0], &d)) return;
-  s->SetTotal(s->Total() - Rescale(d, 4).mantissa);
+  s->SetTotal(s->Total() - SumTerm(argv[0]));
 }
 
 void AvgFinal(sqlite3_context* ctx) {

@@ -491,11 +491,17 @@ class SqliteEngine final : public Engine {
   }
 
   // SQLite keeps any text in a VARCHAR(n); SQL Server refuses what would be cut
-  // short. Two triggers per table give the same refusal to every INSERT and UPDATE.
+  // short. Two triggers per table give the same refusal to every INSERT and UPDATE,
+  // except on a table that checks its lengths itself (a CHECK named velmar_largo,
+  // cheaper for tables that take many rows at a time).
   void TableChanged(const QString& table) override {
     ForgetMetadata();
     const TableMeta& t = Table(table);
     if (!t.exists || t.isView) return;
+    const ResultSet definition =
+        Run(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t.name});
+    const bool ownCheck = !definition.rows.empty() &&
+                          definition.rows[0][0].toString().contains(QLatin1String(kLengthCheck), Qt::CaseInsensitive);
     QStringList checks;
     for (const auto& c : t.columns) {
       if (c.type.kind != ValueKind::Text || c.type.size <= 0 || c.type.size >= kUnbounded ||
@@ -511,7 +517,7 @@ class SqliteEngine final : public Engine {
     for (const char* when : {"INSERT", "UPDATE"}) {
       const QString trigger = Quote(QStringLiteral("velmar_largo_%1_%2").arg(t.name, QString::fromLatin1(when).toLower()));
       Run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger), {});
-      if (checks.isEmpty()) continue;
+      if (checks.isEmpty() || ownCheck) continue;
       Run(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, "
                          "'String or binary data would be truncated.'); END")
               .arg(trigger, QLatin1String(when), Quote(t.name), checks.join(QLatin1String(" OR "))),

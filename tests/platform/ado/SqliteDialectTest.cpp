@@ -89,16 +89,19 @@ TEST_F(SqliteDialectTest, TextOrdersAsSpanishIgnoringCase) {
 TEST_F(SqliteDialectTest, DateColumnsOrderEveryStoredFormChronologically) {
   Exec(QStringLiteral("CREATE TABLE D (F DATETIME TEXT COLLATE FECHA)"));
   Exec(QStringLiteral("INSERT INTO D VALUES ('02/01/2021'), ('2020-12-31 23:59:59'), ('20200105'), "
-                      "('15/06/2020 10:30'), ('2020-06-15 10:29:59.500'), ('no es fecha'), (NULL)"));
+                      "('15/06/2020 10:30'), ('2020-06-15 10:29:59.500'), ('no es fecha'), (NULL), "
+                      "('2020-03-01 00:00:00'), ('2021-02-30 00:00:00')"));
+  // A day that does not exist, though in the stored form, is no date.
   EXPECT_EQ(Column(QStringLiteral("SELECT F FROM D WHERE F IS NOT NULL ORDER BY F")),
-            (QStringList{QStringLiteral("20200105"), QStringLiteral("2020-06-15 10:29:59.500"),
-                         QStringLiteral("15/06/2020 10:30"), QStringLiteral("2020-12-31 23:59:59"),
-                         QStringLiteral("02/01/2021"), QStringLiteral("no es fecha")}));
+            (QStringList{QStringLiteral("20200105"), QStringLiteral("2020-03-01 00:00:00"),
+                         QStringLiteral("2020-06-15 10:29:59.500"), QStringLiteral("15/06/2020 10:30"),
+                         QStringLiteral("2020-12-31 23:59:59"), QStringLiteral("02/01/2021"),
+                         QStringLiteral("2021-02-30 00:00:00"), QStringLiteral("no es fecha")}));
   // The same day written in another form is equal.
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM D WHERE F = '2021-01-02'")).toInt(), 1);
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM D WHERE F = '05/01/2020'")).toInt(), 1);
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM D WHERE F >= '01/06/2020' AND F < '20210101'")).toInt(), 3);
-  EXPECT_EQ(Value(QStringLiteral("SELECT MAX(F) FROM D WHERE F <> 'no es fecha'")).toString(), QStringLiteral("02/01/2021"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT MAX(F) FROM D WHERE F NOT IN ('no es fecha', '2021-02-30 00:00:00')")).toString(), QStringLiteral("02/01/2021"));
 }
 
 TEST_F(SqliteDialectTest, DateFunctionsReadEveryForm) {
@@ -190,6 +193,9 @@ TEST_F(SqliteDialectTest, TextFunctionsBehaveAsTheServers) {
       {"SELECT UPPER('ñandú')", QStringLiteral("ÑANDÚ")},
       {"SELECT LOWER('ÁRBOL')", QStringLiteral("árbol")},
       {"SELECT REPLACE('Caja y CAJA', 'caja', 'x')", QStringLiteral("x y x")},
+      {"SELECT REPLACE('d''Ñandú''s', '''', '')", QStringLiteral("dÑandús")},
+      {"SELECT REPLACE('1-2--3', '--', 'ñ')", QStringLiteral("1-2ñ3")},
+      {"SELECT REPLACE('sin nada', '''', '')", QStringLiteral("sin nada")},
       {"SELECT ISNUMERIC(' 12.5 ') + ISNUMERIC('1e3') + ISNUMERIC('12a') + ISNUMERIC(NULL)", 2},
       {"SELECT ISNULL(NULL, 'x')", QStringLiteral("x")},
       {"SELECT LTRIM('  a  ') + '|' + RTRIM('  a  ') + '|'", QStringLiteral("a  |  a|")},
