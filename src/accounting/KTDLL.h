@@ -246,15 +246,15 @@ class KTDLL {
   bool MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
                            bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
                            const Variant& CuentaHasta, bool EsLegal);
-  // What a cost-centre group's prior balance takes: the fiscal year before
-  // Ejercicio (`arrastre`), and Ejercicio's lines before FechaDesde (`previo`) unless
-  // FechaDesde is the fiscal year's first day; each as the fiscal year to sum, Null
-  // for none. Errors go to the error dialog as "ObtieneSaldos"; left there, neither.
-  struct SaldoAnterior {
-    Variant arrastre = Variant::Null();
-    Variant previo = Variant::Null();
-  };
-  SaldoAnterior ObtieneSaldos(const QString& Ejercicio, const QString& FechaDesde);
+  // Debits minus credits of a cost centre's account: Tipo "ANTERIOR" before
+  // FechaDesde (the previous fiscal year whole, then this year's earlier lines),
+  // "PERIODO" (or none) from FechaDesde to FechaHasta; 0 for any other mode. Errors
+  // go to the error dialog as "ObtieneSaldos".
+  Currency ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, const QString& FechaDesde,
+                         const QString& FechaHasta, const QString& Cuenta, const Variant& Tipo = Variant());
+  // The sums of the cost centre ObtieneSaldos last read, every account at once.
+  struct SaldosCcosto;
+  std::shared_ptr<SaldosCcosto> saldosCcosto_;
 
   void LeeDigitosNiveles();
   void LeeLongitudesNiveles();

@@ -37,13 +37,4 @@ bool Verdad(const Variant& valor);
 // has been left. A recordset that did not open is not walked.
 void RecorrerHasta(Procedimiento& p, ado::Recordset& rs, const std::function<bool()>& fila);
 
-// How the cost-centre ledger cuts its run: each statement writes whole groups up to
-// about `lineas` lines, and the progress window shows a step every `intervaloMs` at
-// most. Tests make both small, to stop between any two groups.
-struct TramosCentros {
-  qint64 lineas = 16384;
-  int intervaloMs = 250;
-};
-TramosCentros& TramosCentrosCosto();
-
 }  // namespace ktdll

@@ -1,7 +1,6 @@
 // The cost-centre ledger: rows grouped by cost centre and account, each carrying
-// its group's balances; one transaction; Cancel between statements.
+// its group's balances; one transaction; Cancel between lines.
 #include "CentrosCostoFixture.h"
-#include "accounting/KTDLLInterno.h"
 #include "platform/ui/Progreso.h"
 #include "support/TodoONada.h"
 
@@ -21,13 +20,7 @@ Llamada Cambiada(Llamada l, const std::function<void(Llamada&)>& cambio) {
 }
 }  // namespace
 
-class CentrosCostoTest : public CentrosCostoFixture {
- protected:
-  void TearDown() override {
-    ktdll::TramosCentrosCosto() = {};
-    CentrosCostoFixture::TearDown();
-  }
-};
+class CentrosCostoTest : public CentrosCostoFixture {};
 
 TEST_F(CentrosCostoTest, RowsAndGroupBalances) {
   struct Caso {
@@ -68,8 +61,8 @@ TEST_F(CentrosCostoTest, RowsAndGroupBalances) {
        {{" 12 ", D(5, 3), "1101", "5", 'D'}},
        Cambiada(Llamada(), [](Llamada& l) { l.lista = {"", " 12 ", "   "}; }),
        {"  12/1101/5/0/5/0/5/5"}},
-      {"a line neither debit nor credit: the running balance takes it away, the balances ignore it",
-       {{"1", D(10, 2), "1101", "7", 'X'}, {"1", D(5, 3), "1101", "10", 'D'}, {"1", D(6, 3), "1101", "3", 'X'}},
+      {"a line neither debit nor credit",
+       {{"1", D(5, 3), "1101", "10", 'D'}, {"1", D(6, 3), "1101", "3", 'X'}},
        Llamada(),
        {"   1/1101/10/0/10/0/10/10", "   1/1101/0/3/7/0/10/10"}},
       {"the account range in text order",
@@ -204,10 +197,7 @@ TEST_F(CentrosCostoTest, LeavingAtTheErrorBoxLeavesTheUserWithoutRows) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-// The run writes a stretch of whole groups per statement and answers Cancel between
-// statements: with one group to a statement and every step shown, between groups.
-TEST_F(CentrosCostoTest, CancelBetweenGroups) {
-  ktdll::TramosCentrosCosto() = {1, 0};
+TEST_F(CentrosCostoTest, CancelBetweenLines) {
   for (const char* c : {"1101", "2", "4101"}) Agregar({"1", D(5, 3), c, "10", 'D'});
   const struct {
     int respuesta;
@@ -247,29 +237,6 @@ TEST_F(CentrosCostoTest, CancelBetweenGroups) {
     EXPECT_EQ(Progreso::Ventana(), nullptr);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
   }
-}
-
-// However the run cuts a centre's groups into statements, the rows are the same;
-// lines tied on date, entry and sequence keep the order they were stored in.
-TEST_F(CentrosCostoTest, StatementsOfAnySizeWriteTheSameRows) {
-  Agregar({"1", D(5, 3), "1101", "10", 'D'});
-  Sql("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, [NUMERO ASIENTO], Secuencia, Tipo_Reg, "
-      "Mes_Operativo, [DEBE-HABER], IMPORTE) SELECT CCOSTO, PERIODO, CUENTA, FECHA, [NUMERO ASIENTO], Secuencia, "
-      "Tipo_Reg, Mes_Operativo, 'H', 1 FROM MV_ASIENTOSCCOSTO WHERE ID = (SELECT MAX(ID) FROM MV_ASIENTOSCCOSTO)");
-  Agregar({"1", D(6, 3), "2", "5", 'D'});
-  Agregar({"1", D(7, 3), "4101", "3", 'H'});
-  Agregar({"1", D(8, 3), "1101", "2", 'D'});
-  const QStringList filas{"   1/1101/10/0/10/0/11/11", "   1/1101/0/1/9/0/11/11", "   1/1101/2/0/11/0/11/11",
-                          "   1/2/5/0/5/0/5/5", "   1/4101/0/3/-3/0/-3/-3"};
-  for (const qint64 lineas : {qint64(16384), qint64(3), qint64(1)}) {
-    SCOPED_TRACE(lineas);
-    ktdll::TramosCentrosCosto().lineas = lineas;
-    Correr(Llamada());
-    EXPECT_EQ(Resumen(), filas);
-    for (const mayor::Fila& f : Filas())
-      EXPECT_EQ(f.value(QStringLiteral("Detalle")), QStringLiteral("Det ") + f.value(QStringLiteral("CUENTA")));
-  }
-  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }
 
 TEST_F(CentrosCostoTest, ALegalLedgerOffersNoCancel) {

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -392,9 +393,28 @@ class SqliteEngine final : public Engine {
     Step(h, lease.get(), [&](QVector<QVariant>&& row) { sink(columns, row); });
   }
 
+  // One statement, found and bound once per row rather than looked up, checked and
+  // parsed again for each: a work table writes thousands of rows this way.
   long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows) override {
+    if (rows.empty()) return 0;
+    sqlite3* h = Usable();
+    std::optional<Deadline> deadline(std::in_place, this);
+    const Lease lease = Start(h, sql, rows.front());
+    if (!lease) return 0;  // only blanks or a comment
+    sqlite3_stmt* st = lease.get();
+    const bool counts = sqlite3_column_count(st) == 0 && ChangesRows(sql);
     long long changed = 0;
-    for (const QList<QVariant>& values : rows) changed += Run(sql, values).rowsAffected;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) {
+        deadline.reset();
+        deadline.emplace(this);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        BindAll(st, rows[i]);
+      }
+      Step(h, st, [](QVector<QVariant>&&) {});
+      if (counts) changed += sqlite3_changes(h);
+    }
     return changed;
   }
 
