@@ -28,6 +28,9 @@ struct LineaSub {
   Variant periodo, mes, numero, fecha, tc, sucursal, nro, letra, cabimporte, cuenta, importe, detalle;
   QString lado;  // "D", "H" or another mark, trimmed and in capitals
   bool enRango = false;
+  // The entry's month and number as numbers, and its fiscal year as one (the key
+  // that keeps two years' entries of the same month and number apart), read once.
+  double mesNum = 0, numeroNum = 0, ejercicio = 0;
 };
 
 // The lines of one entry, each side in account and then sequence order.
@@ -120,8 +123,7 @@ class Corrida {
   LoteInsercion lote_{cn_, Sentencia(), QStringLiteral("AUX_SUBDIARIOS"), usuario_};
 
   static bool MismaClave(const LineaSub& a, const LineaSub& b) {
-    return Utilidades::NoNuloNum(a.mes).ToDouble() == Utilidades::NoNuloNum(b.mes).ToDouble() &&
-           Utilidades::NoNuloNum(a.numero).ToDouble() == Utilidades::NoNuloNum(b.numero).ToDouble();
+    return a.mesNum == b.mesNum && a.numeroNum == b.numeroNum;
   }
 
   // Where a page starts: at the beginning, at an entry of a month (a page ended
@@ -163,6 +165,9 @@ class Corrida {
       // The columns in the order of the statement and of LineaSub.
       LineaSub l{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
                  Utilidades::NoNuloTexto(f[12]).trimmed().toUpper(), Utilidades::NoNuloNum(f[13]).ToLong() != 0};
+      l.mesNum = Utilidades::NoNuloNum(l.mes).ToDouble();
+      l.numeroNum = Utilidades::NoNuloNum(l.numero).ToDouble();
+      l.ejercicio = vbrt::Val(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)));
       lineas.push_back(std::move(l));
     });
     return lineas;
@@ -181,15 +186,16 @@ class Corrida {
     };
     for (std::size_t i = 0; i < lineas.size(); ++i) {
       LineaSub& l = lineas[i];
+      // The keys are numbers, kept by a line moved to its entry below.
       if (i > 0 && !MismaClave(lineas[i - 1], l)) cerrar();
-      AsientoSub& a = grupo[vbrt::Val(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)))];
+      AsientoSub& a = grupo[l.ejercicio];
       a.mes = l.mes;
       a.numero = l.numero;
       if (l.enRango) a.enRango = true;
       if (l.lado == QLatin1String("D"))
-        a.debe.push_back(l);
+        a.debe.push_back(std::move(l));
       else if (l.lado == QLatin1String("H"))
-        a.haber.push_back(l);
+        a.haber.push_back(std::move(l));
     }
     cerrar();
     return asientos;
