@@ -33,7 +33,9 @@ constexpr std::size_t kLote = 2000;
 
 // The lines of every entry that has a line of the month: the entries are the keys the
 // month's lines hold, found through the date index; their lines, whatever their
-// dates, come joined on the entry key, one entry after another in line order.
+// dates, come joined on the entry key, one entry after another in line order; lines
+// of one sequence number (two entries sharing a number) in the order they were
+// written, so the pairing never depends on which index the engine reads.
 const QString kLineasDelMes = QStringLiteral(
     "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
     "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
@@ -41,7 +43,7 @@ const QString kLineasDelMes = QStringLiteral(
     "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
     "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
     "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
-    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA");
+    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.ID");
 
 const QString kInsertarControl = QStringLiteral(
     "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
