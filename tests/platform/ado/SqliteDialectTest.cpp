@@ -218,6 +218,7 @@ TEST_F(SqliteDialectTest, NumbersRoundAndAddAsTheServer) {
   };
   const Case cases[] = {
       {"SELECT ROUND(2.675, 2)", "2.68"},   {"SELECT ROUND(-2.5, 0)", "-3"},   {"SELECT ROUND(1.2345, 2, 1)", "1.23"},
+      {"SELECT ROUND(0.1 + 0.2, 4)", "0.3"}, {"SELECT ROUND(-2.00005, 4)", "-2.0001"},
       {"SELECT ROUND(1234, -2)", "1200"},   {"SELECT ROUND(0.285, 2)", "0.29"}, {"SELECT FLOOR(-1.5)", "-2"},
       {"SELECT CEILING(1.2)", "2"},         {"SELECT POWER(2, 10)", "1024"},   {"SELECT SIGN(-3.2)", "-1"},
       {"SELECT ABS(-4)", "4"},              {"SELECT 0.1 + 0.2", "0.3"},       {"SELECT '10' + 5", "15"},
