@@ -78,6 +78,7 @@ struct TableMeta {
   QList<TableColumn> columns;
   QStringList primaryKey;
   bool hasRowid = false;  // SQLite tables that have the hidden row identity
+  bool checksLengths = false;  // SQLite tables whose own CHECK refuses text too long
   int IndexOf(const QString& column) const;
 };
 

@@ -480,7 +480,9 @@ class SqliteEngine final : public Engine {
         t.exists = true;
         t.isView = r.rows[0][0].toString() == QLatin1String("view");
         t.name = r.rows[0][1].toString();
-        t.hasRowid = !t.isView && !r.rows[0][2].toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+        const QString definition = r.rows[0][2].toString();
+        t.hasRowid = !t.isView && !definition.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+        t.checksLengths = !t.isView && definition.contains(QLatin1String(kLengthCheck), Qt::CaseInsensitive);
         break;
       }
     }
@@ -518,10 +520,6 @@ class SqliteEngine final : public Engine {
     ForgetMetadata();
     const TableMeta& t = Table(table);
     if (!t.exists || t.isView) return;
-    const ResultSet definition =
-        Run(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t.name});
-    const bool ownCheck = !definition.rows.empty() &&
-                          definition.rows[0][0].toString().contains(QLatin1String(kLengthCheck), Qt::CaseInsensitive);
     QStringList checks;
     for (const auto& c : t.columns) {
       if (c.type.kind != ValueKind::Text || c.type.size <= 0 || c.type.size >= kUnbounded ||
@@ -535,9 +533,10 @@ class SqliteEngine final : public Engine {
                     .arg(c.type.size);
     }
     for (const char* when : {"INSERT", "UPDATE"}) {
-      const QString trigger = Quote(QStringLiteral("velmar_largo_%1_%2").arg(t.name, QString::fromLatin1(when).toLower()));
+      const QString trigger = Quote(QStringLiteral("%1_%2_%3").arg(QLatin1String(kLengthCheck), t.name,
+                                                                   QString::fromLatin1(when).toLower()));
       Run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger), {});
-      if (checks.isEmpty() || ownCheck) continue;
+      if (checks.isEmpty() || t.checksLengths) continue;
       Run(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, "
                          "'String or binary data would be truncated.'); END")
               .arg(trigger, QLatin1String(when), Quote(t.name), checks.join(QLatin1String(" OR "))),
