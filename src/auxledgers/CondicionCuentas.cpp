@@ -1,5 +1,7 @@
 #include "auxledgers/CondicionCuentas.h"
 
+#include "accounting/KTDLLInterno.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -7,11 +9,7 @@ namespace CondicionCuentas {
 
 namespace {
 
-QString Literal(const QString& codigo) {
-  QString t = codigo;
-  t.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
+using ktdll::Literal;
 
 // Reads one quoted code at `pos` (quotes inside doubled), skipping blanks around it.
 std::optional<QString> Codigo(const QString& t, int& pos) {
@@ -65,6 +63,18 @@ std::optional<QString> Leer(const QString& lIn) {
     return QStringLiteral(" AND CUENTA %1 %2 ").arg(m.captured(1).toUpper(), Literal(*c));
   }
   return std::nullopt;
+}
+
+void Rango(const QString& columna, const QString& desde, const QString& hasta, QString& condicion,
+           QList<Variant>& parametros) {
+  if (!desde.isEmpty()) {
+    condicion += QStringLiteral(" AND %1 >= ?").arg(columna);
+    parametros << Variant(desde);
+  }
+  if (!hasta.isEmpty()) {
+    condicion += QStringLiteral(" AND %1 <= ?").arg(columna);
+    parametros << Variant(hasta);
+  }
 }
 
 }  // namespace CondicionCuentas

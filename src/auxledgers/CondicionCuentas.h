@@ -4,6 +4,9 @@
 // read, never pasted: only a list of quoted codes after [NOT] IN, or one comparison
 // with one quoted code, is accepted, and the condition is written again with every
 // code's quotes doubled, so no text of the caller's can change the statement.
+#include "platform/util/Variant.h"
+
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -12,5 +15,10 @@ namespace CondicionCuentas {
 // " AND CUENTA " followed by the condition rebuilt; nothing when the text is none
 // of the accepted forms.
 std::optional<QString> Leer(const QString& lIn);
+
+// The account range of a run: " AND <columna> >= ?" and " AND <columna> <= ?" added
+// to `condicion` for the bounds that are not blank, their values to `parametros`.
+void Rango(const QString& columna, const QString& desde, const QString& hasta, QString& condicion,
+           QList<Variant>& parametros);
 
 }  // namespace CondicionCuentas

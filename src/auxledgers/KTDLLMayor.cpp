@@ -20,7 +20,6 @@
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -33,28 +32,11 @@ const QString& Rutina() {
   return r;
 }
 
-// The number a text starts with, as the runtime's Val reads it (blanks skipped, 0
-// when there is none): a currency number of " 1" is 1.
-double ValorNumerico(const QString& texto) {
-  static const QRegularExpression kNumero(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
-  const auto m = kNumero.match(texto);
-  return m.hasMatch() ? m.captured(1).toDouble() : 0.0;
-}
-
-using ValoresLeidos::Importe;
-
-// A text value for a column: never a null string, which some drivers bind as NULL.
-Variant Texto(QString texto) {
-  if (texto.isNull()) texto = QStringLiteral("");
-  return Variant(texto);
-}
-
 using ValoresLeidos::ComoFecha;
 using ValoresLeidos::ComoFechaHora;
-
-// A date column's value, as a plain clock time: a local one would ask the system's
-// time zone for every row, and a stored date has none.
-Variant ValorFecha(const QDateTime& d) { return Variant(QDateTime(d.date(), d.time(), Qt::UTC)); }
+using ValoresLeidos::Importe;
+using ValoresLeidos::ValorFecha;
+using ValoresLeidos::TextoColumna;
 
 // A journal line's side: "D" is a debit whatever its letter case and trailing
 // blanks, as the engine compares it in the sums; anything else is a credit.
@@ -307,17 +289,17 @@ struct KTDLL::CorridaMayor {
 
   void Cabecera() {
     Fila f;
-    f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
-    f.Agregar(QStringLiteral("CUENTA"), Texto(cuenta));
+    f.Agregar(QStringLiteral("Usuario"), TextoColumna(k.gUsuarioLogeado));
+    f.Agregar(QStringLiteral("CUENTA"), TextoColumna(cuenta));
     f.Agregar(QStringLiteral("Saldo_Anterior"), anterior);
-    f.Agregar(QStringLiteral("TituloCopiador"), Texto(copiador));
+    f.Agregar(QStringLiteral("TituloCopiador"), TextoColumna(copiador));
     Escribir(f);
   }
 
   void FilaBalance() {
     Fila f;
-    f.Agregar(QStringLiteral("CUENTA"), Texto(cuenta));
-    f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
+    f.Agregar(QStringLiteral("CUENTA"), TextoColumna(cuenta));
+    f.Agregar(QStringLiteral("Usuario"), TextoColumna(k.gUsuarioLogeado));
     f.Agregar(QStringLiteral("Saldo_Anterior"), anterior);
     f.Agregar(QStringLiteral("[Importe-Debe]"), debe);
     f.Agregar(QStringLiteral("[Importe-Haber]"), haber);
@@ -406,8 +388,8 @@ struct KTDLL::CorridaMayor {
     long filas = 0;
     try {
       lote.Antes();
-      insertar.Execute({Texto(cuenta), Texto(k.gUsuarioLogeado), Texto(copiador), Variant(anterior),
-                        Variant(actual), Variant(periodo), Texto(cuenta.trimmed())},
+      insertar.Execute({TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador), Variant(anterior),
+                        Variant(actual), Variant(periodo), TextoColumna(cuenta.trimmed())},
                        &filas);
     } catch (...) {
       cn.Errors().Clear();
@@ -433,7 +415,7 @@ struct KTDLL::CorridaMayor {
     QString texto;
     RecorrerSinSentencias(QStringLiteral("SELECT FECHA, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
                               Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + orden,
-                          {Texto(cuenta.trimmed())}, [&](const QList<Variant>& f) {
+                          {TextoColumna(cuenta.trimmed())}, [&](const QList<Variant>& f) {
                             texto = FechaCorta(f[0]) + QStringLiteral("       -          ") +
                                     Utilidades::NoNuloTexto(f[1]);
                             return false;
@@ -448,11 +430,11 @@ struct KTDLL::CorridaMayor {
     if (DeUnaVezPosible() && MovimientosDeUnaVez()) return;
     const bool aplicacion = CtaPorAplicacion && !CtaPorVto;
     ado::Command& insertar = Comando(SentenciaFila(aplicacion));
-    const Variant cuentaFila = Texto(cuenta);
-    const Variant usuario = Texto(k.gUsuarioLogeado);
-    const Variant titulo = Texto(copiador);
+    const Variant cuentaFila = TextoColumna(cuenta);
+    const Variant usuario = TextoColumna(k.gUsuarioLogeado);
+    const Variant titulo = TextoColumna(copiador);
     Currency importe;
-    Recorrer(SentenciaMovimientos(), {Texto(cuenta.trimmed())}, [&](const QList<Variant>& f) {
+    Recorrer(SentenciaMovimientos(), {TextoColumna(cuenta.trimmed())}, [&](const QList<Variant>& f) {
       const Variant& fecha = f[cFecha];
       p.Paso([&] {
         // A line without an amount is an error, not a zero.
@@ -480,14 +462,14 @@ struct KTDLL::CorridaMayor {
         vencimiento = ValorFecha(*fechaVto);
       else if (CtaPorVto && fechaLinea)
         vencimiento = ValorFecha(*fechaLinea);
-      auto texto = [&](Columna c) { return Texto(Utilidades::NoNuloTexto(f[c])); };
-      auto recortado = [&](Columna c) { return Texto(vbrt::Trim(Utilidades::NoNuloTexto(f[c]))); };
+      auto texto = [&](Columna c) { return TextoColumna(Utilidades::NoNuloTexto(f[c])); };
+      auto recortado = [&](Columna c) { return TextoColumna(vbrt::Trim(Utilidades::NoNuloTexto(f[c]))); };
       QList<Variant> v{
           cuentaFila,
           usuario,
           Utilidades::NoNuloNum(f[cAsiento]),
           fechaLinea ? ValorFecha(*fechaLinea) : Variant::Null(),
-          Texto(detalle),
+          TextoColumna(detalle),
           texto(cTC),
           texto(cSucursal),
           texto(cNumero),
@@ -547,23 +529,15 @@ struct KTDLL::CorridaMayor {
       }
       condicion.clear();
       parametrosCondicion.clear();
-      const QString desde = ktdll::Texto(CuentaDesde).trimmed();
-      const QString hasta = ktdll::Texto(CuentaHasta).trimmed();
-      if (!desde.isEmpty()) {
-        condicion += QStringLiteral(" AND CUENTA >= ? ");
-        parametrosCondicion << Variant(desde);
-      }
-      if (!hasta.isEmpty()) {
-        condicion += QStringLiteral(" AND CUENTA <= ? ");
-        parametrosCondicion << Variant(hasta);
-      }
+      CondicionCuentas::Rango(QStringLiteral("CUENTA"), ktdll::Texto(CuentaDesde).trimmed(),
+                              ktdll::Texto(CuentaHasta).trimmed(), condicion, parametrosCondicion);
     });
     return ok && !p.HuboError();
   }
 
   bool BorrarFilas() {
     p.Paso([&] {
-      cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {Texto(k.gUsuarioLogeado.trimmed())});
+      cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {TextoColumna(k.gUsuarioLogeado.trimmed())});
     });
     return !p.Abandonado();
   }
@@ -579,11 +553,11 @@ struct KTDLL::CorridaMayor {
       anterior = s.debeAnterior - s.haberAnterior;
       if (EsMayor) {
         Fila f;
-        f.Agregar(QStringLiteral("Usuario"), Texto(k.gUsuarioLogeado));
-        f.Agregar(QStringLiteral("CUENTA"), Texto(cuenta));
+        f.Agregar(QStringLiteral("Usuario"), TextoColumna(k.gUsuarioLogeado));
+        f.Agregar(QStringLiteral("CUENTA"), TextoColumna(cuenta));
         f.Agregar(QStringLiteral("Saldo_Anterior"), anterior);
         f.Agregar(QStringLiteral("Saldo_Actual"), anterior);
-        f.Agregar(QStringLiteral("TituloCopiador"), Texto(QString()));
+        f.Agregar(QStringLiteral("TituloCopiador"), TextoColumna(QString()));
         Escribir(f);
       }
     }
@@ -670,6 +644,7 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
                                                  : QStringLiteral("Generando Reporte de Cuentas");
   else
     r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");
-  r.conMoneda = ValorNumerico(Moneda) > 1;
+  // A currency number of " 1" is 1, as the runtime's Val reads it.
+  r.conMoneda = vbrt::Val(Moneda) > 1;
   r.Cuentas();
 }

@@ -5,6 +5,7 @@
 #include "accounting/KTDLL.h"
 
 #include "accounting/KTDLLInterno.h"
+#include "auxledgers/CondicionCuentas.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
@@ -25,12 +26,8 @@ namespace {
 using ValoresLeidos::ComoFecha;
 using ValoresLeidos::Importe;
 
-// A text value for a column: never a null string, which some drivers bind as NULL.
-Variant Texto(const Variant& v) {
-  QString t = Utilidades::NoNuloTexto(v);
-  if (t.isNull()) t = QStringLiteral("");
-  return Variant(t);
-}
+// A text value for a column.
+Variant Texto(const Variant& v) { return ValoresLeidos::TextoColumna(Utilidades::NoNuloTexto(v)); }
 
 // Accounts and codes meet as the database compares them: trimmed, case ignored.
 QString Clave(const QString& texto) { return vbrt::Trim(texto).toUpper(); }
@@ -154,14 +151,7 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
   // so the query leaves them out.
   QString filtro;
   QList<Variant> parametros{Variant(), Variant(ejercicio)};
-  if (!desde.isEmpty()) {
-    filtro += QStringLiteral(" AND LTRIM(RTRIM(c.CUENTA)) >= ?");
-    parametros << Variant(desde);
-  }
-  if (!hasta.isEmpty()) {
-    filtro += QStringLiteral(" AND LTRIM(RTRIM(c.CUENTA)) <= ?");
-    parametros << Variant(hasta);
-  }
+  CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), desde, hasta, filtro, parametros);
   QString sentencia;
   bool listo = t->Paso(p, [&] {
     sentencia =
@@ -234,7 +224,7 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
         const Currency nuevoParcial = esDebe ? parcial + importe : parcial - importe;
         lote.Agregar({Variant(cuenta), Variant(usuario), Variant(Utilidades::AlinearDerecha(ccosto, 4)),
                       rs(cAsiento).Value(), rs(cSecuencia).Value(),
-                      dia ? Variant(QDateTime(*dia, QTime(0, 0), Qt::UTC)) : fecha,
+                      dia ? ValoresLeidos::ValorFecha(QDateTime(*dia, QTime(0, 0))) : fecha,
                       rs(cTipoReg).Value(), Texto(rs(cDetalle).Value()),
                       Texto(rs(cTC).Value()), Texto(rs(cSucursal).Value()),
                       Texto(rs(cNumero).Value()), Texto(rs(cLetra).Value()),

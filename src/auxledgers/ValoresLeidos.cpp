@@ -22,4 +22,11 @@ std::optional<QDateTime> ComoFechaHora(const Variant& v) {
   return std::nullopt;
 }
 
+Variant TextoColumna(QString texto) {
+  if (texto.isNull()) texto = QStringLiteral("");
+  return Variant(texto);
+}
+
+Variant ValorFecha(const QDateTime& d) { return Variant(QDateTime(d.date(), d.time(), Qt::UTC)); }
+
 }  // namespace ValoresLeidos

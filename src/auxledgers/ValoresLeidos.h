@@ -1,6 +1,7 @@
 #pragma once
 // Values the work-table builders read back from the engine, which gives an amount as
-// a number or a decimal text and a date as a date or a text, whatever the driver.
+// a number or a decimal text and a date as a date or a text, whatever the driver;
+// and the values they bind for the columns they write.
 #include "platform/util/Currency.h"
 #include "platform/util/Variant.h"
 
@@ -18,5 +19,11 @@ Currency Importe(const Variant& v);
 std::optional<QDate> ComoFecha(const Variant& v);
 // The same with its time of day.
 std::optional<QDateTime> ComoFechaHora(const Variant& v);
+
+// A text column's value: never a null string, which some drivers bind as NULL.
+Variant TextoColumna(QString texto);
+// A date column's value, as a plain clock time: a local one would ask the system's
+// time zone for every row, and a stored date has none.
+Variant ValorFecha(const QDateTime& d);
 
 }  // namespace ValoresLeidos
