@@ -245,7 +245,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
 
   ado::Command insertar(cn, QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta, Anio, Mes, Saldo, "
                                            "SaldoAjustado, Diferencia) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-  const Variant usuario(gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado);
+  const Variant usuario = ValoresLeidos::TextoColumna(gUsuarioLogeado);
   const auto Escribir = [&](const QString& cuenta, const Variant& anio, const Variant& mes, const Variant& saldo,
                             const Variant& ajustado, const Variant& diferencia) {
     return paso([&] { insertar.Execute({usuario, Variant(cuenta), anio, mes, saldo, ajustado, diferencia}); });

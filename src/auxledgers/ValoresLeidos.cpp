@@ -1,6 +1,7 @@
 #include "auxledgers/ValoresLeidos.h"
 
 #include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
 
 namespace ValoresLeidos {
 
@@ -22,10 +23,7 @@ std::optional<QDateTime> ComoFechaHora(const Variant& v) {
   return std::nullopt;
 }
 
-Variant TextoColumna(QString texto) {
-  if (texto.isNull()) texto = QStringLiteral("");
-  return Variant(texto);
-}
+Variant TextoColumna(const QString& texto) { return Utilidades::NoNuloColumna(Variant(texto)); }
 
 Variant ValorFecha(const QDateTime& d) { return Variant(QDateTime(d.date(), d.time(), Qt::UTC)); }
 

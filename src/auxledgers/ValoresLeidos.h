@@ -21,7 +21,7 @@ std::optional<QDate> ComoFecha(const Variant& v);
 std::optional<QDateTime> ComoFechaHora(const Variant& v);
 
 // A text column's value: never a null string, which some drivers bind as NULL.
-Variant TextoColumna(QString texto);
+Variant TextoColumna(const QString& texto);
 // A date column's value, as a plain clock time: a local one would ask the system's
 // time zone for every row, and a stored date has none.
 Variant ValorFecha(const QDateTime& d);

@@ -40,13 +40,7 @@ struct AsientoSub {
   std::vector<LineaSub> debe, haber;
 };
 
-// A null-safe column value: Null becomes an empty text that every driver binds as
-// text (a null string would reach some ODBC drivers as NULL).
-Variant Valor(const Variant& v) {
-  const Variant r = Utilidades::NoNulo(v);
-  if (r.Type() == VarType::String && r.ToString().isNull()) return Variant(QStringLiteral(""));
-  return r;
-}
+using Utilidades::NoNuloColumna;
 
 // A date column's value: the line's date as a date, never as a text a driver might
 // read with another century or with day and month swapped.
@@ -54,7 +48,7 @@ Variant ComoFecha(const Variant& v) {
   if (v.Type() == VarType::Date) return v;
   if (v.Type() == VarType::String)
     if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return Variant(*d);
-  return Valor(v);
+  return NoNuloColumna(v);
 }
 
 class Corrida {
@@ -234,7 +228,7 @@ class Corrida {
     const QString codigo = vbrt::Trim(Utilidades::NoNuloTexto(cuenta));
     const auto it = descripciones_.constFind(codigo);
     if (it != descripciones_.constEnd()) return *it;
-    const Variant d = Valor(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,
+    const Variant d = NoNuloColumna(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,
                                                           QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
                                                           Variant(ado::adBSTR), QString(), true, false));
     descripciones_.insert(codigo, d);
@@ -251,20 +245,20 @@ class Corrida {
   }
 
   QList<Variant> Fila(const LineaSub& l, const LineaSub* o, bool debeGuia) {
-    const QList<Variant> lado{Valor(l.cuenta), Descripcion(l.cuenta), l.importe};
-    const QList<Variant> otro = o ? QList<Variant>{Valor(o->cuenta), Descripcion(o->cuenta), o->importe}
+    const QList<Variant> lado{NoNuloColumna(l.cuenta), Descripcion(l.cuenta), l.importe};
+    const QList<Variant> otro = o ? QList<Variant>{NoNuloColumna(o->cuenta), Descripcion(o->cuenta), o->importe}
                                   : QList<Variant>{Variant::Null(), Variant::Null(), Variant::Null()};
     QList<Variant> v{Variant(usuario_),
                      Variant(vbrt::Val(Utilidades::NoNuloTexto(l.periodo))),
                      Variant(vbrt::Val(Utilidades::NoNuloTexto(l.mes))),
                      l.numero,
                      ComoFecha(l.fecha),
-                     Valor(l.tc),
-                     Valor(l.sucursal),
-                     Valor(l.nro),
-                     Valor(l.letra),
+                     NoNuloColumna(l.tc),
+                     NoNuloColumna(l.sucursal),
+                     NoNuloColumna(l.nro),
+                     NoNuloColumna(l.letra),
                      l.cabimporte,
-                     Valor(l.detalle)};
+                     NoNuloColumna(l.detalle)};
     v << (debeGuia ? lado : otro) << (debeGuia ? otro : lado);
     return v;
   }

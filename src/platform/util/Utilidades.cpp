@@ -25,6 +25,12 @@ constexpr int kClaveLen = sizeof kClave;
 
 Variant NoNulo(const Variant& value) { return value.IsNull() ? Variant(QString()) : value; }
 
+Variant NoNuloColumna(const Variant& value) {
+  const Variant r = NoNulo(value);
+  if (r.Type() == VarType::String && r.ToString().isNull()) return Variant(QStringLiteral(""));
+  return r;
+}
+
 Variant NoNuloNum(const Variant& value) {
   return (value.IsNull() || value.IsEmpty()) ? Variant(0) : value;
 }

@@ -12,6 +12,10 @@ namespace Utilidades {
 
 // Null gives the empty text; any other value (Empty included) comes back unchanged.
 Variant NoNulo(const Variant& value);
+// A value to bind for a column: as NoNulo, but Null and a null text become an empty
+// text that every driver binds as text (a null string reaches some ODBC drivers as
+// NULL).
+Variant NoNuloColumna(const Variant& value);
 // For a value read as a number: Null (and Empty) give 0; any other value unchanged.
 Variant NoNuloNum(const Variant& value);
 // Shorthands: Null as "" / 0, then converted as the runtime converts.
