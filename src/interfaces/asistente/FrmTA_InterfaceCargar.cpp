@@ -6,6 +6,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
 #include <QCheckBox>
@@ -18,13 +19,6 @@ namespace {
 int SinFilaActual(const VbError& error, const QString& rutina) {
   if (error.Number() == 3021) return vb::Abort;
   return Utilidades::InformarError(error, vb::CajaError, rutina);
-}
-
-QString SinBlancos(const QString& s) {
-  qsizetype a = 0, z = s.size();
-  while (a < z && s[a] == QLatin1Char(' ')) ++a;
-  while (z > a && s[z - 1] == QLatin1Char(' ')) --z;
-  return s.mid(a, z - a);
 }
 
 // Sets a check box or option from code; its click handler runs when the tick changes,
@@ -98,7 +92,7 @@ void FrmTA_Interface::Cargar_Interface() {
     p.Paso([&] {
       const QString s = columna(QStringLiteral("Separador"));
       // Only blanks are trimmed: a tab is a separator of its own.
-      const QString t = SinBlancos(s);
+      const QString t = vbrt::Trim(s);
       static const QString opciones = QStringLiteral("\t;,");  // in the options' order
       QLineEdit* otro = txtFields[IndiceTxt(QStringLiteral("SEPARADOR"))];
       if (t.size() != 1 || !opciones.contains(t.front())) {
