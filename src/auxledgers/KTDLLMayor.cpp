@@ -27,11 +27,6 @@
 
 namespace {
 
-const QString& Rutina() {
-  static const QString r = QStringLiteral("GeneraAuxiliarMayor");
-  return r;
-}
-
 using ValoresLeidos::ComoFecha;
 using ValoresLeidos::ComoFechaHora;
 using ValoresLeidos::Importe;
@@ -97,7 +92,7 @@ struct KTDLL::CorridaMayor {
   ProgresoConstructor progreso;
   // Every error box of the run first commits the rows written so far: whatever the
   // answer, they stay.
-  Procedimiento p{Rutina(), [this](const VbError& e, const QString& r) {
+  Procedimiento p{ValoresLeidos::RutinaMayor(), [this](const VbError& e, const QString& r) {
                     try {
                       lote.Confirmar();
                     } catch (...) {

@@ -40,11 +40,6 @@ Variant EjercicioAnterior(const QString& ejercicio) {
   return Variant(QString::number(n - 1, 'g', 15));
 }
 
-const QString& Rutina() {
-  static const QString r = QStringLiteral("GeneraAuxiliarMayor");
-  return r;
-}
-
 }  // namespace
 
 struct KTDLL::SaldosCcosto {
@@ -136,7 +131,7 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
                                 bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
                                 const Variant& CuentaHasta, bool EsLegal) {
   ado::Connection& cn = gDB().gCnn;
-  Procedimiento p(Rutina());
+  Procedimiento p(ValoresLeidos::RutinaMayor());
   const QString titulo = QStringLiteral("Generando el Reporte");
   saldosCcosto_.reset();
   auto t = Transaccion::Abrir(cn, p);

@@ -27,4 +27,9 @@ Variant TextoColumna(const QString& texto) { return Utilidades::NoNuloColumna(Va
 
 Variant ValorFecha(const QDateTime& d) { return Variant(QDateTime(d.date(), d.time(), Qt::UTC)); }
 
+const QString& RutinaMayor() {
+  static const QString r = QStringLiteral("GeneraAuxiliarMayor");
+  return r;
+}
+
 }  // namespace ValoresLeidos

@@ -26,4 +26,7 @@ Variant TextoColumna(const QString& texto);
 // time zone for every row, and a stored date has none.
 Variant ValorFecha(const QDateTime& d);
 
+// The routine the general-ledger builders' errors are reported under, in every mode.
+const QString& RutinaMayor();
+
 }  // namespace ValoresLeidos
