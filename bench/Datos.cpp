@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int lineas = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
   const int consultas = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 50000;
-  ScriptedMessageService mensajes;  // a run never waits on a box
-  SetMessageService(&mensajes);
+  medicion::CuadrosContados mensajes;
   try {
     QTemporaryDir carpeta;
     QElapsedTimer reloj;
@@ -258,6 +257,5 @@ int main(int argc, char** argv) {
     Salida() << "error: " << e.what() << Qt::endl;
     return 1;
   }
-  SetMessageService(nullptr);
   return 0;
 }

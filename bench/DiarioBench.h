@@ -65,8 +65,7 @@ inline int CorrerPorTamanos(int argc, char** argv, const QString& porDefecto, co
   for (const QString& t : (args.size() > 1 ? args[1] : porDefecto).split(QLatin1Char(','))) tamanos << t.toInt();
   QTemporaryDir temporal;
   const QString carpeta = args.size() > 2 ? args[2] : temporal.path();
-  ScriptedMessageService mensajes;
-  SetMessageService(&mensajes);
+  medicion::CuadrosContados mensajes;
   DB_Dll::TerminarPrograma = [] {};
   try {
     for (int lineas : tamanos) {
@@ -88,7 +87,6 @@ inline int CorrerPorTamanos(int argc, char** argv, const QString& porDefecto, co
     Salida() << "Error: " << e.what() << Qt::endl;
     return 1;
   }
-  SetMessageService(nullptr);
   return 0;
 }
 

@@ -105,8 +105,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) tamanos << QString::fromLatin1(argv[i]).toInt();
   if (tamanos.isEmpty()) tamanos = {1000, 5000};
   // Message boxes answered by default, so a run never waits on one.
-  ScriptedMessageService mensajes;
-  SetMessageService(&mensajes);
+  medicion::CuadrosContados mensajes;
   try {
     for (int bienes : tamanos) {
       QTemporaryDir carpeta;
@@ -154,6 +153,5 @@ int main(int argc, char** argv) {
     medicion::Salida() << "error: " << e.what() << Qt::endl;
     return 1;
   }
-  SetMessageService(nullptr);
   return 0;
 }

@@ -1,11 +1,22 @@
 #pragma once
 // What the benchmarks share: one line per measured step, its time and its rows.
+#include "platform/ui/Mensajes.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
 
 namespace medicion {
+
+// The boxes of a run, counted instead of shown, so that a run never waits on one;
+// the program's own service is back on every way out of the run.
+struct CuadrosContados : ScriptedMessageService {
+  CuadrosContados() { SetMessageService(this); }
+  ~CuadrosContados() override { SetMessageService(nullptr); }
+  CuadrosContados(const CuadrosContados&) = delete;
+  CuadrosContados& operator=(const CuadrosContados&) = delete;
+};
 
 inline QTextStream& Salida() {
   static QTextStream s(stdout);

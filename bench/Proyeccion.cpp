@@ -203,8 +203,7 @@ int main(int argc, char** argv) {
   std::sort(lineas.begin(), lineas.end());
   std::sort(cuentas.begin(), cuentas.end());
 
-  ScriptedMessageService mensajes;  // a run never waits on a box
-  SetMessageService(&mensajes);
+  medicion::CuadrosContados mensajes;
   int resultado = 0;
   try {
     QTemporaryDir carpeta;
@@ -240,6 +239,5 @@ int main(int argc, char** argv) {
     Salida() << "error: " << e.what() << Qt::endl;
     resultado = 1;
   }
-  SetMessageService(nullptr);
   return resultado;
 }

@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int lineas = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
-  ScriptedMessageService mensajes;  // a run never waits on a box
-  SetMessageService(&mensajes);
+  medicion::CuadrosContados mensajes;
   try {
     QTemporaryDir carpeta;
     QElapsedTimer reloj;
@@ -129,6 +128,5 @@ int main(int argc, char** argv) {
     Salida() << "error: " << e.what() << Qt::endl;
     return 1;
   }
-  SetMessageService(nullptr);
   return 0;
 }
