@@ -33,10 +33,10 @@ QString CampoArchivo(const QString& dataField, const QString& valor, const QStri
 }
 
 bool NombreRepetido(const BufferCajas& estructura, const QString& nombre) {
+  const QString buscado = vbrt::Trim(nombre);
   int cuenta = 0;
   for (int fila = 1; fila <= estructura.Fin(); ++fila)
-    if (vbrt::TextoIgual(vbrt::Trim(estructura.Campo(fila, MascaraImportacion::NOMBRE)), vbrt::Trim(nombre)) &&
-        ++cuenta >= 2)
+    if (vbrt::TextoIgual(vbrt::Trim(estructura.Campo(fila, MascaraImportacion::NOMBRE)), buscado) && ++cuenta >= 2)
       return true;
   return false;
 }
