@@ -761,10 +761,7 @@ void FrmTA_Importacion::Campo_Valida(QLineEdit* Control, int Index, bool Confirm
       } else {
         EsAlta = true;
         EsModificacion = EsBaja = false;
-        if (!Grabando) {
-          InicializaDetalle();
-          DetalleOn(true);
-        }
+        if (!Grabando) InicializaDetalle();
       }
       DetalleOn(true);
     } else if (vbrt::TextoIgual(campo, QStringLiteral("CUENTA"))) {

@@ -181,7 +181,6 @@ void FrmTA_Interface::ValidarNombre(QLineEdit* caja, const QString& valor, bool 
     if (!Grabando) {
       InicializaDetalle();
       Asignar_Datos();
-      DetalleOn(true);
     }
   } else {
     if (!Grabando) InicializaDetalle();
