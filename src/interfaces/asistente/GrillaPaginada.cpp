@@ -2,6 +2,7 @@
 
 #include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Utilidades.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +34,7 @@ QString BufferFilas::Valor(int fila, int campo) const {
 void BufferFilas::Escribir(int fila, int campo, const QString& texto) {
   if (fila < 0 || campo < 0 || campo >= CantidadCampos()) return;
   AmpliarHasta(fila);
-  const int ancho = campos_[campo].ancho;
-  filas_[fila][campo] = texto.left(ancho).leftJustified(ancho, QLatin1Char(' '));
+  filas_[fila][campo] = Utilidades::AjustarAncho(texto, campos_[campo].ancho);
 }
 
 void BufferFilas::BlanquearFila(int fila) {
