@@ -22,6 +22,13 @@ const char* const kDetalles[] = {"EQ_COND_INTERFACES", "EQ_CTA_INTERFACE", "EQ_T
 // Hidden by code, not merely on a page not shown.
 bool Oculto(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
 
+// The INSERT of these columns, one "?" for each value.
+QString SentenciaInsert(const QString& tabla, const QStringList& columnas) {
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(tabla, columnas.join(QLatin1Char(',')),
+           QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+
 // The header row as (column, value) pairs; columns are matched without regard to case.
 class Fila {
  public:
@@ -40,14 +47,12 @@ class Fila {
     return false;
   }
   QString Insert(const QString& tabla, QList<Variant>& valores) const {
-    QStringList columnas, marcas;
+    QStringList columnas;
     for (const auto& c : celdas_) {
       columnas << c.first;
-      marcas << QStringLiteral("?");
       valores << Variant(c.second);
     }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+    return SentenciaInsert(tabla, columnas);
   }
 
  private:
@@ -105,9 +110,7 @@ void GrabarDetalle(const FrmTA_Interface& w, Transaccion& t, Procedimiento& p, c
   for (const Lista& l : listas) {
     QStringList columnas = QStringList{QStringLiteral("Interface")} + l.columnas;
     if (l.secuencia) columnas << QStringLiteral("Secuencia");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(QLatin1String(l.tabla), columnas.join(QLatin1Char(',')),
-                                 QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    const QString sql = SentenciaInsert(QLatin1String(l.tabla), columnas);
     const BufferFilas& b = l.grilla.Buffer;
     for (int fila = 1; fila <= b.UltimaFila() && !t.Fallida(); ++fila) {
       if (b.Vacio(fila, l.clave)) continue;
