@@ -136,15 +136,15 @@ void FrmTA_Interface::ArmarCamposCondicion() {
     lista.last() = nombre;
     lista.append(QString());
   };
+  // The fields the basic-data boxes name, read once rather than for each structure row.
+  QStringList nombrados;
   const int primera = IndiceTxt(QStringLiteral("FECHA_BASICOS"));
   const int ultima = IndiceTxt(QStringLiteral("CUENTA_PRINCIPAL_BASICOS"));
+  for (int i = primera; i >= 0 && i <= ultima; ++i) nombrados << txtFields[i]->text().trimmed();
   for (int r = 1; r <= Estructura.Buffer.UltimaFila(); ++r) {
     if (Estructura.Buffer.Vacio(r, 0)) continue;
     const QString nombre = Estructura.Buffer.Valor(r, 0);
-    bool nombrado = false;
-    for (int i = primera; i >= 0 && i <= ultima && !nombrado; ++i)
-      nombrado = txtFields[i]->text().trimmed().compare(nombre.trimmed(), Qt::CaseInsensitive) == 0;
-    if (!nombrado) agregar(CamposValor, nombre);
+    if (!nombrados.contains(nombre.trimmed(), Qt::CaseInsensitive)) agregar(CamposValor, nombre);
     agregar(CamposOrigen, nombre);
   }
 }
