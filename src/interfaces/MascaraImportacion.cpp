@@ -9,6 +9,8 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
+#include <QList>
+#include <functional>
 #include <memory>
 
 namespace MascaraImportacion {
@@ -43,15 +45,21 @@ void QuitarGuardada(ado::Connection& cn, Transaccion& t, Procedimiento& p, const
     if (!t.Paso(p, [&] { cn.Execute(QString::fromLatin1(sql), {Variant(nombre)}); })) return;
 }
 
+using Llenar = std::function<void(ado::Recordset&)>;
+
+// A table's rows go in through one recordset opened for adding only, not one per row;
+// the first that fails ends them.
 void Agregar(ado::Connection& cn, Transaccion& t, Procedimiento& p, const QString& tabla,
-             const std::function<void(ado::Recordset&)>& llenar) {
+             const QList<Llenar>& filas) {
+  if (filas.isEmpty()) return;
   ado::Recordset rs;
   if (!t.Paso(p, [&] {
         rs.Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla), &cn, ado::adOpenDynamic,
                 ado::adLockOptimistic);
       }))
     return;
-  t.Paso(p, [&] { Transaccion::AgregarFila(rs, [&] { llenar(rs); }); });
+  for (const Llenar& llenar : filas)
+    if (!t.Paso(p, [&] { Transaccion::AgregarFila(rs, [&] { llenar(rs); }); })) break;
   if (rs.IsOpen() && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
   if (rs.IsOpen()) rs.Close();
 }
@@ -78,32 +86,37 @@ bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferCajas& estructur
   // Replacing and writing anew end the same way: whatever was stored under the name
   // gives way to exactly what the screen holds.
   QuitarGuardada(cn, *t, p, nombre);
-  Agregar(cn, *t, p, QStringLiteral("TA_IMPORTACUENTAS"), [&](ado::Recordset& rs) {
+  const Llenar cabecera = [&](ado::Recordset& rs) {
     for (const QString& campo : CamposCabecera())
       if (campo != QLatin1String("SEPARADOR")) rs(campo) = Variant(DeCaja(c.Caja(campo)));
     rs(QStringLiteral("Calificador")) = Variant(DeCaja(c.Calificador));
     rs(QStringLiteral("Tipo_Archivo")) = Variant(vbrt::Trim(c.Tipo_Archivo));
     rs(kSeparador) = Variant(c.separadorCodigo > 0 ? QString(QChar(c.separadorCodigo))
                                                    : vbrt::Trim(c.Caja(kSeparador)));
-  });
-  for (int fila = 1; fila <= estructura.Fin() && !t->Fallida(); ++fila) {
+  };
+  Agregar(cn, *t, p, QStringLiteral("TA_IMPORTACUENTAS"), {cabecera});
+  QList<Llenar> filasEstructura;
+  for (int fila = 1; fila <= estructura.Fin(); ++fila) {
     if (estructura.Vacio(fila, NOMBRE)) continue;
-    Agregar(cn, *t, p, QStringLiteral("TA_IMPORTACUENTASDETALLE"), [&](ado::Recordset& rs) {
+    filasEstructura << [&, fila](ado::Recordset& rs) {
       rs(QStringLiteral("Nombre")) = Variant(nombre);
       rs(QStringLiteral("Nombre_CAMPO")) = Variant(vbrt::Trim(estructura.Campo(fila, NOMBRE)));
       rs(QStringLiteral("Longitud")) = Variant(vbrt::Trim(estructura.Campo(fila, LONGITUD)));
       rs(QStringLiteral("Secuencia")) = Variant(fila);
-    });
+    };
   }
-  for (int fila = 1; fila <= equivalencias.Fin() && !t->Fallida(); ++fila) {
+  Agregar(cn, *t, p, QStringLiteral("TA_IMPORTACUENTASDETALLE"), filasEstructura);
+  QList<Llenar> filasEquivalencia;
+  for (int fila = 1; fila <= equivalencias.Fin(); ++fila) {
     if (equivalencias.Vacio(fila, Codigo_Leido)) continue;
-    Agregar(cn, *t, p, QStringLiteral("EQ_CONDIVA_IMPORTACION"), [&](ado::Recordset& rs) {
+    filasEquivalencia << [&, fila](ado::Recordset& rs) {
       rs(QStringLiteral("Nombre")) = Variant(nombre);
       rs(QStringLiteral("Codigo_Origen")) = Variant(vbrt::Trim(equivalencias.Campo(fila, Codigo_Leido)));
       rs(QStringLiteral("CODIGO_SISTEMA")) =
           Variant(Utilidades::AlinearDerecha(vbrt::Trim(equivalencias.Campo(fila, Equivalencia)), 4));
-    });
+    };
   }
+  Agregar(cn, *t, p, QStringLiteral("EQ_CONDIVA_IMPORTACION"), filasEquivalencia);
   if (t->Confirmar()) return true;
   Transaccion::AvisarNadaGrabado(titulo);
   return false;
