@@ -563,9 +563,6 @@ void FrmTA_Interface::Form_Load() {
   });
   p.Paso([this] { chkNroComprobante_Click(); });
   p.Paso([this] {
-    for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Pagina = 1;
-  });
-  p.Paso([this] {
     for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->CmdRetPag->setEnabled(false);
   });
   p.Paso([this] {
