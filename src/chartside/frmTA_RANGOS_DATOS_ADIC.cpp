@@ -16,6 +16,7 @@
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
 #include <QCheckBox>
@@ -33,8 +34,6 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador...");
 const QString kNinguna = QStringLiteral("(Ninguna)");
-
-bool Es(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 // A box wide enough for `caracteres` characters of its own font.
 void AnchoPara(QWidget* w, int caracteres, QChar muestra) {
@@ -234,7 +233,7 @@ void frmTA_RANGOS_DATOS_ADIC::CampoValida(int Index) {
   if (Index < 0 || Index >= txtFields.size()) return;
   const QString valor = txtFields[Index]->text().trimmed();
   const QString campo = Controles::DataField(txtFields[Index]).trimmed();
-  if (Es(campo, "DESCRIPCION")) {
+  if (vbrt::TextoIgual(campo, QStringLiteral("DESCRIPCION"))) {
     if (valor.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el nombre!"));
     Procedimiento p(QStringLiteral("CampoValida"));
     bool leido = false, hallado = false;
@@ -259,7 +258,8 @@ void frmTA_RANGOS_DATOS_ADIC::CampoValida(int Index) {
     }
     DatosCargados = true;
     DetalleOn(true);
-  } else if (Es(campo, "CUENTA-DESDE") || Es(campo, "CUENTA-HASTA")) {
+  } else if (vbrt::TextoIgual(campo, QStringLiteral("CUENTA-DESDE")) ||
+             vbrt::TextoIgual(campo, QStringLiteral("CUENTA-HASTA"))) {
     ValidarCuenta(Index, valor);
     if (HayError) return;
   }
@@ -271,7 +271,7 @@ void frmTA_RANGOS_DATOS_ADIC::ValidarCuenta(int Index, const QString& valor) {
   Variant titulo;
   if (!gContable().ExisteCuentas(valor, &titulo)) return Rechazar(Index, QStringLiteral("La cuenta Ingresada no existe"));
   if (Utilidades::NoNuloNum(titulo).ToBool()) return Rechazar(Index, QStringLiteral("La cuenta ingresada no es imputable"));
-  if (!Es(Controles::DataField(txtFields[Index]).trimmed(), "CUENTA-HASTA")) return;
+  if (!vbrt::TextoIgual(Controles::DataField(txtFields[Index]).trimmed(), QStringLiteral("CUENTA-HASTA"))) return;
   const int desde = Controles::IndiceCampo(QStringLiteral("CUENTA-DESDE"), txtFields);
   // Codes of different lengths compare right-aligned, as numbers would.
   if (Utilidades::AlinearDerecha(valor, 15).compare(Utilidades::AlinearDerecha(txtFields[desde]->text(), 15),
@@ -304,7 +304,7 @@ void frmTA_RANGOS_DATOS_ADIC::VerRelacion() {
     for (QLineEdit* caja : txtFields) {
       const QString campo = Controles::DataField(caja).trimmed();
       const QString tabla = Controles::Tag(caja).trimmed();
-      if (campo.isEmpty() || tabla.isEmpty() || Es(tabla, "FECHA")) continue;
+      if (campo.isEmpty() || tabla.isEmpty() || vbrt::TextoIgual(tabla, QStringLiteral("FECHA"))) continue;
       if (Controles::DataField(etiqueta).trimmed().compare(campo, Qt::CaseInsensitive) != 0) continue;
       const QString valor = caja->text().trimmed();
       QString descripcion;
@@ -328,11 +328,11 @@ void frmTA_RANGOS_DATOS_ADIC::ConsultaCampo() {
   const QString tag = Controles::Tag(caja).trimmed();
   Lib_ClsCons3& consulta = gConsulta();
   QString respuesta;
-  if (Es(tag, "TA_RANGOS_DATOS_ADIC")) {
+  if (vbrt::TextoIgual(tag, QStringLiteral("TA_RANGOS_DATOS_ADIC"))) {
     consulta.CampoDevuelto = QStringLiteral("DESCRIPCION");
     consulta.ConsultaSearch(QStringLiteral("SELECT DESCRIPCION FROM ") + NombreTabla);
     respuesta = Utilidades::NoNuloTexto(consulta.ValorDevuelto).trimmed();
-  } else if (Es(tag, "MA_CUENTAS")) {
+  } else if (vbrt::TextoIgual(tag, QStringLiteral("MA_CUENTAS"))) {
     // Only the accounts the check accepts are offered: postable and not disabled.
     consulta.CampoDevuelto = QStringLiteral("CODIGO");
     consulta.ConsultaSearch(QStringLiteral(

@@ -22,8 +22,6 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso al operador...");
 // Account codes are compared right-aligned to this width, so 2 comes before 10.
 constexpr int kAnchoCuenta = 15;
-
-bool Es(const QString& campo, const char* nombre) { return campo.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 void frmTA_TITCOPIADORES::Rechazar(int Index, const QString& mensaje) {
@@ -56,7 +54,7 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
   QString v = Texto.trimmed();
   const QString campo = Controles::DataField(txtFields[Index]);
   try {
-    if (Es(campo, "CODIGO")) {
+    if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
       if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
       if (gDB().ExisteEnTabla(NombreTabla, v, QStringLiteral("CODIGO"), &rsTitulo_, Variant(ado::adBSTR), QString(),
                               true)) {
@@ -70,11 +68,11 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
       }
       DatosCargados = true;
       DetalleOn(true);
-    } else if (Es(campo, "DESCRIPCION")) {
+    } else if (vbrt::TextoIgual(campo, QStringLiteral("DESCRIPCION"))) {
       if (v.isEmpty()) Rechazar(Index, QStringLiteral(" Debe informar un Detalle! "));
-    } else if (Es(campo, "DESDE")) {
+    } else if (vbrt::TextoIgual(campo, QStringLiteral("DESDE"))) {
       ValidarCuenta(Index, v);
-    } else if (Es(campo, "HASTA")) {
+    } else if (vbrt::TextoIgual(campo, QStringLiteral("HASTA"))) {
       if (!ValidarCuenta(Index, v)) return;
       const QString desde = Utilidades::AlinearDerecha(Caja("DESDE")->text(), kAnchoCuenta);
       if (vbrt::StrComp(desde, Utilidades::AlinearDerecha(v, kAnchoCuenta), true) > 0)
@@ -157,7 +155,9 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   for (QLineEdit* caja : txtFields) {
     const QString campo = Controles::DataField(caja);
     columnas << campo;
-    valores << Variant(Es(campo, "CODIGO") ? Utilidades::AlinearDerecha(caja->text(), kAnchoCodigo) : caja->text());
+    valores << Variant(vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))
+                           ? Utilidades::AlinearDerecha(caja->text(), kAnchoCodigo)
+                           : caja->text());
   }
   columnas << QStringLiteral("TC") << QStringLiteral("fechahora_grabacion") << QStringLiteral("fechahora_modificacion");
   valores << Variant(TcSeleccionados());
