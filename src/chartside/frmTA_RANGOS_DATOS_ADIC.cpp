@@ -3,6 +3,7 @@
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 
 #include "accounting/KTDLL.h"
+#include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -86,6 +87,9 @@ void frmTA_RANGOS_DATOS_ADIC::CrearControles() {
     caja->setMaxLength(i == 0 ? 50 : 15);
     caja->setContextMenuPolicy(Qt::PreventContextMenu);
     caja->installEventFilter(this);
+    // Installed after the screen's filter, so it runs first: the screen sees the key
+    // once, already in upper case when the configuration asks for it.
+    FiltroMayusculas::Instalar(caja);
     lblLabels[i]->setBuddy(caja);
   }
   AnchoPara(txtFields[0], 40, QLatin1Char('n'));
@@ -465,15 +469,6 @@ bool frmTA_RANGOS_DATOS_ADIC::eventFilter(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       txtFields_KeyDown(i, ke->key(), int(ke->modifiers()));
       if (Controles::EsTeclaConfirmar(ke->key())) return true;
-      // Upper case when the configuration asks for it.
-      const QString t = ke->text();
-      if (t.size() == 1) {
-        const auto codigo = KTStuffContable::MayusculaTecla(std::int16_t(t.at(0).unicode()));
-        if (codigo != t.at(0).unicode()) {
-          txtFields[i]->insert(QString(QChar(char16_t(codigo))));
-          return true;
-        }
-      }
       break;
     }
     default:

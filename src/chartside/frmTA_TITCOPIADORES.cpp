@@ -2,6 +2,7 @@
 #include "chartside/frmTA_TITCOPIADORES.h"
 
 #include "accounting/KTDLL.h"
+#include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
@@ -94,6 +95,9 @@ void frmTA_TITCOPIADORES::CrearControles() {
     caja->setFixedWidth(AnchoCaja(caja, defs[i].visibles));
     caja->setProperty("TabIndex", i);
     caja->installEventFilter(this);
+    // Installed after the screen's filter, so it runs first: the screen sees the key
+    // once, already in upper case when the configuration asks for it.
+    FiltroMayusculas::Instalar(caja);
     auto* rotulo = new QLabel(QLatin1String(defs[i].rotulo), this);
     rotulo->setObjectName(QStringLiteral("Label_%1").arg(i));
     rotulo->setBuddy(caja);
@@ -238,15 +242,6 @@ bool frmTA_TITCOPIADORES::eventFilter(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       txtFields_KeyDown(indice, ke->key());
       if (Controles::EsTeclaConfirmar(ke->key())) return true;
-      // Upper case input when the configuration asks for it.
-      const QString t = ke->text();
-      if (t.size() == 1) {
-        const auto codigo = KTStuffContable::MayusculaTecla(std::int16_t(t.at(0).unicode()));
-        if (codigo != t.at(0).unicode()) {
-          txtFields[indice]->insert(QString(QChar(char16_t(codigo))));
-          return true;
-        }
-      }
       break;
     }
     case QEvent::MouseButtonPress:

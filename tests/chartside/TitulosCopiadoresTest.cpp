@@ -133,6 +133,19 @@ TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
   EXPECT_TRUE(Tildados().isEmpty());
 }
 
+TEST_F(Titulos, TypesInUpperCaseWhenTheConfigurationAsksForIt) {
+  Sql("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'ESCRIBE_SOLO_MAYUSCULAS'");
+  KTStuffContable::IniContable();
+  Escribir(0, "7");
+  Caja(1)->setFocus();
+  QTest::keyClicks(Caja(1), "caja y bancos");
+  EXPECT_EQ(Caja(1)->text(), "CAJA Y BANCOS");
+  // Enter still confirms the box: the focus moves on to the next one.
+  QTest::keyClick(Caja(1), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), Caja(2));
+  KTStuffContable::gSoloMayusculas = false;
+}
+
 TEST_F(Titulos, EachBoxRefusesWithItsMessage) {
   using namespace DemoEmpresa::cuentas;
   Escribir(0, "5");
