@@ -153,11 +153,8 @@ void frmTA_TITCOPIADORES::Form_Load() {
   p.Paso([&] { KTStuffContable::PrepararFormulario(this); });
   NombreTabla = QStringLiteral("TA_TITCOPIADORES");
   AbrirRecordset(NombreTabla);
-  p.Paso([] {
-    KTStuffContable::LeeDigitosNiveles();
-    KTStuffContable::LeeLongitudesNiveles();
-  });
-  Asignar_Datos();
+  // Inicializa reads the level widths the code box needs and starts with every box
+  // empty: nothing of a title need be shown or read before it.
   Inicializa();
   CargaCpte(LstCpte);
 }
