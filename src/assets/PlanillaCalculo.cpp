@@ -41,6 +41,43 @@ QString ComoImporte(const QString& texto) { return Formato(Importe(texto)); }
 // Shown formatted when it is a number, as it stands otherwise.
 QString ComoNumero(const QString& texto) { return EsNumero(texto) ? Formato(Doble(texto)) : texto; }
 
+// A rate is shown with every decimal it has (a monthly 0.8333 % is not 0.83 %),
+// with two at least.
+QString ComoTasa(Currency tasa) { return tasa.Round(2) == tasa ? Formato(tasa) : vbrt::CStr(tasa); }
+QString ComoTasa(const QString& texto) { return EsNumero(texto) ? ComoTasa(Importe(texto)) : texto; }
+
+// a × b ÷ divisor, computed exactly and rounded to two decimals, an exact half to
+// the even digit.
+Currency Producto(Currency a, Currency b, std::int64_t divisor = 1) {
+  const __int128 p = static_cast<__int128>(a.Raw()) * b.Raw();                  // ten-thousandths squared
+  const __int128 d = static_cast<__int128>(divisor) * (Currency::Scale * Currency::Scale / 100);
+  __int128 q = p / d;
+  __int128 resto = p % d;
+  if (resto < 0) resto = -resto;
+  if (2 * resto > d || (2 * resto == d && q % 2 != 0)) q += p < 0 ? -1 : 1;
+  return Currency::FromRaw(static_cast<std::int64_t>(q * (Currency::Scale / 100)));
+}
+
+// Decimals written in a number's text (after a point or the regional separator).
+int Decimales(const QString& texto) {
+  const QString t = texto.trimmed();
+  for (qsizetype i = 0; i < t.size(); ++i)
+    if (t[i] == u'.' || t[i] == vbrt::DecimalSeparator()) return static_cast<int>(std::min<qsizetype>(t.size() - i - 1, 4));
+  return 0;
+}
+
+// Whether an adjusted cost is the one its coefficient was worked out from (a typed
+// cost divided by the initial cost, rounded to the coefficient's decimals): within
+// half a unit of the coefficient's last decimal, times the cost.
+bool DaElCoeficiente(Currency ajustado, Currency coeficiente, int decimales, Currency costo) {
+  const __int128 producto = static_cast<__int128>(coeficiente.Raw()) * costo.Raw();
+  __int128 diferencia = static_cast<__int128>(ajustado.Raw()) * Currency::Scale - producto;
+  if (diferencia < 0) diferencia = -diferencia;
+  __int128 unidad = static_cast<__int128>(costo.Raw() < 0 ? -costo.Raw() : costo.Raw()) * Currency::Scale;
+  for (int i = 0; i < decimales; ++i) diferencia *= 10;
+  return 2 * diferencia <= unidad;
+}
+
 QString PeriodoDeCalculo(const QString& meses) {
   const double n = NumeroInicial(meses);
   if (n == 0) return QString();
@@ -78,8 +115,29 @@ void RecorrerPlanilla(Procedimiento& p, ArchivoPlanilla& archivo, double planill
 
 const QString& PlanillaCalculo::Celda(int fila, int columna) const { return filas_.at(fila).celdas.at(columna); }
 
+const QString& PlanillaCalculo::Exacto(int fila, int columna) const { return filas_.at(fila).exactos.at(columna); }
+
 void PlanillaCalculo::SetCelda(int fila, int columna, const QString& texto) {
   filas_[fila].celdas.at(columna) = texto;
+  filas_[fila].exactos.at(columna) = texto;
+}
+
+Currency PlanillaCalculo::Valor(int fila, int columna) const { return Importe(Exacto(fila, columna)); }
+
+void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
+  Fila& f = filas_[fila];
+  if (columna == ColCoeficiente || columna == ColPorcentaje) {
+    // Rates keep their decimals, as many as the file's six characters hold.
+    const int ancho = RegPlanilla::Definicion(columna == ColCoeficiente ? RegPlanilla::COEFICIENTE
+                                                                         : RegPlanilla::PORCENTAJE_DEP).ancho;
+    QString texto = columna == ColPorcentaje ? ComoTasa(valor) : vbrt::CStr(valor);
+    for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = vbrt::CStr(valor.Round(d));
+    f.exactos[columna] = texto;
+    f.celdas[columna] = columna == ColPorcentaje ? ComoTasa(texto) : texto;
+    return;
+  }
+  // Amounts are money: two decimals, an exact half to the even digit.
+  f.exactos[columna] = f.celdas[columna] = Formato(Redondear(valor));
 }
 
 bool PlanillaCalculo::FilaAbierta(int fila) const { return EsAbierta(Celda(fila, ColGrabado)); }
@@ -110,7 +168,7 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   c[ColCoeficiente] = r.Recortado(R::COEFICIENTE);
   c[ColCaVc] = ComoImporte(r.Texto(R::CA_VC));
   c[ColValorRecupero] = ComoNumero(r.Recortado(R::Valor_Recupero));
-  c[ColPorcentaje] = ComoNumero(r.Recortado(R::PORCENTAJE_DEP));
+  c[ColPorcentaje] = ComoTasa(r.Recortado(R::PORCENTAJE_DEP));
   c[ColDepEjercicio] = ComoImporte(r.Texto(R::DEP_EJERCICIO));
   c[ColDepAjustada] = ComoImporte(r.Texto(R::DEP_AJUSTADA));
   c[ColDepAcumulada] = ComoImporte(r.Texto(R::DEP_ACUMULADA));
@@ -120,6 +178,16 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   c[ColValorRecuperoOriginal] = ComoNumero(r.Recortado(R::Valor_RecuperoOriginal));
   c[ColBlanqueado] = r.Recortado(R::Blanqueado);
   c[ColIdControl] = r.Recortado(R::IDCONTROL);
+  // A value of two decimals at most is held as the cell shows it, as the page has
+  // always written it back; one of more decimals keeps them all.
+  fila.exactos = c;
+  for (const CampoDeColumna& e : kEscritura) {
+    const QString texto = r.Recortado(e.campo);
+    if (e.columna != ColCoeficiente && EsNumero(texto) && Importe(texto).Round(2) != Importe(texto))
+      fila.exactos[e.columna] = texto;
+  }
+  const QString original = r.Recortado(R::Valor_RecuperoOriginal);
+  if (EsNumero(original) && Importe(original).Round(2) != Importe(original)) fila.exactos[ColValorRecuperoOriginal] = original;
   fila.oculta = c[ColFechaCierre].isEmpty();
   filas_.append(fila);
 
@@ -168,7 +236,7 @@ bool PlanillaCalculo::RecalculaPlanilla(int& fila, int& columna) {
   const int desde = std::max(fila, 0);
   if (columna == ColCaVc) {
     for (int r = desde; r < CantidadFilas(); ++r) {
-      if (FilaAbierta(r) && Doble(Celda(r, ColCosto)) == 0) {
+      if (FilaAbierta(r) && Valor(r, ColCosto) == Currency()) {
         MsgBox(MensajeCostoCero(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
         return false;
       }
@@ -191,51 +259,61 @@ namespace {
 
 // What a row starts from: the row before it, or the asset itself for row 0.
 struct Base {
-  double costoInicial;
+  Currency costoInicial;
   Currency recupero;
 };
 
+Currency Inicial(const QString& texto) { return Currency::FromDouble(NumeroInicial(texto)); }
+
 Base BaseDeFila(const PlanillaCalculo& p, int r) {
   if (r == 0)
-    return {NumeroInicial(p.Celda(0, PlanillaCalculo::ColCosto)),
-            Currency::FromDouble(NumeroInicial(p.Celda(0, PlanillaCalculo::ColValorRecuperoOriginal)))};
-  return {Doble(p.Celda(r - 1, PlanillaCalculo::ColCaVc)),
-          Currency::FromDouble(NumeroInicial(p.Celda(r - 1, PlanillaCalculo::ColValorRecupero)))};
+    return {Inicial(p.Exacto(0, PlanillaCalculo::ColCosto)),
+            Inicial(p.Exacto(0, PlanillaCalculo::ColValorRecuperoOriginal))};
+  return {Importe(p.Exacto(r - 1, PlanillaCalculo::ColCaVc)), Inicial(p.Exacto(r - 1, PlanillaCalculo::ColValorRecupero))};
 }
 
 }  // namespace
 
+// Every figure comes from the values the file holds, never from the rounded text a
+// cell shows: a rate of 0.8333 % is not taken as 0.83 %.
 void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) {
   const Base base = BaseDeFila(*this, r);
-  SetCelda(r, ColCosto, Formato(base.costoInicial));
-  const double ajustado = Redondear(Doble(Celda(r, ColCoeficiente)) * base.costoInicial);
-  SetCelda(r, ColValorRecupero, Formato(base.recupero * Importe(Celda(r, ColCoeficiente))));
-  SetCelda(r, ColCaVc, Formato(ajustado));
+  const Currency coeficiente = Valor(r, ColCoeficiente);
+  Currency ajustado = Producto(coeficiente, base.costoInicial);
+  // A cost the user typed gave the coefficient; the reload keeps it as typed
+  // instead of working it out again from the rounded coefficient.
+  const QString guardado = Exacto(r, ColCaVc).trimmed();
+  if (!guardado.isEmpty() && EsNumero(guardado) && Valor(r, ColCaVc) != ajustado &&
+      DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(Exacto(r, ColCoeficiente)), base.costoInicial))
+    ajustado = Redondear(Valor(r, ColCaVc));
+  Poner(r, ColCosto, base.costoInicial);
+  Poner(r, ColValorRecupero, Producto(base.recupero, coeficiente));
+  Poner(r, ColCaVc, ajustado);
   if (NumeroInicial(Celda(r, ColTopeado)) != 0) return;  // a capped row keeps its cut
-  SetCelda(r, ColDepEjercicio,
-           Formato(Redondear(Doble(Celda(r, ColPorcentaje)) * (ajustado - Doble(Celda(r, ColValorRecupero))) / 100)));
+  Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), ajustado - Valor(r, ColValorRecupero), 100));
 }
 
 void PlanillaCalculo::RecalcularDesdeCostoAjustado(int r) {
   const Base base = BaseDeFila(*this, r);
-  const double ajustado = Doble(Celda(r, ColCaVc));
-  const double coeficiente = Redondear(ajustado / Doble(Celda(r, ColCosto)));
-  const double depreciable = ajustado - Doble(Celda(r, ColValorRecupero));
-  SetCelda(r, ColCoeficiente, vbrt::CStr(coeficiente));
-  SetCelda(r, ColValorRecupero, Formato(base.recupero * Importe(Celda(r, ColCoeficiente))));
-  SetCelda(r, ColDepEjercicio, Formato(Redondear(Doble(Celda(r, ColPorcentaje)) * depreciable / 100)));
+  const Currency ajustado = Valor(r, ColCaVc);
+  // Kept to four decimals, so that the typed cost comes back from it.
+  const Currency coeficiente = ajustado / Valor(r, ColCosto);
+  const Currency depreciable = ajustado - Valor(r, ColValorRecupero);
+  Poner(r, ColCoeficiente, coeficiente);
+  Poner(r, ColValorRecupero, Producto(base.recupero, Valor(r, ColCoeficiente)));
+  Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), depreciable, 100));
 }
 
 void PlanillaCalculo::Acumular(int r) {
   if (r > 0) {
-    const Currency anterior = Importe(Celda(r - 1, ColDepAcumulada));
-    SetCelda(r, ColDepAjustada, Formato(anterior * Importe(Celda(r, ColCoeficiente))));
-    SetCelda(r, ColDifDepAjustada, Formato(Importe(Celda(r, ColDepAjustada)) - anterior));
+    const Currency anterior = Valor(r - 1, ColDepAcumulada);
+    Poner(r, ColDepAjustada, Producto(anterior, Valor(r, ColCoeficiente)));
+    Poner(r, ColDifDepAjustada, Valor(r, ColDepAjustada) - anterior);
   }
-  SetCelda(r, ColDepAcumulada, Formato(Importe(Celda(r, ColDepEjercicio)) + Importe(Celda(r, ColDepAjustada))));
+  Poner(r, ColDepAcumulada, Valor(r, ColDepEjercicio) + Valor(r, ColDepAjustada));
   if (NumeroInicial(Celda(r, ColBlanqueado)) == -1) {
-    SetCelda(r, ColDepEjercicio, Formato(Currency()));
-    SetCelda(r, ColPorcentaje, Formato(Currency()));
+    Poner(r, ColDepEjercicio, Currency());
+    Poner(r, ColPorcentaje, Currency());
   }
 }
 
@@ -252,7 +330,7 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
     // Stored rows are never recomputed: their records stay as the database gave
     // them, so the posting writes back exactly what it read.
     if (fila >= CantidadFilas() || !FilaAbierta(fila)) return;
-    for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Celda(fila, e.columna));
+    for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Exacto(fila, e.columna));
     archivo.Escribir(registro, r);
   });
   p.Paso([&] { archivo.Cerrar(); });
@@ -260,7 +338,7 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
 
 bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
   if (fila < 0 || fila >= CantidadFilas()) return false;
-  if (Doble(Celda(fila, ColCosto)) == 0) {
+  if (Valor(fila, ColCosto) == Currency()) {
     MsgBox(MensajeCostoCero(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
     return false;
   }

@@ -15,6 +15,8 @@
 // Grabar_Pagina (no routine name) and VerificaDepreciaciones ("Blanqueando") show
 // them in the error box; RecalculaPlanilla hands them to its caller. Each closes the
 // file on every way out.
+#include "platform/util/Currency.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -49,6 +51,10 @@ class PlanillaCalculo {
 
   struct Fila {
     std::array<QString, Columnas> celdas;
+    // Each cell's value as the sheet file holds it, to its full decimals: what the
+    // recalculation computes from and the page writes back. The cells show it
+    // rounded for reading.
+    std::array<QString, Columnas> exactos;
     bool oculta = false;  // shown with height 0: its closing date is blank
   };
 
@@ -72,6 +78,9 @@ class PlanillaCalculo {
   const QList<Fila>& Filas() const { return filas_; }
   int CantidadFilas() const { return static_cast<int>(filas_.size()); }
   const QString& Celda(int fila, int columna) const;
+  // The cell's value to its full decimals.
+  const QString& Exacto(int fila, int columna) const;
+  // Sets what the cell shows and holds (a typed value is kept as typed).
   void SetCelda(int fila, int columna, const QString& texto);
   const Cabecera& Encabezado() const { return cabecera_; }
   // The grid's top visible row.
@@ -107,6 +116,10 @@ class PlanillaCalculo {
   void RecalcularDesdeCoeficientes(int fila);
   void RecalcularDesdeCostoAjustado(int fila);
   void Acumular(int fila);
+  // An amount of the row, read from its full value.
+  Currency Valor(int fila, int columna) const;
+  // Stores a computed value: the cell shows it rounded, the file gets it whole.
+  void Poner(int fila, int columna, Currency valor);
   qint64 BlanquearSiguientes(ArchivoPlanilla& archivo, qint64 registro, double planilla);
 
   QList<Fila> filas_;

@@ -59,7 +59,7 @@ TEST_F(CargarPaginaTest, CadaColumnaSeLlenaPorSuRegla) {
       {3, P::ColPeriodoCalculo, "M"}, {4, P::ColPeriodoCalculo, ""},     {0, P::ColCosto, "0.00"},
       {1, P::ColCosto, "100.00"},     {0, P::ColCoeficiente, "1.25"},    {1, P::ColCoeficiente, "1"},
       {0, P::ColCaVc, "12.35"},       {1, P::ColCaVc, "0.00"},           {0, P::ColValorRecupero, ""},
-      {1, P::ColValorRecupero, "abc"}, {0, P::ColPorcentaje, "10.00"},   {1, P::ColPorcentaje, "0.83"},
+      {1, P::ColValorRecupero, "abc"}, {0, P::ColPorcentaje, "10.00"},   {1, P::ColPorcentaje, "0.8333"},
       {0, P::ColDepEjercicio, "-3.50"}, {0, P::ColDepAjustada, "0.00"},  {0, P::ColDepAcumulada, "0.00"},
       {0, P::ColGrabado, "-1"},       {0, P::ColDifDepAjustada, "2.25"}, {0, P::ColTopeado, "0"},
       {1, P::ColTopeado, "-1"},       {0, P::ColValorRecuperoOriginal, "0.00"}, {0, P::ColBlanqueado, "0"},

@@ -72,18 +72,31 @@ TEST_F(RecalculaPlanillaTest, LaMitadExactaVaAlDigitoPar) {
   }
 }
 
-TEST_F(RecalculaPlanillaTest, ElCostoAjustadoEditadoDaElCoeficienteYLaRecargaLoRecalcula) {
+TEST_F(RecalculaPlanillaTest, ElCostoAjustadoEditadoSeConservaTalComoSeEscribioAlRecargar) {
   Renglon r;
   r.recuperoOriginal = "10";
   Escribir({r});
   planilla.Cargar_Pagina("1");
   ASSERT_TRUE(planilla.CambiarCostoAjustado(0, "123.45"));
-  EXPECT_EQ(Fila(0, {4, 5, 6, 7, 9, 11}), "c4=100.00 c5=1.23 c6=123.45 c7=12.30 c9=11.34 c11=11.34");
-  EXPECT_EQ(Leer(1).Recortado(R::COEFICIENTE), "1.23");
+  EXPECT_EQ(Fila(0, {4, 5, 6, 7, 9, 11}), "c4=100.00 c5=1.2345 c6=123.45 c7=12.34 c9=11.34 c11=11.34");
+  EXPECT_EQ(Leer(1).Recortado(R::COEFICIENTE), "1.2345");
   EXPECT_EQ(Leer(1).Recortado(R::CA_VC), "123.45");
 
+  // The reload keeps the typed cost: its coefficient gives it back.
   planilla.Cargar_Pagina("1");
-  EXPECT_EQ(Fila(0, {5, 6, 9}), "c5=1.23 c6=123.00 c9=11.07");
+  EXPECT_EQ(Fila(0, {5, 6, 9}), "c5=1.2345 c6=123.45 c9=11.11");
+  EXPECT_EQ(Leer(1).Recortado(R::CA_VC), "123.45");
+
+  // A cost whose coefficient needs more than four decimals is kept as typed too.
+  ASSERT_TRUE(planilla.CambiarCostoAjustado(0, "123.456"));
+  EXPECT_EQ(Fila(0, {5, 6}), "c5=1.2346 c6=123.46");
+  Renglon mil;
+  mil.costo = "1000";
+  Escribir({mil});
+  planilla.Cargar_Pagina("1");
+  ASSERT_TRUE(planilla.CambiarCostoAjustado(0, "1234.56"));
+  planilla.Cargar_Pagina("1");
+  EXPECT_EQ(Fila(0, {5, 6}), "c5=1.2346 c6=1234.56");
 }
 
 TEST_F(RecalculaPlanillaTest, UnaEdicionSobreCostoCeroSeRehusa) {
@@ -240,8 +253,9 @@ TEST_F(RecalculaPlanillaTest, UnaConfiguracionConComaDaLasMismasCifras) {
     return todas.join(u'\n');
   };
   const QString conPunto = cifras(hojas);
-  EXPECT_TRUE(conPunto.contains("1358.02|123.45|0.83|")) << conPunto.toStdString();
-  EXPECT_TRUE(conPunto.contains("1425.92|129.62|0.83|10.76|10.80|21.56")) << conPunto.toStdString();
+  // The monthly rate is taken with its four decimals: 0.8333 % of 1296.30 is 10.80.
+  EXPECT_TRUE(conPunto.contains("1358.02|123.45|0.8333|")) << conPunto.toStdString();
+  EXPECT_TRUE(conPunto.contains("1425.92|129.62|0.8333|10.80|10.80|21.60")) << conPunto.toStdString();
 
   vbrt::SetRegionalSeparators(QLatin1Char(','), QLatin1Char('.'));
   QString conComa = cifras(EnComa(hojas));
