@@ -23,10 +23,9 @@ class AnularControlTest : public AsientosFixture {
  protected:
   void SetUp() override {
     AsientosFixture::SetUp();
-    // The receipt book read through the voucher counter, as the suite's view gives it.
-    Ejecutar("DROP TABLE V_TA_CPTE");
-    Ejecutar("CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
-             "A_ULTIMO_NRO FROM TA_COMPROBANTES");
+    // The type has no receipt book of its own: the shipped view shows it as one book
+    // of branch 1 that reads the type's counter.
+    Ejecutar("UPDATE TA_COMPROBANTES SET A_SUC_DEFAULT = 1 WHERE CODIGO = '  AS'");
     // Two account groups posted: control 1 (entries 1 to 3, vouchers 100 to 102)
     // and control 2 (entries 4 to 6, vouchers 103 to 105); the counter at 106.
     std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");

@@ -66,7 +66,7 @@ TEST_F(Numeracion, EleccionDelTalonario) {
          f.Talonario("  FC", "   1", 2, "0", "'A'", "A", "4", "9", "100");
          f.Talonario("  FC", "   2", 1, "0", "'A'", "A", "3", "5", "100");
        },
-       "A", "   1", "0004", "00000009", "A", false},
+       "A", "   1", "0004", "00000005", "A", false},  // the type's one counter, as the last book left it
       {"letra no servida", [](Numeracion& f) { f.Talonario("  FC", "   1", 1, "0", "'B'", "B", "1", "3", "100"); },
        "A", "   1", "0001", "00000003", "B", false},
       {"letra en minuscula servida",
@@ -78,13 +78,16 @@ TEST_F(Numeracion, EleccionDelTalonario) {
        "S", "N", "X", false},
       {"primer talonario agotado",
        [](Numeracion& f) {
-         f.Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "100");
+         // The type's one counter (20) is past the first book's last number.
+         f.Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "10");
          f.Talonario("  FC", "   1", 2, "0", "'A'", "A", "5", "20", "100");
        },
        "A", "   1", "0005", "00000020", "A", false},
   };
   for (auto& c : casos) {
+    // Without its books and its type: a type alone shows as one book.
     Sql("DELETE FROM V_TA_CPTE");
+    Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
     c.datos(*this);
     mensajes.shown.clear();
     const Propuesta r = Proponer("FC", c.letra, c.unidad, false);

@@ -225,6 +225,8 @@ TEST_F(Purges, UnaComprobacionFallidaNoBorraNada) {
     SCOPED_TRACE(c.nombre);
     Sql("DELETE FROM MV_EJERCICIOS WHERE PERIODO = '2024'");
     Sql("DELETE FROM V_TA_CPTE WHERE LTRIM(CODIGO) = 'SI'");
+    // A voucher type without receipt books still shows as one: the type goes too.
+    Sql("DELETE FROM TA_COMPROBANTES WHERE LTRIM(CODIGO) = 'SI'");
     for (const QString& t : kTablas) Sql("DELETE FROM " + t + (t == "MV_ASIENTOS" ? " WHERE TIPO_REG = 'TEST'" : ""));
     Movimientos();
     c.preparar(*this);

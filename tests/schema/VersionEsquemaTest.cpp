@@ -78,7 +78,11 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
     // A table rebuilt under a new name and renamed back is no new table.
     static const QRegularExpression renombrar(QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\S+)\s+RENAME\s+TO\s+)"),
                                               QRegularExpression::CaseInsensitiveOption);
+    // A table a later step drops to put a view of the same name in its place.
+    static const QRegularExpression soltar(QStringLiteral(R"(^\s*DROP\s+TABLE\s+(?:IF\s+EXISTS\s+)?(\S+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QStringList reconstruidas;
+    QStringList soltadas;
     QStringList nuevas;
     QSet<QString> alteradas;
     for (QString s : EsquemaEmbebido::SentenciasDesde(v < 1 ? 1 : v)) {
@@ -99,11 +103,23 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
         quitar.prepend(QStringLiteral("DROP INDEX IF EXISTS %1").arg(i.captured(1)));
       } else if (const auto r = renombrar.match(s); r.hasMatch()) {
         reconstruidas << r.captured(1);
+      } else if (const auto d = soltar.match(s); d.hasMatch()) {
+        soltadas << d.captured(1);
       }
     }
     for (const QString& t : reconstruidas) {
       quitar.removeAll(QStringLiteral("DROP TABLE ") + t);
       nuevas.removeAll(t);
+    }
+    // A table turned into a view: the older file has the table, as its own step made it.
+    for (const QString& t : soltadas) {
+      if (!quitar.contains(QStringLiteral("DROP VIEW ") + t)) continue;
+      if (quitar.removeAll(QStringLiteral("DROP TABLE ") + t) > 0) continue;
+      for (const QString& s : EsquemaEmbebido::SentenciasDesde(0))
+        if (s.contains(QRegularExpression(QStringLiteral(R"(CREATE\s+TABLE\s+(IF\s+NOT\s+EXISTS\s+)?)") + t + QStringLiteral(R"(\s*\()")))) {
+          quitar << s;
+          break;
+        }
     }
     // The length checks name every column; the upgrade writes them again.
     for (const QString& t : alteradas)
@@ -121,6 +137,51 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
     EXPECT_GT(Valor(cn, QStringLiteral("SELECT COUNT(*) FROM MA_BIENES")), 0);
     cn.Close();
   }
+}
+
+// A file whose receipt books were a table of their own: every book is kept, and
+// each type's counter takes the highest number its books had used, so that no number
+// is handed out again; a type only the books knew becomes a voucher type.
+TEST_F(VersionEsquemaTest, TheReceiptBooksOfAnOlderFileKeepEveryRowAndNoNumberIsReused) {
+  QString tabla;
+  for (const QString& s : EsquemaEmbebido::SentenciasDesde(0))
+    if (s.contains(QRegularExpression(QStringLiteral(R"(CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+V_TA_CPTE\b)")))) tabla = s;
+  ASSERT_FALSE(tabla.isEmpty());
+  Directo({QStringLiteral("DROP VIEW V_TA_CPTE"), QStringLiteral("DROP TABLE TA_TALONARIOS"),
+           QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_SUC_DEFAULT"),
+           QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_ULTIMO_NRO"),
+           QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_NRO_DESDE"),
+           QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_NRO_HASTA"),
+           QStringLiteral("DROP TRIGGER IF EXISTS velmar_largo_TA_COMPROBANTES_insert"),
+           QStringLiteral("DROP TRIGGER IF EXISTS velmar_largo_TA_COMPROBANTES_update"), tabla,
+           QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, A_NRO_HASTA) "
+                          "VALUES ('  FC', '   1', 1, 3, 5000, 9000), ('  FC', '   2', 4, 7, 20, 100)"),
+           QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, Letras, R_SUC_DEFAULT, R_ULTIMO_NRO, "
+                          "R_NRO_HASTA) VALUES ('  RT', '   1', 1, 'R', 2, 77, 500)"),
+           QStringLiteral("PRAGMA user_version = 10")});
+  ado::Connection cn;
+  cn.Open(Cadena());
+  auto filas = [&](const QString& sql) {
+    QStringList t;
+    ado::Recordset rs = cn.Execute(sql);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList f;
+      for (int i = 0; i < rs.Fields().Count(); ++i) f << rs.Fields().Item(i).Value().ToString();
+      t << f.join(QLatin1Char('|'));
+    }
+    return t;
+  };
+  EXPECT_EQ(filas(QStringLiteral("SELECT CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, A_NRO_HASTA FROM "
+                                 "V_TA_CPTE WHERE CODIGO = '  FC' ORDER BY UNEGOCIO")),
+            (QStringList{"  FC|   1|1|3|5000|9000", "  FC|   2|4|7|5000|100"}));
+  EXPECT_EQ(filas(QStringLiteral("SELECT R_SUC_DEFAULT, R_ULTIMO_NRO, R_NRO_HASTA, Letras FROM V_TA_CPTE WHERE CODIGO = '  RT'")),
+            QStringList{"2|77|500|R"});
+  EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM TA_TALONARIOS")), QStringList{"3"});
+  // A type without books shows as one book of unit 1 with its own counter.
+  EXPECT_EQ(filas(QStringLiteral("SELECT V.UNEGOCIO, V.TALONARIO, V.B_ULTIMO_NRO = C.B_ULTIMO_NRO FROM V_TA_CPTE V "
+                                 "JOIN TA_COMPROBANTES C ON C.CODIGO = V.CODIGO WHERE V.CODIGO = '  NC'")),
+            QStringList{"   1|1|1"});
+  cn.Close();
 }
 
 TEST_F(VersionEsquemaTest, AFileOfANewerVersionIsRefusedUntouched) {

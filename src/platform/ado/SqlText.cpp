@@ -293,6 +293,10 @@ QStringList SplitStatements(const QString& sql) {
   int depth = 0;
   bool atLineStart = true;
   bool hasContent = false;
+  // A trigger's body (CREATE TRIGGER ... BEGIN ...; ...; END) is one statement
+  // whatever its semicolons and lines hold; CASE ... END nests inside it.
+  bool trigger = false;
+  int body = 0;
   const auto flush = [&] {
     const QString s = current.trimmed();
     if (hasContent && !s.isEmpty()) out << s;
@@ -301,6 +305,8 @@ QStringList SplitStatements(const QString& sql) {
     lastWord.clear();
     depth = 0;
     hasContent = false;
+    trigger = false;
+    body = 0;
   };
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
@@ -313,7 +319,7 @@ QStringList SplitStatements(const QString& sql) {
       current += t.text;
       continue;
     }
-    if (t.IsPunct(";") && depth == 0) {
+    if (t.IsPunct(";") && depth == 0 && body == 0) {
       flush();
       atLineStart = false;
       continue;
@@ -328,7 +334,7 @@ QStringList SplitStatements(const QString& sql) {
         continue;
       }
     }
-    if (atLineStart && depth == 0 && hasContent && t.kind == Token::Word &&
+    if (atLineStart && depth == 0 && body == 0 && hasContent && t.kind == Token::Word &&
         StartsStatement(tokens, i, firstKeyword, lastWord)) {
       // A batch written as one statement a line ("BEGIN TRANSACTION", the inserts, ...).
       const bool previousIsBegin = firstKeyword == u"BEGIN" && !lastWord.startsWith(u"TRAN");
@@ -340,6 +346,9 @@ QStringList SplitStatements(const QString& sql) {
     if (t.kind == Token::Word) {
       if (!hasContent) firstKeyword = t.text.toUpper();
       lastWord = t.text.toUpper();
+      if (firstKeyword == u"CREATE" && lastWord == u"TRIGGER") trigger = true;
+      if (trigger && (lastWord == u"BEGIN" || (body > 0 && lastWord == u"CASE"))) ++body;
+      if (trigger && body > 0 && lastWord == u"END") --body;
     } else {
       lastWord.clear();
     }
