@@ -150,7 +150,9 @@ class KTDLL {
 
   // --- Voucher types, letters and numbers -------------------------------------------------------
   // Stores Nro as the last number of the letter of the type (Suc takes no part).
-  void GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QString& Suc, const QString& Nro,
+  // False when the number was not stored, whatever the answer to the error box: a
+  // caller inside a posting must not go on with a counter left behind.
+  bool GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QString& Suc, const QString& Nro,
                        const QString& letra);
   // Default branch ("0000") and last number ("00000000") of a letter of A, B, C, X, E.
   void DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L);

@@ -19,10 +19,13 @@ QString Codigo4(const QString& tc) { return Utilidades::AlinearDerecha(vbrt::Tri
 double Numero(const Variant& v) { return vbrt::Val(Texto(v)); }
 }  // namespace
 
-void KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QString& /*Suc*/, const QString& Nro,
+bool KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QString& /*Suc*/, const QString& Nro,
                             const QString& letra) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("GrabaUltimoCpte"));
+  // Skipping a step of a single-row update leaves the number unstored: Ignore ends
+  // it like Abort, and only a retried step that succeeds counts.
+  p.SetIgnorarTermina(true);
   p.Paso([&] {
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + Literal(Codigo4(TC)) +
                           QStringLiteral(" AND SISTEMA = ") + Literal(vbrt::Trim(Sistema)),
@@ -36,6 +39,7 @@ void KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QSt
   p.Paso([&] { LrcsTrabajo.Update(); });
   // Nothing half-written stays pending on the shared work recordset.
   db.CierraRecordset(LrcsTrabajo);
+  return !p.Abandonado();
 }
 
 void KTDLL::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L) {

@@ -15,6 +15,7 @@
 #include "platform/util/Utilidades.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -96,7 +97,7 @@ class Anulacion {
                      Progreso::Terminar();
                      return Utilidades::InformarError(e, vb::CajaError, rutina);
                    }};
-  std::optional<Transaccion> t_;
+  std::unique_ptr<Transaccion> t_;
   std::vector<Columna> columnas_;
 };
 
@@ -104,8 +105,10 @@ bool Anulacion::Ejecutar() {
   const long long id = std::llround(vbrt::Val(id_));
   // Begun before anything is read; the first statement takes the same write lock
   // as a posting, so a posting or reversal started elsewhere waits or fails rather
-  // than take the same entry and voucher numbers.
-  p_.Paso([&] { t_.emplace(cn_); });
+  // than take the same entry and voucher numbers. A database busy with another
+  // user's save is told as such, and may be retried.
+  p_.SetIgnorarTermina(true);
+  t_ = Transaccion::Abrir(cn_, p_);
   if (!t_) {
     Transaccion::AvisarNadaGrabado(kAvisoOperador);
     return false;
@@ -202,11 +205,12 @@ void Anulacion::Contrasentar(const Control& c) {
   int secuencia = 1;
   for (rs.MoveLast(); !rs.Bof() && !t_->Fallida(); rs.MovePrevious())
     Linea(rs, mes, numero, secuencia++, sucursal, nro, letra, conComprobante);
-  if (conComprobante && !t_->Fallida())
-    Paso([&] {
-      gContable().GrabaUltimoCpte(tc, QStringLiteral("CONTABLE"), sucursal,
-                                  QString::number(std::llround(vbrt::Val(nro)) + 1), letra);
-    });
+  // A counter left behind would hand this reversal's voucher number out again: the
+  // whole annulment goes back.
+  if (conComprobante && !t_->Fallida() &&
+      !gContable().GrabaUltimoCpte(tc, QStringLiteral("CONTABLE"), sucursal,
+                                   QString::number(std::llround(vbrt::Val(nro)) + 1), letra))
+    t_->Fallar();
 }
 
 void Anulacion::Linea(ado::Recordset& rs, int mes, long long numero, int secuencia,

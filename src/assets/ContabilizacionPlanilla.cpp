@@ -19,7 +19,9 @@
 #include "platform/util/Runtime.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,14 +80,92 @@ struct VentanaProgreso {
   ~VentanaProgreso() { Progreso::Terminar(); }
 };
 
-std::vector<RegPlanilla> LeerArchivo(const QString& ruta) {
+// A field that must hold a whole number: digits, with a sign when allowed.
+bool EsEntero(const QString& texto, bool conSigno = false) {
+  QString t = texto.trimmed();
+  if (conSigno && (t.startsWith(u'-') || t.startsWith(u'+'))) t.remove(0, 1);
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// An amount field: blank, or a number the posting can hold as an amount.
+bool EsImporte(const QString& texto) {
+  if (texto.trimmed().isEmpty()) return true;
+  if (!NumerosPlanilla::EsNumero(texto)) return false;
+  try {
+    Importe(texto);
+    return true;
+  } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);  // out of an amount's range: the record is refused
+    return false;
+  }
+}
+
+// Why a record cannot be posted as it reads, or empty when it reads as a record.
+QString DefectoRegistro(const RegPlanilla& r, int cantidadPlanillas) {
+  if (r.Texto(R::FinDeLinea) != QLatin1String("\r\n")) return QStringLiteral("no termina como un registro");
+  if (!EsEntero(r.Texto(R::NroPlanilla)) || Entero(r.Texto(R::NroPlanilla)) < 1)
+    return QStringLiteral("el número de planilla \"") + r.Recortado(R::NroPlanilla) + QStringLiteral("\" no es válido");
+  if (cantidadPlanillas > 0 && Entero(r.Texto(R::NroPlanilla)) > cantidadPlanillas)
+    return QStringLiteral("la planilla %1 no está entre las %2 generadas").arg(r.Recortado(R::NroPlanilla)).arg(cantidadPlanillas);
+  if (r.Recortado(R::Cuenta_Contable).isEmpty()) return QStringLiteral("no tiene cuenta de bienes de uso");
+  if (!EsEntero(r.Texto(R::Codigo))) return QStringLiteral("el código del bien no es válido");
+  if (!r.Recortado(R::ID).isEmpty() && !EsEntero(r.Texto(R::ID))) return QStringLiteral("el ID no es válido");
+  if (!EsEntero(r.Texto(R::Ejercicio))) return QStringLiteral("el ejercicio no es válido");
+  if (!r.Recortado(R::PeriodosTranscurridos).isEmpty() && !EsEntero(r.Texto(R::PeriodosTranscurridos)))
+    return QStringLiteral("los periodos transcurridos no son válidos");
+  for (R::Campo campo : {R::Grabado, R::DadoDeBaja, R::Topeado, R::Blanqueado})
+    if (!r.Recortado(campo).isEmpty() && !EsEntero(r.Texto(campo), true))
+      return QStringLiteral("el campo ") + QString::fromLatin1(R::Definicion(campo).nombre) + QStringLiteral(" no es válido");
+  for (R::Campo campo : {R::Cant_Meses, R::Vida_Util, R::IDCONTROL, R::COSTO, R::COEFICIENTE, R::CA_VC,
+                         R::Valor_Recupero, R::PORCENTAJE_DEP, R::DEP_EJERCICIO, R::DEP_AJUSTADA, R::DEP_ACUMULADA,
+                         R::DIF_DEP_AJUSTADA})
+    if (!EsImporte(r.Texto(campo)))
+      return QStringLiteral("el importe ") + QString::fromLatin1(R::Definicion(campo).nombre) + QStringLiteral(" no es válido");
+  return QString();
+}
+
+// The sheet file read whole and checked before anything is posted: a length that is
+// not a whole number of records, a record that does not read as one, sheets out of
+// order or past the generation's count refuse the posting with one message.
+struct Lectura {
+  std::vector<RegPlanilla> registros;
+  QString rechazo;
+};
+
+Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   ArchivoPlanilla archivo;
   archivo.Abrir(ruta);
-  std::vector<RegPlanilla> registros;
+  Lectura l;
+  const QString nombre = QFileInfo(ruta).fileName();
+  auto rechazar = [&](const QString& motivo) {
+    l.registros.clear();
+    l.rechazo = QStringLiteral("El archivo de la planilla %1 no se puede contabilizar: %2. No se realizó ningún asiento.")
+                    .arg(nombre, motivo);
+    return l;
+  };
+  const qint64 largo = QFileInfo(ruta).size();
+  if (largo == 0) return rechazar(QStringLiteral("está vacío"));
+  if (largo % RegPlanilla::Largo != 0)
+    return rechazar(QStringLiteral("su largo (%1 bytes) no es un número entero de registros de %2 bytes")
+                        .arg(largo)
+                        .arg(RegPlanilla::Largo));
   const qint64 n = archivo.CantidadRegistros();
-  registros.reserve(static_cast<size_t>(n));
-  for (qint64 i = 1; i <= n; ++i) registros.push_back(archivo.Leer(i));
-  return registros;
+  l.registros.reserve(static_cast<size_t>(n));
+  long long anterior = 0;
+  for (qint64 i = 1; i <= n; ++i) {
+    RegPlanilla r = archivo.Leer(i);
+    const QString defecto = DefectoRegistro(r, cantidadPlanillas);
+    if (!defecto.isEmpty()) return rechazar(QStringLiteral("en el registro %1 %2").arg(i).arg(defecto));
+    const long long hoja = Entero(r.Texto(R::NroPlanilla));
+    if (hoja < anterior)
+      return rechazar(QStringLiteral("el registro %1 (planilla %2) está fuera de orden").arg(i).arg(hoja));
+    anterior = hoja;
+    l.registros.push_back(std::move(r));
+  }
+  return l;
 }
 
 // --- What a posting will do, worked out before anything is written ---------------------
@@ -112,10 +192,15 @@ struct Plan {
 
 Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
 
-Plan Planear(const QString& ruta) {
+Plan Planear(const QString& ruta, int cantidadPlanillas) {
   Plan plan;
-  for (RegPlanilla& r : LeerArchivo(ruta))
-    if (NumeroInicial(r.Recortado(R::NroPlanilla)) != 0 && !SoloVista(r)) plan.filas.push_back(std::move(r));
+  Lectura lectura = LeerArchivo(ruta, cantidadPlanillas);
+  if (!lectura.rechazo.isEmpty()) {
+    plan.rechazo = lectura.rechazo;
+    return plan;
+  }
+  for (RegPlanilla& r : lectura.registros)
+    if (!SoloVista(r)) plan.filas.push_back(std::move(r));
 
   for (size_t i = 0; i < plan.filas.size(); ++i) {
     const RegPlanilla& r = plan.filas[i];
@@ -216,6 +301,7 @@ class Contabilizacion {
 
   bool Ejecutar();
   bool HuboAsientos() const { return hayLineas_; }
+  const Resumen& Hecho() const { return resumen_; }
 
  private:
   void Sentencia(const QString& sql, const QList<Variant>& valores = {});
@@ -233,8 +319,9 @@ class Contabilizacion {
   Lbc_Asiento& asiento_;
   ado::Connection& cn_;
   Procedimiento p_{QStringLiteral("GeneraAsientos")};
-  std::optional<Transaccion> t_;
+  std::unique_ptr<Transaccion> t_;
   std::optional<Fallo> fallo_;
+  Resumen resumen_;
   QDateTime fecha_;
   int mes_ = 0;
   QDate hoy_;
@@ -305,8 +392,9 @@ bool Contabilizacion::Ejecutar() {
 
   // The write transaction begins before anything is read, and its first statement
   // takes the write lock: a posting or reversal started meanwhile from another
-  // workstation waits (or fails) instead of taking the same numbers.
-  p_.Paso([&] { t_.emplace(cn_); });
+  // workstation waits (or fails) instead of taking the same numbers. A database
+  // busy with another user's save is told as such, and may be retried.
+  t_ = Transaccion::Abrir(cn_, p_);
   if (!t_) {
     AvisarFallo();
     return false;
@@ -324,25 +412,34 @@ bool Contabilizacion::Ejecutar() {
 
   QString hojaAnterior;
   const long long anio = Entero(KTStuffContable::gPeriodo);
-  for (const Grupo& g : plan_.grupos) {
-    if (t_->Fallida()) break;
-    for (size_t i = g.desde; i <= g.hasta && !t_->Fallida(); ++i) {
-      const RegPlanilla& r = plan_.filas[i];
-      const QString hoja = r.Recortado(R::NroPlanilla);
-      if (hoja != hojaAnterior)
-        borrar_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID)));
-      hojaAnterior = hoja;
-      if (i == g.hasta && g.contabiliza)
-        for (Clase c : g.asientos) Asiento(c, g, control);
-      // Every new row of the group carries the group's control id, whatever its
-      // year, so that annulling the control takes all of them back.
-      const bool nueva = Nueva(r) && (g.contabiliza || Entero(r.Texto(R::Ejercicio)) == anio);
-      Fila(r, nueva ? control : std::llround(NumeroInicial(r.Texto(R::IDCONTROL))));
+  // A value that fails to convert half way ends the posting with its box and rolls
+  // it back; retrying it alone would post the statements before it twice.
+  try {
+    for (const Grupo& g : plan_.grupos) {
+      if (t_->Fallida()) break;
+      for (size_t i = g.desde; i <= g.hasta && !t_->Fallida(); ++i) {
+        const RegPlanilla& r = plan_.filas[i];
+        const QString hoja = r.Recortado(R::NroPlanilla);
+        if (hoja != hojaAnterior)
+          borrar_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID)));
+        hojaAnterior = hoja;
+        if (i == g.hasta && g.contabiliza)
+          for (Clase c : g.asientos) Asiento(c, g, control);
+        // Every new row of the group carries the group's control id, whatever its
+        // year, so that annulling the control takes all of them back.
+        const bool nueva = Nueva(r) && (g.contabiliza || Entero(r.Texto(R::Ejercicio)) == anio);
+        Fila(r, nueva ? control : std::llround(NumeroInicial(r.Texto(R::IDCONTROL))));
+      }
+      if (!g.asientos.empty()) ++control;
     }
-    if (!g.asientos.empty()) ++control;
+    Vaciar();
+  } catch (...) {
+    const VbError e = Procedimiento::ErrorActual();
+    t_->Fallar();
+    fallo_ = Fallo{QStringLiteral("GeneraAsientos"), QString::number(e.Number()) + QStringLiteral(" : ") +
+                                                         e.Description() + QStringLiteral("\r\n"),
+                   e.Number()};
   }
-
-  Vaciar();
   if (!t_->Confirmar()) {
     t_.reset();
     AvisarFallo();
@@ -437,10 +534,23 @@ void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {
     }
   }
   Control(g, control);
+  if (!t_->Fallida()) {
+    if (resumen_.asientos == 0) {
+      resumen_.primerAsiento = numeroAsiento_;
+      resumen_.primerComprobante = numeroTexto_;
+    }
+    ++resumen_.asientos;
+    resumen_.ultimoAsiento = numeroAsiento_;
+    resumen_.ultimoComprobante = numeroTexto_;
+  }
   if (numeraComprobantes_ && !t_->Fallida()) {
     ++numeroComprobante_;
-    gContable().GrabaUltimoCpte(cajas_.TC, QStringLiteral("CONTABLE"), cajas_.SUCURSAL,
-                                QString::number(numeroComprobante_), cajas_.LETRA);
+    // A counter left behind would hand the same voucher numbers to the next posting.
+    if (!gContable().GrabaUltimoCpte(cajas_.TC, QStringLiteral("CONTABLE"), cajas_.SUCURSAL,
+                                     QString::number(numeroComprobante_), cajas_.LETRA)) {
+      fallo_.reset();
+      t_->Fallar();
+    }
     numeroTexto_ = vbrt::Format(double(numeroComprobante_), QStringLiteral("00000000"));
   }
   ++numeroAsiento_;
@@ -538,15 +648,39 @@ bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo) {
 
 bool NecesitaCuentaREI(const QString& ArchivoPlanillas) {
   Procedimiento p(QStringLiteral("ErrorCoeficientes"));
-  return p.Valor<bool>([&] { return UsaCuentaREI(Planear(ArchivoPlanillas)); }, false);
+  return p.Valor<bool>([&] { return UsaCuentaREI(Planear(ArchivoPlanillas, 0)); }, false);
 }
 
-bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento) {
+QString TextoResumen(const Resumen& r, const CajasAsiento& cajas) {
+  const QString comprobante = vbrt::Trim(cajas.TC) + QLatin1Char(' ') + vbrt::Trim(cajas.SUCURSAL) + QLatin1Char(' ') +
+                              vbrt::Trim(cajas.LETRA);
+  const QString asientos =
+      r.asientos == 1 ? QStringLiteral("Se grabó 1 asiento, el Nº %1").arg(r.primerAsiento)
+                      : QStringLiteral("Se grabaron %1 asientos, del Nº %2 al %3").arg(r.asientos).arg(r.primerAsiento).arg(r.ultimoAsiento);
+  const QString numeros = r.primerComprobante == r.ultimoComprobante
+                              ? QStringLiteral(", con el comprobante %1 %2.").arg(comprobante.simplified(), r.primerComprobante)
+                              : QStringLiteral(", con los comprobantes %1 %2 al %3.")
+                                    .arg(comprobante.simplified(), r.primerComprobante, r.ultimoComprobante);
+  return asientos + numeros;
+}
+
+QString ArchivoDefectuoso(const QString& ArchivoPlanillas, int cantidadPlanillas) {
+  return LeerArchivo(ArchivoPlanillas, cantidadPlanillas).rechazo;
+}
+
+bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento, int cantidadPlanillas,
+                    Resumen* resumen) {
   VentanaProgreso ventana;
   Procedimiento lectura(QStringLiteral("GeneraAsientos"));
+  lectura.SetIgnorarTermina(true);
   std::optional<Plan> plan;
-  lectura.Paso([&] { plan = Planear(ArchivoPlanillas); });
-  if (!plan) return false;
+  lectura.Paso([&] { plan = Planear(ArchivoPlanillas, cantidadPlanillas); });
+  if (!plan) {
+    Progreso::Terminar();
+    MsgBox(QStringLiteral("No se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado(), vb::Critical | vb::OKOnly,
+           kAvisoOperador);
+    return false;
+  }
   if (plan->rechazo.isEmpty() && UsaCuentaREI(*plan) && vbrt::Trim(cajas.CuentaREI).isEmpty())
     plan->rechazo = QStringLiteral("Debe Informar la Cuenta R.E.I.");
   if (!plan->rechazo.isEmpty()) {
@@ -561,6 +695,7 @@ bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_As
   if (ok && !c.HuboAsientos())
     MsgBox(QStringLiteral("No hay asientos para Generar!"), vb::Information | vb::OKOnly, kAvisoOperador);
   if (ok) cajas = trabajo;
+  if (ok && resumen) *resumen = c.Hecho();
   return ok;
 }
 
@@ -573,9 +708,26 @@ bool Grabar(const QString& ArchivoPlanillas, PantallaGrabar& pantalla, Lbc_Asien
   }
   Grabando = true;
   if (pantalla.ValidarCampos && !pantalla.ValidarCampos()) return false;
+  // No asset in the range: the checks built no sheet, so there is nothing to post.
+  if (ArchivoPlanillas.isEmpty()) {
+    MsgBox(QStringLiteral("No hay bienes de uso en el rango informado: no se realizó ningún asiento."),
+           vb::Critical | vb::OKOnly, kAtencion);
+    return false;
+  }
   if (MsgBox(QStringLiteral("Este Proceso realizará los asientos correspondientes"), vb::Information | vb::OKCancel,
              QStringLiteral("Aviso al operador!!!")) != vb::OK)
     return false;
+  {
+    // A damaged sheet file is refused before any other reading of it.
+    Procedimiento p(QStringLiteral("GeneraAsientos"));
+    p.SetIgnorarTermina(true);
+    QString defecto;
+    if (!p.Paso([&] { defecto = ArchivoDefectuoso(ArchivoPlanillas, pantalla.CantidadPlanillas); })) return false;
+    if (!defecto.isEmpty()) {
+      MsgBox(defecto, vb::Critical | vb::OKOnly, kAtencion);
+      return false;
+    }
+  }
   std::int16_t modo = 2;
   if (!VerificaCoeficientes(ArchivoPlanillas, modo)) {
     MsgBox(QStringLiteral("El proceso de Calculo correspondiente al ejercicio ya fue realizado"),
@@ -594,11 +746,13 @@ bool Grabar(const QString& ArchivoPlanillas, PantallaGrabar& pantalla, Lbc_Asien
   }
   HayError = false;
   const QString numero = cajas.NUMERO;
-  if (!GeneraAsientos(ArchivoPlanillas, cajas, asiento)) {
+  Resumen resumen;
+  if (!GeneraAsientos(ArchivoPlanillas, cajas, asiento, pantalla.CantidadPlanillas, &resumen)) {
     HayError = true;
     return false;
   }
   if (pantalla.PonerNumero && cajas.NUMERO != numero) pantalla.PonerNumero(cajas.NUMERO);
+  if (resumen.asientos > 0) MsgBox(TextoResumen(resumen, cajas), vb::Information | vb::OKOnly, kAvisoOperador);
   return true;
 }
 

@@ -45,6 +45,16 @@ struct PantallaGrabar {
   std::function<CajasAsiento()> LeerCajas;
   // The voucher number after a posting that stands.
   std::function<void(const QString&)> PonerNumero;
+  // The sheets the last generation handed out; 0 when not known. A record of a
+  // sheet past it marks a damaged file.
+  int CantidadPlanillas = 0;
+};
+
+// What a posting that stands wrote: its entries and their voucher numbers.
+struct Resumen {
+  int asientos = 0;
+  long long primerAsiento = 0, ultimoAsiento = 0;
+  QString primerComprobante, ultimoComprobante;
 };
 
 namespace ContabilizacionPlanilla {
@@ -68,10 +78,20 @@ bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo);
 // depreciation, whose entries need the R.E.I. account.
 bool NecesitaCuentaREI(const QString& ArchivoPlanillas);
 
-// The posting. True when it stands; cajas.NUMERO then holds the next voucher number.
-// False, with nothing written and cajas as they were, when a check refused it or
-// the database failed it.
-bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento);
+// Why the sheet file cannot be posted (a message naming the file), or empty when it
+// reads whole: a length that is not a whole number of records, an empty file, a
+// record that does not read as one, sheets out of order or past cantidadPlanillas
+// (when not 0). A file that cannot be opened raises.
+QString ArchivoDefectuoso(const QString& ArchivoPlanillas, int cantidadPlanillas);
+
+// The message of a finished posting: how many entries, their numbers and vouchers.
+QString TextoResumen(const Resumen& resumen, const CajasAsiento& cajas);
+
+// The posting. True when it stands; cajas.NUMERO then holds the next voucher number
+// and resumen, when given, what was written. False, with nothing written and cajas
+// as they were, when a check refused it or the database failed it.
+bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento,
+                    int cantidadPlanillas = 0, Resumen* resumen = nullptr);
 
 // Receives every progress line of the posting.
 void SetObservadorAvance(GeneracionPlanillas::ObservadorAvance observador);

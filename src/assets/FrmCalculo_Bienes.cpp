@@ -390,10 +390,13 @@ void FrmCalculo_Bienes::GrabarPlanilla() {
     return !HayError;
   };
   PantallaGrabar pantalla;
-  pantalla.ValidarCampos = [this, valida] {
+  pantalla.ValidarCampos = [this, valida, &pantalla] {
     for (int i = 0; i < txtFields.size(); ++i)
       if (!valida(i)) return false;
-    return true;
+    pantalla.CantidadPlanillas = Planilla.CantidadPlanillas;
+    // The voucher-type check built no sheet: the generation has said that the range
+    // holds no asset, and that is the one message.
+    return Planilla.CantidadPlanillas > 0 && !Planilla.ArchivoPlanillas.isEmpty();
   };
   pantalla.ValidarCuentaREI = [this, valida] {
     const int i = Controles::IndiceCampo(QStringLiteral("CUENTAREI"), txtFields);
@@ -405,6 +408,7 @@ void FrmCalculo_Bienes::GrabarPlanilla() {
                         Texto(QStringLiteral("LETRA")),     Texto(QStringLiteral("FECHA"))};
   };
   pantalla.PonerNumero = [this](const QString& numero) { SetTexto(QStringLiteral("NUMERO"), numero); };
+  pantalla.CantidadPlanillas = Planilla.CantidadPlanillas;
   // The voucher-type check may build the sheets on the way (GRABAR from Idle): the
   // posting reads the file name as it stands after the checks.
   if (ContabilizacionPlanilla::Grabar(Planilla.ArchivoPlanillas, pantalla, Asiento(), Grabando, HayError))

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -173,41 +174,45 @@ bool FrmTa_Bienes::Actualizar_Datos() {
   bool grabado = false;
   VbError fuera;
   try {
-    Transaccion t(gDB().gCnn);
-    // The save writes the table itself: the confidentiality synonym is a view, which
-    // not every engine writes through.
-    const QString tabla = QStringLiteral("@ADMIN_") + NombreTabla;
-    ado::Recordset rs;
-    t.Paso(p, [&] {
-      Abrir(rs,
-            QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") + tabla +
-                QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>''"),
-            {}, ado::adOpenDynamic, ado::adLockOptimistic);
-    });
-    while (!t.Fallida() && rs.IsOpen() && !rs.Eof()) {
+    // A database busy with another user's save is told as such, and may be retried.
+    const std::unique_ptr<Transaccion> abierta = Transaccion::Abrir(gDB().gCnn, p);
+    if (abierta) {
+      Transaccion& t = *abierta;
+      // The save writes the table itself: the confidentiality synonym is a view, which
+      // not every engine writes through.
+      const QString tabla = QStringLiteral("@ADMIN_") + NombreTabla;
+      ado::Recordset rs;
       t.Paso(p, [&] {
-        rs(QStringLiteral("BIENES")) = Variant(false);
-        rs(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(QString());
-        rs(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(QString());
-        rs.Update();
-        rs.MoveNext();
+        Abrir(rs,
+              QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") + tabla +
+                  QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>''"),
+              {}, ado::adOpenDynamic, ado::adLockOptimistic);
       });
+      while (!t.Fallida() && rs.IsOpen() && !rs.Eof()) {
+        t.Paso(p, [&] {
+          rs(QStringLiteral("BIENES")) = Variant(false);
+          rs(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(QString());
+          rs(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(QString());
+          rs.Update();
+          rs.MoveNext();
+        });
+      }
+      for (int i = 0; i <= UltimaLinea() && !t.Fallida(); ++i) {
+        const LineaBien l = Lineas[i];
+        if (l.CodigoCuenta.trimmed().isEmpty() || Utilidades::EstaVacio(l.CodigoCuenta)) continue;
+        ado::Recordset fila;
+        t.Paso(p, [&] {
+          Abrir(fila, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE CODIGO = ?"),
+                {Variant(l.CodigoCuenta)}, ado::adOpenDynamic, ado::adLockOptimistic);
+          if (fila.Eof()) return;
+          fila(QStringLiteral("BIENES")) = Variant(true);
+          fila(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(l.CodigoDeprecAcumulada);
+          fila(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(l.CodigoDeprecEjercicio);
+          fila.Update();
+        });
+      }
+      grabado = t.Confirmar();
     }
-    for (int i = 0; i <= UltimaLinea() && !t.Fallida(); ++i) {
-      const LineaBien l = Lineas[i];
-      if (l.CodigoCuenta.trimmed().isEmpty() || Utilidades::EstaVacio(l.CodigoCuenta)) continue;
-      ado::Recordset fila;
-      t.Paso(p, [&] {
-        Abrir(fila, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE CODIGO = ?"),
-              {Variant(l.CodigoCuenta)}, ado::adOpenDynamic, ado::adLockOptimistic);
-        if (fila.Eof()) return;
-        fila(QStringLiteral("BIENES")) = Variant(true);
-        fila(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(l.CodigoDeprecAcumulada);
-        fila(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(l.CodigoDeprecEjercicio);
-        fila.Update();
-      });
-    }
-    grabado = t.Confirmar();
   } catch (...) {
     fuera = Procedimiento::ErrorActual();  // the transaction could not begin
   }

@@ -7,6 +7,7 @@
 #include "assets/ContabilizacionPlanilla.h"
 #include "assets/frmAnulPlanilla.h"
 #include "entries/Lbc_Asiento.h"
+#include "data/BaseOcupada.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 
@@ -80,6 +81,107 @@ TEST_F(AnularControlTest, ReversesEachEntryOfTheControlMarksItAndDeletesItsCalcu
   EXPECT_EQ(mensajes.shown.last().text, "El control de la planilla seleccionado ya fue anulado ");
   EXPECT_EQ(mensajes.shown.last().title, "Aviso al operador");
   EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+// Post, annul, post again and annul again on the shipped schema: every voucher names
+// one entry, and the counter only moves forward, ending one past the highest used.
+TEST_F(AnularControlTest, PostingsAndReversalsNeverReuseAVoucherNumber) {
+  QStringList contadores{Contador()};
+  ASSERT_TRUE(Anular("1"));
+  contadores << Contador();
+  // The next posting takes its voucher as the screen proposes it, from the books.
+  QString tc = "AS", suc, nro, letra = "A", unidad = KTStuffContable::gUNegocio;
+  bool modifica = false, verificar = true;
+  Obtener_Nro_Comprobante(tc, suc, nro, letra, modifica, verificar, unidad);
+  EXPECT_EQ(nro, "00000109");
+  Escribir(UnBien("1", "12", "1.5.03"));
+  CajasAsiento cajas{"4.9.01", "AS", suc, nro, letra, "31/12/2025"};
+  ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+  contadores << Contador();
+  ASSERT_TRUE(Anular("3"));
+  contadores << Contador();
+  EXPECT_EQ(contadores, (QStringList{"106", "109", "112", "115"}));
+
+  EXPECT_EQ(Filas("SELECT LTRIM(TC), SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE RTRIM(TIPO_REG) = '' "
+                  "GROUP BY LTRIM(TC), SUCURSAL, NUMERO, LETRA HAVING COUNT(DISTINCT [NUMERO ASIENTO]) > 1"),
+            QStringList{});
+  EXPECT_EQ(Filas("SELECT COUNT(DISTINCT NUMERO), MAX(NUMERO) FROM MV_ASIENTOS WHERE RTRIM(TIPO_REG) = ''"),
+            QStringList{"15|00000114"});
+  EXPECT_EQ(Filas("SELECT A_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  AS'"), QStringList{"115"});
+}
+
+// The voucher counter refused while a reversal advances it: the whole annulment
+// goes back whatever the answer, and Retry (the refusal lifted) completes it.
+TEST_F(AnularControlTest, ARefusedCounterUndoesTheAnnulmentWhateverTheAnswer) {
+  {
+    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
+    otra.setDatabaseName(base->Path());
+    ASSERT_TRUE(otra.open());
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
+                       "SELECT RAISE(ABORT, 'contador rechazado'); END"));
+  }
+  QSqlDatabase::removeDatabase("disparador");
+  const QStringList antes = Estado();
+  for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
+    SCOPED_TRACE(respuesta);
+    Respuesta r;
+    SetMessageService(&r);
+    r.alError = [&](const ScriptedMessageService::Shown&) {
+      if (respuesta == vb::Retry) Ejecutar("DROP TRIGGER RECHAZA");
+      return respuesta;
+    };
+    const bool ok = Anular("1");
+    SetMessageService(&mensajes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    ASSERT_FALSE(r.shown.isEmpty());
+    EXPECT_TRUE(r.shown.first().text.contains("contador rechazado")) << r.shown.first().text.toStdString();
+    if (respuesta == vb::Retry) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(Reversos().size(), 6);
+      EXPECT_EQ(Contador(), "109");
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(r.shown.last().text, Transaccion::TextoNadaGrabado());
+  }
+}
+
+// Another workstation holding the write lock: the annulment says the database is
+// busy; Cancel leaves everything as it was, Retry after the other save ends goes on.
+TEST_F(AnularControlTest, ABusyDatabaseIsToldAndRetried) {
+  Ejecutar("PRAGMA busy_timeout = 50");
+  Cn().SetCommandTimeout(1);
+  const QStringList antes = Estado();
+  QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra_estacion");
+  otra.setDatabaseName(base->Path());
+  ASSERT_TRUE(otra.open());
+  {
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+    mensajes.shown.clear();
+    mensajes.answers.enqueue(vb::Cancel);
+    EXPECT_FALSE(Anular("1"));
+    ASSERT_FALSE(mensajes.shown.isEmpty());
+    EXPECT_EQ(mensajes.shown.first().title, "Base de datos ocupada");
+    EXPECT_EQ(mensajes.shown.first().text, BaseOcupada::Texto());
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Estado(), antes);
+
+    Ocupada ocupada;
+    ocupada.terminar = [&] { ASSERT_TRUE(q.exec("COMMIT")); };
+    SetMessageService(&ocupada);
+    EXPECT_TRUE(Anular("1"));
+    SetMessageService(&mensajes);
+    ASSERT_FALSE(ocupada.shown.isEmpty());
+    EXPECT_EQ(ocupada.shown.first().title, "Base de datos ocupada");
+    EXPECT_EQ(Reversos().size(), 6);
+    EXPECT_EQ(Contador(), "109");
+  }
+  otra.close();
+  otra = QSqlDatabase();
+  QSqlDatabase::removeDatabase("otra_estacion");
 }
 
 TEST_F(AnularControlTest, ControlsWithoutRowsOrWithoutLinesWriteNoEntry) {

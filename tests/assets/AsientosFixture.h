@@ -99,6 +99,21 @@ class AsientosFixture : public BienesFixture {
   QString ruta;  // the sheet file last written
 };
 
+// Answers the busy box with Retry once, after the other workstation's save ended.
+class Ocupada : public ScriptedMessageService {
+ public:
+  std::function<void()> terminar;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
+    if (title == QLatin1String("Base de datos ocupada") && terminar) {
+      terminar();
+      terminar = nullptr;
+      return vb::Retry;
+    }
+    return r;
+  }
+};
+
 // A hook on the error box: what the user does before answering.
 class Respuesta : public ScriptedMessageService {
  public:

@@ -4,6 +4,7 @@
 #include "assets/ContabilizacionPlanilla.h"
 
 #include "AsientosFixture.h"
+#include "data/BaseOcupada.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/AdoPaths.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/Progreso.h"
 #include "schema/EsquemaEmbebido.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QRegularExpression>
@@ -213,9 +216,10 @@ TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheA
   }
 }
 
-TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockMakesThePostingFailNotDuplicate) {
+TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockIsToldAsBusyAndRetried) {
   Escribir(UnBien());
   Ejecutar("PRAGMA busy_timeout = 50");
+  Cn().SetCommandTimeout(1);  // the wait on the other writer, kept short here
   const QStringList antes = Estado();
   {
     QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra_estacion");
@@ -226,17 +230,162 @@ TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockMakesThePostingF
     ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
     ASSERT_TRUE(q.exec("INSERT INTO CONTROL_MV_CALCULO (ID, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA) "
                        "VALUES (7, '2025', 12, 15, '1.5.09')"));
-    mensajes.answers.enqueue(Abort);
+    // Cancel on the busy box: nothing posted, and said so.
+    mensajes.shown.clear();
+    mensajes.answers.enqueue(vb::Cancel);
     EXPECT_FALSE(Genera());
+    ASSERT_GE(mensajes.shown.size(), 2);
+    EXPECT_EQ(mensajes.shown.first().title, "Base de datos ocupada");
+    EXPECT_EQ(mensajes.shown.first().text, BaseOcupada::Texto());
+    EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
     EXPECT_EQ(Cn().TransactionLevel(), 0);
     EXPECT_EQ(Estado(), antes);
-    EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
-    ASSERT_TRUE(q.exec("COMMIT"));
+    // Retry once the other posting is committed: this one takes the numbers after it.
+    Ocupada ocupada;
+    ocupada.terminar = [&] { ASSERT_TRUE(q.exec("COMMIT")); };
+    SetMessageService(&ocupada);
+    const bool ok = Genera();
+    SetMessageService(&mensajes);
+    EXPECT_TRUE(ok);
+    ASSERT_FALSE(ocupada.shown.isEmpty());
+    EXPECT_EQ(ocupada.shown.first().title, "Base de datos ocupada");
   }
   QSqlDatabase::removeDatabase("otra_estacion");
-  // Once the other posting is committed, this one takes the numbers after it.
-  ASSERT_TRUE(Genera()) << Textos().join('\n').toStdString();
   EXPECT_EQ(Filas("SELECT DISTINCT ID FROM CONTROL_MV_CALCULO WHERE CUENTA = '1.5.01' AND ID > 6"), QStringList{"8"});
+  EXPECT_EQ(Contador(), "103");
+}
+
+// The voucher counter refused while the posting advances it: the whole posting goes
+// back whatever the answer, and Retry (the refusal lifted) posts it all.
+TEST_F(ContabilizacionTest, ARefusedCounterUndoesThePostingWhateverTheAnswer) {
+  {
+    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
+    otra.setDatabaseName(base->Path());
+    ASSERT_TRUE(otra.open());
+    QSqlQuery q(otra);
+    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
+                       "SELECT RAISE(ABORT, 'contador rechazado'); END"));
+  }
+  QSqlDatabase::removeDatabase("disparador");
+  for (const int respuesta : {Abort, Ignore, Retry}) {
+    SCOPED_TRACE(respuesta);
+    Escribir(UnBien());
+    const QStringList antes = Estado();
+    Respuesta r;
+    SetMessageService(&r);
+    r.alError = [&](const ScriptedMessageService::Shown&) {
+      if (respuesta == Retry) Ejecutar("DROP TRIGGER RECHAZA");
+      return respuesta;
+    };
+    const bool ok = Genera();
+    SetMessageService(&mensajes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    ASSERT_FALSE(r.shown.isEmpty());
+    EXPECT_TRUE(r.shown.first().text.contains("contador rechazado")) << r.shown.first().text.toStdString();
+    if (respuesta == Retry) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(Lineas().size(), 6);
+      EXPECT_EQ(Contador(), "103");
+      EXPECT_EQ(cajas.NUMERO, "00000103");
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(cajas.NUMERO, "00000100");
+    EXPECT_EQ(r.shown.size(), 2);
+    EXPECT_TRUE(r.shown.last().text.contains("No se realizó ningún asiento")) << r.shown.last().text.toStdString();
+  }
+}
+
+// A sheet file that does not read whole is refused before anything is posted, in one
+// message that names the file.
+TEST_F(ContabilizacionTest, ADamagedSheetFileIsRefusedWithOneMessage) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(QFile&)> danar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"last record cut by one byte", [](QFile& f) { f.resize(f.size() - 1); }, "no es un número entero de registros"},
+      {"garbage over record 2",
+       [](QFile& f) {
+         f.seek(RegPlanilla::Largo);
+         f.write(QByteArray(RegPlanilla::Largo, 'x'));
+       },
+       "en el registro 2"},
+      {"a record full of digits",
+       [](QFile& f) {
+         f.seek(RegPlanilla::Largo);
+         f.write(QByteArray(RegPlanilla::Largo - 2, '9') + "\r\n");
+       },
+       "en el registro 2"},
+      {"empty file", [](QFile& f) { f.resize(0); }, "está vacío"},
+      {"a sheet past the generation's count",
+       [](QFile& f) {
+         f.seek(RegPlanilla::Largo);
+         f.write("7     ");
+       },
+       "no está entre las 1 generadas"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Escribir(UnBien());
+    {
+      QFile f(ruta);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      c.danar(f);
+    }
+    const QStringList antes = Estado();
+    for (const bool porPantalla : {false, true}) {
+      mensajes.shown.clear();
+      if (porPantalla) {
+        pantalla.CantidadPlanillas = 1;
+        mensajes.answers.enqueue(vb::OK);
+        EXPECT_FALSE(Grabar());
+        ASSERT_EQ(mensajes.shown.size(), 2);  // the consent, then the refusal
+      } else {
+        EXPECT_FALSE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento, 1));
+        ASSERT_EQ(mensajes.shown.size(), 1);
+      }
+      EXPECT_TRUE(mensajes.LastText().contains(QFileInfo(ruta).fileName())) << mensajes.LastText().toStdString();
+      EXPECT_TRUE(mensajes.LastText().contains(QString::fromUtf8(c.motivo))) << mensajes.LastText().toStdString();
+      EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
+      EXPECT_EQ(Estado(), antes);
+      EXPECT_EQ(cajas.NUMERO, "00000100");
+      EXPECT_EQ(Progreso::Ventana(), nullptr);
+    }
+  }
+}
+
+// A finished posting says how many entries it wrote and under which vouchers.
+TEST_F(ContabilizacionTest, AFinishedPostingSaysWhatItWrote) {
+  Escribir(UnBien());
+  mensajes.answers.enqueue(vb::OK);
+  ASSERT_TRUE(Grabar()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(mensajes.shown.last().text,
+            "Se grabaron 3 asientos, del Nº 15 al 17, con los comprobantes AS 0001 A 00000100 al 00000102.");
+  EXPECT_EQ(mensajes.shown.last().style, vb::Information | vb::OKOnly);
+  // Without a letter every entry carries the box's voucher.
+  Ejecutar("DELETE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 14");
+  Ejecutar("DELETE FROM CONTROL_MV_CALCULO WHERE ID > 6");
+  Ejecutar("DELETE FROM MV_CALCULO_BIENES");
+  Escribir(UnBien());
+  cajas.LETRA = "";
+  cajas.NUMERO = "00000100";
+  mensajes.answers.enqueue(vb::OK);
+  ASSERT_TRUE(Grabar()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(mensajes.shown.last().text, "Se grabaron 3 asientos, del Nº 15 al 17, con el comprobante AS 0001 00000100.");
+}
+
+// GRABAR with no asset in the range (no sheet built): one message, nothing written.
+TEST_F(ContabilizacionTest, NoAssetInTheRangeIsSaidOnce) {
+  const QStringList antes = Estado();
+  ruta.clear();
+  mensajes.shown.clear();
+  EXPECT_FALSE(Grabar());
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.LastText(), "No hay bienes de uso en el rango informado: no se realizó ningún asiento.");
+  EXPECT_EQ(Estado(), antes);
 }
 
 // Each fault of the posting on a small fixture.

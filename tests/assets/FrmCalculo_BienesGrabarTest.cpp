@@ -73,4 +73,32 @@ TEST_F(GrabarTest, AJournalLineRefusedAndAbortedPostsNothingAndKeepsTheSheets) {
   EXPECT_EQ(Campo(4)->text(), DemoEmpresa::cuentas::CajaCentral);
 }
 
+// GRABAR from idle over a range that holds no asset: the generation says so, and
+// that is the only message; nothing is written and the screen stays idle.
+TEST_F(GrabarTest, NoAssetInTheRangeIsSaidOnceAndNothingIsWritten) {
+  Campo(0)->setText(QString::fromLatin1(DemoEmpresa::cuentas::Rodados));
+  Campo(1)->setText(QStringLiteral("9000"));
+  Campo(2)->setText(QString::fromLatin1(DemoEmpresa::cuentas::Muebles));
+  Campo(3)->setText(QStringLiteral("9001"));
+  Campo(4)->setText(QString::fromLatin1(DemoEmpresa::cuentas::CajaCentral));
+  Campo(5)->setText(QStringLiteral("AS"));
+  const QList<QStringList> antes = Estado();
+  mensajes_.shown.clear();
+  frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));
+  EXPECT_EQ(Textos(), QStringList{"No Hay datos para generar con esos parametros"});
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(Grilla()->rowCount(), 0);
+  EXPECT_TRUE(Campo(0)->isEnabled());
+}
+
+// A posting that stands says what it wrote before the screen goes back to idle.
+TEST_F(GrabarTest, AFinishedPostingSaysHowManyEntriesAndWhichVouchers) {
+  Preparar();
+  mensajes_.answers.enqueue(vb::OK);
+  frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));
+  ASSERT_FALSE(frm_->HayError) << Textos().join('|').toStdString();
+  EXPECT_TRUE(mensajes_.LastText().startsWith("Se grabaron ")) << Textos().join('|').toStdString();
+  EXPECT_TRUE(mensajes_.LastText().contains(" con ")) << mensajes_.LastText().toStdString();
+}
+
 }  // namespace
