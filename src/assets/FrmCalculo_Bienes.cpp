@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
@@ -95,9 +96,12 @@ const std::array<int, PlanillaCalculo::Columnas>& FrmCalculo_Bienes::AnchosColum
 
 FrmCalculo_Bienes::FrmCalculo_Bienes(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmCalculo_Bienes"));
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // The window may grow, the grid with it: a sheet of many years or large amounts
+  // is read whole.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
   setWindowTitle(QStringLiteral("Planilla Cálculos: Ajustes y Depreciaciones"));
-  setFixedSize(Px(kAncho), Px(kAlto));
+  setMinimumSize(Px(kAncho), Px(kAlto));
+  resize(Px(kAncho), Px(kAlto));
 
   UtilTav1 = new UtilTav(this);
   UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
@@ -428,6 +432,7 @@ void FrmCalculo_Bienes::CmdSiguiente_Click() {
 void FrmCalculo_Bienes::Form_Resize() {
   const int ancho = width() * EnTwips::kPorPixel;
   const int alto = height() * EnTwips::kPorPixel;
+  UtilTav1->resize(width(), UtilTav1->height());
   for (QGroupBox* marco : {FrmParam, FrmCab, FrmDetalle}) marco->resize(Px(ancho - 120), marco->height());
   const int altoDetalle = alto - kAltoParam - kAltoCab - kAltoBarra - 400;
   FrmDetalle->resize(FrmDetalle->width(), Px(altoDetalle));
@@ -459,6 +464,38 @@ void FrmCalculo_Bienes::MsFlex_Inicializa() {
     MSFlexGrid1->setColumnWidth(c, Px(anchos[c]));
     MSFlexGrid1->setColumnHidden(c, c >= PlanillaCalculo::ColGrabado);
   }
+  AjustarColumnas();
+}
+
+void FrmCalculo_Bienes::AjustarColumnas() {
+  // The designed widths were measured for another system's fonts: a column is as
+  // wide as its longest text at the font in use needs, never narrower than designed.
+  const auto& anchos = AnchosColumnas();
+  const QFontMetrics medida = MSFlexGrid1->fontMetrics();
+  const int margen = 2 * (MSFlexGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1) +
+                     medida.horizontalAdvance(QLatin1Char('0'));
+  int x = MSFlexGrid1->x() + MSFlexGrid1->frameWidth();
+  int total = 0;
+  for (int c = 0; c < static_cast<int>(lblTitulo.size()); ++c) {
+    int ancho = Px(anchos[c]);
+    for (int r = 0; r < MSFlexGrid1->rowCount(); ++r)
+      if (const QTableWidgetItem* item = MSFlexGrid1->item(r, c))
+        ancho = std::max(ancho, medida.horizontalAdvance(item->text()) + margen);
+    MSFlexGrid1->setColumnWidth(c, ancho);
+    // The titles stand over their columns.
+    lblTitulo[c]->setGeometry(x, lblTitulo[c]->y(), ancho, lblTitulo[c]->height());
+    x += ancho;
+    total += ancho;
+  }
+  if (QLabel* grupo = FrmDetalle->findChild<QLabel*>(QStringLiteral("lblDepreciaciones"))) {
+    const QLabel* primera = lblTitulo[PlanillaCalculo::ColDepEjercicio];
+    const QLabel* ultima = lblTitulo[PlanillaCalculo::ColDepAcumulada];
+    grupo->setGeometry(primera->x(), grupo->y(), ultima->x() + ultima->width() - primera->x(), grupo->height());
+  }
+  // The window widens by what the columns need beyond the grid.
+  const int necesario = total + 2 * MSFlexGrid1->frameWidth() + MSFlexGrid1->verticalScrollBar()->sizeHint().width();
+  const int falta = necesario - MSFlexGrid1->width();
+  if (falta > 0) resize(width() + falta, height());
 }
 
 void FrmCalculo_Bienes::MostrarPagina() {
@@ -485,6 +522,7 @@ void FrmCalculo_Bienes::MostrarPagina() {
   }
   if (fila >= 0 && fila < cantidad) MSFlexGrid1->setCurrentCell(fila, columna);
   moviendo_ = false;
+  AjustarColumnas();
   MSFlexGrid1->verticalScrollBar()->setValue(Planilla.FilaSuperior());
 
   const PlanillaCalculo::Cabecera& cab = Planilla.Encabezado();

@@ -106,6 +106,9 @@ class FrmCalculo_Bienes : public QWidget {
   void MsFlex_Inicializa();
   // The page of the model into the grid and the header labels.
   void MostrarPagina();
+  // Sizes the shown columns to their texts, moves the titles over them and widens
+  // the window when the grid cannot hold them.
+  void AjustarColumnas();
   void Cargar_Pagina(const QString& nroPlanilla);
   void MSFlexGrid1_KeyPress(int& tecla);
   void EditarCelda(QTableWidget* grilla, QLineEdit* caja, int tecla);

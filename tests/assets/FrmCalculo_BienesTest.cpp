@@ -198,6 +198,32 @@ TEST_F(FrmCalculo_BienesTest, SheetsAreShownAndPagedAtBothEndsAndAfterNuevo) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
 }
 
+// Every amount of every sheet shows whole at the font in use, under its title, and
+// the window can be made larger, the grid growing with it.
+TEST_F(FrmCalculo_BienesTest, EveryAmountShowsWholeAndTheWindowResizes) {
+  EXPECT_LT(frm_->minimumWidth(), frm_->maximumWidth());
+  EXPECT_LT(frm_->minimumHeight(), frm_->maximumHeight());
+  ArmarDemo();
+  const QFontMetrics medida = Grilla()->fontMetrics();
+  for (int n = 1; n <= frm_->Planilla.CantidadPlanillas; ++n) {
+    if (n > 1) frm_->CmdSiguiente->click();
+    for (int c = 0; c < P::ColGrabado; ++c) {
+      const int ancho = Grilla()->columnWidth(c);
+      for (int r = 0; r < Grilla()->rowCount(); ++r)
+        EXPECT_LT(medida.horizontalAdvance(Celda(r, c)), ancho) << n << " " << r << " " << c << " " << Celda(r, c).toStdString();
+      EXPECT_EQ(frm_->lblTitulo[c]->width(), ancho) << c;
+      EXPECT_EQ(frm_->lblTitulo[c]->x(), Grilla()->x() + Grilla()->frameWidth() + Grilla()->columnViewportPosition(c)) << c;
+    }
+    int total = 0;
+    for (int c = 0; c < P::ColGrabado; ++c) total += Grilla()->columnWidth(c);
+    EXPECT_LE(total, Grilla()->viewport()->width()) << n;
+  }
+  const QSize grilla = Grilla()->size();
+  frm_->resize(frm_->width() + 200, frm_->height() + 150);
+  EXPECT_EQ(Grilla()->width(), grilla.width() + 200);
+  EXPECT_EQ(Grilla()->height(), grilla.height() + 150);
+}
+
 class EditorCeldaTest : public CalculoFixture {
  protected:
   void Ir(int fila, int columna) {
