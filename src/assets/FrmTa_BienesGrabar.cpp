@@ -164,6 +164,24 @@ bool FrmTa_Bienes::Grabar() {
     AvisoCelda(FgBienes, i, columna, mensaje);
     return false;
   }
+  // An account on two lines would be written twice, the later line's codes winning
+  // without the user choosing: the save is refused, naming both lines.
+  for (int i = 1; i <= UltimaLinea(); ++i) {
+    const QString codigo = Lineas[i].CodigoCuenta.trimmed();
+    if (codigo.isEmpty() || Utilidades::EstaVacio(codigo)) continue;
+    for (int j = i + 1; j <= UltimaLinea(); ++j) {
+      if (!vbrt::TextoIgual(Lineas[j].CodigoCuenta.trimmed(), codigo)) continue;
+      HayError = true;
+      SetRow(j);
+      SetCol(1);
+      AvisoCelda(FgBienes, j, 1,
+                 QStringLiteral("La cuenta %1 está informada en las lineas %2 y %3: no se grabó ningún cambio")
+                     .arg(codigo)
+                     .arg(i)
+                     .arg(j));
+      return false;
+    }
+  }
   return Actualizar_Datos();
 }
 

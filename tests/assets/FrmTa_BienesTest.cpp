@@ -344,16 +344,28 @@ TEST_F(FrmTa_BienesTest, GrabarRewritesTheAssetColumnsAndEndsTheProgram) {
   Ejecutar("UPDATE MA_CUENTAS SET BIENES = 0 WHERE CODIGO = ''");  // loaded later than the others otherwise
   Abrir();
   Ejecutar("UPDATE MA_CUENTAS SET BIENES = 1 WHERE CODIGO = ''");
+  const QStringList antes = Columnas();
   Escribir(2, 1, "");             // MU01 leaves the list
   Escribir(3, 1, "1203");         // a new asset account
   Escribir(3, 3, "1292");
   Escribir(3, 4, "5203");
-  Escribir(4, 1, "1201");         // given twice: the later line wins
+  Escribir(4, 1, "1201");         // given twice: the save is refused, naming both lines
   Escribir(4, 3, "1292");
   Escribir(4, 4, "5203");
   Boton("GRABAR");
-  EXPECT_EQ(Textos(), QStringList{"La cuenta ya fue informada en la linea 1"});
-  EXPECT_EQ(Columnas(), (QStringList{" 1 X Y", "1101 0  ", "1201 1 1292 5203", "1203 1 1292 5203", "1291 0  ",
+  EXPECT_EQ(Textos(), (QStringList{"La cuenta ya fue informada en la linea 1",
+                                   "La cuenta 1201 está informada en las lineas 1 y 4: no se grabó ningún cambio"}));
+  EXPECT_EQ(Columnas(), antes);
+  EXPECT_EQ(finales_, 0);
+  EXPECT_FALSE(f->isHidden());
+  EXPECT_EQ(f->Row(), 4);
+  EXPECT_EQ(f->Col(), 1);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+  // The later line taken back, the list is saved and the program ends.
+  Escribir(4, 1, "");
+  Boton("GRABAR");
+  EXPECT_EQ(Columnas(), (QStringList{" 1 X Y", "1101 0  ", "1201 1 1291 5201", "1203 1 1292 5203", "1291 0  ",
                                      "1292 0  ", "5201 0  ", "5203 0  ", "AE01 0  ", "AM01 0  ", "MU01 0  "}));
   EXPECT_EQ(finales_, 1);
   EXPECT_TRUE(f->isHidden());
