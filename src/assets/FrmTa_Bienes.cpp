@@ -96,7 +96,29 @@ FrmTa_Bienes::FrmTa_Bienes(QWidget* parent) : QWidget(parent) {
 
 FrmTa_Bienes::~FrmTa_Bienes() = default;
 
+QStringList FrmTa_Bienes::Codigos(const QVector<LineaBien>& lineas) const {
+  QStringList codigos;
+  for (const LineaBien& l : lineas)
+    if (!l.CodigoCuenta.trimmed().isEmpty())
+      codigos << l.CodigoCuenta.trimmed() + QLatin1Char('|') + l.CodigoDeprecAcumulada.trimmed() + QLatin1Char('|') +
+                     l.CodigoDeprecEjercicio.trimmed();
+  return codigos;
+}
+
+bool FrmTa_Bienes::HayCambios() const {
+  const QLineEdit* caja = BrwTxt.isEmpty() ? nullptr : BrwTxt[0];
+  if (caja && !caja->isHidden() && caja->text() != TextMatrix(Row(), Col())) return true;
+  return Codigos(Lineas) != cargadas_;
+}
+
 void FrmTa_Bienes::closeEvent(QCloseEvent* event) {
+  // Closing throws the typed lines away: asked first, as the other screens do.
+  if (!grabado_ && HayCambios() &&
+      MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+             vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes) {
+    event->ignore();
+    return;
+  }
   try {
     if (rs_.IsOpen()) rs_.Close();
   } catch (...) {
@@ -250,6 +272,7 @@ void FrmTa_Bienes::MostrarTodasLasColumnas() {
 void FrmTa_Bienes::Cargar_Datos() {
   try {
     Cargar_BienesAsociados();
+    cargadas_ = Codigos(Lineas);
   } catch (...) {
     const VbError error = Procedimiento::ErrorActual();
     if (error.Number() == ado::err::NoCurrentRecord) return;
@@ -456,7 +479,10 @@ void FrmTa_Bienes::UtilTav1_AccionBarra(const QString& clave) {
   Evento(QStringLiteral("UtilTav1_AccionBarra"), [&] {
     const QString accion = clave.toUpper();
     if (accion == QLatin1String("GRABAR")) {
-      if (Grabar()) close();
+      if (Grabar()) {
+        grabado_ = true;
+        close();
+      }
     } else if (accion == QLatin1String("CONSULTAR")) {
       ConsultaCampo();
     } else if (accion == QLatin1String("CERRAR")) {

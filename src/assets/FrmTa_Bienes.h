@@ -138,7 +138,14 @@ class FrmTa_Bienes : public QWidget {
   // Widens the grid, and the window with it, where its columns would not all show.
   void MostrarTodasLasColumnas();
 
+  // The list differs from the one loaded, or the box holds a typed text.
+  bool HayCambios() const;
+  // The account codes of the lines that hold one, as the comparison sees them.
+  QStringList Codigos(const QVector<LineaBien>& lineas) const;
+
   ado::Recordset rs_;
+  QStringList cargadas_;   // the codes of the list as loaded
+  bool grabado_ = false;   // GRABAR stored the list: closing asks nothing
   bool moviendo_ = false;  // the program itself sets the current cell
   bool desplazando_ = false;
 };

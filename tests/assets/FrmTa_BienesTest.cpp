@@ -372,6 +372,39 @@ TEST_F(FrmTa_BienesTest, GrabarRewritesTheAssetColumnsAndEndsTheProgram) {
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 }
 
+TEST_F(FrmTa_BienesTest, CerrarAsksBeforeThrowingTypedLinesAway) {
+  // Nothing changed: the screen closes at once.
+  Abrir();
+  Boton("CERRAR");
+  EXPECT_TRUE(Textos().isEmpty());
+  EXPECT_EQ(finales_, 1);
+  f.reset();
+
+  // A typed line, or text still open in the box: asked, and No keeps the screen.
+  for (const bool enCaja : {false, true}) {
+    SCOPED_TRACE(enCaja);
+    finales_ = 0;
+    Abrir();
+    if (enCaja)
+      Teclear(3, 1, "1203");
+    else
+      Escribir(3, 1, "1203");
+    mensajes_.shown.clear();
+    mensajes_.answers.enqueue(vb::No);
+    Boton("CERRAR");
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_EQ(mensajes_.shown[0].text, "¿Está seguro de abandonar la carga de datos?");
+    EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo | vb::Exclamation | vb::DefaultButton2);
+    EXPECT_EQ(finales_, 0);
+    EXPECT_FALSE(f->isHidden());
+    mensajes_.answers.enqueue(vb::Yes);
+    Boton("CERRAR");
+    EXPECT_EQ(finales_, 1);
+    EXPECT_TRUE(f->isHidden());
+    f.reset();
+  }
+}
+
 TEST_F(FrmTa_BienesTest, AnEmptyListClearsEveryAssetAccount) {
   Abrir();
   Escribir(1, 1, "");
