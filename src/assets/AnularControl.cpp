@@ -200,6 +200,8 @@ void Anulacion::Contrasentar(const Control& c) {
     numero = asiento_.UltimoNumeroAsiento(Variant(fecha.isValid() ? fecha.date().month() : 0), Variant(),
                                           rs.Value(QStringLiteral("Periodo")));
   });
+  // The lookup has shown its own error and gives no number: nothing is reversed.
+  if (numero <= 0) t_->Fallar();
   if (t_->Fallida()) return;
   const int mes = fecha.isValid() ? fecha.date().month() : 0;
   int secuencia = 1;

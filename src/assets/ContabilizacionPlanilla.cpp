@@ -501,6 +501,8 @@ void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {
   if (!numerado_) {
     numeroAsiento_ = asiento_.UltimoNumeroAsiento(Variant(mes_), Variant(), Variant(KTStuffContable::gPeriodo));
     numerado_ = true;
+    // The lookup has shown its own error and gives no number: nothing is posted.
+    if (numeroAsiento_ <= 0) t_->Fallar();
   }
   const RegPlanilla& r = plan_.filas[g.hasta];
   const Sumas& s = g.sumas;
