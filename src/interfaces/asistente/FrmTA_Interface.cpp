@@ -787,18 +787,24 @@ void FrmTA_Interface::ConsultaCampo() {
     } else {
       return;
     }
-    gDB().QGridConsulta(sql, columna, gDB().gConnString);
-    caja->setText(columna);
-    txtFields_KeyDown(CampoActual, kEnter, 0);
+    // Closed without a choice, the pick list leaves the box as it was and confirms
+    // nothing: the column's name is no answer.
+    const int indice = CampoActual;
+    if (!gDB().QGridConsulta(sql, columna, gDB().gConnString)) return;
+    caja->setText(columna.trimmed());
+    txtFields_KeyDown(indice, kEnter, 0);
   } else if (CampoActualBrw != -2) {
     if (cuenta(brwtxt[CampoActualBrw])) brwtxt_KeyDown(CampoActualBrw, kEnter, 0);
   } else if (CampoActualEquiv != -2) {
     QLineEdit* caja = EquivTxt[CampoActualEquiv];
     if (Controles::DataField(caja).compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) != 0) return;
     QString columna = QStringLiteral("CODIGO");
-    gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"), columna, gDB().gConnString);
-    caja->setText(columna);
-    Grilla_KeyDown(EquivTC, CampoActualEquiv, kEnter, 0);
+    const int indice = CampoActualEquiv;
+    if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"), columna,
+                             gDB().gConnString))
+      return;
+    caja->setText(columna.trimmed());
+    Grilla_KeyDown(EquivTC, indice, kEnter, 0);
   } else if (CampoActualEquivCta != -2) {
     grilla(EquivTxtCta, CampoActualEquivCta, EquivCta, [](const QString& f) {
       return f.compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) == 0;

@@ -181,6 +181,54 @@ TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
   EXPECT_EQ(Caja("brwtxt", 4)->text(), "");
 }
 
+// The pick lists of the name, the subledger and a voucher type: closed without a choice
+// they leave the box as it was and confirm nothing; a chosen row's code is written and
+// confirmed.
+TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('  SV', 'Ventas')");
+  bool elige = false;
+  QString respuesta;
+  DB_Dll::SelectorGrilla = [&](const QString&, QString& campo, const QString&, QString*, QString*) {
+    if (elige) campo = respuesta;
+    return elige;
+  };
+  struct Caso {
+    const char* arreglo;
+    int indice;
+    int pagina;
+    const char* antes;
+    const char* elegido;  // the chosen row's value
+    const char* despues;
+  };
+  const Caso casos[] = {{"txtFields", 1, 0, "", "  SV", "SV"},
+                        {"txtFields", 1, 0, "SV", "  SV", "SV"},
+                        {"EquivTxt", 1, 3, "", "  FC", "FC"},
+                        {"txtFields", 0, 0, "", "NUEVA", "NUEVA"}};
+  for (const Caso& c : casos) {
+    f->SSTab1->setCurrentIndex(c.pagina);
+    QLineEdit* caja = Caja(c.arreglo, c.indice);
+    caja->setText(c.antes);
+    QTest::mouseClick(caja, Qt::LeftButton);
+    elige = false;
+    mensajes_.shown.clear();
+    Boton("CONSULTAR");
+    EXPECT_EQ(caja->text(), c.antes) << c.arreglo << c.indice;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << c.arreglo << c.indice;
+    EXPECT_FALSE(f->DatosCargados) << c.arreglo << c.indice;
+    elige = true;
+    respuesta = c.elegido;
+    Boton("CONSULTAR");
+    EXPECT_EQ(caja->text(), c.despues) << c.arreglo << c.indice;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << c.arreglo << c.indice;
+  }
+  EXPECT_EQ(f->lblDescSubdiario->text(), "Ventas");
+  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 1).trimmed(), "FC");
+  // The chosen name starts a definition of that name.
+  EXPECT_TRUE(f->DatosCargados);
+  EXPECT_TRUE(f->EsAlta);
+  DB_Dll::SelectorGrilla = nullptr;
+}
+
 // --- Grids --------------------------------------------------------------------------------
 
 TEST_F(FrmTA_InterfaceTest, CadaGrillaAvanzaHastaSuPenultimaPagina) {
