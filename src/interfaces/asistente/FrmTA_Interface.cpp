@@ -697,16 +697,20 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     Enfocar(txtFields[1]);
   } else if (clave == QLatin1String("GRABAR")) {
     Grabando = true;
+    bool grabado = false;
     if (Datos_Validos()) {
       Actualizar_Datos();
       // A failed save keeps the definition's mode with what was typed.
-      if (!HayError) {
+      grabado = !HayError;
+      if (grabado) {
         EsAlta = true;
         EsBaja = EsModificacion = false;
       }
     }
     Grabando = false;
-    DatosCargados = false;
+    // Only what reached the database may be left without asking; a refused or failed
+    // save leaves the work on the screen, still to be saved.
+    if (grabado) DatosCargados = false;
   } else if (clave == QLatin1String("PLANILLA")) {
     Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_INTERFACES ORDER BY NOMBRE"),
                               QStringLiteral("INTERFACES"));

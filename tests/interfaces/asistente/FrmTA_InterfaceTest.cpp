@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -118,11 +119,49 @@ TEST_F(FrmTA_InterfaceTest, CerrarYCancelarPreguntanAntesDeAbandonarUnaDefinicio
   EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 0);
   EXPECT_FALSE(f->DatosCargados);
   EXPECT_EQ(finales_, 0);
-  // A GRABAR, even one its checks would refuse, leaves nothing to ask about.
+  // A GRABAR that its checks refuse saved nothing: the work is still asked about.
   f->DatosCargados = true;
   Boton("NUEVO");
   f->UtilTav1_AccionBarra("grabar");
+  EXPECT_EQ(mensajes_.LastText(), "Debe informar un Nombre");
+  EXPECT_TRUE(f->DatosCargados);
   mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::No);
+  Boton("CERRAR");
+  EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
+  EXPECT_EQ(finales_, 0);
+}
+
+// Only a save that reached the database lets CERRAR go without a question: one whose
+// statement the database refuses keeps the definition as unsaved work.
+TEST_F(FrmTA_InterfaceTest, SoloUnaGrabacionHechaDejaCerrarSinPreguntar) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+  QLineEdit* nombre = Caja("txtFields", 0);
+  nombre->setText("MASCARA");
+  nombre->setFocus();
+  QTest::keyClick(nombre, Qt::Key_Return);
+  ASSERT_TRUE(f->DatosCargados);
+  Caja("txtFields", 1)->setText("SV");
+  for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  QSqlQuery q(gDB().gCnn.Database());
+  ASSERT_TRUE(q.exec("CREATE TRIGGER T_NO_GRABA BEFORE INSERT ON TA_INTERFACES BEGIN "
+                     "SELECT RAISE(ABORT, 'rechazado'); END"));
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::Abort);
+  Boton("GRABAR");
+  EXPECT_GE(mensajes_.shown.size(), 2);
+  EXPECT_TRUE(f->DatosCargados);
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "MASCARA");
+  mensajes_.answers.enqueue(vb::No);
+  Boton("CANCELAR");
+  EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "MASCARA");
+
+  ASSERT_TRUE(q.exec("DROP TRIGGER T_NO_GRABA"));
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_FALSE(f->DatosCargados);
   Boton("CERRAR");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_EQ(finales_, 1);
