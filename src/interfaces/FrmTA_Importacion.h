@@ -84,6 +84,9 @@ class FrmTA_Importacion : public QWidget {
   bool AnchoFijo() const;
   void txtFields_GotFocus(int Index);
   void txtFields_KeyDown(int Index, int KeyCode, bool desdeCombo = false);
+  // Campo_Valida under the error contract: an error escaping the check is shown and
+  // leaves HayError set.
+  void Chequear(QLineEdit* caja, int indice, bool confirmar);
   void CmbFields_Escribir();
   void Grilla_GotFocus(GrillaCajas& g, int Index);
   bool Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode);

@@ -9,6 +9,7 @@
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/Fixtures.h"
+#include "platform/util/VbError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +26,25 @@
 #include <memory>
 
 namespace {
+
+// A message service whose first box fails, as a display that cannot show it would: the
+// error escapes to whoever asked for the box.
+class PrimeraCajaFalla : public ScriptedMessageService {
+ public:
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    if (!fallo) {
+      fallo = true;
+      throw VbError(5, QStringLiteral("sin pantalla"));
+    }
+    return ScriptedMessageService::MsgBox(prompt, style, title);
+  }
+  bool fallo = false;
+};
+
+QStringList gRegistro;
+void Registrar(QtMsgType, const QMessageLogContext& contexto, const QString& texto) {
+  if (QLatin1String(contexto.category) == QLatin1String("velmar.ignorados")) gRegistro << texto;
+}
 
 class FrmTA_ImportacionTest : public AppFixture {
  protected:
@@ -194,6 +215,43 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTASDETALLE").isEmpty());
   EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
   EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
+}
+
+// A box's check that fails for an error rather than for its value is told, and keeps
+// the focus as a refusal does; a handler's step that may fail unseen leaves in the log
+// why it may.
+TEST_F(FrmTA_ImportacionTest, AFailedCheckIsToldAndASkippedStepLoggedWithItsReason) {
+  gDB().gCnn.Execute(QStringLiteral("DROP TABLE TA_IMPORTACUENTAS"));
+  PrimeraCajaFalla falla;
+  SetMessageService(&falla);
+  QLineEdit* nombre = Caja("txtFields", 0);
+  Escribir(nombre, QStringLiteral("MASC"));
+  SetMessageService(&mensajes_);
+  EXPECT_TRUE(falla.fallo);
+  ASSERT_EQ(falla.shown.size(), 1);
+  EXPECT_TRUE(frm->HayError);
+  EXPECT_FALSE(frm->EsAlta);
+  EXPECT_EQ(QApplication::focusWidget(), nombre);
+
+  // A page of VAT-condition rows that cannot be drawn.
+  for (int fila = 1; fila <= 8; ++fila) {
+    frm->EquivCondIva.ExtenderHasta(fila);
+    frm->EquivCondIva.SetCampo(fila, MascaraImportacion::Codigo_Leido, QStringLiteral("C%1").arg(fila));
+    frm->EquivCondIva.SetCampo(fila, MascaraImportacion::Equivalencia, QStringLiteral("1"));
+  }
+  gDB().gCnn.Execute(QStringLiteral("DROP TABLE TA_CONDIVA"));
+  QLoggingCategory::setFilterRules(QStringLiteral("velmar.ignorados.debug=true"));
+  gRegistro.clear();
+  const QtMessageHandler anterior = qInstallMessageHandler(Registrar);
+  PrimeraCajaFalla otra;
+  SetMessageService(&otra);
+  frm->CmdAvPagina->setEnabled(true);
+  frm->CmdAvPagina->click();
+  SetMessageService(&mensajes_);
+  qInstallMessageHandler(anterior);
+  QLoggingCategory::setFilterRules(QString());
+  ASSERT_EQ(gRegistro.size(), 1);
+  EXPECT_TRUE(gRegistro[0].contains(QStringLiteral("its buffer keeps every row"))) << gRegistro[0].toStdString();
 }
 
 TEST_F(FrmTA_ImportacionTest, GridKeysInsertDeleteAndPage) {
