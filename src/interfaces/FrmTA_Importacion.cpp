@@ -450,7 +450,8 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
       txtFields[1]->setFocus();
     } else if (clave == QLatin1String("GRABAR")) {
       Grabando = true;
-      if (Datos_Validos()) {
+      // A grid value that its own box refuses is never saved.
+      if (Datos_Validos() && Grillas_Validas()) {
         ActualizarDatos();
         if (!HayError) {
           EsAlta = true;
@@ -858,6 +859,49 @@ bool FrmTA_Importacion::Datos_Validos() {
   for (int i = 0; i < txtFields.size(); ++i) {
     if (!txtFields[i]->isHidden()) Campo_Valida(txtFields[i], i, true);
     if (HayError) return false;
+  }
+  return true;
+}
+
+bool FrmTA_Importacion::Grillas_Validas() {
+  // Each grid with its wizard tab and the field by which the save keeps a row.
+  struct Lista {
+    GrillaCajas* grilla;
+    int tab;
+    int clave;
+  };
+  const Lista listas[] = {{GrillaEstructura.get(), 1, NOMBRE}, {GrillaEquivalencia.get(), 2, Codigo_Leido}};
+  for (const Lista& l : listas) {
+    GrillaCajas& g = *l.grilla;
+    for (int fila = 1; fila <= g.Buffer().Fin(); ++fila) {
+      if (g.Buffer().Vacio(fila, l.clave)) continue;
+      // The row's page is shown so that its boxes hold what the buffer holds.
+      const int pagina = (fila - 1) / g.FilasPorPagina() + 1;
+      auto verPagina = [&] {
+        if (g.PaginaActual() == pagina) return;
+        g.SetPaginaActual(pagina);
+        g.MostrarPagina();
+        g.PuedeAvanzar();
+        g.PuedeRetroceder();
+      };
+      verPagina();
+      const int primera = g.PrimeraCaja(fila);
+      for (int c = 0; c < g.CajasPorFila(); ++c) {
+        QLineEdit* caja = g.Cajas()[primera + c];
+        // A box the row does not use (the width of a delimited file, the description
+        // shown beside a code) has nothing to check.
+        if (caja->isHidden() || !caja->isEnabled()) continue;
+        Campo_Valida(caja, primera + c, false);
+        if (!HayError) continue;
+        // Checked again in view, so that the refusal is told with its box in focus.
+        if (SSTab1->currentIndex() != l.tab) SSTab1->setCurrentIndex(l.tab);
+        verPagina();
+        caja->setFocus();
+        Campo_Valida(caja, primera + c, true);
+        HayError = true;
+        return false;
+      }
+    }
   }
   return true;
 }

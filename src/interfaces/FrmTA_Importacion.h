@@ -61,6 +61,9 @@ class FrmTA_Importacion : public QWidget {
   void CargarCmbFields();
   void Campo_Valida(QLineEdit* Control, int Index, bool Confirmar);
   bool Datos_Validos();
+  // Every box of every grid row that a save would store, through its own check; false
+  // at the first refusal, which is shown on its page, row and box.
+  bool Grillas_Validas();
   bool Campo_Repetido(int Index);
   void ActualizarDatos();
   void Cargar_MascaraImportacion();

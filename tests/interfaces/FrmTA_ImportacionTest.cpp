@@ -186,6 +186,17 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   Escribir(Caja("EquivTxt", 4), QStringLiteral("99"));
   EXPECT_EQ(Textos(), QStringList{QStringLiteral("La equivalencia ingresada no existe")});
 
+  // The save checks every grid value again: the refused code stops it, told on its box,
+  // and nothing is stored.
+  Caja("EquivTxt", 0)->setFocus();
+  frm->CmdTerminar->click();
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("La equivalencia ingresada no existe")});
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), Caja("EquivTxt", 4));
+  EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty());
+  EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
+  Escribir(Caja("EquivTxt", 4), QStringLiteral("3"));
+
   frm->CmdTerminar->click();
   EXPECT_EQ(Textos(), QStringList());
   EXPECT_EQ(Filas("SELECT nombre, CUENTA, Tipo_Archivo, Separador, CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT "
@@ -194,7 +205,7 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_EQ(Filas("SELECT Nombre_CAMPO, Longitud, Secuencia FROM TA_IMPORTACUENTASDETALLE ORDER BY Secuencia"),
             (QStringList{"COD|5|1", "CONDIVA|2|2"}));
   EXPECT_EQ(Filas("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_CONDIVA_IMPORTACION ORDER BY Codigo_Origen"),
-            (QStringList{"EX|  99", "RI|   1"}));
+            (QStringList{"EX|   3", "RI|   1"}));
   // The save resets the screen.
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
   EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
@@ -206,7 +217,7 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
   EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
   EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("RESPONSABLE INSCRIPTO"));
-  EXPECT_EQ(Caja("EquivTxt", 4)->text(), QStringLiteral("99"));  // refused, yet stored as typed
+  EXPECT_EQ(Caja("EquivTxt", 5)->text(), QStringLiteral("EXENTO"));
 
   mensajes_.answers.enqueue(vb::Yes);
   Boton("BORRAR");

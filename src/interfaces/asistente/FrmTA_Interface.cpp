@@ -698,7 +698,8 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
   } else if (clave == QLatin1String("GRABAR")) {
     Grabando = true;
     bool grabado = false;
-    if (Datos_Validos()) {
+    // A grid value that its own box refuses is never saved.
+    if (Datos_Validos() && Grillas_Validas()) {
       Actualizar_Datos();
       // A failed save keeps the definition's mode with what was typed.
       grabado = !HayError;

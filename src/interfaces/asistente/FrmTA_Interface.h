@@ -149,6 +149,9 @@ class FrmTA_Interface : public QWidget {
   void Campo_Valida(QLineEdit* Control, int Index, bool ConMensaje);
   // Every visible header and basic-data box, with messages; false at the first refusal.
   bool Datos_Validos();
+  // Every box of every grid row that a save would store, through its own check; false
+  // at the first refusal, which is shown on its page, row and box.
+  bool Grillas_Validas();
   // True when the page may be left: pages 0 and 2 test their visible boxes.
   bool ValidaTab(int QueTab);
   // Another basic-data box (4 to 12) names the same file field.

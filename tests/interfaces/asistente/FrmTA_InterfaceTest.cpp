@@ -31,6 +31,10 @@ class FrmTA_InterfaceTest : public AsistenteFixture {
   QStringList Nombres() { return Claves(f->Estructura); }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
+  QString Contar(const QString& tabla) {
+    ado::Recordset rs = gDB().gCnn.Execute("SELECT COUNT(*) FROM " + tabla);
+    return rs(0).Value().ToString();
+  }
   // A name, a known subledger and a file field for every basic-data box: pages 1 and 3
   // pass their checks.
   void PaginasValidas() {
@@ -266,6 +270,63 @@ TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
   EXPECT_TRUE(f->DatosCargados);
   EXPECT_TRUE(f->EsAlta);
   DB_Dll::SelectorGrilla = nullptr;
+}
+
+// GRABAR checks every grid row that the save would store: a value that its own box
+// refuses stops the save, told on its page, row and box, and nothing is stored.
+TEST_F(FrmTA_InterfaceTest, GrabarNoGuardaUnValorQueSuCajaRechaza) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+  QLineEdit* nombre = Caja("txtFields", 0);
+  nombre->setText("MASCARA");
+  nombre->setFocus();
+  QTest::keyClick(nombre, Qt::Key_Return);
+  Caja("txtFields", 1)->setText("SV");
+  for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  QList<QStringList> estructura;
+  for (int r = 1; r <= 6; ++r) estructura << QStringList{QStringLiteral("C%1").arg(r), "Texto", "4"};
+  estructura << QStringList{"C7", "", "4"};
+  struct Caso {
+    GrillaPaginada FrmTA_Interface::* grilla;
+    QList<QStringList> filas;
+    int pagina;
+    int paginaGrilla;
+    const char* caja;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      // The type's box is worked through the list laid over it.
+      {&FrmTA_Interface::Estructura, estructura, 1, 2, "CmbTipoDato", "Debe informar la longitud"},
+      {&FrmTA_Interface::EquivTC, {{"01", "ZZ"}}, 3, 1, "EquivTxt_1", "El codigo de comprobante ingresado no existe"},
+      {&FrmTA_Interface::EquivCta, {{"V1", "999"}}, 3, 1, "EquivTxtCta_1", "La cuenta ingresada no existe"},
+      {&FrmTA_Interface::Condiciones, {{"NETO", "", "H", "SUC", "=", "0002"}}, 4, 1, "brwtxtCond_1",
+       "Debe informar una cuenta"},
+  };
+  for (const Caso& c : casos) {
+    for (GrillaPaginada* g : {&f->Estructura, &f->EquivTC, &f->EquivCta, &f->Condiciones}) {
+      g->Buffer.Reiniciar();
+      g->Pagina = 1;
+      g->MostrarPagina();
+    }
+    f->SSTab1->setCurrentIndex(0);
+    GrillaPaginada& g = (*f).*(c.grilla);
+    Filas(g, c.filas);
+    mensajes_.shown.clear();
+    Boton("GRABAR");
+    ASSERT_EQ(mensajes_.shown.size(), 1) << c.caja;
+    EXPECT_EQ(mensajes_.LastText(), c.mensaje);
+    EXPECT_EQ(f->SSTab1->currentIndex(), c.pagina) << c.caja;
+    EXPECT_EQ(g.Pagina, c.paginaGrilla) << c.caja;
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(c.caja));
+    EXPECT_EQ(Contar("TA_INTERFACES"), "0") << c.caja;
+    EXPECT_TRUE(f->DatosCargados);
+  }
+  // Every value accepted: the definition is saved.
+  f->Condiciones.Buffer.Reiniciar();
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Contar("TA_INTERFACES"), "1");
 }
 
 // --- Grids --------------------------------------------------------------------------------
