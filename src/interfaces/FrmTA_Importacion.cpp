@@ -588,7 +588,11 @@ void FrmTA_Importacion::txtFields_GotFocus(int Index) {
   CmbFields->setProperty("Indice", Index);
   setTabOrder(caja, CmbFields);
   const QString texto = vbrt::Trim(caja->text());
-  CmbFields->setEditText(texto.isEmpty() ? CmbFields->itemText(0) : texto);
+  // The combo stands for the box: it shows what the box holds, which is what a save
+  // stores. An empty box shows an empty combo, no name chosen yet; the first arrow
+  // down picks the first name.
+  if (texto.isEmpty()) CmbFields->setCurrentIndex(-1);
+  CmbFields->setEditText(texto);
   CmbFields->setFocus();
 }
 

@@ -228,6 +228,35 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
 }
 
+// What the field-name combo shows over a box is what the box holds and a save stores:
+// an empty box shows an empty combo until a name is picked.
+TEST_F(FrmTA_ImportacionTest, WhatTheFieldComboShowsIsWhatIsSaved) {
+  LlenarHastaDatos();
+  ASSERT_TRUE(frm->CmbFields->isVisible());
+  EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 3);
+  EXPECT_EQ(frm->CmbFields->currentText(), Caja("txtFields", 3)->text());
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará CAMPO_CODIGO")});
+  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(frm->CmbFields->currentText(), QStringLiteral("COD"));
+  EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
+  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 4);
+  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), QStringLiteral("CONDIVA"));
+  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 5);
+  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  EXPECT_EQ(Caja("txtFields", 5)->text(), QString());
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_EQ(Filas("SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT FROM TA_IMPORTACUENTAS"),
+            QStringList{"COD|CONDIVA| "});
+}
+
 // A box's check that fails for an error rather than for its value is told, and keeps
 // the focus as a refusal does; a handler's step that may fail unseen leaves in the log
 // why it may.

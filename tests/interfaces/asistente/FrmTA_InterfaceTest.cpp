@@ -529,9 +529,12 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeCamposOfreceLosNombresDeLaEstructura) {
   Caja("txtFields", 4)->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), f->CmbFields);
   EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " "}));
-  EXPECT_EQ(Caja("txtFields", 4)->text(), "");  // showing the list chooses nothing
+  // Showing the list chooses nothing, and it shows the box's empty text.
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "");
   QTest::keyClicks(f->CmbFields, "I");
-  EXPECT_EQ(f->CmbFields->currentText(), "FECHA");
+  EXPECT_EQ(f->CmbFields->currentText(), "");
+  QTest::keyClick(f->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "FECHA");
   QTest::keyClick(f->CmbFields, Qt::Key_Down);
   EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
   Caja("txtFields", 10)->setFocus();
