@@ -13,6 +13,7 @@
 #include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -832,6 +833,18 @@ GrillaPaginada* FrmTA_Interface::GrillaDe(const QObject* caja) {
   return nullptr;
 }
 
+bool FrmTA_Interface::SiguienteDesdeLista(GrillaPaginada& g, int Index) {
+  // A list laid over the box holds the focus, and the list stands outside the boxes'
+  // order: the next box is the next one of the grid that can take a value.
+  if (QApplication::focusWidget() == g.Cajas[Index]) return false;
+  for (int i = Index + 1; i < g.Cajas.size(); ++i)
+    if (g.Cajas[i]->isEnabled() && !g.Cajas[i]->isHidden()) {
+      g.Cajas[i]->setFocus();
+      return true;
+    }
+  return false;
+}
+
 void FrmTA_Interface::Grilla_KeyDown(GrillaPaginada& g, int Index, int KeyCode, int /*Shift*/) {
   QLineEdit* caja = g.Cajas[Index];
   if (Controles::EsTeclaConfirmar(KeyCode)) {
@@ -845,7 +858,7 @@ void FrmTA_Interface::Grilla_KeyDown(GrillaPaginada& g, int Index, int KeyCode, 
       const bool enter = KeyCode == kEnter || KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter;
       // The conditions grid goes on from its last box whatever it holds.
       if ((!caja->text().isEmpty() || &g == &Condiciones) && enter && ultima) g.AvPag();
-      else Controles::SiguienteCampo(KeyCode);
+      else if (!(&g == &Estructura && SiguienteDesdeLista(g, Index))) Controles::SiguienteCampo(KeyCode);
     }
   }
   if (KeyCode == 33 || KeyCode == Qt::Key_PageUp) {

@@ -170,6 +170,9 @@ class FrmTA_Interface : public QWidget {
   // The grid whose boxes the array holds, or nullptr.
   GrillaPaginada* GrillaDe(const QObject* caja);
   void Grilla_KeyDown(GrillaPaginada& grilla, int Index, int KeyCode, int Shift);
+  // After Enter in a list laid over a box of the grid, the focus to the grid's next box
+  // that takes a value; false when the key came from the box itself or none is left.
+  bool SiguienteDesdeLista(GrillaPaginada& grilla, int Index);
 
   // --- File layout (page 1 and 2) -------------------------------------------------------
   void OptTipoDatos_Click(int Index);
