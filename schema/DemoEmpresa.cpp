@@ -248,6 +248,25 @@ void EjercicioYComprobantes(Carga& carga) {
                     t.ultimoB, t.ultimoX});
 }
 
+// One row per account a subledger takes, with the side it goes to; every row repeats
+// the subledger's description. Codes are right-aligned to four, as voucher types are.
+void Subdiarios(Carga& carga) {
+  struct Subdiario {
+    const char* codigo;
+    const char* descripcion;
+    std::initializer_list<std::pair<const char*, const char*>> cuentas;
+  };
+  const Subdiario subdiarios[] = {
+      {kSubdiarioVentas, "Libro IVA Ventas", {{c::Deudores, "D"}, {c::Ventas, "H"}, {c::IvaDebito, "H"}}},
+      {kSubdiarioCompras, "Libro IVA Compras", {{c::Compras, "D"}, {c::IvaCredito, "D"}, {c::Proveedores, "H"}}},
+  };
+  for (const Subdiario& s : subdiarios)
+    for (const auto& [cuenta, lado] : s.cuentas)
+      carga.Ejecutar(QStringLiteral("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION, CUENTA, \"DEBE-HABER\") "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {T(s.codigo).rightJustified(4, QLatin1Char(' ')), T(s.descripcion), T(cuenta), T(lado)});
+}
+
 void UsuarioYDerechos(Carga& carga) {
   carga.Ejecutar(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, NOMBRE_COMPLETO, Administrador, UNegocio) "
                                 "VALUES (?, ?, 1, '   1')"),
@@ -458,6 +477,7 @@ void Contenido(QSqlDatabase& db) {
   GeneradorDiario::Generar(db, kLineasDiario, kAnio, kSemilla);
   DefinicionVelmar(carga);
   BienesDeUso(carga);
+  Subdiarios(carga);
 }
 
 void Cargar(QSqlDatabase& db) {

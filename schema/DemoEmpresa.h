@@ -1,8 +1,9 @@
 #pragma once
 // The demo company of a new embedded database: configuration, a chart of accounts
 // over the six code levels, the fiscal year, voucher types, a user with rights to
-// this program, a year of journal entries, one Velmar definition and fixed assets
-// over four fiscal years, so that a first run shows real work.
+// this program, a year of journal entries, one Velmar definition, fixed assets over
+// four fiscal years and the subledgers of the sales and purchases VAT books, so that a
+// first run shows real work.
 #include <QString>
 
 class QSqlDatabase;
@@ -50,6 +51,10 @@ inline constexpr const char* AmortRodados = "52040101001";
 inline constexpr const char* AmortMuebles = "52040101002";
 inline constexpr const char* Rei = "41030101001";
 }  // namespace cuentas
+
+// The subledgers of the two VAT books, which vouchers imported through a mask go to.
+inline constexpr const char* kSubdiarioVentas = "VEN";
+inline constexpr const char* kSubdiarioCompras = "COM";
 
 // Every row of the demo company, written in the caller's open transaction.
 void Contenido(QSqlDatabase& db);

@@ -41,12 +41,25 @@ constexpr int kUltimaCabecera = 6;
 const QString kTitulo = QStringLiteral("Interfaz de Cuentas");
 const int kCodigosSeparador[3] = {9, 59, 44};
 
-// A step of a handler that has no trap of its own: a failure is skipped.
-void Intentar(const std::function<void()>& paso) {
+// Why a failed step of a handler may be skipped while the handler goes on.
+// The screen's look (a button's state, the focus, a box emptied by a reset): the save
+// reads the boxes and options themselves, so nothing typed is lost or stored wrong.
+constexpr const char* kSoloPantalla =
+    "FrmTA_Importacion: a button's state, the focus or a box emptied by a reset; the save reads the controls "
+    "themselves, so nothing is lost or stored wrong";
+// Paging only draws rows of the buffers; the rows themselves are not touched.
+constexpr const char* kPaginado =
+    "FrmTA_Importacion: a page of a grid not drawn; its buffer keeps every row and the save writes them all";
+constexpr const char* kCierre =
+    "FrmTA_Importacion: the screen's recordset not closed as the program ends; it held no change";
+
+// A step of a handler that has no trap of its own: a failure is skipped and logged
+// with the reason it may be.
+void Intentar(const char* porque, const std::function<void()>& paso) {
   try {
     paso();
   } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
+    ErrorIgnorado(porque);
   }
 }
 
@@ -175,8 +188,8 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
   };
   for (auto [grilla, av, rt] : {std::tuple{GrillaEstructura.get(), CmdAvPag, CmdRetPag},
                                 std::tuple{GrillaEquivalencia.get(), CmdAvPagina, CmdRetPagina}}) {
-    connect(av, &QPushButton::clicked, this, [grilla] { Intentar([grilla] { grilla->Avanzar(); }); });
-    connect(rt, &QPushButton::clicked, this, [grilla] { Intentar([grilla] { grilla->Retroceder(); }); });
+    connect(av, &QPushButton::clicked, this, [grilla] { Intentar(kPaginado, [grilla] { grilla->Avanzar(); }); });
+    connect(rt, &QPushButton::clicked, this, [grilla] { Intentar(kPaginado, [grilla] { grilla->Retroceder(); }); });
     rt->setEnabled(false);
   }
 
@@ -346,7 +359,7 @@ void FrmTA_Importacion::ArmarPaginaDatos(QWidget* pagina) {
 }
 
 void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
-  Intentar([this] {
+  Intentar(kCierre, [this] {
     if (rs_.IsOpen()) rs_.Close();
   });
   event->accept();
@@ -390,10 +403,10 @@ void FrmTA_Importacion::Inicializa() {
 }
 
 void FrmTA_Importacion::InicializaDetalle() {
-  Intentar([this] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
-  Intentar([this] { Controles::LimpiarCampos(this, 0, QStringLiteral("brwtxt")); });
-  Intentar([this] { Controles::LimpiarCampos(this, 0, QStringLiteral("equivtxt")); });
-  Intentar([this] {
+  Intentar(kSoloPantalla, [this] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
+  Intentar(kSoloPantalla, [this] { Controles::LimpiarCampos(this, 0, QStringLiteral("brwtxt")); });
+  Intentar(kSoloPantalla, [this] { Controles::LimpiarCampos(this, 0, QStringLiteral("equivtxt")); });
+  Intentar(kSoloPantalla, [this] {
     if (txtFields[0]->isVisible()) txtFields[0]->setFocus();
   });
 }
@@ -437,7 +450,8 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
       txtFields[1]->setFocus();
     } else if (clave == QLatin1String("GRABAR")) {
       Grabando = true;
-      if (Datos_Validos()) {
+      // A grid value that its own box refuses is never saved.
+      if (Datos_Validos() && Grillas_Validas()) {
         ActualizarDatos();
         if (!HayError) {
           EsAlta = true;
@@ -465,19 +479,20 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
 
 void FrmTA_Importacion::SSTab1_Click(int tab) {
   if (tab == 0) {
-    Intentar([this] { CmdSiguiente->setEnabled(true); });
-    Intentar([this] { CmdAnterior->setEnabled(false); });
-    Intentar([this] { txtFields[0]->setFocus(); });
+    Intentar(kSoloPantalla, [this] { CmdSiguiente->setEnabled(true); });
+    Intentar(kSoloPantalla, [this] { CmdAnterior->setEnabled(false); });
+    Intentar(kSoloPantalla, [this] { txtFields[0]->setFocus(); });
   } else if (tab == 1) {
-    Intentar([this] { CmdSiguiente->setEnabled(true); });
-    Intentar([this] { CmdAnterior->setEnabled(true); });
-    Intentar([this] { CmdTerminar->setEnabled(false); });
-    Intentar([this] { brwtxt[0]->setFocus(); });
+    Intentar(kSoloPantalla, [this] { CmdSiguiente->setEnabled(true); });
+    Intentar(kSoloPantalla, [this] { CmdAnterior->setEnabled(true); });
+    Intentar(kSoloPantalla, [this] { CmdTerminar->setEnabled(false); });
+    Intentar(kSoloPantalla, [this] { brwtxt[0]->setFocus(); });
   } else {
-    Intentar([this] { CmdSiguiente->setEnabled(false); });
-    Intentar([this] { CmdAnterior->setEnabled(true); });
-    Intentar([this] { CmdTerminar->setEnabled(true); });
-    Intentar([this] { txtFields[Controles::IndiceCampo(QStringLiteral("CAMPO_CODIGO"), txtFields)]->setFocus(); });
+    Intentar(kSoloPantalla, [this] { CmdSiguiente->setEnabled(false); });
+    Intentar(kSoloPantalla, [this] { CmdAnterior->setEnabled(true); });
+    Intentar(kSoloPantalla, [this] { CmdTerminar->setEnabled(true); });
+    Intentar(kSoloPantalla,
+             [this] { txtFields[Controles::IndiceCampo(QStringLiteral("CAMPO_CODIGO"), txtFields)]->setFocus(); });
   }
 }
 
@@ -527,13 +542,13 @@ void FrmTA_Importacion::OptTipoDatos_Click() {
 void FrmTA_Importacion::ChkOtroSeparador_Click() {
   QLineEdit* caja = txtFields[Controles::IndiceCampo(QStringLiteral("separador"), txtFields)];
   const bool otro = ChkOtroSeparador->isChecked();
-  Intentar([&] { caja->setEnabled(otro); });
+  Intentar(kSoloPantalla, [&] { caja->setEnabled(otro); });
   if (otro) {
-    Intentar([this] { ElegirSeparador(0); });
-    Intentar([&] { caja->setFocus(); });
+    Intentar(kSoloPantalla, [this] { ElegirSeparador(0); });
+    Intentar(kSoloPantalla, [&] { caja->setFocus(); });
   } else {
-    Intentar([this] { OptSeparadores[0]->setChecked(true); });
-    Intentar([&] { caja->clear(); });
+    Intentar(kSoloPantalla, [this] { OptSeparadores[0]->setChecked(true); });
+    Intentar(kSoloPantalla, [&] { caja->clear(); });
   }
 }
 
@@ -573,7 +588,11 @@ void FrmTA_Importacion::txtFields_GotFocus(int Index) {
   CmbFields->setProperty("Indice", Index);
   setTabOrder(caja, CmbFields);
   const QString texto = vbrt::Trim(caja->text());
-  CmbFields->setEditText(texto.isEmpty() ? CmbFields->itemText(0) : texto);
+  // The combo stands for the box: it shows what the box holds, which is what a save
+  // stores. An empty box shows an empty combo, no name chosen yet; the first arrow
+  // down picks the first name.
+  if (texto.isEmpty()) CmbFields->setCurrentIndex(-1);
+  CmbFields->setEditText(texto);
   CmbFields->setFocus();
 }
 
@@ -589,16 +608,25 @@ void FrmTA_Importacion::CmbFields_Escribir() {
   if (indice >= 0 && indice < txtFields.size()) txtFields[indice]->setText(CmbFields->currentText());
 }
 
+void FrmTA_Importacion::Chequear(QLineEdit* caja, int indice, bool confirmar) {
+  // A check that fails for an error rather than for the value is shown, and the box
+  // counts as refused: the focus must not move on as if it had passed.
+  Procedimiento p(QStringLiteral("Campo_Valida"));
+  p.Paso([&] { Campo_Valida(caja, indice, confirmar); });
+  if (p.HuboError()) HayError = true;
+}
+
 void FrmTA_Importacion::txtFields_KeyDown(int Index, int KeyCode, bool desdeCombo) {
   if (!Controles::EsTeclaConfirmar(KeyCode)) return;
-  Intentar([&] { Campo_Valida(txtFields[Index], Index, true); });
+  Chequear(txtFields[Index], Index, true);
   // A refused box keeps the focus, so its message and its box go together; after the
   // last box the equivalences, on the same page, come next.
   if (HayError) return;
   // The combo stands outside the boxes' order: from it the next box is the next index.
-  if (Index != kUltimaCabecera && desdeCombo) Intentar([&] { txtFields[Index + 1]->setFocus(Qt::TabFocusReason); });
-  else if (Index != kUltimaCabecera) Intentar([&] { Controles::SiguienteCampo(KeyCode); });
-  else Intentar([this] { EquivTxt[0]->setFocus(); });
+  if (Index != kUltimaCabecera && desdeCombo)
+    Intentar(kSoloPantalla, [&] { txtFields[Index + 1]->setFocus(Qt::TabFocusReason); });
+  else if (Index != kUltimaCabecera) Intentar(kSoloPantalla, [&] { Controles::SiguienteCampo(KeyCode); });
+  else Intentar(kSoloPantalla, [this] { EquivTxt[0]->setFocus(); });
 }
 
 // --- Grids ---------------------------------------------------------------------------------
@@ -676,7 +704,7 @@ bool FrmTA_Importacion::eventFilter(QObject* watched, QEvent* event) {
       // since it got the focus is not the user's, and an untouched blank row would be
       // taken for an emptied one and deleted.
       if (grilla && caja->isModified() && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-        Intentar([&] { Campo_Valida(caja, indice, false); });
+        Chequear(caja, indice, false);
       break;
     }
     case QEvent::KeyPress: {
@@ -835,6 +863,49 @@ bool FrmTA_Importacion::Datos_Validos() {
   for (int i = 0; i < txtFields.size(); ++i) {
     if (!txtFields[i]->isHidden()) Campo_Valida(txtFields[i], i, true);
     if (HayError) return false;
+  }
+  return true;
+}
+
+bool FrmTA_Importacion::Grillas_Validas() {
+  // Each grid with its wizard tab and the field by which the save keeps a row.
+  struct Lista {
+    GrillaCajas* grilla;
+    int tab;
+    int clave;
+  };
+  const Lista listas[] = {{GrillaEstructura.get(), 1, NOMBRE}, {GrillaEquivalencia.get(), 2, Codigo_Leido}};
+  for (const Lista& l : listas) {
+    GrillaCajas& g = *l.grilla;
+    for (int fila = 1; fila <= g.Buffer().Fin(); ++fila) {
+      if (g.Buffer().Vacio(fila, l.clave)) continue;
+      // The row's page is shown so that its boxes hold what the buffer holds.
+      const int pagina = (fila - 1) / g.FilasPorPagina() + 1;
+      auto verPagina = [&] {
+        if (g.PaginaActual() == pagina) return;
+        g.SetPaginaActual(pagina);
+        g.MostrarPagina();
+        g.PuedeAvanzar();
+        g.PuedeRetroceder();
+      };
+      verPagina();
+      const int primera = g.PrimeraCaja(fila);
+      for (int c = 0; c < g.CajasPorFila(); ++c) {
+        QLineEdit* caja = g.Cajas()[primera + c];
+        // A box the row does not use (the width of a delimited file, the description
+        // shown beside a code) has nothing to check.
+        if (caja->isHidden() || !caja->isEnabled()) continue;
+        Campo_Valida(caja, primera + c, false);
+        if (!HayError) continue;
+        // Checked again in view, so that the refusal is told with its box in focus.
+        if (SSTab1->currentIndex() != l.tab) SSTab1->setCurrentIndex(l.tab);
+        verPagina();
+        caja->setFocus();
+        Campo_Valida(caja, primera + c, true);
+        HayError = true;
+        return false;
+      }
+    }
   }
   return true;
 }

@@ -61,6 +61,9 @@ class FrmTA_Importacion : public QWidget {
   void CargarCmbFields();
   void Campo_Valida(QLineEdit* Control, int Index, bool Confirmar);
   bool Datos_Validos();
+  // Every box of every grid row that a save would store, through its own check; false
+  // at the first refusal, which is shown on its page, row and box.
+  bool Grillas_Validas();
   bool Campo_Repetido(int Index);
   void ActualizarDatos();
   void Cargar_MascaraImportacion();
@@ -84,6 +87,9 @@ class FrmTA_Importacion : public QWidget {
   bool AnchoFijo() const;
   void txtFields_GotFocus(int Index);
   void txtFields_KeyDown(int Index, int KeyCode, bool desdeCombo = false);
+  // Campo_Valida under the error contract: an error escaping the check is shown and
+  // leaves HayError set.
+  void Chequear(QLineEdit* caja, int indice, bool confirmar);
   void CmbFields_Escribir();
   void Grilla_GotFocus(GrillaCajas& g, int Index);
   bool Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode);

@@ -9,6 +9,7 @@
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/Fixtures.h"
+#include "platform/util/VbError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +26,25 @@
 #include <memory>
 
 namespace {
+
+// A message service whose first box fails, as a display that cannot show it would: the
+// error escapes to whoever asked for the box.
+class PrimeraCajaFalla : public ScriptedMessageService {
+ public:
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    if (!fallo) {
+      fallo = true;
+      throw VbError(5, QStringLiteral("sin pantalla"));
+    }
+    return ScriptedMessageService::MsgBox(prompt, style, title);
+  }
+  bool fallo = false;
+};
+
+QStringList gRegistro;
+void Registrar(QtMsgType, const QMessageLogContext& contexto, const QString& texto) {
+  if (QLatin1String(contexto.category) == QLatin1String("velmar.ignorados")) gRegistro << texto;
+}
 
 class FrmTA_ImportacionTest : public AppFixture {
  protected:
@@ -165,6 +186,17 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   Escribir(Caja("EquivTxt", 4), QStringLiteral("99"));
   EXPECT_EQ(Textos(), QStringList{QStringLiteral("La equivalencia ingresada no existe")});
 
+  // The save checks every grid value again: the refused code stops it, told on its box,
+  // and nothing is stored.
+  Caja("EquivTxt", 0)->setFocus();
+  frm->CmdTerminar->click();
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("La equivalencia ingresada no existe")});
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), Caja("EquivTxt", 4));
+  EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty());
+  EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
+  Escribir(Caja("EquivTxt", 4), QStringLiteral("3"));
+
   frm->CmdTerminar->click();
   EXPECT_EQ(Textos(), QStringList());
   EXPECT_EQ(Filas("SELECT nombre, CUENTA, Tipo_Archivo, Separador, CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT "
@@ -173,7 +205,7 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_EQ(Filas("SELECT Nombre_CAMPO, Longitud, Secuencia FROM TA_IMPORTACUENTASDETALLE ORDER BY Secuencia"),
             (QStringList{"COD|5|1", "CONDIVA|2|2"}));
   EXPECT_EQ(Filas("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_CONDIVA_IMPORTACION ORDER BY Codigo_Origen"),
-            (QStringList{"EX|  99", "RI|   1"}));
+            (QStringList{"EX|   3", "RI|   1"}));
   // The save resets the screen.
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
   EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
@@ -185,7 +217,7 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
   EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
   EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("RESPONSABLE INSCRIPTO"));
-  EXPECT_EQ(Caja("EquivTxt", 4)->text(), QStringLiteral("99"));  // refused, yet stored as typed
+  EXPECT_EQ(Caja("EquivTxt", 5)->text(), QStringLiteral("EXENTO"));
 
   mensajes_.answers.enqueue(vb::Yes);
   Boton("BORRAR");
@@ -194,6 +226,72 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
   EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTASDETALLE").isEmpty());
   EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
   EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
+}
+
+// What the field-name combo shows over a box is what the box holds and a save stores:
+// an empty box shows an empty combo until a name is picked.
+TEST_F(FrmTA_ImportacionTest, WhatTheFieldComboShowsIsWhatIsSaved) {
+  LlenarHastaDatos();
+  ASSERT_TRUE(frm->CmbFields->isVisible());
+  EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 3);
+  EXPECT_EQ(frm->CmbFields->currentText(), Caja("txtFields", 3)->text());
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará CAMPO_CODIGO")});
+  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(frm->CmbFields->currentText(), QStringLiteral("COD"));
+  EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
+  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 4);
+  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
+  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), QStringLiteral("CONDIVA"));
+  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 5);
+  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  EXPECT_EQ(Caja("txtFields", 5)->text(), QString());
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_EQ(Filas("SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT FROM TA_IMPORTACUENTAS"),
+            QStringList{"COD|CONDIVA| "});
+}
+
+// A box's check that fails for an error rather than for its value is told, and keeps
+// the focus as a refusal does; a handler's step that may fail unseen leaves in the log
+// why it may.
+TEST_F(FrmTA_ImportacionTest, AFailedCheckIsToldAndASkippedStepLoggedWithItsReason) {
+  gDB().gCnn.Execute(QStringLiteral("DROP TABLE TA_IMPORTACUENTAS"));
+  PrimeraCajaFalla falla;
+  SetMessageService(&falla);
+  QLineEdit* nombre = Caja("txtFields", 0);
+  Escribir(nombre, QStringLiteral("MASC"));
+  SetMessageService(&mensajes_);
+  EXPECT_TRUE(falla.fallo);
+  ASSERT_EQ(falla.shown.size(), 1);
+  EXPECT_TRUE(frm->HayError);
+  EXPECT_FALSE(frm->EsAlta);
+  EXPECT_EQ(QApplication::focusWidget(), nombre);
+
+  // A page of VAT-condition rows that cannot be drawn.
+  for (int fila = 1; fila <= 8; ++fila) {
+    frm->EquivCondIva.ExtenderHasta(fila);
+    frm->EquivCondIva.SetCampo(fila, MascaraImportacion::Codigo_Leido, QStringLiteral("C%1").arg(fila));
+    frm->EquivCondIva.SetCampo(fila, MascaraImportacion::Equivalencia, QStringLiteral("1"));
+  }
+  gDB().gCnn.Execute(QStringLiteral("DROP TABLE TA_CONDIVA"));
+  QLoggingCategory::setFilterRules(QStringLiteral("velmar.ignorados.debug=true"));
+  gRegistro.clear();
+  const QtMessageHandler anterior = qInstallMessageHandler(Registrar);
+  PrimeraCajaFalla otra;
+  SetMessageService(&otra);
+  frm->CmdAvPagina->setEnabled(true);
+  frm->CmdAvPagina->click();
+  SetMessageService(&mensajes_);
+  qInstallMessageHandler(anterior);
+  QLoggingCategory::setFilterRules(QString());
+  ASSERT_EQ(gRegistro.size(), 1);
+  EXPECT_TRUE(gRegistro[0].contains(QStringLiteral("its buffer keeps every row"))) << gRegistro[0].toStdString();
 }
 
 TEST_F(FrmTA_ImportacionTest, GridKeysInsertDeleteAndPage) {

@@ -95,6 +95,26 @@ TEST_F(DemoEmpresaTest, UsuarioConTareaParaEstePrograma) {
             QStringLiteral("   1"));
 }
 
+// The subledgers of the two VAT books, which an import mask needs: each account they
+// take is an active account of the chart that takes postings, on a debit or credit side.
+TEST_F(DemoEmpresaTest, SubdiariosDeLosLibrosDeIva) {
+  QSqlQuery q = Consultar(db(), QStringLiteral("SELECT LTRIM(RTRIM(S.CODIGO)), S.DESCRIPCION, S.\"DEBE-HABER\", "
+                                               "C.TITULO, C.DADA_DE_BAJA FROM MA_SUBDIARIOS S "
+                                               "LEFT JOIN MA_CUENTAS C ON C.CODIGO = S.CUENTA ORDER BY S.ID"));
+  QMap<QString, QString> descripciones;
+  int filas = 0;
+  while (q.next()) {
+    ++filas;
+    descripciones[q.value(0).toString()] = q.value(1).toString();
+    EXPECT_TRUE(q.value(2).toString() == "D" || q.value(2).toString() == "H");
+    EXPECT_EQ(q.value(3).toString(), "0") << "an account of the chart that takes postings";
+    EXPECT_EQ(q.value(4).toString(), "0");
+  }
+  EXPECT_EQ(filas, 6);
+  EXPECT_EQ(descripciones, (QMap<QString, QString>{{DemoEmpresa::kSubdiarioVentas, "Libro IVA Ventas"},
+                                                   {DemoEmpresa::kSubdiarioCompras, "Libro IVA Compras"}}));
+}
+
 TEST_F(DemoEmpresaTest, CadaAsientoBalanceaAlCentavo) {
   QSqlQuery q = Consultar(db(), QStringLiteral("SELECT PERIODO, TIPO_REG, MES_OPERATIVO, \"NUMERO ASIENTO\", "
                                                "\"DEBE-HABER\", IMPORTE, Cabimporte FROM MV_ASIENTOS"));

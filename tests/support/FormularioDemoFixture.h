@@ -21,6 +21,7 @@ class FormularioDemoFixture : public AppFixture {
     AntesDeAbrir();
     archivo_ = CopiarDemo();
     KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"));
+    AntesDeCrear();
     frm_ = std::make_unique<Formulario>();
     frm_->show();
     QApplication::setActiveWindow(frm_.get());
@@ -33,6 +34,9 @@ class FormularioDemoFixture : public AppFixture {
   }
 
   virtual void AntesDeAbrir() {}
+  // Runs on the copied company, just before the form is built: a form whose load does
+  // not start the session itself has it started here.
+  virtual void AntesDeCrear() {}
   virtual void DespuesDeCerrar() {}
 
   // Box i of the form's txtFields array, whatever the letter case of the array's name.

@@ -13,6 +13,7 @@
 #include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -697,16 +698,21 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     Enfocar(txtFields[1]);
   } else if (clave == QLatin1String("GRABAR")) {
     Grabando = true;
-    if (Datos_Validos()) {
+    bool grabado = false;
+    // A grid value that its own box refuses is never saved.
+    if (Datos_Validos() && Grillas_Validas()) {
       Actualizar_Datos();
       // A failed save keeps the definition's mode with what was typed.
-      if (!HayError) {
+      grabado = !HayError;
+      if (grabado) {
         EsAlta = true;
         EsBaja = EsModificacion = false;
       }
     }
     Grabando = false;
-    DatosCargados = false;
+    // Only what reached the database may be left without asking; a refused or failed
+    // save leaves the work on the screen, still to be saved.
+    if (grabado) DatosCargados = false;
   } else if (clave == QLatin1String("PLANILLA")) {
     Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_INTERFACES ORDER BY NOMBRE"),
                               QStringLiteral("INTERFACES"));
@@ -787,18 +793,24 @@ void FrmTA_Interface::ConsultaCampo() {
     } else {
       return;
     }
-    gDB().QGridConsulta(sql, columna, gDB().gConnString);
-    caja->setText(columna);
-    txtFields_KeyDown(CampoActual, kEnter, 0);
+    // Closed without a choice, the pick list leaves the box as it was and confirms
+    // nothing: the column's name is no answer.
+    const int indice = CampoActual;
+    if (!gDB().QGridConsulta(sql, columna, gDB().gConnString)) return;
+    caja->setText(columna.trimmed());
+    txtFields_KeyDown(indice, kEnter, 0);
   } else if (CampoActualBrw != -2) {
     if (cuenta(brwtxt[CampoActualBrw])) brwtxt_KeyDown(CampoActualBrw, kEnter, 0);
   } else if (CampoActualEquiv != -2) {
     QLineEdit* caja = EquivTxt[CampoActualEquiv];
     if (Controles::DataField(caja).compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) != 0) return;
     QString columna = QStringLiteral("CODIGO");
-    gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"), columna, gDB().gConnString);
-    caja->setText(columna);
-    Grilla_KeyDown(EquivTC, CampoActualEquiv, kEnter, 0);
+    const int indice = CampoActualEquiv;
+    if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"), columna,
+                             gDB().gConnString))
+      return;
+    caja->setText(columna.trimmed());
+    Grilla_KeyDown(EquivTC, indice, kEnter, 0);
   } else if (CampoActualEquivCta != -2) {
     grilla(EquivTxtCta, CampoActualEquivCta, EquivCta, [](const QString& f) {
       return f.compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) == 0;
@@ -821,6 +833,18 @@ GrillaPaginada* FrmTA_Interface::GrillaDe(const QObject* caja) {
   return nullptr;
 }
 
+bool FrmTA_Interface::SiguienteDesdeLista(GrillaPaginada& g, int Index) {
+  // A list laid over the box holds the focus, and the list stands outside the boxes'
+  // order: the next box is the next one of the grid that can take a value.
+  if (QApplication::focusWidget() == g.Cajas[Index]) return false;
+  for (int i = Index + 1; i < g.Cajas.size(); ++i)
+    if (g.Cajas[i]->isEnabled() && !g.Cajas[i]->isHidden()) {
+      g.Cajas[i]->setFocus();
+      return true;
+    }
+  return false;
+}
+
 void FrmTA_Interface::Grilla_KeyDown(GrillaPaginada& g, int Index, int KeyCode, int /*Shift*/) {
   QLineEdit* caja = g.Cajas[Index];
   if (Controles::EsTeclaConfirmar(KeyCode)) {
@@ -834,7 +858,7 @@ void FrmTA_Interface::Grilla_KeyDown(GrillaPaginada& g, int Index, int KeyCode, 
       const bool enter = KeyCode == kEnter || KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Enter;
       // The conditions grid goes on from its last box whatever it holds.
       if ((!caja->text().isEmpty() || &g == &Condiciones) && enter && ultima) g.AvPag();
-      else Controles::SiguienteCampo(KeyCode);
+      else if (!(&g == &Estructura && SiguienteDesdeLista(g, Index))) Controles::SiguienteCampo(KeyCode);
     }
   }
   if (KeyCode == 33 || KeyCode == Qt::Key_PageUp) {

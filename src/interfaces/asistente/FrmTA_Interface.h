@@ -149,6 +149,9 @@ class FrmTA_Interface : public QWidget {
   void Campo_Valida(QLineEdit* Control, int Index, bool ConMensaje);
   // Every visible header and basic-data box, with messages; false at the first refusal.
   bool Datos_Validos();
+  // Every box of every grid row that a save would store, through its own check; false
+  // at the first refusal, which is shown on its page, row and box.
+  bool Grillas_Validas();
   // True when the page may be left: pages 0 and 2 test their visible boxes.
   bool ValidaTab(int QueTab);
   // Another basic-data box (4 to 12) names the same file field.
@@ -167,6 +170,9 @@ class FrmTA_Interface : public QWidget {
   // The grid whose boxes the array holds, or nullptr.
   GrillaPaginada* GrillaDe(const QObject* caja);
   void Grilla_KeyDown(GrillaPaginada& grilla, int Index, int KeyCode, int Shift);
+  // After Enter in a list laid over a box of the grid, the focus to the grid's next box
+  // that takes a value; false when the key came from the box itself or none is left.
+  bool SiguienteDesdeLista(GrillaPaginada& grilla, int Index);
 
   // --- File layout (page 1 and 2) -------------------------------------------------------
   void OptTipoDatos_Click(int Index);

@@ -168,6 +168,12 @@ void FrmTA_Interface::CmbFormato_GotFocus() {
     brwtxt[i]->clear();
   }
   colocandoLista_ = false;
+  // The box holds what the list now shows, the layout of this row's type, and not
+  // what the list held for the row before.
+  if (CmbFormato->count() > 0 && brwtxt[i]->text().trimmed() != CmbFormato->currentText()) {
+    brwtxt[i]->setText(CmbFormato->currentText());
+    brwtxt_LostFocus(i);
+  }
 }
 
 void FrmTA_Interface::ListaEstructura_KeyDown(QComboBox* lista, int KeyCode) {

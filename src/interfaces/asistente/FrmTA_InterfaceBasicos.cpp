@@ -75,8 +75,11 @@ void FrmTA_Interface::txtFields_GotFocus(int Index) {
   CmbFields->show();
   Controles::SetTag(CmbFields, QString::number(Index));
   const QString texto = caja->text().trimmed();
+  // The list stands for the box: it shows what the box holds, which is what a save
+  // stores. An empty box shows an empty list, no field chosen yet; the first arrow down
+  // picks the first field.
   if (!texto.isEmpty()) CmbFields->setCurrentText(texto);
-  else CmbFields->setCurrentIndex(0);
+  else CmbFields->setCurrentIndex(-1);
   CmbFields->setFocus();
   colocandoLista_ = false;
 }

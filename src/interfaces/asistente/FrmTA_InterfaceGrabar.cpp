@@ -22,6 +22,10 @@ const char* const kDetalles[] = {"EQ_COND_INTERFACES", "EQ_CTA_INTERFACE", "EQ_T
 // Hidden by code, not merely on a page not shown.
 bool Oculto(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide); }
 
+// A text as a bound value. A field never typed into is a null text, which some ODBC
+// drivers store as NULL; the column expects an empty text, as the typed blank gives.
+Variant Texto(const QString& texto) { return Variant(texto.isNull() ? QStringLiteral("") : texto); }
+
 // The INSERT of these columns, one "?" for each value.
 QString SentenciaInsert(const QString& tabla, const QStringList& columnas) {
   return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -50,7 +54,7 @@ class Fila {
     QStringList columnas;
     for (const auto& c : celdas_) {
       columnas << c.first;
-      valores << Variant(c.second);
+      valores << Texto(c.second);
     }
     return SentenciaInsert(tabla, columnas);
   }
@@ -114,8 +118,8 @@ void GrabarDetalle(const FrmTA_Interface& w, Transaccion& t, Procedimiento& p, c
     const BufferFilas& b = l.grilla.Buffer;
     for (int fila = 1; fila <= b.UltimaFila() && !t.Fallida(); ++fila) {
       if (b.Vacio(fila, l.clave)) continue;
-      QList<Variant> valores{Variant(nombre)};
-      for (int c = 0; c < l.columnas.size(); ++c) valores << Variant(b.Texto(fila, c));
+      QList<Variant> valores{Texto(nombre)};
+      for (int c = 0; c < l.columnas.size(); ++c) valores << Texto(b.Texto(fila, c));
       if (l.secuencia) valores << Variant(fila);
       t.Paso(p, [&] { cn.Execute(sql, valores); });
     }

@@ -111,6 +111,48 @@ bool FrmTA_Interface::Datos_Validos() {
   return Revisar(*this, 0, static_cast<int>(txtFields.size()) - 1);
 }
 
+bool FrmTA_Interface::Grillas_Validas() {
+  // Each grid with its wizard page and the field by which the save keeps a row.
+  struct Lista {
+    GrillaPaginada& grilla;
+    int pagina;
+    int clave;
+  };
+  const Lista listas[] = {{Estructura, 1, 0}, {EquivTC, 3, 0}, {EquivCta, 3, 0}, {Condiciones, 4, 5}};
+  for (const Lista& l : listas) {
+    GrillaPaginada& g = l.grilla;
+    for (int fila = 1; fila <= g.Buffer.UltimaFila(); ++fila) {
+      if (g.Buffer.Vacio(fila, l.clave)) continue;
+      // The row's page is shown so that its boxes hold what the buffer holds.
+      const int pagina = (fila - 1) / g.FilasPorPagina + 1;
+      auto verPagina = [&] {
+        if (g.Pagina == pagina) return;
+        g.Pagina = pagina;
+        if (g.AlCambiarPagina) g.AlCambiarPagina();
+        g.MostrarPagina();
+        g.HabilitaAvPag();
+        g.HabilitaRetPag();
+      };
+      verPagina();
+      const int primera = (fila - 1) % g.FilasPorPagina * g.CajasPorFila;
+      for (int c = 0; c < g.CajasPorFila; ++c) {
+        QLineEdit* caja = g.Cajas[primera + c];
+        // A box the row does not use (the width of a delimited file) has nothing to check.
+        if (caja->isHidden()) continue;
+        Campo_Valida(caja, primera + c, false);
+        if (!HayError) continue;
+        // Checked again in view, so that the refusal is told on its box.
+        if (SSTab1->currentIndex() != l.pagina) SSTab1->setCurrentIndex(l.pagina);
+        verPagina();
+        Campo_Valida(caja, primera + c, true);
+        HayError = true;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 bool FrmTA_Interface::ValidaTab(int QueTab) {
   Grabando = true;
   // The one-field voucher number (box 12) is left to the check before a save.

@@ -11,6 +11,12 @@
 #include <QLineEdit>
 #include <memory>
 
+// Readable texts in failure messages.
+#ifndef VELMAR_PRINTTO_QSTRING
+#define VELMAR_PRINTTO_QSTRING
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
+
 class AsistenteFixture : public AppFixture {
  protected:
   void SetUp() override {

@@ -2,6 +2,8 @@
 // comes back into the boxes and row buffers, is replaced whole, is deleted, and a save
 // refused half way stores nothing.
 #include "AsistenteFixture.h"
+#include "accounting/KTDLL.h"
+#include "platform/ado/AdoPaths.h"
 #include "platform/util/Utilidades.h"
 #include "support/TodoONada.h"
 
@@ -185,6 +187,39 @@ TEST_F(FrmTA_InterfaceGrabar, GrabacionTodoONada) {
                   "Ventas D'Or|VIEJO||||1"};
   g.completas = kGuardado;
   TodoONada::Comprobar(gDB().gCnn, "TA_INTERFACES_DETALLE", 2, g, mensajes_);
+}
+
+// Saved through ODBC (SQLite's own driver standing in for the server's), a field never
+// typed into is stored as the empty text a typed blank gives, never as NULL.
+TEST_F(FrmTA_InterfaceGrabar, UnCampoNuncaEscritoSeGrabaVacioPorOdbc) {
+  if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  const QString archivo = carpeta_ + "VELMAR.db";
+  f.reset();
+  ResetGlobalContable();
+  ResetGlobalDB();
+  gDB().OpenServerADODB(false, 3, adotest::ConnectionStringFor(adotest::Path::Odbc, archivo), false, true);
+  ASSERT_TRUE(gDB().gOpenFlag);
+  ASSERT_EQ(gDB().gCnn.Kind(), ado::EngineKind::Odbc);
+  f = std::make_unique<FrmTA_Interface>();
+  f->EsAlta = true;
+  f->txtFields[0]->setText("ODBC");
+  // Only the keys are written: the other fields of these rows never were.
+  Llenar(f->Estructura, {{"FECHA"}});
+  Llenar(f->EquivTC, {{"01"}});
+  Llenar(f->Condiciones, {{"", "", "", "", "", "0002"}});
+  f->Actualizar_Datos();
+  EXPECT_FALSE(f->HayError) << mensajes_.LastText().toStdString();
+  const QList<QStringList> nulos = AppFixture::Filas(
+      archivo,
+      "SELECT (SELECT COUNT(*) FROM TA_INTERFACES WHERE Nombre_Archivo IS NULL OR subdiario IS NULL), "
+      "(SELECT COUNT(*) FROM TA_INTERFACES_DETALLE WHERE TIPO_DATO IS NULL OR Longitud IS NULL OR Formato IS NULL), "
+      "(SELECT COUNT(*) FROM EQ_TC_INTERFACE WHERE CODIGO_SISTEMA IS NULL), "
+      "(SELECT COUNT(*) FROM EQ_COND_INTERFACES WHERE Asignado_A_Cuenta IS NULL OR Operador IS NULL), "
+      "(SELECT COUNT(*) FROM TA_INTERFACES_DETALLE)");
+  EXPECT_EQ(nulos, QList<QStringList>({{"0", "0", "0", "0", "1"}}));
+  f.reset();
+  ResetGlobalContable();
+  ResetGlobalDB();
 }
 
 // The separator stored: the selected option's character, else the text under "Otro";

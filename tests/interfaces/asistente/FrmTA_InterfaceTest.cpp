@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +31,10 @@ class FrmTA_InterfaceTest : public AsistenteFixture {
   QStringList Nombres() { return Claves(f->Estructura); }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
+  QString Contar(const QString& tabla) {
+    ado::Recordset rs = gDB().gCnn.Execute("SELECT COUNT(*) FROM " + tabla);
+    return rs(0).Value().ToString();
+  }
   // A name, a known subledger and a file field for every basic-data box: pages 1 and 3
   // pass their checks.
   void PaginasValidas() {
@@ -118,11 +123,49 @@ TEST_F(FrmTA_InterfaceTest, CerrarYCancelarPreguntanAntesDeAbandonarUnaDefinicio
   EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 0);
   EXPECT_FALSE(f->DatosCargados);
   EXPECT_EQ(finales_, 0);
-  // A GRABAR, even one its checks would refuse, leaves nothing to ask about.
+  // A GRABAR that its checks refuse saved nothing: the work is still asked about.
   f->DatosCargados = true;
   Boton("NUEVO");
   f->UtilTav1_AccionBarra("grabar");
+  EXPECT_EQ(mensajes_.LastText(), "Debe informar un Nombre");
+  EXPECT_TRUE(f->DatosCargados);
   mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::No);
+  Boton("CERRAR");
+  EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
+  EXPECT_EQ(finales_, 0);
+}
+
+// Only a save that reached the database lets CERRAR go without a question: one whose
+// statement the database refuses keeps the definition as unsaved work.
+TEST_F(FrmTA_InterfaceTest, SoloUnaGrabacionHechaDejaCerrarSinPreguntar) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+  QLineEdit* nombre = Caja("txtFields", 0);
+  nombre->setText("MASCARA");
+  nombre->setFocus();
+  QTest::keyClick(nombre, Qt::Key_Return);
+  ASSERT_TRUE(f->DatosCargados);
+  Caja("txtFields", 1)->setText("SV");
+  for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  QSqlQuery q(gDB().gCnn.Database());
+  ASSERT_TRUE(q.exec("CREATE TRIGGER T_NO_GRABA BEFORE INSERT ON TA_INTERFACES BEGIN "
+                     "SELECT RAISE(ABORT, 'rechazado'); END"));
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::Abort);
+  Boton("GRABAR");
+  EXPECT_GE(mensajes_.shown.size(), 2);
+  EXPECT_TRUE(f->DatosCargados);
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "MASCARA");
+  mensajes_.answers.enqueue(vb::No);
+  Boton("CANCELAR");
+  EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
+  EXPECT_EQ(Caja("txtFields", 0)->text(), "MASCARA");
+
+  ASSERT_TRUE(q.exec("DROP TRIGGER T_NO_GRABA"));
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_FALSE(f->DatosCargados);
   Boton("CERRAR");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_EQ(finales_, 1);
@@ -179,6 +222,111 @@ TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
   QTest::mouseClick(Caja("brwtxt", 4), Qt::RightButton);
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(Caja("brwtxt", 4)->text(), "");
+}
+
+// The pick lists of the name, the subledger and a voucher type: closed without a choice
+// they leave the box as it was and confirm nothing; a chosen row's code is written and
+// confirmed.
+TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('  SV', 'Ventas')");
+  bool elige = false;
+  QString respuesta;
+  DB_Dll::SelectorGrilla = [&](const QString&, QString& campo, const QString&, QString*, QString*) {
+    if (elige) campo = respuesta;
+    return elige;
+  };
+  struct Caso {
+    const char* arreglo;
+    int indice;
+    int pagina;
+    const char* antes;
+    const char* elegido;  // the chosen row's value
+    const char* despues;
+  };
+  const Caso casos[] = {{"txtFields", 1, 0, "", "  SV", "SV"},
+                        {"txtFields", 1, 0, "SV", "  SV", "SV"},
+                        {"EquivTxt", 1, 3, "", "  FC", "FC"},
+                        {"txtFields", 0, 0, "", "NUEVA", "NUEVA"}};
+  for (const Caso& c : casos) {
+    f->SSTab1->setCurrentIndex(c.pagina);
+    QLineEdit* caja = Caja(c.arreglo, c.indice);
+    caja->setText(c.antes);
+    QTest::mouseClick(caja, Qt::LeftButton);
+    elige = false;
+    mensajes_.shown.clear();
+    Boton("CONSULTAR");
+    EXPECT_EQ(caja->text(), c.antes) << c.arreglo << c.indice;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << c.arreglo << c.indice;
+    EXPECT_FALSE(f->DatosCargados) << c.arreglo << c.indice;
+    elige = true;
+    respuesta = c.elegido;
+    Boton("CONSULTAR");
+    EXPECT_EQ(caja->text(), c.despues) << c.arreglo << c.indice;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << c.arreglo << c.indice;
+  }
+  EXPECT_EQ(f->lblDescSubdiario->text(), "Ventas");
+  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 1).trimmed(), "FC");
+  // The chosen name starts a definition of that name.
+  EXPECT_TRUE(f->DatosCargados);
+  EXPECT_TRUE(f->EsAlta);
+  DB_Dll::SelectorGrilla = nullptr;
+}
+
+// GRABAR checks every grid row that the save would store: a value that its own box
+// refuses stops the save, told on its page, row and box, and nothing is stored.
+TEST_F(FrmTA_InterfaceTest, GrabarNoGuardaUnValorQueSuCajaRechaza) {
+  Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+  QLineEdit* nombre = Caja("txtFields", 0);
+  nombre->setText("MASCARA");
+  nombre->setFocus();
+  QTest::keyClick(nombre, Qt::Key_Return);
+  Caja("txtFields", 1)->setText("SV");
+  for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  QList<QStringList> estructura;
+  for (int r = 1; r <= 6; ++r) estructura << QStringList{QStringLiteral("C%1").arg(r), "Texto", "4"};
+  estructura << QStringList{"C7", "", "4"};
+  struct Caso {
+    GrillaPaginada FrmTA_Interface::* grilla;
+    QList<QStringList> filas;
+    int pagina;
+    int paginaGrilla;
+    const char* caja;
+    const char* mensaje;
+  };
+  const Caso casos[] = {
+      // The type's box is worked through the list laid over it.
+      {&FrmTA_Interface::Estructura, estructura, 1, 2, "CmbTipoDato", "Debe informar la longitud"},
+      {&FrmTA_Interface::EquivTC, {{"01", "ZZ"}}, 3, 1, "EquivTxt_1", "El codigo de comprobante ingresado no existe"},
+      {&FrmTA_Interface::EquivCta, {{"V1", "999"}}, 3, 1, "EquivTxtCta_1", "La cuenta ingresada no existe"},
+      {&FrmTA_Interface::Condiciones, {{"NETO", "", "H", "SUC", "=", "0002"}}, 4, 1, "brwtxtCond_1",
+       "Debe informar una cuenta"},
+  };
+  for (const Caso& c : casos) {
+    for (GrillaPaginada* g : {&f->Estructura, &f->EquivTC, &f->EquivCta, &f->Condiciones}) {
+      g->Buffer.Reiniciar();
+      g->Pagina = 1;
+      g->MostrarPagina();
+    }
+    f->SSTab1->setCurrentIndex(0);
+    GrillaPaginada& g = (*f).*(c.grilla);
+    Filas(g, c.filas);
+    mensajes_.shown.clear();
+    Boton("GRABAR");
+    ASSERT_EQ(mensajes_.shown.size(), 1) << c.caja;
+    EXPECT_EQ(mensajes_.LastText(), c.mensaje);
+    EXPECT_EQ(f->SSTab1->currentIndex(), c.pagina) << c.caja;
+    EXPECT_EQ(g.Pagina, c.paginaGrilla) << c.caja;
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(c.caja));
+    EXPECT_EQ(Contar("TA_INTERFACES"), "0") << c.caja;
+    EXPECT_TRUE(f->DatosCargados);
+  }
+  // Every value accepted: the definition is saved.
+  f->Condiciones.Buffer.Reiniciar();
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Contar("TA_INTERFACES"), "1");
 }
 
 // --- Grids --------------------------------------------------------------------------------
@@ -381,9 +529,12 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeCamposOfreceLosNombresDeLaEstructura) {
   Caja("txtFields", 4)->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), f->CmbFields);
   EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " "}));
-  EXPECT_EQ(Caja("txtFields", 4)->text(), "");  // showing the list chooses nothing
+  // Showing the list chooses nothing, and it shows the box's empty text.
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "");
   QTest::keyClicks(f->CmbFields, "I");
-  EXPECT_EQ(f->CmbFields->currentText(), "FECHA");
+  EXPECT_EQ(f->CmbFields->currentText(), "");
+  QTest::keyClick(f->CmbFields, Qt::Key_Down);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "FECHA");
   QTest::keyClick(f->CmbFields, Qt::Key_Down);
   EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
   Caja("txtFields", 10)->setFocus();
