@@ -430,7 +430,10 @@ void frmTA_RANGOS_DATOS_ADIC::Util0011_AccionBarra(const QString& Clave) {
     }
     Asignar_Datos();
   } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
+    // A step of the bar only shows a stored range: one that fails (the row set lost
+    // its connection, a row another user deleted) changes nothing stored, and the
+    // next key or a name typed reads the table again.
+    ErrorIgnorado("frmTA_RANGOS_DATOS_ADIC::Util0011_AccionBarra: paso de la barra sin efecto, nada grabado");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QComboBox>
@@ -138,7 +139,9 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
   try {
     if (rs_.IsOpen() && rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
   } catch (...) {
-    // The row set is opened again below, whatever it held.
+    // The row set is opened again below, whatever it held: a pending edit it could
+    // not cancel goes with it, and nothing of it was written.
+    ErrorIgnorado("frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos: edición pendiente descartada al reabrir");
   }
   const bool hallado = BuscarRango(txtFields[0]->text().trimmed());
   EsBaja = false;
