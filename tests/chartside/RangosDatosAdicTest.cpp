@@ -2,6 +2,7 @@
 // modes, the navigation bar, the lookups, and the save that marks the accounts of a
 // range with its view and due-date flag.
 #include "ChartSideFixture.h"
+#include "app/FiltroMayusculas.h"
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -260,6 +261,22 @@ TEST_F(RangosDatosAdic, UnRangoQueElControlAceptaMarcaLasCuentasQueMuestra) {
   Barra("GRABAR");
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
   EXPECT_EQ(Marcas(), (QStringList{"999|NN|1"}));
+}
+
+// A name pasted with a NUL in it never reaches a lookup: one message, and the box
+// keeps what it had.
+TEST_F(RangosDatosAdic, UnNombreConUnCaracterDeControlSeRechazaConUnMensaje) {
+  Abrir();
+  Caja(0)->setFocus();
+  QTest::keyClicks(Caja(0), "Caja");
+  const QString antes = Caja(0)->text();
+  Caja(0)->insert(QStringLiteral(" y") + QChar(0) + QStringLiteral("bancos"));
+  EXPECT_EQ(Textos(), QStringList{FiltroMayusculas::TextoControl()});
+  EXPECT_EQ(Caja(0)->text(), antes);
+  mensajes_.shown.clear();
+  QTest::keyClick(Caja(0), Qt::Key_Return);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
+  EXPECT_TRUE(Editando());
 }
 
 TEST_F(RangosDatosAdic, ModificarQuitaLasMarcasDelRangoAnterior) {
