@@ -530,11 +530,15 @@ struct KTDLL::CorridaMayor {
     return ok && !p.HuboError();
   }
 
+  // A refused delete ends the run whatever the answer but a retry that went
+  // through: rows appended to the old ones would show every account twice.
   bool BorrarFilas() {
+    bool borrado = false;
     p.Paso([&] {
       cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {TextoColumna(k.gUsuarioLogeado.trimmed())});
+      borrado = true;
     });
-    return !p.Abandonado();
+    return borrado;
   }
 
   // No account moves in the period: the balances up to its first day, without a

@@ -14,6 +14,16 @@ namespace {
 QDate D(int dia, int mes) { return QDate(2025, mes, dia); }
 }  // namespace
 
+// Runs a step of the case's own when a box is shown, before it is answered.
+class AlMostrar : public ScriptedMessageService {
+ public:
+  std::function<void()> antes;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    if (antes) std::exchange(antes, nullptr)();
+    return ScriptedMessageService::MsgBox(prompt, style, title);
+  }
+};
+
 class CorridaTest : public MayorFixture {
  protected:
   void TresCuentas() {
@@ -68,18 +78,32 @@ TEST_F(CorridaTest, ARefusedInsertReachesTheErrorBoxAndTheOtherRowsStay) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CorridaTest, ARefusedDeleteLeavesBeforeAnythingIsWrittenUnlessTheUserGoesOn) {
+TEST_F(CorridaTest, ARefusedDeleteEndsTheRunBeforeAnythingIsWrittenWhateverTheAnswerButRetry) {
   TresCuentas();
   Correr(Llamada());
   ASSERT_EQ(Filas().size(), 6);
   Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE DELETE ON AUX_MAYORES BEGIN SELECT RAISE(ABORT, 'no'); END"));
-  mensajes.answers = QQueue<int>({vb::Abort});
+  for (const int respuesta : {vb::Abort, vb::Ignore, vb::Cancel}) {
+    SCOPED_TRACE(respuesta);
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({respuesta});
+    Correr(Llamada());
+    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
+    // Every account once: the old rows, never the new ones beside them.
+    EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101", "2", "2", "4101", "4101"}));
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+  }
+  // Retried once the delete can go through: the run replaces the rows.
+  Agregar({D(11, 3), "10", "5", 'D', {}});
+  AlMostrar m;
+  m.antes = [&] { Cn().Execute(QStringLiteral("DROP TRIGGER rechazo")); };
+  m.answers = QQueue<int>({vb::Retry});
+  SetMessageService(&m);
   Correr(Llamada());
-  EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
-  EXPECT_EQ(Filas().size(), 6);
-  mensajes.answers = QQueue<int>({vb::Ignore});
-  Correr(Llamada());
-  EXPECT_EQ(Filas().size(), 12);
+  SetMessageService(&mensajes);
+  EXPECT_EQ(m.shown.size(), 1);
+  EXPECT_EQ(Cuentas(), (QStringList{"10", "10", "1101", "1101", "2", "2", "4101", "4101"}));
 }
 
 TEST_F(CorridaTest, CancelAtTheSecondOfThreeAccounts) {
