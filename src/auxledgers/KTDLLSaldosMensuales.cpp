@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -130,18 +131,23 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   });
   if (!periodosValidos) return;
 
-  // A refused delete stops the run: appending to the old rows would double them.
-  bool borrado = false;
-  p.Paso([&] {
-    cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES WHERE LTRIM(RTRIM(Usuario)) = ?"),
-               {Variant(gUsuarioLogeado.trimmed())});
-    borrado = true;
-  });
-  if (!borrado) return;
+  // The user's rows go through the busy-aware guard. A refused delete stops the
+  // run: appending to the old rows would double them.
+  {
+    const std::unique_ptr<Transaccion> borrar = Transaccion::Abrir(cn, p);
+    if (!borrar) return;
+    borrar->Paso(p, [&] {
+      cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES WHERE LTRIM(RTRIM(Usuario)) = ?"),
+                 {Variant(gUsuarioLogeado.trimmed())});
+    });
+    if (!borrar->Confirmar()) return;
+  }
 
   ProgresoConstructor progreso(QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
   ventana = &progreso;
-  Transaccion t(cn);
+  const std::unique_ptr<Transaccion> guarda = Transaccion::Abrir(cn, p);
+  if (!guarda) return;
+  Transaccion& t = *guarda;
   const auto paso = [&](const std::function<void()>& f) { return t.Paso(p, f); };
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   const QDate finRango = hasta.addMonths(1).addDays(-1);
