@@ -44,6 +44,7 @@ const PasoVersion kPasos[] = {
     {8, {":/schema/sql/10_interfaces.sql"}},
     {9, {":/schema/sql/10_importacion_cuentas.sql"}},
     {10, {":/schema/sql/09_auxledgers_largos.sql"}},
+    {11, {":/schema/sql/09_auxledgers_corridas.sql"}},
 };
 
 QStringList Leer(const char* nombre);

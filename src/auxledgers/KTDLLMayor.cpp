@@ -5,6 +5,7 @@
 
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
+#include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/LoteFilas.h"
 #include "auxledgers/TitulosCopiadores.h"
 #include "auxledgers/ValoresLeidos.h"
@@ -550,16 +551,28 @@ struct KTDLL::CorridaMayor {
     return ok && !p.HuboError();
   }
 
-  // The user's earlier rows go through the busy-aware guard. A refused delete ends
-  // the run whatever the answer but a retry that went through: rows appended to the
-  // old ones would show every account twice.
+  // The user's earlier rows go, and the run is marked begun, as one unit through
+  // the busy-aware guard. A refused delete ends the run whatever the answer but a
+  // retry that went through: rows appended to the old ones would show every
+  // account twice.
   bool BorrarFilas() {
     const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
     if (!t) return false;
     t->Paso(p, [&] {
       cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {TextoColumna(k.gUsuarioLogeado.trimmed())});
+      CorridaAuxiliar::Empezar(cn, Tabla(), k.gUsuarioLogeado);
     });
     return t->Confirmar();
+  }
+
+  static QString Tabla() { return QStringLiteral("AUX_MAYORES"); }
+
+  // The run reached its end (a confirmed cancel included): its rows are committed,
+  // then the run is marked complete. A run left at an error box is never marked.
+  void Terminar() {
+    if (p.Abandonado()) return;
+    if (!p.Paso([&] { lote.Confirmar(); })) return;
+    p.Paso([&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
   }
 
   // No account moves in the period: the balances up to its first day, without a
@@ -650,13 +663,15 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   if (!r.BorrarFilas()) return;
   r.legal = ktdll::Verdad(EsArchivoLegal);
   if (AgrupaCcostos) {
-    MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
+    if (MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal))
+      r.Terminar();
     return;
   }
   r.LeerCuentas(false);
   if (r.p.Abandonado()) return;
   if (r.lista.isEmpty()) {
     r.SoloApertura();
+    r.Terminar();
     return;
   }
   if (EsMayor)
@@ -667,4 +682,5 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   // A currency number of " 1" is 1, as the runtime's Val reads it.
   r.conMoneda = vbrt::Val(Moneda) > 1;
   r.Cuentas();
+  r.Terminar();
 }
