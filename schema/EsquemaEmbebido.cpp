@@ -45,6 +45,7 @@ const PasoVersion kPasos[] = {
     {9, {":/schema/sql/10_importacion_cuentas.sql"}},
     {10, {":/schema/sql/09_auxledgers_largos.sql"}},
     {11, {":/schema/sql/14_talonarios.sql"}},
+    {12, {":/schema/sql/09_auxledgers_corridas.sql"}},
 };
 
 QStringList Leer(const char* nombre);

@@ -230,6 +230,12 @@ class KTDLL {
   void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
                                 const Variant& EsArchivoLegal = Variant());
 
+  // Whether the last run of the work table Tabla (AUX_MAYORES, AUX_SALDOSMENSUALES)
+  // for gUsuarioLogeado reached its end. A run cut short (a crash, a kill, an error
+  // box answered to leave) is said so in a box and answers false: nothing is to be
+  // printed from it. A table never built for the user answers true.
+  bool AuxiliarCompleto(const QString& Tabla);
+
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }
 

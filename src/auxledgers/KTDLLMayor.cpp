@@ -5,10 +5,12 @@
 
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
+#include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/LoteFilas.h"
 #include "auxledgers/TitulosCopiadores.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Procedimiento.h"
@@ -90,9 +92,11 @@ struct KTDLL::CorridaMayor {
   ado::Connection& cn = gDB().gCnn;
   LoteFilas lote{cn};
   ProgresoConstructor progreso;
+  bool dejando = false;  // the run is being left without a box of its own
   // Every error box of the run first commits the rows written so far: whatever the
   // answer, they stay.
   Procedimiento p{ValoresLeidos::RutinaMayor(), [this](const VbError& e, const QString& r) {
+                    if (dejando) return static_cast<int>(vb::Abort);
                     try {
                       lote.Confirmar();
                     } catch (...) {
@@ -130,11 +134,28 @@ struct KTDLL::CorridaMayor {
     return *comando;
   }
   void Escribir(ado::Command& comando, const QList<Variant>& valores) {
+    if (!AbrirLote()) return;
     p.Paso([&] {
-      lote.Antes();
       comando.Execute(valores);
       lote.Despues();
     });
+  }
+
+  // Opens the group the next rows go into; when the user gave up on it (at the box
+  // of a database busy with another writer, or at the error box), the run ends.
+  bool AbrirLote() {
+    if (p.Abandonado()) return false;
+    if (lote.Abrir(p)) return true;
+    Dejar();
+    return false;
+  }
+
+  // Ends the run here: every later step is skipped, as after an error box answered
+  // to leave.
+  void Dejar() {
+    dejando = true;
+    p.Paso([] { throw VbError(VbErr::Internal, QString()); });
+    dejando = false;
   }
   void Escribir(const Fila& fila) { Escribir(Comando(fila.Sentencia()), fila.valores); }
 
@@ -381,8 +402,8 @@ struct KTDLL::CorridaMayor {
   bool MovimientosDeUnaVez() {
     ado::Command& insertar = Comando(SentenciaDeUnaVez());
     long filas = 0;
+    if (!AbrirLote()) return true;
     try {
-      lote.Antes();
       insertar.Execute({TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador), Variant(anterior),
                         Variant(actual), Variant(periodo), TextoColumna(cuenta.trimmed())},
                        &filas);
@@ -530,11 +551,28 @@ struct KTDLL::CorridaMayor {
     return ok && !p.HuboError();
   }
 
+  // The user's earlier rows go, and the run is marked begun, as one unit through
+  // the busy-aware guard. A refused delete ends the run whatever the answer but a
+  // retry that went through: rows appended to the old ones would show every
+  // account twice.
   bool BorrarFilas() {
-    p.Paso([&] {
+    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
+    if (!t) return false;
+    t->Paso(p, [&] {
       cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {TextoColumna(k.gUsuarioLogeado.trimmed())});
+      CorridaAuxiliar::Empezar(cn, Tabla(), k.gUsuarioLogeado);
     });
-    return !p.Abandonado();
+    return t->Confirmar();
+  }
+
+  static QString Tabla() { return QStringLiteral("AUX_MAYORES"); }
+
+  // The run reached its end (a confirmed cancel included): its rows are committed,
+  // then the run is marked complete. A run left at an error box is never marked.
+  void Terminar() {
+    if (p.Abandonado()) return;
+    if (!p.Paso([&] { lote.Confirmar(); })) return;
+    p.Paso([&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
   }
 
   // No account moves in the period: the balances up to its first day, without a
@@ -625,13 +663,15 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   if (!r.BorrarFilas()) return;
   r.legal = ktdll::Verdad(EsArchivoLegal);
   if (AgrupaCcostos) {
-    MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
+    if (MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal))
+      r.Terminar();
     return;
   }
   r.LeerCuentas(false);
   if (r.p.Abandonado()) return;
   if (r.lista.isEmpty()) {
     r.SoloApertura();
+    r.Terminar();
     return;
   }
   if (EsMayor)
@@ -642,4 +682,5 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   // A currency number of " 1" is 1, as the runtime's Val reads it.
   r.conMoneda = vbrt::Val(Moneda) > 1;
   r.Cuentas();
+  r.Terminar();
 }

@@ -4,6 +4,7 @@
 #include "accounting/KTDLL.h"
 
 #include "app/KTStuffContable.h"
+#include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -130,19 +132,31 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   });
   if (!periodosValidos) return;
 
-  // A refused delete stops the run: appending to the old rows would double them.
-  bool borrado = false;
-  p.Paso([&] {
-    cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES WHERE LTRIM(RTRIM(Usuario)) = ?"),
-               {Variant(gUsuarioLogeado.trimmed())});
-    borrado = true;
-  });
-  if (!borrado) return;
+  // The user's rows go and the run is marked begun, as one unit through the
+  // busy-aware guard. A refused delete stops the run: appending to the old rows
+  // would double them.
+  const QString tabla = QStringLiteral("AUX_SALDOSMENSUALES");
+  {
+    const std::unique_ptr<Transaccion> borrar = Transaccion::Abrir(cn, p);
+    if (!borrar) return;
+    borrar->Paso(p, [&] {
+      cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES WHERE LTRIM(RTRIM(Usuario)) = ?"),
+                 {Variant(gUsuarioLogeado.trimmed())});
+      CorridaAuxiliar::Empezar(cn, tabla, gUsuarioLogeado);
+    });
+    if (!borrar->Confirmar()) return;
+  }
 
   ProgresoConstructor progreso(QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
   ventana = &progreso;
-  Transaccion t(cn);
+  const std::unique_ptr<Transaccion> guarda = Transaccion::Abrir(cn, p);
+  if (!guarda) return;
+  Transaccion& t = *guarda;
   const auto paso = [&](const std::function<void()>& f) { return t.Paso(p, f); };
+  // The run's rows and the mark of its end are committed together.
+  const auto terminar = [&] {
+    if (paso([&] { CorridaAuxiliar::Terminar(cn, tabla, gUsuarioLogeado); })) t.Confirmar();
+  };
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   const QDate finRango = hasta.addMonths(1).addDays(-1);
 
@@ -163,7 +177,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
       return;
   }
   if (cuentas.isEmpty()) {
-    t.Confirmar();
+    terminar();
     return;
   }
 
@@ -350,5 +364,5 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
     }
   }
   progreso.Cerrar();
-  t.Confirmar();
+  terminar();
 }

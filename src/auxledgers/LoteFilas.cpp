@@ -1,7 +1,9 @@
 #include "auxledgers/LoteFilas.h"
 
+#include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/VbError.h"
 
 namespace {
 // Readers of the work table see a slow run's rows at least this often.
@@ -19,16 +21,17 @@ LoteFilas::~LoteFilas() {
   }
 }
 
-void LoteFilas::Antes() {
-  if (abierto_ || cn_.TransactionLevel() > 0) return;
-  cn_.BeginTrans();
-  abierto_ = true;
+bool LoteFilas::Abrir(Procedimiento& p) {
+  if (grupo_ || cn_.TransactionLevel() > 0) return true;
+  grupo_ = Transaccion::Abrir(cn_, p);
+  if (!grupo_) return false;
   filas_ = 0;
   edad_.start();
+  return true;
 }
 
 void LoteFilas::Despues(long filas) {
-  if (!abierto_) return;
+  if (!grupo_) return;
   const long antes = filas_;
   filas_ += filas;
   // The clock is read once per 64 rows.
@@ -36,23 +39,17 @@ void LoteFilas::Despues(long filas) {
 }
 
 bool LoteFilas::Perdido() {
-  if (!abierto_ || cn_.TransactionLevel() > 0) return false;
-  abierto_ = false;
+  if (!grupo_ || cn_.TransactionLevel() > 0) return false;
+  grupo_->Deshacer();
+  grupo_.reset();
   return true;
 }
 
 void LoteFilas::Confirmar() {
-  if (!abierto_) return;
-  abierto_ = false;
-  try {
-    cn_.CommitTrans();
-  } catch (...) {
-    // A group that cannot be committed is undone, never left open on the connection.
-    try {
-      if (cn_.TransactionLevel() > 0) cn_.RollbackTrans();
-    } catch (...) {
-      ErrorIgnorado(Q_FUNC_INFO);
-    }
-    throw;
-  }
+  if (!grupo_) return;
+  const std::unique_ptr<Transaccion> grupo = std::move(grupo_);
+  // A group that cannot be committed is undone by its guard, never left open on
+  // the connection.
+  if (!grupo->Confirmar())
+    throw VbError(VbErr::Internal, QStringLiteral("No se pudieron confirmar las filas escritas"));
 }

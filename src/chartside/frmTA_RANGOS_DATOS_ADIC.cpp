@@ -277,10 +277,12 @@ void frmTA_RANGOS_DATOS_ADIC::ValidarCuenta(int Index, const QString& valor) {
   if (Utilidades::NoNuloNum(titulo).ToBool()) return Rechazar(Index, QStringLiteral("La cuenta ingresada no es imputable"));
   if (!vbrt::TextoIgual(Controles::DataField(txtFields[Index]).trimmed(), QStringLiteral("CUENTA-HASTA"))) return;
   const int desde = Controles::IndiceCampo(QStringLiteral("CUENTA-DESDE"), txtFields);
+  if (CompararCuentas(valor, txtFields[desde]->text()) < 0) Rechazar(Index, QStringLiteral("Desde mayor que hasta"));
+}
+
+int frmTA_RANGOS_DATOS_ADIC::CompararCuentas(const QString& a, const QString& b) {
   // Codes of different lengths compare right-aligned, as numbers would.
-  if (Utilidades::AlinearDerecha(valor, 15).compare(Utilidades::AlinearDerecha(txtFields[desde]->text(), 15),
-                                                     Qt::CaseInsensitive) < 0)
-    Rechazar(Index, QStringLiteral("Desde mayor que hasta"));
+  return Utilidades::AlinearDerecha(a, 15).compare(Utilidades::AlinearDerecha(b, 15), Qt::CaseInsensitive);
 }
 
 bool frmTA_RANGOS_DATOS_ADIC::Datosvalidos() {
@@ -428,7 +430,10 @@ void frmTA_RANGOS_DATOS_ADIC::Util0011_AccionBarra(const QString& Clave) {
     }
     Asignar_Datos();
   } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
+    // A step of the bar only shows a stored range: one that fails (the row set lost
+    // its connection, a row another user deleted) changes nothing stored, and the
+    // next key or a name typed reads the table again.
+    ErrorIgnorado("frmTA_RANGOS_DATOS_ADIC::Util0011_AccionBarra: paso de la barra sin efecto, nada grabado");
   }
 }
 

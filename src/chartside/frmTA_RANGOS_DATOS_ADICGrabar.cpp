@@ -8,6 +8,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 
 #include <QComboBox>
@@ -23,12 +24,24 @@ struct Rango {
   QString hasta;
 };
 
-// The marks compare the stored code with the bounds; the due date compares it trimmed.
-const QString kEnRango = QStringLiteral(" WHERE CODIGO >= ? AND CODIGO <= ?");
-const QString kEnRangoSinBlancos = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) >= ? AND LTRIM(RTRIM(CODIGO)) <= ?");
+// The codes of the accounts in a range, as stored. An account is in it by the
+// comparison the field check makes (right-aligned codes), so that a range the check
+// accepts, such as 999 to 1000, marks the accounts it shows.
+QStringList CuentasDelRango(ado::Connection& cn, const Rango& r) {
+  QStringList codigos;
+  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS"), {}, [&](const QList<Variant>& f) {
+    const QString codigo = Utilidades::NoNuloTexto(f[0]);
+    if (frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.desde) >= 0 &&
+        frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.hasta) <= 0)
+      codigos << codigo;
+  });
+  return codigos;
+}
 
-QList<Variant> Con(const Rango& r, const QList<Variant>& antes = {}) {
-  return antes + QList<Variant>{Variant(r.desde), Variant(r.hasta)};
+// Sets a column of every account of the list to the value.
+void Marcar(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos) {
+  ado::Command actualizar(cn, QStringLiteral("UPDATE MA_CUENTAS SET %1 = ? WHERE CODIGO = ?").arg(columna));
+  for (const QString& codigo : codigos) actualizar.Execute({valor, Variant(codigo)});
 }
 
 QString TextoConversion(const QLineEdit* caja) {
@@ -58,8 +71,10 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
         viejo.desde = Utilidades::NoNuloTexto(rs_.Value(QStringLiteral("CUENTA-DESDE"))).trimmed();
         viejo.hasta = Utilidades::NoNuloTexto(rs_.Value(QStringLiteral("CUENTA-HASTA"))).trimmed();
       });
-      t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET TipoVista = NULL") + kEnRango, Con(viejo)); });
-      t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET PideVencimiento = 0") + kEnRango, Con(viejo)); });
+      QStringList cuentas;
+      t->Paso(p, [&] { cuentas = CuentasDelRango(cn, viejo); });
+      t->Paso(p, [&] { Marcar(cn, QStringLiteral("TipoVista"), Variant::Null(), cuentas); });
+      t->Paso(p, [&] { Marcar(cn, QStringLiteral("PideVencimiento"), Variant(0), cuentas); });
     }
     if (EsBaja) {
       t->Paso(p, [&] { rs_.Delete(); });
@@ -82,10 +97,12 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
         rs_(EsModificacion ? QStringLiteral("fechahora_modificacion") : QStringLiteral("fechahora_grabacion"))
             .SetValue(Variant(QDateTime::currentDateTime()));
       });
+      QStringList cuentas;
+      t->Paso(p, [&] { cuentas = CuentasDelRango(cn, nuevo); });
       const QString vista = CmbVistas->currentText().trimmed();
       if (vista.isEmpty() || vista.compare(QStringLiteral("(Ninguna)"), Qt::CaseInsensitive) == 0) {
         t->Paso(p, [&] { rs_(QStringLiteral("Vista")).SetValue(Variant::Null()); });
-        t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET TipoVista = 'NN'") + kEnRango, Con(nuevo)); });
+        t->Paso(p, [&] { Marcar(cn, QStringLiteral("TipoVista"), Variant(QStringLiteral("NN")), cuentas); });
       } else {
         t->Paso(p, [&] { rs_(QStringLiteral("Vista")).SetValue(Variant(vista)); });
         // A view no longer among the views marks nothing.
@@ -96,14 +113,11 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
           if (!rs.Eof()) tipo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TipoVista"))).trimmed();
         });
         if (tipo)
-          t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET TipoVista = ?") + kEnRango, Con(nuevo, {Variant(*tipo)})); });
+          t->Paso(p, [&] { Marcar(cn, QStringLiteral("TipoVista"), Variant(*tipo), cuentas); });
       }
       const bool vence = ChkVencimiento->isChecked();
       t->Paso(p, [&] { rs_(QStringLiteral("PideVencimiento")).SetValue(Variant(vence)); });
-      t->Paso(p, [&] {
-        cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET PideVencimiento = ?") + kEnRangoSinBlancos,
-                   Con(nuevo, {Variant(vence ? 1 : 0)}));
-      });
+      t->Paso(p, [&] { Marcar(cn, QStringLiteral("PideVencimiento"), Variant(vence ? 1 : 0), cuentas); });
       t->Paso(p, [&] { rs_.Update(); });
     }
     grabado = t->Confirmar();
@@ -125,7 +139,9 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
   try {
     if (rs_.IsOpen() && rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
   } catch (...) {
-    // The row set is opened again below, whatever it held.
+    // The row set is opened again below, whatever it held: a pending edit it could
+    // not cancel goes with it, and nothing of it was written.
+    ErrorIgnorado("frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos: edición pendiente descartada al reabrir");
   }
   const bool hallado = BuscarRango(txtFields[0]->text().trimmed());
   EsBaja = false;

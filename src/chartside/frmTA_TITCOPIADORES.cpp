@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -298,22 +299,61 @@ void frmTA_TITCOPIADORES::ConsultaCampo() {
 
 void frmTA_TITCOPIADORES::CargaCpte(QListWidget* Lista, const QString& /*Subdiario*/) {
   Lista->clear();
-  try {
+  cpteCompleto_ = false;
+  // The rows are read whole before the list shows them; Retry reads them again.
+  QList<std::pair<QString, QString>> filas;  // code, description
+  bool abierto = false;
+  Procedimiento p(QStringLiteral("CargaCpte"));
+  p.Paso([&] {
+    filas.clear();
     ado::Recordset rs;
+    // A query that cannot be opened is reported by the data object itself.
     gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM VT_TA_CPTE"), rs);
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO")));
-      if (codigo.trimmed() == CodigoResumen()) continue;
-      auto* linea = new QListWidgetItem(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))) +
-                                            QStringLiteral(" /     ") + Utilidades::AlinearDerecha(codigo, kAnchoCodigo),
-                                        Lista);
-      linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
-      linea->setCheckState(Qt::Checked);
-    }
-  } catch (...) {
-    // The list shows what was read; the titles still work without the rest.
-    ErrorIgnorado(Q_FUNC_INFO);
+    abierto = rs.IsOpen();
+    for (; abierto && !rs.Eof(); rs.MoveNext())
+      filas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")))});
+  });
+  for (const auto& [codigo, descripcion] : std::as_const(filas)) {
+    if (codigo.trimmed() == CodigoResumen()) continue;
+    auto* linea = new QListWidgetItem(descripcion + QStringLiteral(" /     ") + Utilidades::AlinearDerecha(codigo, kAnchoCodigo),
+                                      Lista);
+    linea->setFlags(linea->flags() | Qt::ItemIsUserCheckable);
+    linea->setCheckState(Qt::Checked);
   }
+  // What was read is shown; the titles cannot be rewritten from it unless it is whole.
+  cpteCompleto_ = abierto && !p.HuboError();
+}
+
+bool frmTA_TITCOPIADORES::CpteLeido(Procedimiento& p) {
+  if (cpteCompleto_) return true;
+  bool primera = true;
+  const bool seguir = p.Paso([&] {
+    if (!primera) {
+      // Read again: the lines shown keep the user's ticks; those the first read
+      // missed take the stored title's (a new title's are all ticked).
+      QHash<QString, Qt::CheckState> marcas;
+      for (int i = 0; i < LstCpte->count(); ++i)
+        marcas.insert(CodigoLinea(LstCpte->item(i)->text()).trimmed(), LstCpte->item(i)->checkState());
+      QString guardados;
+      if (EsModificacion && rsTitulo_.IsOpen() && !rsTitulo_.Eof())
+        guardados = Utilidades::NoNuloTexto(rsTitulo_.Value(QStringLiteral("TC")));
+      CargaCpte(LstCpte);
+      for (int i = 0; i < LstCpte->count(); ++i) {
+        QListWidgetItem* linea = LstCpte->item(i);
+        const QString codigo = CodigoLinea(linea->text()).trimmed();
+        if (marcas.contains(codigo))
+          linea->setCheckState(marcas.value(codigo));
+        else if (EsModificacion)
+          linea->setCheckState(ExistePalabra(guardados, codigo, QStringLiteral(",")) ? Qt::Checked : Qt::Unchecked);
+      }
+    }
+    primera = false;
+    if (!cpteCompleto_)
+      throw VbError(VbErr::Internal, QStringLiteral("No se pudo leer la lista de tipos de comprobante: el título no "
+                                                    "se graba, para no quitarle los tipos que la lista no muestra."));
+  });
+  return seguir && cpteCompleto_;
 }
 
 QString frmTA_TITCOPIADORES::CodigoLinea(const QString& linea) { return linea.right(kAnchoCodigo); }

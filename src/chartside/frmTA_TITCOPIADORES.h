@@ -23,6 +23,7 @@
 
 class KTDLL;
 class QListWidget;
+class Procedimiento;
 class QPushButton;
 class QToolButton;
 class UtilTav;
@@ -82,8 +83,12 @@ class frmTA_TITCOPIADORES : public QWidget {
   bool Actualizar_Datos();
   void AbrirRecordset(const QString& TablaActiva);
   // Fills the list with every voucher type but the summary one, all ticked. The
-  // subledger argument is taken as callers pass it and not used.
+  // subledger argument is taken as callers pass it and not used. A read that fails
+  // is reported, and the list is then known to be incomplete: a save refuses to
+  // rewrite a title from it.
   void CargaCpte(QListWidget* Lista, const QString& Subdiario = QString());
+  // Whether the list holds every voucher type.
+  bool CpteCompleto() const { return cpteCompleto_; }
   // The ticked voucher types, in list order, each as its four-character code, joined
   // by ","; empty when none is ticked.
   QString TcSeleccionados() const;
@@ -111,10 +116,15 @@ class frmTA_TITCOPIADORES : public QWidget {
   // the text; a range of another title only warns. False when refused.
   bool ValidarCuenta(int Index, QString& cuenta);
   void FocoEnCodigo(bool seleccionar);
+  // Before a title is written from an incomplete list: the error box, whose Retry
+  // reads the list again (keeping the user's ticks). False when the list is still
+  // incomplete: the title must not be rewritten.
+  bool CpteLeido(Procedimiento& p);
   // A text as a quoted literal, a quote inside it doubled: statements and the report
   // runner's formulas read quotes alike.
   static QString Literal(const QString& texto);
 
   ado::Recordset rsTitulo_;  // the current title
+  bool cpteCompleto_ = false;
   std::unique_ptr<KTDLL> contable_;
 };

@@ -149,6 +149,14 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
     return true;
   }
 
+  // The types are written from the list: a list read only in part would drop the
+  // rest from the title.
+  if (!CpteLeido(p)) {
+    HayError = true;
+    Transaccion::AvisarNadaGrabado(windowTitle());
+    return false;
+  }
+
   // The row as the boxes give it: the code right-aligned, every other box as typed.
   QStringList columnas;
   QList<Variant> valores;

@@ -406,8 +406,20 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, a
   AbrirRecordset(copia, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
 }
 
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, const QList<Variant>& Parametros, ado::Recordset& Lrcs,
+                            ado::Connection* Conexionactiva, int CursorType, int LockType, bool ConvOracle) {
+  QString copia = SentenciaSQL;
+  AbrirRecordsetCon(copia, &Parametros, Lrcs, Conexionactiva, CursorType, LockType, -1, ConvOracle);
+}
+
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
                             int CursorType, int LockType, long Options, bool ConvOracle) {
+  AbrirRecordsetCon(SentenciaSQL, nullptr, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}
+
+void DB_Dll::AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Parametros, ado::Recordset& Lrcs,
+                               ado::Connection* Conexionactiva, int CursorType, int LockType, long Options,
+                               bool ConvOracle) {
   auto informar = [&](const VbError& error, const QString& rutina) {
     if (BaseOcupada::Es(error, gCnn)) return static_cast<int>(BaseOcupada::Reintentar() ? vb::Retry : vb::Abort);
     const bool perdida = error.Number() == ado::err::E_FAIL_ || error.Number() == ado::err::InvalidConnection;
@@ -445,8 +457,12 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
     fuente = (HablaOracle() && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
   });
   p.Paso([&] {
-    Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, static_cast<ado::CursorType>(CursorType),
-              static_cast<ado::LockType>(LockType), Options);
+    if (Parametros)
+      Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, *Parametros,
+                static_cast<ado::CursorType>(CursorType), static_cast<ado::LockType>(LockType));
+    else
+      Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, static_cast<ado::CursorType>(CursorType),
+                static_cast<ado::LockType>(LockType), Options);
   });
 }
 

@@ -95,6 +95,10 @@ class DB_Dll {
   void AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs,
                       ado::Connection* Conexionactiva = nullptr, int CursorType = 0,
                       int LockType = 1, long Options = -1, bool ConvOracle = true);
+  // The same with the statement's "?" placeholders bound, in order, to the values.
+  void AbrirRecordset(const QString& SentenciaSQL, const QList<Variant>& Parametros, ado::Recordset& Lrcs,
+                      ado::Connection* Conexionactiva = nullptr, int CursorType = 0, int LockType = 1,
+                      bool ConvOracle = true);
   // Closes the recordset when open; an unfinished edit is cancelled first.
   void CierraRecordset(ado::Recordset& LrcsTemp);
   // Runs a statement; errors never reach the caller (they stay in gCnn.Errors()).
@@ -221,8 +225,12 @@ class DB_Dll {
   void EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected);
   static QString QuitarSetNocount(QString& texto);
   void EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar);
-  bool ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle,
-                          ado::Connection& cnn);
+  bool ExisteEnTablaComun(const QString& sql, const QList<Variant>& parametros, ado::Recordset* Lrcs,
+                          bool SoloLectura, bool oracle, ado::Connection& cnn);
+  // AbrirRecordset, with the placeholders bound when Parametros is given.
+  void AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Parametros, ado::Recordset& Lrcs,
+                         ado::Connection* Conexionactiva, int CursorType, int LockType, long Options,
+                         bool ConvOracle);
   bool ExisteEnEsquema(ado::SchemaEnum esquema, const QStringList& restricciones, const QString& columna,
                        const QString& nombre);
   int MostrarErrorConexion();

@@ -47,8 +47,8 @@ using DB_DllSentencias::CodigoTipo;
 
 // --- Existence tests -------------------------------------------------------------------------
 
-bool DB_Dll::ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle,
-                                ado::Connection& cnn) {
+bool DB_Dll::ExisteEnTablaComun(const QString& sql, const QList<Variant>& parametros, ado::Recordset* Lrcs,
+                                bool SoloLectura, bool oracle, ado::Connection& cnn) {
   bool existe = false;
   Procedimiento p(QStringLiteral("ExisteEnTabla"), CajaError);
   if (Lrcs) {
@@ -59,15 +59,15 @@ bool DB_Dll::ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool S
     });
     p.Paso([&] {
       if (SoloLectura)
-        Lrcs->Open(sql, &cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+        Lrcs->Open(sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly);
       else
-        Lrcs->Open(sql, &cnn, cursor, bloqueo, -1);
+        Lrcs->Open(sql, &cnn, parametros, cursor, bloqueo);
     });
     p.Paso([&] { existe = !Lrcs->Bof(); });
     return existe;
   }
   ado::Recordset rs;
-  p.Paso([&] { rs.Open(oracle ? ORACLE_Dicc(sql) : sql, &cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
+  p.Paso([&] { rs.Open(oracle ? ORACLE_Dicc(sql) : sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly); });
   p.Paso([&] { existe = !rs.Bof(); });
   p.Paso([&] {
     if (rs.State() != ado::adStateClosed) rs.Close();
@@ -79,9 +79,11 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                            ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
                            bool SoloLectura) {
   const bool oracle = HablaOracle();
-  QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
+  // The typed value is bound, never written into the statement.
+  QList<Variant> parametros;
+  QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
   sql = SS_TSinonimos(sql);
-  return ExisteEnTablaComun(sql, Lrcs, SoloLectura, true, gCnn);
+  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, true, gCnn);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -89,8 +91,10 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
                              bool SoloLectura) {
   DB_Dll& compartido = gDB();
   const bool oracle = compartido.HablaOracle();
-  const QString sql = DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
-  return ExisteEnTablaComun(sql, Lrcs, SoloLectura, false, compartido.gCnn);
+  QList<Variant> parametros;
+  const QString sql =
+      DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
+  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, false, compartido.gCnn);
 }
 
 // --- Single-value lookups ----------------------------------------------------------------------
@@ -99,7 +103,9 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
                            const QString& Campo, const Variant& Tipodato, const QString& Condicion, bool UsaTrim,
                            bool IgnoraError) {
   const bool oracle = HablaOracle();
-  QString sql = DB_DllSentencias::DatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim, oracle);
+  QList<Variant> parametros;
+  const QString sql =
+      DB_DllSentencias::DatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim, oracle, &parametros);
 
   Variant resultado;
   bool ignorado = false;
@@ -109,7 +115,7 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
     return static_cast<int>(vb::Abort);
   };
   ado::Recordset rs;
-  AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+  AbrirRecordset(sql, parametros, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   if (!gOpenFlag) return Variant();
   Procedimiento p(QStringLiteral("DatosTabla"), informar);
   p.Paso([&] {

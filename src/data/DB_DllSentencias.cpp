@@ -14,28 +14,43 @@ QString Comillas(const QString& valor) {
   return v;
 }
 
-// A value of the plain form: a number stays bare, anything else becomes a quoted
-// literal, so that no typed text is ever read as SQL.
-QString ValorPlano(const QString& valor) {
+// A text value: a quoted literal, or a placeholder whose value is bound.
+QString Texto(const QString& valor, QList<Variant>* parametros) {
+  if (!parametros) return QStringLiteral("'") + Comillas(valor) + QStringLiteral("'");
+  parametros->append(Variant(valor));
+  return QStringLiteral("?");
+}
+
+// A value of the plain form: a number stays bare, anything else is text, so that no
+// typed text is ever read as SQL.
+QString ValorPlano(const QString& valor, QList<Variant>* parametros) {
   static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?\\d+(\\.\\d+)?\\s*$"));
   if (numero.match(valor).hasMatch()) return valor.trimmed();
-  return QStringLiteral("'") + Comillas(valor) + QStringLiteral("'");
+  return Texto(valor, parametros);
 }
 
 // The key column compared with the typed value. A text compares both sides trimmed
 // when `recortar`, else as they stand.
-QString Clave(const QString& Campo, const QString& Valor, long tipo, bool recortar, bool oracle) {
+QString Clave(const QString& Campo, const QString& Valor, long tipo, bool recortar, bool oracle,
+              QList<Variant>* parametros) {
   switch (tipo) {
     case 8:
+      if (parametros)
+        return (recortar ? QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral("))") : Campo) +
+               QStringLiteral(" = ") + Texto(recortar ? Valor.trimmed() : Valor, parametros);
       if (recortar)
         return QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + Comillas(Valor.trimmed()) +
                QStringLiteral("'");
       return Campo + QStringLiteral(" ='") + Comillas(Valor) + QStringLiteral("'");
-    case 7: return Campo + QStringLiteral(" = ") + LiteralFecha(Valor, oracle) + QStringLiteral(" ");
+    case 7:
+      // A date is written as a literal of the engine; a text that is none stays text.
+      if (parametros && !vbrt::ParseDate(Valor.trimmed()))
+        return Campo + QStringLiteral(" = ") + Texto(Valor.trimmed(), parametros) + QStringLiteral(" ");
+      return Campo + QStringLiteral(" = ") + LiteralFecha(Valor, oracle) + QStringLiteral(" ");
     case 3:
     case 4:
     case 5: return Campo + QStringLiteral(" = ") + NumeroInicial(Valor);
-    default: return Campo + QStringLiteral(" = ") + ValorPlano(Valor);
+    default: return Campo + QStringLiteral(" = ") + ValorPlano(Valor, parametros);
   }
 }
 
@@ -87,27 +102,29 @@ QString LiteralFecha(const QString& valor, bool oracle) {
 }
 
 QString ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                      const Variant& Tipodato, const QString& Condicion, bool oracle) {
+                      const Variant& Tipodato, const QString& Condicion, bool oracle, QList<Variant>* parametros) {
   if (Dada(Condicion))
     return ConCondicion(QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock) "), Condicion);
   const long tipo = CodigoTipo(Tipodato);
   const QString select = tipo == 8 ? QStringLiteral("SELECT TOP 1  * FROM ") : QStringLiteral("SELECT TOP 1 * FROM ");
-  return select + Tabla + QStringLiteral(" with(nolock)  WHERE ") + Clave(Campo, ValorBuscado, tipo, true, oracle);
+  return select + Tabla + QStringLiteral(" with(nolock)  WHERE ") +
+         Clave(Campo, ValorBuscado, tipo, true, oracle, parametros);
 }
 
 QString ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                        const Variant& Tipodato, const QString& Condicion, bool oracle) {
+                        const Variant& Tipodato, const QString& Condicion, bool oracle, QList<Variant>* parametros) {
   if (Dada(Condicion))
     return ConCondicion(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  "), Condicion);
   return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)   WHERE ") +
-         Clave(Campo, ValorBuscado, CodigoTipo(Tipodato), false, oracle);
+         Clave(Campo, ValorBuscado, CodigoTipo(Tipodato), false, oracle, parametros);
 }
 
 QString DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                   const Variant& Tipodato, const QString& Condicion, bool UsaTrim, bool oracle) {
+                   const Variant& Tipodato, const QString& Condicion, bool UsaTrim, bool oracle,
+                   QList<Variant>* parametros) {
   const long tipo = CodigoTipo(Tipodato);
   QString sql = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ") +
-                Clave(Campo, ValorBuscado, tipo, UsaTrim, oracle) + (tipo == 8 ? QStringLiteral(" ") : QString());
+                Clave(Campo, ValorBuscado, tipo, UsaTrim, oracle, parametros) + (tipo == 8 ? QStringLiteral(" ") : QString());
   // The condition narrows the key; it never replaces it.
   if (Dada(Condicion)) sql += QStringLiteral(" AND ") + Condicion;
   return sql;

@@ -6,6 +6,7 @@
 // literal of the engine.
 #include "platform/util/Variant.h"
 
+#include <QList>
 #include <QString>
 
 namespace DB_DllSentencias {
@@ -23,13 +24,18 @@ QString LiteralFecha(const QString& valor, bool oracle);
 
 // The statements of ExisteEnTabla, ExisteEnTablaST and DatosTabla (Tipodato: 8 text,
 // 7 date, 3/4/5 numbers, other a plain value) and of the maximum and minimum lookups
-// (an empty condition counts as not given).
+// (an empty condition counts as not given). With `parametros`, a typed value that is
+// not a number or a date is a "?" whose value is appended there, to be bound: any
+// character it holds (a quote, a NUL) stays data and compares as stored.
 QString ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                      const Variant& Tipodato, const QString& Condicion, bool oracle);
+                      const Variant& Tipodato, const QString& Condicion, bool oracle,
+                      QList<Variant>* parametros = nullptr);
 QString ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                        const Variant& Tipodato, const QString& Condicion, bool oracle);
+                        const Variant& Tipodato, const QString& Condicion, bool oracle,
+                        QList<Variant>* parametros = nullptr);
 QString DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
-                   const Variant& Tipodato, const QString& Condicion, bool UsaTrim, bool oracle);
+                   const Variant& Tipodato, const QString& Condicion, bool UsaTrim, bool oracle,
+                   QList<Variant>* parametros = nullptr);
 QString BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion);
 QString BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion);
 QString BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const QString& Condicion);

@@ -55,8 +55,15 @@ class Corrida {
  public:
   Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) {}
 
+  // Opens the run's transaction through the busy-aware guard, inside the run's
+  // error handling: a database busy with another writer is told by its own box.
+  bool Abrir() {
+    t_ = Transaccion::Abrir(cn_, p_);
+    return t_ != nullptr;
+  }
+
   bool Borrar() {
-    return t_.Paso(p_, [&] {
+    return t_->Paso(p_, [&] {
       cn_.Execute(QStringLiteral("DELETE FROM AUX_SUBDIARIOS WHERE LTRIM(RTRIM(USUARIO)) = ?"),
                   {Variant(vbrt::Trim(usuario_))});
     });
@@ -80,7 +87,7 @@ class Corrida {
     Desde desde;
     for (;;) {
       std::vector<LineaSub> lineas;
-      if (!t_.Paso(p_, [&] { lineas = Pagina(tamano, desde); })) return false;
+      if (!t_->Paso(p_, [&] { lineas = Pagina(tamano, desde); })) return false;
       bool ultima = false;
       if (static_cast<int>(lineas.size()) == tamano) {
         // The page may end inside its last entry: that entry starts the next page.
@@ -103,12 +110,12 @@ class Corrida {
     }
   }
 
-  bool Confirmar() { return t_.Confirmar(); }
+  bool Confirmar() { return t_->Confirmar(); }
 
  private:
   ado::Connection& cn_ = gDB().gCnn;
   Procedimiento p_{QStringLiteral("GeneraAuxiliarSubdiarios")};
-  Transaccion t_{cn_};
+  std::unique_ptr<Transaccion> t_;
   QString usuario_;
   QString tipo_;
   QString d1_, d2_, titulo_;
@@ -217,11 +224,11 @@ class Corrida {
       const auto& otro = debeGuia ? a.haber : a.debe;
       for (std::size_t k = 0; k < guia.size(); ++k) {
         QList<Variant> v;
-        if (!t_.Paso(p_, [&] { v = Fila(guia[k], k < otro.size() ? &otro[k] : nullptr, debeGuia); })) return false;
+        if (!t_->Paso(p_, [&] { v = Fila(guia[k], k < otro.size() ? &otro[k] : nullptr, debeGuia); })) return false;
         lote_.Agregar(std::move(v));
       }
     }
-    return lote_.Escribir(t_, p_);
+    return lote_.Escribir(*t_, p_);
   }
 
   Variant Descripcion(const Variant& cuenta) {
@@ -285,7 +292,7 @@ void GeneraAuxiliarSubdiarios(const QString& usuario, QString& Fecha_Desde, QStr
   // come back and the shared connection leaves its transaction.
   Corrida c(usuario, vbrt::Trim(TipoSub));
   const bool hecho =
-      c.Borrar() && c.Generar(Utilidades::FechaSQL(Fecha_Desde), Utilidades::FechaSQL(Fecha_Hasta), titulo) &&
+      c.Abrir() && c.Borrar() && c.Generar(Utilidades::FechaSQL(Fecha_Desde), Utilidades::FechaSQL(Fecha_Hasta), titulo) &&
       c.Confirmar();
   if (!hecho) Transaccion::AvisarNadaGrabado(titulo);
 }

@@ -1,5 +1,6 @@
 // Command-line items, text flags, date patterns and the upper-case key filter.
 #include "app/FiltroMayusculas.h"
+#include "platform/ui/Mensajes.h"
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"
 #include "platform/util/Runtime.h"
@@ -104,6 +105,35 @@ TEST(FiltroMayusculas, LaCajaRecibeLaMayuscula) {
   QTest::sendKeyEvent(QTest::Click, &caja, Qt::Key_unknown, QStringLiteral("ñ"), Qt::NoModifier);
   QTest::sendKeyEvent(QTest::Click, &caja, Qt::Key_unknown, QStringLiteral("é"), Qt::NoModifier);
   EXPECT_EQ(caja.text(), QStringLiteral("AB-1.XÑé"));
+}
+
+// A paste that brings a control character is undone with one message; typed keys
+// and pastes without one go in as before.
+TEST(FiltroMayusculas, UnCaracterDeControlNoEntraEnLaCaja) {
+  ScriptedMessageService mensajes;
+  SetMessageService(&mensajes);
+  gSoloMayusculas = false;
+  QLineEdit caja;
+  FiltroMayusculas::Instalar(&caja);
+  QTest::keyClicks(&caja, "caja");
+  for (const QChar control : {QChar(0), QChar(0x1B), QChar(u'\n'), QChar(0x7F), QChar(0x85)}) {
+    SCOPED_TRACE(int(control.unicode()));
+    mensajes.shown.clear();
+    caja.setCursorPosition(2);
+    caja.insert(QStringLiteral("x") + control + QStringLiteral("y"));
+    EXPECT_EQ(caja.text(), "caja");
+    EXPECT_EQ(caja.cursorPosition(), 2);
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, FiltroMayusculas::TextoControl());
+    EXPECT_EQ(mensajes.shown[0].title, "Aviso al operador...");
+  }
+  mensajes.shown.clear();
+  caja.end(false);
+  caja.insert(QStringLiteral("ñ á"));
+  QTest::keyClicks(&caja, "z");
+  EXPECT_EQ(caja.text(), QStringLiteral("cajañ áz"));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  SetMessageService(nullptr);
 }
 
 TEST(OcultarClaves, NingunaClaveQuedaALaVista) {

@@ -7,12 +7,23 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using mayor::Llamada;
 
 namespace {
 QDate D(int dia, int mes) { return QDate(2025, mes, dia); }
 }  // namespace
+
+// Runs a step of the case's own when a box is shown, before it is answered.
+class AlMostrar : public ScriptedMessageService {
+ public:
+  std::function<void()> antes;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    if (antes) std::exchange(antes, nullptr)();
+    return ScriptedMessageService::MsgBox(prompt, style, title);
+  }
+};
 
 class CorridaTest : public MayorFixture {
  protected:
@@ -68,18 +79,99 @@ TEST_F(CorridaTest, ARefusedInsertReachesTheErrorBoxAndTheOtherRowsStay) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CorridaTest, ARefusedDeleteLeavesBeforeAnythingIsWrittenUnlessTheUserGoesOn) {
+TEST_F(CorridaTest, ARefusedDeleteEndsTheRunBeforeAnythingIsWrittenWhateverTheAnswerButRetry) {
   TresCuentas();
   Correr(Llamada());
   ASSERT_EQ(Filas().size(), 6);
   Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE DELETE ON AUX_MAYORES BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  for (const int respuesta : {vb::Abort, vb::Ignore, vb::Cancel}) {
+    SCOPED_TRACE(respuesta);
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({respuesta});
+    Correr(Llamada());
+    EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
+    // Every account once: the old rows, never the new ones beside them.
+    EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101", "2", "2", "4101", "4101"}));
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+  }
+  // Retried once the delete can go through: the run replaces the rows.
+  Agregar({D(11, 3), "10", "5", 'D', {}});
+  AlMostrar m;
+  m.antes = [&] { Cn().Execute(QStringLiteral("DROP TRIGGER rechazo")); };
+  m.answers = QQueue<int>({vb::Retry});
+  SetMessageService(&m);
+  Correr(Llamada());
+  SetMessageService(&mensajes);
+  EXPECT_EQ(m.shown.size(), 1);
+  EXPECT_EQ(Cuentas(), (QStringList{"10", "10", "1101", "1101", "2", "2", "4101", "4101"}));
+}
+
+// A run is marked complete only once its last row is written: while it writes, and
+// after a run left at an error box, the reader refuses the table with its message.
+TEST_F(CorridaTest, TheReaderRefusesARunThatDidNotReachItsEnd) {
+  TresCuentas();
+  const QString aviso = QStringLiteral(
+      "El último proceso que generó AUX_MAYORES para el usuario ana no terminó: los datos están incompletos. "
+      "Vuelva a generarlos antes de imprimir.");
+  gContable().gUsuarioLogeado = QStringLiteral("ana");
+  EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));  // never built: nothing to refuse
+
+  std::optional<bool> aMitad;
+  ProgresoConstructor::AntesDeAvanzar() = [&](const QString& linea2) {
+    if (linea2 == QLatin1String("4101") && !aMitad) aMitad = gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES"));
+  };
+  mensajes.shown.clear();
+  Correr(Llamada());
+  ProgresoConstructor::AntesDeAvanzar() = nullptr;
+  ASSERT_TRUE(aMitad.has_value());
+  EXPECT_FALSE(*aMitad);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown[0].text, aviso);
+  EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al operador"));
+  mensajes.shown.clear();
+  EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+
+  // Left at the error box of a refused row: the rows before it stay, unmarked.
+  Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
+                         "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
   mensajes.answers = QQueue<int>({vb::Abort});
   Correr(Llamada());
-  EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
-  EXPECT_EQ(Filas().size(), 6);
-  mensajes.answers = QQueue<int>({vb::Ignore});
-  Correr(Llamada());
-  EXPECT_EQ(Filas().size(), 12);
+  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101"}));
+  mensajes.shown.clear();
+  EXPECT_FALSE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+  EXPECT_EQ(mensajes.LastText(), aviso);
+  // Each user has a run of his own.
+  gContable().gUsuarioLogeado = QStringLiteral("beto");
+  EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("aux_mayores")));
+
+  // Every mode marks its end: the trial balance, the opening-only run and the
+  // cost-centre ledger.
+  Directo(QStringLiteral("DROP TRIGGER rechazo"));
+  Llamada balance;
+  balance.esMayor = false;
+  Llamada apertura;
+  apertura.desde = apertura.hasta = QStringLiteral("01/05/2025");
+  const std::function<void()> modos[] = {
+      [&] { Correr(balance); },
+      [&] { Correr(apertura); },
+      [&] {
+        QStringList centros;
+        gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                        QStringLiteral("31/03/2025"), true, true, centros);
+      },
+  };
+  for (const auto& modo : modos) {
+    mensajes.answers = QQueue<int>({vb::Abort});
+    Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
+                           "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+    Correr(Llamada());
+    Directo(QStringLiteral("DROP TRIGGER rechazo"));
+    ASSERT_FALSE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+    modo();
+    EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+  }
 }
 
 TEST_F(CorridaTest, CancelAtTheSecondOfThreeAccounts) {

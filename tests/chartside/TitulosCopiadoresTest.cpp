@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -282,6 +283,57 @@ TEST_F(Titulos, ARewriteIsAllOrNothing) {
   g.completas = {"   3|Despues|  FC"};
   // The insert that follows the delete of the stored title is refused.
   TodoONada::Comprobar(gDB().gCnn, "TA_TITCOPIADORES", 1, g, mensajes_);
+}
+
+// Runs a step of the case's own when a box is shown, before it is answered.
+class AlMostrar : public ScriptedMessageService {
+ public:
+  std::function<void()> antes;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    if (antes) std::exchange(antes, nullptr)();
+    return ScriptedMessageService::MsgBox(prompt, style, title);
+  }
+};
+
+// A list of voucher types read in part is said, and a title is never rewritten from
+// it: the types the list missed would be dropped from the title.
+TEST_F(Titulos, AListReadInPartNeverRewritesATitle) {
+  using namespace DemoEmpresa::cuentas;
+  Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES ('   4', 'Caja', ?, ?, '  FC,  ND')",
+      {Variant(CajaCentral), Variant(BancoNacion)});
+  const QString guardado = QString("   4|Caja|%1|%2|  FC,  ND").arg(CajaCentral, BancoNacion);
+  Sql("DROP VIEW VT_TA_CPTE");
+  frm_->CargaCpte(frm_->LstCpte);
+  EXPECT_FALSE(frm_->CpteCompleto());
+  EXPECT_FALSE(mensajes_.shown.isEmpty());
+  const QString aviso = "No se pudo leer la lista de tipos de comprobante";
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    Escribir(0, "4");
+    Escribir(1, "Caja y Bancos");
+    mensajes_.shown.clear();
+    mensajes_.answers = QQueue<int>({respuesta});
+    Boton("GRABAR");
+    ASSERT_EQ(mensajes_.shown.size(), 2) << Textos().join('\n').toStdString();
+    EXPECT_TRUE(mensajes_.shown[0].text.contains(aviso)) << mensajes_.shown[0].text.toStdString();
+    EXPECT_TRUE(mensajes_.shown[0].text.contains("Actualizar_Datos")) << mensajes_.shown[0].text.toStdString();
+    EXPECT_EQ(mensajes_.shown[1].text, Transaccion::TextoNadaGrabado());
+    EXPECT_EQ(Guardados(), QStringList{guardado});
+    EXPECT_TRUE(Editando());
+  }
+
+  // Retried once the list can be read: the title is rewritten with the types it had.
+  AlMostrar m;
+  m.antes = [&] {
+    Sql("CREATE VIEW VT_TA_CPTE AS SELECT CODIGO, DESCRIPCION, SISTEMA, LETRAS FROM TA_COMPROBANTES");
+  };
+  m.answers = QQueue<int>({vb::Retry});
+  SetMessageService(&m);
+  Boton("GRABAR");
+  SetMessageService(&mensajes_);
+  EXPECT_EQ(m.shown.size(), 1);
+  EXPECT_TRUE(frm_->CpteCompleto());
+  EXPECT_EQ(Guardados(), QStringList{QString("   4|Caja y Bancos|%1|%2|  FC,  ND").arg(CajaCentral, BancoNacion)});
 }
 
 TEST_F(Titulos, ExistePalabra) {

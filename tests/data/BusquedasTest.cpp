@@ -38,6 +38,28 @@ TEST_F(Busquedas, LasComillasDelValorNoCambianLaConsulta) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+// The typed value is bound: a control character in it is data, so a value holding
+// a NUL finds the row that holds it, and any other row is simply not found, with no
+// box of the database's raw text.
+TEST_F(Busquedas, UnValorConUnCaracterDeControlSeBuscaComoDato) {
+  const QString conNulo = QStringLiteral("Caja") + QChar(0) + QStringLiteral("Chica");
+  gDB().gCnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, DADA_DE_BAJA) VALUES ('1102', ?, 0)"),
+                     {Variant(conNulo)});
+  for (const QString& valor : {conNulo, QStringLiteral("Caja") + QChar(0), QString(QChar(0x1B)) + QStringLiteral("x")}) {
+    const bool existe = valor == conNulo;
+    EXPECT_EQ(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("DESCRIPCION")), existe);
+    EXPECT_EQ(gDB().ExisteEnTablaST(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("DESCRIPCION")), existe);
+    EXPECT_EQ(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION"))
+                  .ToString(),
+              existe ? QStringLiteral("1102") : QString());
+    // The plain and date forms take such a text as text too.
+    EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), nullptr, Variant(11)));
+    EXPECT_FALSE(gDB().ExisteEnTabla(QStringLiteral("MV_EJERCICIOS"), valor, QStringLiteral("\"Fecha Desde\""), nullptr,
+                                     Variant(7)));
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+}
+
 TEST_F(Busquedas, CondicionComoPredicadoOClausula) {
   EXPECT_TRUE(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QString(), QString(), nullptr, Variant(ado::adBSTR),
                                   QStringLiteral("DADA_DE_BAJA = 1")));

@@ -1,0 +1,109 @@
+// Each work-table builder while another workstation holds the embedded file's write
+// lock: the wait ends in the program's busy box, never in an error box or an error
+// that escapes; Cancel leaves the user's rows as they were and Retry, once the
+// other writer is done, runs the build to its end.
+#include "CentrosCostoFixture.h"
+#include "data/BaseOcupada.h"
+#include "platform/ui/Progreso.h"
+
+#include <functional>
+
+namespace {
+
+// Answers the busy box with Retry, after the other writer ended its work.
+class OcupadaHastaQueTermine : public ScriptedMessageService {
+ public:
+  std::function<void()> terminar;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    const int respuesta = ScriptedMessageService::MsgBox(prompt, style, title);
+    if (prompt != BaseOcupada::Texto() || !terminar) return respuesta;
+    std::exchange(terminar, nullptr)();
+    return vb::Retry;
+  }
+};
+
+}  // namespace
+
+class OcupadaTest : public CentrosCostoFixture {
+ protected:
+  void SetUp() override {
+    CentrosCostoFixture::SetUp();
+    gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
+    Agregar(centros::Linea{QStringLiteral("1"), QDate(2025, 3, 10), QStringLiteral("1101"), QStringLiteral("10")});
+    gContable().gUsuarioLogeado = QStringLiteral("ana");
+    for (const char* tabla : {"AUX_MAYORES", "AUX_SALDOSMENSUALES", "AUX_SUBDIARIOS"})
+      Sql(QStringLiteral("INSERT INTO %1 (Usuario) VALUES ('ana')").arg(QLatin1String(tabla)));
+  }
+  long Cuantas(const char* tabla) {
+    return Leer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Usuario = 'ana'").arg(QLatin1String(tabla))).toInt();
+  }
+  int CajasOcupada(const ScriptedMessageService& m) const {
+    int n = 0;
+    for (const auto& s : m.shown) n += s.text == BaseOcupada::Texto() ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(OcupadaTest, EachBuilderWaitsOnAnotherWriterWithTheBusyBox) {
+  const struct {
+    const char* nombre;
+    const char* tabla;
+    std::function<void()> correr;
+    long filas;  // the user's rows after a whole run
+  } casos[] = {
+      {"general ledger", "AUX_MAYORES",
+       [] {
+         QStringList centros;
+         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                         QStringLiteral("31/03/2025"), true, false, centros);
+       },
+       2},
+      {"cost-centre ledger", "AUX_MAYORES",
+       [] {
+         QStringList centros{QStringLiteral("1")};
+         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                         QStringLiteral("31/03/2025"), true, true, centros);
+       },
+       1},
+      {"monthly balances", "AUX_SALDOSMENSUALES",
+       [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("03/2025"), false); },
+       0},
+      {"subledger journal", "AUX_SUBDIARIOS",
+       [] {
+         QString desde = QStringLiteral("01/03/2025"), hasta = QStringLiteral("31/03/2025");
+         gContable().GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
+       },
+       1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ado::Connection otro;
+    otro.Open(base->ConnectionString());
+    otro.BeginTrans();
+    otro.Execute(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA2) VALUES (99, 1)"));
+
+    // Cancel: nothing of the user's changes, and no error box.
+    const long antes = Cuantas(c.tabla);
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({vb::Cancel});
+    EXPECT_NO_THROW(c.correr());
+    EXPECT_EQ(CajasOcupada(mensajes), 1);
+    for (const auto& s : mensajes.shown) EXPECT_FALSE(s.text.contains(QStringLiteral("Rutina:"))) << s.text.toStdString();
+    EXPECT_EQ(Cuantas(c.tabla), antes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+
+    // Retry once the other writer is done: the build runs to its end.
+    OcupadaHastaQueTermine m;
+    m.terminar = [&] { otro.RollbackTrans(); };
+    SetMessageService(&m);
+    EXPECT_NO_THROW(c.correr());
+    SetMessageService(&mensajes);
+    EXPECT_EQ(CajasOcupada(m), 1);
+    for (const auto& s : m.shown) EXPECT_FALSE(s.text.contains(QStringLiteral("Rutina:"))) << s.text.toStdString();
+    EXPECT_EQ(Cuantas(c.tabla), c.filas);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    if (QLatin1String(c.tabla) != QLatin1String("AUX_SUBDIARIOS"))
+      EXPECT_TRUE(gContable().AuxiliarCompleto(QString::fromLatin1(c.tabla)));
+  }
+}
