@@ -147,7 +147,8 @@ TEST_F(VersionEsquemaTest, TheReceiptBooksOfAnOlderFileKeepEveryRowAndNoNumberIs
   for (const QString& s : EsquemaEmbebido::SentenciasDesde(0))
     if (s.contains(QRegularExpression(QStringLiteral(R"(CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+V_TA_CPTE\b)")))) tabla = s;
   ASSERT_FALSE(tabla.isEmpty());
-  Directo({QStringLiteral("DROP VIEW V_TA_CPTE"), QStringLiteral("DROP TABLE TA_TALONARIOS"),
+  Directo({QStringLiteral("DROP TABLE AUX_CORRIDAS"), QStringLiteral("DROP VIEW V_TA_CPTE"),
+           QStringLiteral("DROP TABLE TA_TALONARIOS"),
            QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_SUC_DEFAULT"),
            QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_ULTIMO_NRO"),
            QStringLiteral("ALTER TABLE TA_COMPROBANTES DROP COLUMN R_NRO_DESDE"),
