@@ -602,8 +602,9 @@ std::optional<QString> FrmCalculo_Bienes::CostoTecleado(const QString& texto) {
   // The program's one rule for typed numbers: what it cannot read, or reads two ways,
   // is refused naming the column, and the cell keeps its value.
   if (vbrt::Trim(texto).isEmpty()) return texto;
-  const std::optional<Currency> importe = Rechazo::LeerNumero(
-      MSFlexGrid1, QString::fromUtf8(kTitulos[PlanillaCalculo::ColCaVc].ayuda), texto, QStringLiteral("Aviso al Operador"));
+  const QString rotulo = QString::fromUtf8(kTitulos[PlanillaCalculo::ColCaVc].ayuda);
+  const std::optional<Currency> importe =
+      Rechazo::LeerNumero(MSFlexGrid1, rotulo, texto, QStringLiteral("Aviso al Operador"));
   if (!importe) return std::nullopt;
   return vbrt::CStr(*importe);
 }

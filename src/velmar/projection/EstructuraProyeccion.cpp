@@ -184,7 +184,8 @@ void MNU_Calculo_SubGrupo_Click(frm_VelmarP& pantalla) {
     return;
   }
   if (p.estado != Utilidades::LecturaNumero::Numero || p.valor == Currency()) {
-    Rechazo::Rechazar(g, rotulo, QStringLiteral("Debe ser numerico!"), vb::Information, QStringLiteral("Error de Carga"));
+    Rechazo::Rechazar(g, rotulo, QStringLiteral("Debe ser numerico!"), vb::Information,
+                      QStringLiteral("Error de Carga"));
     return;
   }
   const Currency porcentaje = p.valor;

@@ -190,8 +190,8 @@ std::optional<Currency> LeerImporteAlmacenado(const QString& texto) {
     }
   }
   if (entero.isEmpty() && decimales.isEmpty()) return std::nullopt;
-  const QString plano = (negativo ? QStringLiteral("-") : QString()) + (entero.isEmpty() ? QStringLiteral("0") : entero) +
-                        (decimales.isEmpty() ? QString() : QLatin1Char('.') + decimales);
+  QString plano = (negativo ? QStringLiteral("-") : QString()) + (entero.isEmpty() ? QStringLiteral("0") : entero);
+  if (!decimales.isEmpty()) plano += QLatin1Char('.') + decimales;
   bool ok = false;
   const Currency valor = Currency::Parse(plano, &ok);
   if (!ok) return std::nullopt;

@@ -144,7 +144,8 @@ TEST_F(ModulosProyeccionFixture, SubgroupPercentageRefusesWhatIsNoNumber) {
   // Under a decimal comma "1,500" could be one and a half or fifteen hundred: refused.
   mensajes_.inputs.enqueue(QStringLiteral("1,500"));
   MNU_Calculo_SubGrupo_Click(*frm_);
-  EXPECT_TRUE(mensajes_.LastText().startsWith("\"1,500\" puede leerse de dos maneras")) << mensajes_.LastText().toStdString();
+  EXPECT_TRUE(mensajes_.LastText().startsWith("\"1,500\" puede leerse de dos maneras"))
+      << mensajes_.LastText().toStdString();
   EXPECT_EQ(mensajes_.shown.last().campo, "Porcentaje de Variacion");
   EXPECT_EQ(T(7, 1), "500");
 }
