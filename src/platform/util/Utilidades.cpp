@@ -166,7 +166,9 @@ QString MotivoNumeroRechazado(const QString& text, const NumeroTecleado& lectura
   const QString regla = QStringLiteral("Los decimales se separan con \"") + decimal +
                         QStringLiteral("\" y los miles, si se separan, con \"") + grupo + QStringLiteral("\".");
   if (lectura.estado == LecturaNumero::Ambiguo)
-    return escrito + QStringLiteral(" puede leerse de dos maneras (con decimales o con miles) y no se tomó. ") + regla;
+    return escrito + QStringLiteral(" puede leerse de dos maneras (con decimales o con miles) y no se tomó. "
+                                    "Escríbalo sin separar los miles; los decimales se separan con \"") +
+           decimal + QStringLiteral("\".");
   return escrito + QStringLiteral(" no es un número válido y no se tomó. ") + regla;
 }
 

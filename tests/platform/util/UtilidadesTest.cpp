@@ -214,6 +214,9 @@ TEST(Utilidades, LeerNumeroTecleadoUnaReglaEnAmbasConfiguraciones) {
   vbrt::SetRegionalSeparators(',', '.');
   const QString ambiguo = Utilidades::MotivoNumeroRechazado("1,500", Utilidades::LeerNumeroTecleado("1,500"));
   EXPECT_EQ(ambiguo, QStringLiteral("\"1,500\" puede leerse de dos maneras (con decimales o con miles) y no se tomó. "
-                                    "Los decimales se separan con \",\" y los miles, si se separan, con \".\"."));
+                                    "Escríbalo sin separar los miles; los decimales se separan con \",\"."));
+  const QString invalido = Utilidades::MotivoNumeroRechazado("10x", Utilidades::LeerNumeroTecleado("10x"));
+  EXPECT_EQ(invalido, QStringLiteral("\"10x\" no es un número válido y no se tomó. "
+                                     "Los decimales se separan con \",\" y los miles, si se separan, con \".\"."));
   vbrt::ResetRegionalSeparators();
 }
