@@ -5,10 +5,46 @@
 #include "app/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
+#include "platform/util/EstadoPrograma.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+// Set in the environment, the shown screen is closed as a window manager closes it,
+// once the event loop runs, and says so on the standard output: a process test checks
+// how the program then ends.
+void CerrarAlMostrarSiSePide(QWidget* pantalla) {
+  if (!qEnvironmentVariableIsSet("VELMAR_CERRAR_AL_MOSTRAR")) return;
+  QTimer::singleShot(0, pantalla, [pantalla] {
+    QWindow* ventana = pantalla->windowHandle();
+    if (!ventana) return;
+    std::printf("Cerrando %s\n", qPrintable(pantalla->objectName()));
+    std::fflush(stdout);
+    QCoreApplication::postEvent(ventana, new QCloseEvent);
+  });
+}
+
+// What the run left open goes while Qt is alive: the windows first (they hold
+// recordsets), then the connection and every program-wide object.
+void Liberar() {
+  QList<QPointer<QWidget>> ventanas;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (!w->parentWidget()) ventanas << w;
+  for (const QPointer<QWidget>& w : ventanas) delete w.data();
+  EstadoPrograma::RestablecerTodo();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,9 +58,17 @@ int main(int argc, char** argv) {
   Catalogo::RegistrarPantallas();
 
   const QString linea = KTStuffContable::UnirArgumentos(QApplication::arguments().mid(1));
+  int codigo = 0;
+  // A start-up that ends the program (no connection, the user declined to reconnect,
+  // no access) does so before the event loop runs: the screen is then not shown.
   QWidget* principal = PantallaPrincipal::Crear(linea);
-  if (!principal) return 0;
-  principal->setAttribute(Qt::WA_DeleteOnClose);
-  principal->show();
-  return QApplication::exec();
+  if (principal && !KTStuffContable::ProgramaTerminado()) {
+    principal->setAttribute(Qt::WA_DeleteOnClose);
+    principal->show();
+    CerrarAlMostrarSiSePide(principal);
+    codigo = QApplication::exec();
+  }
+  if (KTStuffContable::ProgramaTerminado()) codigo = KTStuffContable::CodigoFin();
+  Liberar();
+  return codigo;
 }

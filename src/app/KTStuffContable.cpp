@@ -41,6 +41,7 @@ QString gCarpetaPrograma;
 QString gNombrePrograma;
 std::function<void(int)> gManejadorFin;
 bool gProgramaTerminado = false;
+int gCodigoFin = 0;
 BuscadorConsultas gBuscador;
 PreparadorConsultas gPreparador;
 
@@ -96,6 +97,7 @@ void ReiniciarEstado() {
   gSeccionUsuario.clear();
   gTalonario = 0;
   gProgramaTerminado = false;
+  gCodigoFin = 0;
 }
 
 namespace {

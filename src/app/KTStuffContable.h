@@ -75,12 +75,16 @@ void SetCarpetaPrograma(const QString& carpeta);  // empty: back to the executab
 QString NombrePrograma();
 void SetNombrePrograma(const QString& nombre);    // empty: back to the executable's
 
-// Ends the program at once, without clean-up. Tests install a handler that only
-// records the request; the routines that call it return right after it.
+// Ends the program: every running event loop returns, and the program's main closes
+// the connection while Qt is still alive and returns the code. Asked before the event
+// loop runs (a start-up that cannot connect), main sees ProgramaTerminado() and ends
+// without entering it. The routines that call it return right after it. Tests
+// install a handler that only records the request.
 void TerminarPrograma(int codigo = 0);
-void SetManejadorFin(std::function<void(int)> manejador);  // nullptr: std::exit
-// True once TerminarPrograma was called (until ReiniciarEstado).
+void SetManejadorFin(std::function<void(int)> manejador);  // nullptr: the event loops end
+// True once TerminarPrograma was called (until ReiniciarEstado), and its code.
 bool ProgramaTerminado();
+int CodigoFin();
 
 // Points the data-access object's hooks (program folder and name, end of the
 // program, the confidentiality flag) at this module. IniciarSesion does it first.

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cstdlib>
 
 namespace KTStuffContable {
 
@@ -49,14 +48,19 @@ void SetNombrePrograma(const QString& nombre) { gNombrePrograma = nombre; }
 void SetManejadorFin(std::function<void(int)> manejador) { gManejadorFin = std::move(manejador); }
 
 bool ProgramaTerminado() { return gProgramaTerminado; }
+int CodigoFin() { return gCodigoFin; }
 
 void TerminarPrograma(int codigo) {
   gProgramaTerminado = true;
+  gCodigoFin = codigo;
   if (gManejadorFin) {
     gManejadorFin(codigo);
     return;
   }
-  std::exit(codigo);
+  // Never std::exit: the static objects would then be destroyed after Qt's database
+  // drivers, with the connection still open. Every event loop returns instead, and
+  // main closes the connection before Qt goes.
+  QCoreApplication::exit(codigo);
 }
 
 void SetBuscadorConsultas(BuscadorConsultas buscador) { gBuscador = std::move(buscador); }

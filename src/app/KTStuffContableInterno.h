@@ -14,6 +14,7 @@ extern QString gCarpetaPrograma;
 extern QString gNombrePrograma;
 extern std::function<void(int)> gManejadorFin;
 extern bool gProgramaTerminado;
+extern int gCodigoFin;
 extern BuscadorConsultas gBuscador;
 extern PreparadorConsultas gPreparador;
 

@@ -634,17 +634,33 @@ void FrmCalculo_Bienes::MSFlexGrid1_GotFocus() {
   const QString texto = TxtEdit->text();
   TxtEdit->hide();
   if (fila < 0 || fila >= Planilla.CantidadFilas()) return;
-  Planilla.CambiarCostoAjustado(fila, texto);
+  const std::optional<QString> importe = CostoTecleado(texto);
+  if (!importe) return;
+  Planilla.CambiarCostoAjustado(fila, *importe);
   MostrarPagina();
+}
+
+std::optional<QString> FrmCalculo_Bienes::CostoTecleado(const QString& texto) {
+  // The program's one rule for typed numbers: what it cannot read, or reads two ways,
+  // is refused naming the column, and the cell keeps its value.
+  if (vbrt::Trim(texto).isEmpty()) return texto;
+  const QString rotulo = QString::fromUtf8(kTitulos[PlanillaCalculo::ColCaVc].ayuda);
+  const std::optional<Currency> importe =
+      Rechazo::LeerNumero(MSFlexGrid1, rotulo, texto, QStringLiteral("Aviso al Operador"));
+  if (!importe) return std::nullopt;
+  return vbrt::CStr(*importe);
 }
 
 void FrmCalculo_Bienes::MSFlexGrid1_LeaveCell(int fila, int columna) {
   if (TxtEdit->isHidden()) return;
-  if (fila < Planilla.CantidadFilas()) {
-    Planilla.SetCelda(fila, columna, TxtEdit->text());
-    if (QTableWidgetItem* item = MSFlexGrid1->item(fila, columna)) item->setText(TxtEdit->text());
-  }
+  const QString texto = TxtEdit->text();
   TxtEdit->hide();
+  if (fila < Planilla.CantidadFilas()) {
+    const std::optional<QString> importe = CostoTecleado(texto);
+    if (!importe) return;
+    Planilla.SetCelda(fila, columna, *importe);
+    if (QTableWidgetItem* item = MSFlexGrid1->item(fila, columna)) item->setText(*importe);
+  }
 }
 
 // --- Keys --------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +117,9 @@ class FrmCalculo_Bienes : public QWidget {
   void TxtEdit_KeyPress(int& tecla);
   void MSFlexGrid1_GotFocus();
   void MSFlexGrid1_LeaveCell(int fila, int columna);
+  // The adjusted cost typed in its cell, as the sheet keeps it (a plain regional
+  // number; blank as typed), or nothing once refused.
+  std::optional<QString> CostoTecleado(const QString& texto);
 
   // Column widths in twips.
   static const std::array<int, PlanillaCalculo::Columnas>& AnchosColumnas();

@@ -84,7 +84,7 @@ void DB_Dll::RestablecerEntorno() {
   Confidencialidad = [] { return false; };
   CarpetaPrograma = [] { return QCoreApplication::applicationDirPath(); };
   NombrePrograma = [] { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); };
-  TerminarPrograma = [] { std::exit(0); };
+  TerminarPrograma = [] { QCoreApplication::exit(0); };
 }
 
 DB_Dll& gDB() {

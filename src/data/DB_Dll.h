@@ -211,7 +211,8 @@ class DB_Dll {
   // The program's folder and executable name (without folder and extension).
   static std::function<QString()> CarpetaPrograma;
   static std::function<QString()> NombrePrograma;
-  // Ends the program at once, without clean-up (std::exit unless replaced).
+  // Ends the program: the event loops return and the caller returns right after it
+  // (QCoreApplication::exit unless replaced).
   static std::function<void()> TerminarPrograma;
   // The pick list behind QGridConsulta (the lookup subsystem installs its grid
   // dialog). Unset: nothing is shown and nothing is chosen.

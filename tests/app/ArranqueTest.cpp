@@ -7,6 +7,10 @@
 #include "platform/reports/MotorReportes.h"
 #include "platform/util/Entorno.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 using namespace KTStuffContable;
 
 namespace {
@@ -196,3 +200,24 @@ TEST_F(ArranqueTest, BarrasPlanasSegunKt000pIni) {
 }
 
 }  // namespace
+
+TEST_F(ArranqueTest, TerminarProgramaHaceVolverCadaBucleDeEventosConSuCodigo) {
+  // As the program runs: no end handler, the data layer's end joined to this one.
+  SetManejadorFin(nullptr);
+  EnlazarCapaDatos();
+  QTimer::singleShot(0, [] { TerminarPrograma(3); });
+  EXPECT_EQ(QApplication::exec(), 3);
+  EXPECT_TRUE(ProgramaTerminado());
+  EXPECT_EQ(CodigoFin(), 3);
+  // Declining to reconnect while a modal box runs its own loop ends both loops.
+  bool anidadoTermino = false;
+  QTimer::singleShot(0, [&] {
+    QEventLoop modal;
+    QTimer::singleShot(0, [] { DB_Dll::TerminarPrograma(); });
+    modal.exec();
+    anidadoTermino = true;
+  });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(anidadoTermino);
+  EXPECT_EQ(CodigoFin(), 0);
+}

@@ -299,6 +299,27 @@ TEST_F(EditorCeldaTest, LeavingTheCellStoresAsTypedWithoutRecalculating) {
   EXPECT_EQ(Celda(ultima, P::ColCoeficiente), coeficiente);
 }
 
+// The cost is read by the program's one rule for typed numbers: under a decimal
+// point "900.000" may mean nine hundred thousand, so it is refused naming the column,
+// never taken as 900.
+TEST_F(EditorCeldaTest, ACostThatReadsTwoWaysIsRefusedNamingTheColumn) {
+  vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
+  ArmarDemo();
+  const int ultima = UltimaFila();
+  const QString antes = Celda(ultima, P::ColCaVc);
+  Ir(ultima, P::ColCaVc);
+  QTest::keyClick(Grilla(), Qt::Key_9);
+  QTest::keyClicks(frm_->TxtEdit, "00.000");
+  EXPECT_EQ(frm_->TxtEdit->text(), "900.000");
+  QTest::keyClick(frm_->TxtEdit, Qt::Key_Return);
+  EXPECT_TRUE(frm_->TxtEdit->isHidden());
+  EXPECT_EQ(Celda(ultima, P::ColCaVc), antes);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_TRUE(mensajes_.shown[0].text.startsWith("\"900.000\" puede leerse de dos maneras"))
+      << mensajes_.shown[0].text.toStdString();
+  EXPECT_EQ(mensajes_.shown[0].campo, "Costo Ajustado o Valor Corriente");
+}
+
 TEST_F(EditorCeldaTest, CommaLocaleTakesBothSeparatorsOnce) {
   ArmarDemo();
   vbrt::SetRegionalSeparators(QLatin1Char(','), QLatin1Char('.'));

@@ -1,4 +1,5 @@
 #include "platform/ui/Rechazo.h"
+#include "platform/util/Utilidades.h"
 
 #include "platform/ui/Mensajes.h"
 
@@ -77,6 +78,20 @@ int Rechazar(QWidget* foco, const QString& rotulo, const QString& mensaje, int e
   else if (auto* c = qobject_cast<QComboBox*>(foco); c && c->lineEdit()) c->lineEdit()->selectAll();
   else if (auto* s = qobject_cast<QAbstractSpinBox*>(foco)) s->selectAll();
   return respuesta;
+}
+
+std::optional<Currency> LeerNumero(QWidget* caja, const QString& texto, const QString& titulo,
+                                   std::optional<Currency> vacio) {
+  return LeerNumero(caja, Rotulo(caja), texto, titulo, vacio);
+}
+
+std::optional<Currency> LeerNumero(QWidget* foco, const QString& rotulo, const QString& texto, const QString& titulo,
+                                   std::optional<Currency> vacio) {
+  const Utilidades::NumeroTecleado n = Utilidades::LeerNumeroTecleado(texto);
+  if (n.estado == Utilidades::LecturaNumero::Numero) return n.valor;
+  if (n.estado == Utilidades::LecturaNumero::Vacio) return vacio;
+  Rechazar(foco, rotulo, Utilidades::MotivoNumeroRechazado(texto, n), vb::Exclamation, titulo);
+  return std::nullopt;
 }
 
 }  // namespace Rechazo

@@ -6,7 +6,10 @@
 //
 //   if (!valido) return Rechazo::Rechazar(txtFecha, QStringLiteral("Debe ingresar una fecha válida!!!"),
 //                                         vb::Critical, kAviso);
+#include "platform/util/Currency.h"
+
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -26,5 +29,17 @@ int Rechazar(QWidget* caja, const QString& mensaje, int estilo, const QString& t
 // The same for a value typed where no box of its own holds it (a grid's cell): the
 // caption is given, and the focus goes to `foco`.
 int Rechazar(QWidget* foco, const QString& rotulo, const QString& mensaje, int estilo, const QString& titulo);
+
+// A number typed into `caja` (an amount, a percentage), read by the program's one
+// rule (Utilidades::LeerNumeroTecleado). What the rule cannot read, or reads two
+// ways, is refused naming the box (exclamation icon, `titulo`), and nothing comes
+// back: the caller keeps what it had. A blank text gives `vacio`; nothing when
+// `vacio` is unset, without a message (the caller treats a blank its own way).
+std::optional<Currency> LeerNumero(QWidget* caja, const QString& texto, const QString& titulo,
+                                   std::optional<Currency> vacio = Currency());
+// The same for a number typed where no box of its own holds it (a grid's cell, an
+// input box's answer): the caption is given, the focus goes to `foco`.
+std::optional<Currency> LeerNumero(QWidget* foco, const QString& rotulo, const QString& texto, const QString& titulo,
+                                   std::optional<Currency> vacio = Currency());
 
 }  // namespace Rechazo

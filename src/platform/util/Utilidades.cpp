@@ -6,6 +6,7 @@
 #include "platform/util/VbError.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace Utilidades {
 namespace {
@@ -94,6 +95,82 @@ std::int32_t TextoAEntero(const QString& text) {
 }
 
 double TextoADoble(const QString& text) { return vbrt::ParseRegionalDouble(text).value_or(0.0); }
+
+NumeroTecleado LeerNumeroTecleado(const QString& text) {
+  NumeroTecleado r;
+  QString t = vbrt::Trim(text);
+  if (t.isEmpty()) return r;
+  r.estado = LecturaNumero::NoEsNumero;
+  bool negativo = false;
+  if (t.startsWith(u'-') || t.startsWith(u'+')) {
+    negativo = t.startsWith(u'-');
+    t = vbrt::Trim(t.mid(1));
+  } else if (t.endsWith(u'-') || t.endsWith(u'+')) {
+    negativo = t.endsWith(u'-');
+    t.chop(1);
+    t = vbrt::Trim(t);
+  }
+  if (t.isEmpty()) return r;
+  for (const QChar c : t)
+    if (!(c >= u'0' && c <= u'9') && c != u'.' && c != u',') return r;
+  const QChar decimal = vbrt::DecimalSeparator() == u',' ? QChar(u',') : QChar(u'.');
+  const QChar grupo = decimal == u',' ? QChar(u'.') : QChar(u',');
+  // "1.234.567": one to three leading digits (never a lone 0), then groups of three.
+  auto agrupado = [&](const QString& parte) {
+    const QStringList g = parte.split(grupo);
+    if (g.size() < 2 || g[0].isEmpty() || g[0].size() > 3 || g[0] == QLatin1String("0")) return false;
+    for (qsizetype i = 1; i < g.size(); ++i)
+      if (g[i].size() != 3) return false;
+    return true;
+  };
+  QString entero = t;
+  QString decimales;
+  const qsizetype marcas = t.count(decimal);
+  if (marcas > 1) return r;
+  if (marcas == 1) {
+    entero = t.left(t.indexOf(decimal));
+    decimales = t.mid(t.indexOf(decimal) + 1);
+    if (decimales.contains(grupo)) return r;
+    if (entero.contains(grupo)) {
+      if (!agrupado(entero)) return r;
+      entero.remove(grupo);
+    } else if (decimales.size() == 3 && !entero.isEmpty() && entero.size() <= 3 && entero != QLatin1String("0")) {
+      r.estado = LecturaNumero::Ambiguo;
+      return r;
+    }
+  } else if (t.contains(grupo)) {
+    if (agrupado(t)) {
+      entero.remove(grupo);
+    } else if (t.count(grupo) == 1) {
+      entero = t.left(t.indexOf(grupo));
+      decimales = t.mid(t.indexOf(grupo) + 1);
+    } else {
+      return r;
+    }
+  }
+  if (entero.isEmpty() && decimales.isEmpty()) return r;
+  QString plano = (negativo ? QStringLiteral("-") : QString()) + (entero.isEmpty() ? QStringLiteral("0") : entero);
+  if (!decimales.isEmpty()) plano += u'.' + decimales;
+  bool ok = false;
+  const Currency valor = Currency::Parse(plano, &ok);
+  if (!ok) return r;
+  r.estado = LecturaNumero::Numero;
+  r.valor = valor;
+  return r;
+}
+
+QString MotivoNumeroRechazado(const QString& text, const NumeroTecleado& lectura) {
+  const QChar decimal = vbrt::DecimalSeparator() == u',' ? QChar(u',') : QChar(u'.');
+  const QChar grupo = decimal == u',' ? QChar(u'.') : QChar(u',');
+  const QString escrito = QStringLiteral("\"") + vbrt::Trim(text) + QStringLiteral("\"");
+  const QString regla = QStringLiteral("Los decimales se separan con \"") + decimal +
+                        QStringLiteral("\" y los miles, si se separan, con \"") + grupo + QStringLiteral("\".");
+  if (lectura.estado == LecturaNumero::Ambiguo)
+    return escrito + QStringLiteral(" puede leerse de dos maneras (con decimales o con miles) y no se tomó. "
+                                    "Escríbalo sin separar los miles; los decimales se separan con \"") +
+           decimal + QStringLiteral("\".");
+  return escrito + QStringLiteral(" no es un número válido y no se tomó. ") + regla;
+}
 
 int CantidadPalabras(const QString& text) {
   return static_cast<int>(text.split(u' ', Qt::SkipEmptyParts).size());

@@ -52,6 +52,27 @@ Currency TextoAImporte(const QString& text);
 std::int32_t TextoAEntero(const QString& text);
 double TextoADoble(const QString& text);
 
+// The one rule for a number the user types (an amount, a percentage), on every
+// screen. The decimal mark is the regional one (vbrt::DecimalSeparator: the comma
+// under a Spanish setting, the point under C or English); the other of point and
+// comma groups the digits in threes ("1.234.567,5" / "1,234,567.5"), as the screens
+// show amounts, so a shown amount can be typed back. A sign may lead or trail. The
+// other mark standing once where it cannot be grouping ("10.5" under a comma
+// setting) is the decimal mark. Refused, never truncated: anything else, and the one
+// text that reads two ways, the decimal mark once followed by exactly three digits
+// after one to three leading digits ("900.000" under C, "1,500" under a comma
+// setting), which the user may have meant as grouping. More than four decimals are
+// rounded to four, an exact half to the even digit.
+enum class LecturaNumero { Vacio, Numero, NoEsNumero, Ambiguo };
+struct NumeroTecleado {
+  LecturaNumero estado = LecturaNumero::Vacio;
+  Currency valor;  // the number when estado is Numero; 0 otherwise
+};
+NumeroTecleado LeerNumeroTecleado(const QString& text);
+// The Spanish words refusing a text the rule did not read as a number (NoEsNumero or
+// Ambiguo): what was typed, why, and how to write it.
+QString MotivoNumeroRechazado(const QString& text, const NumeroTecleado& lectura);
+
 // Number of words separated by blanks.
 int CantidadPalabras(const QString& text);
 

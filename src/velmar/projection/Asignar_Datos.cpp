@@ -104,9 +104,9 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     p.Paso([&] {
       const QString texto = inicial.IsNull() || inicial.IsEmpty() ? QString() : vbrt::CStr(inicial.ToCurrency());
       // In the grid's one amount format, like every other amount of the grid.
-      const QString plano = FormatoImporte(Utilidades::TextoAImporte(texto));
-      SetTextMatrix(g, kFilaSaldoInicial, 1, plano);
-      SetTextMatrix(g, kFilaSaldoInicial, m - 1, plano);
+      const Currency saldo = RedondearImporte(Utilidades::TextoAImporte(texto));
+      SetImporte(g, kFilaSaldoInicial, 1, saldo);
+      SetImporte(g, kFilaSaldoInicial, m - 1, saldo);
     });
     p.Paso([&] { g->setColumnWidth(0, Twips(kAnchoEtiquetaTwips)); });
     if (p.Abandonado()) return;
@@ -119,8 +119,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
         if (!p.Paso([&] {
               const int fila = AgregarFila(g, subgrupo.Nombre);
               for (int k = 1; k <= np && k <= 12; ++k)
-                SetTextMatrix(g, fila, k,
-                              FormatoImporte(ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k))));
+                SetImporte(g, fila, k, ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k)));
             }))
           break;
       }

@@ -3,6 +3,7 @@
 
 #include "accounting/KTDLL.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/projection/GrillaProyeccion.h"
@@ -142,8 +143,10 @@ void MSFlexGrid1_MouseDown(frm_VelmarP& pantalla, int button, int /*shift*/, int
   }
   const QString texto = TextMatrix(g, r, c);
   if (vbrt::Trim(texto).isEmpty()) return;
-  ImporteRecordado() = texto;
-  pantalla.ImporteCalculo = LeerImporte(texto);
+  // The cell's exact amount: the calculator varies what the cell holds, not the
+  // whole units it shows.
+  pantalla.ImporteCalculo = ImporteCelda(g, r, c);
+  ImporteRecordado() = FormatoImporteExacto(pantalla.ImporteCalculo);
   if (pantalla.MNU_Calculo) pantalla.MNU_Calculo->popup(QCursor::pos());
 }
 
@@ -154,10 +157,9 @@ void MNU_Calculo_Variacion_Click(frm_VelmarP& pantalla) {
   gContable().CalculoAux(importe, calculo);
   const int r = g->currentRow();
   const int c = g->currentColumn();
-  // The varied amount is shown like every amount of the grid, so it reads back the
-  // same when typed over or saved.
+  // The varied amount is shown like every amount of the grid; the cell keeps it exact.
   pantalla.ResultadoCalculo = Utilidades::NoNuloImporte(calculo);
-  SetTextMatrix(g, r, c, FormatoImporte(pantalla.ResultadoCalculo));
+  SetImporte(g, r, c, pantalla.ResultadoCalculo);
   pantalla.Calcular_Totales(c);
   ImporteRecordado() = QStringLiteral("0");
   pantalla.ImporteCalculo = Currency();
@@ -172,18 +174,26 @@ void MNU_Calculo_SubGrupo_Click(frm_VelmarP& pantalla) {
                    QStringLiteral("Sub-Grupo ") + TextMatrix(g, r, g->currentColumn()),
                QStringLiteral("Porcentaje de Variacion"), QStringLiteral("0"));
   if (vbrt::Trim(respuesta).isEmpty()) return;
-  const double p = vbrt::Val(respuesta);
-  if (p == 0 || !vbrt::IsNumeric(respuesta)) {
-    MsgBox(QStringLiteral("Debe ser numerico!"), vb::Information, QStringLiteral("Error de Carga"));
+  // The percentage is read whole by the program's one rule for typed numbers: "10,5"
+  // is ten and a half, never ten. A text it reads two ways is refused saying so.
+  const QString rotulo = QStringLiteral("Porcentaje de Variacion");
+  const Utilidades::NumeroTecleado p = Utilidades::LeerNumeroTecleado(respuesta);
+  if (p.estado == Utilidades::LecturaNumero::Ambiguo) {
+    Rechazo::Rechazar(g, rotulo, Utilidades::MotivoNumeroRechazado(respuesta, p), vb::Exclamation,
+                      QStringLiteral("Error de Carga"));
     return;
   }
-  const Currency porcentaje = Currency::FromDouble(p);
+  if (p.estado != Utilidades::LecturaNumero::Numero || p.valor == Currency()) {
+    Rechazo::Rechazar(g, rotulo, QStringLiteral("Debe ser numerico!"), vb::Information,
+                      QStringLiteral("Error de Carga"));
+    return;
+  }
+  const Currency porcentaje = p.valor;
   for (int i = 1; i <= g->columnCount() - 2; ++i) {
-    const QString texto = TextMatrix(g, r, i);
-    if (vbrt::Trim(texto).isEmpty()) continue;
-    const Currency a = LeerImporte(texto);
+    if (vbrt::Trim(TextMatrix(g, r, i)).isEmpty() && ImporteCelda(g, r, i) == Currency()) continue;
+    const Currency a = ImporteCelda(g, r, i);
     const Currency nuevo = a + (a * porcentaje / Currency::FromInt(100)).Round(4);
-    SetTextMatrix(g, r, i, FormatoImporte(nuevo));
+    SetImporte(g, r, i, nuevo);
     pantalla.Calcular_Totales(i);
   }
 }

@@ -2,6 +2,7 @@
 #include "platform/util/EstadoPrograma.h"
 
 #include "accounting/KTDLL.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "velmar/projection/ModulosProyeccion.h"
@@ -71,7 +72,7 @@ FrmAux::FrmAux(QWidget* parent) : QDialog(parent) {
   cmdCancelar->setAutoDefault(false);
   txtfields_0->installEventFilter(this);
   connect(CmdAceptar, &QPushButton::clicked, this, [this] {
-    Calcular();
+    if (!Calcular()) return;
     hide();
     done(QDialog::Accepted);
   });
@@ -92,22 +93,23 @@ void FrmAux::Form_Load() {
   Calculo = importe;
 }
 
-void FrmAux::Calcular() {
-  // The amount as the grid wrote it (regional format); the percentage as a plain
-  // number with a point, as typed.
+bool FrmAux::Calcular() {
+  // The amount as the grid hands it (a plain regional number).
   const Currency a = vbrt::ParseRegionalCurrency(importe.ToString()).value_or(Currency());
-  const Currency p = Currency::FromDouble(vbrt::Val(txtfields_0->text()));
-  const Currency variacion = (a * p / Currency::FromInt(100)).Round(2);
+  const std::optional<Currency> p =
+      Rechazo::LeerNumero(txtfields_0, txtfields_0->text(), QStringLiteral("Cálculo de Variación"));
+  if (!p) return false;
+  const Currency variacion = (a * *p / Currency::FromInt(100)).Round(2);
   Calculo = Variant(a + variacion);
   lblCalculo->setText(Calculo.ToString());
+  return true;
 }
 
 bool FrmAux::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtfields_0 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Calcular();
-      focusNextChild();
+      if (Calcular()) focusNextChild();
       return true;
     }
   }

@@ -34,8 +34,11 @@ class FrmAux : public QDialog {
 
   // Fills the dialog from `importe` (the runtime's Form_Load).
   void Form_Load();
-  // The amount plus the box's percentage of it, rounded to two decimals.
-  void Calcular();
+  // The amount plus the box's percentage of it, rounded to two decimals. The
+  // percentage is read by the program's one rule for typed numbers; a text it cannot
+  // read, or reads two ways, is refused naming the box, and false comes back with
+  // the result as it was.
+  bool Calcular();
 
   // How the launcher shows the dialog: exec() unless replaced. A test hands a function
   // that drives the loaded dialog instead; nullptr restores the modal display.

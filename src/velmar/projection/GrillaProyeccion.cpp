@@ -10,12 +10,18 @@
 #include <QPalette>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
 
 namespace GrillaProyeccion {
 
 QColor ColorMarca() { return QApplication::palette().color(QPalette::Inactive, QPalette::ToolTipBase); }
 
 namespace {
+
+// Where an amount cell keeps its exact amount (ten-thousandths).
+constexpr int kRolImporte = Qt::UserRole + 1;
 
 // The cell's item, created when the cell has none yet.
 QTableWidgetItem* Item(QTableWidget* grilla, int fila, int columna) {
@@ -40,7 +46,9 @@ QString TextMatrix(const QTableWidget* grilla, int fila, int columna) {
 }
 
 void SetTextMatrix(QTableWidget* grilla, int fila, int columna, const QString& texto) {
-  Item(grilla, fila, columna)->setText(texto);
+  QTableWidgetItem* item = Item(grilla, fila, columna);
+  item->setData(kRolImporte, QVariant());
+  item->setText(texto);
 }
 
 QColor CellBackColor(const QTableWidget* grilla, int fila, int columna) {
@@ -79,15 +87,115 @@ QString FormatoImporte(Currency importe) {
   return vbrt::Format(redondo, kFormatoImporte);
 }
 
+QString FormatoImporteExacto(Currency importe) {
+  return vbrt::Format(importe, importe == importe.Round(0) ? QStringLiteral("#,##0") : QStringLiteral("#,##0.####"));
+}
+
 Currency LeerImporte(const QString& texto) { return Utilidades::TextoAImporte(texto); }
 
 std::optional<Currency> LeerImporteEscrito(const QString& texto) {
-  if (texto.trimmed().isEmpty()) return Currency();
-  return vbrt::ParseRegionalCurrency(texto);
+  const Utilidades::NumeroTecleado n = Utilidades::LeerNumeroTecleado(texto);
+  if (n.estado == Utilidades::LecturaNumero::Vacio) return Currency();
+  if (n.estado != Utilidades::LecturaNumero::Numero) return std::nullopt;
+  return n.valor;
+}
+
+void SetImporte(QTableWidget* grilla, int fila, int columna, Currency importe) {
+  QTableWidgetItem* item = Item(grilla, fila, columna);
+  item->setText(FormatoImporte(importe));
+  item->setData(kRolImporte, QVariant::fromValue<qlonglong>(importe.Raw()));
+}
+
+std::optional<Currency> ImporteGuardadoEnCelda(const QTableWidget* grilla, int fila, int columna) {
+  if (fila < 0 || columna < 0 || fila >= grilla->rowCount() || columna >= grilla->columnCount())
+    throw VbError(381, QStringLiteral("Subscript out of range"));
+  const QTableWidgetItem* item = grilla->item(fila, columna);
+  if (!item) return std::nullopt;
+  const QVariant v = item->data(kRolImporte);
+  if (!v.isValid()) return std::nullopt;
+  return Currency::FromRaw(v.toLongLong());
 }
 
 Currency ImporteCelda(const QTableWidget* grilla, int fila, int columna) {
+  if (const auto exacto = ImporteGuardadoEnCelda(grilla, fila, columna)) return *exacto;
   return LeerImporte(TextMatrix(grilla, fila, columna));
+}
+
+void CopiarCelda(QTableWidget* grilla, int fila, int columna, int filaDestino, int columnaDestino) {
+  const std::optional<Currency> importe = ImporteGuardadoEnCelda(grilla, fila, columna);
+  SetTextMatrix(grilla, filaDestino, columnaDestino, TextMatrix(grilla, fila, columna));
+  if (importe)
+    Item(grilla, filaDestino, columnaDestino)->setData(kRolImporte, QVariant::fromValue<qlonglong>(importe->Raw()));
+}
+
+QString ImporteAlmacenado(Currency importe) {
+  const std::int64_t raw = importe.Raw();
+  const bool negativo = raw < 0;
+  // The magnitude as unsigned: the most negative amount has no positive counterpart.
+  const std::uint64_t magnitud = negativo ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+  const std::uint64_t enteros = magnitud / Currency::Scale;
+  const std::uint64_t fraccion = magnitud % Currency::Scale;
+  QString texto = negativo ? QStringLiteral("-") : QString();
+  texto += QString::number(enteros) + QLatin1Char('.');
+  if (fraccion % 100 == 0) texto += QStringLiteral("%1").arg(fraccion / 100, 2, 10, QLatin1Char('0'));
+  else texto += QStringLiteral("%1").arg(fraccion, 4, 10, QLatin1Char('0'));
+  return texto;
+}
+
+std::optional<Currency> LeerImporteAlmacenado(const QString& texto) {
+  QString t = texto.trimmed();
+  bool negativo = false;
+  if (t.startsWith(QLatin1Char('-'))) {
+    negativo = true;
+    t = t.mid(1);
+  } else if (t.endsWith(QLatin1Char('-'))) {
+    negativo = true;
+    t.chop(1);
+  }
+  if (t.isEmpty()) return std::nullopt;
+  for (const QChar ch : t)
+    if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.') && ch != QLatin1Char(',')) return std::nullopt;
+  auto agrupado = [](const QString& parte, QChar marca) {
+    // "1,234,567": one to three leading digits (not a lone 0), then groups of three.
+    const QStringList grupos = parte.split(marca);
+    if (grupos.size() < 2 || grupos[0].isEmpty() || grupos[0].size() > 3 || grupos[0] == QLatin1String("0"))
+      return false;
+    for (int i = 1; i < grupos.size(); ++i)
+      if (grupos[i].size() != 3) return false;
+    return true;
+  };
+  const int ultimoPunto = t.lastIndexOf(QLatin1Char('.'));
+  const int ultimaComa = t.lastIndexOf(QLatin1Char(','));
+  QString entero = t;
+  QString decimales;
+  if (ultimoPunto >= 0 && ultimaComa >= 0) {
+    // Both marks: the last is the decimal mark, the other groups the digits before it.
+    const int donde = qMax(ultimoPunto, ultimaComa);
+    const QChar grupo = donde == ultimoPunto ? QLatin1Char(',') : QLatin1Char('.');
+    entero = t.left(donde);
+    decimales = t.mid(donde + 1);
+    if (decimales.contains(QLatin1Char('.')) || decimales.contains(QLatin1Char(',')) || !agrupado(entero, grupo))
+      return std::nullopt;
+    entero.remove(grupo);
+  } else if (ultimoPunto >= 0 || ultimaComa >= 0) {
+    const QChar marca = ultimoPunto >= 0 ? QLatin1Char('.') : QLatin1Char(',');
+    if (agrupado(t, marca)) {
+      entero = t;
+      entero.remove(marca);
+    } else if (t.count(marca) == 1) {
+      entero = t.left(t.indexOf(marca));
+      decimales = t.mid(t.indexOf(marca) + 1);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (entero.isEmpty() && decimales.isEmpty()) return std::nullopt;
+  QString plano = (negativo ? QStringLiteral("-") : QString()) + (entero.isEmpty() ? QStringLiteral("0") : entero);
+  if (!decimales.isEmpty()) plano += QLatin1Char('.') + decimales;
+  bool ok = false;
+  const Currency valor = Currency::Parse(plano, &ok);
+  if (!ok) return std::nullopt;
+  return valor;
 }
 
 void Marcar_Fila(QTableWidget* grilla, int fila, const QColor& color) {

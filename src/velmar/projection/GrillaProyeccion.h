@@ -63,12 +63,40 @@ void SetCellFontBold(QTableWidget* grilla, int fila, int columna, bool negrita);
 Currency RedondearImporte(Currency importe);
 // Rounded, grouped with the regional separator, "" for zero.
 QString FormatoImporte(Currency importe);
+// Exact, grouped with the regional separator, with the decimals it has ("1.000",
+// "1.357,4" under a decimal comma): how the variation calculator shows its amount.
+QString FormatoImporteExacto(Currency importe);
 // A text as the grid shows it (regional format, separators ignored; "" reads 0).
 Currency LeerImporte(const QString& texto);
-// A typed amount by the same rule: the regional decimal separator and grouping
-// marks, a sign; blank reads 0. Nothing when the text is no amount.
+// A typed amount by the program's one rule for typed numbers (Utilidades::
+// LeerNumeroTecleado); blank reads 0. Nothing when the text is no amount or could be
+// read two ways.
 std::optional<Currency> LeerImporteEscrito(const QString& texto);
+// An amount cell keeps its exact amount beside the text that shows it (rounded, in
+// the amount format): the totals, the variations and the save go by the exact amount,
+// so a varied 2,160,702.5 stays 2,160,702.5 though the grid shows 2,160,702. Writing
+// a cell's text (SetTextMatrix) drops the amount it kept: the text is then read.
+void SetImporte(QTableWidget* grilla, int fila, int columna, Currency importe);
 Currency ImporteCelda(const QTableWidget* grilla, int fila, int columna);
+// The cell's text and the amount it keeps, as they are, into another cell.
+void CopiarCelda(QTableWidget* grilla, int fila, int columna, int filaDestino, int columnaDestino);
+// The cell's exact amount when it keeps one.
+std::optional<Currency> ImporteGuardadoEnCelda(const QTableWidget* grilla, int fila, int columna);
+
+// --- Amounts as the saved projection stores them --------------------------------------------
+// One form whatever the workstation's language: an optional "-", digits, "." and two
+// decimals, or four when the amount is not whole cents ("845660.00", "-12.50",
+// "0.1235"). Never three decimals and never grouped, so no stored amount can be taken
+// for an older grouped one.
+QString ImporteAlmacenado(Currency importe);
+// A stored amount, in that form or in any form older saves wrote: the grid's display
+// under any language ("845,660", "2.160.702", "-1,234"), plain digits ("845660"), or
+// a plain decimal with either mark ("1357,4", "0.25"). A point or a comma followed by
+// exactly three digits after one to three leading digits (not a lone 0) is digit
+// grouping: every whole amount was shown and saved that way, and no saved form holds
+// three decimals. With both marks, the last one is the decimal mark. Nothing when the
+// text is no amount (a label, a header).
+std::optional<Currency> LeerImporteAlmacenado(const QString& texto);
 
 // --- The three shared grid operations --------------------------------------------------------
 // Every cell of the row; the current cell ends on the row's last cell ("Marcar_Fila").

@@ -33,6 +33,21 @@ void BorrarFilas(const QString& nombre) {
 const QString kNadaGrabado = QStringLiteral(
     "No se grabó ningún cambio: la operación se deshizo por completo y los datos quedaron como estaban.");
 
+// What a cell stores: labels and headers as shown, without surrounding blanks; an
+// amount in the one form that no language or display changes, exact (an empty
+// cell, or a zero shown empty, stays empty).
+QString TextoAlmacenado(const QTableWidget* g, int fila, int columna) {
+  const QString texto = vbrt::Trim(TextMatrix(g, fila, columna));
+  if (fila < 1 || columna < 1) return texto;
+  std::optional<Currency> importe = ImporteGuardadoEnCelda(g, fila, columna);
+  if (!importe && !texto.isEmpty()) {
+    if (!vbrt::IsNumeric(texto)) return texto;
+    importe = LeerImporte(texto);
+  }
+  if (!importe || *importe == Currency()) return QString();
+  return ImporteAlmacenado(*importe);
+}
+
 QString Lit(const QString& valor) {
   QString v = valor;
   v.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -94,7 +109,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
           rs(QStringLiteral("Codigo_Velm")) = Variant(codigo);
           rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
           for (int j = 0; j < g->columnCount(); ++j)
-            rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(vbrt::Trim(TextMatrix(g, i, j)));
+            rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(TextoAlmacenado(g, i, j));
           rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
         });
       });
@@ -151,8 +166,11 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
         const QString valor = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1)));
-        const auto numero = vbrt::ParseRegionalCurrency(valor);
-        SetTextMatrix(g, r, c, numero ? FormatoImporte(*numero) : valor);
+        // Amounts by the form they were stored in (this one's or an older save's),
+        // shown in the grid's amount format whatever the language they were saved under.
+        const auto numero = r >= 1 && c >= 1 ? LeerImporteAlmacenado(valor) : std::nullopt;
+        if (numero) SetImporte(g, r, c, *numero);
+        else SetTextMatrix(g, r, c, valor);
         if (c == 0) {
           QTableWidgetItem* it = g->item(r, 0);
           it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

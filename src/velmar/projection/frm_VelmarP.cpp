@@ -675,21 +675,21 @@ void frm_VelmarP::Calcular_Totales(std::int32_t k) {
   QTableWidget* g = MSFlexGrid1;
   const int n = g->rowCount();
   const int m = g->columnCount();
-  if (n > kFilaSaldoInicial && m > 1) SetTextMatrix(g, kFilaSaldoInicial, m - 1, TextMatrix(g, kFilaSaldoInicial, 1));
+  if (n > kFilaSaldoInicial && m > 1) CopiarCelda(g, kFilaSaldoInicial, 1, kFilaSaldoInicial, m - 1);
   if (k <= 0) return;
   // The row totals read only the period columns, which no pass below writes outside
   // row 2, so one computation serves every pass.
   for (int r = 3; r <= n - 2; ++r) {
     Currency total;
     for (int c = 1; c <= m - 2; ++c) total += ImporteCelda(g, r, c);
-    SetTextMatrix(g, r, m - 1, FormatoImporte(total));
+    SetImporte(g, r, m - 1, RedondearImporte(total));
   }
   for (int c = k; c <= m - 1; ++c) {
     Currency suma;
     for (int r = 1; r <= n - 2; ++r) suma += ImporteCelda(g, r, c);
-    const QString texto = FormatoImporte(suma);
-    if (n >= 1) SetTextMatrix(g, n - 1, c, texto);
-    if (c <= m - 3 && n > kFilaSaldoInicial) SetTextMatrix(g, kFilaSaldoInicial, c + 1, texto);
+    const Currency saldo = RedondearImporte(suma);
+    if (n >= 1) SetImporte(g, n - 1, c, saldo);
+    if (c <= m - 3 && n > kFilaSaldoInicial) SetImporte(g, kFilaSaldoInicial, c + 1, saldo);
   }
 }
 
@@ -760,15 +760,15 @@ void frm_VelmarP::ConfirmarEdicion() {
   columnaEditada_ = -1;
   filaEditada_ = -1;
   if (fila >= 0 && fila < MSFlexGrid1->rowCount() && columna < MSFlexGrid1->columnCount()) {
-    std::optional<Currency> importe = LeerImporteEscrito(texto);
+    // Read by the program's one rule for typed numbers; what it cannot read, or reads
+    // two ways, is refused naming the cell, which keeps its value.
+    const QString rotulo = vbrt::Trim(TextMatrix(MSFlexGrid1, fila, 0)) + QStringLiteral(", ") +
+                           vbrt::Trim(TextMatrix(MSFlexGrid1, 0, columna));
+    const std::optional<Currency> importe =
+        Rechazo::LeerNumero(MSFlexGrid1, rotulo, texto, QStringLiteral("Aviso al Operador"));
     if (importe) {
-      SetTextMatrix(MSFlexGrid1, fila, columna, FormatoImporte(*importe));
+      SetImporte(MSFlexGrid1, fila, columna, RedondearImporte(*importe));
       Calcular_Totales(columna);
-    } else {
-      // A text that is no amount never becomes one: the cell keeps its value.
-      MsgBox(QStringLiteral("\"") + vbrt::Trim(texto) +
-                 QStringLiteral("\" no es un importe válido. La celda conserva su valor."),
-             vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
     }
   }
   confirmando_ = false;

@@ -160,3 +160,63 @@ TEST_F(SpanishRegion, GridAmountsReadRoundAndWriteBack) {
 }
 
 }  // namespace
+
+// The one rule for a typed amount or percentage, under both regional settings: the
+// shown forms read back, the other mark stands for the decimal mark only where it
+// cannot group, and what reads two ways or is no number is refused, never truncated.
+TEST(Utilidades, LeerNumeroTecleadoUnaReglaEnAmbasConfiguraciones) {
+  using L = Utilidades::LecturaNumero;
+  struct Caso {
+    char decimal;
+    const char* texto;
+    L estado;
+    const char* valor;  // Currency::ToString of the number read
+  };
+  const Caso casos[] = {
+      {',', "10,5", L::Numero, "10.5"},
+      {'.', "10,5", L::Numero, "10.5"},  // a comma that cannot group is the decimal mark
+      {'.', "10.5", L::Numero, "10.5"},
+      {',', "10.5", L::Numero, "10.5"},
+      {',', "1.234.567,89", L::Numero, "1234567.89"},
+      {'.', "1,234,567.89", L::Numero, "1234567.89"},
+      {',', "900.000", L::Numero, "900000"},  // grouping, as the screens show it
+      {'.', "900,000", L::Numero, "900000"},
+      {'.', "900.000", L::Ambiguo, "0"},      // never 900 silently
+      {',', "1,500", L::Ambiguo, "0"},
+      {'.', "0.125", L::Numero, "0.125"},     // a lone 0 never groups
+      {'.', "1234.567", L::Numero, "1234.567"},
+      {',', "12,5", L::Numero, "12.5"},
+      {',', "-1.500", L::Numero, "-1500"},
+      {',', "1.500-", L::Numero, "-1500"},
+      {'.', " +2.5 ", L::Numero, "2.5"},
+      {',', ",5", L::Numero, "0.5"},
+      {',', "7", L::Numero, "7"},
+      {',', "1,23456", L::Numero, "1.2346"},  // four decimals kept, half to even
+      {',', "", L::Vacio, "0"},
+      {'.', "   ", L::Vacio, "0"},
+      {',', "10x", L::NoEsNumero, "0"},
+      {',', "abc", L::NoEsNumero, "0"},
+      {',', "1,2,3", L::NoEsNumero, "0"},
+      {'.', "1.2.3", L::NoEsNumero, "0"},
+      {',', "1.23.456", L::NoEsNumero, "0"},
+      {',', "1,234.5", L::NoEsNumero, "0"},   // grouping after the decimal mark
+      {'.', "1.234,5", L::NoEsNumero, "0"},
+      {',', "-", L::NoEsNumero, "0"},
+      {',', "10 %", L::NoEsNumero, "0"},
+      {'.', "99999999999999999", L::NoEsNumero, "0"},  // beyond an amount
+  };
+  for (const Caso& c : casos) {
+    vbrt::SetRegionalSeparators(QChar(c.decimal), QChar(c.decimal == ',' ? '.' : ','));
+    const Utilidades::NumeroTecleado n = Utilidades::LeerNumeroTecleado(QString::fromUtf8(c.texto));
+    EXPECT_EQ(n.estado, c.estado) << c.decimal << " " << c.texto;
+    EXPECT_EQ(n.valor.ToString(), QString::fromUtf8(c.valor)) << c.decimal << " " << c.texto;
+  }
+  vbrt::SetRegionalSeparators(',', '.');
+  const QString ambiguo = Utilidades::MotivoNumeroRechazado("1,500", Utilidades::LeerNumeroTecleado("1,500"));
+  EXPECT_EQ(ambiguo, QStringLiteral("\"1,500\" puede leerse de dos maneras (con decimales o con miles) y no se tomó. "
+                                    "Escríbalo sin separar los miles; los decimales se separan con \",\"."));
+  const QString invalido = Utilidades::MotivoNumeroRechazado("10x", Utilidades::LeerNumeroTecleado("10x"));
+  EXPECT_EQ(invalido, QStringLiteral("\"10x\" no es un número válido y no se tomó. "
+                                     "Los decimales se separan con \",\" y los miles, si se separan, con \".\"."));
+  vbrt::ResetRegionalSeparators();
+}

@@ -117,25 +117,37 @@ TEST_F(ModulosProyeccionFixture, SubgroupPercentageVariesEveryFilledPeriod) {
   EXPECT_EQ(T(7, 2), "550");
   EXPECT_EQ(T(7, 3), "");
   EXPECT_EQ(T(7, 16), "1.907");
-  // "12,5" reads as 12.
+  // The cells keep their exact amounts, and "12,5" is twelve and a half.
+  EXPECT_EQ(ImporteCelda(Grilla(), 7, 1), Currency::FromText("1357.4"));
   mensajes_.inputs.enqueue(QStringLiteral("12,5"));
   MNU_Calculo_SubGrupo_Click(*frm_);
-  EXPECT_EQ(T(7, 2), "616");
-  EXPECT_EQ(T(7, 1), "1.520");
+  EXPECT_EQ(ImporteCelda(Grilla(), 7, 1), Currency::FromText("1527.075"));
+  EXPECT_EQ(ImporteCelda(Grilla(), 7, 2), Currency::FromText("618.75"));
+  EXPECT_EQ(T(7, 2), "619");
+  EXPECT_EQ(T(7, 1), "1.527");
+  EXPECT_EQ(T(7, 16), "2.146");
 }
 
 TEST_F(ModulosProyeccionFixture, SubgroupPercentageRefusesWhatIsNoNumber) {
   Construir();
   SetTextMatrix(Grilla(), 7, 1, QStringLiteral("500"));
   Actual(7, 0);
-  for (const char* respuesta : {"abc", "0", "10x"}) {
+  for (const char* respuesta : {"abc", "0", "10x", "1,2,5"}) {
     mensajes_.inputs.enqueue(QString::fromLatin1(respuesta));
     MNU_Calculo_SubGrupo_Click(*frm_);
     EXPECT_EQ(mensajes_.LastText(), "Debe ser numerico!") << respuesta;
     EXPECT_EQ(mensajes_.shown.last().title, "Error de Carga");
     EXPECT_EQ(mensajes_.shown.last().style, vb::Information);
+    EXPECT_EQ(mensajes_.shown.last().campo, "Porcentaje de Variacion");
     EXPECT_EQ(T(7, 1), "500");
   }
+  // Under a decimal comma "1,500" could be one and a half or fifteen hundred: refused.
+  mensajes_.inputs.enqueue(QStringLiteral("1,500"));
+  MNU_Calculo_SubGrupo_Click(*frm_);
+  EXPECT_TRUE(mensajes_.LastText().startsWith("\"1,500\" puede leerse de dos maneras"))
+      << mensajes_.LastText().toStdString();
+  EXPECT_EQ(mensajes_.shown.last().campo, "Porcentaje de Variacion");
+  EXPECT_EQ(T(7, 1), "500");
 }
 
 TEST_F(ModulosProyeccionFixture, RightClickOffersMenusOnlyOnSubgroupCells) {
@@ -165,10 +177,16 @@ TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLaun
     const char* tecleado;
     bool aceptar;
     const char* celda;
+    bool rechazado;
   };
-  // A point is the decimal mark of the percentage; a comma ends its reading.
-  const Caso casos[] = {{"12.5", true, "1.125"}, {"12,5", true, "1.120"}, {"50", false, "1.000"}};
+  // The percentage is read whole by the one rule: "12,5" and "12.5" are both twelve
+  // and a half; "12,500" reads two ways and is refused, the dialog staying open.
+  const Caso casos[] = {{"12.5", true, "1.125", false},
+                        {"12,5", true, "1.125", false},
+                        {"50", false, "1.000", false},
+                        {"12,500", true, "1.000", true}};
   for (const Caso& c : casos) {
+    mensajes_.shown.clear();
     SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1.000"));
     QString mostrado;
     FrmAux::SetPresentador([&](FrmAux& d) {
@@ -184,6 +202,8 @@ TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLaun
     MNU_Calculo_Variacion_Click(*frm_);
     EXPECT_EQ(mostrado, "1.000");
     EXPECT_EQ(T(7, 1), QString::fromLatin1(c.celda)) << c.tecleado;
+    EXPECT_EQ(mensajes_.shown.size(), c.rechazado ? 1 : 0) << c.tecleado;
+    if (c.rechazado && !mensajes_.shown.isEmpty()) EXPECT_EQ(mensajes_.shown[0].campo, "%");
   }
   EXPECT_EQ(frm_->ImporteCalculo, Currency());
 }

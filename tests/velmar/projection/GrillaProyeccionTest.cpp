@@ -201,7 +201,14 @@ TEST_F(PantallaProyeccionGrilla, TypedAmountsRoundTripInBothRegionalSettings) {
 }
 
 TEST_F(PantallaProyeccionGrilla, ATextThatIsNoAmountIsRefusedAndTheCellKeepsItsValue) {
-  for (const char* tecleado : {"a", "-", "1.5.0", "1,2.5"}) {
+  const struct {
+    const char* tecleado;
+    const char* motivo;
+  } casos[] = {{"a", "no es un número válido"},     {"-", "no es un número válido"},
+               {"1.5.0", "no es un número válido"}, {"1,2.5", "no es un número válido"},
+               {"1,500", "puede leerse de dos maneras"}};  // never one and a half silently
+  for (const auto& c : casos) {
+    const char* tecleado = c.tecleado;
     mensajes_.shown.clear();
     Teclear(6, 1, tecleado);
     EXPECT_TRUE(frm_->TxtEdit->isHidden());
@@ -209,8 +216,9 @@ TEST_F(PantallaProyeccionGrilla, ATextThatIsNoAmountIsRefusedAndTheCellKeepsItsV
     EXPECT_EQ(T(6, 4), "80") << tecleado;
     ASSERT_EQ(mensajes_.shown.size(), 1) << tecleado;
     EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
-    EXPECT_TRUE(mensajes_.shown[0].text.endsWith("no es un importe válido. La celda conserva su valor."))
-        << mensajes_.shown[0].text.toStdString();
+    EXPECT_TRUE(mensajes_.shown[0].text.contains(QString::fromUtf8(c.motivo))) << mensajes_.shown[0].text.toStdString();
+    // The refusal names the cell by its row and its month.
+    EXPECT_EQ(mensajes_.shown[0].campo, TextMatrix(g_, 6, 0).trimmed() + ", " + TextMatrix(g_, 0, 1).trimmed());
   }
 }
 

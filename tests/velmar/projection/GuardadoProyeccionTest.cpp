@@ -5,6 +5,8 @@
 #include "support/TodoONada.h"
 #include "velmar/projection/VelmProyectado.h"
 
+#include <QLocale>
+
 using namespace GrillaProyeccion;
 
 namespace {
@@ -59,10 +61,10 @@ TEST_F(ModulosProyeccionGuardado, SaveAndLoadGiveBackTheGridAsShown) {
   EXPECT_EQ(filas[0][2], "03/2027");
   EXPECT_EQ(filas[0][5], "Total");
   EXPECT_EQ(filas[2][3], "Saldo Inicial");
-  EXPECT_EQ(filas[2][4], "3.455.000");
+  EXPECT_EQ(filas[2][4], "3455000.00");
   EXPECT_EQ(filas[16][3], "Saldo Final");
-  EXPECT_EQ(filas[5][4], "2.000");
-  EXPECT_EQ(filas[7][4], "1.357");
+  EXPECT_EQ(filas[5][4], "2000.00");
+  EXPECT_EQ(filas[7][4], "1357.00");
   for (int r : {2, 4, 8, 12, 16}) EXPECT_EQ(filas[r][6].toInt(), 1) << r;
   for (int r : {0, 1, 3, 5, 15}) EXPECT_EQ(filas[r][6].toInt(), 0) << r;
 
@@ -230,4 +232,90 @@ TEST_F(ModulosProyeccionGuardado, SavingAgainUnderTheNameIsWholeOrNothingWhateve
   ASSERT_EQ(g.completas.size(), 17);
   ASSERT_NE(g.completas, g.anteriores);
   TodoONada::Comprobar(gDB().gCnn, QStringLiteral("MA_VELM_PROYECTADO"), 5, g, mensajes_);
+}
+
+namespace {
+// A workstation language: Qt's default locale and the program's regional marks.
+void Idioma(const char* nombre) {
+  const QLocale l(QString::fromLatin1(nombre));
+  QLocale::setDefault(l);
+  vbrt::SetRegionalSeparators(l.decimalPoint().at(0), l.decimalPoint() == "," ? QChar('.') : QChar(','));
+}
+// Qt's default locale back as it was, whatever the case left.
+struct LocaleRestaurado {
+  QLocale antes;
+  ~LocaleRestaurado() { QLocale::setDefault(antes); }
+};
+}  // namespace
+
+TEST_F(ModulosProyeccionGuardado, AmountsSavedUnderOneLanguageComeBackToTheCentUnderAnother) {
+  const LocaleRestaurado restaurado;
+  Idioma("es_AR");
+  Construir();
+  const int r = Fila(QStringLiteral("01 - Ventas al Contado"));
+  ASSERT_GT(r, 0);
+  // Amounts with cents and beyond, as the percentage variations leave them.
+  SetImporte(Grilla(), r, 1, Currency::FromText("2160702.5"));
+  SetImporte(Grilla(), r, 2, Currency::FromText("845660"));
+  SetImporte(Grilla(), r, 3, Currency::FromText("-0.1235"));
+  frm_->Calcular_Totales(1);
+  QList<QList<Currency>> antes;
+  for (int f = 1; f < Grilla()->rowCount(); ++f) {
+    antes << QList<Currency>();
+    for (int c = 1; c < Grilla()->columnCount(); ++c) antes.last() << ImporteCelda(Grilla(), f, c);
+  }
+  EXPECT_EQ(T(r, 1), "2.160.702");
+  Grabar(QStringLiteral("IDIOMAS"));
+  const auto guardada = Filas(archivo_, "SELECT COLUMNA2, COLUMNA3, COLUMNA4 FROM MA_VELM_PROYECTADO "
+                                        "WHERE NOMBRE = 'IDIOMAS' ORDER BY ID");
+  ASSERT_GT(guardada.size(), r);
+  EXPECT_EQ(guardada[r], (QStringList{"2160702.50", "845660.00", "-0.1235"}));
+
+  for (const char* idioma : {"C", "es_AR"}) {
+    SCOPED_TRACE(idioma);
+    Idioma(idioma);
+    MsFlex_Inicializa(Grilla());
+    AsignaVelmProyectado(*frm_, QStringLiteral("IDIOMAS"));
+    ASSERT_EQ(Grilla()->rowCount(), antes.size() + 1);
+    for (int f = 1; f < Grilla()->rowCount(); ++f)
+      for (int c = 1; c < Grilla()->columnCount(); ++c) {
+        EXPECT_EQ(ImporteCelda(Grilla(), f, c), antes[f - 1][c - 1]) << f << "," << c;
+        EXPECT_EQ(T(f, c), FormatoImporte(antes[f - 1][c - 1])) << f << "," << c;
+      }
+    EXPECT_EQ(T(r, 1), QString(idioma) == "C" ? "2,160,702" : "2.160.702");
+  }
+}
+
+TEST_F(ModulosProyeccionGuardado, OldRowsReadByTheFormTheyWereWrittenIn) {
+  const LocaleRestaurado restaurado;
+  Construir();
+  Grabar(QStringLiteral("VIEJA"));
+  const int r = Fila(QStringLiteral("01 - Ventas al Contado"));
+  const struct {
+    const char* guardado;
+    const char* importe;
+  } casos[] = {
+      {"845,660", "845660"},       {"845.660", "845660"},       {"2,160,702", "2160702"},
+      {"2.160.702", "2160702"},    {"845660", "845660"},        {"-1,234", "-1234"},
+      {"1357,4", "1357.4"},        {"1357.4", "1357.4"},        {"0,25", "0.25"},
+      {"1.234,5", "1234.5"},       {"1,234.5", "1234.5"},       {"2160702.50", "2160702.5"},
+      {"0.1235", "0.1235"},        {"0", "0"},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(casos)); ++i)
+    Filas(archivo_, QStringLiteral("UPDATE MA_VELM_PROYECTADO SET COLUMNA%1 = '%2' WHERE ID = "
+                                   "(SELECT MIN(ID) FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'VIEJA') + %3")
+                        .arg(i + 2)
+                        .arg(QString::fromLatin1(casos[i].guardado))
+                        .arg(r));
+  for (const char* idioma : {"C", "es_AR"}) {
+    SCOPED_TRACE(idioma);
+    Idioma(idioma);
+    MsFlex_Inicializa(Grilla());
+    AsignaVelmProyectado(*frm_, QStringLiteral("VIEJA"));
+    for (int i = 0; i < static_cast<int>(std::size(casos)); ++i) {
+      EXPECT_EQ(ImporteCelda(Grilla(), r, i + 1).ToString(), QString::fromLatin1(casos[i].importe))
+          << casos[i].guardado;
+      EXPECT_EQ(T(r, i + 1), FormatoImporte(Currency::FromText(casos[i].importe))) << casos[i].guardado;
+    }
+  }
 }
