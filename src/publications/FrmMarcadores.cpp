@@ -306,7 +306,7 @@ void FrmMarcadores::EliminarGrupo() {
   if (!grupo || Tipo(Clave(grupo)) != QLatin1Char('G')) return;
   if (grupo->childCount() > 0 &&
       MsgBox(QStringLiteral("Si elimina un Grupo tambien se eliminarán todos las cuentas"),
-             vb::YesNo | vb::Question, QStringLiteral(" Confirmación ")) != vb::Yes)
+             vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral(" Confirmación ")) != vb::Yes)
     return;
   QuitarNodo(grupo);
 }

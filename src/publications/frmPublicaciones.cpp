@@ -431,7 +431,7 @@ void frmPublicaciones::UtilTav1_AccionBarra(const QString& claveRecibida) {
     ActualizarDatos();
     Existe_Marcador();
   } else if (clave == QLatin1String("BORRAR")) {
-    if (MsgBox(QStringLiteral("Realmente desea eliminar la referencia a este archivo"), vb::YesNo | vb::Question,
+    if (MsgBox(QStringLiteral("Realmente desea eliminar la referencia a este archivo"), vb::YesNo | vb::Question | vb::Destructiva,
                QStringLiteral("Aviso al Operador...")) == vb::Yes) {
       EliminarDoc();
       ActualizarDatos();

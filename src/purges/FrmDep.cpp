@@ -265,7 +265,7 @@ bool FrmDep::ValidaDepuracion() {
       QStringLiteral("Antes de realizar este proceso es recomendable realizar una copia de resguardo de la") + cr +
       QStringLiteral("                 base de datos y Emitir los listados correspondientes.              ") + cr + cr +
       QStringLiteral("                     ¿Realmente desea ejecutar este proceso?                        ") + cr;
-  if (MsgBox(pregunta, vb::YesNo | vb::Information, kAviso) == vb::Yes) return true;
+  if (MsgBox(pregunta, vb::YesNo | vb::Information | vb::Destructiva, kAviso) == vb::Yes) return true;
   MsgBox(QStringLiteral("Depuración Cancelada!!!"), vb::Information, kAviso);
   return false;
 }

@@ -259,7 +259,7 @@ TEST_F(MarcadoresTest, DeletingGroupAsksAndDeletingAccountReturnsItToTheList) {
   f.EliminarGrupo();
   EXPECT_EQ(mensajes_.shown.last().text, "Si elimina un Grupo tambien se eliminarán todos las cuentas");
   EXPECT_EQ(mensajes_.shown.last().title, " Confirmación ");
-  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo | vb::Question);
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo | vb::Question | vb::Destructiva);
   ASSERT_NE(f.Nodo("G|01-Caja|"), nullptr);
 
   f.TreeView1()->setCurrentItem(f.Nodo(QString("CG|01-Caja|") + DemoEmpresa::cuentas::CajaChica + "|"));
