@@ -167,6 +167,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenarColumna(c); });
   // A column widened (by the user, or to show its whole title) takes its search box along.
   connect(ListView1->header(), &QHeaderView::sectionResized, this, [this] { Pasar([&] { CalcularAncho(); }); });
+  // Scrolled sideways by its own bar, the list takes its search boxes along.
+  connect(ListView1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Pasar([&] { AlinearCajas(); }); });
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pasar([&] { picFields->move(-v / T, picFields->y()); }); });
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   connect(f12, &QShortcut::activated, this, [this] {
@@ -250,6 +252,7 @@ void Lib_FrmCons3::Cargar() {
     p.Paso([&] {
       if (!FiltroInicial.trimmed().isEmpty()) CmbSearch[0]->setEditText(FiltroInicial);
     });
+    Pasar([&] { PrimeraFilaActual(); });
   }
   Pasar([&] {
     if (rs.IsOpen()) db.CierraRecordset(rs);
@@ -431,6 +434,12 @@ void Lib_FrmCons3::GrabarAnchos() {
   }
 }
 
+void Lib_FrmCons3::AlinearCajas() {
+  const int desplazado = ListView1->horizontalScrollBar()->value();
+  for (int k = 0; k < ListView1->columnCount() && k < CmbSearch.size(); ++k)
+    CmbSearch[k]->move(ListView1->x() + ListView1->header()->sectionPosition(k) - desplazado, CmbSearch[k]->y());
+}
+
 void Lib_FrmCons3::CalcularAncho() {
   int total = 0;
   for (int k = 0; k < ListView1->columnCount(); ++k) {
@@ -447,10 +456,16 @@ void Lib_FrmCons3::CalcularAncho() {
   picFields->resize(contenedorTw / T, picFields->height());
   HScroll1->resize(total, HScroll1->height());
   HScroll1->setMaximum(contenedorTw > 32700 ? 32700 : int(std::lround((contenedorTw + 480) * 0.6)));
-  const int pantallaTw = (screen() ? screen()->availableGeometry().width() : 1024) * T;
+  const QRect disponible = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int pantallaTw = disponible.width() * T;
   const int listaTw = ListView1->width() * T;
   const int ventanaTw = listaTw + 360 < pantallaTw ? listaTw + 280 : pantallaTw - 480;
-  resize(ventanaTw / T, height());
+  // Never wider or taller than the screen: columns that do not fit scroll inside the
+  // list, whose first columns (code and description) stay in view.
+  const int marco = std::max(0, frameGeometry().width() - width());
+  const int marcoAlto = std::max(0, frameGeometry().height() - height());
+  resize(std::min(ventanaTw / T, disponible.width() - marco), std::min(height(), disponible.height() - marcoAlto));
+  AlinearCajas();
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* event) {
@@ -486,6 +501,7 @@ void Lib_FrmCons3::Disponer() {
     }
   });
   Pasar([&] { Label1->resize(std::max(0, ListView1->width() - CmdNuevo->width()), Label1->height()); });
+  Pasar([&] { AlinearCajas(); });
 }
 
 void Lib_FrmCons3::Descargar() {
@@ -496,8 +512,18 @@ void Lib_FrmCons3::Descargar() {
 
 // --- Showing -------------------------------------------------------------------------------
 
+void Lib_FrmCons3::PrimeraFilaActual() {
+  // Some row is always current, so Enter (or Down and Enter) picks what the user sees
+  // highlighted; the first row when nothing was found yet.
+  if (ListView1->currentItem() || ListView1->topLevelItemCount() == 0) return;
+  ListView1->setCurrentItem(ListView1->topLevelItem(0));
+}
+
 void Lib_FrmCons3::Mostrar() {
   if (!cargado_) Cargar();
+  Pasar([&] { PrimeraFilaActual(); });
+  // Typing goes straight to the first search box, which finds as it is typed into.
+  CmbSearch[0]->setFocus();
   if (PresentadorActual())
     PresentadorActual()(*this);
   else
@@ -612,6 +638,12 @@ bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_F5:
           Filtrar(indice);
           return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          // The row the search landed on is the one picked.
+          if (CmbSearch[indice]->view() && CmbSearch[indice]->view()->isVisible()) break;
+          CmdAceptar_Click();
+          return true;
         default:
           break;
       }
@@ -665,6 +697,14 @@ void Lib_FrmCons3::TeclaLista(QKeyEvent* k) {
     p.Paso([&] {
       QComboBox* caja = CmbSearch.value(indiceBusqueda_);
       caja->setEditText(caja->currentText() + QLatin1Char(' '));
+      caja->setFocus();
+    });
+  } else if (const QString texto = k->text();
+             !texto.isEmpty() && texto.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Letters with accents, the Ñ and the keypad's digits search as the other keys do.
+    p.Paso([&] {
+      QComboBox* caja = CmbSearch.value(indiceBusqueda_);
+      caja->setEditText(caja->currentText() + texto.toUpper());
       caja->setFocus();
     });
   } else {
