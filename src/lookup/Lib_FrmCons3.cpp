@@ -295,6 +295,17 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs) {
     ListView1->setColumnCount(cuenta);
     ListView1->setHeaderLabels(titulos);
     for (int i = 0; i < cuenta; ++i) ListView1->setColumnWidth(i, anchos[i]);
+    // What a row is looked up by is shown first, whatever order the statement lists
+    // its columns in; the columns keep their numbers for the search and the choice.
+    int destino = 0;
+    for (const QString& nombre : {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")}) {
+      const int logica = int(titulos.indexOf(QRegularExpression(QLatin1Char('^') + nombre + QLatin1Char('$'),
+                                                               QRegularExpression::CaseInsensitiveOption)));
+      if (logica < 0) continue;
+      const int visual = ListView1->header()->visualIndex(logica);
+      if (visual != destino) ListView1->header()->moveSection(visual, destino);
+      ++destino;
+    }
   } catch (const VbError& e) {
     MsgBox(e.Description(), vb::OKOnly);
   }
@@ -522,8 +533,10 @@ void Lib_FrmCons3::PrimeraFilaActual() {
 void Lib_FrmCons3::Mostrar() {
   if (!cargado_) Cargar();
   Pasar([&] { PrimeraFilaActual(); });
-  // Typing goes straight to the first search box, which finds as it is typed into.
-  CmbSearch[0]->setFocus();
+  // Typing goes straight to the search box of the first column shown, which finds as
+  // it is typed into.
+  indiceBusqueda_ = std::clamp(ListView1->header()->logicalIndex(0), 0, int(CmbSearch.size()) - 1);
+  CmbSearch[indiceBusqueda_]->setFocus();
   if (PresentadorActual())
     PresentadorActual()(*this);
   else

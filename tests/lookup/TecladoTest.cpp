@@ -65,18 +65,29 @@ TEST_F(Teclado, LaConsultaDeCuentasMuestraCodigoYDescripcionYCabeEnLaPantalla) {
   EXPECT_TRUE(listaDentro);
   EXPECT_EQ(elegida, "");
 
-  // A lookup over every column of the chart never opens wider than the screen.
+  // A lookup over every column of the chart never opens wider than the screen, and
+  // shows code and description first, where the user types.
+  QStringList primeras;
+  QString foco;
   Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
     f.show();
     ancho = f.frameGeometry().width();
     disponible = f.screen()->availableGeometry().width();
     titulos.clear();
     for (int k = 0; k < f.ListView1->columnCount(); ++k) titulos << f.ListView1->headerItem()->text(k);
+    for (int v = 0; v < 2; ++v)
+      primeras << f.ListView1->headerItem()->text(f.ListView1->header()->logicalIndex(v));
+    if (f.focusWidget()) foco = f.focusWidget()->objectName();
+    const int codigo = f.IndiceColumna("CODIGO") - 1;
+    const int x = f.CmbSearch[codigo]->x() - f.ListView1->x();
+    EXPECT_EQ(x, f.ListView1->header()->sectionViewportPosition(codigo));
     f.CmdCancelar_Click();
   });
   gConsulta().ConsultaSearch(QStringLiteral("MA_CUENTAS"));
   EXPECT_GT(titulos.size(), 5);
   EXPECT_LE(ancho, disponible);
+  EXPECT_EQ(primeras, (QStringList{"CODIGO", "DESCRIPCION"}));
+  EXPECT_EQ(foco, QString("CmbSearch_%1").arg(titulos.indexOf("CODIGO")));
 }
 
 // Each journey: keys typed into the open account lookup, and the account it gives
