@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,10 +97,16 @@ FrmDep::FrmDep(QWidget* parent) : QWidget(parent) {
   raiz->addWidget(Label1);
 
   auto* grilla = new QGridLayout;
-  ImgBasura = new QLabel(QStringLiteral("🗑"));
+  // The style's own waste-bin picture: every platform draws it, whatever its fonts.
+  QIcon tacho = style()->standardIcon(QStyle::SP_TrashIcon);
+  if (tacho.isNull()) tacho = style()->standardIcon(QStyle::SP_DialogDiscardButton);
+  const int lado = style()->pixelMetric(QStyle::PM_SmallIconSize) * 2;
+  ImgBasura = new QLabel;
   ImgBasura->setObjectName(QStringLiteral("ImgBasura"));
-  ImgTachito = new QLabel(QStringLiteral("🗑"));
+  ImgBasura->setPixmap(tacho.pixmap(lado, lado));
+  ImgTachito = new QLabel;
   ImgTachito->setObjectName(QStringLiteral("ImgTachito"));
+  ImgTachito->setPixmap(tacho.pixmap(lado, lado));
   lbln = new QLabel(QStringLiteral("Ingrese  Ejercicio a Depurar"));
   lbln->setObjectName(QStringLiteral("lbln"));
   QFont negrita = lbln->font();
