@@ -83,8 +83,11 @@ bool ElegirArchivo(const QString& rutina, CommonDialog& dlg, const std::function
 
 frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmPublicaciones"));
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(Px(7935), Px(4665));
+  // It opens at its designed size and may be made larger: the list of files, whose
+  // columns do not fit that size, grows with the window.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+  setMinimumSize(Px(7935), Px(4665));
+  resize(Px(7935), Px(4665));
   barra_ = new UtilTav(this);
   barra_->setObjectName(QStringLiteral("UtilTav1"));
   barra_->setGeometry(0, 0, Px(7935) - 40, Px(900));
@@ -142,6 +145,14 @@ frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
 
 frmPublicaciones::~frmPublicaciones() {
   if (frmMenus::Instancia().Publicaciones() == this) frmMenus::Instancia().SetPublicaciones(nullptr);
+}
+
+void frmPublicaciones::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!barra_ || !lista_) return;
+  barra_->resize(width() - 40, barra_->height());
+  marcadores_->move(width() - 40, marcadores_->y());
+  lista_->setGeometry(0, Px(960), width(), std::max(0, height() - Px(960) - Px(90)));
 }
 
 void frmPublicaciones::closeEvent(QCloseEvent* event) {

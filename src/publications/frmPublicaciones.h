@@ -43,6 +43,7 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CargarPublicaciones();
