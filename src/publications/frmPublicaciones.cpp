@@ -147,12 +147,30 @@ frmPublicaciones::~frmPublicaciones() {
   if (frmMenus::Instancia().Publicaciones() == this) frmMenus::Instancia().SetPublicaciones(nullptr);
 }
 
+void frmPublicaciones::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (tamDisenio_.isValid()) return;
+  // The controls still stand as designed (and fitted to the font) for the smallest
+  // size the window may take, whatever size it opens at.
+  barraDisenio_ = barra_->geometry();
+  botonDisenio_ = marcadores_->geometry();
+  listaDisenio_ = lista_->geometry();
+  tamDisenio_ = minimumSize().expandedTo(QSize(botonDisenio_.right() + 1 + 4, listaDisenio_.bottom() + 1 + Px(90)));
+  Redisponer();
+}
+
 void frmPublicaciones::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!barra_ || !lista_) return;
-  barra_->resize(width() - 40, barra_->height());
-  marcadores_->move(width() - 40, marcadores_->y());
-  lista_->setGeometry(0, Px(960), width(), std::max(0, height() - Px(960) - Px(90)));
+  Redisponer();
+}
+
+void frmPublicaciones::Redisponer() {
+  if (!tamDisenio_.isValid()) return;
+  const int dw = std::max(0, width() - tamDisenio_.width());
+  const int dh = std::max(0, height() - tamDisenio_.height());
+  barra_->resize(barraDisenio_.width() + dw, barraDisenio_.height());
+  marcadores_->move(botonDisenio_.x() + dw, botonDisenio_.y());
+  lista_->resize(listaDisenio_.width() + dw, listaDisenio_.height() + dh);
 }
 
 void frmPublicaciones::closeEvent(QCloseEvent* event) {
