@@ -485,15 +485,17 @@ void Lib_FrmCons3::resizeEvent(QResizeEvent* event) {
 }
 
 void Lib_FrmCons3::Disponer() {
-  const int alto = height() * T, ancho = width() * T;
-  const int tira = Frame1->height() * T;
-  Pasar([&] { picFields->resize(picFields->width(), std::max(0, ancho > 0 ? (alto - tira - 480) / T : 0)); });
-  Pasar([&] { ListView1->resize(ListView1->width(), std::max(0, picFields->height() - (tira + 600) / T + 360 / T)); });
+  const int ancho = width() * T;
+  // Heights come from the window's inside (a window manager's frame is not ours to
+  // count): the buttons at the bottom, the list down to just above them, nothing
+  // overlapping. The list scrolls sideways itself, its search boxes following, so the
+  // separate sideways bar stays hidden.
+  Pasar([&] { Frame1->move(Frame1->x(), std::max(0, height() - Frame1->height() - 90 / T)); });
+  Pasar([&] { picFields->resize(picFields->width(), std::max(0, Frame1->y() - 60 / T - picFields->y())); });
+  Pasar([&] { ListView1->resize(ListView1->width(), std::max(0, picFields->height() - ListView1->y())); });
   Pasar([&] { picFields->resize(std::max(0, (ancho - 120) / T), picFields->height()); });
   Pasar([&] { ListView1->resize(std::max(0, picFields->width() - 20 / T), ListView1->height()); });
-  Pasar([&] { Frame1->move(Frame1->x(), std::max(0, (alto - tira - 520) / T)); });
-  Pasar([&] { HScroll1->move(HScroll1->x(), std::max(0, picFields->y() + picFields->height() - HScroll1->height() - 120 / T)); });
-  Pasar([&] { HScroll1->resize(std::max(0, (ancho - 120) / T), HScroll1->height()); });
+  Pasar([&] { HScroll1->hide(); });
   Pasar([&] { Frame1->setGeometry(0, Frame1->y(), width(), Frame1->height()); });
   Pasar([&] { CmdAceptar->move(100 / T, 0); });
   Pasar([&] { CmdCancelar->move((Frame1->width() - CmdCancelar->width()) / 2, 0); });

@@ -54,7 +54,9 @@ TEST_F(Teclado, LaConsultaDeCuentasMuestraCodigoYDescripcionYCabeEnLaPantalla) {
     primeraActual = f.ListView1->currentItem() == f.ListView1->topLevelItem(0);
     // Made smaller by the user, the list follows the window.
     f.resize(f.width() / 2, f.height() - 40);
-    listaDentro = f.ListView1->mapTo(&f, QPoint(f.ListView1->width(), f.ListView1->height())).x() <= f.width();
+    listaDentro = f.ListView1->mapTo(&f, QPoint(f.ListView1->width(), f.ListView1->height())).x() <= f.width() &&
+                  f.ListView1->mapTo(&f, QPoint(0, f.ListView1->height())).y() <= f.Frame1->y() &&
+                  f.Frame1->geometry().bottom() < f.height();
     Teclas(f, {Qt::Key_Escape});
   });
   QString elegida = QStringLiteral("sin tocar");
