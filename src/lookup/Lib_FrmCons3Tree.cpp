@@ -356,6 +356,19 @@ void Lib_FrmCons3Tree::CmdCancelar_Click() {
 
 void Lib_FrmCons3Tree::reject() { CmdCancelar_Click(); }
 
+void Lib_FrmCons3Tree::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // A sizable window: the box spans it, the tree takes the room, the buttons keep to
+  // the bottom.
+  const int margen = 4, alto = CmdAceptar->height();
+  CmbSearch_0->resize(std::max(0, width() - 2 * margen), CmbSearch_0->height());
+  const int abajo = height() - alto - margen;
+  TreeV->setGeometry(margen, TreeV->y(), std::max(0, width() - 2 * margen), std::max(0, abajo - margen - TreeV->y()));
+  CmdAceptar->move(margen, abajo);
+  CmdCancelar->move((width() - CmdCancelar->width()) / 2, abajo);
+  CmdNueva->move(width() - CmdNueva->width() - margen, abajo);
+}
+
 void Lib_FrmCons3Tree::CopiarMarca(QTreeWidgetItem* nodo) {
   if (copiando_ || !CheckBoxes || !nodo) return;
   copiando_ = true;

@@ -162,6 +162,11 @@ TEST_F(Teclado, ElArbolSeEligeConElTeclado) {
   for (const Caso& c : casos) {
     Lib_FrmCons3Tree::SetPresentador([&](Lib_FrmCons3Tree& t) {
       t.show();
+      // Made larger, the tree takes the room and the buttons stay at the bottom.
+      t.resize(t.width() + 100, t.height() + 80);
+      EXPECT_GE(t.TreeV->height(), 280);
+      EXPECT_LT(t.CmdAceptar->geometry().bottom(), t.height());
+      EXPECT_LE(t.TreeV->geometry().bottom(), t.CmdAceptar->y());
       c.teclas(t);
     });
     auto& consulta = gConsulta();
