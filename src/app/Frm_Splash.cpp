@@ -6,6 +6,7 @@
 #include "platform/util/EstadoPrograma.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -20,12 +21,21 @@ QPointer<Frm_Splash>& Referencia() {
 }
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, const QFont& letra,
-                 const QRect& lugar, bool blanca = false) {
+                 const QRect& lugar, bool esTitulo = false) {
   auto* l = new QLabel(texto, padre);
   l->setObjectName(QString::fromLatin1(nombre));
   l->setFont(letra);
   l->setGeometry(lugar);
-  if (blanca) l->setStyleSheet(QStringLiteral("color: white;"));
+  // The titles stand on the pale end of the gradient: white there could not be read,
+  // so they take the gradient's own deep blue, with a light halo where it turns blue.
+  if (esTitulo) {
+    l->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    auto* halo = new QGraphicsDropShadowEffect(l);
+    halo->setColor(QColor(255, 255, 255, 200));
+    halo->setOffset(1, 1);
+    halo->setBlurRadius(3);
+    l->setGraphicsEffect(halo);
+  }
   l->setAttribute(Qt::WA_TransparentForMouseEvents);  // a click anywhere reaches the window
   return l;
 }

@@ -47,7 +47,9 @@ void ConsultarCuentas(QString& resultado, bool excluirClientesProveedores, bool 
   else
     condicion = QStringLiteral("(TITULO = 0 and bloqueo = 0) ");
   if (!gBuscador) throw VbError(VbErr::ObjectRequired, QStringLiteral("Servicio de consultas no disponible"));
-  resultado = gBuscador(QStringLiteral("MA_CUENTAS"), condicion, QStringLiteral("CODIGO"));
+  // The lookup lists what a user picks an account by, code first, rather than every
+  // column the chart of accounts happens to carry.
+  resultado = gBuscador(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS"), condicion, QStringLiteral("CODIGO"));
 }
 
 QDateTime FechaServidor() {

@@ -25,6 +25,7 @@
 
 using frmAccesoInterno::ClaveServidor;
 using frmAccesoInterno::kPuertoPorDefecto;
+using frmAccesoInterno::SinPuerto;
 
 namespace {
 
@@ -192,7 +193,7 @@ bool frmAcceso::EsOracle() const { return CboPlataformaDB->currentIndex() > 0; }
 
 QString frmAcceso::ServidorConexion() const {
   QString servidor = TxtServidor->text().trimmed();
-  if (EsOracle() || servidor.isEmpty()) return servidor;
+  if (EsOracle() || servidor.isEmpty() || SinPuerto(servidor)) return servidor;
   QString puerto = TxtPuerto->text().trimmed();
   if (const int dosPuntos = servidor.indexOf(QLatin1Char(':')); dosPuntos >= 0) {
     puerto = servidor.mid(dosPuntos + 1).trimmed();
@@ -283,7 +284,7 @@ void frmAcceso::AsignarDatosBase() {
   const QString seleccion = lstBases->currentItem() ? lstBases->currentItem()->text().trimmed() : QString();
   DatosBase(seleccion);
   QString servidor = servidorEntrada_;
-  const int dosPuntos = servidor.indexOf(QLatin1Char(':'));
+  const int dosPuntos = SinPuerto(servidor) ? -1 : int(servidor.indexOf(QLatin1Char(':')));
   if (dosPuntos >= 0) {
     puerto_ = servidor.mid(dosPuntos + 1);
     servidor = ClaveServidor(servidor);
@@ -313,7 +314,7 @@ bool frmAcceso::Mostrar(DatosConexion& datos) {
   const bool oracle = datos.Plataforma > 0 || servidor.contains(QLatin1Char('#'));
   if (oracle) {
     servidor.remove(QLatin1Char('#'));
-  } else if (const int coma = servidor.lastIndexOf(QLatin1Char(',')); coma > 0) {
+  } else if (const int coma = SinPuerto(servidor) ? -1 : int(servidor.lastIndexOf(QLatin1Char(','))); coma > 0) {
     dialogo.TxtPuerto->setText(servidor.mid(coma + 1).trimmed());
     servidor = servidor.left(coma).trimmed();
   }

@@ -27,8 +27,17 @@ const bool gArchivoBasesUnido = EstadoPrograma::Unir([] { LBM_Common::gArchivoBa
 
 }  // namespace
 
+bool frmAccesoInterno::SinPuerto(const QString& servidor) {
+  const QString s = servidor.trimmed();
+  constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+  return s.startsWith(QLatin1String("sqlite:"), CI) || s.endsWith(QLatin1String(".db"), CI) ||
+         s.endsWith(QLatin1String(".sqlite"), CI) || s.endsWith(QLatin1String(".sqlite3"), CI) ||
+         s.contains(QLatin1Char('='));
+}
+
 QString frmAccesoInterno::ClaveServidor(const QString& servidor) {
   QString s = servidor.trimmed().toUpper();
+  if (SinPuerto(servidor)) return s;
   const int dosPuntos = s.indexOf(QLatin1Char(':'));
   if (dosPuntos >= 0) s = s.left(dosPuntos);
   return s;

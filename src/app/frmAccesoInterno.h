@@ -8,7 +8,13 @@ namespace frmAccesoInterno {
 // SQL Server's own port: a connection on it names the server alone.
 inline const QString kPuertoPorDefecto = QStringLiteral("1433");
 
-// The server key of a server text: trimmed, upper case, without ":" and port.
+// A server text that names no host: an SQLite file ("sqlite:" and a path, or a path
+// ending in .db, .sqlite or .sqlite3) or a whole connection text (holding "="). Its
+// ":" and "," belong to the path, never to a port.
+bool SinPuerto(const QString& servidor);
+
+// The server key of a server text: trimmed, upper case, without ":" and port (a
+// server without a port is kept whole).
 QString ClaveServidor(const QString& servidor);
 
 }  // namespace frmAccesoInterno

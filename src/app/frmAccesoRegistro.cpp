@@ -22,6 +22,7 @@
 
 using frmAccesoInterno::ClaveServidor;
 using frmAccesoInterno::kPuertoPorDefecto;
+using frmAccesoInterno::SinPuerto;
 
 namespace {
 
@@ -79,6 +80,56 @@ QString frmAcceso::HerramientaRegistro() {
       return f.absoluteFilePath();
   }
   return QString();
+}
+
+QString frmAcceso::MotivoFalloConexion(const ado::Error& error, const QString& servidor, const QString& base,
+                                       const QString& usuario) {
+  const QString texto = error.Description;
+  const QString estado = error.SQLState.trimmed().toUpper();
+  auto dice = [&](std::initializer_list<const char*> frases) {
+    for (const char* f : frases)
+      if (texto.contains(QLatin1String(f), Qt::CaseInsensitive)) return true;
+    return false;
+  };
+  const QString nombreServidor = servidor.trimmed().isEmpty() ? QStringLiteral("(local)") : servidor.trimmed();
+  const QString inicio = QStringLiteral("No se pudo conectar a la base de datos.\n\n");
+  // The database is named in the refusal of a login too ("Cannot open database ...
+  // The login failed."): it is looked for first.
+  if (error.NativeError == 4060 || error.NativeError == 911 || error.NativeError == 1801 ||
+      dice({"Cannot open database", "database does not exist", "Unknown database", "No existe el archivo de base de datos",
+            "unable to open database", "ORA-12514", "ORA-01034"}))
+    return inicio + QStringLiteral("No existe la base de datos \"%1\", o el usuario no tiene acceso a ella. Verifique el "
+                                   "nombre de la base de datos.")
+                        .arg(base.trimmed());
+  if (estado == QLatin1String("28000") || error.NativeError == 18456 || error.NativeError == 18452 ||
+      error.NativeError == 1017 ||
+      dice({"Login failed", "Login incorrect", "ORA-01017", "password authentication failed", "Access denied",
+            "authentication failed"}))
+    return inicio + QStringLiteral("El servidor rechazó el usuario \"%1\" o su contraseña. Verifique el nombre de "
+                                   "usuario y la contraseña.")
+                        .arg(usuario.trimmed());
+  if (estado == QLatin1String("08001") || estado == QLatin1String("08S01") || estado == QLatin1String("HYT00") ||
+      estado == QLatin1String("HYT01") || error.NativeError == 20009 || error.NativeError == 53 ||
+      dice({"Unable to connect", "unavailable or does not exist", "server not found", "Name or service not known",
+            "Unknown host", "timeout expired", "Connection refused", "could not connect", "ORA-12154", "ORA-12541",
+            "ORA-12545", "Data source name not found", "Can't open lib"}))
+    return inicio + QStringLiteral("No se encontró el servidor \"%1\", o no responde. Verifique el nombre del servidor, "
+                                   "la instancia y el puerto.")
+                        .arg(nombreServidor);
+  return inicio + QStringLiteral("El motor de base de datos no aceptó la conexión al servidor \"%1\" con la base de "
+                                 "datos \"%2\".")
+                      .arg(nombreServidor, base.trimmed());
+}
+
+QString frmAcceso::DetallesFallo(const ado::Error& error) {
+  if (error.Description.trimmed().isEmpty() && error.SQLState.trimmed().isEmpty() && error.NativeError == 0)
+    return QString();
+  QStringList lineas;
+  lineas << KTStuffContable::OcultarClaves(error.Description.trimmed());
+  if (!error.SQLState.trimmed().isEmpty()) lineas << QStringLiteral("Estado SQL: ") + error.SQLState.trimmed();
+  if (error.NativeError != 0) lineas << QStringLiteral("Código nativo: ") + QString::number(error.NativeError);
+  if (!error.Source.trimmed().isEmpty()) lineas << QStringLiteral("Origen: ") + error.Source.trimmed();
+  return lineas.join(QLatin1Char('\n'));
 }
 
 bool frmAcceso::ExisteBaseDeDatos(const QString& servidor, const QString& base, const QString& usuario,
@@ -189,8 +240,8 @@ void frmAcceso::Registrar() {
     for (QLineEdit* caja : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName}) caja->setText(caja->text().trimmed());
     servidorRegistro = TxtServidor->text();
     // A port typed in its own box goes with the entry, so choosing it later connects there.
-    if (!EsOracle() && !servidorRegistro.isEmpty() && !servidorRegistro.contains(QLatin1Char(':')) &&
-        puerto_ != kPuertoPorDefecto)
+    if (!EsOracle() && !servidorRegistro.isEmpty() && !SinPuerto(servidorRegistro) &&
+        !servidorRegistro.contains(QLatin1Char(':')) && puerto_ != kPuertoPorDefecto)
       servidorRegistro += QLatin1Char(':') + puerto_;
   });
   // The probe and the full test go through the platform and the port chosen, as
@@ -217,13 +268,20 @@ void frmAcceso::Registrar() {
       db.gUsuario = TxtUserId->text();
       db.gUserPassWord = TxtUserPassword->text();
       db.gDBName = TxtDbName->text();
-      db.OpenServerADODB(false, 3, QString(), true, true);
+      // The data-access object's own box would show the driver's text alone: this
+      // dialog says what failed, and keeps that text under "Detalles". Only a test
+      // of the typed values, it leaves the program's administrator flag as it was.
+      const bool eraAdmin = db.gEsAdmin;
+      db.gCnn.Errors().Clear();
+      db.OpenServerADODB(false, 3, QString(), true, false);
+      db.gEsAdmin = eraAdmin;
     });
     p.Paso([&] {
       if (!db.gOpenFlag) {
-        MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor->text() +
-                   QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
-               vb::Information, QStringLiteral("AVISO AL OPERADOR"));
+        const ado::Error error = db.gCnn.Errors().IsEmpty() ? ado::Error{} : db.gCnn.Errors().Item(0);
+        MsgBoxDetalles(MotivoFalloConexion(error, TxtServidor->text(), TxtDbName->text(), TxtUserId->text()),
+                       DetallesFallo(error),
+                       vb::Exclamation, QStringLiteral("AVISO AL OPERADOR"));
         salir = true;
         return;
       }

@@ -52,6 +52,8 @@ void frmmdi::AgregarOpcion(const QString& codigo, const QString& texto) {
   codigos_ << codigo;
   auto* item = new QListWidgetItem(texto, ListView1);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  // The first option is current from the start, so Enter alone chooses it.
+  if (ListView1->count() == 1) ListView1->setCurrentItem(item);
 }
 
 void frmmdi::Elegir() {

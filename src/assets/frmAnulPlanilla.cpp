@@ -175,7 +175,7 @@ void frmAnulPlanilla::CmdAnular_Click() {
   }
   if (MsgBox(QStringLiteral("Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta "
                             "seleccionada"),
-             vb::Question | vb::YesNo, kAviso) != vb::Yes)
+             vb::Question | vb::YesNo | vb::Destructiva, kAviso) != vb::Yes)
     return;
   AnularControl::Anular_Control(id, Asiento());
   Cargar_Controles();

@@ -131,7 +131,8 @@ QList<Dialogo> Dialogos() {
                        mirar(&d);
                        d.CmdCancelar_Click();
                      });
-                     gConsulta().ConsultaSearch(QStringLiteral("MA_CUENTAS"));
+                     QString cuenta;
+                     KTStuffContable::ConsultarCuentas(cuenta, false, false);
                      Lib_FrmCons3::SetPresentador(nullptr);
                    }};
   lista << Dialogo{QStringLiteral("Progreso"), [](QWidget*, const Mirar& mirar) {

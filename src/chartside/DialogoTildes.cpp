@@ -66,6 +66,8 @@ QListWidgetItem* DialogoTildes::AgregarLinea(const QString& texto, const QString
   linea->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
   linea->setData(kRolCodigo, codigo);
   linea->setCheckState(tildada ? Qt::Checked : Qt::Unchecked);
+  // The first line is current from the start: Space ticks it, the arrows move on.
+  if (lista_->count() == 1) lista_->setCurrentItem(linea);
   return linea;
 }
 

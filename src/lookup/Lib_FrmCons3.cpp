@@ -167,6 +167,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenarColumna(c); });
   // A column widened (by the user, or to show its whole title) takes its search box along.
   connect(ListView1->header(), &QHeaderView::sectionResized, this, [this] { Pasar([&] { CalcularAncho(); }); });
+  // Scrolled sideways by its own bar, the list takes its search boxes along.
+  connect(ListView1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Pasar([&] { AlinearCajas(); }); });
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pasar([&] { picFields->move(-v / T, picFields->y()); }); });
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   connect(f12, &QShortcut::activated, this, [this] {
@@ -250,6 +252,7 @@ void Lib_FrmCons3::Cargar() {
     p.Paso([&] {
       if (!FiltroInicial.trimmed().isEmpty()) CmbSearch[0]->setEditText(FiltroInicial);
     });
+    Pasar([&] { PrimeraFilaActual(); });
   }
   Pasar([&] {
     if (rs.IsOpen()) db.CierraRecordset(rs);
@@ -292,6 +295,17 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs) {
     ListView1->setColumnCount(cuenta);
     ListView1->setHeaderLabels(titulos);
     for (int i = 0; i < cuenta; ++i) ListView1->setColumnWidth(i, anchos[i]);
+    // What a row is looked up by is shown first, whatever order the statement lists
+    // its columns in; the columns keep their numbers for the search and the choice.
+    int destino = 0;
+    for (const QString& nombre : {QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")}) {
+      const int logica = int(titulos.indexOf(QRegularExpression(QLatin1Char('^') + nombre + QLatin1Char('$'),
+                                                               QRegularExpression::CaseInsensitiveOption)));
+      if (logica < 0) continue;
+      const int visual = ListView1->header()->visualIndex(logica);
+      if (visual != destino) ListView1->header()->moveSection(visual, destino);
+      ++destino;
+    }
   } catch (const VbError& e) {
     MsgBox(e.Description(), vb::OKOnly);
   }
@@ -431,6 +445,12 @@ void Lib_FrmCons3::GrabarAnchos() {
   }
 }
 
+void Lib_FrmCons3::AlinearCajas() {
+  const int desplazado = ListView1->horizontalScrollBar()->value();
+  for (int k = 0; k < ListView1->columnCount() && k < CmbSearch.size(); ++k)
+    CmbSearch[k]->move(ListView1->x() + ListView1->header()->sectionPosition(k) - desplazado, CmbSearch[k]->y());
+}
+
 void Lib_FrmCons3::CalcularAncho() {
   int total = 0;
   for (int k = 0; k < ListView1->columnCount(); ++k) {
@@ -447,10 +467,16 @@ void Lib_FrmCons3::CalcularAncho() {
   picFields->resize(contenedorTw / T, picFields->height());
   HScroll1->resize(total, HScroll1->height());
   HScroll1->setMaximum(contenedorTw > 32700 ? 32700 : int(std::lround((contenedorTw + 480) * 0.6)));
-  const int pantallaTw = (screen() ? screen()->availableGeometry().width() : 1024) * T;
+  const QRect disponible = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  const int pantallaTw = disponible.width() * T;
   const int listaTw = ListView1->width() * T;
   const int ventanaTw = listaTw + 360 < pantallaTw ? listaTw + 280 : pantallaTw - 480;
-  resize(ventanaTw / T, height());
+  // Never wider or taller than the screen: columns that do not fit scroll inside the
+  // list, whose first columns (code and description) stay in view.
+  const int marco = std::max(0, frameGeometry().width() - width());
+  const int marcoAlto = std::max(0, frameGeometry().height() - height());
+  resize(std::min(ventanaTw / T, disponible.width() - marco), std::min(height(), disponible.height() - marcoAlto));
+  AlinearCajas();
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* event) {
@@ -459,15 +485,17 @@ void Lib_FrmCons3::resizeEvent(QResizeEvent* event) {
 }
 
 void Lib_FrmCons3::Disponer() {
-  const int alto = height() * T, ancho = width() * T;
-  const int tira = Frame1->height() * T;
-  Pasar([&] { picFields->resize(picFields->width(), std::max(0, ancho > 0 ? (alto - tira - 480) / T : 0)); });
-  Pasar([&] { ListView1->resize(ListView1->width(), std::max(0, picFields->height() - (tira + 600) / T + 360 / T)); });
+  const int ancho = width() * T;
+  // Heights come from the window's inside (a window manager's frame is not ours to
+  // count): the buttons at the bottom, the list down to just above them, nothing
+  // overlapping. The list scrolls sideways itself, its search boxes following, so the
+  // separate sideways bar stays hidden.
+  Pasar([&] { Frame1->move(Frame1->x(), std::max(0, height() - Frame1->height() - 90 / T)); });
+  Pasar([&] { picFields->resize(picFields->width(), std::max(0, Frame1->y() - 60 / T - picFields->y())); });
+  Pasar([&] { ListView1->resize(ListView1->width(), std::max(0, picFields->height() - ListView1->y())); });
   Pasar([&] { picFields->resize(std::max(0, (ancho - 120) / T), picFields->height()); });
   Pasar([&] { ListView1->resize(std::max(0, picFields->width() - 20 / T), ListView1->height()); });
-  Pasar([&] { Frame1->move(Frame1->x(), std::max(0, (alto - tira - 520) / T)); });
-  Pasar([&] { HScroll1->move(HScroll1->x(), std::max(0, picFields->y() + picFields->height() - HScroll1->height() - 120 / T)); });
-  Pasar([&] { HScroll1->resize(std::max(0, (ancho - 120) / T), HScroll1->height()); });
+  Pasar([&] { HScroll1->hide(); });
   Pasar([&] { Frame1->setGeometry(0, Frame1->y(), width(), Frame1->height()); });
   Pasar([&] { CmdAceptar->move(100 / T, 0); });
   Pasar([&] { CmdCancelar->move((Frame1->width() - CmdCancelar->width()) / 2, 0); });
@@ -486,6 +514,7 @@ void Lib_FrmCons3::Disponer() {
     }
   });
   Pasar([&] { Label1->resize(std::max(0, ListView1->width() - CmdNuevo->width()), Label1->height()); });
+  Pasar([&] { AlinearCajas(); });
 }
 
 void Lib_FrmCons3::Descargar() {
@@ -496,8 +525,20 @@ void Lib_FrmCons3::Descargar() {
 
 // --- Showing -------------------------------------------------------------------------------
 
+void Lib_FrmCons3::PrimeraFilaActual() {
+  // Some row is always current, so Enter (or Down and Enter) picks what the user sees
+  // highlighted; the first row when nothing was found yet.
+  if (ListView1->currentItem() || ListView1->topLevelItemCount() == 0) return;
+  ListView1->setCurrentItem(ListView1->topLevelItem(0));
+}
+
 void Lib_FrmCons3::Mostrar() {
   if (!cargado_) Cargar();
+  Pasar([&] { PrimeraFilaActual(); });
+  // Typing goes straight to the search box of the first column shown, which finds as
+  // it is typed into.
+  indiceBusqueda_ = std::clamp(ListView1->header()->logicalIndex(0), 0, int(CmbSearch.size()) - 1);
+  CmbSearch[indiceBusqueda_]->setFocus();
   if (PresentadorActual())
     PresentadorActual()(*this);
   else
@@ -612,6 +653,12 @@ bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_F5:
           Filtrar(indice);
           return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          // The row the search landed on is the one picked.
+          if (CmbSearch[indice]->view() && CmbSearch[indice]->view()->isVisible()) break;
+          CmdAceptar_Click();
+          return true;
         default:
           break;
       }
@@ -665,6 +712,14 @@ void Lib_FrmCons3::TeclaLista(QKeyEvent* k) {
     p.Paso([&] {
       QComboBox* caja = CmbSearch.value(indiceBusqueda_);
       caja->setEditText(caja->currentText() + QLatin1Char(' '));
+      caja->setFocus();
+    });
+  } else if (const QString texto = k->text();
+             !texto.isEmpty() && texto.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Letters with accents, the Ñ and the keypad's digits search as the other keys do.
+    p.Paso([&] {
+      QComboBox* caja = CmbSearch.value(indiceBusqueda_);
+      caja->setEditText(caja->currentText() + texto.toUpper());
       caja->setFocus();
     });
   } else {

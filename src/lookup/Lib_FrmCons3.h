@@ -133,6 +133,8 @@ class Lib_FrmCons3 : public QDialog {
   void LeerAnchos();
   void GrabarAnchos();
   void Disponer();
+  void AlinearCajas();
+  void PrimeraFilaActual();
   QComboBox* CrearCaja(int indice);
   void BusquedaIncremental(int indice);
   void TeclaLista(QKeyEvent* event);

@@ -143,6 +143,8 @@ void Lib_FrmCons3Tree::ColgarRaiz() {
   const QSignalBlocker b(TreeV);
   TreeV->addTopLevelItem(raiz);
   raiz->setExpanded(true);
+  // The first code is current, so Enter picks it; the root stands for no choice.
+  TreeV->setCurrentItem(raiz->childCount() > 0 ? raiz->child(0) : raiz);
 }
 
 QTreeWidgetItem* Lib_FrmCons3Tree::AgregarNodo(QTreeWidgetItem* padre, const QString& codigo, const QString& descripcion) {
@@ -268,6 +270,12 @@ bool Lib_FrmCons3Tree::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_F5:
         Filtrar();
         return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        // The node the search landed on is the one picked.
+        if (CmbSearch_0->view() && CmbSearch_0->view()->isVisible()) break;
+        CmdAceptar_Click();
+        return true;
       case Qt::Key_Down:
       case Qt::Key_Up:
       case Qt::Key_PageDown:
@@ -348,6 +356,19 @@ void Lib_FrmCons3Tree::CmdCancelar_Click() {
 
 void Lib_FrmCons3Tree::reject() { CmdCancelar_Click(); }
 
+void Lib_FrmCons3Tree::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // A sizable window: the box spans it, the tree takes the room, the buttons keep to
+  // the bottom.
+  const int margen = 4, alto = CmdAceptar->height();
+  CmbSearch_0->resize(std::max(0, width() - 2 * margen), CmbSearch_0->height());
+  const int abajo = height() - alto - margen;
+  TreeV->setGeometry(margen, TreeV->y(), std::max(0, width() - 2 * margen), std::max(0, abajo - margen - TreeV->y()));
+  CmdAceptar->move(margen, abajo);
+  CmdCancelar->move((width() - CmdCancelar->width()) / 2, abajo);
+  CmdNueva->move(width() - CmdNueva->width() - margen, abajo);
+}
+
 void Lib_FrmCons3Tree::CopiarMarca(QTreeWidgetItem* nodo) {
   if (copiando_ || !CheckBoxes || !nodo) return;
   copiando_ = true;
@@ -367,6 +388,8 @@ void Lib_FrmCons3Tree::CopiarMarca(QTreeWidgetItem* nodo) {
 }
 
 void Lib_FrmCons3Tree::Mostrar() {
+  // Typing goes straight to the search box, which finds as it is typed into.
+  CmbSearch_0->setFocus();
   if (PresentadorActual())
     PresentadorActual()(*this);
   else

@@ -60,6 +60,7 @@ class Lib_FrmCons3Tree : public QDialog {
  protected:
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QTreeWidgetItem* AgregarRaiz();

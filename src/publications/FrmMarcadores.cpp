@@ -71,9 +71,11 @@ void PartirClaveCuenta(const QString& clave, QString& grupo, QString& codigo) {
 FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmMarcadores"));
   setWindowTitle(QStringLiteral("Agrupación de Cuentas"));
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(Px(10410), Px(3975));
+  // It opens at its designed size and may be made larger: the structure and the list
+  // of accounts, whose long descriptions do not fit that size, grow with the window.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+  setMinimumSize(Px(10410), Px(3975));
+  resize(Px(10410), Px(3975));
 
   frmTree_ = new QGroupBox(QStringLiteral("Estructura de Asignación"), this);
   frmTree_->setObjectName(QStringLiteral("frmTree"));
@@ -169,6 +171,44 @@ FrmMarcadores* FrmMarcadores::Abrir() {
   abierta->raise();
   abierta->activateWindow();
   return abierta;
+}
+
+void FrmMarcadores::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!lugarDisenio_.isEmpty()) return;
+  // The controls still stand as designed (and fitted to the font) for the smallest
+  // size the window may take, whatever size it opens at.
+  for (QWidget* w : std::initializer_list<QWidget*>{frmTree_, tree_, frmCuenta_, lista_, cmdAceptar_, command1_,
+                                                    cmdCancelar_})
+    lugarDisenio_.insert(w, w->geometry());
+  tamDisenio_ = minimumSize().expandedTo(
+      QSize(frmCuenta_->geometry().right() + 1 + Px(75), cmdCancelar_->geometry().bottom() + 1));
+  Redisponer();
+}
+
+void FrmMarcadores::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Redisponer();
+}
+
+void FrmMarcadores::Redisponer() {
+  if (lugarDisenio_.isEmpty()) return;
+  // Half the extra width goes to the structure, half to the accounts; the extra
+  // height to both; the buttons keep to the bottom, centred as designed.
+  const int dw = std::max(0, width() - tamDisenio_.width());
+  const int dh = std::max(0, height() - tamDisenio_.height());
+  const int mitad = dw / 2;
+  auto poner = [&](QWidget* w, int dx, int dy, int mas_ancho, int mas_alto) {
+    const QRect r = lugarDisenio_.value(w);
+    w->setGeometry(r.x() + dx, r.y() + dy, r.width() + mas_ancho, r.height() + mas_alto);
+  };
+  poner(frmTree_, 0, 0, mitad, dh);
+  poner(tree_, 0, 0, mitad, dh);
+  poner(frmCuenta_, mitad, 0, dw - mitad, dh);
+  poner(lista_, 0, 0, dw - mitad, dh);
+  for (QWidget* b : {static_cast<QWidget*>(cmdAceptar_), static_cast<QWidget*>(command1_),
+                     static_cast<QWidget*>(cmdCancelar_)})
+    poner(b, mitad, dh, 0, 0);
 }
 
 void FrmMarcadores::closeEvent(QCloseEvent* event) {
@@ -306,7 +346,7 @@ void FrmMarcadores::EliminarGrupo() {
   if (!grupo || Tipo(Clave(grupo)) != QLatin1Char('G')) return;
   if (grupo->childCount() > 0 &&
       MsgBox(QStringLiteral("Si elimina un Grupo tambien se eliminarán todos las cuentas"),
-             vb::YesNo | vb::Question, QStringLiteral(" Confirmación ")) != vb::Yes)
+             vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral(" Confirmación ")) != vb::Yes)
     return;
   QuitarNodo(grupo);
 }

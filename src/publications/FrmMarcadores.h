@@ -7,6 +7,8 @@
 #include "platform/util/Currency.h"
 
 #include <QHash>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -73,6 +75,12 @@ class FrmMarcadores : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Gives the room beyond the first-shown size to the lists.
+  void Redisponer();
 
  private:
   void Inicializa();
@@ -95,6 +103,10 @@ class FrmMarcadores : public QWidget {
   QPushButton* cmdCancelar_ = nullptr;
   QMenu* mnuRep_ = nullptr;
   QHash<QString, QTreeWidgetItem*> nodos_;
+  // The window and its controls as first shown (designed, then fitted to the font); a
+  // larger window shares its extra room out from there.
+  QSize tamDisenio_;
+  QHash<QWidget*, QRect> lugarDisenio_;
   QString cuentasAsignadas_ = QStringLiteral("|");
   QString nombreReporte_;
   bool guardando_ = false;

@@ -83,8 +83,11 @@ bool ElegirArchivo(const QString& rutina, CommonDialog& dlg, const std::function
 
 frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmPublicaciones"));
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(Px(7935), Px(4665));
+  // It opens at its designed size and may be made larger: the list of files, whose
+  // columns do not fit that size, grows with the window.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+  setMinimumSize(Px(7935), Px(4665));
+  resize(Px(7935), Px(4665));
   barra_ = new UtilTav(this);
   barra_->setObjectName(QStringLiteral("UtilTav1"));
   barra_->setGeometry(0, 0, Px(7935) - 40, Px(900));
@@ -142,6 +145,32 @@ frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
 
 frmPublicaciones::~frmPublicaciones() {
   if (frmMenus::Instancia().Publicaciones() == this) frmMenus::Instancia().SetPublicaciones(nullptr);
+}
+
+void frmPublicaciones::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (tamDisenio_.isValid()) return;
+  // The controls still stand as designed (and fitted to the font) for the smallest
+  // size the window may take, whatever size it opens at.
+  barraDisenio_ = barra_->geometry();
+  botonDisenio_ = marcadores_->geometry();
+  listaDisenio_ = lista_->geometry();
+  tamDisenio_ = minimumSize().expandedTo(QSize(botonDisenio_.right() + 1 + 4, listaDisenio_.bottom() + 1 + Px(90)));
+  Redisponer();
+}
+
+void frmPublicaciones::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Redisponer();
+}
+
+void frmPublicaciones::Redisponer() {
+  if (!tamDisenio_.isValid()) return;
+  const int dw = std::max(0, width() - tamDisenio_.width());
+  const int dh = std::max(0, height() - tamDisenio_.height());
+  barra_->resize(barraDisenio_.width() + dw, barraDisenio_.height());
+  marcadores_->move(botonDisenio_.x() + dw, botonDisenio_.y());
+  lista_->resize(listaDisenio_.width() + dw, listaDisenio_.height() + dh);
 }
 
 void frmPublicaciones::closeEvent(QCloseEvent* event) {
@@ -431,7 +460,7 @@ void frmPublicaciones::UtilTav1_AccionBarra(const QString& claveRecibida) {
     ActualizarDatos();
     Existe_Marcador();
   } else if (clave == QLatin1String("BORRAR")) {
-    if (MsgBox(QStringLiteral("Realmente desea eliminar la referencia a este archivo"), vb::YesNo | vb::Question,
+    if (MsgBox(QStringLiteral("Realmente desea eliminar la referencia a este archivo"), vb::YesNo | vb::Question | vb::Destructiva,
                QStringLiteral("Aviso al Operador...")) == vb::Yes) {
       EliminarDoc();
       ActualizarDatos();

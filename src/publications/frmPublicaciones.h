@@ -5,6 +5,8 @@
 #include "app/ServiciosPublicaciones.h"
 
 #include <QString>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QPushButton;
@@ -43,6 +45,12 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Gives the room beyond the first-shown size to the lists.
+  void Redisponer();
 
  private:
   void CargarPublicaciones();
@@ -64,6 +72,10 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
   UtilTav* barra_ = nullptr;
   QPushButton* marcadores_ = nullptr;
   QTreeWidget* lista_ = nullptr;
+  // The window, its bar, its button and its list as first shown (designed, then
+  // fitted to the font); a larger window gives its extra room to the list.
+  QSize tamDisenio_;
+  QRect barraDisenio_, botonDisenio_, listaDisenio_;
   QString referencia_;
   QString tabla_;
   bool cargando_ = false;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,10 +97,16 @@ FrmDep::FrmDep(QWidget* parent) : QWidget(parent) {
   raiz->addWidget(Label1);
 
   auto* grilla = new QGridLayout;
-  ImgBasura = new QLabel(QStringLiteral("🗑"));
+  // The style's own waste-bin picture: every platform draws it, whatever its fonts.
+  QIcon tacho = style()->standardIcon(QStyle::SP_TrashIcon);
+  if (tacho.isNull()) tacho = style()->standardIcon(QStyle::SP_DialogDiscardButton);
+  const int lado = style()->pixelMetric(QStyle::PM_SmallIconSize) * 2;
+  ImgBasura = new QLabel;
   ImgBasura->setObjectName(QStringLiteral("ImgBasura"));
-  ImgTachito = new QLabel(QStringLiteral("🗑"));
+  ImgBasura->setPixmap(tacho.pixmap(lado, lado));
+  ImgTachito = new QLabel;
   ImgTachito->setObjectName(QStringLiteral("ImgTachito"));
+  ImgTachito->setPixmap(tacho.pixmap(lado, lado));
   lbln = new QLabel(QStringLiteral("Ingrese  Ejercicio a Depurar"));
   lbln->setObjectName(QStringLiteral("lbln"));
   QFont negrita = lbln->font();
@@ -265,7 +272,7 @@ bool FrmDep::ValidaDepuracion() {
       QStringLiteral("Antes de realizar este proceso es recomendable realizar una copia de resguardo de la") + cr +
       QStringLiteral("                 base de datos y Emitir los listados correspondientes.              ") + cr + cr +
       QStringLiteral("                     ¿Realmente desea ejecutar este proceso?                        ") + cr;
-  if (MsgBox(pregunta, vb::YesNo | vb::Information, kAviso) == vb::Yes) return true;
+  if (MsgBox(pregunta, vb::YesNo | vb::Information | vb::Destructiva, kAviso) == vb::Yes) return true;
   MsgBox(QStringLiteral("Depuración Cancelada!!!"), vb::Information, kAviso);
   return false;
 }

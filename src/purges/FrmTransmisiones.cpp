@@ -98,7 +98,7 @@ void FrmTransmisiones::CmdAnular_Click() {
   }
   if (MsgBox(QStringLiteral("Este proceso eliminará físicamente los registros que estén comprendidos dentro de la "
                             "Recepción de Información Seleccionada"),
-             vb::YesNo | vb::Question, kAviso) != vb::Yes)
+             vb::YesNo | vb::Question | vb::Destructiva, kAviso) != vb::Yes)
     return;
   bool ok = false;
   const int n = item->text(0).trimmed().toInt(&ok);

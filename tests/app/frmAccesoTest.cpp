@@ -6,6 +6,8 @@
 #include "AppFixture.h"
 
 #include "app/frmAcceso.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/AdoTypes.h"
 #include "platform/util/Utilidades.h"
 
 #include <QComboBox>
@@ -307,15 +309,14 @@ TEST_F(frmAccesoTest, RegistrarContraUnaBaseMalaAvisaYNoEscribe) {
   Escribir(f.TxtDbName, "ROTA");
   Escribir(f.TxtServidor, "");
   Escribir(f.TxtUserId, "ADMIN");
-  mensajes_.answers.enqueue(vb::No);  // the connection error box: do not try again
   Clic(f.CmdRegistrar);
 
-  ASSERT_EQ(mensajes_.shown.size(), 2) << Textos().join("\n").toStdString();
-  EXPECT_EQ(mensajes_.shown[0].title, " Error de Conexion a Base de Datos");
-  EXPECT_EQ(mensajes_.shown[1].title, "AVISO AL OPERADOR");
-  EXPECT_EQ(mensajes_.shown[1].text,
-            "NO SE PUDO CONECTAR AL SERVIDOR  VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
-  EXPECT_EQ(mensajes_.shown[1].style, vb::Information);
+  // One box, in Spanish, saying what failed; the engine's own text under "Detalles".
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_EQ(mensajes_.shown[0].title, "AVISO AL OPERADOR");
+  EXPECT_TRUE(mensajes_.shown[0].text.startsWith("No se pudo conectar a la base de datos.")) << Textos().join("\n").toStdString();
+  EXPECT_FALSE(mensajes_.shown[0].detalles.isEmpty());
+  EXPECT_EQ(mensajes_.shown[0].style, vb::Exclamation);
   EXPECT_FALSE(QFile::exists(carpeta_ + "BASES.TXT"));
   EXPECT_FALSE(gDB().gOpenFlag);
   EXPECT_EQ(gDB().gDBName, "ROTA");
@@ -536,7 +537,6 @@ TEST_F(frmAccesoTest, RegistrarConOracleProbaraConOracle) {
   Escribir(f.TxtServidor, "ora1");
   Escribir(f.TxtDbName, "ORABASE");
   Escribir(f.TxtUserId, "u");
-  mensajes_.answers.enqueue(vb::No);  // the connection error box: do not try again
   Clic(f.CmdRegistrar);
   EXPECT_EQ(gDB().gProveedor, "OraOLEDB.Oracle.1");
   EXPECT_EQ(gDB().gServidor, "#ora1");
@@ -554,12 +554,13 @@ TEST_F(frmAccesoTest, RegistrarConPuertoProbaraEnEsePuerto) {
   Escribir(f.TxtPuerto, "1");
   Escribir(f.TxtDbName, "contab");
   Escribir(f.TxtUserId, "sa");
-  mensajes_.answers.enqueue(vb::No);
   Clic(f.CmdRegistrar);
   EXPECT_EQ(gDB().gServidor, "127.0.0.1,1");
   EXPECT_EQ(gDB().gProveedor, "SQLOLEDB");
-  EXPECT_EQ(mensajes_.shown.last().text,
-            "NO SE PUDO CONECTAR AL SERVIDOR 127.0.0.1 VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_TRUE(mensajes_.shown.last().text.startsWith("No se pudo conectar a la base de datos.\n\n"))
+      << mensajes_.shown.last().text.toStdString();
+  EXPECT_FALSE(mensajes_.shown.last().detalles.isEmpty());
   EXPECT_EQ(f.TxtPuerto->text(), "1");
   EXPECT_FALSE(QFile::exists(carpeta_ + "BASES.TXT"));
 }
@@ -625,6 +626,102 @@ TEST_F(frmAccesoTest, EnterSobreUnBotonLoPulsa) {
   });
   DatosConexion datos;
   EXPECT_TRUE(frmAcceso::Mostrar(datos));
+}
+
+// Every server form the README names reaches the data-access object as typed: a
+// "sqlite:" path or a file path keeps its ":" and ",", a host takes its port.
+TEST_F(frmAccesoTest, CadaFormaDeServidorLlegaComoSeDocumenta) {
+  struct Caso {
+    const char* servidor;
+    const char* puerto;
+    bool oracle;
+    const char* conexion;
+  } casos[] = {
+      {"", "1433", false, ""},
+      {"sqlite:/datos/contab.db", "1433", false, "sqlite:/datos/contab.db"},
+      {"sqlite:relativa.sqlite3", "1500", false, "sqlite:relativa.sqlite3"},
+      {"/datos/a,b.db", "1433", false, "/datos/a,b.db"},
+      {"C:/datos/contab.sqlite", "1433", false, "C:/datos/contab.sqlite"},
+      {"srv01", "1433", false, "srv01"},
+      {"srv01:1500", "1433", false, "srv01,1500"},
+      {"srv01", "1500", false, "srv01,1500"},
+      {"srv01,1600", "1433", false, "srv01,1600"},
+      {"srv01\\INST", "1433", false, "srv01\\INST"},
+      {"ora1", "1433", true, "ora1"},
+  };
+  for (const Caso& c : casos) {
+    frmAcceso f;
+    Escribir(f.TxtServidor, c.servidor);
+    Escribir(f.TxtPuerto, c.puerto);
+    f.CboPlataformaDB->setCurrentIndex(c.oracle ? 1 : 0);
+    EXPECT_EQ(f.ServidorConexion(), QString(c.conexion)) << c.servidor;
+  }
+  // Shown again after a failed try, a file keeps its "," and the port box its value.
+  QString visto, puerto;
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    visto = f.TxtServidor->text();
+    puerto = f.TxtPuerto->text();
+    f.bcAceptar->click();
+  });
+  DatosConexion datos;
+  datos.Servidor = "sqlite:/datos/a,b.db";
+  ASSERT_TRUE(frmAcceso::Mostrar(datos));
+  EXPECT_EQ(visto, "sqlite:/datos/a,b.db");
+  EXPECT_EQ(puerto, "1433");
+  EXPECT_EQ(datos.Servidor, "sqlite:/datos/a,b.db");
+  frmAcceso::SetPresentador(nullptr);
+}
+
+// A "sqlite:" file is registered whole: its entry names the file, and picking it
+// later gives the same text back, letter case and all.
+TEST_F(frmAccesoTest, RegistrarUnArchivoSqliteGuardaLaRutaEntera) {
+  CopiarDemo("CONTAB");
+  const QString servidor = "sqlite:" + carpeta_ + "CONTAB.db";
+  frmAcceso f;
+  Escribir(f.TxtDbName, "contab");
+  Escribir(f.TxtServidor, servidor);
+  Escribir(f.TxtUserId, "ADMIN");
+  Escribir(f.TxtPuerto, "1500");
+  Clic(f.CmdRegistrar);
+  ASSERT_EQ(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
+  EXPECT_TRUE(mensajes_.shown[0].text.endsWith("quedó registrada.")) << Textos().join("\n").toStdString();
+  EXPECT_TRUE(LeerBases().endsWith("," + servidor + "\r\n")) << LeerBases().toStdString();
+  EXPECT_EQ(Entradas(f.lstBases), QStringList({"CONTAB / " + servidor.toUpper()}));
+  f.AsignarDatosBase();
+  EXPECT_EQ(f.TxtServidor->text(), servidor);
+  EXPECT_EQ(f.ServidorConexion(), servidor);
+}
+
+// What a failed connection means, from the driver's text, its state and its code.
+TEST_F(frmAccesoTest, ElFalloSeDiceEnCastellano) {
+  struct Caso {
+    const char* descripcion;
+    const char* estado;
+    long nativo;
+    const char* dice;
+  } casos[] = {
+      {"[FreeTDS][SQL Server]Unable to connect to data source", "08001", 20009, "No se encontró el servidor \"srv\""},
+      {"[unixODBC][FreeTDS][SQL Server]Login timeout expired", "HYT00", 0, "No se encontró el servidor \"srv\""},
+      {"[FreeTDS][SQL Server]Login failed for user 'sa'.", "42000", 18456, "rechazó el usuario \"sa\""},
+      {"[FreeTDS][SQL Server]Cannot open database \"CONTAB\" requested by the login. The login failed.", "42000",
+       4060, "No existe la base de datos \"CONTAB\""},
+      {"No existe el archivo de base de datos \"/x/CONTAB.db\".", "08001", 0, "No existe la base de datos \"CONTAB\""},
+      {"ORA-01017: invalid username/password; logon denied", "", 1017, "rechazó el usuario \"sa\""},
+      {"algo inesperado", "", 0, "no aceptó la conexión al servidor \"srv\""},
+  };
+  for (const Caso& c : casos) {
+    ado::Error e;
+    e.Description = c.descripcion;
+    e.SQLState = c.estado;
+    e.NativeError = c.nativo;
+    const QString texto = frmAcceso::MotivoFalloConexion(e, "srv", "CONTAB", "sa");
+    EXPECT_TRUE(texto.startsWith("No se pudo conectar a la base de datos.")) << c.descripcion;
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.dice))) << c.descripcion << " -> " << texto.toStdString();
+    EXPECT_TRUE(frmAcceso::DetallesFallo(e).startsWith(c.descripcion)) << c.descripcion;
+  }
+  ado::Error conClave;
+  conClave.Description = "Login failed: Pwd=secreto;";
+  EXPECT_FALSE(frmAcceso::DetallesFallo(conClave).contains("secreto"));
 }
 
 }  // namespace

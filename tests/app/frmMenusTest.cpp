@@ -75,7 +75,7 @@ TEST_F(frmmdiTest, AceptarDevuelveElCodigoDeLaOpcionElegida) {
 }
 
 TEST_F(frmmdiTest, EnterODobleClicEnLaListaEligen) {
-  f.ListView1->setCurrentRow(0);
+  // Opened, the first option is current: Enter alone chooses it.
   QTest::keyClick(f.ListView1, Qt::Key_Return);
   EXPECT_EQ(f.pMenu, "CTB01");
   f.pMenu.clear();

@@ -326,7 +326,8 @@ TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_EQ(mensajes.shown.last().text,
             "Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta seleccionada");
-  EXPECT_EQ(mensajes.shown.last().style, vb::Question | vb::YesNo);
+  EXPECT_EQ(mensajes.shown.last().style, vb::Question | vb::YesNo | vb::Destructiva);
+  EXPECT_EQ(RespuestaPorDefecto(mensajes.shown.last().style), vb::No);
   EXPECT_EQ(Estado(), antes);
   EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
   mensajes.answers.enqueue(vb::Yes);

@@ -78,6 +78,7 @@ TEST_F(Subdiarios, AceptarReemplazaLasFilasDelSubdiario) {
   vacio.CmdAceptar_Click();
   EXPECT_EQ(Guardados(), QStringList{"   2/RC"});
   Frm_SubdiariosTC todos("1");
+  EXPECT_EQ(todos.Lista()->currentRow(), 0);  // the keyboard starts on the first line
   todos.CmdseleccionarTodo_Click();
   EXPECT_EQ(Lineas(todos.Lista(), true).size(), 9);
 }

@@ -61,6 +61,22 @@ TEST_F(MarcadoresTest, EmptyGroupingShowsRootAndEveryPostableAccount) {
   EXPECT_GT(f.lstCuentas()->count(), 0);
 }
 
+// The account descriptions do not fit the designed window: made larger, the list of
+// accounts and the structure share the room, and the buttons stay in view.
+TEST_F(MarcadoresTest, TheWindowGrowsAndItsListsWithIt) {
+  FrmMarcadores f;
+  f.show();
+  EXPECT_NE(f.minimumSize(), f.maximumSize());
+  const int lista = f.lstCuentas()->width(), arbol = f.TreeView1()->width();
+  const int alto = f.lstCuentas()->height();
+  f.resize(f.width() + 300, f.height() + 100);
+  EXPECT_EQ(f.lstCuentas()->width(), lista + 150);
+  EXPECT_EQ(f.TreeView1()->width(), arbol + 150);
+  EXPECT_EQ(f.lstCuentas()->height(), alto + 100);
+  for (auto* b : f.findChildren<QPushButton*>())
+    if (b->isVisible()) EXPECT_LE(b->geometry().bottom(), f.height()) << b->objectName().toStdString();
+}
+
 TEST_F(MarcadoresTest, SaveAndReloadRoundTripWithExactBalances) {
   {
     FrmMarcadores f;
@@ -259,7 +275,7 @@ TEST_F(MarcadoresTest, DeletingGroupAsksAndDeletingAccountReturnsItToTheList) {
   f.EliminarGrupo();
   EXPECT_EQ(mensajes_.shown.last().text, "Si elimina un Grupo tambien se eliminarán todos las cuentas");
   EXPECT_EQ(mensajes_.shown.last().title, " Confirmación ");
-  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo | vb::Question);
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo | vb::Question | vb::Destructiva);
   ASSERT_NE(f.Nodo("G|01-Caja|"), nullptr);
 
   f.TreeView1()->setCurrentItem(f.Nodo(QString("CG|01-Caja|") + DemoEmpresa::cuentas::CajaChica + "|"));

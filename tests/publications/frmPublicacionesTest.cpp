@@ -56,6 +56,23 @@ TEST_F(PublicacionesTest, OpensWithHeadersAndButtonStates) {
   EXPECT_EQ(frmMenus::Instancia().Publicaciones(), &f);
 }
 
+// The list's columns are wider than the designed window: the user can make the
+// window larger and the list grows with it, every column then in view.
+TEST_F(PublicacionesTest, TheWindowGrowsAndTheListWithIt) {
+  frmPublicaciones f;
+  f.show();
+  EXPECT_NE(f.minimumSize(), f.maximumSize());
+  QTreeWidget* lista = f.lstPublicaciones();
+  int columnas = 0;
+  for (int k = 0; k < lista->columnCount(); ++k) columnas += lista->columnWidth(k);
+  const QSize antes = lista->size();
+  f.resize(f.width() + columnas, f.height() + 200);
+  EXPECT_EQ(lista->width(), antes.width() + columnas);
+  EXPECT_EQ(lista->height(), antes.height() + 200);
+  EXPECT_LE(lista->geometry().bottom(), f.height());
+  EXPECT_GE(lista->viewport()->width(), columnas);
+}
+
 TEST_F(PublicacionesTest, OpenYearRefusesBeforeAnythingIsTyped) {
   CerrarEjercicio(1, 1, 0);
   frmPublicaciones f;

@@ -159,7 +159,8 @@ TEST_F(Purges, PorEjercicioBorraTodoElDiaDelCierreYDejaLoDemas) {
 
   ASSERT_GE(mensajes_.shown.size(), 2);
   EXPECT_EQ(mensajes_.shown.first().title, "Aviso al operador");
-  EXPECT_EQ(mensajes_.shown.first().style, vb::YesNo | vb::Information);
+  EXPECT_EQ(mensajes_.shown.first().style, vb::YesNo | vb::Information | vb::Destructiva);
+  EXPECT_EQ(RespuestaPorDefecto(mensajes_.shown.first().style), vb::No);
   EXPECT_EQ(mensajes_.LastText(), kExito) << Textos().join("|").toStdString();
   EXPECT_EQ(Filas(), Restantes(posterior));
   // The line of the cut-off day at 18:30 went; the January line that shares the

@@ -672,7 +672,7 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
   const QString clave = Clave.toUpper();
   auto abandonar = [this] {
     if (DatosCargados &&
-        MsgBox(QStringLiteral("Esta seguro de Cancelar el proceso???"), vb::YesNo + vb::Exclamation,
+        MsgBox(QStringLiteral("Esta seguro de Cancelar el proceso???"), vb::YesNo + vb::Exclamation + vb::Destructiva,
                QStringLiteral("Atención!")) == vb::Yes)
       DatosCargados = false;
     return !DatosCargados;

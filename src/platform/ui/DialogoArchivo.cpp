@@ -1,5 +1,6 @@
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/util/EstadoPrograma.h"
+#include "platform/ui/Mensajes.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -79,7 +80,7 @@ void MostrarAbrir() {
     s.nombre = s.cancelado ? QString() : *r;
     return;
   }
-  const QString nombre = QFileDialog::getOpenFileName(QApplication::activeWindow(), s.titulo,
+  const QString nombre = QFileDialog::getOpenFileName(DialogMessageService::VentanaDuena(), s.titulo,
                                                       s.carpeta, FiltroQt(s.filtro));
   s.cancelado = nombre.isEmpty();
   s.nombre = nombre;

@@ -29,11 +29,21 @@ QList<int> ButtonsOf(int style) {
 }
 
 int DefaultIndex(int style) {
+  if (style & vb::Destructiva) {
+    const QList<int> answers = ButtonsOf(style);
+    if (answers.contains(vb::No)) return int(answers.indexOf(vb::No));
+    if (answers.contains(vb::Cancel)) return int(answers.indexOf(vb::Cancel));
+  }
   if (style & vb::DefaultButton3) return 2;
   if (style & vb::DefaultButton2) return 1;
   return 0;
 }
 }  // namespace
+
+int RespuestaPorDefecto(int style) {
+  const QList<int> offered = ButtonsOf(style);
+  return offered.value(DefaultIndex(style), offered.first());
+}
 
 MessageService& Messages() {
   static DialogMessageService real;
@@ -58,6 +68,15 @@ int MessageService::MsgBoxCampo(const QString& prompt, int style, const QString&
   return MsgBox(campo.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + LineaCampo(campo), style, title);
 }
 
+int MessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
+                                   const QString& title) {
+  return MsgBox(detalles.isEmpty() ? prompt : prompt + QStringLiteral("\n\nDetalles:\n") + detalles, style, title);
+}
+
+int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) {
+  return Messages().MsgBoxDetalles(prompt, detalles, style, title.isEmpty() ? AppTitle() : title);
+}
+
 QString LineaCampo(const QString& campo) { return QStringLiteral("Campo: %1").arg(campo); }
 
 int MsgBoxCampo(const QString& prompt, const QString& campo, int style, const QString& title) {
@@ -72,11 +91,32 @@ int DialogMessageService::MsgBoxCampo(const QString& prompt, int style, const QS
   return Mostrar(prompt, campo.isEmpty() ? QString() : LineaCampo(campo), style, title);
 }
 
-int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title) {
-  QMessageBox box(QApplication::activeWindow());
+int DialogMessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
+                                         const QString& title) {
+  return Mostrar(prompt, QString(), style, title, detalles);
+}
+
+QWidget* DialogMessageService::VentanaDuena() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* activa = QApplication::activeWindow()) return activa;
+  // Under a window manager the program's window may not be active yet (or any more)
+  // when a box comes up: the box still belongs to it, not to the middle of the screen.
+  QWidget* duena = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || w->isMinimized() || (w->windowFlags() & Qt::Popup) == Qt::Popup) continue;
+    if (w->windowType() == Qt::ToolTip || w->windowType() == Qt::SplashScreen) continue;
+    if (!duena || (w->isModal() && !duena->isModal())) duena = w;
+  }
+  return duena;
+}
+
+int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title,
+                                  const QString& detalles) {
+  QMessageBox box(VentanaDuena());
   box.setWindowTitle(title);
   box.setText(prompt);
   box.setInformativeText(detalle);
+  box.setDetailedText(detalles);
   switch (style & 0x70) {
     case vb::Critical: box.setIcon(QMessageBox::Critical); break;
     case vb::Question: box.setIcon(QMessageBox::Question); break;
@@ -114,14 +154,14 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
 QString DialogMessageService::InputBox(const QString& prompt, const QString& title,
                                        const QString& defaultText) {
   bool ok = false;
-  const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+  const QString text = QInputDialog::getText(VentanaDuena(), title, prompt,
                                              QLineEdit::Normal, defaultText, &ok);
   return ok ? text : QString();
 }
 
 QString DialogMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
                                                const QString& defaultText, int maxLength) {
-  QInputDialog box(QApplication::activeWindow());
+  QInputDialog box(VentanaDuena());
   box.setWindowTitle(title);
   box.setLabelText(prompt);
   box.setTextValue(defaultText.left(maxLength));
@@ -130,10 +170,10 @@ QString DialogMessageService::InputBoxLimitado(const QString& prompt, const QStr
 }
 
 int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
-  shown.append({title, prompt, style, false, 0, QString()});
+  shown.append({title, prompt, style, false, 0, QString(), QString()});
   if (!answers.isEmpty()) return answers.dequeue();
   const QList<int> offered = ButtonsOf(style);
-  int answer = offered.value(DefaultIndex(style), offered.first());
+  int answer = RespuestaPorDefecto(style);
   if (answer == vb::Retry) answer = offered.contains(vb::Abort) ? vb::Abort : vb::Cancel;
   return answer;
 }
@@ -145,14 +185,21 @@ int ScriptedMessageService::MsgBoxCampo(const QString& prompt, int style, const 
   return answer;
 }
 
+int ScriptedMessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
+                                           const QString& title) {
+  const int answer = MsgBox(prompt, style, title);
+  shown.last().detalles = detalles;
+  return answer;
+}
+
 QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title,
                                          const QString& defaultText) {
-  shown.append({title, prompt, 0, true, 0, QString()});
+  shown.append({title, prompt, 0, true, 0, QString(), QString()});
   return inputs.isEmpty() ? defaultText : inputs.dequeue();
 }
 
 QString ScriptedMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
                                                  const QString& defaultText, int maxLength) {
-  shown.append({title, prompt, 0, true, maxLength, QString()});
+  shown.append({title, prompt, 0, true, maxLength, QString(), QString()});
   return (inputs.isEmpty() ? defaultText : inputs.dequeue()).left(maxLength);
 }

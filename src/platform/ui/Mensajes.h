@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace vb {
 // Buttons (low three bits of the style)
 constexpr int OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4,
@@ -17,6 +19,10 @@ constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
 constexpr int CajaError = AbortRetryIgnore + Critical;
 // Default button
 constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
+// A question whose "Sí" (or "Aceptar") destroys something: deleting, purging, annulling.
+// Its safe answer ("No", else "Cancelar") becomes the default button, so Enter never
+// confirms it.
+constexpr int Destructiva = 1 << 24;
 // Answers
 constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 }  // namespace vb
@@ -37,7 +43,13 @@ class MessageService {
   // A box that refuses what was typed in one of the screen's boxes: the text as the
   // screen words it, and the caption of the refused box on a line of its own.
   virtual int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo);
+  // A box whose `detalles` (a driver's or engine's own text) stay folded under
+  // "Detalles" below the message.
+  virtual int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title);
 };
+
+// The answer a box gives when the user only presses Enter: its default button.
+int RespuestaPorDefecto(int style);
 
 // The real service: Qt dialogs, modal over the active window.
 class DialogMessageService : public MessageService {
@@ -47,9 +59,15 @@ class DialogMessageService : public MessageService {
   QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
                            int maxLength) override;
   int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) override;
+  int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) override;
+
+  // The window a box belongs to: the modal dialog in front, else the active window,
+  // else the program's visible main window. The box is centred on it.
+  static QWidget* VentanaDuena();
 
  private:
-  int Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title);
+  int Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title,
+              const QString& detalles = QString());
 };
 
 // The test service: answers from queues and records every box it was asked to show.
@@ -64,6 +82,7 @@ class ScriptedMessageService : public MessageService {
     bool input = false;
     int maxLength = 0;  // an input box's limit; 0 when it has none
     QString campo;      // the caption of the refused box; empty for other boxes
+    QString detalles;   // the text folded under "Detalles"; empty for other boxes
   };
   QQueue<int> answers;
   QQueue<QString> inputs;
@@ -75,6 +94,7 @@ class ScriptedMessageService : public MessageService {
   QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
                            int maxLength) override;
   int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) override;
+  int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) override;
 
   // The text of the last box shown, or the empty text.
   QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
@@ -92,6 +112,9 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 // A refusal naming the refused box by its caption (see MessageService::MsgBoxCampo).
 int MsgBoxCampo(const QString& prompt, const QString& campo, int style = vb::OKOnly,
                 const QString& title = QString());
+// A box with the details folded under "Detalles" (see MessageService::MsgBoxDetalles).
+int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style = vb::OKOnly,
+                   const QString& title = QString());
 // The line that names the box under a refusal's text.
 QString LineaCampo(const QString& campo);
 // An input box that takes no more than `maxLength` characters.

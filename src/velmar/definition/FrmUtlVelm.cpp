@@ -244,7 +244,7 @@ void FrmUtlVelm::Actualizar_Datos() {
   if (p.Abandonado()) return;
   if (existe &&
       MsgBox(QStringLiteral("El código informado ya existe, ¿Desea reemplazar la estructura del Velmar informado? "),
-             vb::YesNo + vb::Question, kAviso) != vb::Yes)
+             vb::YesNo + vb::Question + vb::Destructiva, kAviso) != vb::Yes)
     return;
 
   p.Paso([&] { Progreso::Abrir(kTitulo, false); });

@@ -200,7 +200,7 @@ void FrmVelmar::Toolbar1_ButtonClick(int Button) {
       if (!clave.startsWith(QLatin1Char('G'), Qt::CaseInsensitive)) return;
       if (nodo->childCount() > 0 &&
           MsgBox(QStringLiteral("Si elimina un Grupo tambien se eliminarán todos los subgrupos "),
-                 vb::YesNo | vb::Question, QStringLiteral(" Confirmación ")) != vb::Yes)
+                 vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral(" Confirmación ")) != vb::Yes)
         return;
       delete nodo;
       break;
@@ -208,7 +208,7 @@ void FrmVelmar::Toolbar1_ButtonClick(int Button) {
       if (!clave.startsWith(QLatin1Char('S'), Qt::CaseInsensitive)) return;
       if (nodo->childCount() > 0 &&
           MsgBox(QStringLiteral("Si elimina un Subgrupo tambien se eliminarán todas las cuentas asociadas a el!!!"),
-                 vb::YesNo | vb::Question, QStringLiteral(" Confirmación ")) != vb::Yes)
+                 vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral(" Confirmación ")) != vb::Yes)
         return;
       delete nodo;
       break;

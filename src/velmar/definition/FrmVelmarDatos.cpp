@@ -186,7 +186,7 @@ void FrmVelmar::Actualizar_Datos() {
   }
 
   if (EsBaja) {
-    if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar?"), vb::YesNo | vb::Question,
+    if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar?"), vb::YesNo | vb::Question | vb::Destructiva,
                QStringLiteral("Confirmación")) != vb::Yes)
       return;
     if (!AlmacenVelmar::Borrar(codigo, p)) nadaGrabado();

@@ -91,7 +91,7 @@ void QuitarGrupo(frm_VelmarP& pantalla) {
   QTableWidget* g = pantalla.MSFlexGrid1;
   const int actual = g->currentRow();
   if (g->currentColumn() != 0 || actual < 3 || actual >= g->rowCount() - 2 || !Marcada(g, actual, 0)) return;
-  if (MsgBox(QStringLiteral("Realmente desea Eliminar este grupo, y todos sus subgrupos"), vb::YesNo + vb::Question,
+  if (MsgBox(QStringLiteral("Realmente desea Eliminar este grupo, y todos sus subgrupos"), vb::YesNo + vb::Question + vb::Destructiva,
              QString()) != vb::Yes)
     return;
   const int r = FilaFin(g);
@@ -104,7 +104,7 @@ void QuitarSubGrupo(frm_VelmarP& pantalla) {
   QTableWidget* g = pantalla.MSFlexGrid1;
   const int r = g->currentRow();
   if (r < 0 || Marcada(g, r, g->currentColumn()) || r <= 3 || r == g->rowCount() - 2) return;
-  if (MsgBox(QStringLiteral("Realmente desea Eliminar este sub-grupo"), vb::YesNo + vb::Question, QString()) !=
+  if (MsgBox(QStringLiteral("Realmente desea Eliminar este sub-grupo"), vb::YesNo + vb::Question + vb::Destructiva, QString()) !=
       vb::Yes)
     return;
   g->removeRow(FilaFin(g));

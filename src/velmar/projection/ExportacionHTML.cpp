@@ -4,6 +4,7 @@
 #include "accounting/KTDLL.h"
 #include "platform/ui/DialogoArchivo.h"
 #include "platform/ui/EntornoUi.h"
+#include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
@@ -145,7 +146,15 @@ QString ConExtension(const QString& archivo, int indice) {
 
 void Abrir_Archivo(const QString& archivo, bool /*conFoco*/) {
   // Handed to the system's opener as one file name: no command line, no shell.
-  Entorno::AbrirConPrograma(nullptr, QStringLiteral("open"), archivo, QString(), QString(), 1);
+  const int resultado = Entorno::AbrirConPrograma(nullptr, QStringLiteral("open"), archivo, QString(), QString(), 1);
+  if (resultado > 32) return;
+  // The page is written either way; the user is told why it did not come up.
+  const QString motivo =
+      resultado == 2 ? QStringLiteral("no se encontró el archivo.")
+                     : QStringLiteral("no hay ningún programa asociado a los archivos \"%1\" o no pudo iniciarse.")
+                           .arg(QLatin1Char('.') + QFileInfo(archivo).suffix());
+  MsgBox(QStringLiteral("El archivo %1 quedó grabado, pero no se pudo abrir: %2").arg(archivo, motivo),
+         vb::Exclamation, QStringLiteral("Aviso al operador"));
 }
 
 void Toolbar2_ButtonClick(frm_VelmarP& pantalla, int indice) {

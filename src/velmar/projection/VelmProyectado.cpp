@@ -75,7 +75,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
   if (pantalla.EsBaja) {
-    if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical,
+    if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical + vb::Destructiva,
                QStringLiteral("Aviso al operador")) != vb::Yes) {
       pantalla.HayError = true;
       return;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -64,10 +69,80 @@ TEST_F(ConServicio, SinRespuestaDaElBotonPorDefecto) {
       {vb::AbortRetryIgnore + vb::DefaultButton2, vb::Abort},
       {vb::AbortRetryIgnore + vb::DefaultButton3, vb::Ignore},
       {vb::RetryCancel, vb::Cancel},
+      // A destructive question never confirms on Enter alone.
+      {vb::YesNo + vb::Question + vb::Destructiva, vb::No},
+      {vb::YesNoCancel + vb::Destructiva, vb::No},
+      {vb::OKCancel + vb::Destructiva, vb::Cancel},
   };
   for (const Caso& c : casos) {
     EXPECT_EQ(MsgBox(QStringLiteral("x"), c.estilo), c.esperado) << "estilo " << c.estilo;
   }
+}
+
+// The real box, as the user meets it: read once it is up, then answered by Enter
+// (its default button).
+TEST(CajaReal, LaPreguntaDestructivaEsperaElNoYSeCentraEnSuVentana) {
+  DialogMessageService real;
+  QWidget ventana;
+  ventana.setWindowTitle(QStringLiteral("Pantalla"));
+  ventana.resize(500, 400);
+  ventana.show();
+  struct Caso {
+    int estilo;
+    QString porDefecto;
+    int respuesta;
+  } casos[] = {
+      {vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral("No"), vb::No},
+      {vb::YesNo | vb::Question, QStringLiteral("Sí"), vb::Yes},
+      {vb::OKCancel | vb::Destructiva, QStringLiteral("Cancelar"), vb::Cancel},
+  };
+  for (const Caso& c : casos) {
+    QString porDefecto;
+    QWidget* duena = nullptr;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        if (!caja || !caja->isVisible()) continue;
+        porDefecto = caja->defaultButton() ? caja->defaultButton()->text() : QString();
+        duena = caja->parentWidget();
+        caja->defaultButton()->click();
+      }
+    });
+    EXPECT_EQ(real.MsgBox(QStringLiteral("¿Elimina el registro?"), c.estilo, QStringLiteral("Confirmación")),
+              c.respuesta);
+    EXPECT_EQ(porDefecto, c.porDefecto);
+    // Owned by the program's window, so it opens centred on it, not anywhere on the screen.
+    EXPECT_EQ(duena, &ventana);
+  }
+}
+
+TEST(CajaReal, ElTextoDelMotorQuedaBajoDetalles) {
+  DialogMessageService real;
+  QString texto, detalles;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* caja = qobject_cast<QMessageBox*>(w);
+      if (!caja || !caja->isVisible()) continue;
+      texto = caja->text();
+      detalles = caja->detailedText();
+      caja->defaultButton()->click();
+    }
+  });
+  EXPECT_EQ(real.MsgBoxDetalles(QStringLiteral("No se encontró el servidor."),
+                                QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source"), vb::Critical,
+                                QStringLiteral("Control de Acceso")),
+            vb::OK);
+  EXPECT_EQ(texto, QStringLiteral("No se encontró el servidor."));
+  EXPECT_EQ(detalles, QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source"));
+
+  // The scripted service keeps them apart too, for screens' tests to read.
+  ScriptedMessageService s;
+  SetMessageService(&s);
+  MsgBoxDetalles(QStringLiteral("Falló"), QStringLiteral("crudo"), vb::Critical);
+  SetMessageService(nullptr);
+  ASSERT_EQ(s.shown.size(), 1);
+  EXPECT_EQ(s.shown[0].text, QStringLiteral("Falló"));
+  EXPECT_EQ(s.shown[0].detalles, QStringLiteral("crudo"));
 }
 
 TEST_F(ConServicio, InputBoxDaLoGuionadoOElTextoPropuesto) {

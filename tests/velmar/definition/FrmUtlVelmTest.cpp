@@ -220,7 +220,8 @@ TEST_F(CopiaVelmarTest, CodigoExistenteNoDejaTodoComoEstaba) {
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_EQ(mensajes.shown[0].text,
             QStringLiteral("El código informado ya existe, ¿Desea reemplazar la estructura del Velmar informado? "));
-  EXPECT_EQ(mensajes.shown[0].style, vb::YesNo + vb::Question);
+  EXPECT_EQ(mensajes.shown[0].style, vb::YesNo + vb::Question + vb::Destructiva);
+  EXPECT_EQ(RespuestaPorDefecto(mensajes.shown[0].style), vb::No);
   EXPECT_EQ(Definicion("OTRA"), antes);
   EXPECT_EQ(Cabecera("OTRA").value(0), "Mia");
 }

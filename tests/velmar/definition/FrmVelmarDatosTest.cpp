@@ -151,7 +151,8 @@ TEST_F(EditorDatos, BorrarPideConfirmacion) {
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("¿Realmente desea eliminar este Velmar?"));
   EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Confirmación"));
-  EXPECT_EQ(mensajes_.shown[0].style, 36);
+  EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo | vb::Question | vb::Destructiva);
+  EXPECT_EQ(RespuestaPorDefecto(mensajes_.shown[0].style), vb::No);
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   EXPECT_EQ(DefinicionFilas("FF2025"), antes);
   EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());  // back to browse either way

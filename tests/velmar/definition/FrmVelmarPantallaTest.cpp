@@ -269,7 +269,7 @@ TEST_F(EditorPantalla, GruposSubgruposSignoYCuentas) {
   frm_->Toolbar1_ButtonClick(4);
   EXPECT_EQ(mensajes_.LastText(), QStringLiteral("Si elimina un Grupo tambien se eliminarán todos los subgrupos "));
   EXPECT_EQ(mensajes_.shown.last().title, QStringLiteral(" Confirmación "));
-  EXPECT_EQ(mensajes_.shown.last().style, 36);
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo | vb::Question | vb::Destructiva);
   EXPECT_EQ(Arbol()[1], QStringLiteral("  01 - A (-)"));
 }
 

@@ -73,7 +73,7 @@ TEST_F(ModulosProyeccionFixture, RemovingGroupAndSubgroupAsksAndRecomputes) {
   mensajes_.answers.enqueue(vb::Yes);
   Toolbar1_ButtonClick(*frm_, 4);
   EXPECT_EQ(mensajes_.LastText(), "Realmente desea Eliminar este sub-grupo");
-  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo + vb::Question);
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo + vb::Question + vb::Destructiva);
   EXPECT_EQ(T(5, 0), "02 - Cobranzas");
   EXPECT_EQ(T(Grilla()->rowCount() - 1, 1), "3.455.000");
   // The Total column: nothing.

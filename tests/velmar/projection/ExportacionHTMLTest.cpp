@@ -169,6 +169,17 @@ TEST_F(ModulosProyeccionExportacion, BothButtonsWriteTheSameFileUnderTheFilterEx
   Toolbar2_ButtonClick(*frm_, 2);
   EXPECT_EQ(abiertos_.size(), 4);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
+
+  // No program takes the page: it is written, and the user is told it could not open.
+  Entorno::SetAbridor([](const QUrl&) { return false; });
+  siguiente = carpeta_ + "sin programa.htm";
+  Toolbar2_ButtonClick(*frm_, 2);
+  EXPECT_TRUE(QFile::exists(siguiente));
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, "El archivo " + siguiente +
+                                         " quedó grabado, pero no se pudo abrir: no hay ningún programa asociado a "
+                                         "los archivos \".htm\" o no pudo iniciarse.");
+  EXPECT_EQ(mensajes_.shown[0].style, vb::Exclamation);
 }
 
 TEST_F(ModulosProyeccionExportacion, HeaderOnlyGridWritesNoRowLine) {

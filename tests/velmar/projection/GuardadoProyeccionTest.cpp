@@ -108,7 +108,8 @@ TEST_F(ModulosProyeccionGuardado, SavingAgainReplacesAndDeleteAsksFirst) {
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text, "¿Realmente desea eliminar este Velmar Proyectado?");
   EXPECT_EQ(mensajes_.shown[0].title, "Aviso al operador");
-  EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo + vb::Critical);
+  EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo + vb::Critical + vb::Destructiva);
+  EXPECT_EQ(RespuestaPorDefecto(mensajes_.shown[0].style), vb::No);
   EXPECT_TRUE(frm_->HayError);
   EXPECT_EQ(Guardadas("P1"), 18);
 

@@ -1,0 +1,184 @@
+// The lookups as a user works them from the keyboard: the account lookup of the
+// screens, shown for real (not driven through its methods), answered by keys sent
+// where the focus is.
+#include "LookupFixture.h"
+
+#include "app/KTStuffContable.h"
+#include "platform/ado/Recordset.h"
+#include "platform/util/Utilidades.h"
+
+#include <QHeaderView>
+#include <QScreen>
+
+namespace {
+
+using Teclado = LookupFixture;
+
+// The postable, unblocked accounts in the order the lookup lists them.
+QStringList CuentasImputables() {
+  QStringList codigos;
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 and bloqueo = 0"), rs, nullptr,
+                       0, 1, -1, true);
+  while (!rs.Eof()) {
+    codigos << rs.Value(QStringLiteral("CODIGO")).ToString().trimmed();
+    rs.MoveNext();
+  }
+  gDB().CierraRecordset(rs);
+  codigos.sort();
+  return codigos;
+}
+
+// Keys go to whatever has the focus at that moment, as the keyboard sends them.
+void Teclas(QWidget& ventana, const QList<Qt::Key>& teclas) {
+  for (Qt::Key k : teclas) {
+    QWidget* foco = ventana.focusWidget() ? ventana.focusWidget() : &ventana;
+    QTest::keyClick(foco, k);
+    if (!ventana.isVisible()) return;
+  }
+}
+void Escribir(QWidget& ventana, const QString& texto) {
+  QWidget* foco = ventana.focusWidget() ? ventana.focusWidget() : &ventana;
+  QTest::keyClicks(foco, texto);
+}
+
+TEST_F(Teclado, LaConsultaDeCuentasMuestraCodigoYDescripcionYCabeEnLaPantalla) {
+  QStringList titulos;
+  int ancho = 0, disponible = 0;
+  bool listaDentro = false, primeraActual = false;
+  Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
+    f.show();
+    for (int k = 0; k < f.ListView1->columnCount(); ++k) titulos << f.ListView1->headerItem()->text(k);
+    ancho = f.frameGeometry().width();
+    disponible = f.screen()->availableGeometry().width();
+    primeraActual = f.ListView1->currentItem() == f.ListView1->topLevelItem(0);
+    // Made smaller by the user, the list follows the window.
+    f.resize(f.width() / 2, f.height() - 40);
+    listaDentro = f.ListView1->mapTo(&f, QPoint(f.ListView1->width(), f.ListView1->height())).x() <= f.width() &&
+                  f.ListView1->mapTo(&f, QPoint(0, f.ListView1->height())).y() <= f.Frame1->y() &&
+                  f.Frame1->geometry().bottom() < f.height();
+    Teclas(f, {Qt::Key_Escape});
+  });
+  QString elegida = QStringLiteral("sin tocar");
+  KTStuffContable::ConsultarCuentas(elegida, false, false);
+  EXPECT_EQ(titulos, (QStringList{"CODIGO", "DESCRIPCION"}));
+  EXPECT_LE(ancho, disponible);
+  EXPECT_TRUE(primeraActual);
+  EXPECT_TRUE(listaDentro);
+  EXPECT_EQ(elegida, "");
+
+  // A lookup over every column of the chart never opens wider than the screen, and
+  // shows code and description first, where the user types.
+  QStringList primeras;
+  QString foco;
+  Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
+    f.show();
+    ancho = f.frameGeometry().width();
+    disponible = f.screen()->availableGeometry().width();
+    titulos.clear();
+    for (int k = 0; k < f.ListView1->columnCount(); ++k) titulos << f.ListView1->headerItem()->text(k);
+    for (int v = 0; v < 2; ++v)
+      primeras << f.ListView1->headerItem()->text(f.ListView1->header()->logicalIndex(v));
+    if (f.focusWidget()) foco = f.focusWidget()->objectName();
+    const int codigo = f.IndiceColumna("CODIGO") - 1;
+    const int x = f.CmbSearch[codigo]->x() - f.ListView1->x();
+    EXPECT_EQ(x, f.ListView1->header()->sectionViewportPosition(codigo));
+    f.CmdCancelar_Click();
+  });
+  gConsulta().ConsultaSearch(QStringLiteral("MA_CUENTAS"));
+  EXPECT_GT(titulos.size(), 5);
+  EXPECT_LE(ancho, disponible);
+  EXPECT_EQ(primeras, (QStringList{"CODIGO", "DESCRIPCION"}));
+  EXPECT_EQ(foco, QString("CmbSearch_%1").arg(titulos.indexOf("CODIGO")));
+}
+
+// Each journey: keys typed into the open account lookup, and the account it gives
+// back (by its place in the list; -1 for none).
+TEST_F(Teclado, LaListaSeEligeConElTeclado) {
+  const QStringList cuentas = CuentasImputables();
+  ASSERT_GE(cuentas.size(), 4);
+  const QString tercera = cuentas[2];
+  struct Caso {
+    const char* nombre;
+    std::function<void(Lib_FrmCons3&)> teclas;
+    int elegida;
+  } casos[] = {
+      {"Enter al abrir", [](Lib_FrmCons3& f) { Teclas(f, {Qt::Key_Return}); }, 0},
+      {"Abajo y Enter", [](Lib_FrmCons3& f) { Teclas(f, {Qt::Key_Down, Qt::Key_Return}); }, 0},
+      {"Abajo dos veces y Enter", [](Lib_FrmCons3& f) { Teclas(f, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}); }, 1},
+      {"escribir el código y Enter",
+       [&](Lib_FrmCons3& f) {
+         Escribir(f, tercera);
+         Teclas(f, {Qt::Key_Return});
+       },
+       2},
+      {"escribir en la lista y Enter",
+       [&](Lib_FrmCons3& f) {
+         Teclas(f, {Qt::Key_Down});
+         Escribir(f, tercera);
+         Teclas(f, {Qt::Key_Return});
+       },
+       2},
+      {"Esc", [](Lib_FrmCons3& f) { Teclas(f, {Qt::Key_Escape}); }, -1},
+      {"escribir y Esc",
+       [&](Lib_FrmCons3& f) {
+         Escribir(f, tercera);
+         Teclas(f, {Qt::Key_Escape});
+       },
+       -1},
+  };
+  for (const Caso& c : casos) {
+    bool visibleAlFinal = true;
+    Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
+      f.show();
+      c.teclas(f);
+      visibleAlFinal = f.isVisible();
+    });
+    QString elegida = QStringLiteral("sin tocar");
+    KTStuffContable::ConsultarCuentas(elegida, false, false);
+    EXPECT_EQ(elegida, c.elegida < 0 ? QString() : cuentas[c.elegida]) << c.nombre;
+    EXPECT_FALSE(visibleAlFinal) << c.nombre << ": the keys must close the list";
+  }
+}
+
+TEST_F(Teclado, ElArbolSeEligeConElTeclado) {
+  const QStringList cuentas = CuentasImputables();
+  ASSERT_GE(cuentas.size(), 3);
+  struct Caso {
+    const char* nombre;
+    std::function<void(Lib_FrmCons3Tree&)> teclas;
+    int elegida;
+  } casos[] = {
+      {"Enter al abrir", [](Lib_FrmCons3Tree& t) { Teclas(t, {Qt::Key_Return}); }, 0},
+      {"escribir el código y Enter",
+       [&](Lib_FrmCons3Tree& t) {
+         Escribir(t, cuentas[2]);
+         Teclas(t, {Qt::Key_Return});
+       },
+       2},
+      {"Abajo y Enter en el árbol", [](Lib_FrmCons3Tree& t) { Teclas(t, {Qt::Key_Down, Qt::Key_Return}); }, 0},
+      {"Esc", [](Lib_FrmCons3Tree& t) { Teclas(t, {Qt::Key_Escape}); }, -1},
+  };
+  for (const Caso& c : casos) {
+    Lib_FrmCons3Tree::SetPresentador([&](Lib_FrmCons3Tree& t) {
+      t.show();
+      // Made larger, the tree takes the room and the buttons stay at the bottom.
+      t.resize(t.width() + 100, t.height() + 80);
+      EXPECT_GE(t.TreeV->height(), 280);
+      EXPECT_LT(t.CmdAceptar->geometry().bottom(), t.height());
+      EXPECT_LE(t.TreeV->geometry().bottom(), t.CmdAceptar->y());
+      c.teclas(t);
+    });
+    auto& consulta = gConsulta();
+    consulta.CampoDevuelto = QStringLiteral("CODIGO");
+    consulta.ConsultaSearch(
+        QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS WHERE TITULO = 0 and bloqueo = 0 ORDER BY CODIGO"),
+        nullptr, QString(), nullptr, nullptr, QString(), true);
+    EXPECT_EQ(Utilidades::NoNuloTexto(consulta.ValorDevuelto).trimmed(),
+              c.elegida < 0 ? QString() : cuentas[c.elegida])
+        << c.nombre;
+  }
+  Lib_FrmCons3Tree::SetPresentador(nullptr);
+}
+
+}  // namespace
