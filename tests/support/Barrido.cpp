@@ -118,7 +118,11 @@ Corrida Correr(const Escritura& e, int k, int respuesta) {
     hecha = true;
     c.rechazada = sentencia;
     cajas.rechazada = true;
-    throw ado::EngineFailure{{ado::MapEngineError(cn.Kind(), QStringLiteral("rechazada por el barrido"), 1811, false)}};
+    // As a server refuses a statement its trigger or a constraint stops: an error of
+    // the command, never a lost connection.
+    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("rechazada por el barrido"),
+                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                         QStringLiteral("42000"), 50000}}};
   });
   try {
     e.grabar();
