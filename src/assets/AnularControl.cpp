@@ -196,6 +196,8 @@ void Anulacion::Contrasentar(const Control& c) {
     }
     numero = asiento_.UltimoNumeroAsiento(Variant(fecha.isValid() ? fecha.date().month() : 0), Variant(),
                                           rs.Value(QStringLiteral("Periodo")));
+    // The read tells its own failure by giving no number: no entry may take it.
+    if (numero == 0) throw VbError(VbErr::Internal, QStringLiteral("No se pudo obtener el número de asiento"));
   });
   if (t_->Fallida()) return;
   const int mes = fecha.isValid() ? fecha.date().month() : 0;
