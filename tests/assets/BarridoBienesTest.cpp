@@ -21,7 +21,7 @@ namespace {
 // The voucher counter read or updated refused (its row in TA_COMPROBANTES or the
 // receipt book in V_TA_CPTE): mended in the posting and annulment by another change;
 // until it lands the sweep reports those cases as known.
-QString ContadorRechazado(int, const QString& sentencia, int) {
+QString ContadorRechazado(int, const QString& sentencia, int, const QString&) {
   return sentencia.contains(QStringLiteral("TA_COMPROBANTES"), Qt::CaseInsensitive) ||
                  sentencia.contains(QStringLiteral("V_TA_CPTE"), Qt::CaseInsensitive)
              ? QStringLiteral("refused voucher-counter read or update")

@@ -295,7 +295,7 @@ Resumen Recorrer(const Escritura& e) {
                                 .arg(c.estiloError < 0 ? QStringLiteral("(no box)") : NombreRespuesta(c.dada))
                                 .arg(c.estiloError)
                                 .arg(fallas.join(QStringLiteral("; ")), c.textos);
-      const QString conocido = e.conocido ? e.conocido(k, c.rechazada, c.dada) : QString();
+      const QString conocido = e.conocido ? e.conocido(k, c.rechazada, c.dada, fallas.join(QStringLiteral("; "))) : QString();
       if (!conocido.isEmpty()) {
         r.conocidos << conocido + QStringLiteral(": ") + linea;
       } else {

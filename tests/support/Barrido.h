@@ -69,9 +69,10 @@ struct Escritura {
   // the picture before, after the clean run and after the refused one; gives what
   // broke it, empty when kept. Replaces the whole-or-nothing check and its notice.
   std::function<QString(const Foto& antes, const Foto& limpia, const Foto& despues)> promesa;
-  // Cases (statement number, answer) that fail for a known fault mended elsewhere:
-  // the case is still run, its failure reported as skipped with this reason.
-  std::function<QString(int k, const QString& sentencia, int respuesta)> conocido;
+  // Cases (statement number, its text, answer, what broke) that fail for a known
+  // fault mended elsewhere: the case is still run, its failure reported as known
+  // with the reason given.
+  std::function<QString(int k, const QString& sentencia, int respuesta, const QString& fallas)> conocido;
 };
 
 struct Resumen {
