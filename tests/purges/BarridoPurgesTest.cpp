@@ -96,10 +96,17 @@ class BarridoPurges : public AppFixture {
 TEST_F(BarridoPurges, DepuracionPorEjercicio) {
   Barrido::Escritura e;
   e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
+  // Built once; each run starts from a copy of it.
+  std::unique_ptr<Barrido::Copia> copia;
   e.preparar = [&] {
     dep.reset();
-    Fresco();
-    Movimientos();
+    if (!copia) {
+      Fresco();
+      Movimientos();
+      copia = std::make_unique<Barrido::Copia>(gDB().gCnn);
+    } else {
+      copia->Restaurar(gDB().gCnn);
+    }
     dep = std::make_unique<FrmDep>();
     mensajes_.shown.clear();
   };

@@ -102,9 +102,15 @@ struct Corrida {
   QString textos;
 };
 
+sqlite3* Manejador(ado::Connection& cn) {
+  return *static_cast<sqlite3* const*>(cn.Database().driver()->handle().constData());
+}
+
 // Runs the write once on the prepared fixture, refusing statement k (0: none).
 Corrida Correr(const Escritura& e, int k, int respuesta) {
   ado::Connection& cn = e.conexion();
+  // Hundreds of runs each commit: the test files need not outlive a power cut.
+  sqlite3_exec(Manejador(cn), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
   Cajas cajas(e, respuesta);
   MessageService* antes = &Messages();
   SetMessageService(&cajas);
@@ -148,11 +154,41 @@ Corrida Correr(const Escritura& e, int k, int respuesta) {
 
 }  // namespace
 
+namespace {
+
+bool Volcar(sqlite3* desde, sqlite3* hacia) {
+  sqlite3_backup* b = sqlite3_backup_init(hacia, "main", desde, "main");
+  if (!b) return false;
+  const int rc = sqlite3_backup_step(b, -1);
+  sqlite3_backup_finish(b);
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+Copia::Copia(ado::Connection& cn) {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  db_ = db;
+  cn.GetEngine().ForgetStatements();
+  EXPECT_TRUE(Volcar(Manejador(cn), db)) << sqlite3_errmsg(db);
+}
+
+Copia::~Copia() { sqlite3_close(static_cast<sqlite3*>(db_)); }
+
+void Copia::Restaurar(ado::Connection& cn) const {
+  ASSERT_EQ(cn.TransactionLevel(), 0);
+  cn.GetEngine().ForgetStatements();
+  sqlite3* h = Manejador(cn);
+  EXPECT_TRUE(Volcar(static_cast<sqlite3*>(db_), h)) << sqlite3_errmsg(h);
+  cn.GetEngine().ForgetMetadata();
+}
+
 Foto Fotografiar(ado::Connection& cn, const QStringList& tablas, const QStringList& variables,
                  const QStringList& ajenas) {
   // Read on the engine's own handle: the whole database is read after every run, and
   // the driver's values cost many times what the rows themselves do.
-  sqlite3* h = *static_cast<sqlite3* const*>(cn.Database().driver()->handle().constData());
+  sqlite3* h = Manejador(cn);
   auto leer = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& fila) {
     sqlite3_stmt* st = nullptr;
     const QByteArray texto = sql.toUtf8();

@@ -86,6 +86,20 @@ struct Resumen {
 // skip); gives what it found.
 Resumen Recorrer(const Escritura& e);
 
+// A fixture kept whole in memory, to put back before each run when building it
+// afresh costs more than the write itself (the connection must have no transaction).
+class Copia {
+ public:
+  explicit Copia(ado::Connection& cn);
+  ~Copia();
+  Copia(const Copia&) = delete;
+  Copia& operator=(const Copia&) = delete;
+  void Restaurar(ado::Connection& cn) const;
+
+ private:
+  void* db_ = nullptr;
+};
+
 // The tables as they stand, read on the connection's own handle outside the program.
 Foto Fotografiar(ado::Connection& cn, const QStringList& tablas = {}, const QStringList& variables = {},
                  const QStringList& ajenas = {});
