@@ -39,7 +39,8 @@ class BarridoAsientos : public AsientosFixture {
     Barrido::Escritura e;
     e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
     e.conocido = ContadorRechazado;
-    e.variables = {QStringLiteral("TA_COMPROBANTES.fechahora_modificacion")};
+    // The time of the counter's change and the day a control was written.
+    e.variables = {QStringLiteral("TA_COMPROBANTES.fechahora_modificacion"), QStringLiteral("CONTROL_MV_CALCULO.fecha")};
     return e;
   }
   static void Informar(const Barrido::Resumen& r) {
