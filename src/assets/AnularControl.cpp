@@ -199,6 +199,8 @@ void Anulacion::Contrasentar(const Control& c) {
     }
     numero = asiento_.UltimoNumeroAsiento(Variant(fecha.isValid() ? fecha.date().month() : 0), Variant(),
                                           rs.Value(QStringLiteral("Periodo")));
+    // The read tells its own failure by giving no number: no entry may take it.
+    if (numero == 0) throw VbError(VbErr::Internal, QStringLiteral("No se pudo obtener el número de asiento"));
   });
   // The lookup has shown its own error and gives no number: nothing is reversed.
   if (numero <= 0) t_->Fallar();

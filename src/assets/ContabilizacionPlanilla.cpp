@@ -499,7 +499,13 @@ void Contabilizacion::Vaciar() {
 
 void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {
   if (!numerado_) {
-    numeroAsiento_ = asiento_.UltimoNumeroAsiento(Variant(mes_), Variant(), Variant(KTStuffContable::gPeriodo));
+    t_->Paso(p_, [&] {
+      numeroAsiento_ = asiento_.UltimoNumeroAsiento(Variant(mes_), Variant(), Variant(KTStuffContable::gPeriodo));
+      // The read tells its own failure by giving no number: no entry may take it.
+      if (numeroAsiento_ == 0)
+        throw VbError(VbErr::Internal, QStringLiteral("No se pudo obtener el número de asiento"));
+    });
+    if (t_->Fallida()) return;
     numerado_ = true;
     // The lookup has shown its own error and gives no number: nothing is posted.
     if (numeroAsiento_ <= 0) t_->Fallar();

@@ -238,6 +238,10 @@ class Corrida {
     const Variant d = NoNuloColumna(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,
                                                           QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
                                                           Variant(ado::adBSTR), QString(), true, false));
+    // An account that is not there reads as a text; a read that failed gives no
+    // value at all, and a row without its description must not be stored.
+    if (d.IsEmpty())
+      throw VbError(VbErr::Internal, QStringLiteral("No se pudo leer la descripción de la cuenta ") + codigo);
     descripciones_.insert(codigo, d);
     return d;
   }

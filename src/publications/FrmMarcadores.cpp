@@ -424,8 +424,14 @@ Currency FrmMarcadores::lObtieneSaldoPeriodo(const QString& cuenta) {
       haber = Utilidades::NoNuloImporte(rsHaber.Value(QStringLiteral("VALOR")));
   });
   p.Paso([&] { resultado = debe - haber; });
+  const bool leido = rsDebe.IsOpen() && rsHaber.IsOpen() && !p.Abandonado();
   gDB().CierraRecordset(rsDebe);
   gDB().CierraRecordset(rsHaber);
+  // A sum that could not be read is no balance of zero: the save that asked for it
+  // must fail rather than store it.
+  if (!leido)
+    throw VbError(VbErr::Internal, QStringLiteral("No se pudo leer el saldo de la cuenta ") + cuenta.trimmed(),
+                  QStringLiteral("lObtieneSaldoPeriodo"));
   return resultado;
 }
 

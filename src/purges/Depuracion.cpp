@@ -128,20 +128,21 @@ const QString kDesde = QStringLiteral("SELECT valor FROM TA_CONFIGURACION WHERE 
 const QString kHasta = QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE RTRIM(LTRIM(CLAVE)) = 'fechaoperhasta'");
 
 // Sets VALOR of the key row that `sql` reads and gives back the value it held; no
-// row, nothing written and nothing to put back.
-std::optional<Variant> CambiarClave(Procedimiento& p, const QString& sql, const Variant& valor) {
-  std::optional<Variant> anterior;
+// row, nothing written and nothing to put back. A failure raises: run again, it
+// reads the stored value afresh rather than the one it failed to write.
+std::optional<Variant> CambiarClave(const QString& sql, const Variant& valor) {
   ado::Recordset rs;
-  p.Paso([&] { gDB().AbrirRecordset(sql, rs, nullptr, 2, 3); });
-  p.Paso([&] {
-    if (!rs.IsOpen() || rs.Eof()) return;
-    const Variant antes = rs.Value(QStringLiteral("VALOR"));
-    rs(QStringLiteral("VALOR")) = valor;
-    rs.Update();
-    anterior = antes;
-  });
+  gDB().AbrirRecordset(sql, rs, nullptr, 2, 3);
+  if (!rs.IsOpen()) throw VbError(VbErr::Internal, QStringLiteral("TA_CONFIGURACION"));
+  if (rs.Eof()) {
+    gDB().CierraRecordset(rs);
+    return std::nullopt;
+  }
+  const Variant antes = rs.Value(QStringLiteral("VALOR"));
+  rs(QStringLiteral("VALOR")) = valor;
+  rs.Update();
   gDB().CierraRecordset(rs);
-  return anterior;
+  return antes;
 }
 
 }  // namespace
@@ -156,50 +157,47 @@ bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) 
   };
   const QString rutina = QStringLiteral("DepuraAsientos");
 
-  Procedimiento ventana(rutina, caja);
-  const auto desde = CambiarClave(ventana, kDesde, Variant(QStringLiteral("01/01/1900")));
-  const auto hasta = CambiarClave(ventana, kHasta, Variant(corte.toString(QStringLiteral("dd/MM/yyyy"))));
-
-  bool ok = false;
-  if (!ventana.Abandonado()) {
-    Procedimiento p(rutina, caja);
-    ok = Unidad(p, [&](Transaccion& u) {
-      long n = 0;
-      if (!u.Paso(p, [&] {
-            ado::Recordset rs = Cn().Execute(
-                QStringLiteral("select count(fecha) as registros from mv_asientos where FECHA < ") + limite);
-            n = static_cast<long>(Utilidades::NoNuloNum(rs.Value(QStringLiteral("registros"))).ToLong() / 10);
-          }))
-        return;
-      if (avance) avance(0);
-      const QString lote = BorradoPorIdentidad(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TOP %1 ").arg(n),
-                                               QStringLiteral("FROM MV_ASIENTOS WHERE FECHA < ") + limite);
-      for (int i = 0; i < 10; ++i) {
-        if (!u.Paso(p, [&] { Cn().Execute(lote); })) return;
-        if (avance) avance(i + 1);
-      }
-      if (!u.Paso(p, [&] { Cn().Execute(QStringLiteral("DELETE MV_ASIENTOS WHERE FECHA < ") + limite); })) return;
-      // The date of the purge stands or falls with the lines it names.
-      u.Paso(p, [&] {
-        ado::Recordset rs;
-        gDB().AbrirRecordset(
-            QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE RTRIM(LTRIM(CLAVE)) = 'FECHAULTIMADEPURACION'"), rs,
-            nullptr, 2, 3);
-        if (!rs.IsOpen()) throw VbError(VbErr::Internal, QStringLiteral("TA_CONFIGURACION"));
-        if (rs.Eof()) rs.AddNew();
-        rs(QStringLiteral("GRUPO")) = Variant(QStringLiteral("DATOS"));
-        rs(QStringLiteral("CLAVE")) = Variant(QStringLiteral("FECHAULTIMADEPURACION"));
-        rs(QStringLiteral("VALOR")) = Variant(corte.toString(QStringLiteral("dd/MM/yyyy")));
-        rs.Update();
-        gDB().CierraRecordset(rs);
-      });
-    });
-  }
-
-  // The operating window goes back as it was, after a commit as after a rollback.
-  Procedimiento vuelta(rutina, caja);
-  if (desde) CambiarClave(vuelta, kDesde, *desde);
-  if (hasta) CambiarClave(vuelta, kHasta, *hasta);
+  // The operating window is opened and put back inside the step's transaction: a
+  // failure anywhere leaves it as it was, with every line of the journal.
+  Procedimiento p(rutina, caja);
+  const bool ok = Unidad(p, [&](Transaccion& u) {
+    std::optional<Variant> desde, hasta;
+    if (!u.Paso(p, [&] { desde = CambiarClave(kDesde, Variant(QStringLiteral("01/01/1900"))); })) return;
+    if (!u.Paso(p, [&] { hasta = CambiarClave(kHasta, Variant(corte.toString(QStringLiteral("dd/MM/yyyy")))); }))
+      return;
+    long n = 0;
+    if (!u.Paso(p, [&] {
+          ado::Recordset rs = Cn().Execute(
+              QStringLiteral("select count(fecha) as registros from mv_asientos where FECHA < ") + limite);
+          n = static_cast<long>(Utilidades::NoNuloNum(rs.Value(QStringLiteral("registros"))).ToLong() / 10);
+        }))
+      return;
+    if (avance) avance(0);
+    const QString lote = BorradoPorIdentidad(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TOP %1 ").arg(n),
+                                             QStringLiteral("FROM MV_ASIENTOS WHERE FECHA < ") + limite);
+    for (int i = 0; i < 10; ++i) {
+      if (!u.Paso(p, [&] { Cn().Execute(lote); })) return;
+      if (avance) avance(i + 1);
+    }
+    if (!u.Paso(p, [&] { Cn().Execute(QStringLiteral("DELETE MV_ASIENTOS WHERE FECHA < ") + limite); })) return;
+    // The date of the purge stands or falls with the lines it names.
+    if (!u.Paso(p, [&] {
+          ado::Recordset rs;
+          gDB().AbrirRecordset(
+              QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE RTRIM(LTRIM(CLAVE)) = 'FECHAULTIMADEPURACION'"), rs,
+              nullptr, 2, 3);
+          if (!rs.IsOpen()) throw VbError(VbErr::Internal, QStringLiteral("TA_CONFIGURACION"));
+          if (rs.Eof()) rs.AddNew();
+          rs(QStringLiteral("GRUPO")) = Variant(QStringLiteral("DATOS"));
+          rs(QStringLiteral("CLAVE")) = Variant(QStringLiteral("FECHAULTIMADEPURACION"));
+          rs(QStringLiteral("VALOR")) = Variant(corte.toString(QStringLiteral("dd/MM/yyyy")));
+          rs.Update();
+          gDB().CierraRecordset(rs);
+        }))
+      return;
+    if (desde && !u.Paso(p, [&] { CambiarClave(kDesde, *desde); })) return;
+    if (hasta) u.Paso(p, [&] { CambiarClave(kHasta, *hasta); });
+  });
   return ok;
 }
 

@@ -24,6 +24,12 @@ struct Connection::Impl {
   // ForEachRow reads under way: a server connection keeps one result open at a
   // time, so no statement may be sent until they end, on any engine.
   int reading = 0;
+  std::function<void(const QString&)> observer;  // SetStatementObserver
+
+  // Shows the statement to the observer; call inside Guarded.
+  void Observe(const QString& statement) {
+    if (observer) observer(statement);
+  }
 
   // Raises 3709 when closed, E_FAIL (errors in Errors) when the handle is lost.
   void EnsureUsable(Connection& owner);

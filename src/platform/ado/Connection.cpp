@@ -139,7 +139,10 @@ void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
 
 ResultSet Connection::Impl::Run(Connection& owner, const QString& statement, const QList<QVariant>& parameters) {
   ResultSet r;
-  Guarded(owner, [&] { r = engine->Run(statement, parameters); });
+  Guarded(owner, [&] {
+    Observe(statement);
+    r = engine->Run(statement, parameters);
+  });
   return r;
 }
 
@@ -372,6 +375,10 @@ Engine& Connection::GetEngine() {
   return *d_->engine;
 }
 
+void Connection::SetStatementObserver(std::function<void(const QString& statement)> observer) {
+  d_->observer = std::move(observer);
+}
+
 void Connection::SimularPerdida() {
   if (d_->engine) {
     d_->engine->ForgetStatements();
@@ -451,6 +458,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
     Leyendo& operator=(const Leyendo&) = delete;
   } leyendo(d_->reading);
   d_->Guarded(*this, [&] {
+    d_->Observe(text);
     d_->engine->RunEach(text, bound, [&](const QList<ColumnMeta>& columns, const QVector<QVariant>& raw) {
       values.clear();
       for (int c = 0; c < raw.size(); ++c) values << FromStored(raw[c], columns.at(c).type.kind);
@@ -467,7 +475,10 @@ long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Varian
   for (const QList<Variant>& values : rows) bound.push_back(ToStoredParameters(values, d_->kind));
   const QString text = d_->engine->Translate(sql);
   long long changed = 0;
-  d_->Guarded(*this, [&] { changed = d_->engine->RunBatch(text, bound); });
+  d_->Guarded(*this, [&] {
+    d_->Observe(text);
+    changed = d_->engine->RunBatch(text, bound);
+  });
   return static_cast<long>(changed);
 }
 

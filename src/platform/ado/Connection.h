@@ -108,6 +108,10 @@ class Connection {
   // Test hook: drops the database handle under the open connection, as a broken
   // network or a vanished file does; the next call fails with E_FAIL.
   void SimularPerdida();
+  // Test hook: sees every statement the program sends, as the engine will run it,
+  // just before it runs (the rows of a batch are one statement). An EngineFailure
+  // it throws fails that statement as the engine's own refusal would. Empty: none.
+  void SetStatementObserver(std::function<void(const QString& statement)> observer);
 
  private:
   friend class Recordset;

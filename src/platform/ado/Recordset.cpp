@@ -343,7 +343,10 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
     }
     ResultSet r;
     if (streamed && !got) {
-      cn.Guarded(*connection, [&] { stream = engine.RunStreamed(text, bound, r); });
+      cn.Guarded(*connection, [&] {
+        cn.Observe(text);
+        stream = engine.RunStreamed(text, bound, r);
+      });
       if (stream) {
         got = true;
         continue;
@@ -759,7 +762,11 @@ void Recordset::Update() {
     }
     if (cn.kind == EngineKind::Sqlite && !cols.isEmpty() && d_->table.hasRowid) {
       row.rowid = r.lastInsertId;
-      const ResultSet back = cn.Run(*c, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(','), table), {r.lastInsertId});
+      // The engine's own read-back, not a statement of the program: unobserved.
+      ResultSet back;
+      cn.Guarded(*c, [&] {
+        back = engine.Run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(','), table), {r.lastInsertId});
+      });
       if (!back.rows.empty())
         for (int k = 0; k < which.size(); ++k) row.values[which[k]] = back.rows[0][k];
     }

@@ -1,0 +1,109 @@
+#pragma once
+// Sweeps a write of several rows over every statement it sends: a clean run counts
+// them (through the connection's statement observer), then the write runs again on
+// a fresh fixture once per statement k and per answer its error box offers, the
+// engine refusing statement k once. After each run the database must hold the
+// clean run's result or be exactly as before (or a stage the write keeps by design),
+// the user must have been told which, no transaction may be left open, a Retry must
+// end in the clean result and, when the write did not stand, the same write run
+// again must.
+//
+//   Barrido::Escritura e;
+//   e.preparar = [&] { ...a fresh database, the screen filled in... };
+//   e.conexion = [&]() -> ado::Connection& { return gDB().gCnn; };
+//   e.grabar = [&] { screen->Grabar(); };
+//   Barrido::Recorrer(e);
+#include "platform/ui/Mensajes.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace ado {
+class Connection;
+}
+
+namespace Barrido {
+
+// The rows of tables as sorted text, table by table.
+using Foto = QList<QPair<QString, QStringList>>;
+
+// A state a write may stop in by design (a rebuild that runs after the save is
+// committed and fails by itself): reached from a fresh fixture by `llevar`.
+struct Etapa {
+  QString nombre;
+  std::function<void()> llevar;
+  bool avisaNadaGrabado = true;  // the user is told the last part was undone
+  QString texto;                 // what else the user must have been told, if anything
+};
+
+struct Escritura {
+  // A fresh fixture: its own database, screens filled in, ready for the write.
+  std::function<void()> preparar;
+  // The connection the write runs on, once prepared.
+  std::function<ado::Connection&()> conexion;
+  // The write, as the user starts it.
+  std::function<void()> grabar;
+  // The tables compared; empty: every table of the database.
+  QStringList tablas;
+  // Tables left out of "every table": the error log, written on every error by design,
+  // and the register of sessions, written when a screen opens.
+  QStringList ajenas{QStringLiteral("AUX_ERR"), QStringLiteral("Control_Acceso")};
+  // How the write tells the user nothing was saved (a part of the text); empty: the
+  // program's common notice.
+  QString textoNadaGrabado;
+  // Columns, as "TABLE.COLUMN", whose values differ from run to run (the time of a
+  // save): compared as present or absent only.
+  QStringList variables;
+  std::vector<Etapa> etapas;
+  // Answers the boxes other than the refused statement's error box (confirmations,
+  // questions); empty: each box's default button, Abort for an error box.
+  std::function<int(const QString& texto, int estilo)> responder;
+  // A text that tells the user the write stood, when the write shows one.
+  QString textoExito;
+  // Which statements count; empty: every statement sent inside a transaction, and
+  // every one outside that changes data.
+  std::function<bool(const QString& sentencia, const ado::Connection& cn)> cuenta;
+  // For a write that is not all-or-nothing by design: its own promise, checked on
+  // the picture before, after the clean run and after the refused one; gives what
+  // broke it, empty when kept. Replaces the whole-or-nothing check and its notice.
+  std::function<QString(const Foto& antes, const Foto& limpia, const Foto& despues)> promesa;
+  // Cases (statement number, its text, answer, what broke) that fail for a known
+  // fault mended elsewhere: the case is still run, its failure reported as known
+  // with the reason given.
+  std::function<QString(int k, const QString& sentencia, int respuesta, const QString& fallas)> conocido;
+};
+
+struct Resumen {
+  int sentencias = 0;  // counted in the clean run
+  int corridas = 0;
+  QStringList parciales;  // one line per run that broke the promise
+  QStringList conocidos;  // runs that broke it for a known fault
+};
+
+// Runs the sweep, reporting every broken run as a test failure (known faults as a
+// skip); gives what it found.
+Resumen Recorrer(const Escritura& e);
+
+// A fixture kept whole in memory, to put back before each run when building it
+// afresh costs more than the write itself (the connection must have no transaction).
+class Copia {
+ public:
+  explicit Copia(ado::Connection& cn);
+  ~Copia();
+  Copia(const Copia&) = delete;
+  Copia& operator=(const Copia&) = delete;
+  void Restaurar(ado::Connection& cn) const;
+
+ private:
+  void* db_ = nullptr;
+};
+
+// The tables as they stand, read on the connection's own handle outside the program.
+Foto Fotografiar(ado::Connection& cn, const QStringList& tablas = {}, const QStringList& variables = {},
+                 const QStringList& ajenas = {});
+// The tables that differ between two pictures, for a failure's message.
+QString Diferencias(const Foto& a, const Foto& b);
+
+}  // namespace Barrido
