@@ -137,11 +137,13 @@ void Generar(PlanillaCalculo& planilla) {
   GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("1"), QStringLiteral("9"), cajas);
 }
 
-// The tables a posting writes, and what picks out the rows it wrote.
-const QList<QPair<QString, QString>> kEscritas = {
-    {QStringLiteral("MV_ASIENTOS"), QStringLiteral("ID > %1")},
-    {QStringLiteral("MV_CALCULO_BIENES"), QStringLiteral("PERIODO = %2")},
-    {QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("ID > %3")}};
+// The tables a posting writes, and what picks out the rows it wrote (given the
+// largest identities before it).
+QList<QPair<QString, QString>> Escritas(long long idAsientos, long long idControl) {
+  return {{QStringLiteral("MV_ASIENTOS"), QStringLiteral("ID > %1").arg(idAsientos)},
+          {QStringLiteral("MV_CALCULO_BIENES"), QStringLiteral("PERIODO = %1").arg(kAnio)},
+          {QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("ID > %1").arg(idControl)}};
+}
 
 }  // namespace
 
@@ -209,12 +211,13 @@ int main(int argc, char** argv) {
       Reponer(sinContabilizar, archivo);
       Abrir(archivo);
       gDB().gCnn.GetEngine().Run(QStringLiteral("ATTACH DATABASE ? AS hecho"), {contabilizado});
-      for (const auto& [tabla, donde] : kEscritas)
-        gDB().gCnn.GetEngine().Run(QStringLiteral("CREATE TABLE COPIA_%1 AS SELECT * FROM hecho.%1 WHERE ")
-                                       .arg(tabla) + QString(donde).arg(idAsientos).arg(kAnio).arg(idControl), {});
+      const QList<QPair<QString, QString>> tablas = Escritas(idAsientos, idControl);
+      for (const auto& [tabla, donde] : tablas)
+        gDB().gCnn.GetEngine().Run(
+            QStringLiteral("CREATE TABLE COPIA_%1 AS SELECT * FROM hecho.%1 WHERE ").arg(tabla) + donde, {});
       gDB().gCnn.GetEngine().Run(QStringLiteral("DETACH DATABASE hecho"), {});
       long escritas = 0;
-      for (const auto& [tabla, donde] : kEscritas) {
+      for (const auto& [tabla, donde] : tablas) {
         Q_UNUSED(donde);
         ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM COPIA_") + tabla);
         escritas += rs.Fields()[0].Value().ToLong();
@@ -230,7 +233,7 @@ int main(int argc, char** argv) {
           QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las mismas filas a tablas de las "
                          "columnas de MV_ASIENTOS, MV_CALCULO_BIENES y CONTROL_MV_CALCULO, mismo archivo"),
           [&] {
-            for (const auto& [tabla, donde] : kEscritas) {
+            for (const auto& [tabla, donde] : tablas) {
               Q_UNUSED(donde);
               medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE DESTINO_%1 AS SELECT * FROM %1 WHERE 0").arg(tabla));
               medicion::CorrerC(QStringLiteral("INSERT INTO DESTINO_%1 SELECT * FROM COPIA_%1").arg(tabla));

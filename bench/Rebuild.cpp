@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kAnio = 2025;
 
-// The rebuild's read of a month's entries, as it sends it.
+// The rebuild's read of a month's entries, as it sends it for one principal account.
 const QString kLineasDelMes = QStringLiteral(
     "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
     "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
@@ -44,6 +44,10 @@ const QString kLineasDelMes = QStringLiteral(
     "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
     "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
     "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "WHERE EXISTS (SELECT 1 FROM MV_ASIENTOS p WHERE p.MES_OPERATIVO = k.MES_OPERATIVO "
+    "AND p.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] AND p.TIPO_REG = k.TIPO_REG "
+    "AND (p.PERIODO = k.PERIODO OR (p.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "AND UPPER(LTRIM(RTRIM(p.CUENTA))) IN (?)) "
     "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.ID");
 const QString kCodigo = QStringLiteral("BENCH");
 
@@ -140,7 +144,8 @@ int main(int argc, char** argv) {
           for (int v = 0; v < 3; ++v)
             cpu.push_back(medicion::Cronometrar([&] {
                             for (int m = 1; m <= 12; ++m)
-                              medicion::CorrerC(mes, {QDate(kAnio, m, 1), QDate(kAnio, m, 1).addMonths(1)});
+                              medicion::CorrerC(mes, {QDate(kAnio, m, 1), QDate(kAnio, m, 1).addMonths(1),
+                                                      QString::fromLatin1(DemoEmpresa::cuentas::BancoNacion).toUpper()});
                           }).cpuMs);
           Salida() << "    la base sola (las doce lecturas del mes en la API C): CPU " << medicion::Ms(medicion::Mediana(cpu))
                    << " ms (mediana de 3)" << Qt::endl;

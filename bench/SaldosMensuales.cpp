@@ -46,12 +46,16 @@ void Preparar(const QString& archivo, int lineas) {
   });
 }
 
-std::function<void()> Correr(bool ajustado) {
-  return [ajustado] {
+// The run; `filas` takes the rows it wrote (counted after the run, a few thousand at most).
+std::function<void()> Correr(bool ajustado, long& filas) {
+  return [ajustado, &filas] {
     gContable().gUsuarioLogeado = QStringLiteral("bench");
     KTStuffContable::gPeriodo = QString::number(DemoEmpresa::kAnio);
     const QString anio = QString::number(DemoEmpresa::kAnio);
     gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/") + anio, QStringLiteral("12/") + anio, ajustado);
+    ado::Recordset rs =
+        gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_SALDOSMENSUALES WHERE Usuario = 'bench'"));
+    filas = static_cast<long>(rs.Fields().Item(0).Value().ToLong());
   };
 }
 
@@ -71,14 +75,13 @@ void MedirTamano(int) {
                        QStringLiteral("1231' GROUP BY CUENTA, [DEBE-HABER]");
   const QString limite = QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + suma;
   for (const bool ajustado : {false, true}) {
+    long filas = 0;
     const medicion::Comparacion c =
         medicion::Comparar(ajustado ? QStringLiteral("Saldos ajustados") : QStringLiteral("Saldos mensuales"),
-                           Correr(ajustado), limite, [&] { medicion::CorrerC(suma); }, 0, 3, preparar);
-    Salida() << "    memoria pico " << QString::number(c.programa.picoMb, 'f', 1) << " MiB (límite 64 MiB): "
-             << (c.programa.picoMb <= 64 ? "cumple" : "NO CUMPLE") << Qt::endl;
+                           Correr(ajustado, filas), limite, [&] { medicion::CorrerC(suma); }, 0, 3, preparar);
+    Salida() << "    " << filas << " filas escritas; memoria pico " << QString::number(c.programa.picoMb, 'f', 1)
+             << " MiB (límite 64 MiB): " << (c.programa.picoMb <= 64 ? "cumple" : "NO CUMPLE") << Qt::endl;
   }
-  ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_SALDOSMENSUALES WHERE Usuario = 'bench'"));
-  Salida() << "    " << rs.Fields().Item(0).Value().ToLong() << " filas escritas" << Qt::endl;
 }
 
 }  // namespace
