@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         const QString barrido = gDB().SS_TSinonimos(QStringLiteral(
             "SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS "
             "WHERE FECHA >= ? AND FECHA < ? GROUP BY CUENTA, [DEBE-HABER]"));
-        medicion::Comparar(
+        const medicion::Comparacion c = medicion::Comparar(
             QStringLiteral("Reconstrucción de saldos, %1, %2 líneas").arg(QLatin1String(modo.nombre)).arg(escritas),
             [&] {
               if (!KtVelmRp::ArmarSaldosVelm(kCodigo))
@@ -147,8 +147,28 @@ int main(int argc, char** argv) {
                               medicion::CorrerC(mes, {QDate(kAnio, m, 1), QDate(kAnio, m, 1).addMonths(1),
                                                       QString::fromLatin1(DemoEmpresa::cuentas::BancoNacion).toUpper()});
                           }).cpuMs);
-          Salida() << "    la base sola (las doce lecturas del mes en la API C): CPU " << medicion::Ms(medicion::Mediana(cpu))
-                   << " ms (mediana de 3)" << Qt::endl;
+          // And to write its control rows: the same rows put back by one INSERT ... SELECT.
+          const QString columnas = QStringLiteral(
+              "CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, "
+              "TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]");
+          medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE COPIA_CONTROL AS SELECT ") + columnas +
+                            QStringLiteral(" FROM MA_VELM_CONTROL ORDER BY ID"));
+          std::vector<double> escritura;
+          for (int v = 0; v < 3; ++v) {
+            medicion::CorrerC(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
+            escritura.push_back(medicion::Cronometrar([&] {
+                                  medicion::CorrerC(QStringLiteral("INSERT INTO MA_VELM_CONTROL (") + columnas +
+                                                    QStringLiteral(") SELECT ") + columnas +
+                                                    QStringLiteral(" FROM COPIA_CONTROL"));
+                                }).cpuMs);
+          }
+          medicion::CorrerC(QStringLiteral("DROP TABLE COPIA_CONTROL"));
+          const double lectura = medicion::Mediana(cpu), escrito = medicion::Mediana(escritura);
+          Salida() << "    la base sola: las doce lecturas del mes en la API C, CPU " << medicion::Ms(lectura)
+                   << " ms, y la escritura de las filas de control (un INSERT ... SELECT), CPU " << medicion::Ms(escrito)
+                   << " ms (medianas de 3): " << QString::number((lectura + escrito) / c.limite.cpuMs, 'f', 2)
+                   << " x el barrido; la reconstrucción, " << QString::number(c.programa.cpuMs / (lectura + escrito), 'f', 2)
+                   << " x la base sola" << Qt::endl;
         }
         const long control = Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL"));
         Salida() << "    " << control << " filas de control" << Qt::endl;

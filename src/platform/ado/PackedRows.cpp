@@ -25,7 +25,8 @@ enum Tag : unsigned char {
 constexpr int kSmallCount = 64;
 
 // Blocks grow up to this size; a row larger than a block gets one of its own.
-constexpr std::size_t kFirstBlock = 16 * 1024;
+// A recordset of a few rows (most of them: a keyed read) takes a small first block.
+constexpr std::size_t kFirstBlock = 512;
 constexpr std::size_t kLargestBlock = 4 * 1024 * 1024;
 
 void PutSize(std::string& row, std::uint64_t n) {
@@ -184,7 +185,7 @@ char* PackedRows::Room(std::size_t size) {
   if (blocks_.empty() || size_ - used_ < size) {
     const std::size_t next = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, size_ * 2);
     size_ = std::max(next, size);
-    blocks_.push_back(std::make_unique<char[]>(size_));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_));
     if (blocks_.size() == 1) firstSize_ = size_;
     used_ = 0;
   }

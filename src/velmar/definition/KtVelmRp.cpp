@@ -30,6 +30,10 @@ const QString kTitulo = QStringLiteral("Actualizando Saldos");
 constexpr qint64 kIntervaloAvance = 100;
 // Control rows written per prepared batch.
 constexpr std::size_t kLote = 2000;
+// Control rows per INSERT, and the values of one: within SQL Server's limits of a
+// thousand rows and 2,100 values a statement.
+constexpr int kFilasPorSentencia = 50;
+constexpr int kValoresControl = 12;
 
 // The lines of every entry that has a line of the month and a line of one of the
 // principal accounts: the entries are the keys the month's lines hold, found through
@@ -278,23 +282,42 @@ class Reconstruccion {
 
   // Replaces every control row (those of all definitions: the table holds the last
   // rebuild's) by this run's, in prepared batches. One step, so a retry starts over.
+  // Each statement writes a group of rows, so the engine starts a statement (and its
+  // checks) once per group instead of once per row; the rows go in in the same order.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    const QString sql = TextoSentencia(kInsertarControl);
+    // Oracle takes one row per VALUES.
+    const int porSentencia = gDB().HablaOracle() ? 1 : kFilasPorSentencia;
+    const QString una = TextoSentencia(kInsertarControl);
+    QString texto = kInsertarControl;
+    for (int i = 1; i < porSentencia; ++i) texto += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString varias = TextoSentencia(texto);
     std::vector<QList<Variant>> lote;
-    lote.reserve(kLote);
+    std::vector<QList<Variant>> resto;
+    lote.reserve(kLote / static_cast<std::size_t>(porSentencia) + 1);
     pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
       lote.clear();
+      resto.clear();
+      QList<Variant> grupo;
+      int enGrupo = 0;
       for (const FilaControl& c : filas) {
         const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-        lote.push_back({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo),
-                        Variant(periodos_.at(c.Periodo)), Variant(textos_.Texto(c.Cuenta)),
-                        Variant(static_cast<int>(c.Mes)), Variant(static_cast<int>(c.Numero)),
-                        c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(), Variant(textos_.Texto(c.TipoReg)),
-                        Variant(c.Importe), c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
-                        Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
+        grupo << Variant(codigo_) << Variant(f.Grupo) << Variant(f.Subgrupo) << Variant(periodos_.at(c.Periodo))
+              << Variant(textos_.Texto(c.Cuenta)) << Variant(static_cast<int>(c.Mes))
+              << Variant(static_cast<int>(c.Numero)) << (c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null())
+              << Variant(textos_.Texto(c.TipoReg)) << Variant(c.Importe)
+              << (c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null())
+              << Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"));
+        if (++enGrupo == porSentencia) {
+          lote.push_back(std::move(grupo));
+          grupo = QList<Variant>();
+          enGrupo = 0;
+        }
       }
-      cn.ExecuteBatch(sql, lote);
+      // The rows short of a whole group, one statement each, after the groups.
+      for (int i = 0; i < enGrupo; ++i) resto.push_back(grupo.mid(i * kValoresControl, kValoresControl));
+      if (!lote.empty()) cn.ExecuteBatch(porSentencia == 1 ? una : varias, lote);
+      if (!resto.empty()) cn.ExecuteBatch(una, resto);
     });
   }
 
