@@ -3,7 +3,11 @@
 // How long the embedded engine takes to open a SELECT of the whole journal through
 // ado::Recordset (asked its RecordCount, even the read-only one reads every row)
 // and to walk it reading the columns the balance rebuild reads, on a journal of the
-// given number of lines (100 000 unless told). Each measure is taken the given number of times (3 unless told).
+// given number of lines (100 000 unless told), against the same SELECT stepped
+// through SQLite's C API: each side the given number of times (3 at least), by turns,
+// with the medians of CPU and wall time, the peak memory of the run (set beside the
+// file's size on disk) and "ratio: X".
+#include "ApiC.h"
 #include "Medicion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -13,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <exception>
 #include <stdexcept>
@@ -48,7 +53,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   const int lineas = args.size() > 1 ? args[1].toInt() : 100000;
-  const int vueltas = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
+  const int vueltas = args.size() > 2 ? std::max(3, args[2].toInt()) : 3;
   try {
     QTemporaryDir carpeta;
     if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
@@ -61,26 +66,37 @@ int main(int argc, char** argv) {
     cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo);
     const int escritas = GeneradorDiario::Generar(cn, lineas, 2025, 777u);
     Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
+    cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+    const double enDisco = static_cast<double>(QFileInfo(archivo).size()) / (1024.0 * 1024.0);
+    Salida() << "el archivo del diario ocupa " << QString::number(enDisco, 'f', 1) << " MiB en disco" << Qt::endl;
 
     const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS ORDER BY PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA");
+    const QString limite = QStringLiteral("la misma SELECT en la API C de SQLite, mismo archivo, cada fila y columna leída: ") + sql;
+    auto base = [&] { medicion::CorrerC(sql, {}, cn); };
     Currency debe;
     long largo = 0;
-    for (int v = 1; v <= vueltas; ++v) {
-      ado::Recordset rs;
-      reloj.restart();
-      rs.Open(sql, &cn);
-      Informar(QStringLiteral("Abrir, solo lectura (vuelta %1)").arg(v), reloj.elapsed(), rs.RecordCount());
-      reloj.restart();
-      const long filas = Recorrer(rs, debe, largo);
-      Informar(QStringLiteral("Recorrer leyendo 5 campos (vuelta %1)").arg(v), reloj.elapsed(), filas);
-      rs.Close();
-    }
-    for (int v = 1; v <= vueltas; ++v) {
-      ado::Recordset rs;
-      reloj.restart();
-      rs.Open(sql, &cn, ado::adOpenDynamic, ado::adLockOptimistic);
-      Informar(QStringLiteral("Abrir, editable (vuelta %1)").arg(v), reloj.elapsed(), rs.RecordCount());
-      rs.Close();
+    struct Caso {
+      const char* nombre;
+      ado::CursorType cursor;
+      ado::LockType bloqueo;
+      bool recorrer;
+    };
+    for (const Caso& caso : {Caso{"estático, solo lectura: abrir y recorrer leyendo 5 campos", ado::adOpenStatic, ado::adLockReadOnly, true},
+                             Caso{"por defecto (solo adelante): abrir, RecordCount y recorrer", ado::adOpenForwardOnly, ado::adLockReadOnly, true},
+                             Caso{"editable: abrir y RecordCount", ado::adOpenDynamic, ado::adLockOptimistic, false}}) {
+      const medicion::Comparacion c = medicion::Comparar(
+          QStringLiteral("Diario de %1 líneas en un recordset %2").arg(escritas).arg(QString::fromUtf8(caso.nombre)),
+          [&] {
+            ado::Recordset rs;
+            rs.Open(sql, &cn, caso.cursor, caso.bloqueo);
+            if (rs.RecordCount() != escritas) throw std::runtime_error("rows missing");
+            if (caso.recorrer && Recorrer(rs, debe, largo) != escritas) throw std::runtime_error("walk missed rows");
+            rs.Close();
+          },
+          limite, base, 0, vueltas);
+      Salida() << "    memoria pico " << QString::number(c.programa.picoMb, 'f', 1) << " MiB; el diario en disco "
+               << QString::number(enDisco, 'f', 1) << " MiB: " << (c.programa.picoMb <= enDisco ? "cumple" : "NO CUMPLE")
+               << Qt::endl;
     }
     Salida() << "Debe total: " << debe.ToString() << Qt::endl;
     cn.Close();

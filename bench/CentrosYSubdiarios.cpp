@@ -3,8 +3,10 @@
 // The subledger journal of one register type over a year's journal of each size
 // (100,000 and 1,000,000 lines unless given), four lines to an entry, and, on the
 // first size, the cost-centre ledger over 100,000 cost-centre lines in twenty cost
-// centres. For each run it prints the time, the rows written per second and the
-// peak memory, against a plain aggregate scan of the same lines.
+// centres. Each is run three times by turns with a plain aggregate scan of the same
+// lines through SQLite's C API, and prints the medians of CPU and wall time, the
+// peak memory and "ratio: X".
+#include "ApiC.h"
 #include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
@@ -21,8 +23,6 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-using medicion::Informar;
-using medicion::InformarCorrida;
 using medicion::Salida;
 
 namespace {
@@ -62,71 +62,48 @@ void Preparar(const QString& archivo, int lineas) {
   });
 }
 
-struct Medida {
-  qint64 ms = 0;
-  long filas = 0;
-  double memoria = 0;
-};
-
-Medida Medir(const QString& tabla, const std::function<void()>& correr) {
-  ado::Connection& cn = gDB().gCnn;
-  cn.Execute(QStringLiteral("DELETE FROM ") + tabla);
-  gContable().gUsuarioLogeado = QStringLiteral("bench");
-  medicion::ReiniciarPico();
-  QElapsedTimer reloj;
-  reloj.start();
-  correr();
-  Medida m;
-  m.ms = std::max<qint64>(1, reloj.elapsed());
-  m.memoria = medicion::PicoMemoria();
-  ado::Recordset rs =
-      cn.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE Usuario = 'bench'"));
-  m.filas = static_cast<long>(rs.Fields().Item(0).Value().ToLong());
-  return m;
-}
-
-// A plain aggregate query, every group read; its time.
-qint64 Escanear(const QString& paso, const QString& sql) {
-  QElapsedTimer reloj;
-  reloj.start();
-  ado::Recordset rs = gDB().gCnn.Execute(sql);
-  const qint64 ms = std::max<qint64>(1, reloj.elapsed());
-  Informar(paso, ms, rs.RecordCount());
-  rs.Close();
-  return ms;
-}
-
 // One size of the benchmark, on the company the frame has opened.
-void MedirTamano(int lineas) {
+void MedirTamano(int) {
   static bool primero = true;
+  ado::Connection& cn = gDB().gCnn;
   const QString anio = QString::number(DemoEmpresa::kAnio);
   const QString hasta = QStringLiteral("31/12/") + anio;
-  const qint64 escaneo =
-      Escanear(QStringLiteral("Suma agrupada simple del diario"),
-               QStringLiteral("SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
+  const auto vaciar = [&](const QString& tabla) {
+    return [&cn, tabla] {
+      cn.Execute(QStringLiteral("DELETE FROM ") + tabla);
+      cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+    };
+  };
+  gContable().gUsuarioLogeado = QStringLiteral("bench");
+  const QString escaneo = QStringLiteral(
+                              "SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
                               "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
-                   anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                   QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]"));
-  const Medida subdiarios = Medir(QStringLiteral("AUX_SUBDIARIOS"), [&] {
-    QString d = QStringLiteral("01/01/") + anio, h = hasta;
-    gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
-  });
-  InformarCorrida(QStringLiteral("Subdiario VT"), subdiarios.ms, subdiarios.filas, subdiarios.memoria, escaneo,
-                  QStringLiteral("el escaneo"));
+                          anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                          QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]");
+  const medicion::Comparacion sub = medicion::Comparar(
+      QStringLiteral("Subdiario VT"),
+      [&] {
+        QString d = QStringLiteral("01/01/") + anio, h = hasta;
+        gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
+      },
+      QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + escaneo,
+      [&] { medicion::CorrerC(escaneo); }, 0, 3, vaciar(QStringLiteral("AUX_SUBDIARIOS")));
+  Salida() << "    memoria pico " << QString::number(sub.programa.picoMb, 'f', 1) << " MiB (límite 64 MiB): "
+           << (sub.programa.picoMb <= 64 ? "cumple" : "NO CUMPLE") << Qt::endl;
 
   if (primero) {
-    const qint64 escaneoCentros =
-        Escanear(QStringLiteral("Suma agrupada simple de centros de costo"),
-                 QStringLiteral("SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY "
-                                "CCOSTO, CUENTA, [DEBE-HABER]"));
-    const Medida centros = Medir(QStringLiteral("AUX_MAYORES"), [&] {
+    const auto mayor = [&] {
       KTDLL& k = gContable();
       k.gCcostos.clear();
       for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
       k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
-    });
-    InformarCorrida(QStringLiteral("Mayor por centros de costo"), centros.ms, centros.filas, centros.memoria,
-                    escaneoCentros, QStringLiteral("el escaneo"));
+    };
+    const QString escaneoCentros = QStringLiteral(
+        "SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, CUENTA, [DEBE-HABER]");
+    medicion::Comparar(QStringLiteral("Mayor por centros de costo"), mayor,
+                       QStringLiteral("la suma agrupada de las líneas de centros de costo en la API C, mismo archivo: ") +
+                           escaneoCentros,
+                       [&] { medicion::CorrerC(escaneoCentros); }, 0, 3, vaciar(QStringLiteral("AUX_MAYORES")));
     primero = false;
   }
 }

@@ -10,7 +10,9 @@
 //    ado::Recordset and through a statement prepared once in the C API;
 //  - the peak memory of walking the whole journal with a forward-only, read-only
 //    recordset, against the same walk through the C API.
-// Each figure is printed beside its limit.
+// Each side runs three times by turns; the medians of CPU and wall time, the peak
+// memory and "ratio: X" are printed beside the limit.
+#include "ApiC.h"
 #include "EmpresaBench.h"
 #include "Medicion.h"
 #include "data/DB_Dll.h"
@@ -40,87 +42,71 @@ namespace {
 const QString kDiario = QStringLiteral(
     "SELECT * FROM MV_ASIENTOS ORDER BY PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO]");
 
-sqlite3* Manejador() {
-  return *static_cast<sqlite3* const*>(gDB().gCnn.Database().driver()->handle().constData());
-}
+using medicion::Manejador;
 
-// A field of /proc/self/status, in megabytes.
-double EstadoMb(const char* campo) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& linea : f.readAll().split('\n'))
-    if (linea.startsWith(campo)) return linea.mid(static_cast<int>(qstrlen(campo))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return -1;
-}
-
-// Starts the peak resident size afresh (Linux: writing 5 to clear_refs).
-void ReiniciarPico() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-// Runs `una` n times; statements per second.
-double PorSegundo(int n, const std::function<void(int)>& una) {
-  QElapsedTimer reloj;
-  reloj.start();
-  for (int i = 0; i < n; ++i) una(i);
-  return n * 1e9 / std::max<qint64>(1, reloj.nsecsElapsed());
-}
-
-void Fila(const QString& que, double propio, double api, double limite) {
-  const double veces = api / propio;
-  Salida() << que.leftJustified(52, QLatin1Char('.')) << QString::number(propio, 'f', 0).rightJustified(9)
-           << " /s   C API " << QString::number(api, 'f', 0).rightJustified(9) << " /s   "
-           << QString::number(veces, 'f', 2) << "x (limit " << QString::number(limite, 'f', 1) << "x) "
-           << (veces <= limite ? "ok" : "OVER") << Qt::endl;
+// Runs `una` n times.
+std::function<void()> Veces(int n, const std::function<void(int)>& una) {
+  return [n, una] {
+    for (int i = 0; i < n; ++i) una(i);
+  };
 }
 
 // The C API running each text as the program sends it: compiled, stepped, dropped.
-double ApiPorTexto(const QStringList& textos, int n) {
-  sqlite3* h = Manejador();
-  long largo = 0;
-  return PorSegundo(n, [&](int i) {
+std::function<void()> ApiPorTexto(const QStringList& textos, int n) {
+  return Veces(n, [textos](int i) {
+    sqlite3* h = Manejador();
     const QByteArray sql = textos[i % textos.size()].toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(h));
+    long largo = 0;
     while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
     sqlite3_finalize(st);
+    if (largo < 0) throw std::runtime_error("impossible");
   });
 }
 
 // The C API with each text compiled once and kept, as the engine keeps them.
-double ApiPorTextoGuardado(const QStringList& textos, int n) {
-  sqlite3* h = Manejador();
+struct ApiGuardada {
   std::vector<sqlite3_stmt*> guardados;
-  for (const QString& t : textos) {
-    const QByteArray sql = t.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(h));
-    guardados.push_back(st);
+  explicit ApiGuardada(const QStringList& textos) {
+    sqlite3* h = Manejador();
+    for (const QString& t : textos) {
+      const QByteArray sql = t.toUtf8();
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+      guardados.push_back(st);
+    }
   }
-  long largo = 0;
-  const double r = PorSegundo(n, [&](int i) {
-    sqlite3_stmt* st = guardados[i % guardados.size()];
-    while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
-    sqlite3_reset(st);
-  });
-  for (sqlite3_stmt* st : guardados) sqlite3_finalize(st);
-  return r;
-}
+  ~ApiGuardada() {
+    for (sqlite3_stmt* st : guardados) sqlite3_finalize(st);
+  }
+  ApiGuardada(const ApiGuardada&) = delete;
+  ApiGuardada& operator=(const ApiGuardada&) = delete;
+  std::function<void()> Correr(int n) {
+    return Veces(n, [this](int i) {
+      sqlite3_stmt* st = guardados[i % guardados.size()];
+      long largo = 0;
+      while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
+      sqlite3_reset(st);
+      if (largo < 0) throw std::runtime_error("impossible");
+    });
+  }
+};
 
-double ProgramaPorTexto(const QStringList& textos, int n) {
-  ado::Recordset rs;
-  long largo = 0;
-  const double r = PorSegundo(n, [&](int i) {
-    QString sql = textos[i % textos.size()];
-    gDB().AbrirRecordset(sql, rs);
-    if (!rs.Eof()) largo += rs.Fields()[1].Value().ToString().size();
-  });
-  gDB().CierraRecordset(rs);
-  if (largo == 0) throw std::runtime_error("the keyed SELECT read nothing");
-  return r;
+std::function<void()> ProgramaPorTexto(const QStringList& textos, int n) {
+  return [textos, n] {
+    ado::Recordset rs;
+    long largo = 0;
+    for (int i = 0; i < n; ++i) {
+      QString sql = textos[i % textos.size()];
+      gDB().AbrirRecordset(sql, rs);
+      if (!rs.Eof()) largo += rs.Fields()[1].Value().ToString().size();
+    }
+    gDB().CierraRecordset(rs);
+    if (largo == 0) throw std::runtime_error("the keyed SELECT read nothing");
+  };
 }
 
 }  // namespace
@@ -167,26 +153,41 @@ int main(int argc, char** argv) {
 
     // Against the C API compiling each text once and keeping it (the limit), and
     // compiling it at every run (for reference).
+    const QString porTexto = QStringLiteral("%1 SELECT por clave, la clave escrita en el texto").arg(consultas);
     gDB().gEsAdmin = true;
-    const double admin = ProgramaPorTexto(textos("MA_CUENTAS"), consultas);
-    Fila(QStringLiteral("gDB() as the administrator"), admin, ApiPorTextoGuardado(textos("MA_CUENTAS"), consultas), 2.0);
-    Fila(QStringLiteral("  (C API compiling every text)"), admin, ApiPorTexto(textos("MA_CUENTAS"), consultas), 2.0);
+    {
+      ApiGuardada api(textos("MA_CUENTAS"));
+      medicion::Comparar(QStringLiteral("gDB().AbrirRecordset como administrador: ") + porTexto,
+                         ProgramaPorTexto(textos("MA_CUENTAS"), consultas),
+                         QStringLiteral("los mismos textos en la API C, compilados una vez y guardados"), api.Correr(consultas), 2.0);
+    }
+    medicion::Comparar(QStringLiteral("(referencia) gDB().AbrirRecordset como administrador: ") + porTexto,
+                       ProgramaPorTexto(textos("MA_CUENTAS"), consultas),
+                       QStringLiteral("los mismos textos en la API C, compilados en cada corrida"),
+                       ApiPorTexto(textos("MA_CUENTAS"), consultas));
 
     gDB().gEsAdmin = false;
     // As the program's start-up installs them.
     DB_Dll::Confidencialidad = [] { return true; };
     DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
-    const double usuario = ProgramaPorTexto(textos("MA_CUENTAS"), consultas);
-    Fila(QStringLiteral("gDB() as a user (confidentiality synonyms)"), usuario,
-         ApiPorTextoGuardado(textos("SS_MA_CUENTAS"), consultas), 2.0);
-    Fila(QStringLiteral("  (C API compiling every text)"), usuario, ApiPorTexto(textos("SS_MA_CUENTAS"), consultas), 2.0);
+    {
+      ApiGuardada api(textos("SS_MA_CUENTAS"));
+      medicion::Comparar(QStringLiteral("gDB().AbrirRecordset como usuario (sinónimos de confidencialidad): ") + porTexto,
+                         ProgramaPorTexto(textos("MA_CUENTAS"), consultas),
+                         QStringLiteral("los textos sobre SS_MA_CUENTAS en la API C, compilados una vez y guardados"),
+                         api.Correr(consultas), 2.0);
+    }
+    medicion::Comparar(QStringLiteral("(referencia) gDB().AbrirRecordset como usuario: ") + porTexto,
+                       ProgramaPorTexto(textos("MA_CUENTAS"), consultas),
+                       QStringLiteral("los textos sobre SS_MA_CUENTAS en la API C, compilados en cada corrida"),
+                       ApiPorTexto(textos("SS_MA_CUENTAS"), consultas));
     gDB().gEsAdmin = true;
 
     {
       const QString sql = QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = ?");
-      ado::Recordset rs;
       long largo = 0;
-      const double propio = PorSegundo(consultas, [&](int i) {
+      const auto propio = Veces(consultas, [&](int i) {
+        ado::Recordset rs;
         rs.Open(sql, &gDB().gCnn, {Variant(codigos[i % codigos.size()])});
         if (!rs.Eof()) largo += rs.Fields()[1].Value().ToString().size();
         rs.Close();
@@ -197,60 +198,41 @@ int main(int argc, char** argv) {
       sqlite3_prepare_v2(h, texto.constData(), static_cast<int>(texto.size()), &st, nullptr);
       QList<QByteArray> claves;
       for (const QString& c : codigos) claves << c.toUtf8();
-      const double api = PorSegundo(consultas, [&](int i) {
+      const auto api = Veces(consultas, [&](int i) {
         const QByteArray& c = claves[i % claves.size()];
         sqlite3_bind_text(st, 1, c.constData(), static_cast<int>(c.size()), SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
         sqlite3_reset(st);
       });
+      medicion::Comparar(QStringLiteral("ado::Recordset, %1 SELECT con la clave ligada").arg(consultas), propio,
+                         QStringLiteral("la misma SELECT preparada una vez en la API C, la clave ligada"), api, 2.0);
       sqlite3_finalize(st);
-      Fila(QStringLiteral("ado::Recordset, key bound (prepared once in C)"), propio, api, 2.0);
     }
 
     // --- Forward-only walk of the journal ------------------------------------------------
     {
-      const double antes = EstadoMb("VmRSS:");
-      ReiniciarPico();
-      reloj.restart();
-      ado::Recordset rs;
-      rs.Open(kDiario, &gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-      ado::Fields campos = rs.Fields();
-      const ado::Field cuenta = campos["CUENTA"];
-      const ado::Field importe = campos["IMPORTE"];
       long filas = 0;
-      double suma = 0;
-      for (; !rs.Eof(); rs.MoveNext(), ++filas) {
-        suma += importe.Value().ToDouble();
-        if (cuenta.Value().ToString().isEmpty()) ++filas;
-      }
-      rs.Close();
-      const qint64 ms = reloj.elapsed();
-      const double pico = EstadoMb("VmHWM:");
-      Informar(QStringLiteral("Recorrer el diario (solo adelante)"), ms, filas);
-      Salida() << "forward-only walk peak resident: " << QString::number(pico, 'f', 1) << " MB (" << QString::number(pico - antes, 'f', 1)
-               << " MB over the " << QString::number(antes, 'f', 1) << " MB before; limit 50 MB over) "
-               << (pico - antes <= 50 ? "ok" : "OVER") << Qt::endl;
-      if (filas != escritas || suma == 0) throw std::runtime_error("the walk missed lines");
-    }
-    {
-      const double antes = EstadoMb("VmRSS:");
-      ReiniciarPico();
-      reloj.restart();
-      sqlite3* h = Manejador();
-      const QByteArray sql = gDB().gCnn.GetEngine().Translate(kDiario).toUtf8();
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
-      long filas = 0;
-      double suma = 0;
-      const int cols = sqlite3_column_count(st);
-      for (; sqlite3_step(st) == SQLITE_ROW; ++filas)
-        for (int c = 0; c < cols; ++c) suma += sqlite3_column_bytes(st, c);
-      sqlite3_finalize(st);
-      const qint64 ms = reloj.elapsed();
-      const double pico = EstadoMb("VmHWM:");
-      Informar(QStringLiteral("Recorrer el diario (C API)"), ms, filas);
-      Salida() << "C API walk peak resident: " << QString::number(pico, 'f', 1) << " MB (" << QString::number(pico - antes, 'f', 1)
-               << " MB over the " << QString::number(antes, 'f', 1) << " MB before)" << Qt::endl;
+      const medicion::Comparacion c = medicion::Comparar(
+          QStringLiteral("Recorrer el diario de %1 líneas (solo adelante, solo lectura)").arg(escritas),
+          [&] {
+            ado::Recordset rs;
+            rs.Open(kDiario, &gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            ado::Fields campos = rs.Fields();
+            const ado::Field cuenta = campos["CUENTA"];
+            const ado::Field importe = campos["IMPORTE"];
+            double suma = 0;
+            filas = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++filas) {
+              suma += importe.Value().ToDouble();
+              if (cuenta.Value().ToString().isEmpty()) ++filas;
+            }
+            rs.Close();
+            if (filas != escritas || suma == 0) throw std::runtime_error("the walk missed lines");
+          },
+          QStringLiteral("la misma SELECT en la API C, cada fila y columna leída"), [&] { medicion::CorrerC(kDiario); });
+      Salida() << "    memoria pico del recorrido: " << QString::number(c.programa.picoMb, 'f', 1)
+               << " MiB sobre lo que había (límite 50 MiB) " << (c.programa.picoMb <= 50 ? "cumple" : "NO CUMPLE")
+               << Qt::endl;
     }
     ResetGlobalDB();
   } catch (const std::exception& e) {

@@ -3,9 +3,13 @@
 // How long the fixed-asset calculation sheets take to build on a register of the
 // given numbers of assets (1 000 and 5 000 unless told): a third of them with an
 // improvement, five fiscal years (2021 to 2025, the earlier ones with their
-// calculation stored for half the assets), and a monthly index. Prints the time of
-// the generation with every sheet loaded, then of the limits and the second load,
-// then of the first posting of those sheets (rows stored, entries, control rows).
+// calculation stored for half the assets), and a monthly index. Measures the
+// generation with every sheet loaded twice against a plain read of the rows the
+// sheets come from, and the posting of those sheets (each run on the file as it was
+// before any posting) against a plain copy of the rows it writes; each side three
+// times by turns, with the medians of CPU and wall time, the peak memory and
+// "ratio: X".
+#include "ApiC.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
@@ -21,13 +25,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <stdexcept>
 
-using medicion::Informar;
+using medicion::Salida;
 
 namespace {
 
@@ -98,6 +103,50 @@ void Llenar(const QString& archivo, int bienes) {
 
 }  // namespace
 
+namespace {
+
+// Opens gDB() on the file as the program does.
+void Abrir(const QString& archivo) {
+  gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
+  if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
+  KTStuffContable::gPeriodo = QString::number(kAnio);
+}
+
+void Cerrar() {
+  gDB().gCnn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+  ResetGlobalContable();
+  ResetGlobalDB();
+}
+
+// Puts `desde` in place of the company file (closed), its log files gone.
+void Reponer(const QString& desde, const QString& archivo) {
+  for (const char* cola : {"", "-wal", "-shm"}) QFile::remove(archivo + QLatin1String(cola));
+  if (!QFile::copy(desde, archivo)) throw std::runtime_error("file not copied");
+}
+
+void Contabilizar(PlanillaCalculo& planilla, medicion::CuadrosContados& mensajes) {
+  Lbc_Asiento asiento;
+  CajasAsiento parametros{QStringLiteral("12010301001"), QStringLiteral("AS"), QStringLiteral("0001"),
+                          QStringLiteral("00000100"), QStringLiteral("A"), QStringLiteral("31/12/%1").arg(kAnio)};
+  if (!ContabilizacionPlanilla::GeneraAsientos(planilla.ArchivoPlanillas, parametros, asiento))
+    throw std::runtime_error(("the posting failed: " + mensajes.LastText()).toStdString());
+}
+
+void Generar(PlanillaCalculo& planilla) {
+  CajasGeneracion cajas{QString(), QString(), QStringLiteral("12")};
+  GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("1"), QStringLiteral("9"), cajas);
+}
+
+// The tables a posting writes, and what picks out the rows it wrote (given the
+// largest identities before it).
+QList<QPair<QString, QString>> Escritas(long long idAsientos, long long idControl) {
+  return {{QStringLiteral("MV_ASIENTOS"), QStringLiteral("ID > %1").arg(idAsientos)},
+          {QStringLiteral("MV_CALCULO_BIENES"), QStringLiteral("PERIODO = %1").arg(kAnio)},
+          {QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("ID > %1").arg(idControl)}};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -112,36 +161,90 @@ int main(int argc, char** argv) {
       if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
       qputenv("TEMP", carpeta.path().toUtf8());
       const QString archivo = carpeta.filePath(QStringLiteral("bienes.db"));
+      const QString sinContabilizar = carpeta.filePath(QStringLiteral("sin-contabilizar.db"));
+      const QString contabilizado = carpeta.filePath(QStringLiteral("contabilizado.db"));
       EsquemaEmbebido::CrearArchivo(archivo, false);
       Llenar(archivo, bienes);
-      gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-      if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
-      KTStuffContable::gPeriodo = QString::number(kAnio);
+      Abrir(archivo);
 
+      // Generation: the sheets built and every page loaded twice, against a plain
+      // read of the rows they come from.
+      int planillas = 0;
+      medicion::Comparar(
+          QStringLiteral("%1 bienes: generación de planillas, topes y segunda carga").arg(bienes),
+          [&] {
+            PlanillaCalculo planilla;
+            Generar(planilla);
+            planilla.VerificaDepreciaciones();
+            for (int n = 2; n <= planilla.CantidadPlanillas; ++n) planilla.Cargar_Pagina(QString::number(n));
+            planilla.Cargar_Pagina(QStringLiteral("1"));
+            planillas = planilla.CantidadPlanillas;
+          },
+          QStringLiteral("una lectura simple en la API C de las filas de las que salen (bienes, mejoras y cálculos "
+                         "guardados, unidos por código), mismo archivo"),
+          [&] {
+            medicion::CorrerC(QStringLiteral(
+                "SELECT b.*, n.*, c.* FROM MA_BIENES b LEFT JOIN MA_BIENES_NOVEDADES n ON n.CODIGO = b.CODIGO "
+                "LEFT JOIN MV_CALCULO_BIENES c ON c.CODIGO = b.CODIGO ORDER BY b.CODIGO, c.PERIODO"));
+          },
+          5.0);
+      Salida() << "    " << planillas << " planillas" << Qt::endl;
+
+      // Posting: each run starts from the file as it was before any posting. The rows
+      // a first, unmeasured posting writes are kept in the file, under other names,
+      // for the limit: a plain copy of the same rows into tables of their columns.
+      long long idAsientos = 0, idControl = 0;
+      {
+        ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral(
+            "SELECT (SELECT IFNULL(MAX(ID), 0) FROM MV_ASIENTOS), (SELECT IFNULL(MAX(ID), 0) FROM CONTROL_MV_CALCULO)"));
+        idAsientos = rs.Fields()[0].Value().ToLong();
+        idControl = rs.Fields()[1].Value().ToLong();
+      }
       PlanillaCalculo planilla;
-      CajasGeneracion cajas{QString(), QString(), QStringLiteral("12")};
-      QElapsedTimer reloj;
-      reloj.start();
-      GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("1"), QStringLiteral("9"), cajas);
-      const qint64 generacion = reloj.elapsed();
-      Informar(QStringLiteral("%1 bienes: generación y primera carga").arg(bienes), generacion,
-               planilla.CantidadPlanillas);
-      reloj.restart();
-      planilla.VerificaDepreciaciones();
-      for (int n = 2; n <= planilla.CantidadPlanillas; ++n) planilla.Cargar_Pagina(QString::number(n));
-      planilla.Cargar_Pagina(QStringLiteral("1"));
-      const qint64 topes = reloj.elapsed();
-      Informar(QStringLiteral("%1 bienes: topes y segunda carga").arg(bienes), topes, planilla.CantidadPlanillas);
-      reloj.restart();
-      Lbc_Asiento asiento;
-      CajasAsiento parametros{QStringLiteral("12010301001"), QStringLiteral("AS"), QStringLiteral("0001"),
-                              QStringLiteral("00000100"), QStringLiteral("A"), QStringLiteral("31/12/%1").arg(kAnio)};
-      if (!ContabilizacionPlanilla::GeneraAsientos(planilla.ArchivoPlanillas, parametros, asiento))
-        throw std::runtime_error(("the posting failed: " + mensajes.LastText()).toStdString());
-      const qint64 contabilizacion = reloj.elapsed();
-      Informar(QStringLiteral("%1 bienes: primera contabilización").arg(bienes), contabilizacion,
-               planilla.CantidadPlanillas);
-      Informar(QStringLiteral("%1 bienes: total").arg(bienes), generacion + topes + contabilizacion);
+      Generar(planilla);
+      Cerrar();
+      QFile::copy(archivo, sinContabilizar);
+      Abrir(archivo);
+      Contabilizar(planilla, mensajes);
+      Cerrar();
+      Reponer(archivo, contabilizado);
+      Reponer(sinContabilizar, archivo);
+      Abrir(archivo);
+      gDB().gCnn.GetEngine().Run(QStringLiteral("ATTACH DATABASE ? AS hecho"), {contabilizado});
+      const QList<QPair<QString, QString>> tablas = Escritas(idAsientos, idControl);
+      for (const auto& [tabla, donde] : tablas)
+        gDB().gCnn.GetEngine().Run(
+            QStringLiteral("CREATE TABLE COPIA_%1 AS SELECT * FROM hecho.%1 WHERE ").arg(tabla) + donde, {});
+      gDB().gCnn.GetEngine().Run(QStringLiteral("DETACH DATABASE hecho"), {});
+      long escritas = 0;
+      for (const auto& [tabla, donde] : tablas) {
+        Q_UNUSED(donde);
+        ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM COPIA_") + tabla);
+        escritas += rs.Fields()[0].Value().ToLong();
+      }
+      Cerrar();
+      QFile::remove(sinContabilizar);
+      QFile::copy(archivo, sinContabilizar);
+      Abrir(archivo);
+
+      medicion::Comparar(
+          QStringLiteral("%1 bienes: contabilización de las planillas (%2 filas escritas)").arg(bienes).arg(escritas),
+          [&] { Contabilizar(planilla, mensajes); },
+          QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las mismas filas a tablas de las "
+                         "columnas de MV_ASIENTOS, MV_CALCULO_BIENES y CONTROL_MV_CALCULO, mismo archivo"),
+          [&] {
+            for (const auto& [tabla, donde] : tablas) {
+              Q_UNUSED(donde);
+              medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE DESTINO_%1 AS SELECT * FROM %1 WHERE 0").arg(tabla));
+              medicion::CorrerC(QStringLiteral("INSERT INTO DESTINO_%1 SELECT * FROM COPIA_%1").arg(tabla));
+              medicion::CorrerC(QStringLiteral("DROP TABLE DESTINO_%1").arg(tabla));
+            }
+          },
+          5.0, 3, [&] {
+            Cerrar();
+            Reponer(sinContabilizar, archivo);
+            Abrir(archivo);
+          });
       if (!mensajes.shown.isEmpty())
         medicion::Salida() << "  (" << mensajes.shown.size() << " mensajes; el último: " << mensajes.LastText() << ")"
                            << Qt::endl;

@@ -2,11 +2,13 @@
 //
 // The general-ledger work table over a year's journal of each size (100,000 and
 // 1,000,000 lines unless given): a few hundred accounts, a fifth of the lines with
-// a rate row. For the ledger, the trial balance, the ledger in currency 2 and the
-// copy-book ledger it prints the time, the rows written per second and the peak
-// memory of the run, and compares them with a plain copy of the same lines into a
-// table shaped like AUX_MAYORES (one INSERT ... SELECT) and with a plain aggregate
-// scan.
+// a rate row. The ledger, the trial balance, the ledger in currency 2 and the
+// copy-book ledger are each run three times by turns with their limit: a plain copy
+// of the same lines into a table made as AUX_MAYORES (one INSERT ... SELECT through
+// SQLite's C API), a plain aggregate scan, or, for currency 2, the book-currency
+// ledger; each prints the medians of CPU and wall time, the peak memory and
+// "ratio: X".
+#include "ApiC.h"
 #include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
@@ -32,9 +34,6 @@
 #include <cmath>
 #include <stdexcept>
 
-using medicion::Informar;
-using medicion::PicoMemoria;
-using medicion::ReiniciarPico;
 using medicion::Salida;
 
 namespace {
@@ -63,33 +62,16 @@ void Preparar(const QString& archivo, int lineas) {
 // what an earlier one wrote.
 void Asentar(ado::Connection& cn) { cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}); }
 
-struct Medida {
-  qint64 ms = 0;
-  long filas = 0;
-  double memoria = 0;
-  double memoriaInicial = 0;
-};
-
-Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
-  ado::Connection& cn = gDB().gCnn;
-  cn.Execute(QStringLiteral("DELETE FROM AUX_MAYORES"));
-  Asentar(cn);
-  const QString desde = QStringLiteral("01/01/%1").arg(DemoEmpresa::kAnio);
-  const QString hasta = QStringLiteral("31/12/%1").arg(DemoEmpresa::kAnio);
-  QStringList centros;
-  gContable().gUsuarioLogeado = QStringLiteral("bench");
-  ReiniciarPico();
-  const double inicial = medicion::MemoriaActual();
-  QElapsedTimer reloj;
-  reloj.start();
-  gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
-                                  Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
-  Medida m;
-  m.ms = reloj.elapsed();
-  m.memoria = PicoMemoria();
-  m.memoriaInicial = inicial;
-  m.filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
-  return m;
+// The ledger run as the screen runs it, on the work table the preparation emptied.
+std::function<void()> Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
+  return [=] {
+    const QString desde = QStringLiteral("01/01/%1").arg(DemoEmpresa::kAnio);
+    const QString hasta = QStringLiteral("31/12/%1").arg(DemoEmpresa::kAnio);
+    QStringList centros;
+    gContable().gUsuarioLogeado = QStringLiteral("bench");
+    gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros,
+                                    Variant(), Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
+  };
 }
 
 // One size of the benchmark, on the company the frame has opened.
@@ -100,77 +82,59 @@ void MedirTamano(int) {
                         QStringLiteral("1231' AND ESRESUMEN = 0");
 
   // The plain work the runs are measured against: the same lines copied by one
-  // INSERT ... SELECT into a bare table of AUX_MAYORES's columns, and into one made
-  // as AUX_MAYORES is (its column types and collations, its index on Usuario and
-  // its length checks), which is what writing the rows costs the database.
-  QElapsedTimer reloj;
-  long copiadas = 0;
-  auto copiar = [&](const QString& crear) {
-    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
-    // Straight to the engine: the definition is the embedded engine's own SQL.
-    cn.GetEngine().Run(crear, {});
-    cn.GetEngine().TableChanged(QStringLiteral("AUX_COPIA"));
-    cn.Execute(QStringLiteral("CREATE INDEX IX_AUX_COPIA_USUARIO ON AUX_COPIA (Usuario)"));
-    Asentar(cn);
-    reloj.start();
-    cn.Execute(QStringLiteral("INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, "
-                              "SUCURSAL, NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, "
-                              "TituloCopiador, [Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, "
-                              "Saldo_Periodo, Tipo_Reg, vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], "
-                              "FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, "
-                              "IdVendedor, 'T', IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' "
-                              "FROM MV_ASIENTOS WHERE ") +
-                   rango,
-               &copiadas);
-    const qint64 ms = std::max<qint64>(1, reloj.elapsed());
-    cn.Execute(QStringLiteral("DROP TABLE AUX_COPIA"));
-    return ms;
-  };
+  // INSERT ... SELECT into a table made as AUX_MAYORES is (its column types and
+  // collations, its index on Usuario and its length checks), which is what writing
+  // the rows costs the database; and a plain aggregate scan.
   ado::Recordset definicion =
       cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'AUX_MAYORES'"));
   // A table renamed by the schema keeps its name quoted in its definition.
   const QString definicionTabla = definicion.Fields().Item(0).Value().ToString().replace(
       QRegularExpression(QStringLiteral("^CREATE TABLE \"?AUX_MAYORES\"?")), QStringLiteral("CREATE TABLE AUX_COPIA"));
   definicion.Close();
-
-  const bool soloMayor = qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR");
-  // The work table's file is first grown to its size by one copy, not measured, so
-  // that no run pays for growing it: every run and copy then reuses the same pages.
-  copiar(definicionTabla);
-  const Medida mayor = Correr(true, QString());
-  if (soloMayor) {
-    Informar(QStringLiteral("Mayor"), mayor.ms, mayor.filas);
-    return;
-  }
-  const Medida balance = Correr(false, QString());
-  const Medida moneda = Correr(true, QStringLiteral("2"));
-  const Medida copiadores = Correr(true, QString(), true);
-
-  const qint64 copia = copiar(QStringLiteral("CREATE TABLE AUX_COPIA AS SELECT * FROM AUX_MAYORES WHERE 1 = 0"));
-  const qint64 copiaTabla = copiar(definicionTabla);
-  Asentar(cn);
-  reloj.restart();
-  ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") +
-                                   rango + QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]"));
-  const qint64 agregado = std::max<qint64>(1, reloj.elapsed());
-  const long grupos = suma.RecordCount();
-  suma.Close();
-
-  auto informar = [&](const QString& paso, const Medida& m, qint64 base, const QString& nombreBase) {
-    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, base, nombreBase, m.memoriaInicial);
+  // Before every run of either side: the work table emptied, the copy's table made
+  // anew, the log written back into the file, so no run pays for another's writes.
+  const auto preparar = [&] {
+    cn.Execute(QStringLiteral("DELETE FROM AUX_MAYORES"));
+    cn.Execute(QStringLiteral("DROP TABLE IF EXISTS AUX_COPIA"));
+    // Straight to the engine: the definition is the embedded engine's own SQL.
+    cn.GetEngine().Run(definicionTabla, {});
+    cn.GetEngine().TableChanged(QStringLiteral("AUX_COPIA"));
+    cn.Execute(QStringLiteral("CREATE INDEX IX_AUX_COPIA_USUARIO ON AUX_COPIA (Usuario)"));
+    Asentar(cn);
   };
-  auto informarMayor = [&](const QString& paso, const Medida& m) {
-    informar(paso, m, copia, QStringLiteral("la copia simple"));
-    Salida() << "    " << QString::number(double(m.ms) / copiaTabla, 'f', 2)
-             << " x la copia a una tabla como AUX_MAYORES" << Qt::endl;
-  };
-  Informar(QStringLiteral("Copia simple (INSERT ... SELECT)"), copia, copiadas);
-  Informar(QStringLiteral("Copia a una tabla como AUX_MAYORES"), copiaTabla, copiadas);
-  Informar(QStringLiteral("Suma agrupada simple"), agregado, grupos);
-  informarMayor(QStringLiteral("Mayor"), mayor);
-  informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
-  informarMayor(QStringLiteral("Mayor en moneda 2"), moneda);
-  informarMayor(QStringLiteral("Mayor de copiadores"), copiadores);
+  const QString copia = QStringLiteral(
+      "INSERT INTO AUX_COPIA (Usuario, CUENTA, [NUMERO ASIENTO], Fecha, Detalle, TC, "
+      "SUCURSAL, NUMERO, Letra, NroComprobanteBancario, OrdenDeCompra, IdVendedor, "
+      "TituloCopiador, [Importe-Debe], [Importe-Haber], SALDO_PARCIAL, Saldo_Actual, "
+      "Saldo_Periodo, Tipo_Reg, vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], "
+      "FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, "
+      "IdVendedor, 'T', IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' "
+      "FROM MV_ASIENTOS WHERE ") + rango;
+  const QString textoCopia =
+      QStringLiteral("la copia de las mismas líneas (un INSERT ... SELECT en la API C) a una tabla hecha como "
+                     "AUX_MAYORES, mismo archivo");
+  const auto copiar = [&] { medicion::CorrerC(copia); };
+  const QString suma = QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") + rango +
+                       QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]");
+
+  // The work table's file is first grown to its size by one run, not measured, so
+  // that no run pays for growing it.
+  preparar();
+  Correr(true, QString())();
+  const long filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
+  Salida() << "    el mayor escribe " << filas << " filas" << Qt::endl;
+  medicion::Comparar(QStringLiteral("Mayor"), Correr(true, QString()), textoCopia, copiar, 0, 3, preparar);
+  if (qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR")) return;
+  medicion::Comparar(QStringLiteral("Balance de sumas y saldos"), Correr(false, QString()),
+                     QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + suma,
+                     [&] { medicion::CorrerC(suma); }, 0, 3, preparar);
+  medicion::Comparar(QStringLiteral("Mayor en moneda 2"), Correr(true, QStringLiteral("2")),
+                     QStringLiteral("el mayor en la moneda del libro, mismas líneas, mismo archivo"),
+                     Correr(true, QString()), 1.5, 3, preparar);
+  medicion::Comparar(QStringLiteral("Mayor en moneda 2 (contra la copia)"), Correr(true, QStringLiteral("2")), textoCopia,
+                     copiar, 0, 3, preparar);
+  medicion::Comparar(QStringLiteral("Mayor de copiadores"), Correr(true, QString(), true), textoCopia, copiar, 0, 3,
+                     preparar);
 }
 
 }  // namespace

@@ -3,9 +3,19 @@
 #include "platform/ui/Mensajes.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <malloc.h>
+#include <thread>
+#include <vector>
 
 namespace medicion {
 
@@ -59,6 +69,156 @@ inline double MemoriaActual() { return MemoriaDelProceso("VmRSS:"); }
 inline void ReiniciarPico() {
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// --- Timed runs -------------------------------------------------------------------
+// On a machine shared with other work the wall clock of one run tells little: every
+// figure below is the median of several runs, the program's and its limit's taken by
+// turns, and the ratio is that of the processor times (this process's, all threads).
+
+inline double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One run: its processor and wall time, and the most memory it held over what the
+// process held as it began.
+struct Tiempo {
+  double cpuMs = 0;
+  double paredMs = 0;
+  double picoMb = 0;    // peak resident size during the run, over `inicioMb`
+  double inicioMb = 0;  // resident size as the run began
+};
+
+// Whether writing to clear_refs starts the peak afresh here; when it does not, the
+// resident size is sampled by a thread instead.
+inline bool PicoReiniciable() {
+  static const bool si = [] {
+    ReiniciarPico();
+    return PicoMemoria() >= 0 && PicoMemoria() <= MemoriaActual() + 1.0;
+  }();
+  return si;
+}
+
+inline Tiempo Cronometrar(const std::function<void()>& trabajo) {
+  Tiempo t;
+  const bool reiniciable = PicoReiniciable();
+  std::atomic<bool> fin{false};
+  std::atomic<double> muestra{0};
+  std::thread muestreo;
+  // Memory freed by earlier runs goes back to the system first, so that what this
+  // run takes shows in the resident size instead of reusing what is already there.
+  malloc_trim(0);
+  ReiniciarPico();
+  t.inicioMb = MemoriaActual();
+  if (!reiniciable) {
+    muestra = t.inicioMb;
+    muestreo = std::thread([&] {
+      while (!fin) {
+        const double ahora = MemoriaActual();
+        if (ahora > muestra) muestra = ahora;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  QElapsedTimer reloj;
+  const double cpu0 = CpuMs();
+  reloj.start();
+  trabajo();
+  t.paredMs = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+  t.cpuMs = CpuMs() - cpu0;
+  if (muestreo.joinable()) {
+    fin = true;
+    muestreo.join();
+    t.picoMb = std::max(0.0, muestra - t.inicioMb);
+  } else {
+    t.picoMb = std::max(0.0, std::max(PicoMemoria(), MemoriaActual()) - t.inicioMb);
+  }
+  return t;
+}
+
+inline double Mediana(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The medians of several runs of one piece of work; the memory is the largest peak.
+struct Medianas {
+  double cpuMs = 0;
+  double paredMs = 0;
+  double picoMb = 0;
+  double inicioMb = 0;
+  std::vector<Tiempo> corridas;
+};
+
+inline Medianas Resumir(const std::vector<Tiempo>& corridas) {
+  Medianas m;
+  m.corridas = corridas;
+  std::vector<double> cpu, pared;
+  for (const Tiempo& t : corridas) {
+    cpu.push_back(t.cpuMs);
+    pared.push_back(t.paredMs);
+    if (t.picoMb >= m.picoMb) {
+      m.picoMb = t.picoMb;
+      m.inicioMb = t.inicioMb;
+    }
+  }
+  m.cpuMs = Mediana(cpu);
+  m.paredMs = Mediana(pared);
+  return m;
+}
+
+inline QString Ms(double ms) { return QString::number(ms, 'f', ms < 10 ? 2 : 0); }
+
+inline void InformarMedianas(const QString& quien, const Medianas& m) {
+  QStringList cpus;
+  for (const Tiempo& t : m.corridas) cpus << Ms(t.cpuMs);
+  Salida() << "    " << quien.leftJustified(10) << " CPU " << Ms(m.cpuMs).rightJustified(8) << " ms, pared "
+           << Ms(m.paredMs).rightJustified(8) << " ms (mediana de " << m.corridas.size() << ": CPU " << cpus.join('/')
+           << "), memoria pico " << QString::number(m.picoMb, 'f', 1) << " MiB sobre "
+           << QString::number(m.inicioMb, 'f', 1) << " MiB al empezar" << Qt::endl;
+}
+
+// The outcome of a comparison: both sides' medians and the ratio of their CPU times.
+struct Comparacion {
+  Medianas programa;
+  Medianas limite;
+  double ratio = 0;
+};
+
+// Runs the program's work and its limit `vueltas` times each, by turns (`preparar`,
+// when given, before every run of either, untimed), and prints what the limit is,
+// both sides' medians and "ratio: X" (program's CPU median over the limit's), beside
+// the target when there is one (`objetivo` > 0).
+inline Comparacion Comparar(const QString& trabajo, const std::function<void()>& programa, const QString& limite,
+                            const std::function<void()>& base, double objetivo = 0, int vueltas = 3,
+                            const std::function<void()>& preparar = {}) {
+  std::vector<Tiempo> propias, limites;
+  for (int v = 0; v < std::max(3, vueltas); ++v) {
+    // The side that runs first swaps every round, so neither always finds the cache warm.
+    for (int lado = 0; lado < 2; ++lado) {
+      const bool esPrograma = (lado == 0) == (v % 2 == 0);
+      if (preparar) preparar();
+      (esPrograma ? propias : limites).push_back(Cronometrar(esPrograma ? programa : base));
+    }
+  }
+  Comparacion c;
+  c.programa = Resumir(propias);
+  c.limite = Resumir(limites);
+  c.ratio = c.programa.cpuMs / std::max(0.001, c.limite.cpuMs);
+  Salida() << trabajo << Qt::endl;
+  Salida() << "    límite: " << limite << Qt::endl;
+  InformarMedianas(QStringLiteral("programa"), c.programa);
+  InformarMedianas(QStringLiteral("límite"), c.limite);
+  Salida() << "ratio: " << QString::number(c.ratio, 'f', 2);
+  if (objetivo > 0)
+    Salida() << "  (objetivo <= " << QString::number(objetivo, 'f', 1) << ": "
+             << (c.ratio <= objetivo ? "cumple" : "NO CUMPLE") << ")";
+  Salida() << "  [" << trabajo << "]" << Qt::endl;
+  return c;
 }
 
 }  // namespace medicion

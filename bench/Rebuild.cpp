@@ -1,13 +1,15 @@
-// velmar_bench_rebuild [lineas]
+// velmar_bench_rebuild [lineas,lineas,...]
 //
-// The balance rebuild of a Velmar definition over a generated journal of the given
-// number of lines (1 000 000 unless told) in one fiscal year, side by side with a
-// plain aggregate scan of the same lines on the same file. The definition holds a few
+// The balance rebuild of a Velmar definition over a generated journal of each
+// given number of lines (100 000, 300 000 and 1 000 000 unless told) in one fiscal
+// year, side by side with its limit: a plain aggregate scan of the same lines in the
+// same file, run straight through SQLite's C API. The definition holds a few
 // hundred accounts in several groups and subgroups; its principal account is one of
-// the banks. Prints the rebuild's time and lines per second, the scan's time, the
-// peak memory and, last, "ratio: X.XX" (rebuild time over scan time). The peak memory
-// is taken when the rebuild ends: the scan's own sort of a year of lines comes after
-// it and is shown apart.
+// the banks. The rebuild runs as a user, as the administrator and as a user with
+// confidentiality on (the scan then reads through the same synonyms); each side
+// three times by turns, with the medians of CPU and wall time, the peak memory of
+// the run and "ratio: X" (rebuild CPU time over scan CPU time).
+#include "ApiC.h"
 #include "EmpresaBench.h"
 #include "Medicion.h"
 #include "data/DB_Dll.h"
@@ -26,7 +28,6 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
-#include <sys/resource.h>
 
 using medicion::Informar;
 using medicion::Salida;
@@ -34,13 +35,21 @@ using medicion::Salida;
 namespace {
 
 constexpr int kAnio = 2025;
-const QString kCodigo = QStringLiteral("BENCH");
 
-double MemoriaPicoMb() {
-  rusage uso{};
-  getrusage(RUSAGE_SELF, &uso);
-  return static_cast<double>(uso.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+// The rebuild's read of a month's entries, as it sends it for one principal account.
+const QString kLineasDelMes = QStringLiteral(
+    "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
+    "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
+    "FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
+    "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
+    "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
+    "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "WHERE EXISTS (SELECT 1 FROM MV_ASIENTOS p WHERE p.MES_OPERATIVO = k.MES_OPERATIVO "
+    "AND p.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] AND p.TIPO_REG = k.TIPO_REG "
+    "AND (p.PERIODO = k.PERIODO OR (p.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "AND UPPER(LTRIM(RTRIM(p.CUENTA))) IN (?)) "
+    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.ID");
+const QString kCodigo = QStringLiteral("BENCH");
 
 // Six groups of five subgroups of ten accounts: the journal's counterparts where
 // their flow puts them, the rest accounts the journal never moves.
@@ -83,47 +92,91 @@ long Contar(const QString& sql) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int lineas = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 1000000;
+  QList<int> tamanos;
+  for (const QString& t : QString::fromLatin1(argc > 1 ? argv[1] : "100000,300000,1000000").split(QLatin1Char(',')))
+    tamanos << t.toInt();
   medicion::CuadrosContados mensajes;
   try {
-    QTemporaryDir carpeta;
-    QElapsedTimer reloj;
-    reloj.start();
-    const int escritas = medicion::AbrirEmpresaConDiario(carpeta, QStringLiteral("rebuild.db"), lineas, kAnio, 20250101u);
-    Procedimiento p(QStringLiteral("bench"));
-    if (!AlmacenVelmar::Grabar(Definicion(), false, p)) throw std::runtime_error("definition not saved");
-    Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
-    const long asientos = Contar(QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS) x"));
-    const long principales = Contar(QStringLiteral(
-        "SELECT COUNT(*) FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
-        "WHERE CUENTA IN (SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES)) x"));
-    Salida() << "entries: " << asientos << ", lines per entry: " << QString::number(double(escritas) / asientos, 'f', 2)
-             << ", entries through a principal account: " << principales << Qt::endl;
-    Salida() << "peak memory before the rebuild: " << QString::number(MemoriaPicoMb(), 'f', 1) << " MB" << Qt::endl;
+    for (int lineas : tamanos) {
+      QTemporaryDir carpeta;
+      QElapsedTimer reloj;
+      reloj.start();
+      const int escritas = medicion::AbrirEmpresaConDiario(carpeta, QStringLiteral("rebuild.db"), lineas, kAnio, 20250101u);
+      Procedimiento p(QStringLiteral("bench"));
+      if (!AlmacenVelmar::Grabar(Definicion(), false, p)) throw std::runtime_error("definition not saved");
+      Salida() << "--- " << escritas << " líneas" << Qt::endl;
+      Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
+      const long asientos = Contar(QStringLiteral(
+          "SELECT COUNT(*) FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS) x"));
+      const long principales = Contar(QStringLiteral(
+          "SELECT COUNT(*) FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
+          "WHERE CUENTA IN (SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES)) x"));
+      Salida() << "entries: " << asientos << ", lines per entry: " << QString::number(double(escritas) / asientos, 'f', 2)
+               << ", entries through a principal account: " << principales << Qt::endl;
 
-    reloj.restart();
-    const bool hecho = KtVelmRp::ArmarSaldosVelm(kCodigo);
-    const qint64 rebuild = std::max<qint64>(1, reloj.elapsed());
-    if (!hecho) throw std::runtime_error(("rebuild failed: " + mensajes.LastText()).toStdString());
-    Informar(QStringLiteral("Reconstrucción de saldos"), rebuild, escritas);
-    const double pico = MemoriaPicoMb();
-    Salida() << "rebuild: " << rebuild << " ms, " << qRound64(escritas * 1000.0 / rebuild) << " lines/s, "
-             << Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL")) << " control rows" << Qt::endl;
-
-    reloj.restart();
-    ado::Recordset scan;
-    scan.Open(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS "
-                             "WHERE FECHA >= ? AND FECHA < ? GROUP BY CUENTA, [DEBE-HABER]"),
-              &gDB().gCnn, {Variant(QDate(kAnio, 1, 1)), Variant(QDate(kAnio + 1, 1, 1))});
-    const qint64 barrido = std::max<qint64>(1, reloj.elapsed());
-    Informar(QStringLiteral("Barrido agregado del año"), barrido, scan.RecordCount());
-    Salida() << "plain aggregate scan: " << barrido << " ms (peak memory with the scan: "
-             << QString::number(MemoriaPicoMb(), 'f', 1) << " MB)" << Qt::endl;
-    Salida() << "peak memory: " << QString::number(pico, 'f', 1) << " MB" << Qt::endl;
-    Salida() << "ratio: " << QString::number(double(rebuild) / double(barrido), 'f', 2) << Qt::endl;
-    scan.Close();
-    ResetGlobalDB();
+      struct Modo {
+        const char* nombre;
+        bool admin;
+        bool confidencialidad;
+      };
+      for (const Modo& modo : {Modo{"usuario", false, false}, Modo{"administrador", true, false},
+                               Modo{"confidencialidad", false, true}}) {
+        gDB().gEsAdmin = modo.admin;
+        DB_Dll::Confidencialidad = [c = modo.confidencialidad] { return c; };
+        DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
+        const QString barrido = gDB().SS_TSinonimos(QStringLiteral(
+            "SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS "
+            "WHERE FECHA >= ? AND FECHA < ? GROUP BY CUENTA, [DEBE-HABER]"));
+        const medicion::Comparacion c = medicion::Comparar(
+            QStringLiteral("Reconstrucción de saldos, %1, %2 líneas").arg(QLatin1String(modo.nombre)).arg(escritas),
+            [&] {
+              if (!KtVelmRp::ArmarSaldosVelm(kCodigo))
+                throw std::runtime_error(("rebuild failed: " + mensajes.LastText()).toStdString());
+            },
+            QStringLiteral("el barrido agregado del año (SUM por cuenta y lado) en la API C de SQLite, mismo archivo: ") +
+                barrido,
+            [&] { medicion::CorrerC(barrido, {QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)}); }, 3.0);
+        if (!modo.admin && !modo.confidencialidad) {
+          // What the database alone needs to hand the rebuild its lines: the month's
+          // read the rebuild sends, once per month of the year, stepped through the C API.
+          const QString mes = gDB().SS_TSinonimos(kLineasDelMes);
+          std::vector<double> cpu;
+          for (int v = 0; v < 3; ++v)
+            cpu.push_back(medicion::Cronometrar([&] {
+                            for (int m = 1; m <= 12; ++m)
+                              medicion::CorrerC(mes, {QDate(kAnio, m, 1), QDate(kAnio, m, 1).addMonths(1),
+                                                      QString::fromLatin1(DemoEmpresa::cuentas::BancoNacion).toUpper()});
+                          }).cpuMs);
+          // And to write its control rows: the same rows put back by one INSERT ... SELECT.
+          const QString columnas = QStringLiteral(
+              "CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, "
+              "TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]");
+          medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE COPIA_CONTROL AS SELECT ") + columnas +
+                            QStringLiteral(" FROM MA_VELM_CONTROL ORDER BY ID"));
+          std::vector<double> escritura;
+          for (int v = 0; v < 3; ++v) {
+            medicion::CorrerC(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
+            escritura.push_back(medicion::Cronometrar([&] {
+                                  medicion::CorrerC(QStringLiteral("INSERT INTO MA_VELM_CONTROL (") + columnas +
+                                                    QStringLiteral(") SELECT ") + columnas +
+                                                    QStringLiteral(" FROM COPIA_CONTROL"));
+                                }).cpuMs);
+          }
+          medicion::CorrerC(QStringLiteral("DROP TABLE COPIA_CONTROL"));
+          const double lectura = medicion::Mediana(cpu), escrito = medicion::Mediana(escritura);
+          Salida() << "    la base sola: las doce lecturas del mes en la API C, CPU " << medicion::Ms(lectura)
+                   << " ms, y la escritura de las filas de control (un INSERT ... SELECT), CPU " << medicion::Ms(escrito)
+                   << " ms (medianas de 3): " << QString::number((lectura + escrito) / c.limite.cpuMs, 'f', 2)
+                   << " x el barrido; la reconstrucción, " << QString::number(c.programa.cpuMs / (lectura + escrito), 'f', 2)
+                   << " x la base sola" << Qt::endl;
+        }
+        const long control = Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL"));
+        Salida() << "    " << control << " filas de control" << Qt::endl;
+      }
+      gDB().gEsAdmin = false;
+      DB_Dll::Confidencialidad = [] { return false; };
+      ResetGlobalDB();
+    }
   } catch (const std::exception& e) {
     Salida() << "error: " << e.what() << Qt::endl;
     return 1;

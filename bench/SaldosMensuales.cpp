@@ -2,9 +2,11 @@
 //
 // The monthly balances work table over a year's journal (1,000,000 lines unless
 // given) of 300 adjustable accounts, two thirds of them with an opening line, for
-// the twelve months of the year. For the plain and the adjusted run it prints the
-// time, the rows written per second and the peak memory, and compares the time with
-// a plain aggregate scan of the same lines (sums per account and side).
+// the twelve months of the year. The plain and the adjusted run are each run three
+// times by turns with a plain aggregate scan of the same lines (sums per account and
+// side, through SQLite's C API); each prints the medians of CPU and wall time, the
+// peak memory (against its bound of 64 MiB) and "ratio: X".
+#include "ApiC.h"
 #include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
@@ -22,9 +24,6 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-using medicion::Informar;
-using medicion::PicoMemoria;
-using medicion::ReiniciarPico;
 using medicion::Salida;
 
 namespace {
@@ -47,55 +46,41 @@ void Preparar(const QString& archivo, int lineas) {
   });
 }
 
-struct Medida {
-  qint64 ms = 0;
-  long filas = 0;
-  double memoria = 0;
-};
-
-Medida Correr(bool ajustado) {
-  ado::Connection& cn = gDB().gCnn;
-  cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES"));
-  gContable().gUsuarioLogeado = QStringLiteral("bench");
-  KTStuffContable::gPeriodo = QString::number(DemoEmpresa::kAnio);
-  const QString anio = QString::number(DemoEmpresa::kAnio);
-  ReiniciarPico();
-  QElapsedTimer reloj;
-  reloj.start();
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/") + anio, QStringLiteral("12/") + anio, ajustado);
-  Medida m;
-  m.ms = std::max<qint64>(1, reloj.elapsed());
-  m.memoria = PicoMemoria();
-  ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_SALDOSMENSUALES WHERE Usuario = 'bench'"));
-  m.filas = static_cast<long>(rs.Fields().Item(0).Value().ToLong());
-  return m;
+// The run; `filas` takes the rows it wrote (counted after the run, a few thousand at most).
+std::function<void()> Correr(bool ajustado, long& filas) {
+  return [ajustado, &filas] {
+    gContable().gUsuarioLogeado = QStringLiteral("bench");
+    KTStuffContable::gPeriodo = QString::number(DemoEmpresa::kAnio);
+    const QString anio = QString::number(DemoEmpresa::kAnio);
+    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/") + anio, QStringLiteral("12/") + anio, ajustado);
+    ado::Recordset rs =
+        gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_SALDOSMENSUALES WHERE Usuario = 'bench'"));
+    filas = static_cast<long>(rs.Fields().Item(0).Value().ToLong());
+  };
 }
 
 // The runs on the company the frame has opened.
 void MedirTamano(int) {
   Salida() << "    " << kCuentas << " cuentas ajustables, doce meses" << Qt::endl;
   ado::Connection& cn = gDB().gCnn;
-
-  const Medida plano = Correr(false);
-  const Medida ajustado = Correr(true);
-
+  const auto preparar = [&] {
+    cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES"));
+    cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+  };
   // The plain work the runs are measured against: the same lines summed per
   // account and side, every group read.
   const QString anio = QString::number(DemoEmpresa::kAnio);
-  QElapsedTimer reloj;
-  reloj.start();
-  ado::Recordset suma = cn.Execute(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
-                                                  "FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                                   QStringLiteral("1231' GROUP BY CUENTA, [DEBE-HABER]"));
-  long grupos = 0;
-  for (; !suma.Eof(); suma.MoveNext()) ++grupos;
-  suma.Close();
-  const qint64 escaneo = std::max<qint64>(1, reloj.elapsed());
-  Informar(QStringLiteral("Suma agrupada simple"), escaneo, grupos);
-
-  for (const auto& [paso, m] : {std::pair{QStringLiteral("Saldos mensuales"), plano},
-                                std::pair{QStringLiteral("Saldos ajustados"), ajustado}}) {
-    medicion::InformarCorrida(paso, m.ms, m.filas, m.memoria, escaneo, QStringLiteral("la suma"));
+  const QString suma = QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE FECHA >= '") +
+                       anio + QStringLiteral("0101' AND FECHA <= '") + anio +
+                       QStringLiteral("1231' GROUP BY CUENTA, [DEBE-HABER]");
+  const QString limite = QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + suma;
+  for (const bool ajustado : {false, true}) {
+    long filas = 0;
+    const medicion::Comparacion c =
+        medicion::Comparar(ajustado ? QStringLiteral("Saldos ajustados") : QStringLiteral("Saldos mensuales"),
+                           Correr(ajustado, filas), limite, [&] { medicion::CorrerC(suma); }, 0, 3, preparar);
+    Salida() << "    " << filas << " filas escritas; memoria pico " << QString::number(c.programa.picoMb, 'f', 1)
+             << " MiB (límite 64 MiB): " << (c.programa.picoMb <= 64 ? "cumple" : "NO CUMPLE") << Qt::endl;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ado/Recordset.h"
 
 #include <QHash>
+#include <deque>
 #include <vector>
 
 namespace ado {
@@ -42,10 +43,17 @@ struct Connection::Impl {
 };
 
 struct Recordset::Impl {
+  // A row as read is kept packed in `store`; one added or edited is kept in full.
   struct Row {
-    QVector<QVariant> values;
-    QVariant rowid;  // the SQLite row identity when the table has no primary key
+    const char* packed = nullptr;
+    std::unique_ptr<QVector<QVariant>> values;
+    qint64 rowid = 0;  // the SQLite row identity when the table has no primary key
+    bool hasRowid = false;
     bool deleted = false;
+    void SetRowid(const QVariant& id) {
+      hasRowid = id.isValid() && !id.isNull();
+      rowid = hasRowid ? id.toLongLong() : 0;
+    }
   };
 
   Connection* connection = nullptr;
@@ -58,7 +66,10 @@ struct Recordset::Impl {
 
   QList<ColumnMeta> columns;
   QHash<QString, int> byName;  // lower-cased name -> first column of that name
-  std::vector<Row> rows;
+  PackedRows store;            // the packed rows
+  PackedRows spare;            // a stream's row before the current one
+  // A deque: a million rows grow it without moving the ones already read.
+  std::deque<Row> rows;
   std::vector<int> order;      // rows shown (the filter), in order
   long pos = 0;                // index into order; -1 is BOF, order.size() is EOF
   long live = 0;               // rows of order not deleted
@@ -87,8 +98,20 @@ struct Recordset::Impl {
 
   void Fill(ResultSet&& result);
   void FillStream(std::unique_ptr<RowStream> rows);
-  // The next row of the stream, its failure raised as the connection raises them.
-  bool Pull(QVector<QVariant>& row);
+  // The next row of the stream, kept in `store`; null past the last. Its failure is
+  // raised as the connection raises them.
+  const char* Pull(PackedRows& into);
+  // A value of a row, its values, and its values to change in place.
+  QVariant Value(const Row& row, int column) const {
+    return row.values ? row.values->at(column) : store.At(row.packed, column);
+  }
+  QVector<QVariant> Values(const Row& row) const {
+    return row.values ? *row.values : store.All(row.packed, static_cast<int>(columns.size()));
+  }
+  QVector<QVariant>& Editable(Row& row) {
+    if (!row.values) row.values = std::make_unique<QVector<QVariant>>(Values(row));
+    return *row.values;
+  }
   // MoveNext on a stream.
   void Advance();
   // Reads what is left of the stream into rows.

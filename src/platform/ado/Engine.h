@@ -6,6 +6,7 @@
 // and turns the engine's failures into the ADO numbers callers test.
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/PackedRows.h"
 #include "platform/util/Variant.h"
 
 #include <QHash>
@@ -92,8 +93,9 @@ class RowStream {
  public:
   virtual ~RowStream() = default;
   virtual const QList<ColumnMeta>& Columns() const = 0;
-  // Reads the next row into `row`; false past the last one. Throws EngineFailure.
-  virtual bool Next(QVector<QVariant>& row) = 0;
+  // Reads the next row into `into`; returns where it is kept there, null past the
+  // last one. Throws EngineFailure.
+  virtual const char* Next(PackedRows& into) = 0;
 };
 
 class Engine {

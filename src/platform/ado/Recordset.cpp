@@ -79,6 +79,7 @@ void Recordset::Impl::BuildNames() {
 
 void Recordset::Impl::ResetOrder() {
   order.clear();
+  order.reserve(rows.size());
   live = 0;
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     if (rows[i].deleted) continue;
@@ -91,8 +92,13 @@ void Recordset::Impl::ResetOrder() {
 void Recordset::Impl::Fill(ResultSet&& result) {
   columns = result.columns;
   rows.clear();
-  rows.reserve(result.rows.size());
-  for (auto& r : result.rows) rows.push_back(Row{std::move(r), QVariant(), false});
+  store.Clear();
+  for (auto& r : result.rows) {
+    Row row;
+    row.packed = store.Add(r);
+    rows.push_back(std::move(row));
+    r = QVector<QVariant>();
+  }
   result.rows.clear();
   BuildNames();
   ResetOrder();
@@ -105,20 +111,24 @@ void Recordset::Impl::FillStream(std::unique_ptr<RowStream> rest) {
   columns = rest->Columns();
   stream = std::move(rest);
   rows.clear();
+  store.Clear();
   dropped = 0;
   BuildNames();
   edit = adEditNone;
   dirty.assign(columns.size(), false);
-  QVector<QVariant> first;
-  if (Pull(first)) rows.push_back(Row{std::move(first), QVariant(), false});
+  if (const char* first = Pull(store)) {
+    Row row;
+    row.packed = first;
+    rows.push_back(std::move(row));
+  }
   ResetOrder();
   open = true;
 }
 
-bool Recordset::Impl::Pull(QVector<QVariant>& row) {
-  bool more = false;
+const char* Recordset::Impl::Pull(PackedRows& into) {
+  const char* more = nullptr;
   try {
-    more = stream->Next(row);
+    more = stream->Next(into);
   } catch (const EngineFailure& f) {
     stream.reset();
     if (connection && connection->d_->engine) connection->d_->Guarded(*connection, [&] { throw f; });
@@ -130,9 +140,13 @@ bool Recordset::Impl::Pull(QVector<QVariant>& row) {
 }
 
 void Recordset::Impl::Advance() {
-  QVector<QVariant> row;
-  if (Pull(row)) {
-    rows[0].values = std::move(row);
+  // The row walked past is the only one kept: the next goes into the other store,
+  // and the row before that lets its room go.
+  spare.Clear();
+  if (const char* row = Pull(spare)) {
+    std::swap(store, spare);
+    rows[0].packed = row;
+    rows[0].values.reset();
     ++dropped;
     pos = 0;
   } else {
@@ -142,8 +156,13 @@ void Recordset::Impl::Advance() {
 
 void Recordset::Impl::ReadRest() {
   if (!stream) return;
-  QVector<QVariant> row;
-  while (stream && Pull(row)) rows.push_back(Row{std::move(row), QVariant(), false});
+  while (stream) {
+    const char* packed = Pull(store);
+    if (!packed) break;
+    Row row;
+    row.packed = packed;
+    rows.push_back(std::move(row));
+  }
   const long at = pos;
   ResetOrder();
   pos = at;
@@ -197,7 +216,7 @@ int Field::NumericScale() const { return owner_->d_->columns.at(index_).type.sca
 Variant Field::Value() const {
   auto& d = *owner_->d_;
   d.CheckCurrent();
-  return FromStored(d.rows[d.order[d.pos]].values.at(index_), d.columns.at(index_).type.kind);
+  return FromStored(d.Value(d.rows[d.order[d.pos]], index_), d.columns.at(index_).type.kind);
 }
 
 Variant Field::OriginalValue() const {
@@ -228,11 +247,11 @@ void Field::SetValue(const Variant& v) {
     Raise(err::WrongType, QStringLiteral("Application uses a value of the wrong type for the current operation."));
   Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
   if (d.edit == adEditNone) {
-    d.before = row.values;
+    d.before = d.Values(row);
     d.dirty.assign(d.columns.size(), false);
     d.edit = adEditInProgress;
   }
-  row.values[index_] = ToStored(v, d.columns.at(index_).type.kind, d.engine);
+  d.Editable(row)[index_] = ToStored(v, d.columns.at(index_).type.kind, d.engine);
   d.dirty[index_] = true;
 }
 
@@ -342,7 +361,9 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
       }
     }
     ResultSet r;
-    if (streamed && !got) {
+    // Rows are read straight into their packed form, even when every one of them is
+    // read at once; a hidden row identity is split from them as they come whole.
+    if (!got && (streamed || !hiddenRowid)) {
       cn.Guarded(*connection, [&] {
         cn.Observe(text);
         stream = engine.RunStreamed(text, bound, r);
@@ -373,7 +394,8 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   }
   if (stream) {
     d_->FillStream(std::move(stream));
-    return;
+    if (streamed) return;
+    d_->ReadRest();
   }
   std::vector<QVariant> rowids;
   if (hiddenRowid && !result.columns.isEmpty() && result.columns[0].name == QLatin1String(kHiddenRowid)) {
@@ -386,9 +408,9 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   } else {
     hiddenRowid = false;
   }
-  d_->Fill(std::move(result));
+  if (!d_->open) d_->Fill(std::move(result));
   if (hiddenRowid)
-    for (size_t i = 0; i < d_->rows.size(); ++i) d_->rows[i].rowid = rowids[i];
+    for (size_t i = 0; i < d_->rows.size(); ++i) d_->rows[i].SetRowid(rowids[i]);
 
   // A view over one table (the confidentiality synonyms are such views) is
   // written back to that table, as the server updates a simple view: SQLite tells
@@ -439,6 +461,8 @@ void Recordset::Close() {
   d_->stream.reset();
   d_->dropped = 0;
   d_->rows.clear();
+  d_->store = PackedRows();
+  d_->spare = PackedRows();
   d_->order.clear();
   d_->columns.clear();
   d_->byName.clear();
@@ -648,7 +672,7 @@ void Recordset::AddNew() {
   FinishEdit(*this, *d_);
   d_->posBeforeAdd = d_->pos;
   Impl::Row row;
-  row.values.resize(d_->columns.size());
+  row.values = std::make_unique<QVector<QVariant>>(d_->columns.size());
   d_->rows.push_back(std::move(row));
   d_->order.push_back(static_cast<int>(d_->rows.size()) - 1);
   ++d_->live;
@@ -666,7 +690,7 @@ void Recordset::CancelUpdate() {
     --d_->live;
     d_->pos = std::min<long>(d_->posBeforeAdd, static_cast<long>(d_->order.size()));
   } else if (d_->edit == adEditInProgress) {
-    if (Impl::Row* row = d_->Current()) row->values = d_->before;
+    if (Impl::Row* row = d_->Current()) d_->Editable(*row) = d_->before;
   }
   d_->edit = adEditNone;
   d_->dirty.assign(d_->columns.size(), false);
@@ -707,9 +731,9 @@ QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::R
       keyed = true;
     }
   }
-  if (!keyed && row.rowid.isValid() && !row.rowid.isNull()) {
+  if (!keyed && row.hasRowid) {
     parts << QStringLiteral("rowid = ?");
-    bound << row.rowid;
+    bound << QVariant(static_cast<qlonglong>(row.rowid));
     keyed = true;
   }
   for (int i = 0; i < d.columns.size(); ++i) {
@@ -735,7 +759,7 @@ void Recordset::Update() {
   if (!d_->writable) RaiseNoBaseTable(c);
   Engine& engine = *cn.engine;
   Impl::Row& row = *d_->Current();
-  QVector<QVariant> values = row.values;
+  QVector<QVariant> values = d_->Values(row);
   CheckLengths(*d_, values);
 
   const QString table = engine.Quote(d_->baseTable);
@@ -751,7 +775,7 @@ void Recordset::Update() {
     const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(','));
     const ResultSet r = cn.Run(*c, sql, bound);
-    row.values = values;
+    d_->Editable(row) = values;
     // Read the row back: identities and defaults the database filled in.
     QStringList cols;
     QList<int> which;
@@ -761,14 +785,14 @@ void Recordset::Update() {
       which << i;
     }
     if (cn.kind == EngineKind::Sqlite && !cols.isEmpty() && d_->table.hasRowid) {
-      row.rowid = r.lastInsertId;
+      row.SetRowid(r.lastInsertId);
       // The engine's own read-back, not a statement of the program: unobserved.
       ResultSet back;
       cn.Guarded(*c, [&] {
         back = engine.Run(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(','), table), {r.lastInsertId});
       });
       if (!back.rows.empty())
-        for (int k = 0; k < which.size(); ++k) row.values[which[k]] = back.rows[0][k];
+        for (int k = 0; k < which.size(); ++k) d_->Editable(row)[which[k]] = back.rows[0][k];
     }
   } else {
     QStringList sets;
@@ -786,7 +810,7 @@ void Recordset::Update() {
                       QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
                       QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
     }
-    row.values = values;
+    d_->Editable(row) = values;
   }
   d_->edit = adEditNone;
   d_->dirty.assign(d_->columns.size(), false);
@@ -809,7 +833,7 @@ void Recordset::Delete() {
   Impl::Row& row = *d_->Current();
   QList<QVariant> bound;
   const std::vector<bool> none(d_->columns.size(), false);
-  const QString where = RowCriteria(*d_, engine, row, row.values, none, bound);
+  const QString where = RowCriteria(*d_, engine, row, d_->Values(row), none, bound);
   const ResultSet r = cn.Run(*c, QStringLiteral("DELETE FROM %1 WHERE %2").arg(engine.Quote(d_->baseTable), where), bound);
   if (r.rowsAffected == 0)
     RaiseInto(c, {err::RowChanged,
@@ -884,7 +908,7 @@ void Recordset::SetFilter(const QString& criteria) {
     if (d_->rows[i].deleted) continue;
     bool keep = true;
     for (const Condition& cond : conditions) {
-      const Variant value = FromStored(d_->rows[i].values[cond.column], d_->columns[cond.column].type.kind);
+      const Variant value = FromStored(d_->Value(d_->rows[i], cond.column), d_->columns[cond.column].type.kind);
       bool ok;
       if (cond.value.IsNull()) {
         ok = cond.op == "=" ? value.IsNull() : !value.IsNull();

@@ -470,7 +470,27 @@ QDateTime ParseDate(const QString& text) {
 
 QString FormatDate(const QDateTime& value) {
   if (!value.isValid()) return {};
-  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const QDate d = value.date();
+  const QTime t = value.time();
+  // Written digit by digit: reading the format text again for every value bound cost
+  // more than the insert of a work-table row. Years outside four digits keep Qt's text.
+  if (d.year() < 1 || d.year() > 9999) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  char texto[19];
+  const auto poner = [&](int at, int valor, int cifras) {
+    for (int i = cifras - 1; i >= 0; --i, valor /= 10) texto[at + i] = static_cast<char>('0' + valor % 10);
+  };
+  poner(0, d.year(), 4);
+  texto[4] = '-';
+  poner(5, d.month(), 2);
+  texto[7] = '-';
+  poner(8, d.day(), 2);
+  texto[10] = ' ';
+  poner(11, t.hour(), 2);
+  texto[13] = ':';
+  poner(14, t.minute(), 2);
+  texto[16] = ':';
+  poner(17, t.second(), 2);
+  return QString::fromLatin1(texto, 19);
 }
 
 }  // namespace SqliteDialect

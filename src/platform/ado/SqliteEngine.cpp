@@ -17,6 +17,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -78,13 +79,13 @@ class Lease {
   Slot* slot_;
 };
 
-// Reads the rows of a statement into variants. A text equal to the one the column
-// held in the row before shares that row's string: journal columns repeat (period,
-// journal, currency, voucher, date of the entry), and a large read then costs far
-// fewer allocations.
+// Reads the rows of a statement into variants. A text equal to one of the last two
+// the column held shares that row's string: journal columns repeat (period,
+// journal, currency, voucher, date of the entry) or alternate (debit and credit),
+// and a large read then costs far fewer allocations.
 class RowReader {
  public:
-  explicit RowReader(sqlite3_stmt* st) : count_(sqlite3_column_count(st)), bytes_(count_), text_(count_) {}
+  explicit RowReader(sqlite3_stmt* st) : count_(sqlite3_column_count(st)), seen_(count_), next_(count_, 0) {}
   void Read(sqlite3_stmt* st, QVector<QVariant>& row) {
     row.resize(count_);
     for (int c = 0; c < count_; ++c) {
@@ -94,12 +95,19 @@ class RowReader {
         case SQLITE_TEXT: {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
           const int n = sqlite3_column_bytes(st, c);
-          std::string& before = bytes_[c];
-          if (static_cast<size_t>(n) != before.size() || std::memcmp(before.data(), p, n) != 0 || text_[c].isNull()) {
-            before.assign(p, n);
-            text_[c] = QString::fromUtf8(p, n);
+          std::array<Seen, 2>& seen = seen_[c];
+          int hit = -1;
+          for (int k = 0; k < 2 && hit < 0; ++k)
+            if (!seen[k].text.isNull() && static_cast<size_t>(n) == seen[k].bytes.size() &&
+                std::memcmp(seen[k].bytes.data(), p, n) == 0)
+              hit = k;
+          if (hit < 0) {
+            hit = next_[c];
+            next_[c] = static_cast<unsigned char>(1 - hit);
+            seen[hit].bytes.assign(p, n);
+            seen[hit].text = QString::fromUtf8(p, n);
           }
-          row[c] = text_[c];
+          row[c] = seen[hit].text;
           break;
         }
         case SQLITE_BLOB: {
@@ -113,10 +121,35 @@ class RowReader {
   }
 
  private:
+  struct Seen {
+    std::string bytes;
+    QString text;
+  };
   int count_;
-  std::vector<std::string> bytes_;
-  std::vector<QString> text_;
+  std::vector<std::array<Seen, 2>> seen_;
+  std::vector<unsigned char> next_;  // which of the two a new text replaces
 };
+
+// Packs the statement's current row as the recordsets keep it: the texts stay in
+// the UTF-8 SQLite holds them in until a value is read.
+void PackRow(sqlite3_stmt* st, int count, std::string& row) {
+  row.clear();
+  for (int c = 0; c < count; ++c) {
+    switch (sqlite3_column_type(st, c)) {
+      case SQLITE_INTEGER: packed::PutInteger(row, sqlite3_column_int64(st, c)); break;
+      case SQLITE_FLOAT: packed::PutReal(row, sqlite3_column_double(st, c)); break;
+      case SQLITE_TEXT:
+        packed::PutText(row, reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+        break;
+      case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+        packed::PutBlob(row, p, sqlite3_column_bytes(st, c));
+        break;
+      }
+      default: packed::PutNull(row); break;
+    }
+  }
+}
 
 // Whether the database file is still the one opened. Asked before every statement,
 // so it looks the name up in its folder, opened once, instead of walking the whole
@@ -390,7 +423,17 @@ class SqliteEngine final : public Engine {
     const Lease lease = Start(h, sql, parameters);
     if (!lease) return;
     const QList<ColumnMeta> columns = lease.Columns();
-    Step(h, lease.get(), [&](QVector<QVariant>&& row) { sink(columns, row); });
+    // One row's values at a time, in the same vector: the sink has them only while called.
+    sqlite3_stmt* st = lease.get();
+    RowReader reader(st);
+    QVector<QVariant> row;
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) Fail(h, false);
+      reader.Read(st, row);
+      sink(columns, row);
+    }
   }
 
   // One statement, found and bound once per row rather than looked up, checked and
@@ -404,13 +447,32 @@ class SqliteEngine final : public Engine {
     sqlite3_stmt* st = lease.get();
     const bool counts = sqlite3_column_count(st) == 0 && ChangesRows(sql);
     long long changed = 0;
+    // The rows of a batch repeat most of their texts (a code, a group, a period): a
+    // text that is the very string the row before bound there is bound from the
+    // bytes kept then, instead of being converted and copied again.
+    std::vector<std::pair<QString, QByteArray>> kept(static_cast<std::size_t>(sqlite3_bind_parameter_count(st)));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i > 0) {
         deadline.reset();
         deadline.emplace(this);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        BindAll(st, rows[i]);
+        const QList<QVariant>& values = rows[i];
+        for (qsizetype v = 0; v < values.size() && v < static_cast<qsizetype>(kept.size()); ++v) {
+          const QVariant& value = values[v];
+          if (value.typeId() != QMetaType::QString || value.isNull()) {
+            Bind(st, static_cast<int>(v) + 1, value);
+            continue;
+          }
+          auto& [text, utf8] = kept[static_cast<std::size_t>(v)];
+          const QString& now = *static_cast<const QString*>(value.constData());
+          if (now.isNull() || now.constData() != text.constData() || now.size() != text.size()) {
+            text = now;
+            utf8 = now.toUtf8();
+          }
+          // The bytes stay in `kept` until this parameter is bound again or the batch ends.
+          sqlite3_bind_text(st, static_cast<int>(v) + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+        }
       }
       Step(h, st, [](QVector<QVariant>&&) {});
       if (counts) changed += sqlite3_changes(h);
@@ -572,22 +634,28 @@ class SqliteEngine final : public Engine {
 class SqliteStream final : public RowStream {
  public:
   SqliteStream(SqliteEngine* engine, Lease&& lease)
-      : engine_(engine), lease_(std::move(lease)), reader_(lease_.get()), columns_(lease_.Columns()) {}
+      : engine_(engine), lease_(std::move(lease)), count_(sqlite3_column_count(lease_.get())), columns_(lease_.Columns()) {}
   ~SqliteStream() override {
     if (engine_) engine_->Forget(this);
   }
   const QList<ColumnMeta>& Columns() const override { return columns_; }
 
-  bool Next(QVector<QVariant>& row) override {
+  const char* Next(PackedRows& into) override {
     if (rest_.empty()) Fetch();
     if (rest_.empty()) {
       if (failure_) throw *failure_;
-      return false;
+      return nullptr;
     }
-    row = std::move(rest_.front());
-    rest_.pop_front();
-    if (rest_.empty()) Fetch();
-    return true;
+    const char* row = into.Keep(rest_.front());
+    // The string of the row just handed out takes the next one.
+    if (rest_.size() == 1) {
+      spare_ = std::move(rest_.front());
+      rest_.pop_front();
+      Fetch();
+    } else {
+      rest_.pop_front();
+    }
+    return row;
   }
 
   void Finish() {
@@ -603,8 +671,9 @@ class SqliteStream final : public RowStream {
       SqliteEngine::Deadline deadline(engine_);
       const int rc = sqlite3_step(lease_.get());
       if (rc == SQLITE_ROW) {
-        QVector<QVariant> row;
-        reader_.Read(lease_.get(), row);
+        std::string row = std::move(spare_);
+        spare_ = std::string();
+        PackRow(lease_.get(), count_, row);
         rest_.push_back(std::move(row));
         return;
       }
@@ -619,9 +688,10 @@ class SqliteStream final : public RowStream {
 
   SqliteEngine* engine_;
   Lease lease_;
-  RowReader reader_;
+  int count_;
   QList<ColumnMeta> columns_;
-  std::deque<QVector<QVariant>> rest_;
+  std::deque<std::string> rest_;  // rows read ahead, packed
+  std::string spare_;
   std::unique_ptr<EngineFailure> failure_;
 };
 
@@ -691,10 +761,13 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   }
   SqliteDialect::Install(engine->Database());
   engine->Run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
-  // Sorts of a large journal (ORDER BY without a matching index) stay in memory
-  // instead of spilling to temporary files.
-  engine->Run(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+  // Sorts and temporary tables of a large journal (an ORDER BY or GROUP BY without a
+  // matching index) spill to temporary files past the page cache instead of growing
+  // in memory with the journal: the work tables' builds hold a bounded amount of
+  // memory at any size.
+  engine->Run(QStringLiteral("PRAGMA temp_store = FILE"), {});
   engine->Run(QStringLiteral("PRAGMA cache_size = -16384"), {});
+  engine->Run(QStringLiteral("PRAGMA temp.cache_size = -8192"), {});
   // SQLite reads nothing until the first query, so a file that is not a database
   // would "open" and fail later; reading its catalogue makes the open fail instead.
   engine->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});

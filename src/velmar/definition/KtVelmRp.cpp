@@ -30,12 +30,20 @@ const QString kTitulo = QStringLiteral("Actualizando Saldos");
 constexpr qint64 kIntervaloAvance = 100;
 // Control rows written per prepared batch.
 constexpr std::size_t kLote = 2000;
+// Control rows per INSERT, and the values of one: within SQL Server's limits of a
+// thousand rows and 2,100 values a statement.
+constexpr int kFilasPorSentencia = 50;
+constexpr int kValoresControl = 12;
 
-// The lines of every entry that has a line of the month: the entries are the keys the
-// month's lines hold, found through the date index; their lines, whatever their
-// dates, come joined on the entry key, one entry after another in line order; lines
-// of one sequence number (two entries sharing a number) in the order they were
-// written, so the pairing never depends on which index the engine reads.
+// The lines of every entry that has a line of the month and a line of one of the
+// principal accounts: the entries are the keys the month's lines hold, found through
+// the date index; their lines, whatever their dates, come joined on the entry key,
+// one entry after another in line order; lines of one sequence number (two entries
+// sharing a number) in the order they were written, so the pairing never depends on
+// which index the engine reads. An entry through no principal account gives no
+// control row, so its lines are not read at all. {PRINCIPALES} stands for one
+// placeholder per principal account, compared as the rebuild compares them (blanks
+// around and letter case aside).
 const QString kLineasDelMes = QStringLiteral(
     "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
     "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
@@ -43,6 +51,10 @@ const QString kLineasDelMes = QStringLiteral(
     "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
     "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
     "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "WHERE EXISTS (SELECT 1 FROM MV_ASIENTOS p WHERE p.MES_OPERATIVO = k.MES_OPERATIVO "
+    "AND p.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] AND p.TIPO_REG = k.TIPO_REG "
+    "AND (p.PERIODO = k.PERIODO OR (p.PERIODO IS NULL AND k.PERIODO IS NULL)) "
+    "AND UPPER(LTRIM(RTRIM(p.CUENTA))) IN ({PRINCIPALES})) "
     "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.ID");
 
 const QString kInsertarControl = QStringLiteral(
@@ -64,6 +76,13 @@ QString ConSigno(long long n) {
 
 // The month of a date as a number that tells months apart.
 int MesDe(const QDate& d) { return d.year() * 12 + d.month() - 1; }
+
+// Whether two values read the same as texts; two whole numbers are compared as
+// numbers, which they read the same as.
+bool MismoTexto(const Variant& a, const Variant& b) {
+  if (a.Type() == b.Type() && (a.Type() == VarType::Long || a.Type() == VarType::Integer)) return a.ToLong() == b.ToLong();
+  return a.ToString() == b.ToString();
+}
 
 // A cancel from the progress window, between entries.
 struct Cancelado {};
@@ -156,12 +175,18 @@ class Reconstruccion {
     const bool leido = proc_.Paso([&] {
       delMes.clear();
       periodoEnCurso_ = indice;
-      claveEnCurso_.clear();
+      hayClave_ = false;
       lineas_.clear();
       try {
-        gDB().gCnn.ForEachRow(TextoSentencia(kLineasDelMes),
-                              {Variant(desde.startOfDay()), Variant(desde.addMonths(1).startOfDay())},
-                              [&](const QList<Variant>& fila) { Linea(fila, delMes); });
+        QList<Variant> valores{Variant(desde.startOfDay()), Variant(desde.addMonths(1).startOfDay())};
+        QStringList marcas;
+        for (const QString& c : std::as_const(principales_)) {
+          valores << Variant(c);
+          marcas << QStringLiteral("?");
+        }
+        gDB().gCnn.ForEachRow(
+            TextoSentencia(QString(kLineasDelMes).replace(QStringLiteral("{PRINCIPALES}"), marcas.join(QLatin1Char(',')))),
+            valores, [&](const QList<Variant>& fila) { Linea(fila, delMes); });
         CerrarAsiento(delMes);
       } catch (const Cancelado&) {
         cancelado_ = true;
@@ -174,12 +199,15 @@ class Reconstruccion {
   }
 
   void Linea(const QList<Variant>& f, std::vector<FilaControl>& delMes) {
-    const QString clave = (f[0].IsNull() ? QStringLiteral("\x1f") : f[0].ToString()) + QChar(0x1f) +
-                          f[1].ToString() + QChar(0x1f) + f[2].ToString() + QChar(0x1f) + f[3].ToString();
-    if (clave != claveEnCurso_) {
+    // The entry's key as texts, compared value by value: a line of the same entry,
+    // most of them, builds no text.
+    bool mismo = hayClave_ && f[0].IsNull() == claveEnCurso_[0].IsNull();
+    for (int k = 0; mismo && k < 4; ++k)
+      if (k > 0 || !f[0].IsNull()) mismo = MismoTexto(f[k], claveEnCurso_[k]);
+    if (!mismo) {
       CerrarAsiento(delMes);
-      claveEnCurso_ = clave;
-      textoAsiento_ = f[1].ToString() + ConSigno(f[2].ToLong()) + ConSigno(f[3].ToLong());
+      for (int k = 0; k < 4; ++k) claveEnCurso_[k] = f[k];
+      hayClave_ = true;
     }
     LineaDiario l;
     l.Cuenta = Utilidades::NoNuloTexto(f[4]);
@@ -204,7 +232,10 @@ class Reconstruccion {
   void Avanzar() {
     if (reloj_.isValid() && reloj_.elapsed() < kIntervaloAvance) return;
     reloj_.start();
-    Progreso::Avanzar(cancelado_, QStringLiteral("Actualizando Saldos..."), QStringLiteral("Asiento: ") + textoAsiento_);
+    // The entry's text is made only when the window shows it.
+    const QString texto =
+        claveEnCurso_[1].ToString() + ConSigno(claveEnCurso_[2].ToLong()) + ConSigno(claveEnCurso_[3].ToLong());
+    Progreso::Avanzar(cancelado_, QStringLiteral("Actualizando Saldos..."), QStringLiteral("Asiento: ") + texto);
     if (cancelado_) throw Cancelado{};
   }
 
@@ -251,23 +282,42 @@ class Reconstruccion {
 
   // Replaces every control row (those of all definitions: the table holds the last
   // rebuild's) by this run's, in prepared batches. One step, so a retry starts over.
+  // Each statement writes a group of rows, so the engine starts a statement (and its
+  // checks) once per group instead of once per row; the rows go in in the same order.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    const QString sql = TextoSentencia(kInsertarControl);
+    // Oracle takes one row per VALUES.
+    const int porSentencia = gDB().HablaOracle() ? 1 : kFilasPorSentencia;
+    const QString una = TextoSentencia(kInsertarControl);
+    QString texto = kInsertarControl;
+    for (int i = 1; i < porSentencia; ++i) texto += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString varias = TextoSentencia(texto);
     std::vector<QList<Variant>> lote;
-    lote.reserve(kLote);
+    std::vector<QList<Variant>> resto;
+    lote.reserve(kLote / static_cast<std::size_t>(porSentencia) + 1);
     pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
       lote.clear();
+      resto.clear();
+      QList<Variant> grupo;
+      int enGrupo = 0;
       for (const FilaControl& c : filas) {
         const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-        lote.push_back({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo),
-                        Variant(periodos_.at(c.Periodo)), Variant(textos_.Texto(c.Cuenta)),
-                        Variant(static_cast<int>(c.Mes)), Variant(static_cast<int>(c.Numero)),
-                        c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(), Variant(textos_.Texto(c.TipoReg)),
-                        Variant(c.Importe), c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
-                        Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
+        grupo << Variant(codigo_) << Variant(f.Grupo) << Variant(f.Subgrupo) << Variant(periodos_.at(c.Periodo))
+              << Variant(textos_.Texto(c.Cuenta)) << Variant(static_cast<int>(c.Mes))
+              << Variant(static_cast<int>(c.Numero)) << (c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null())
+              << Variant(textos_.Texto(c.TipoReg)) << Variant(c.Importe)
+              << (c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null())
+              << Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"));
+        if (++enGrupo == porSentencia) {
+          lote.push_back(std::move(grupo));
+          grupo = QList<Variant>();
+          enGrupo = 0;
+        }
       }
-      cn.ExecuteBatch(sql, lote);
+      // The rows short of a whole group, one statement each, after the groups.
+      for (int i = 0; i < enGrupo; ++i) resto.push_back(grupo.mid(i * kValoresControl, kValoresControl));
+      if (!lote.empty()) cn.ExecuteBatch(porSentencia == 1 ? una : varias, lote);
+      if (!resto.empty()) cn.ExecuteBatch(una, resto);
     });
   }
 
@@ -283,8 +333,8 @@ class Reconstruccion {
   Textos textos_;
   // The entry being read.
   int periodoEnCurso_ = 0;
-  QString claveEnCurso_;
-  QString textoAsiento_;
+  Variant claveEnCurso_[4];  // period, register type, operating month, entry number
+  bool hayClave_ = false;
   std::vector<LineaDiario> lineas_;
   QElapsedTimer reloj_;
   bool cancelado_ = false;

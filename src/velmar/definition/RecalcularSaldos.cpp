@@ -55,7 +55,9 @@ void ControlesPendientes::Recorrer(std::size_t lote, const std::function<void(co
     entrada >> dia >> ms >> importe >> diferencia >> c.Numero >> c.Fila >> c.Cuenta >> c.TipoReg >> c.Mes >> c.Periodo >>
         marcas;
     if (entrada.status() != QDataStream::Ok) Fallo(VbErr::InputPastEndOfFile);
-    if (ms >= 0) c.Fecha = QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms));
+    // Kept with the journal's own date and time fields, which is all that is
+    // written: a local time would cost a look at the time-zone rules per row.
+    if (ms >= 0) c.Fecha = QDateTime(QDate::fromJulianDay(dia), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC);
     c.Importe = Currency::FromRaw(importe);
     c.Diferencia = Currency::FromRaw(diferencia);
     c.Debe = (marcas & 1) != 0;

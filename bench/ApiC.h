@@ -1,0 +1,65 @@
+#pragma once
+// The limits the benchmarks measure the program against: statements run straight
+// through SQLite's C API on the program's own handle (same file, same engine, the
+// same collations and functions registered), no program code around them.
+#include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Engine.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace medicion {
+
+inline sqlite3* Manejador(ado::Connection& cn = gDB().gCnn) {
+  return *static_cast<sqlite3* const*>(cn.Database().driver()->handle().constData());
+}
+
+// Runs the statement (in the program's dialect: it is rewritten as the engine
+// rewrites it) with the values bound in order, stepping every row and reading
+// every column; returns the rows read, or the rows changed when it returns none.
+inline long CorrerC(const QString& sql, const QList<QVariant>& valores = {}, ado::Connection& cn = gDB().gCnn) {
+  sqlite3* h = Manejador(cn);
+  const QByteArray texto = cn.GetEngine().Translate(sql).toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, texto.constData(), static_cast<int>(texto.size()), &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sqlite3_errmsg(h)) + ": " + texto.toStdString());
+  for (int i = 0; i < valores.size(); ++i) {
+    const QVariant& v = valores[i];
+    if (v.isNull()) {
+      sqlite3_bind_null(st, i + 1);
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+      sqlite3_bind_int64(st, i + 1, v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+      sqlite3_bind_double(st, i + 1, v.toDouble());
+    } else {
+      const QByteArray t = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toUtf8()
+                                                          : v.toString().toUtf8();
+      sqlite3_bind_text(st, i + 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+  }
+  long filas = 0;
+  long long bytes = 0;
+  const int columnas = sqlite3_column_count(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ++filas;
+    for (int c = 0; c < columnas; ++c) {
+      if (sqlite3_column_type(st, c) == SQLITE_TEXT) bytes += sqlite3_column_bytes(st, c);
+      else bytes += sqlite3_column_int64(st, c) & 1;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    const std::string error = sqlite3_errmsg(h);
+    sqlite3_finalize(st);
+    throw std::runtime_error(error + ": " + texto.toStdString());
+  }
+  if (columnas == 0) filas = sqlite3_changes(h);
+  sqlite3_finalize(st);
+  if (bytes < 0) throw std::runtime_error("impossible");
+  return filas;
+}
+
+}  // namespace medicion

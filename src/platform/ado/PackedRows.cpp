@@ -1,0 +1,291 @@
+#include "platform/ado/PackedRows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace ado {
+
+namespace {
+
+enum Tag : unsigned char {
+  kNull = 0,
+  kInt8 = 1,
+  kInt16 = 2,
+  kInt32 = 3,
+  kInt64 = 4,
+  kReal = 5,
+  kText = 6,   // its length follows, then its bytes
+  kBlob = 7,
+  kOther = 8,
+  kDate = 9,   // a text "yyyy-MM-dd HH:mm:ss", kept as its seven numbers
+  kSmall = 16,       // kSmall + n: the whole number n, 0 to kSmallCount - 1
+  kShortText = 128,  // kShortText + n: a text of n bytes (fewer than 128), its bytes following
+};
+constexpr int kSmallCount = 64;
+
+// Blocks grow up to this size; a row larger than a block gets one of its own.
+// A recordset of a few rows (most of them: a keyed read) takes a small first block.
+constexpr std::size_t kFirstBlock = 512;
+constexpr std::size_t kLargestBlock = 4 * 1024 * 1024;
+
+void PutSize(std::string& row, std::uint64_t n) {
+  while (n >= 0x80) {
+    row.push_back(static_cast<char>((n & 0x7f) | 0x80));
+    n >>= 7;
+  }
+  row.push_back(static_cast<char>(n));
+}
+
+std::uint64_t GetSize(const char*& p) {
+  std::uint64_t n = 0;
+  int shift = 0;
+  for (;;) {
+    const auto b = static_cast<unsigned char>(*p++);
+    n |= static_cast<std::uint64_t>(b & 0x7f) << shift;
+    if ((b & 0x80) == 0) return n;
+    shift += 7;
+  }
+}
+
+template <typename T>
+void PutRaw(std::string& row, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  row.append(bytes, sizeof(T));
+}
+
+template <typename T>
+T GetRaw(const char* p) {
+  T value;
+  std::memcpy(&value, p, sizeof(T));
+  return value;
+}
+
+// Whether the text is a date and time as the embedded engine writes them,
+// "yyyy-MM-dd HH:mm:ss": the journal holds several per line.
+bool IsDateText(const char* t, qsizetype size) {
+  if (size != 19) return false;
+  for (int i = 0; i < 19; ++i) {
+    const char c = t[i];
+    const char wanted = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : 0;
+    if (wanted ? c != wanted : (c < '0' || c > '9')) return false;
+  }
+  return true;
+}
+
+int Digits(const char* t, int n) {
+  int v = 0;
+  for (int i = 0; i < n; ++i) v = v * 10 + (t[i] - '0');
+  return v;
+}
+
+void PutDigits(char* out, int value, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// The text of a packed date, exactly as it was given.
+QString DateText(const char* p) {
+  char t[19];
+  PutDigits(t, GetRaw<std::uint16_t>(p), 4);
+  t[4] = '-';
+  PutDigits(t + 5, static_cast<unsigned char>(p[2]), 2);
+  t[7] = '-';
+  PutDigits(t + 8, static_cast<unsigned char>(p[3]), 2);
+  t[10] = ' ';
+  PutDigits(t + 11, static_cast<unsigned char>(p[4]), 2);
+  t[13] = ':';
+  PutDigits(t + 14, static_cast<unsigned char>(p[5]), 2);
+  t[16] = ':';
+  PutDigits(t + 17, static_cast<unsigned char>(p[6]), 2);
+  return QString::fromLatin1(t, 19);
+}
+
+// The first byte after the value at p.
+const char* Skip(const char* p) {
+  const auto tag = static_cast<unsigned char>(*p);
+  if (tag >= kShortText) return p + 1 + (tag - kShortText);
+  if (tag >= kSmall) return p + 1;
+  switch (tag) {
+    case kDate: return p + 8;
+    case kNull: return p + 1;
+    case kInt8: return p + 2;
+    case kInt16: return p + 3;
+    case kInt32: return p + 5;
+    case kInt64:
+    case kReal: return p + 9;
+    case kText:
+    case kBlob: {
+      ++p;
+      const std::uint64_t n = GetSize(p);
+      return p + n;
+    }
+    default: return p + 5;  // kOther
+  }
+}
+
+}  // namespace
+
+namespace packed {
+
+void PutNull(std::string& row) { row.push_back(static_cast<char>(kNull)); }
+
+void PutInteger(std::string& row, qint64 value) {
+  if (value >= 0 && value < kSmallCount) {
+    row.push_back(static_cast<char>(kSmall + value));
+  } else if (value >= INT8_MIN && value <= INT8_MAX) {
+    row.push_back(static_cast<char>(kInt8));
+    PutRaw(row, static_cast<std::int8_t>(value));
+  } else if (value >= INT16_MIN && value <= INT16_MAX) {
+    row.push_back(static_cast<char>(kInt16));
+    PutRaw(row, static_cast<std::int16_t>(value));
+  } else if (value >= INT32_MIN && value <= INT32_MAX) {
+    row.push_back(static_cast<char>(kInt32));
+    PutRaw(row, static_cast<std::int32_t>(value));
+  } else {
+    row.push_back(static_cast<char>(kInt64));
+    PutRaw(row, static_cast<std::int64_t>(value));
+  }
+}
+
+void PutReal(std::string& row, double value) {
+  row.push_back(static_cast<char>(kReal));
+  PutRaw(row, value);
+}
+
+void PutText(std::string& row, const char* utf8, qsizetype size) {
+  if (IsDateText(utf8, size)) {
+    row.push_back(static_cast<char>(kDate));
+    PutRaw(row, static_cast<std::uint16_t>(Digits(utf8, 4)));
+    for (int at : {5, 8, 11, 14, 17}) row.push_back(static_cast<char>(Digits(utf8 + at, 2)));
+    return;
+  }
+  if (size < 128) {
+    row.push_back(static_cast<char>(kShortText + size));
+    row.append(utf8, static_cast<std::size_t>(size));
+    return;
+  }
+  row.push_back(static_cast<char>(kText));
+  PutSize(row, static_cast<std::uint64_t>(size));
+  row.append(utf8, static_cast<std::size_t>(size));
+}
+
+void PutBlob(std::string& row, const char* bytes, qsizetype size) {
+  row.push_back(static_cast<char>(kBlob));
+  PutSize(row, static_cast<std::uint64_t>(size));
+  row.append(bytes, static_cast<std::size_t>(size));
+}
+
+}  // namespace packed
+
+char* PackedRows::Room(std::size_t size) {
+  if (blocks_.empty() || size_ - used_ < size) {
+    const std::size_t next = blocks_.empty() ? kFirstBlock : std::min(kLargestBlock, size_ * 2);
+    size_ = std::max(next, size);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_));
+    if (blocks_.size() == 1) firstSize_ = size_;
+    used_ = 0;
+  }
+  char* p = blocks_.back().get() + used_;
+  used_ += size;
+  return p;
+}
+
+const char* PackedRows::Keep(const std::string& row) {
+  char* p = Room(row.size());
+  std::memcpy(p, row.data(), row.size());
+  return p;
+}
+
+const char* PackedRows::Add(const QVector<QVariant>& row) {
+  building_.clear();
+  for (const QVariant& v : row) {
+    if (!v.isValid()) {
+      packed::PutNull(building_);
+      continue;
+    }
+    if (!v.isNull()) {
+      switch (v.typeId()) {
+        case QMetaType::LongLong: packed::PutInteger(building_, v.toLongLong()); continue;
+        case QMetaType::Double: packed::PutReal(building_, v.toDouble()); continue;
+        case QMetaType::QString: {
+          const QString text = v.toString();
+          if (text.isNull()) break;
+          const QByteArray utf8 = text.toUtf8();
+          // A text the round trip through UTF-8 would change (a lone surrogate) is kept as it is.
+          bool pares = false;
+          for (const QChar ch : text)
+            if (ch.isSurrogate()) {
+              pares = true;
+              break;
+            }
+          if (pares && QString::fromUtf8(utf8) != text) break;
+          packed::PutText(building_, utf8.constData(), utf8.size());
+          continue;
+        }
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          packed::PutBlob(building_, b.constData(), b.size());
+          continue;
+        }
+        default: break;
+      }
+    }
+    building_.push_back(static_cast<char>(kOther));
+    PutRaw(building_, static_cast<std::uint32_t>(others_.size()));
+    others_.push_back(v);
+  }
+  return Keep(building_);
+}
+
+QVariant PackedRows::At(const char* row, int column) const {
+  const char* p = row;
+  for (int c = 0; c < column; ++c) p = Skip(p);
+  const auto tag = static_cast<unsigned char>(*p);
+  if (tag >= kShortText) return QVariant(QString::fromUtf8(p + 1, tag - kShortText));
+  if (tag >= kSmall) return QVariant(static_cast<qlonglong>(tag - kSmall));
+  switch (tag) {
+    case kDate: return QVariant(DateText(p + 1));
+    case kNull: return QVariant();
+    case kInt8: return QVariant(static_cast<qlonglong>(GetRaw<std::int8_t>(p + 1)));
+    case kInt16: return QVariant(static_cast<qlonglong>(GetRaw<std::int16_t>(p + 1)));
+    case kInt32: return QVariant(static_cast<qlonglong>(GetRaw<std::int32_t>(p + 1)));
+    case kInt64: return QVariant(static_cast<qlonglong>(GetRaw<std::int64_t>(p + 1)));
+    case kReal: return QVariant(GetRaw<double>(p + 1));
+    case kText: {
+      ++p;
+      const std::uint64_t n = GetSize(p);
+      return QVariant(QString::fromUtf8(p, static_cast<qsizetype>(n)));
+    }
+    case kBlob: {
+      ++p;
+      const std::uint64_t n = GetSize(p);
+      return QVariant(QByteArray(p, static_cast<qsizetype>(n)));
+    }
+    default: return others_.at(GetRaw<std::uint32_t>(p + 1));
+  }
+}
+
+QVector<QVariant> PackedRows::All(const char* row, int columns) const {
+  QVector<QVariant> values;
+  values.reserve(columns);
+  const char* p = row;
+  for (int c = 0; c < columns; ++c) {
+    values.push_back(At(p, 0));
+    p = Skip(p);
+  }
+  return values;
+}
+
+void PackedRows::Clear() {
+  others_.clear();
+  if (blocks_.empty()) return;
+  blocks_.resize(1);
+  size_ = firstSize_;
+  used_ = 0;
+}
+
+}  // namespace ado

@@ -1,0 +1,58 @@
+#pragma once
+// Rows of values kept packed: a value per column, each a tag byte and the fewest
+// bytes that hold it (a text as its UTF-8 bytes), rows one after another in large
+// blocks. A recordset of a million journal lines held as a QVariant per cell took
+// ten times the room the lines take on disk; packed, it takes about what they take.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ado {
+
+// Appends one value to a row being packed.
+namespace packed {
+void PutNull(std::string& row);
+void PutInteger(std::string& row, qint64 value);
+void PutReal(std::string& row, double value);
+void PutText(std::string& row, const char* utf8, qsizetype size);
+void PutBlob(std::string& row, const char* bytes, qsizetype size);
+}  // namespace packed
+
+class PackedRows {
+ public:
+  PackedRows() = default;
+  PackedRows(const PackedRows&) = delete;
+  PackedRows& operator=(const PackedRows&) = delete;
+  PackedRows(PackedRows&&) noexcept = default;
+  PackedRows& operator=(PackedRows&&) noexcept = default;
+
+  // Keeps a row packed elsewhere (by the packed:: functions); returns where it is kept.
+  const char* Keep(const std::string& row);
+  // Packs and keeps a row of values as an engine returned them: what has no packed
+  // form of its own (a typed null, a date, a 32-bit number...) is kept as it is.
+  const char* Add(const QVector<QVariant>& row);
+
+  // The value of a column of a kept row, as the engine returned it.
+  QVariant At(const char* row, int column) const;
+  // Every value of a kept row of `columns` columns.
+  QVector<QVariant> All(const char* row, int columns) const;
+
+  // Lets every row go; the first block stays for the rows to come.
+  void Clear();
+
+ private:
+  char* Room(std::size_t size);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = 0;   // bytes taken of the last block
+  std::size_t size_ = 0;   // the last block's size
+  std::size_t firstSize_ = 0;
+  std::vector<QVariant> others_;  // values kept as they are
+  std::string building_;
+};
+
+}  // namespace ado
