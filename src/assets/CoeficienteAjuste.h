@@ -42,11 +42,15 @@ class CoeficienteAjuste {
   Rango RangoDe(long long periodo);
   QString IndiceDe(const QString& cuenta);
   const FilaIndice& FilaDe(int mes, int anio);
+  Currency Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError);
 
   std::optional<QList<Ejercicio>> ejercicios_;
   QHash<long long, Rango> rangos_;
   QHash<QString, QString> indices_;
   QHash<int, FilaIndice> filas_;
+  // Each purchase date and account's coefficient, once it was worked out without an
+  // error: assets bought the same day on the same account share it.
+  QHash<QString, Currency> hechos_;
 };
 
 // One coefficient with everything read afresh.

@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -333,6 +334,7 @@ class Contabilizacion {
   QString numeroTexto_;  // the voucher number the next line carries
   QList<Variant> borrar_;  // the sheets (asset, improvement) to delete
   QList<Variant> filas_;   // the stored rows still to write
+  QHash<QString, std::optional<QDateTime>> cierres_;  // each closing-date text read
   static constexpr int kColumnasCalculo = 16;
   static constexpr int kFilasPorSentencia = 50;
 };
@@ -466,7 +468,11 @@ void Contabilizacion::AvisarFallo() {
 }
 
 void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
-  const std::optional<QDateTime> cierre = Fecha(r.Texto(R::FECHA_CIERRE));
+  // A posting holds a few closing dates over thousands of rows.
+  const QString textoCierre = r.Texto(R::FECHA_CIERRE);
+  auto fecha = cierres_.constFind(textoCierre);
+  if (fecha == cierres_.constEnd()) fecha = cierres_.insert(textoCierre, Fecha(textoCierre));
+  const std::optional<QDateTime>& cierre = *fecha;
   filas_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID))) << Variant(r.Recortado(R::Cuenta_Contable))
          << Variant(Entero(r.Texto(R::Ejercicio))) << (cierre ? Variant(*cierre) : Variant::Null())
          << Variant(r.Texto(R::Cant_Meses));
@@ -624,6 +630,7 @@ bool PuedeRealizarAsientos() {
 }
 
 bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo) {
+  NumerosPlanilla::SeparadorFijo separador;
   Procedimiento p(QStringLiteral("ErrorCoeficientes"));
   ArchivoPlanilla archivo;
   const long long anio = Entero(KTStuffContable::gPeriodo);
@@ -649,6 +656,7 @@ bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo) {
 }
 
 bool NecesitaCuentaREI(const QString& ArchivoPlanillas) {
+  NumerosPlanilla::SeparadorFijo separador;
   Procedimiento p(QStringLiteral("ErrorCoeficientes"));
   return p.Valor<bool>([&] { return UsaCuentaREI(Planear(ArchivoPlanillas, 0)); }, false);
 }
@@ -667,11 +675,13 @@ QString TextoResumen(const Resumen& r, const CajasAsiento& cajas) {
 }
 
 QString ArchivoDefectuoso(const QString& ArchivoPlanillas, int cantidadPlanillas) {
+  NumerosPlanilla::SeparadorFijo separador;
   return LeerArchivo(ArchivoPlanillas, cantidadPlanillas).rechazo;
 }
 
 bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento, int cantidadPlanillas,
                     Resumen* resumen) {
+  NumerosPlanilla::SeparadorFijo separador;
   VentanaProgreso ventana;
   Procedimiento lectura(QStringLiteral("GeneraAsientos"));
   lectura.SetIgnorarTermina(true);

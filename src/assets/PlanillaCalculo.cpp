@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace NumerosPlanilla;
 
@@ -36,14 +38,12 @@ constexpr CampoDeColumna kEscritura[] = {
     {RegPlanilla::IDCONTROL, PlanillaCalculo::ColIdControl},
 };
 
-QString ComoImporte(const QString& texto) { return Formato(Importe(texto)); }
-
 // Shown formatted when it is a number, as it stands otherwise.
-QString ComoNumero(const QString& texto) { return EsNumero(texto) ? Formato(Doble(texto)) : texto; }
+QString ComoNumero(const QString& texto) { return EsNumero(texto) ? FormatoDeTexto(texto) : texto; }
 
 // A rate is shown with every decimal it has (a monthly 0.8333 % is not 0.83 %),
 // with two at least.
-QString ComoTasa(Currency tasa) { return tasa.Round(2) == tasa ? Formato(tasa) : vbrt::CStr(tasa); }
+QString ComoTasa(Currency tasa) { return tasa.Round(2) == tasa ? Formato(tasa) : Texto(tasa); }
 QString ComoTasa(const QString& texto) { return EsNumero(texto) ? ComoTasa(Importe(texto)) : texto; }
 
 // a × b ÷ divisor, computed exactly and rounded to two decimals, an exact half to
@@ -130,8 +130,8 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
     // Rates keep their decimals, as many as the file's six characters hold.
     const int ancho = RegPlanilla::Definicion(columna == ColCoeficiente ? RegPlanilla::COEFICIENTE
                                                                          : RegPlanilla::PORCENTAJE_DEP).ancho;
-    QString texto = columna == ColPorcentaje ? ComoTasa(valor) : vbrt::CStr(valor);
-    for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = vbrt::CStr(valor.Round(d));
+    QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
+    for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
     f.exactos[columna] = texto;
     f.celdas[columna] = columna == ColPorcentaje ? ComoTasa(texto) : texto;
     return;
@@ -160,37 +160,50 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   using R = RegPlanilla;
   Fila fila;
   auto& c = fila.celdas;
-  c[ColEjercicio] = r.Recortado(R::Ejercicio);
-  c[ColPeriodos] = r.Recortado(R::PeriodosTranscurridos);
-  c[ColFechaCierre] = r.Recortado(R::FECHA_CIERRE);
-  c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Texto(R::Cant_Meses));
-  c[ColCosto] = ComoImporte(r.Texto(R::COSTO));
-  c[ColCoeficiente] = r.Recortado(R::COEFICIENTE);
-  c[ColCaVc] = ComoImporte(r.Texto(R::CA_VC));
-  c[ColValorRecupero] = ComoNumero(r.Recortado(R::Valor_Recupero));
-  c[ColPorcentaje] = ComoTasa(r.Recortado(R::PORCENTAJE_DEP));
-  c[ColDepEjercicio] = ComoImporte(r.Texto(R::DEP_EJERCICIO));
-  c[ColDepAjustada] = ComoImporte(r.Texto(R::DEP_AJUSTADA));
-  c[ColDepAcumulada] = ComoImporte(r.Texto(R::DEP_ACUMULADA));
-  c[ColGrabado] = r.Recortado(R::Grabado);
-  c[ColDifDepAjustada] = ComoImporte(r.Texto(R::DIF_DEP_AJUSTADA));
-  c[ColTopeado] = r.Recortado(R::Topeado);
-  c[ColValorRecuperoOriginal] = ComoNumero(r.Recortado(R::Valor_RecuperoOriginal));
-  c[ColBlanqueado] = r.Recortado(R::Blanqueado);
-  c[ColIdControl] = r.Recortado(R::IDCONTROL);
+  auto& x = fila.exactos;
   // A value of two decimals at most is held as the cell shows it, as the page has
   // always written it back; one of more decimals keeps them all.
-  fila.exactos = c;
-  for (const CampoDeColumna& e : kEscritura) {
-    const QString texto = r.Recortado(e.campo);
-    if (e.columna != ColCoeficiente && EsNumero(texto) && Importe(texto).Round(2) != Importe(texto))
-      fila.exactos[e.columna] = texto;
-  }
-  const QString original = r.Recortado(R::Valor_RecuperoOriginal);
-  if (EsNumero(original) && Importe(original).Round(2) != Importe(original)) fila.exactos[ColValorRecuperoOriginal] = original;
-  fila.oculta = c[ColFechaCierre].isEmpty();
-  filas_.append(fila);
+  auto numero = [&](int columna, R::Campo campo, auto mostrar) {
+    const QString texto = r.Recortado(campo);
+    const bool esNumero = EsNumero(texto);
+    c[columna] = mostrar(texto, esNumero);
+    x[columna] = c[columna];
+    if (esNumero) {
+      const Currency valor = Importe(texto);
+      if (valor.Round(2) != valor) x[columna] = texto;
+    }
+  };
+  auto comoImporte = [](const QString& texto, bool) { return Formato(Importe(texto)); };
+  auto comoNumero = [](const QString& texto, bool esNumero) { return esNumero ? FormatoDeTexto(texto) : texto; };
+  auto comoTasa = [](const QString& texto, bool esNumero) { return esNumero ? ComoTasa(Importe(texto)) : texto; };
+  auto comoEsta = [](const QString& texto, bool) { return texto; };
+  auto tal = [&](int columna, R::Campo campo) { x[columna] = c[columna] = r.Recortado(campo); };
 
+  tal(ColEjercicio, R::Ejercicio);
+  tal(ColPeriodos, R::PeriodosTranscurridos);
+  tal(ColFechaCierre, R::FECHA_CIERRE);
+  x[ColPeriodoCalculo] = c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Texto(R::Cant_Meses));
+  numero(ColCosto, R::COSTO, comoImporte);
+  tal(ColCoeficiente, R::COEFICIENTE);
+  numero(ColCaVc, R::CA_VC, comoImporte);
+  numero(ColValorRecupero, R::Valor_Recupero, comoNumero);
+  numero(ColPorcentaje, R::PORCENTAJE_DEP, comoTasa);
+  numero(ColDepEjercicio, R::DEP_EJERCICIO, comoImporte);
+  numero(ColDepAjustada, R::DEP_AJUSTADA, comoImporte);
+  numero(ColDepAcumulada, R::DEP_ACUMULADA, comoImporte);
+  tal(ColGrabado, R::Grabado);
+  numero(ColDifDepAjustada, R::DIF_DEP_AJUSTADA, comoImporte);
+  tal(ColTopeado, R::Topeado);
+  numero(ColValorRecuperoOriginal, R::Valor_RecuperoOriginal, comoNumero);
+  numero(ColBlanqueado, R::Blanqueado, comoEsta);
+  numero(ColIdControl, R::IDCONTROL, comoEsta);
+  fila.oculta = c[ColFechaCierre].isEmpty();
+  filas_.append(std::move(fila));
+}
+
+// The header is the last record's.
+void PlanillaCalculo::PonerCabecera(const RegPlanilla& r) {
+  using R = RegPlanilla;
   cabecera_.lblCodigo = r.Recortado(R::Codigo);
   cabecera_.lblID = r.Recortado(R::ID);
   cabecera_.lblCta_Identificacion = r.Recortado(R::Cuenta_Contable);
@@ -205,10 +218,13 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
 }
 
 void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /*sinUso*/) {
+  SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Cargar_Pagina"));
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
   int ultimaGrabada = 0;
+  // The records as read, to write the recalculated ones back through the same handle.
+  std::vector<std::pair<qint64, RegPlanilla>> leidos;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   p.Paso([&] {
@@ -216,23 +232,71 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     filaSuperior_ = 0;
     cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
   });
-  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64) {
+  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
     AgregarFila(r);
     if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+    leidos.emplace_back(registro, r);
+  });
+  p.Paso([&] {
+    if (!leidos.empty()) PonerCabecera(leidos.back().second);
+  });
+  p.Paso([&] {
+    if (!RecalcularAlCargar(ultimaGrabada)) return;
+    for (auto& [registro, r] : leidos)
+      if (PonerEnRegistro(r)) archivo.Escribir(registro, r);
   });
   p.Paso([&] { archivo.Cerrar(); });
   p.Paso([&] {
-    if (filas_.isEmpty() || NumeroInicial(filas_.last().celdas[ColGrabado]) != 0) return;
-    int fila = ultimaGrabada;
-    int columna = ColCoeficiente;
-    RecalculaPlanilla(fila, columna);
+    if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
+  });
+}
+
+void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla> registros) {
+  SeparadorFijo separador;
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  int ultimaGrabada = 0;
+
+  p.Paso([&] {
+    filas_.clear();
+    filaSuperior_ = 0;
+    cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
+  });
+  const RegPlanilla* ultimo = nullptr;
+  for (RegPlanilla& r : registros) {
+    if (!p.Paso([&] {
+          AgregarFila(r);
+          if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+          ultimo = &r;
+        }))
+      break;
+  }
+  p.Paso([&] {
+    if (ultimo) PonerCabecera(*ultimo);
+  });
+  p.Paso([&] {
+    if (!RecalcularAlCargar(ultimaGrabada)) return;
+    for (RegPlanilla& r : registros) PonerEnRegistro(r);
   });
   p.Paso([&] {
     if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
   });
 }
 
+bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {
+  if (filas_.isEmpty() || NumeroInicial(filas_.last().celdas[ColGrabado]) != 0) return false;
+  int fila = ultimaGrabada;
+  int columna = ColCoeficiente;
+  return Recalcular(fila, columna);
+}
+
 bool PlanillaCalculo::RecalculaPlanilla(int& fila, int& columna) {
+  SeparadorFijo separador;
+  if (!Recalcular(fila, columna)) return false;
+  Grabar_Pagina(cabecera_.lblPagina);
+  return true;
+}
+
+bool PlanillaCalculo::Recalcular(int& fila, int& columna) {
   const int desde = std::max(fila, 0);
   if (columna == ColCaVc) {
     for (int r = desde; r < CantidadFilas(); ++r) {
@@ -251,7 +315,6 @@ bool PlanillaCalculo::RecalculaPlanilla(int& fila, int& columna) {
   }
   for (int r = 0; r < CantidadFilas(); ++r)
     if (FilaAbierta(r)) Acumular(r);
-  Grabar_Pagina(cabecera_.lblPagina);
   return true;
 }
 
@@ -318,22 +381,27 @@ void PlanillaCalculo::Acumular(int r) {
 }
 
 void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
+  SeparadorFijo separador;
   Procedimiento p{QString()};
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
-    const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
-    if (periodo <= 0) return;
-    const int fila = vbrt::CLng(periodo) - 1;
-    // Stored rows are never recomputed: their records stay as the database gave
-    // them, so the posting writes back exactly what it read.
-    if (fila >= CantidadFilas() || !FilaAbierta(fila)) return;
-    for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Exacto(fila, e.columna));
-    archivo.Escribir(registro, r);
+    if (PonerEnRegistro(r)) archivo.Escribir(registro, r);
   });
   p.Paso([&] { archivo.Cerrar(); });
+}
+
+bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
+  const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
+  if (periodo <= 0) return false;
+  const int fila = vbrt::CLng(periodo) - 1;
+  // Stored rows are never recomputed: their records stay as the database gave
+  // them, so the posting writes back exactly what it read.
+  if (fila >= CantidadFilas() || !FilaAbierta(fila)) return false;
+  for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Exacto(fila, e.columna));
+  return true;
 }
 
 bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
@@ -348,6 +416,7 @@ bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
 }
 
 void PlanillaCalculo::VerificaDepreciaciones() {
+  SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Blanqueando"));
   ArchivoPlanilla archivo;
   qint64 cantidad = 0;
@@ -372,7 +441,7 @@ void PlanillaCalculo::VerificaDepreciaciones() {
         // own figures: the posting would otherwise rewrite history without an entry.
         if (EsAbierta(r.Texto(RegPlanilla::Grabado))) {
           r.Asignar(RegPlanilla::DEP_EJERCICIO,
-                    vbrt::CStr(ajustado - recupero - Importe(r.Texto(RegPlanilla::DEP_AJUSTADA))));
+                    Texto(ajustado - recupero - Importe(r.Texto(RegPlanilla::DEP_AJUSTADA))));
           r.Asignar(RegPlanilla::Topeado, QStringLiteral("-1"));
           r.PonerFinDeLinea();
           archivo.Escribir(registro, r);

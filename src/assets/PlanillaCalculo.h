@@ -20,6 +20,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <span>
 
 class ArchivoPlanilla;
 class RegPlanilla;
@@ -93,6 +94,9 @@ class PlanillaCalculo {
   // Shows a sheet: its rows and header from the file, then recalculates it when its
   // last row is open (which writes the page back). The second argument has no effect.
   void Cargar_Pagina(const QString& nroPlanilla, const QString& sinUso = QString());
+  // Cargar_Pagina over records at hand instead of the file's: the sheet generation
+  // holds every record it built. The recalculated figures go into those records.
+  void CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla> registros);
   // Recomputes the open rows from `fila` on, from the coefficients (columna 5) or from
   // an edited adjusted cost (columna 6), then writes the page back. False, with a
   // message and nothing changed, when an edited cost cannot give a coefficient.
@@ -113,6 +117,15 @@ class PlanillaCalculo {
 
  private:
   void AgregarFila(const RegPlanilla& registro);
+  void PonerCabecera(const RegPlanilla& registro);
+  // A page just filled from its records is recalculated when its last row is open,
+  // from the last stored row on; true when it was.
+  bool RecalcularAlCargar(int ultimaGrabada);
+  // RecalculaPlanilla without writing the page back.
+  bool Recalcular(int& fila, int& columna);
+  // The computed cells of the page's open row that the record holds (by its
+  // ordinal) into the record; false when it holds none.
+  bool PonerEnRegistro(RegPlanilla& registro) const;
   void RecalcularDesdeCoeficientes(int fila);
   void RecalcularDesdeCostoAjustado(int fila);
   void Acumular(int fila);
