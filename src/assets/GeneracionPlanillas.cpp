@@ -112,7 +112,22 @@ ado::Recordset Consultar(const QString& sql, const QList<Variant>& valores) {
   return rs;
 }
 
-long long Entero(const QString& texto) { return static_cast<long long>(vbrt::Val(texto)); }
+// The number a text begins with, without its decimals. Codes, years and ordinals are
+// plain digits, read here; any other text goes to the runtime's Val.
+long long Entero(const QString& texto) {
+  qsizetype i = 0, n = texto.size();
+  while (i < n && texto[i] == u' ') ++i;
+  while (n > i && texto[n - 1] == u' ') --n;
+  const bool negativo = i < n && texto[i] == u'-';
+  if (negativo) ++i;
+  if (i == n || n - i > 15) return static_cast<long long>(vbrt::Val(texto));
+  long long valor = 0;
+  for (; i < n; ++i) {
+    if (texto[i] < u'0' || texto[i] > u'9') return static_cast<long long>(vbrt::Val(texto));
+    valor = valor * 10 + (texto[i].unicode() - u'0');
+  }
+  return negativo ? -valor : valor;
+}
 
 // The depreciation percentage of the calculation period: the yearly rate over twelve
 // times the months, as its text (the field keeps its first characters).
@@ -136,6 +151,12 @@ struct Mejora {
 // The rows of one table for every asset of the range, read by one statement in the
 // assets' order and handed over asset by asset: one statement per sheet would cost
 // more than everything else the generation does.
+// A code as the generation compares it: its text read as a number.
+long long CodigoDe(const Variant& v) {
+  if (v.Type() == VarType::Integer || v.Type() == VarType::Long) return v.ToLong();
+  return Entero(Utilidades::NoNuloTexto(v));
+}
+
 class PorBien {
  public:
   PorBien(ado::Recordset rs, std::initializer_list<const char*> columnas)
@@ -148,7 +169,7 @@ class PorBien {
   QList<Fila> Filas(long long codigo, Leer leer) {
     QList<Fila> filas;
     // Every reader's first column is the asset's code.
-    for (; !rs_.Eof() && Entero(Utilidades::NoNuloTexto(lector_.Valor(0))) == codigo;
+    for (; !rs_.Eof() && CodigoDe(lector_.Valor(0)) == codigo;
          rs_.MoveNext())
       filas.append(leer(lector_));
     return filas;
@@ -300,13 +321,13 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
 // then the whole file in one write.
 void Generacion::CargarHojas() {
   size_t desde = 0;
+  std::vector<RegPlanilla*> hoja;
   for (int n = 1; n <= planilla_.CantidadPlanillas; ++n) {
     avance_.Linea(QStringLiteral("Cargando Planillas"), QString::number(n));
     while (desde < hojas_.size() && hojas_[desde] < n) ++desde;
-    size_t hasta = desde;
-    while (hasta < hojas_.size() && hojas_[hasta] == n) ++hasta;
-    planilla_.CargarRegistros(QString::number(n), std::span<RegPlanilla>(registros_.data() + desde, hasta - desde));
-    desde = hasta;
+    hoja.clear();
+    for (; desde < hojas_.size() && hojas_[desde] == n; ++desde) hoja.push_back(&registros_[desde]);
+    planilla_.CargarRegistros(QString::number(n), hoja);
   }
   archivo_.Agregar(registros_);
 }
@@ -495,8 +516,7 @@ void ArmaPlanillas(PlanillaCalculo& planilla, const QString& CuentaDesde, const 
   planilla.VerificaDepreciaciones();
   // The limits rewrote rows of any sheet; loading each again brings its accumulated
   // and adjusted figures in line in the file. Sheet 1 goes last: it stays on show.
-  for (int n = 2; n <= planilla.CantidadPlanillas; ++n) planilla.Cargar_Pagina(QString::number(n));
-  planilla.Cargar_Pagina(QStringLiteral("1"));
+  planilla.RecargarPlanillas();
 }
 
 }  // namespace GeneracionPlanillas

@@ -178,6 +178,16 @@ bool EsNumero(const QString& texto) {
   return !t.isEmpty() && vbrt::IsNumeric(t);
 }
 
+std::optional<Currency> ImporteDeNumero(const QString& texto) {
+  if (EnBlanco(texto)) return std::nullopt;
+  if (const std::optional<Llano> l = LeerLlano(texto)) {
+    if (const std::optional<Currency> c = ImporteLlano(*l)) return c;
+    return Utilidades::TextoAImporte(Regional(texto));
+  }
+  if (!EsNumero(texto)) return std::nullopt;
+  return Importe(texto);
+}
+
 QString Formato(Currency valor) {
   const std::int64_t raw = valor.Raw();
   const std::uint64_t magnitud = raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);

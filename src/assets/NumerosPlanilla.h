@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace NumerosPlanilla {
 
@@ -20,6 +21,8 @@ double Doble(const QString& texto);
 double NumeroInicial(const QString& texto);
 // True when the whole text, blanks aside, is a number.
 bool EsNumero(const QString& texto);
+// Importe(texto) when EsNumero(texto), read in one pass; nothing otherwise.
+std::optional<Currency> ImporteDeNumero(const QString& texto);
 
 // "########0.00": no grouping, at least one integer digit, two decimals, the regional
 // separator, an exact half away from zero.

@@ -165,18 +165,15 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   // always written it back; one of more decimals keeps them all.
   auto numero = [&](int columna, R::Campo campo, auto mostrar) {
     const QString texto = r.Recortado(campo);
-    const bool esNumero = EsNumero(texto);
-    c[columna] = mostrar(texto, esNumero);
-    x[columna] = c[columna];
-    if (esNumero) {
-      const Currency valor = Importe(texto);
-      if (valor.Round(2) != valor) x[columna] = texto;
-    }
+    const std::optional<Currency> valor = ImporteDeNumero(texto);  // set when the text is a number
+    x[columna] = c[columna] = mostrar(texto, valor);
+    if (valor && valor->Round(2) != *valor) x[columna] = texto;
   };
-  auto comoImporte = [](const QString& texto, bool) { return Formato(Importe(texto)); };
-  auto comoNumero = [](const QString& texto, bool esNumero) { return esNumero ? FormatoDeTexto(texto) : texto; };
-  auto comoTasa = [](const QString& texto, bool esNumero) { return esNumero ? ComoTasa(Importe(texto)) : texto; };
-  auto comoEsta = [](const QString& texto, bool) { return texto; };
+  using Valor = std::optional<Currency>;
+  auto comoImporte = [](const QString& texto, const Valor& v) { return Formato(v ? *v : Importe(texto)); };
+  auto comoNumero = [](const QString& texto, const Valor& v) { return v ? FormatoDeTexto(texto) : texto; };
+  auto comoTasa = [](const QString& texto, const Valor& v) { return v ? ComoTasa(*v) : texto; };
+  auto comoEsta = [](const QString& texto, const Valor&) { return texto; };
   auto tal = [&](int columna, R::Campo campo) { x[columna] = c[columna] = r.Recortado(campo); };
 
   tal(ColEjercicio, R::Ejercicio);
@@ -251,7 +248,7 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
   });
 }
 
-void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla> registros) {
+void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla* const> registros) {
   SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Cargar_Pagina"));
   int ultimaGrabada = 0;
@@ -262,11 +259,11 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
     cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
   });
   const RegPlanilla* ultimo = nullptr;
-  for (RegPlanilla& r : registros) {
+  for (RegPlanilla* r : registros) {
     if (!p.Paso([&] {
-          AgregarFila(r);
-          if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
-          ultimo = &r;
+          AgregarFila(*r);
+          if (NumeroInicial(r->Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+          ultimo = r;
         }))
       break;
   }
@@ -275,11 +272,62 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
   });
   p.Paso([&] {
     if (!RecalcularAlCargar(ultimaGrabada)) return;
-    for (RegPlanilla& r : registros) PonerEnRegistro(r);
+    for (RegPlanilla* r : registros) PonerEnRegistro(*r);
   });
   p.Paso([&] {
     if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
   });
+}
+
+void PlanillaCalculo::RecargarPlanillas() {
+  SeparadorFijo separador;
+  ArchivoPlanilla archivo;
+  std::vector<RegPlanilla> registros;
+  bool leido = false;
+  {
+    Procedimiento p(QStringLiteral("Cargar_Pagina"));
+    p.Paso([&] {
+      archivo.Abrir(ArchivoPlanillas);
+      registros = archivo.LeerTodos();
+      leido = true;
+    });
+  }
+  if (!leido) return;
+  const std::vector<RegPlanilla> antes = registros;
+  std::vector<double> hojas;
+  hojas.reserve(registros.size());
+  for (const RegPlanilla& r : registros) hojas.push_back(NumeroInicial(r.Texto(RegPlanilla::NroPlanilla)));
+  std::vector<RegPlanilla*> hoja;
+  auto cargar = [&](int n) {
+    // The sheet found as the page finds it in the file: from the first record whose
+    // number is not below it, up to the first one past it.
+    const double pedida = n;
+    size_t desde = 0, hasta = hojas.size();
+    while (desde < hasta) {
+      const size_t medio = desde + (hasta - desde) / 2;
+      if (hojas[medio] < pedida)
+        desde = medio + 1;
+      else
+        hasta = medio;
+    }
+    hoja.clear();
+    for (size_t i = desde; i < hojas.size() && hojas[i] <= pedida; ++i)
+      if (hojas[i] == pedida) hoja.push_back(&registros[i]);
+    CargarRegistros(QString::number(n), hoja);
+  };
+  for (int n = 2; n <= CantidadPlanillas; ++n) cargar(n);
+  cargar(1);
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  p.Paso([&] {
+    for (size_t i = 0; i < registros.size(); ++i) {
+      if (registros[i].Bytes() == antes[i].Bytes()) continue;
+      size_t fin = i + 1;
+      while (fin < registros.size() && registros[fin].Bytes() != antes[fin].Bytes()) ++fin;
+      archivo.Escribir(static_cast<qint64>(i) + 1, std::span<const RegPlanilla>(registros.data() + i, fin - i));
+      i = fin;
+    }
+  });
+  p.Paso([&] { archivo.Cerrar(); });
 }
 
 bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {
@@ -419,14 +467,23 @@ void PlanillaCalculo::VerificaDepreciaciones() {
   SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Blanqueando"));
   ArchivoPlanilla archivo;
+  // The file read once; a rewritten record goes to the file and to this copy.
+  std::vector<RegPlanilla> registros;
   qint64 cantidad = 0;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
-  p.Paso([&] { cantidad = archivo.CantidadRegistros(); });
+  p.Paso([&] {
+    registros = archivo.LeerTodos();
+    cantidad = static_cast<qint64>(registros.size());
+  });
+  auto escribir = [&](qint64 registro, const RegPlanilla& r) {
+    archivo.Escribir(registro, r);
+    registros[static_cast<size_t>(registro - 1)] = r;
+  };
   for (qint64 registro = 1; registro <= cantidad && !p.Abandonado();) {
     qint64 siguiente = registro + 1;
     p.Paso([&] {
-      RegPlanilla r = archivo.Leer(registro);
+      RegPlanilla r = registros[static_cast<size_t>(registro - 1)];
       // A row without an ordinal (the one row of an asset written off with nothing
       // stored) is never computed by its page: its blank cost would be "capped" to
       // a negative depreciation of the whole recovery value.
@@ -444,11 +501,11 @@ void PlanillaCalculo::VerificaDepreciaciones() {
                     Texto(ajustado - recupero - Importe(r.Texto(RegPlanilla::DEP_AJUSTADA))));
           r.Asignar(RegPlanilla::Topeado, QStringLiteral("-1"));
           r.PonerFinDeLinea();
-          archivo.Escribir(registro, r);
+          escribir(registro, r);
         }
-        siguiente = BlanquearSiguientes(archivo, registro, planilla);
+        siguiente = BlanquearSiguientes(registros, escribir, registro, planilla);
       } else if (acumulada == depreciable && acumulada > Currency()) {
-        BlanquearSiguientes(archivo, registro, planilla);
+        BlanquearSiguientes(registros, escribir, registro, planilla);
       }
     });
     registro = siguiente;
@@ -456,17 +513,19 @@ void PlanillaCalculo::VerificaDepreciaciones() {
   p.Paso([&] { archivo.Cerrar(); });
 }
 
-qint64 PlanillaCalculo::BlanquearSiguientes(ArchivoPlanilla& archivo, qint64 registro, double planilla) {
-  const qint64 cantidad = archivo.CantidadRegistros();
+qint64 PlanillaCalculo::BlanquearSiguientes(const std::vector<RegPlanilla>& registros,
+                                           const std::function<void(qint64, const RegPlanilla&)>& escribir,
+                                           qint64 registro, double planilla) {
+  const auto cantidad = static_cast<qint64>(registros.size());
   for (qint64 n = registro + 1; n <= cantidad; ++n) {
-    RegPlanilla vecino = archivo.Leer(n);
+    RegPlanilla vecino = registros[static_cast<size_t>(n - 1)];
     if (NumeroInicial(vecino.Texto(RegPlanilla::NroPlanilla)) > planilla) return n;
     if (!EsAbierta(vecino.Texto(RegPlanilla::Grabado))) continue;
     vecino.Asignar(RegPlanilla::DEP_EJERCICIO, Formato(Currency()));
     vecino.Asignar(RegPlanilla::PORCENTAJE_DEP, Formato(Currency()));
     vecino.Asignar(RegPlanilla::Blanqueado, QStringLiteral("-1"));
     vecino.PonerFinDeLinea();
-    archivo.Escribir(n, vecino);
+    escribir(n, vecino);
   }
   return cantidad + 1;
 }

@@ -140,6 +140,11 @@ TEST(NumerosPlanillaTest, LosNumerosSeLeenYEscribenComoLosLeiaElLectorRegional) 
         EXPECT_EQ(NumeroInicial(t), InicialGeneral(t));
         const QString r = AlRegional(t);
         EXPECT_EQ(EsNumero(t), !r.isEmpty() && vbrt::IsNumeric(r));
+        if (!general.fallo) {
+          const std::optional<Currency> numero = ImporteDeNumero(t);
+          EXPECT_EQ(numero.has_value(), EsNumero(t));
+          if (numero) EXPECT_EQ(*numero, general.importe);
+        }
         EXPECT_EQ(FormatoDeTexto(t), vbrt::Format(doble, QStringLiteral("########0.00")));
         if (!general.fallo) {
           EXPECT_EQ(Formato(general.importe), vbrt::Format(general.importe, QStringLiteral("########0.00")));
