@@ -84,7 +84,11 @@ const CoeficienteAjuste::FilaIndice& CoeficienteAjuste::FilaDe(int mes, int anio
 }
 
 Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {
-  const QString clave = FechaCompra + QLatin1Char('\n') + CuentaContable + QLatin1Char('\n') + KTStuffContable::gPeriodo;
+  if (periodoHechos_ != KTStuffContable::gPeriodo) {
+    hechos_.clear();
+    periodoHechos_ = KTStuffContable::gPeriodo;
+  }
+  const std::pair<QString, QString> clave{FechaCompra, CuentaContable};
   auto it = hechos_.constFind(clave);
   if (it != hechos_.constEnd()) return *it;
   bool huboError = false;

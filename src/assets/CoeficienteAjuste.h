@@ -50,7 +50,8 @@ class CoeficienteAjuste {
   QHash<int, FilaIndice> filas_;
   // Each purchase date and account's coefficient, once it was worked out without an
   // error: assets bought the same day on the same account share it.
-  QHash<QString, Currency> hechos_;
+  QHash<std::pair<QString, QString>, Currency> hechos_;  // by purchase date and account
+  QString periodoHechos_;                                // the fiscal year they are of
 };
 
 // One coefficient with everything read afresh.

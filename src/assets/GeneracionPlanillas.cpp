@@ -213,7 +213,7 @@ class Generacion {
   std::vector<int> hojas_;
   QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
   QList<Mejora> mejoras_;          // its improvements
-  QHash<QString, QString> tasas_;  // each rate and month count's period rate
+  QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
   QHash<long long, QString> cierres_;  // closing date of each fiscal year, as text
   long long anioActual_ = 0;
   int hoja_ = 0;
@@ -333,7 +333,7 @@ void Generacion::CargarHojas() {
 }
 
 QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {
-  const QString clave = porcentaje + QLatin1Char('|') + QString::number(std::bit_cast<quint64>(meses));
+  const std::pair<QString, quint64> clave{porcentaje, std::bit_cast<quint64>(meses)};
   auto it = tasas_.constFind(clave);
   if (it == tasas_.constEnd()) it = tasas_.insert(clave, Tasa(porcentaje, meses));
   return *it;
