@@ -153,11 +153,12 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
     return rechazar(QStringLiteral("su largo (%1 bytes) no es un número entero de registros de %2 bytes")
                         .arg(largo)
                         .arg(RegPlanilla::Largo));
-  const qint64 n = archivo.CantidadRegistros();
+  std::vector<RegPlanilla> leidos = archivo.LeerTodos();
+  const auto n = static_cast<qint64>(leidos.size());
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
   for (qint64 i = 1; i <= n; ++i) {
-    RegPlanilla r = archivo.Leer(i);
+    RegPlanilla r = std::move(leidos[static_cast<size_t>(i - 1)]);
     const QString defecto = DefectoRegistro(r, cantidadPlanillas);
     if (!defecto.isEmpty()) return rechazar(QStringLiteral("en el registro %1 %2").arg(i).arg(defecto));
     const long long hoja = Entero(r.Texto(R::NroPlanilla));

@@ -148,15 +148,15 @@ struct Mejora {
   QString id, porcentaje, costo, fecha, periodo;
 };
 
-// The rows of one table for every asset of the range, read by one statement in the
-// assets' order and handed over asset by asset: one statement per sheet would cost
-// more than everything else the generation does.
 // A code as the generation compares it: its text read as a number.
 long long CodigoDe(const Variant& v) {
   if (v.Type() == VarType::Integer || v.Type() == VarType::Long) return v.ToLong();
   return Entero(Utilidades::NoNuloTexto(v));
 }
 
+// The rows of one table for every asset of the range, read by one statement in the
+// assets' order and handed over asset by asset: one statement per sheet would cost
+// more than everything else the generation does.
 class PorBien {
  public:
   PorBien(ado::Recordset rs, std::initializer_list<const char*> columnas)
@@ -169,9 +169,7 @@ class PorBien {
   QList<Fila> Filas(long long codigo, Leer leer) {
     QList<Fila> filas;
     // Every reader's first column is the asset's code.
-    for (; !rs_.Eof() && CodigoDe(lector_.Valor(0)) == codigo;
-         rs_.MoveNext())
-      filas.append(leer(lector_));
+    for (; !rs_.Eof() && CodigoDe(lector_.Valor(0)) == codigo; rs_.MoveNext()) filas.append(leer(lector_));
     return filas;
   }
 
