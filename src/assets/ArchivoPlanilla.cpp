@@ -94,6 +94,30 @@ void ArchivoPlanilla::Escribir(qint64 numero, const RegPlanilla& registro) {
     ErrorDeArchivo(VbErr::DeviceIoError, archivo_.errorString(), archivo_.fileName());
 }
 
+void ArchivoPlanilla::Escribir(qint64 numero, std::span<const RegPlanilla> registros) {
+  if (registros.empty()) return;
+  Posicionar(numero);
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(registros.size()) * RegPlanilla::Largo);
+  for (const RegPlanilla& r : registros) bytes.append(r.Bytes());
+  if (archivo_.write(bytes) != bytes.size())
+    ErrorDeArchivo(VbErr::DeviceIoError, archivo_.errorString(), archivo_.fileName());
+}
+
+std::vector<RegPlanilla> ArchivoPlanilla::LeerTodos() {
+  const qint64 cantidad = CantidadRegistros();
+  std::vector<RegPlanilla> registros;
+  if (cantidad == 0) return registros;
+  Posicionar(1);
+  const QByteArray bytes = archivo_.read(cantidad * RegPlanilla::Largo);
+  if (bytes.size() != cantidad * RegPlanilla::Largo)
+    ErrorDeArchivo(VbErr::InputPastEndOfFile, QStringLiteral("Input past end of file"), archivo_.fileName());
+  registros.reserve(static_cast<size_t>(cantidad));
+  for (qint64 n = 0; n < cantidad; ++n)
+    registros.push_back(RegPlanilla::DesdeBytes(bytes.mid(n * RegPlanilla::Largo, RegPlanilla::Largo)));
+  return registros;
+}
+
 qint64 ArchivoPlanilla::BuscarPlanilla(double planilla) {
   qint64 desde = 1, hasta = CantidadRegistros() + 1;
   while (desde < hasta) {

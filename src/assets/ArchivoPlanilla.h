@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QString>
 #include <QTime>
+#include <span>
+#include <vector>
 
 class ArchivoPlanilla {
  public:
@@ -53,6 +55,12 @@ class ArchivoPlanilla {
   qint64 BuscarPlanilla(double planilla);
   // Writes the record after the last one.
   void Agregar(const RegPlanilla& registro) { Escribir(CantidadRegistros() + 1, registro); }
+  // Writes the records after the last one, in one write.
+  void Agregar(std::span<const RegPlanilla> registros) { Escribir(CantidadRegistros() + 1, registros); }
+  // Writes the records from record `numero` on, in one write.
+  void Escribir(qint64 numero, std::span<const RegPlanilla> registros);
+  // Every record of the file, in one read.
+  std::vector<RegPlanilla> LeerTodos();
 
  private:
   void Posicionar(qint64 numero);

@@ -84,6 +84,21 @@ const CoeficienteAjuste::FilaIndice& CoeficienteAjuste::FilaDe(int mes, int anio
 }
 
 Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {
+  if (periodoHechos_ != KTStuffContable::gPeriodo) {
+    hechos_.clear();
+    periodoHechos_ = KTStuffContable::gPeriodo;
+  }
+  const std::pair<QString, QString> clave{FechaCompra, CuentaContable};
+  auto it = hechos_.constFind(clave);
+  if (it != hechos_.constEnd()) return *it;
+  bool huboError = false;
+  const Currency coeficiente = Calcular(FechaCompra, CuentaContable, huboError);
+  // A failed piece is told again at the next asset that needs it, as before.
+  if (!huboError) hechos_.insert(clave, coeficiente);
+  return coeficiente;
+}
+
+Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError) {
   Procedimiento p(QStringLiteral("Obtiene_Coeficientes"));
   Currency coeficiente = Currency::FromInt(1);
   // Set where a missing piece leaves the coefficient at what it is.
@@ -159,6 +174,7 @@ Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, cons
       coeficiente = Currency::FromDouble(cierre.valor / referencia.valor);
     });
   }
+  huboError = p.HuboError();
   return coeficiente;
 }
 

@@ -42,11 +42,16 @@ class CoeficienteAjuste {
   Rango RangoDe(long long periodo);
   QString IndiceDe(const QString& cuenta);
   const FilaIndice& FilaDe(int mes, int anio);
+  Currency Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError);
 
   std::optional<QList<Ejercicio>> ejercicios_;
   QHash<long long, Rango> rangos_;
   QHash<QString, QString> indices_;
   QHash<int, FilaIndice> filas_;
+  // Each purchase date and account's coefficient, once it was worked out without an
+  // error: assets bought the same day on the same account share it.
+  QHash<std::pair<QString, QString>, Currency> hechos_;  // by purchase date and account
+  QString periodoHechos_;                                // the fiscal year they are of
 };
 
 // One coefficient with everything read afresh.

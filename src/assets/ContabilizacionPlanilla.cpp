@@ -20,6 +20,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -152,11 +153,12 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
     return rechazar(QStringLiteral("su largo (%1 bytes) no es un número entero de registros de %2 bytes")
                         .arg(largo)
                         .arg(RegPlanilla::Largo));
-  const qint64 n = archivo.CantidadRegistros();
+  std::vector<RegPlanilla> leidos = archivo.LeerTodos();
+  const auto n = static_cast<qint64>(leidos.size());
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
   for (qint64 i = 1; i <= n; ++i) {
-    RegPlanilla r = archivo.Leer(i);
+    RegPlanilla r = std::move(leidos[static_cast<size_t>(i - 1)]);
     const QString defecto = DefectoRegistro(r, cantidadPlanillas);
     if (!defecto.isEmpty()) return rechazar(QStringLiteral("en el registro %1 %2").arg(i).arg(defecto));
     const long long hoja = Entero(r.Texto(R::NroPlanilla));
@@ -333,6 +335,7 @@ class Contabilizacion {
   QString numeroTexto_;  // the voucher number the next line carries
   QList<Variant> borrar_;  // the sheets (asset, improvement) to delete
   QList<Variant> filas_;   // the stored rows still to write
+  QHash<QString, std::optional<QDateTime>> cierres_;  // each closing-date text read
   static constexpr int kColumnasCalculo = 16;
   static constexpr int kFilasPorSentencia = 50;
 };
@@ -466,7 +469,11 @@ void Contabilizacion::AvisarFallo() {
 }
 
 void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
-  const std::optional<QDateTime> cierre = Fecha(r.Texto(R::FECHA_CIERRE));
+  // A posting holds a few closing dates over thousands of rows.
+  const QString textoCierre = r.Texto(R::FECHA_CIERRE);
+  auto fecha = cierres_.constFind(textoCierre);
+  if (fecha == cierres_.constEnd()) fecha = cierres_.insert(textoCierre, Fecha(textoCierre));
+  const std::optional<QDateTime>& cierre = *fecha;
   filas_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID))) << Variant(r.Recortado(R::Cuenta_Contable))
          << Variant(Entero(r.Texto(R::Ejercicio))) << (cierre ? Variant(*cierre) : Variant::Null())
          << Variant(r.Texto(R::Cant_Meses));
@@ -630,6 +637,7 @@ bool PuedeRealizarAsientos() {
 }
 
 bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo) {
+  NumerosPlanilla::SeparadorFijo separador;
   Procedimiento p(QStringLiteral("ErrorCoeficientes"));
   ArchivoPlanilla archivo;
   const long long anio = Entero(KTStuffContable::gPeriodo);
@@ -655,6 +663,7 @@ bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo) {
 }
 
 bool NecesitaCuentaREI(const QString& ArchivoPlanillas) {
+  NumerosPlanilla::SeparadorFijo separador;
   Procedimiento p(QStringLiteral("ErrorCoeficientes"));
   return p.Valor<bool>([&] { return UsaCuentaREI(Planear(ArchivoPlanillas, 0)); }, false);
 }
@@ -673,11 +682,13 @@ QString TextoResumen(const Resumen& r, const CajasAsiento& cajas) {
 }
 
 QString ArchivoDefectuoso(const QString& ArchivoPlanillas, int cantidadPlanillas) {
+  NumerosPlanilla::SeparadorFijo separador;
   return LeerArchivo(ArchivoPlanillas, cantidadPlanillas).rechazo;
 }
 
 bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento, int cantidadPlanillas,
                     Resumen* resumen) {
+  NumerosPlanilla::SeparadorFijo separador;
   VentanaProgreso ventana;
   Procedimiento lectura(QStringLiteral("GeneraAsientos"));
   lectura.SetIgnorarTermina(true);

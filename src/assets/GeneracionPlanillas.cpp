@@ -4,6 +4,7 @@
 #include "app/KTStuffContable.h"
 #include "assets/ArchivoPlanilla.h"
 #include "assets/CoeficienteAjuste.h"
+#include "assets/NumerosPlanilla.h"
 #include "assets/PlanillaCalculo.h"
 #include "assets/RegPlanilla.h"
 #include "data/DB_Dll.h"
@@ -18,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <bit>
+#include <vector>
 
 namespace GeneracionPlanillas {
 
@@ -50,9 +53,57 @@ class AvanceLimitado {
   QElapsedTimer reloj_;
 };
 
-// A column read as the generation copies values: Null as an empty text, trimmed.
-QString Columna(ado::Recordset& rs, const QString& nombre) {
-  return vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(nombre)));
+// A statement's rows read by column: each name of the list is looked up once and its
+// column read by position after, since the generation reads a dozen columns of
+// thousands of rows. A name the rows lack fails, when read, as the recordset fails it.
+class Lector {
+ public:
+  Lector(ado::Recordset& rs, std::initializer_list<const char*> nombres) : rs_(rs) {
+    ado::Fields campos = rs_.Fields();
+    for (const char* n : nombres) {
+      const QString nombre = QString::fromLatin1(n);
+      int posicion = -1;
+      for (int i = 0; i < campos.Count() && posicion < 0; ++i)
+        if (campos.Item(i).Name().compare(nombre, Qt::CaseInsensitive) == 0) posicion = i;
+      nombres_.append(nombre);
+      posiciones_.append(posicion);
+    }
+  }
+
+  Variant Valor(int cual) {
+    const int posicion = posiciones_.at(cual);
+    return posicion >= 0 ? rs_.Fields().Item(posicion).Value() : rs_.Value(nombres_.at(cual));
+  }
+  // The column's value as text, Null as an empty text.
+  QString Texto(int cual) {
+    const Variant v = Valor(cual);
+    if (v.Type() == VarType::Currency) return NumerosPlanilla::Texto(v.ToCurrency());
+    if (v.Type() == VarType::Date) {
+      const QDateTime fecha = v.ToDate();
+      if (fecha.date().year() >= 1000 && fecha.date().year() <= 9999) return NumerosPlanilla::TextoDeFecha(fecha);
+    }
+    return Utilidades::NoNuloTexto(v);
+  }
+  // A column read as the generation copies values: as text, trimmed.
+  QString Columna(int cual) { return vbrt::Trim(Texto(cual)); }
+
+ private:
+  ado::Recordset& rs_;
+  QStringList nombres_;
+  QList<int> posiciones_;
+};
+
+// The columns read of each table, in the order of its reader's list.
+namespace bien {
+enum { Codigo, Cuenta, CuentaEjercicio, CuentaAcumulada, FechaCompra, Periodo, Importe, Costo, VidaUtil, ValorRecupero,
+       Porcentaje, FechaBaja };
+}
+namespace guardada {
+enum { Codigo, ID, Cuenta, Periodo, FechaCierre, Meses, Costo, Coeficiente, CaVc, PorcentajeDep, DepEjercicio,
+       DepAcumulada, DepAjustada, ValorRecupero, DifDepAjustada, IdControl };
+}
+namespace mejora {
+enum { Codigo, ID, Porcentaje, Costo, Fecha, Periodo };
 }
 
 ado::Recordset Consultar(const QString& sql, const QList<Variant>& valores) {
@@ -61,13 +112,71 @@ ado::Recordset Consultar(const QString& sql, const QList<Variant>& valores) {
   return rs;
 }
 
-long long Entero(const QString& texto) { return static_cast<long long>(vbrt::Val(texto)); }
+// The number a text begins with, without its decimals. Codes, years and ordinals are
+// plain digits, read here; any other text goes to the runtime's Val.
+long long Entero(const QString& texto) {
+  qsizetype i = 0, n = texto.size();
+  while (i < n && texto[i] == u' ') ++i;
+  while (n > i && texto[n - 1] == u' ') --n;
+  const bool negativo = i < n && texto[i] == u'-';
+  if (negativo) ++i;
+  if (i == n || n - i > 15) return static_cast<long long>(vbrt::Val(texto));
+  long long valor = 0;
+  for (; i < n; ++i) {
+    if (texto[i] < u'0' || texto[i] > u'9') return static_cast<long long>(vbrt::Val(texto));
+    valor = valor * 10 + (texto[i].unicode() - u'0');
+  }
+  return negativo ? -valor : valor;
+}
 
 // The depreciation percentage of the calculation period: the yearly rate over twelve
 // times the months, as its text (the field keeps its first characters).
-QString TasaDelPeriodo(const QString& porcentaje, double meses) {
+QString Tasa(const QString& porcentaje, double meses) {
   return vbrt::CStr(Utilidades::TextoADoble(porcentaje) / 12 * meses);
 }
+
+// A stored row of a sheet, its columns as the generation copies them.
+struct FilaGuardada {
+  long long id = 0;
+  QString codigo, idTexto, cuenta, periodo, fechaCierre;
+  Variant meses;  // a Null stops the run only when its row is used
+  std::array<QString, 10> valores;
+};
+
+// An improvement of an asset, its columns as the generation copies them.
+struct Mejora {
+  QString id, porcentaje, costo, fecha, periodo;
+};
+
+// A code as the generation compares it: its text read as a number.
+long long CodigoDe(const Variant& v) {
+  if (v.Type() == VarType::Integer || v.Type() == VarType::Long) return v.ToLong();
+  return Entero(Utilidades::NoNuloTexto(v));
+}
+
+// The rows of one table for every asset of the range, read by one statement in the
+// assets' order and handed over asset by asset: one statement per sheet would cost
+// more than everything else the generation does.
+class PorBien {
+ public:
+  PorBien(ado::Recordset rs, std::initializer_list<const char*> columnas)
+      : rs_(std::move(rs)), lector_(rs_, columnas) {}
+  PorBien(const PorBien&) = delete;
+  PorBien& operator=(const PorBien&) = delete;
+  // The rows of the asset, in the statement's order; the cursor then stands on the
+  // next asset's first row.
+  template <typename Fila, typename Leer>
+  QList<Fila> Filas(long long codigo, Leer leer) {
+    QList<Fila> filas;
+    // Every reader's first column is the asset's code.
+    for (; !rs_.Eof() && CodigoDe(lector_.Valor(0)) == codigo; rs_.MoveNext()) filas.append(leer(lector_));
+    return filas;
+  }
+
+ private:
+  ado::Recordset rs_;
+  Lector lector_;
+};
 
 class Generacion {
  public:
@@ -80,12 +189,14 @@ class Generacion {
  private:
   void LeerCierres();
   QString FechaCierre(long long ejercicio) const { return cierres_.value(ejercicio); }
-  bool DadoDeBaja(ado::Recordset& bien);
-  void FilaBase(ado::Recordset& bien, bool baja);
+  bool DadoDeBaja(Lector& activo);
+  void FilaBase(Lector& activo, bool baja);
   void FilasGuardadas();
   void FilasNuevas();
-  void Novedades(const QString& codigoBien, bool baja);
+  void Novedades(bool baja);
   void Agregar();
+  void CargarHojas();
+  QString TasaDelPeriodo(const QString& porcentaje, double meses);
 
   PlanillaCalculo& planilla_;
   CajasGeneracion& cajas_;
@@ -94,6 +205,13 @@ class Generacion {
   AvanceLimitado avance_;
   CoeficienteAjuste coeficientes_;
   RegPlanilla reg_;
+  // Every record built, in the file's order, and the sheet of each: the sheets are
+  // loaded from here and the file is written once.
+  std::vector<RegPlanilla> registros_;
+  std::vector<int> hojas_;
+  QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
+  QList<Mejora> mejoras_;          // its improvements
+  QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
   QHash<long long, QString> cierres_;  // closing date of each fiscal year, as text
   long long anioActual_ = 0;
   int hoja_ = 0;
@@ -105,6 +223,7 @@ class Generacion {
 };
 
 void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta) {
+  NumerosPlanilla::SeparadorFijo separador;
   if (vbrt::Val(cajas_.IdDesde) == 0) cajas_.IdDesde = QStringLiteral("1");
   if (vbrt::Val(cajas_.IdHasta) == 0) cajas_.IdHasta = QStringLiteral("9999999");
 
@@ -113,11 +232,14 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
   planilla_.Limpiar();
 
   anioActual_ = Entero(KTStuffContable::gPeriodo);
+  const QString rango = QStringLiteral(
+      "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?");
+  const QList<Variant> valores{Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
+                               Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))),
+                               Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))), Variant(anioActual_)};
   ado::Recordset bienes = Consultar(
-      QStringLiteral("SELECT * FROM MA_BIENES WHERE CUENTA_CONTABLE BETWEEN ? AND ? AND CODIGO BETWEEN ? AND ? "
-                     "AND PERIODO <= ? ORDER BY CUENTA_CONTABLE, CODIGO"),
-      {Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)), Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))),
-       Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))), Variant(anioActual_)});
+      QStringLiteral("SELECT * FROM MA_BIENES b WHERE ") + rango + QStringLiteral(" ORDER BY CUENTA_CONTABLE, CODIGO"),
+      valores);
 
   Progreso::Abrir(QStringLiteral("Planilla de Cálculo de Depreciaciones"), false);
   Progreso::SetVisible(false);
@@ -128,39 +250,91 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
     return;
   }
 
+  // The stored rows and the improvements of the range's assets, in the assets' order.
+  PorBien guardadas(Consultar(QStringLiteral("SELECT c.* FROM MV_CALCULO_BIENES c INNER JOIN MA_BIENES b ON "
+                                             "b.CODIGO = c.CODIGO WHERE ") +
+                                  rango + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO, c.ID, c.PERIODO"),
+                              valores),
+                    {"Codigo", "ID", "Cuenta", "Periodo", "FECHA_CIERRE", "PERIODO_DE_CALCULO", "COSTO", "COEFICIENTE",
+                     "CA_VC", "PORCENTAJE_DEP", "DEP_EJERCICIO", "DEP_ACUMULADA", "DEP_AJUSTADA", "Valor_Recupero",
+                     "DIF_DEP_AJUSTADA", "IDCONTROL"});
+  PorBien mejoras(Consultar(QStringLiteral("SELECT n.* FROM MA_BIENES_NOVEDADES n INNER JOIN MA_BIENES b ON "
+                                           "b.CODIGO = n.CODIGO WHERE ") +
+                                rango + QStringLiteral(" AND n.PERIODO <= ? ORDER BY b.CUENTA_CONTABLE, b.CODIGO, n.ID"),
+                            QList<Variant>(valores) << Variant(anioActual_)),
+                  {"CODIGO", "ID", "Porcentaje", "COSTO", "FECHA", "PERIODO"});
+
   LeerCierres();
   hoja_ = 1;
   ruta_ = archivo_.Crear();
   planilla_.ArchivoPlanillas = ruta_;
+  Lector activo(bienes, {"CODIGO", "CUENTA_CONTABLE", "Cuenta_Ejercicio", "Cuenta_Acumulada", "Fecha_Compra", "PERIODO",
+                         "importe", "COSTO", "Vida_Util", "Valor_Recupero", "Porcentaje", "Fecha_Baja"});
   for (; !bienes.Eof(); bienes.MoveNext()) {
-    avance_.Linea(QStringLiteral("Código ") + Utilidades::NoNuloTexto(bienes.Value(QStringLiteral("CODIGO"))) +
-                  QStringLiteral(" - ") + Utilidades::NoNuloTexto(bienes.Value(QStringLiteral("CUENTA_CONTABLE"))));
-    const bool baja = DadoDeBaja(bienes);
-    codigo_ = Columna(bienes, QStringLiteral("CODIGO"));
+    avance_.Linea(QStringLiteral("Código ") + activo.Texto(bien::Codigo) + QStringLiteral(" - ") +
+                  activo.Texto(bien::Cuenta));
+    const bool baja = DadoDeBaja(activo);
+    codigo_ = activo.Columna(bien::Codigo);
     novedad_ = QStringLiteral("0");
-    FilaBase(bienes, baja);
+    guardadas_ = guardadas.Filas<FilaGuardada>(Entero(codigo_), [](Lector& rs) {
+      using namespace guardada;
+      FilaGuardada f;
+      f.idTexto = rs.Columna(ID);
+      f.id = Entero(f.idTexto);
+      f.codigo = rs.Columna(Codigo);
+      f.cuenta = rs.Columna(Cuenta);
+      f.periodo = rs.Texto(Periodo);
+      f.fechaCierre = rs.Columna(guardada::FechaCierre);
+      f.meses = rs.Valor(Meses);
+      for (size_t i = 0; i < f.valores.size(); ++i) f.valores[i] = rs.Texto(Costo + static_cast<int>(i));
+      return f;
+    });
+    mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
+      using namespace mejora;
+      return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};
+    });
+    FilaBase(activo, baja);
 
     avance_.Linea(QStringLiteral("Obteniendo Datos guardados"));
     FilasGuardadas();
     // The stored rows carry their own months and rate; new rows take the screen's.
-    const QString porcentaje = Columna(bienes, QStringLiteral("Porcentaje"));
+    const QString porcentaje = activo.Columna(bien::Porcentaje);
     reg_.Asignar(R::Cant_Meses, vbrt::Trim(cajas_.Cant_Meses));
     reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, Utilidades::TextoADoble(vbrt::Trim(cajas_.Cant_Meses))));
     if (faltanFilas_ && !baja)
       FilasNuevas();
     else if (baja && !hayGuardadas_)
       Agregar();  // a written-off asset with nothing stored shows its one base row
-    Novedades(codigo_, baja);
+    Novedades(baja);
     ++hoja_;
   }
 
   planilla_.CantidadPlanillas = hoja_ - 1;
-  for (int n = 1; n <= planilla_.CantidadPlanillas; ++n) {
-    avance_.Linea(QStringLiteral("Cargando Planillas"), QString::number(n));
-    planilla_.Cargar_Pagina(QString::number(n));
-  }
+  CargarHojas();
   archivo_.Cerrar();
   Progreso::Terminar();
+}
+
+// Every sheet loaded once, which computes its new rows, from the records in hand;
+// then the whole file in one write.
+void Generacion::CargarHojas() {
+  size_t desde = 0;
+  std::vector<RegPlanilla*> hoja;
+  for (int n = 1; n <= planilla_.CantidadPlanillas; ++n) {
+    avance_.Linea(QStringLiteral("Cargando Planillas"), QString::number(n));
+    while (desde < hojas_.size() && hojas_[desde] < n) ++desde;
+    hoja.clear();
+    for (; desde < hojas_.size() && hojas_[desde] == n; ++desde) hoja.push_back(&registros_[desde]);
+    planilla_.CargarRegistros(QString::number(n), hoja);
+  }
+  archivo_.Agregar(registros_);
+}
+
+QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {
+  const std::pair<QString, quint64> clave{porcentaje, std::bit_cast<quint64>(meses)};
+  auto it = tasas_.constFind(clave);
+  if (it == tasas_.constEnd()) it = tasas_.insert(clave, Tasa(porcentaje, meses));
+  return *it;
 }
 
 void Generacion::Deshacer() {
@@ -182,8 +356,8 @@ void Generacion::LeerCierres() {
 
 // Written off on or before the end of the current fiscal year. When that year has no
 // row there is no end to compare with: a write-off date then counts as written off.
-bool Generacion::DadoDeBaja(ado::Recordset& bien) {
-  const QString fechaBaja = Columna(bien, QStringLiteral("Fecha_Baja"));
+bool Generacion::DadoDeBaja(Lector& activo) {
+  const QString fechaBaja = activo.Columna(bien::FechaBaja);
   if (fechaBaja.isEmpty()) {
     reg_.Asignar(R::Fecha_Baja, QString());
     return false;
@@ -195,23 +369,23 @@ bool Generacion::DadoDeBaja(ado::Recordset& bien) {
   return vbrt::CDate(fechaBaja).date() <= vbrt::CDate(hasta).date();
 }
 
-void Generacion::FilaBase(ado::Recordset& bien, bool baja) {
+void Generacion::FilaBase(Lector& activo, bool baja) {
   reg_.Asignar(R::DadoDeBaja, baja ? QStringLiteral("-1") : QStringLiteral("0"));
   reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
-  const std::pair<R::Campo, const char*> columnas[] = {
-      {R::Codigo, "CODIGO"},
-      {R::Cuenta_Contable, "CUENTA_CONTABLE"},
-      {R::Cuenta_Ejercicio, "Cuenta_Ejercicio"},
-      {R::Cuenta_Acumulada, "Cuenta_Acumulada"},
-      {R::Fecha_Compra, "Fecha_Compra"},
-      {R::Periodo, "PERIODO"},
-      {R::Importe, "importe"},
-      {R::COSTO, "COSTO"},
-      {R::Vida_Util, "Vida_Util"},
-      {R::Valor_Recupero, "Valor_Recupero"},
-      {R::Valor_RecuperoOriginal, "Valor_Recupero"},
+  const std::pair<R::Campo, int> columnas[] = {
+      {R::Codigo, bien::Codigo},
+      {R::Cuenta_Contable, bien::Cuenta},
+      {R::Cuenta_Ejercicio, bien::CuentaEjercicio},
+      {R::Cuenta_Acumulada, bien::CuentaAcumulada},
+      {R::Fecha_Compra, bien::FechaCompra},
+      {R::Periodo, bien::Periodo},
+      {R::Importe, bien::Importe},
+      {R::COSTO, bien::Costo},
+      {R::Vida_Util, bien::VidaUtil},
+      {R::Valor_Recupero, bien::ValorRecupero},
+      {R::Valor_RecuperoOriginal, bien::ValorRecupero},
   };
-  for (const auto& [campo, columna] : columnas) reg_.Asignar(campo, Columna(bien, QString::fromLatin1(columna)));
+  for (const auto& [campo, columna] : columnas) reg_.Asignar(campo, activo.Columna(columna));
   const QString meses = vbrt::Trim(cajas_.Cant_Meses);
   reg_.Asignar(R::Cant_Meses, meses);
   reg_.Asignar(R::Ejercicio, KTStuffContable::gPeriodo);
@@ -223,50 +397,40 @@ void Generacion::FilaBase(ado::Recordset& bien, bool baja) {
   reg_.Asignar(R::Topeado, QStringLiteral("0"));
   reg_.Asignar(R::Blanqueado, QStringLiteral("0"));
   reg_.Asignar(R::PORCENTAJE_DEP,
-               TasaDelPeriodo(Columna(bien, QStringLiteral("Porcentaje")), Utilidades::TextoAEntero(meses)));
+               TasaDelPeriodo(activo.Columna(bien::Porcentaje), Utilidades::TextoAEntero(meses)));
   reg_.PonerFinDeLinea();
 }
 
 void Generacion::FilasGuardadas() {
   reg_.Asignar(R::Grabado, QStringLiteral("0"));
   const long long id = Entero(reg_.Texto(R::ID));
-  ado::Recordset rs =
-      Consultar(QStringLiteral("SELECT * FROM MV_CALCULO_BIENES WHERE CODIGO = ? AND ID = ? ORDER BY PERIODO"),
-                {Variant(Entero(codigo_)), Variant(id)});
   faltanFilas_ = true;
-  hayGuardadas_ = !rs.Eof();
+  hayGuardadas_ = false;
+  static const R::Campo kCampos[] = {R::COSTO,         R::COEFICIENTE,   R::CA_VC,        R::PORCENTAJE_DEP,
+                                     R::DEP_EJERCICIO, R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::Valor_Recupero,
+                                     R::DIF_DEP_AJUSTADA, R::IDCONTROL};
+  int k = 1;
+  for (const FilaGuardada& f : std::as_const(guardadas_)) {
+    if (f.id != id) continue;
+    hayGuardadas_ = true;
+    avance_.Linea(QStringLiteral("Obteniendo Datos guardados (Código ") + codigo_ +
+                  QString::number(Entero(reg_.Texto(R::ID))) + QStringLiteral(" )"));
+    reg_.Asignar(R::Codigo, f.codigo);
+    reg_.Asignar(R::ID, f.idTexto);
+    reg_.Asignar(R::Cuenta_Contable, f.cuenta);
+    reg_.Asignar(R::Ejercicio, f.periodo);
+    reg_.Asignar(R::FECHA_CIERRE, f.fechaCierre);
+    // A stored row without its months cannot be recalculated: Null stops the run.
+    reg_.Asignar(R::Cant_Meses, f.meses.ToString());
+    for (size_t i = 0; i < f.valores.size(); ++i) reg_.Asignar(kCampos[i], f.valores[i]);
+    reg_.Asignar(R::PeriodosTranscurridos, QString::number(k++));
+    reg_.Asignar(R::Grabado, QStringLiteral("-1"));
+    Agregar();
+    ultimoGuardado_ = Entero(vbrt::Trim(f.periodo));
+  }
   if (!hayGuardadas_) {
     reg_.Asignar(R::PeriodosTranscurridos, QString());
     return;
-  }
-  const std::pair<R::Campo, const char*> columnas[] = {
-      {R::COSTO, "COSTO"},
-      {R::COEFICIENTE, "COEFICIENTE"},
-      {R::CA_VC, "CA_VC"},
-      {R::PORCENTAJE_DEP, "PORCENTAJE_DEP"},
-      {R::DEP_EJERCICIO, "DEP_EJERCICIO"},
-      {R::DEP_ACUMULADA, "DEP_ACUMULADA"},
-      {R::DEP_AJUSTADA, "DEP_AJUSTADA"},
-      {R::Valor_Recupero, "Valor_Recupero"},
-      {R::DIF_DEP_AJUSTADA, "DIF_DEP_AJUSTADA"},
-      {R::IDCONTROL, "IDCONTROL"},
-  };
-  for (int k = 1; !rs.Eof(); rs.MoveNext(), ++k) {
-    avance_.Linea(QStringLiteral("Obteniendo Datos guardados (Código ") + codigo_ +
-                  QString::number(Entero(reg_.Texto(R::ID))) + QStringLiteral(" )"));
-    reg_.Asignar(R::Codigo, Columna(rs, QStringLiteral("Codigo")));
-    reg_.Asignar(R::ID, Columna(rs, QStringLiteral("ID")));
-    reg_.Asignar(R::Cuenta_Contable, Columna(rs, QStringLiteral("Cuenta")));
-    reg_.Asignar(R::Ejercicio, Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo"))));
-    reg_.Asignar(R::FECHA_CIERRE, Columna(rs, QStringLiteral("FECHA_CIERRE")));
-    // A stored row without its months cannot be recalculated: Null stops the run.
-    reg_.Asignar(R::Cant_Meses, rs.Value(QStringLiteral("PERIODO_DE_CALCULO")).ToString());
-    for (const auto& [campo, columna] : columnas)
-      reg_.Asignar(campo, Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(columna))));
-    reg_.Asignar(R::PeriodosTranscurridos, QString::number(k));
-    reg_.Asignar(R::Grabado, QStringLiteral("-1"));
-    Agregar();
-    ultimoGuardado_ = Entero(Columna(rs, QStringLiteral("Periodo")));
   }
   faltanFilas_ = anioActual_ != Entero(reg_.Texto(R::Ejercicio));
   reg_.Asignar(R::Grabado, QStringLiteral("0"));
@@ -285,32 +449,27 @@ void Generacion::FilasNuevas() {
     reg_.Asignar(R::DIF_DEP_AJUSTADA, QString());
     reg_.Asignar(R::COEFICIENTE,
                  anio != anioActual_ ? QStringLiteral("1")
-                                     : vbrt::CStr(coeficientes_.Obtiene_Coeficiente(reg_.Recortado(R::Fecha_Compra),
+                                     : NumerosPlanilla::Texto(coeficientes_.Obtiene_Coeficiente(reg_.Recortado(R::Fecha_Compra),
                                                                                     reg_.Recortado(R::Cuenta_Contable))));
     reg_.Asignar(R::Grabado, QStringLiteral("0"));
     Agregar();
   }
 }
 
-void Generacion::Novedades(const QString& codigoBien, bool baja) {
-  ado::Recordset rs = Consultar(
-      QStringLiteral("SELECT * FROM MA_BIENES_NOVEDADES WHERE CODIGO = ? AND PERIODO <= ? ORDER BY ID"),
-      {Variant(Entero(codigoBien)), Variant(anioActual_)});
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const QString id = Columna(rs, QStringLiteral("ID"));
-    reg_.Asignar(R::ID, id);
-    novedad_ = id;
+void Generacion::Novedades(bool baja) {
+  for (const Mejora& m : std::as_const(mejoras_)) {
+    reg_.Asignar(R::ID, m.id);
+    novedad_ = m.id;
     const QString meses = vbrt::Trim(cajas_.Cant_Meses);
     reg_.Asignar(R::Cant_Meses, meses);
-    reg_.Asignar(R::PORCENTAJE_DEP,
-                 TasaDelPeriodo(Columna(rs, QStringLiteral("Porcentaje")), Utilidades::TextoADoble(meses)));
-    avance_.Linea(QStringLiteral("Obteniendo Novedades (Código ") + codigo_ + QStringLiteral(" - ID ") + id +
+    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(m.porcentaje, Utilidades::TextoADoble(meses)));
+    avance_.Linea(QStringLiteral("Obteniendo Novedades (Código ") + codigo_ + QStringLiteral(" - ID ") + m.id +
                   QStringLiteral(")"));
     reg_.Asignar(R::PeriodosTranscurridos, QString());
     ++hoja_;
-    reg_.Asignar(R::COSTO, Columna(rs, QStringLiteral("COSTO")));
-    reg_.Asignar(R::Fecha_Compra, Columna(rs, QStringLiteral("FECHA")));
-    reg_.Asignar(R::Periodo, Columna(rs, QStringLiteral("PERIODO")));
+    reg_.Asignar(R::COSTO, m.costo);
+    reg_.Asignar(R::Fecha_Compra, m.fecha);
+    reg_.Asignar(R::Periodo, m.periodo);
     reg_.Asignar(R::Valor_Recupero, QStringLiteral("0.0"));
     reg_.Asignar(R::Valor_RecuperoOriginal, QStringLiteral("0.0"));
     for (R::Campo campo : {R::CA_VC, R::DEP_EJERCICIO, R::DEP_AJUSTADA, R::DEP_ACUMULADA, R::DIF_DEP_AJUSTADA,
@@ -324,7 +483,8 @@ void Generacion::Novedades(const QString& codigoBien, bool baja) {
 
 void Generacion::Agregar() {
   reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
-  archivo_.Agregar(reg_);
+  registros_.push_back(reg_);
+  hojas_.push_back(hoja_);
 }
 
 }  // namespace
@@ -354,8 +514,7 @@ void ArmaPlanillas(PlanillaCalculo& planilla, const QString& CuentaDesde, const 
   planilla.VerificaDepreciaciones();
   // The limits rewrote rows of any sheet; loading each again brings its accumulated
   // and adjusted figures in line in the file. Sheet 1 goes last: it stays on show.
-  for (int n = 2; n <= planilla.CantidadPlanillas; ++n) planilla.Cargar_Pagina(QString::number(n));
-  planilla.Cargar_Pagina(QStringLiteral("1"));
+  planilla.RecargarPlanillas();
 }
 
 }  // namespace GeneracionPlanillas

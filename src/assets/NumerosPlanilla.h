@@ -6,7 +6,9 @@
 // mark: a comma setting gives the figures of a point one.
 #include "platform/util/Currency.h"
 
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace NumerosPlanilla {
 
@@ -19,14 +21,37 @@ double Doble(const QString& texto);
 double NumeroInicial(const QString& texto);
 // True when the whole text, blanks aside, is a number.
 bool EsNumero(const QString& texto);
+// Importe(texto) when EsNumero(texto), read in one pass; nothing otherwise.
+std::optional<Currency> ImporteDeNumero(const QString& texto);
 
 // "########0.00": no grouping, at least one integer digit, two decimals, the regional
 // separator, an exact half away from zero.
 QString Formato(Currency valor);
 QString Formato(double valor);
+// Formato(Doble(texto)).
+QString FormatoDeTexto(const QString& texto);
+// The runtime's text of an amount (CStr): its decimals without trailing zeros, the
+// regional separator, no grouping.
+QString Texto(Currency valor);
+
+// The runtime's text of a date value of the years 1000 to 9999 (CStr), as the sheet
+// copies dates: "dd/mm/yyyy", with " hh:nn:ss" when it has a time of day.
+QString TextoDeFecha(const QDateTime& fecha);
 
 // Two decimals, an exact half to the even digit.
 Currency Redondear(Currency valor);
 double Redondear(double valor);
+
+// While one lives on this thread, the sheet's numbers take the regional decimal
+// separator as it was when the first one was made, instead of asking the system at
+// every number: a generation or a posting reads and writes hundreds of thousands of
+// them, and the setting does not change in the middle of one.
+class SeparadorFijo {
+ public:
+  SeparadorFijo();
+  ~SeparadorFijo();
+  SeparadorFijo(const SeparadorFijo&) = delete;
+  SeparadorFijo& operator=(const SeparadorFijo&) = delete;
+};
 
 }  // namespace NumerosPlanilla

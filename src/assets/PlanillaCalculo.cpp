@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace NumerosPlanilla;
 
@@ -36,14 +38,12 @@ constexpr CampoDeColumna kEscritura[] = {
     {RegPlanilla::IDCONTROL, PlanillaCalculo::ColIdControl},
 };
 
-QString ComoImporte(const QString& texto) { return Formato(Importe(texto)); }
-
 // Shown formatted when it is a number, as it stands otherwise.
-QString ComoNumero(const QString& texto) { return EsNumero(texto) ? Formato(Doble(texto)) : texto; }
+QString ComoNumero(const QString& texto) { return EsNumero(texto) ? FormatoDeTexto(texto) : texto; }
 
 // A rate is shown with every decimal it has (a monthly 0.8333 % is not 0.83 %),
 // with two at least.
-QString ComoTasa(Currency tasa) { return tasa.Round(2) == tasa ? Formato(tasa) : vbrt::CStr(tasa); }
+QString ComoTasa(Currency tasa) { return tasa.Round(2) == tasa ? Formato(tasa) : Texto(tasa); }
 QString ComoTasa(const QString& texto) { return EsNumero(texto) ? ComoTasa(Importe(texto)) : texto; }
 
 // a × b ÷ divisor, computed exactly and rounded to two decimals, an exact half to
@@ -130,8 +130,8 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
     // Rates keep their decimals, as many as the file's six characters hold.
     const int ancho = RegPlanilla::Definicion(columna == ColCoeficiente ? RegPlanilla::COEFICIENTE
                                                                          : RegPlanilla::PORCENTAJE_DEP).ancho;
-    QString texto = columna == ColPorcentaje ? ComoTasa(valor) : vbrt::CStr(valor);
-    for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = vbrt::CStr(valor.Round(d));
+    QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
+    for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
     f.exactos[columna] = texto;
     f.celdas[columna] = columna == ColPorcentaje ? ComoTasa(texto) : texto;
     return;
@@ -160,37 +160,47 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   using R = RegPlanilla;
   Fila fila;
   auto& c = fila.celdas;
-  c[ColEjercicio] = r.Recortado(R::Ejercicio);
-  c[ColPeriodos] = r.Recortado(R::PeriodosTranscurridos);
-  c[ColFechaCierre] = r.Recortado(R::FECHA_CIERRE);
-  c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Texto(R::Cant_Meses));
-  c[ColCosto] = ComoImporte(r.Texto(R::COSTO));
-  c[ColCoeficiente] = r.Recortado(R::COEFICIENTE);
-  c[ColCaVc] = ComoImporte(r.Texto(R::CA_VC));
-  c[ColValorRecupero] = ComoNumero(r.Recortado(R::Valor_Recupero));
-  c[ColPorcentaje] = ComoTasa(r.Recortado(R::PORCENTAJE_DEP));
-  c[ColDepEjercicio] = ComoImporte(r.Texto(R::DEP_EJERCICIO));
-  c[ColDepAjustada] = ComoImporte(r.Texto(R::DEP_AJUSTADA));
-  c[ColDepAcumulada] = ComoImporte(r.Texto(R::DEP_ACUMULADA));
-  c[ColGrabado] = r.Recortado(R::Grabado);
-  c[ColDifDepAjustada] = ComoImporte(r.Texto(R::DIF_DEP_AJUSTADA));
-  c[ColTopeado] = r.Recortado(R::Topeado);
-  c[ColValorRecuperoOriginal] = ComoNumero(r.Recortado(R::Valor_RecuperoOriginal));
-  c[ColBlanqueado] = r.Recortado(R::Blanqueado);
-  c[ColIdControl] = r.Recortado(R::IDCONTROL);
+  auto& x = fila.exactos;
   // A value of two decimals at most is held as the cell shows it, as the page has
   // always written it back; one of more decimals keeps them all.
-  fila.exactos = c;
-  for (const CampoDeColumna& e : kEscritura) {
-    const QString texto = r.Recortado(e.campo);
-    if (e.columna != ColCoeficiente && EsNumero(texto) && Importe(texto).Round(2) != Importe(texto))
-      fila.exactos[e.columna] = texto;
-  }
-  const QString original = r.Recortado(R::Valor_RecuperoOriginal);
-  if (EsNumero(original) && Importe(original).Round(2) != Importe(original)) fila.exactos[ColValorRecuperoOriginal] = original;
-  fila.oculta = c[ColFechaCierre].isEmpty();
-  filas_.append(fila);
+  auto numero = [&](int columna, R::Campo campo, auto mostrar) {
+    const QString texto = r.Recortado(campo);
+    const std::optional<Currency> valor = ImporteDeNumero(texto);  // set when the text is a number
+    x[columna] = c[columna] = mostrar(texto, valor);
+    if (valor && valor->Round(2) != *valor) x[columna] = texto;
+  };
+  using Valor = std::optional<Currency>;
+  auto comoImporte = [](const QString& texto, const Valor& v) { return Formato(v ? *v : Importe(texto)); };
+  auto comoNumero = [](const QString& texto, const Valor& v) { return v ? FormatoDeTexto(texto) : texto; };
+  auto comoTasa = [](const QString& texto, const Valor& v) { return v ? ComoTasa(*v) : texto; };
+  auto comoEsta = [](const QString& texto, const Valor&) { return texto; };
+  auto tal = [&](int columna, R::Campo campo) { x[columna] = c[columna] = r.Recortado(campo); };
 
+  tal(ColEjercicio, R::Ejercicio);
+  tal(ColPeriodos, R::PeriodosTranscurridos);
+  tal(ColFechaCierre, R::FECHA_CIERRE);
+  x[ColPeriodoCalculo] = c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Texto(R::Cant_Meses));
+  numero(ColCosto, R::COSTO, comoImporte);
+  tal(ColCoeficiente, R::COEFICIENTE);
+  numero(ColCaVc, R::CA_VC, comoImporte);
+  numero(ColValorRecupero, R::Valor_Recupero, comoNumero);
+  numero(ColPorcentaje, R::PORCENTAJE_DEP, comoTasa);
+  numero(ColDepEjercicio, R::DEP_EJERCICIO, comoImporte);
+  numero(ColDepAjustada, R::DEP_AJUSTADA, comoImporte);
+  numero(ColDepAcumulada, R::DEP_ACUMULADA, comoImporte);
+  tal(ColGrabado, R::Grabado);
+  numero(ColDifDepAjustada, R::DIF_DEP_AJUSTADA, comoImporte);
+  tal(ColTopeado, R::Topeado);
+  numero(ColValorRecuperoOriginal, R::Valor_RecuperoOriginal, comoNumero);
+  numero(ColBlanqueado, R::Blanqueado, comoEsta);
+  numero(ColIdControl, R::IDCONTROL, comoEsta);
+  fila.oculta = c[ColFechaCierre].isEmpty();
+  filas_.append(std::move(fila));
+}
+
+// The header is the last record's.
+void PlanillaCalculo::PonerCabecera(const RegPlanilla& r) {
+  using R = RegPlanilla;
   cabecera_.lblCodigo = r.Recortado(R::Codigo);
   cabecera_.lblID = r.Recortado(R::ID);
   cabecera_.lblCta_Identificacion = r.Recortado(R::Cuenta_Contable);
@@ -205,10 +215,13 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
 }
 
 void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /*sinUso*/) {
+  SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Cargar_Pagina"));
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
   int ultimaGrabada = 0;
+  // The records as read, to write the recalculated ones back through the same handle.
+  std::vector<std::pair<qint64, RegPlanilla>> leidos;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   p.Paso([&] {
@@ -216,23 +229,122 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     filaSuperior_ = 0;
     cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
   });
-  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64) {
+  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
     AgregarFila(r);
     if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+    leidos.emplace_back(registro, r);
+  });
+  p.Paso([&] {
+    if (!leidos.empty()) PonerCabecera(leidos.back().second);
+  });
+  p.Paso([&] {
+    if (!RecalcularAlCargar(ultimaGrabada)) return;
+    for (auto& [registro, r] : leidos)
+      if (PonerEnRegistro(r)) archivo.Escribir(registro, r);
   });
   p.Paso([&] { archivo.Cerrar(); });
   p.Paso([&] {
-    if (filas_.isEmpty() || NumeroInicial(filas_.last().celdas[ColGrabado]) != 0) return;
-    int fila = ultimaGrabada;
-    int columna = ColCoeficiente;
-    RecalculaPlanilla(fila, columna);
+    if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
+  });
+}
+
+void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla* const> registros) {
+  SeparadorFijo separador;
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  int ultimaGrabada = 0;
+
+  p.Paso([&] {
+    filas_.clear();
+    filaSuperior_ = 0;
+    cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
+  });
+  const RegPlanilla* ultimo = nullptr;
+  for (RegPlanilla* r : registros) {
+    if (!p.Paso([&] {
+          AgregarFila(*r);
+          if (NumeroInicial(r->Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+          ultimo = r;
+        }))
+      break;
+  }
+  p.Paso([&] {
+    if (ultimo) PonerCabecera(*ultimo);
+  });
+  p.Paso([&] {
+    if (!RecalcularAlCargar(ultimaGrabada)) return;
+    for (RegPlanilla* r : registros) PonerEnRegistro(*r);
   });
   p.Paso([&] {
     if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
   });
 }
 
+void PlanillaCalculo::RecargarPlanillas() {
+  SeparadorFijo separador;
+  ArchivoPlanilla archivo;
+  std::vector<RegPlanilla> registros;
+  bool leido = false;
+  {
+    Procedimiento p(QStringLiteral("Cargar_Pagina"));
+    p.Paso([&] {
+      archivo.Abrir(ArchivoPlanillas);
+      registros = archivo.LeerTodos();
+      leido = true;
+    });
+  }
+  if (!leido) return;
+  const std::vector<RegPlanilla> antes = registros;
+  std::vector<double> hojas;
+  hojas.reserve(registros.size());
+  for (const RegPlanilla& r : registros) hojas.push_back(NumeroInicial(r.Texto(RegPlanilla::NroPlanilla)));
+  std::vector<RegPlanilla*> hoja;
+  auto cargar = [&](int n) {
+    // The sheet found as the page finds it in the file: from the first record whose
+    // number is not below it, up to the first one past it.
+    const double pedida = n;
+    size_t desde = 0, hasta = hojas.size();
+    while (desde < hasta) {
+      const size_t medio = desde + (hasta - desde) / 2;
+      if (hojas[medio] < pedida)
+        desde = medio + 1;
+      else
+        hasta = medio;
+    }
+    hoja.clear();
+    for (size_t i = desde; i < hojas.size() && hojas[i] <= pedida; ++i)
+      if (hojas[i] == pedida) hoja.push_back(&registros[i]);
+    CargarRegistros(QString::number(n), hoja);
+  };
+  for (int n = 2; n <= CantidadPlanillas; ++n) cargar(n);
+  cargar(1);
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  p.Paso([&] {
+    for (size_t i = 0; i < registros.size(); ++i) {
+      if (registros[i].Bytes() == antes[i].Bytes()) continue;
+      size_t fin = i + 1;
+      while (fin < registros.size() && registros[fin].Bytes() != antes[fin].Bytes()) ++fin;
+      archivo.Escribir(static_cast<qint64>(i) + 1, std::span<const RegPlanilla>(registros.data() + i, fin - i));
+      i = fin;
+    }
+  });
+  p.Paso([&] { archivo.Cerrar(); });
+}
+
+bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {
+  if (filas_.isEmpty() || NumeroInicial(filas_.last().celdas[ColGrabado]) != 0) return false;
+  int fila = ultimaGrabada;
+  int columna = ColCoeficiente;
+  return Recalcular(fila, columna);
+}
+
 bool PlanillaCalculo::RecalculaPlanilla(int& fila, int& columna) {
+  SeparadorFijo separador;
+  if (!Recalcular(fila, columna)) return false;
+  Grabar_Pagina(cabecera_.lblPagina);
+  return true;
+}
+
+bool PlanillaCalculo::Recalcular(int& fila, int& columna) {
   const int desde = std::max(fila, 0);
   if (columna == ColCaVc) {
     for (int r = desde; r < CantidadFilas(); ++r) {
@@ -251,7 +363,6 @@ bool PlanillaCalculo::RecalculaPlanilla(int& fila, int& columna) {
   }
   for (int r = 0; r < CantidadFilas(); ++r)
     if (FilaAbierta(r)) Acumular(r);
-  Grabar_Pagina(cabecera_.lblPagina);
   return true;
 }
 
@@ -318,22 +429,27 @@ void PlanillaCalculo::Acumular(int r) {
 }
 
 void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
+  SeparadorFijo separador;
   Procedimiento p{QString()};
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
-    const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
-    if (periodo <= 0) return;
-    const int fila = vbrt::CLng(periodo) - 1;
-    // Stored rows are never recomputed: their records stay as the database gave
-    // them, so the posting writes back exactly what it read.
-    if (fila >= CantidadFilas() || !FilaAbierta(fila)) return;
-    for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Exacto(fila, e.columna));
-    archivo.Escribir(registro, r);
+    if (PonerEnRegistro(r)) archivo.Escribir(registro, r);
   });
   p.Paso([&] { archivo.Cerrar(); });
+}
+
+bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
+  const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
+  if (periodo <= 0) return false;
+  const int fila = vbrt::CLng(periodo) - 1;
+  // Stored rows are never recomputed: their records stay as the database gave
+  // them, so the posting writes back exactly what it read.
+  if (fila >= CantidadFilas() || !FilaAbierta(fila)) return false;
+  for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Exacto(fila, e.columna));
+  return true;
 }
 
 bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
@@ -348,16 +464,26 @@ bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
 }
 
 void PlanillaCalculo::VerificaDepreciaciones() {
+  SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Blanqueando"));
   ArchivoPlanilla archivo;
+  // The file read once; a rewritten record goes to the file and to this copy.
+  std::vector<RegPlanilla> registros;
   qint64 cantidad = 0;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
-  p.Paso([&] { cantidad = archivo.CantidadRegistros(); });
+  p.Paso([&] {
+    registros = archivo.LeerTodos();
+    cantidad = static_cast<qint64>(registros.size());
+  });
+  auto escribir = [&](qint64 registro, const RegPlanilla& r) {
+    archivo.Escribir(registro, r);
+    registros[static_cast<size_t>(registro - 1)] = r;
+  };
   for (qint64 registro = 1; registro <= cantidad && !p.Abandonado();) {
     qint64 siguiente = registro + 1;
     p.Paso([&] {
-      RegPlanilla r = archivo.Leer(registro);
+      RegPlanilla r = registros[static_cast<size_t>(registro - 1)];
       // A row without an ordinal (the one row of an asset written off with nothing
       // stored) is never computed by its page: its blank cost would be "capped" to
       // a negative depreciation of the whole recovery value.
@@ -372,14 +498,14 @@ void PlanillaCalculo::VerificaDepreciaciones() {
         // own figures: the posting would otherwise rewrite history without an entry.
         if (EsAbierta(r.Texto(RegPlanilla::Grabado))) {
           r.Asignar(RegPlanilla::DEP_EJERCICIO,
-                    vbrt::CStr(ajustado - recupero - Importe(r.Texto(RegPlanilla::DEP_AJUSTADA))));
+                    Texto(ajustado - recupero - Importe(r.Texto(RegPlanilla::DEP_AJUSTADA))));
           r.Asignar(RegPlanilla::Topeado, QStringLiteral("-1"));
           r.PonerFinDeLinea();
-          archivo.Escribir(registro, r);
+          escribir(registro, r);
         }
-        siguiente = BlanquearSiguientes(archivo, registro, planilla);
+        siguiente = BlanquearSiguientes(registros, escribir, registro, planilla);
       } else if (acumulada == depreciable && acumulada > Currency()) {
-        BlanquearSiguientes(archivo, registro, planilla);
+        BlanquearSiguientes(registros, escribir, registro, planilla);
       }
     });
     registro = siguiente;
@@ -387,17 +513,19 @@ void PlanillaCalculo::VerificaDepreciaciones() {
   p.Paso([&] { archivo.Cerrar(); });
 }
 
-qint64 PlanillaCalculo::BlanquearSiguientes(ArchivoPlanilla& archivo, qint64 registro, double planilla) {
-  const qint64 cantidad = archivo.CantidadRegistros();
+qint64 PlanillaCalculo::BlanquearSiguientes(const std::vector<RegPlanilla>& registros,
+                                           const std::function<void(qint64, const RegPlanilla&)>& escribir,
+                                           qint64 registro, double planilla) {
+  const auto cantidad = static_cast<qint64>(registros.size());
   for (qint64 n = registro + 1; n <= cantidad; ++n) {
-    RegPlanilla vecino = archivo.Leer(n);
+    RegPlanilla vecino = registros[static_cast<size_t>(n - 1)];
     if (NumeroInicial(vecino.Texto(RegPlanilla::NroPlanilla)) > planilla) return n;
     if (!EsAbierta(vecino.Texto(RegPlanilla::Grabado))) continue;
     vecino.Asignar(RegPlanilla::DEP_EJERCICIO, Formato(Currency()));
     vecino.Asignar(RegPlanilla::PORCENTAJE_DEP, Formato(Currency()));
     vecino.Asignar(RegPlanilla::Blanqueado, QStringLiteral("-1"));
     vecino.PonerFinDeLinea();
-    archivo.Escribir(n, vecino);
+    escribir(n, vecino);
   }
   return cantidad + 1;
 }

@@ -20,6 +20,9 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
+#include <span>
+#include <vector>
 
 class ArchivoPlanilla;
 class RegPlanilla;
@@ -93,6 +96,14 @@ class PlanillaCalculo {
   // Shows a sheet: its rows and header from the file, then recalculates it when its
   // last row is open (which writes the page back). The second argument has no effect.
   void Cargar_Pagina(const QString& nroPlanilla, const QString& sinUso = QString());
+  // Cargar_Pagina over records at hand instead of the file's (the sheet generation
+  // holds every record it built): the sheet's records in file order. The
+  // recalculated figures go into those records.
+  void CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla* const> registros);
+  // Every sheet loaded once more as Cargar_Pagina loads it, sheet 1 last (it stays on
+  // show), from one reading of the file; the records recalculated are written back
+  // in one write.
+  void RecargarPlanillas();
   // Recomputes the open rows from `fila` on, from the coefficients (columna 5) or from
   // an edited adjusted cost (columna 6), then writes the page back. False, with a
   // message and nothing changed, when an edited cost cannot give a coefficient.
@@ -113,6 +124,15 @@ class PlanillaCalculo {
 
  private:
   void AgregarFila(const RegPlanilla& registro);
+  void PonerCabecera(const RegPlanilla& registro);
+  // A page just filled from its records is recalculated when its last row is open,
+  // from the last stored row on; true when it was.
+  bool RecalcularAlCargar(int ultimaGrabada);
+  // RecalculaPlanilla without writing the page back.
+  bool Recalcular(int& fila, int& columna);
+  // The computed cells of the page's open row that the record holds (by its
+  // ordinal) into the record; false when it holds none.
+  bool PonerEnRegistro(RegPlanilla& registro) const;
   void RecalcularDesdeCoeficientes(int fila);
   void RecalcularDesdeCostoAjustado(int fila);
   void Acumular(int fila);
@@ -120,7 +140,9 @@ class PlanillaCalculo {
   Currency Valor(int fila, int columna) const;
   // Stores a computed value: the cell shows it rounded, the file gets it whole.
   void Poner(int fila, int columna, Currency valor);
-  qint64 BlanquearSiguientes(ArchivoPlanilla& archivo, qint64 registro, double planilla);
+  qint64 BlanquearSiguientes(const std::vector<RegPlanilla>& registros,
+                             const std::function<void(qint64, const RegPlanilla&)>& escribir, qint64 registro,
+                             double planilla);
 
   QList<Fila> filas_;
   Cabecera cabecera_;

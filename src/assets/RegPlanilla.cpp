@@ -68,18 +68,53 @@ RegPlanilla RegPlanilla::DesdeBytes(const QByteArray& bytes) {
   return r;
 }
 
-QString RegPlanilla::Texto(Campo campo) const {
-  const DefinicionCampo& d = Definicion(campo);
-  return DecodificarAnsi(bytes_.mid(d.desde, d.ancho));
+namespace {
+
+QChar DesdeAnsi(char b) {
+  const auto u = static_cast<unsigned char>(b);
+  const char16_t alto = (u >= 0x80 && u < 0xA0) ? kAnsi80[u - 0x80] : 0;
+  return QChar(alto != 0 ? alto : char16_t(u));
 }
 
-QString RegPlanilla::Recortado(Campo campo) const { return vbrt::Trim(Texto(campo)); }
+QString Decodificar(const char* bytes, qsizetype largo) {
+  QString out(largo, Qt::Uninitialized);
+  QChar* destino = out.data();
+  for (qsizetype i = 0; i < largo; ++i) destino[i] = DesdeAnsi(bytes[i]);
+  return out;
+}
+
+}  // namespace
+
+QString RegPlanilla::Texto(Campo campo) const {
+  const DefinicionCampo& d = Definicion(campo);
+  return Decodificar(bytes_.constData() + d.desde, d.ancho);
+}
+
+// A blank is the byte 0x20 and nothing else decodes to one, so the bytes are
+// trimmed before they are decoded.
+QString RegPlanilla::Recortado(Campo campo) const {
+  const DefinicionCampo& d = Definicion(campo);
+  const char* p = bytes_.constData() + d.desde;
+  int desde = 0, hasta = d.ancho;
+  while (desde < hasta && p[desde] == ' ') ++desde;
+  while (hasta > desde && p[hasta - 1] == ' ') --hasta;
+  return Decodificar(p + desde, hasta - desde);
+}
 
 void RegPlanilla::Asignar(Campo campo, const QString& texto) {
   const DefinicionCampo& d = Definicion(campo);
-  QByteArray valor = CodificarAnsi(texto).left(d.ancho);
-  valor.append(QByteArray(d.ancho - valor.size(), ' '));
-  bytes_.replace(d.desde, d.ancho, valor);
+  char* destino = bytes_.data() + d.desde;
+  int escritos = 0;
+  for (qsizetype i = 0; i < texto.size() && escritos < d.ancho; ++i) {
+    char32_t c = texto[i].unicode();
+    // A pair of surrogates is one character; a lone one is no character at all.
+    if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+      c = QChar::surrogateToUcs4(texto[i], texto[i + 1]), ++i;
+    else if (QChar::isSurrogate(c))
+      c = 0xFFFD;
+    destino[escritos++] = AnsiDe(c);
+  }
+  for (; escritos < d.ancho; ++escritos) destino[escritos] = ' ';
 }
 
 void RegPlanilla::PonerFinDeLinea() {
@@ -96,13 +131,4 @@ QByteArray RegPlanilla::CodificarAnsi(const QString& texto) {
   return out;
 }
 
-QString RegPlanilla::DecodificarAnsi(const QByteArray& bytes) {
-  QString out;
-  out.reserve(bytes.size());
-  for (char b : bytes) {
-    const auto u = static_cast<unsigned char>(b);
-    const char16_t alto = (u >= 0x80 && u < 0xA0) ? kAnsi80[u - 0x80] : 0;
-    out.append(QChar(alto != 0 ? alto : char16_t(u)));
-  }
-  return out;
-}
+QString RegPlanilla::DecodificarAnsi(const QByteArray& bytes) { return Decodificar(bytes.constData(), bytes.size()); }

@@ -63,6 +63,7 @@ TEST(RegPlanillaTest, UnTextoSeGuardaUnByteCadaCaracterSinRomperLaLinea) {
       {QStringLiteral("€ 5 – 6"), QByteArray("\x80 5 \x96 6")},
       {QStringLiteral("línea\r\notra"), QByteArray("l\xEDnea  otra")},
       {QStringLiteral("中文😀x"), QByteArray("???x")},
+      {QString(QChar(0xD83D)) + QStringLiteral("a") + QChar(0xDE00), QByteArray("?a?")},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto.toStdString());
