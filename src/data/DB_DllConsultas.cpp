@@ -47,8 +47,7 @@ using DB_DllSentencias::CodigoTipo;
 
 // --- Existence tests -------------------------------------------------------------------------
 
-bool DB_Dll::ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle,
-                                ado::Connection& cnn) {
+bool DB_Dll::ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, ado::Connection& cnn) {
   bool existe = false;
   Procedimiento p(QStringLiteral("ExisteEnTabla"), CajaError);
   if (Lrcs) {
@@ -67,7 +66,7 @@ bool DB_Dll::ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool S
     return existe;
   }
   ado::Recordset rs;
-  p.Paso([&] { rs.Open(oracle ? ORACLE_Dicc(sql) : sql, &cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
+  p.Paso([&] { rs.Open(sql, &cnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1); });
   p.Paso([&] { existe = !rs.Bof(); });
   p.Paso([&] {
     if (rs.State() != ado::adStateClosed) rs.Close();
@@ -79,9 +78,8 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                            ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
                            bool SoloLectura) {
   const bool oracle = HablaOracle();
-  QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
-  sql = SS_TSinonimos(sql);
-  return ExisteEnTablaComun(sql, Lrcs, SoloLectura, true, gCnn);
+  const QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
+  return ExisteEnTablaComun(sql, Lrcs, SoloLectura, gCnn);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -90,7 +88,9 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
   DB_Dll& compartido = gDB();
   const bool oracle = compartido.HablaOracle();
   const QString sql = DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle);
-  return ExisteEnTablaComun(sql, Lrcs, SoloLectura, false, compartido.gCnn);
+  // The table as it is, never its synonym.
+  const RutaParcial ruta(compartido, false, true);
+  return ExisteEnTablaComun(sql, Lrcs, SoloLectura, compartido.gCnn);
 }
 
 // --- Single-value lookups ----------------------------------------------------------------------
@@ -127,6 +127,9 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
                             const QString& Condicion) {
   QString condicion = Condicion;
   bool sinCeros = false;
+  // The largest code of the table itself: a synonym that hides rows would propose a
+  // code already taken.
+  const RutaParcial ruta(*this, false, true);
   for (;;) {
     ado::Recordset rs;
     rs.Open(DB_DllSentencias::BuscaMaximo(QueTabla, QueCampo, condicion), &gCnn, ado::adOpenForwardOnly,
@@ -152,11 +155,13 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
 
 Variant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant&,
                             const QString& Condicion) {
+  const RutaParcial ruta(*this, false, true);
   return NumeroLeido(gCnn, DB_DllSentencias::BuscaMinimo(QueTabla, QueCampo, Condicion), QStringLiteral("MENOR"));
 }
 
 Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant&,
                                   const QString& Condicion) {
+  const RutaParcial ruta(*this, false, true);
   return NumeroLeido(gCnn, DB_DllSentencias::BuscaUltimoCodigo(QueTabla, QueCampo, Condicion),
                      QStringLiteral("MAYOR"));
 }
