@@ -97,7 +97,7 @@ qint64 Escanear(const QString& paso, const QString& sql) {
 }
 
 // One size of the benchmark, on the company the frame has opened.
-void MedirTamano(int lineas) {
+void MedirTamano(int /*lineas*/) {
   static bool primero = true;
   const QString anio = QString::number(DemoEmpresa::kAnio);
   const QString hasta = QStringLiteral("31/12/") + anio;

@@ -144,7 +144,7 @@ TEST_F(ArranqueTest, SinConexionElProgramaTerminaTrasElAvisoDeConexion) {
   EXPECT_TRUE(mensajes_.shown[0].title.contains("Error de Conexion")) << mensajes_.shown[0].title.toStdString();
   for (const auto& s : mensajes_.shown) EXPECT_FALSE(s.text.contains("Zq9w")) << s.text.toStdString();
   QFile log(carpeta_ + "TVERR.LOG");
-  if (log.open(QIODevice::ReadOnly)) EXPECT_FALSE(log.readAll().contains("Zq9w"));
+  if (log.open(QIODevice::ReadOnly)) { EXPECT_FALSE(log.readAll().contains("Zq9w")); }
 }
 
 TEST_F(ArranqueTest, UnErrorDeArranqueVaAlContratoDeErrores) {
@@ -165,7 +165,7 @@ TEST_F(ArranqueTest, UnErrorDeArranqueVaAlContratoDeErrores) {
 TEST_F(ArranqueTest, ElError5PasaSinMensajeYElArranqueSigue) {
   CopiarDemo();
   QString recibido;
-  SetPreparadorConsultas([&](const QString& conn, const QString& mascaras) {
+  SetPreparadorConsultas([&](const QString& /*conn*/, const QString& mascaras) {
     recibido = mascaras;
     throw VbError(5, "Llamada a procedimiento no válida");
   });

@@ -266,7 +266,7 @@ TEST_F(Purges, LaCajaDelEjercicioAvisaYNoRetiene) {
     EXPECT_EQ(mensajes_.LastText(), c.mensaje);
     EXPECT_EQ(mensajes_.shown.last().style, vb::Critical);
     EXPECT_EQ(mensajes_.shown.last().title, "Aviso al operador");
-    if (!c.desc.isEmpty()) EXPECT_EQ(f.lblDesc->text(), c.desc);
+    if (!c.desc.isEmpty()) { EXPECT_EQ(f.lblDesc->text(), c.desc); }
   }
   f.txtFields->setEditText(" ");
   f.CmdAceptar->click();

@@ -83,8 +83,9 @@ TEST_F(FrmTA_InterfaceTest, SiguienteYAnteriorRecorrenLasCincoPaginas) {
     EXPECT_EQ(f->CmdSiguiente->isEnabled(), c.siguiente) << p;
     EXPECT_EQ(f->CmdAnterior->isEnabled(), c.anterior) << p;
     EXPECT_EQ(f->CmdTerminar->isEnabled(), c.terminar) << p;
-    if (c.foco && QString(c.foco) != "txtFields_4")
+    if (c.foco && QString(c.foco) != "txtFields_4") {
       EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco) << p;
+    }
   }
   // Picking page 1 by its tab checks nothing, and "Terminar" stays as page 5 left it.
   f->SSTab1->setCurrentIndex(0);
