@@ -1,7 +1,7 @@
 // The start-up routine on an embedded database: with and without a command line,
 // the access-log row, the refusal of a user without rights, a failed connection and
 // a start-up error reported through the error contract.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/KTStuffContable.h"
 #include "platform/reports/MotorReportes.h"

@@ -3,7 +3,7 @@
 // embedded databases (also while the data-access object's own open waits for the
 // dialog), the refusal of unsafe server text, the registration tool's argument list
 // and the desktop launcher.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/frmAcceso.h"
 #include "platform/util/Utilidades.h"

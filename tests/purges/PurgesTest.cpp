@@ -1,5 +1,5 @@
 // The purge of old movements and the received batches, on the embedded demo company.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"

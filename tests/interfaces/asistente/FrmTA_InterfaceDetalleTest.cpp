@@ -2,7 +2,7 @@
 // and conditions, and the field-name and operator lists over the conditions grid.
 #include "AsistenteFixture.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
 
 #include <QApplication>

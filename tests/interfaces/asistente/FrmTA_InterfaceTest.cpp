@@ -3,7 +3,7 @@
 // basic-data boxes with their field list, and the VAT-book boxes.
 #include "AsistenteFixture.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 
