@@ -11,6 +11,7 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
+#include "data/ValoresSql.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -34,9 +35,7 @@ const QString kNadaGrabado = QStringLiteral(
     "No se grabó ningún cambio: la operación se deshizo por completo y los datos quedaron como estaban.");
 
 QString Lit(const QString& valor) {
-  QString v = valor;
-  v.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + v + QLatin1Char('\'');
+  return ValoresSql::Literal(valor);
 }
 
 }  // namespace
