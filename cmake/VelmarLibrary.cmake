@@ -1,8 +1,12 @@
 # velmar_warnings(<target>)
-# The program's own code builds with the compiler's common warnings on, and none left.
+# The program, its tests and its benchmarks build with the compiler's common warnings
+# on, and none left; with VELMAR_WERROR (CI) a warning stops the build.
 function(velmar_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VELMAR_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
 endfunction()
 
@@ -39,6 +43,7 @@ function(velmar_test target)
     return()
   endif()
   add_executable(${target} ${srcs})
+  velmar_warnings(${target})
   target_link_libraries(${target} PRIVATE velmar_test_support ${ARG_DEPS})
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES

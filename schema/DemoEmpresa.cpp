@@ -1,5 +1,6 @@
 #include "schema/DemoEmpresa.h"
 
+#include "platform/ado/Transaction.h"
 #include "platform/util/VbError.h"
 #include "schema/EscritorDiario.h"
 #include "schema/GeneradorDiario.h"
@@ -481,14 +482,7 @@ void Contenido(QSqlDatabase& db) {
 }
 
 void Cargar(QSqlDatabase& db) {
-  const bool propia = db.transaction();
-  try {
-    Contenido(db);
-  } catch (...) {
-    if (propia) db.rollback();
-    throw;
-  }
-  if (propia) db.commit();
+  ado::InTransaction(db, [&] { Contenido(db); });
 }
 
 }  // namespace DemoEmpresa

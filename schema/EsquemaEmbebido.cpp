@@ -2,6 +2,7 @@
 
 #include "platform/ado/SqlText.h"
 #include "platform/ado/SqliteDialect.h"
+#include "platform/ado/Transaction.h"
 #include "platform/util/VbError.h"
 #include "schema/DemoEmpresa.h"
 
@@ -79,18 +80,15 @@ QStringList Sentencias() {
 QString SentenciaVersion(int version) { return QStringLiteral("PRAGMA user_version = %1").arg(version); }
 
 void Crear(QSqlDatabase& db, bool conDemo) {
-  const bool propia = db.transaction();
-  QSqlQuery q(db);
-  for (const QString& s : Sentencias()) {
-    if (!q.exec(s)) {
-      const QString error = q.lastError().text();
-      if (propia) db.rollback();
-      throw VbError(VbErr::Internal, error + QStringLiteral(" [") + s.left(60) + QStringLiteral("]"),
-                    QStringLiteral("EsquemaEmbebido"));
+  ado::InTransaction(db, [&] {
+    QSqlQuery q(db);
+    for (const QString& s : Sentencias()) {
+      if (!q.exec(s))
+        throw VbError(VbErr::Internal, q.lastError().text() + QStringLiteral(" [") + s.left(60) + QStringLiteral("]"),
+                      QStringLiteral("EsquemaEmbebido"));
     }
-  }
-  q.exec(SentenciaVersion(VersionActual()));
-  if (propia) db.commit();
+    q.exec(SentenciaVersion(VersionActual()));
+  });
   if (conDemo) DemoEmpresa::Cargar(db);
 }
 

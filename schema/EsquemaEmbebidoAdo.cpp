@@ -1,7 +1,7 @@
 // The entry points that work through a program connection.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/util/ErroresIgnorados.h"
+#include "platform/ado/Transaction.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
@@ -53,20 +53,11 @@ void Actualizar(ado::Connection& cn) {
                       .arg(VersionActual()),
                   QStringLiteral("EsquemaEmbebido"));
   if (version == VersionActual() && estampada == version) return;
-  cn.BeginTrans();
-  try {
+  ado::InTransaction(cn, [&] {
     for (const QString& s : SentenciasDesde(static_cast<int>(version))) cn.Execute(s);
     ado::LengthCheckTriggers(cn);
     cn.Execute(SentenciaVersion(VersionActual()));
-    cn.CommitTrans();
-  } catch (...) {
-    try {
-      cn.RollbackTrans();
-    } catch (...) {
-      ErrorIgnorado(Q_FUNC_INFO);
-    }
-    throw;
-  }
+  });
 }
 
 void CrearArchivo(const QString& path, bool conDemo) {
@@ -90,9 +81,7 @@ void CrearArchivo(const QString& path, bool conDemo) {
     // it creates itself.
     ado::Connection cn;
     cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=") + path);
-    cn.BeginTrans();
-    ado::LengthCheckTriggers(cn);
-    cn.CommitTrans();
+    ado::InTransaction(cn, [&] { ado::LengthCheckTriggers(cn); });
     cn.Close();
   } catch (...) {
     QSqlDatabase::removeDatabase(nombre);
@@ -111,14 +100,7 @@ void Registrar() {
 namespace DemoEmpresa {
 
 void Cargar(ado::Connection& cn) {
-  cn.BeginTrans();
-  try {
-    Contenido(cn.Database());
-    cn.CommitTrans();
-  } catch (...) {
-    cn.RollbackTrans();
-    throw;
-  }
+  ado::InTransaction(cn, [&] { Contenido(cn.Database()); });
 }
 
 }  // namespace DemoEmpresa
@@ -126,15 +108,7 @@ void Cargar(ado::Connection& cn) {
 namespace GeneradorDiario {
 
 int Generar(ado::Connection& cn, int lineas, int anio, unsigned seed) {
-  cn.BeginTrans();
-  try {
-    const int escritas = Generar(cn.Database(), lineas, anio, seed);
-    cn.CommitTrans();
-    return escritas;
-  } catch (...) {
-    cn.RollbackTrans();
-    throw;
-  }
+  return ado::InTransaction(cn, [&] { return Generar(cn.Database(), lineas, anio, seed); });
 }
 
 }  // namespace GeneradorDiario

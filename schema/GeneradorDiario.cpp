@@ -1,5 +1,6 @@
 #include "schema/GeneradorDiario.h"
 
+#include "platform/ado/Transaction.h"
 #include "platform/util/VbError.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EscritorDiario.h"
@@ -178,15 +179,7 @@ int Generar(QSqlDatabase& db, int lineas, int anio, unsigned seed) {
   if (lineas < 2) return 0;
   // One transaction for the whole journal unless the caller has one open: a
   // commit per line would cost a disk sync each.
-  const bool propia = db.transaction();
-  try {
-    const int escritas = Escribir(db, lineas, anio, seed);
-    if (propia) db.commit();
-    return escritas;
-  } catch (...) {
-    if (propia) db.rollback();
-    throw;
-  }
+  return ado::InTransaction(db, [&] { return Escribir(db, lineas, anio, seed); });
 }
 
 }  // namespace GeneradorDiario

@@ -16,52 +16,6 @@
 #include <QRegularExpression>
 #include <memory>
 
-namespace ktdll {
-
-QString Entero(const QString& texto) {
-  static const QRegularExpression kEntero(QStringLiteral("^[+-]?[0-9]+$"));
-  const QString t = texto.trimmed();
-  if (!kEntero.match(t).hasMatch())
-    throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
-  bool ok = false;
-  const qlonglong n = t.toLongLong(&ok);
-  if (!ok) throw VbError(VbErr::Overflow, QStringLiteral("Desbordamiento"));
-  return QString::number(n);
-}
-
-QString Entero(const Variant& valor) {
-  if (valor.IsNumber()) {
-    const double d = valor.ToDouble();
-    if (d != vbrt::Fix(d)) throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
-    return QString::number(valor.ToLong());
-  }
-  if (valor.IsNull()) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
-  return Entero(valor.ToString());
-}
-
-QString Texto(const Variant& valor) { return Utilidades::NoNulo(valor).ToString(); }
-
-bool Verdad(const Variant& valor) {
-  if (valor.IsNull() || valor.IsEmpty()) return false;
-  return valor.ToBool();
-}
-
-void RecorrerHasta(Procedimiento& p, ado::Recordset& rs, const std::function<bool()>& fila) {
-  bool seguir = rs.IsOpen();
-  while (seguir && !p.Abandonado()) {
-    p.Paso([&] {
-      if (rs.Eof()) {
-        seguir = false;
-        return;
-      }
-      if (fila()) seguir = false;
-    });
-    if (seguir && !p.Abandonado()) p.Paso([&] { rs.MoveNext(); });
-  }
-}
-
-}  // namespace ktdll
-
 namespace {
 // The error-log path is kept by this object alone.
 QString gArchivoError;

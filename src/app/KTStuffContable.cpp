@@ -4,6 +4,7 @@
 #include "platform/util/EstadoPrograma.h"
 
 #include "app/SkinFramework.h"
+#include "data/ValoresSql.h"
 
 namespace KTStuffContable {
 
@@ -52,10 +53,7 @@ QString ConBarraFinal(QString carpeta) {
 }
 
 // A quoted SQL text literal's inside: every single quote written twice.
-QString Comillas(const QString& texto) {
-  QString t = texto;
-  return t.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
+QString Comillas(const QString& texto) { return ValoresSql::Comillas(texto); }
 
 bool EsLetraODigito(QChar c) { return c.isLetterOrNumber(); }
 

@@ -28,16 +28,6 @@ namespace {
 
 const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
-// A connection-string value that holds ";" or braces goes between braces, so it
-// cannot add attributes of its own (the data-access object writes them the same way).
-QString ValorCadena(const QString& valor) {
-  if (!valor.contains(QLatin1Char(';')) && !valor.contains(QLatin1Char('{')) && !valor.contains(QLatin1Char('}')))
-    return valor;
-  QString v = valor;
-  v.replace(QStringLiteral("}"), QStringLiteral("}}"));
-  return QLatin1Char('{') + v + QLatin1Char('}');
-}
-
 }  // namespace
 
 bool frmAcceso::ServidorAceptable(const QString& servidor) {
@@ -142,17 +132,9 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& servidor, const QString& base, 
     resultado = false;
   }
   try {
-    // Oracle names its database as the data source, as the data-access object opens it.
-    const QString cadena =
-        proveedor == kProveedorOracle
-            ? QStringLiteral("Provider=") + proveedor + QStringLiteral(";Data Source=") + ValorCadena(base) +
-                  QStringLiteral(";User Id=") + ValorCadena(usuario) + QStringLiteral(";Password=") +
-                  ValorCadena(clave) + QStringLiteral(";")
-            : QStringLiteral("PROVIDER=") + proveedor + QStringLiteral(";") + QStringLiteral("Server=") +
-                  ValorCadena(servidor) + QStringLiteral(";") + QStringLiteral("Database =") + ValorCadena(base) +
-                  QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(usuario) + QStringLiteral(";") +
-                  QStringLiteral("Pwd=") + ValorCadena(clave) + QStringLiteral(";");
-    db.AbrirConexion(cadena);
+    // The string the data-access object builds; the platform chosen marks the server as it does.
+    const QString marcado = proveedor == kProveedorOracle ? QStringLiteral("#") + servidor : servidor;
+    db.AbrirConexion(DB_Dll::CadenaServidor(marcado, base, usuario, clave));
   } catch (...) {
     resultado = false;
   }

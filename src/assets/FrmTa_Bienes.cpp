@@ -5,7 +5,7 @@
 #include "platform/util/ErroresIgnorados.h"
 
 #include "app/KTStuffContable.h"
-#include "assets/EventoPantalla.h"
+#include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Mensajes.h"

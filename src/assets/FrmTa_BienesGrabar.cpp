@@ -26,10 +26,9 @@ bool ExisteCuenta(const QString& tabla, const QString& codigo) {
   return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR), QString(), true);
 }
 
-// What the data-access object does to a statement before it opens it: the
-// confidentiality synonyms and, on Oracle, its dialect.
+// A statement as written: the connection's route gives it the synonyms and the dialect.
 QString Sentencia(const QString& sql) {
-  return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql));
+  return sql;
 }
 
 void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,

@@ -1,7 +1,7 @@
 #include "assets/frmAnulPlanilla.h"
 
 #include "app/KTStuffContable.h"
-#include "assets/EventoPantalla.h"
+#include "platform/ui/EventoPantalla.h"
 #include "assets/AnularControl.h"
 #include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"

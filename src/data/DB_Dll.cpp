@@ -108,25 +108,33 @@ void ResetGlobalDB() {
   InstanciaDBConsulta().reset();
 }
 
-DB_Dll::DB_Dll() = default;
+DB_Dll::DB_Dll() {
+  gCnn.SetStatementHook([this](const QString& sentencia) { return Ruta(sentencia); });
+}
+
 DB_Dll::~DB_Dll() = default;
 
 // --- Connection -------------------------------------------------------------------------
 
 ado::EngineKind DB_Dll::MotorDeCadena(const QString& cadena) {
-  return ado::ResolveConnectionString(cadena, QString(), QString()).kind;
+  return ado::EngineOf(cadena);
 }
 
 QString DB_Dll::CadenaConexionServidor() const {
-  if (Contiene(gServidor, QStringLiteral("#"))) {
-    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + ValorCadena(gDBName) +
-           QStringLiteral(";User Id=") + ValorCadena(gUsuario) + QStringLiteral(";Password=") +
-           ValorCadena(gUserPassWord) + QStringLiteral(";");
+  return CadenaServidor(gServidor, gDBName, gUsuario, gUserPassWord, gExtended);
+}
+
+QString DB_Dll::CadenaServidor(const QString& servidor, const QString& base, const QString& usuario,
+                               const QString& clave, const QString& extendido) {
+  if (ado::IsOracleServer(servidor)) {
+    return QStringLiteral("Provider=") + kOracleProvider + QStringLiteral(";Data Source=") + ValorCadena(base) +
+           QStringLiteral(";User Id=") + ValorCadena(usuario) + QStringLiteral(";Password=") + ValorCadena(clave) +
+           QStringLiteral(";");
   }
-  return QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") + QStringLiteral("Server=") +
-         ValorCadena(gServidor) + QStringLiteral(";") + QStringLiteral("Database =") + ValorCadena(gDBName) +
-         QStringLiteral(";") + QStringLiteral("UId=") + ValorCadena(gUsuario) + QStringLiteral(";") +
-         QStringLiteral("Pwd=") + ValorCadena(gUserPassWord) + QStringLiteral(";") + gExtended;
+  return QStringLiteral("PROVIDER=SQLOLEDB;") + QStringLiteral("Server=") + ValorCadena(servidor) +
+         QStringLiteral(";") + QStringLiteral("Database =") + ValorCadena(base) + QStringLiteral(";") +
+         QStringLiteral("UId=") + ValorCadena(usuario) + QStringLiteral(";") + QStringLiteral("Pwd=") +
+         ValorCadena(clave) + QStringLiteral(";") + extendido;
 }
 
 QString DB_Dll::CadenaConexionLocal(const QString& CadenaID, const QString& CadenaPWD) const {
@@ -152,7 +160,7 @@ bool DB_Dll::PedirParametros() {
     gUserPassWord = datos.UserPassword;
     if (datos.Plataforma > 0) {
       gProveedor = kOracleProvider;
-      if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
+      if (!ado::IsOracleServer(gServidor)) gServidor = QStringLiteral("#") + gServidor;
     } else {
       gProveedor = pSQLOLEDB();
     }
@@ -448,21 +456,24 @@ void DB_Dll::AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Para
   };
 
   Procedimiento p(QStringLiteral("AbrirRecordset"), informar);
-  QString fuente;
+  // The connection's route rewrites the text once, as it opens it; the caller gets
+  // back the synonyms it was read through.
+  const QString original = SentenciaSQL;
+  ado::Connection* conexion = Conexionactiva ? Conexionactiva : &gCnn;
   p.Paso([&] {
     if (Lrcs.State() != ado::adStateClosed) CierraRecordset(Lrcs);
   });
-  p.Paso([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
+  p.Paso([&] { SentenciaSQL = SinonimosDeSentencia(original); });
   p.Paso([&] {
-    fuente = (HablaOracle() && ConvOracle) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
-  });
-  p.Paso([&] {
+    const RutaParcial ruta(*this, true, ConvOracle);
+    // A connection of the caller's own that carries no route takes this object's.
+    const QString fuente = conexion->HasStatementHook() ? original : Ruta(original);
     if (Parametros)
-      Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, *Parametros,
-                static_cast<ado::CursorType>(CursorType), static_cast<ado::LockType>(LockType));
+      Lrcs.Open(fuente, conexion, *Parametros, static_cast<ado::CursorType>(CursorType),
+                static_cast<ado::LockType>(LockType));
     else
-      Lrcs.Open(fuente, Conexionactiva ? Conexionactiva : &gCnn, static_cast<ado::CursorType>(CursorType),
-                static_cast<ado::LockType>(LockType), Options);
+      Lrcs.Open(fuente, conexion, static_cast<ado::CursorType>(CursorType), static_cast<ado::LockType>(LockType),
+                Options);
   });
 }
 
@@ -498,22 +509,12 @@ QString DB_Dll::QuitarSetNocount(QString& texto) {
 }
 
 void DB_Dll::EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar) {
-  const QString marca = QStringLiteral("@Admin_");
-  auto quitarMarca = [&] { SentenciaSQL.remove(marca, Qt::CaseInsensitive); };
+  // The connection's route rewrites each statement once as it runs it: the tables a
+  // statement writes stay the base tables, what it reads goes through the synonyms.
+  // The caller gets back the text as the route sends it, without the dialect.
+  const QString original = SentenciaSQL;
+  SentenciaSQL = SinonimosDeSentencia(original);
   auto tiene = [&](const char* que) { return Contiene(SentenciaSQL, QString::fromLatin1(que)); };
-
-  // Inserts, updates and deletes work on the base tables; only a script that drops
-  // and creates (and deletes nothing) reads through the synonyms.
-  if (!(tiene("DROP") && tiene("CREATE"))) {
-    quitarMarca();
-  } else if (!tiene("DELETE")) {
-    if (Contiene(SentenciaSQL, marca))
-      quitarMarca();
-    else
-      SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-  } else {
-    quitarMarca();
-  }
 
   auto limpiar8152 = [&] {
     ado::Errors& errores = gCnn.Errors();
@@ -527,11 +528,13 @@ void DB_Dll::EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::
   try {
     if (HablaOracle()) {
       long cuenta = RecordsAffected ? *RecordsAffected : 0;
-      EjecutarScriptOracle(SentenciaSQL, cuenta);
+      QString script = original;
+      EjecutarScriptOracle(script, cuenta);
+      SentenciaSQL = script.isEmpty() ? script : SinonimosDeSentencia(script);
       if (RecordsAffected) *RecordsAffected = cuenta;
     } else {
       long filas = 0;
-      ado::Recordset resultado = gCnn.Execute(SentenciaSQL, &filas);
+      ado::Recordset resultado = gCnn.Execute(original, &filas);
       if (RecordsAffected) *RecordsAffected = filas;
       if (Lrcs) *Lrcs = std::move(resultado);
     }

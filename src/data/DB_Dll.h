@@ -13,6 +13,7 @@
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,9 @@ class DB_Dll {
   // The SQL Server or Oracle connection string of the current values (a "#" in
   // gServidor chooses Oracle). Values holding ";" or braces are quoted.
   QString CadenaConexionServidor() const;
+  // The same string for the values given; the connection dialog's probe builds it here.
+  static QString CadenaServidor(const QString& servidor, const QString& base, const QString& usuario,
+                                const QString& clave, const QString& extendido = QString());
   // The Access connection string of the current values.
   QString CadenaConexionLocal(const QString& CadenaID, const QString& CadenaPWD) const;
 
@@ -117,6 +121,16 @@ class DB_Dll {
   // The text with protected tables read through their SS_ synonyms (for a user who
   // is not an administrator) and every "@Admin_" marker removed.
   QString SS_TSinonimos(const QString& SQL) const;
+
+  // --- The route ----------------------------------------------------------------------
+  // What every statement sent on gCnn becomes before the engine sees it: gCnn carries
+  // it as its statement hook from the start, whoever sends the statement (these
+  // methods, a builder's prepared command, a recordset). The synonyms read what the
+  // statement reads, never what it writes or defines; then Oracle's dialect when the
+  // connection speaks it.
+  QString Ruta(const QString& sentencia) const;
+  // The synonyms part alone: the text the caller's variable gets back.
+  QString SinonimosDeSentencia(const QString& sentencia) const;
 
   // --- Error box and log -----------------------------------------------------------------
   // Shows the error (Abort/Retry/Ignore unless Botones says otherwise), appends the
@@ -227,7 +241,7 @@ class DB_Dll {
   static QString QuitarSetNocount(QString& texto);
   void EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar);
   bool ExisteEnTablaComun(const QString& sql, const QList<Variant>& parametros, ado::Recordset* Lrcs,
-                          bool SoloLectura, bool oracle, ado::Connection& cnn);
+                          bool SoloLectura, ado::Connection& cnn);
   // AbrirRecordset, with the placeholders bound when Parametros is given.
   void AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Parametros, ado::Recordset& Lrcs,
                          ado::Connection* Conexionactiva, int CursorType, int LockType, long Options,
@@ -240,6 +254,34 @@ class DB_Dll {
   bool ArchivoUtilizable(bool avisar) const;
   bool PedirParametros();
   QString OcultarClave(const QString& texto) const;
+
+  // While one lives, the statements of this object's route skip the synonyms (false)
+  // or the dialect (false): the lookups that read tables as they are, and a query
+  // opened with its Oracle conversion turned off.
+  class RutaParcial {
+   public:
+    RutaParcial(const DB_Dll& db, bool sinonimos, bool dialecto);
+    ~RutaParcial();
+    RutaParcial(const RutaParcial&) = delete;
+    RutaParcial& operator=(const RutaParcial&) = delete;
+
+   private:
+    const DB_Dll& db_;
+    int sinonimos_;
+    int dialecto_;
+  };
+  static bool MarcarDestinos(QString& sentencia);
+  mutable int sinSinonimos_ = 0;
+  mutable int sinDialecto_ = 0;
+  // The route's synonyms of the texts already sent, for the state they were made in:
+  // a builder sends the same few texts thousands of times.
+  struct RutaHecha {
+    bool valida = false;
+    bool confidencialidad = false;
+    QString programa;
+    QHash<QString, QString> hechas;
+  };
+  mutable RutaHecha ruta_;
 
   // The transaction an Oracle script began and has not ended yet: a batch may begin
   // it in one call and commit it in the next.

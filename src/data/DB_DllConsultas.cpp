@@ -48,7 +48,7 @@ using DB_DllSentencias::CodigoTipo;
 // --- Existence tests -------------------------------------------------------------------------
 
 bool DB_Dll::ExisteEnTablaComun(const QString& sql, const QList<Variant>& parametros, ado::Recordset* Lrcs,
-                                bool SoloLectura, bool oracle, ado::Connection& cnn) {
+                                bool SoloLectura, ado::Connection& cnn) {
   bool existe = false;
   Procedimiento p(QStringLiteral("ExisteEnTabla"), CajaError);
   if (Lrcs) {
@@ -67,7 +67,7 @@ bool DB_Dll::ExisteEnTablaComun(const QString& sql, const QList<Variant>& parame
     return existe;
   }
   ado::Recordset rs;
-  p.Paso([&] { rs.Open(oracle ? ORACLE_Dicc(sql) : sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly); });
+  p.Paso([&] { rs.Open(sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly); });
   p.Paso([&] { existe = !rs.Bof(); });
   p.Paso([&] {
     if (rs.State() != ado::adStateClosed) rs.Close();
@@ -81,9 +81,9 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
   const bool oracle = HablaOracle();
   // The typed value is bound, never written into the statement.
   QList<Variant> parametros;
-  QString sql = DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
-  sql = SS_TSinonimos(sql);
-  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, true, gCnn);
+  const QString sql =
+      DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
+  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, gCnn);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -94,7 +94,9 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
   QList<Variant> parametros;
   const QString sql =
       DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
-  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, false, compartido.gCnn);
+  // The table as it is, never its synonym.
+  const RutaParcial ruta(compartido, false, true);
+  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, compartido.gCnn);
 }
 
 // --- Single-value lookups ----------------------------------------------------------------------
@@ -133,6 +135,9 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
                             const QString& Condicion) {
   QString condicion = Condicion;
   bool sinCeros = false;
+  // The largest code of the table itself: a synonym that hides rows would propose a
+  // code already taken.
+  const RutaParcial ruta(*this, false, true);
   for (;;) {
     ado::Recordset rs;
     rs.Open(DB_DllSentencias::BuscaMaximo(QueTabla, QueCampo, condicion), &gCnn, ado::adOpenForwardOnly,
@@ -158,11 +163,13 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
 
 Variant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant&,
                             const QString& Condicion) {
+  const RutaParcial ruta(*this, false, true);
   return NumeroLeido(gCnn, DB_DllSentencias::BuscaMinimo(QueTabla, QueCampo, Condicion), QStringLiteral("MENOR"));
 }
 
 Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant&,
                                   const QString& Condicion) {
+  const RutaParcial ruta(*this, false, true);
   return NumeroLeido(gCnn, DB_DllSentencias::BuscaUltimoCodigo(QueTabla, QueCampo, Condicion),
                      QStringLiteral("MAYOR"));
 }

@@ -66,7 +66,7 @@ int BuscarEnNivel(const QString& mascara, const QList<int>& prof, const QRegular
 // into a subquery; otherwise the limit joins the WHERE clause.
 QString ReglaTop(const QString& valor) {
   static const QRegularExpression top(
-      QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\s+\\(?\\s*(\\d+)\\s*\\)?\\s+"),
+      QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\s+\\(?\\s*(\\d+)\\s*\\)?\\s+(PERCENT\\s+)?"),
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression orden(QStringLiteral("\\b(ORDER|GROUP)\\s+BY\\b"),
@@ -87,7 +87,13 @@ QString ReglaTop(const QString& valor) {
     const QString cuerpo = s.mid(cuerpoInicio, fin - cuerpoInicio);
     QString nuevo;
     const bool ordenado = BuscarEnNivel(m, prof, orden, cuerpoInicio, fin, nivel) >= 0;
-    if (ordenado || distinto) {
+    if (!hallado.captured(3).isEmpty()) {
+      // A share of the rows: the limit is that share of the query's own count.
+      const QString consulta = QStringLiteral("(SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
+                               cuerpo.trimmed() + QStringLiteral(")");
+      nuevo = QStringLiteral("SELECT * FROM ") + consulta + QStringLiteral(" WHERE ROWNUM <= CEIL(") + n +
+              QStringLiteral(" * (SELECT COUNT(*) FROM ") + consulta + QStringLiteral(") / 100)");
+    } else if (ordenado || distinto) {
       nuevo = QStringLiteral("SELECT * FROM (SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
               cuerpo.trimmed() + QStringLiteral(") WHERE ROWNUM <= ") + n;
     } else {
@@ -282,6 +288,139 @@ QString DB_Dll::SS_TSinonimos(const QString& SQL) const {
   return sinMarcas(s);
 }
 
+// --- The route ----------------------------------------------------------------------------
+
+namespace {
+
+using SqlText::Token;
+
+// The next token of `t` from `i` on that is not a blank or a comment; t.size() when none.
+size_t Siguiente(const std::vector<Token>& t, size_t i) {
+  while (i < t.size() && t[i].IsTrivia()) ++i;
+  return i;
+}
+
+// Past "TOP n [PERCENT]" or "TOP (n) [PERCENT]" at i, when it stands there.
+size_t SinTop(const std::vector<Token>& t, size_t i) {
+  if (i >= t.size() || !t[i].IsWord("TOP")) return i;
+  size_t j = Siguiente(t, i + 1);
+  if (j < t.size() && t[j].IsPunct("(")) {
+    while (j < t.size() && !t[j].IsPunct(")")) ++j;
+    j = Siguiente(t, j + 1);
+  } else {
+    j = Siguiente(t, j + 1);
+  }
+  if (j < t.size() && t[j].IsWord("PERCENT")) j = Siguiente(t, j + 1);
+  return j;
+}
+
+}  // namespace
+
+// The names a statement writes, empties or defines carry the marker, so that the
+// synonyms reach only what it reads: an insert goes into MA_CUENTAS itself, while the
+// journal it copies from is read through SS_MV_ASIENTOS. A statement that defines a
+// synonym itself reads the base tables whole. False for such a definition.
+bool DB_Dll::MarcarDestinos(QString& sentencia) {
+  std::vector<Token> t = SqlText::Tokenize(sentencia);
+  bool marcado = false;
+  const auto marcar = [&](size_t i) {
+    if (i >= t.size() || t[i].kind != Token::Word || t[i].text.startsWith(QLatin1Char('@'))) return;
+    // An owner in front (dbo.MA_CUENTAS): the name is the last part.
+    for (size_t p = Siguiente(t, i + 1); p + 1 < t.size() && t[p].IsPunct(".");) {
+      const size_t n = Siguiente(t, p + 1);
+      if (n >= t.size() || t[n].kind != Token::Word) break;
+      i = n;
+      p = Siguiente(t, n + 1);
+    }
+    t[i].text.prepend(QStringLiteral("@Admin_"));
+    marcado = true;
+  };
+  QString anterior;
+  for (size_t i = Siguiente(t, 0); i < t.size(); i = Siguiente(t, i + 1)) {
+    if (t[i].kind != Token::Word) {
+      anterior.clear();
+      continue;
+    }
+    const QString palabra = t[i].text.toUpper();
+    size_t j = Siguiente(t, i + 1);
+    if (palabra == QLatin1String("INTO")) {
+      marcar(j);
+    } else if (palabra == QLatin1String("INSERT")) {
+      if (j < t.size() && !t[j].IsWord("INTO")) marcar(j);
+    } else if ((palabra == QLatin1String("UPDATE") || palabra == QLatin1String("DELETE")) &&
+               anterior != QLatin1String("ON") && anterior != QLatin1String("FOR")) {
+      j = SinTop(t, j);
+      if (palabra == QLatin1String("DELETE") && j < t.size() && t[j].IsWord("FROM")) j = Siguiente(t, j + 1);
+      marcar(j);
+    } else if (palabra == QLatin1String("TABLE") || palabra == QLatin1String("VIEW")) {
+      while (j < t.size() && (t[j].IsWord("IF") || t[j].IsWord("NOT") || t[j].IsWord("EXISTS"))) j = Siguiente(t, j + 1);
+      if (palabra == QLatin1String("VIEW") && j < t.size() &&
+          (anterior == QLatin1String("CREATE") || anterior == QLatin1String("ALTER")) &&
+          t[j].text.startsWith(QStringLiteral("SS_"), Qt::CaseInsensitive))
+        return false;
+      marcar(j);
+    } else if (palabra == QLatin1String("ON") && anterior == QLatin1String("INDEX")) {
+      marcar(j);
+    }
+    // "CREATE INDEX name ON table": the index's name does not count, so ON finds INDEX before it.
+    const bool nombreDeIndice = anterior == QLatin1String("INDEX") && palabra != QLatin1String("ON") &&
+                                j < t.size() && t[j].IsWord("ON");
+    if (!nombreDeIndice) anterior = palabra;
+  }
+  if (!marcado) return true;
+  QString s;
+  s.reserve(sentencia.size() + 16);
+  for (const Token& k : t) s += k.text;
+  sentencia = s;
+  return true;
+}
+
+QString DB_Dll::SinonimosDeSentencia(const QString& sentencia) const {
+  if (gEsAdmin) return SS_TSinonimos(sentencia);
+  const bool confidencialidad = Confidencialidad ? Confidencialidad() : false;
+  const QString programa = NombrePrograma ? NombrePrograma() : QString();
+  if (!ruta_.valida || ruta_.confidencialidad != confidencialidad || ruta_.programa != programa) {
+    ruta_.hechas.clear();
+    ruta_ = {true, confidencialidad, programa, {}};
+  }
+  const auto it = ruta_.hechas.constFind(sentencia);
+  if (it != ruta_.hechas.constEnd()) return it.value();
+  QString r = SS_TSinonimos(sentencia);
+  // Most statements name no protected table: then nothing is written to keep.
+  QString sinMarcas = sentencia;
+  sinMarcas.remove(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
+  if (r != sinMarcas) {
+    QString marcada = sentencia;
+    r = MarcarDestinos(marcada) ? SS_TSinonimos(marcada) : sinMarcas;
+  }
+  if (ruta_.hechas.size() >= 512) ruta_.hechas.clear();
+  ruta_.hechas.insert(sentencia, r);
+  return r;
+}
+
+QString DB_Dll::Ruta(const QString& sentencia) const {
+  QString s;
+  if (sinSinonimos_ > 0) {
+    s = sentencia;
+    if (s.contains(u'@')) s.remove(QStringLiteral("@Admin_"), Qt::CaseInsensitive);
+  } else {
+    s = SinonimosDeSentencia(sentencia);
+  }
+  if (sinDialecto_ == 0 && HablaOracle()) s = ORACLE_Dicc(s);
+  return s;
+}
+
+DB_Dll::RutaParcial::RutaParcial(const DB_Dll& db, bool sinonimos, bool dialecto)
+    : db_(db), sinonimos_(!sinonimos), dialecto_(!dialecto) {
+  db_.sinSinonimos_ += sinonimos_;
+  db_.sinDialecto_ += dialecto_;
+}
+
+DB_Dll::RutaParcial::~RutaParcial() {
+  db_.sinSinonimos_ -= sinonimos_;
+  db_.sinDialecto_ -= dialecto_;
+}
+
 // --- Oracle dialect ---------------------------------------------------------------------------
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) const {
@@ -390,7 +529,8 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
           gCnn.RollbackTrans();
         }
       } else {
-        QString texto = ORACLE_Dicc(sentencia);
+        // The connection's route gives it Oracle's dialect as it runs it.
+        QString texto = sentencia;
         QuitarSetNocount(texto);
         if (!texto.isEmpty()) {
           long filas = 0;

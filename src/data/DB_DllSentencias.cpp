@@ -1,6 +1,7 @@
 #include "data/DB_DllSentencias.h"
 
 #include "platform/util/Runtime.h"
+#include "data/ValoresSql.h"
 
 #include <QRegularExpression>
 
@@ -8,11 +9,7 @@ namespace DB_DllSentencias {
 
 namespace {
 
-QString Comillas(const QString& valor) {
-  QString v = valor;
-  v.replace(QStringLiteral("'"), QStringLiteral("''"));
-  return v;
-}
+QString Comillas(const QString& valor) { return ValoresSql::Comillas(valor); }
 
 // A text value: a quoted literal, or a placeholder whose value is bound.
 QString Texto(const QString& valor, QList<Variant>* parametros) {

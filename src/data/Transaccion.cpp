@@ -4,70 +4,28 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/Transaction.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
 
-#include <QHash>
+Transaccion::Transaccion(ado::Connection& cn) : cn_(cn), nucleo_(std::make_unique<ado::Transaction>(cn)) {}
 
-struct Transaccion::Estado {
-  bool fallida = false;
-};
-
-namespace {
-
-// The guards open on each connection. The program has one thread, so a plain map
-// is enough.
-QHash<const ado::Connection*, std::weak_ptr<Transaccion::Estado>>& Abiertas() {
-  static QHash<const ado::Connection*, std::weak_ptr<Transaccion::Estado>> abiertas;
-  return abiertas;
-}
-
-}  // namespace
-
-Transaccion::Transaccion(ado::Connection& cn) : cn_(cn) {
-  auto& abiertas = Abiertas();
-  if (auto existente = abiertas.value(&cn).lock()) {
-    estado_ = existente;
-    return;
-  }
-  cn_.BeginTrans();
-  estado_ = std::make_shared<Estado>();
-  exterior_ = true;
-  abiertas.insert(&cn, estado_);
-}
-
-Transaccion::~Transaccion() {
-  if (terminada_) return;
-  if (!exterior_) {
-    // An inner part that never confirmed left by an error: the whole save fails.
-    estado_->fallida = true;
-    return;
-  }
-  Deshacer();
-}
+Transaccion::~Transaccion() = default;
 
 bool Transaccion::Paso(Procedimiento& p, const std::function<void()>& step) {
-  if (estado_->fallida || terminada_ || Perdida()) return false;
+  if (nucleo_->Failed() || nucleo_->Finished() || nucleo_->Lost()) return false;
   const bool antes = p.IgnorarTermina();
   p.SetIgnorarTermina(true);
   // A busy database has its own box; giving up there ends the save like Abort.
   bool dejada = false;
   const bool ok = p.Paso([&] { dejada = !BaseOcupada::Ejecutar(cn_, step); }) && !dejada;
   p.SetIgnorarTermina(antes);
-  if (!ok) estado_->fallida = true;
+  if (!ok) nucleo_->Fail();
   // A statement retried after the connection was reopened ran outside the
   // transaction: what came before it is gone, so the save cannot go on.
-  return ok && !Perdida();
-}
-
-bool Transaccion::Perdida() {
-  // The engine ended the transaction by itself (a lost or reopened connection, a
-  // failure SQLite answers with a rollback): nothing before this point stands.
-  if (cn_.TransactionLevel() > 0) return false;
-  estado_->fallida = true;
-  return true;
+  return ok && !nucleo_->Lost();
 }
 
 std::unique_ptr<Transaccion> Transaccion::Abrir(ado::Connection& cn, Procedimiento& p) {
@@ -78,46 +36,20 @@ std::unique_ptr<Transaccion> Transaccion::Abrir(ado::Connection& cn, Procedimien
   return t;
 }
 
-void Transaccion::Fallar() { estado_->fallida = true; }
+void Transaccion::Fallar() { nucleo_->Fail(); }
 
-bool Transaccion::Fallida() const { return estado_->fallida; }
+bool Transaccion::Fallida() const { return nucleo_->Failed(); }
 
 bool Transaccion::Confirmar() {
-  if (terminada_) return !estado_->fallida;
-  if (!exterior_) {
-    terminada_ = true;
-    return !estado_->fallida && !Perdida();
-  }
-  if (estado_->fallida || Perdida()) {
-    Deshacer();
-    return false;
-  }
   try {
-    cn_.CommitTrans();
+    return nucleo_->Commit();
   } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);  // the save is rolled back and reported as not stored
-    estado_->fallida = true;
-    Deshacer();
+    ErrorIgnorado(Q_FUNC_INFO);  // rolled back, and reported as not stored
     return false;
   }
-  terminada_ = true;
-  Abiertas().remove(&cn_);
-  return true;
 }
 
-void Transaccion::Deshacer() {
-  estado_->fallida = true;
-  if (terminada_) return;
-  terminada_ = true;
-  if (!exterior_) return;
-  Abiertas().remove(&cn_);
-  try {
-    if (cn_.TransactionLevel() > 0) cn_.RollbackTrans();
-  } catch (...) {
-    // A lost connection has already dropped the transaction on the server.
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
-}
+void Transaccion::Deshacer() { nucleo_->Rollback(); }
 
 void Transaccion::AgregarFila(ado::Recordset& rs, const std::function<void()>& llenar) {
   if (rs.EditMode() != ado::adEditAdd) {
@@ -133,7 +65,7 @@ void Transaccion::AgregarFila(ado::Recordset& rs, const std::function<void()>& l
   rs.Update();
 }
 
-bool Transaccion::Activa(const ado::Connection& cn) { return !Abiertas().value(&cn).expired(); }
+bool Transaccion::Activa(const ado::Connection& cn) { return ado::Transaction::Active(cn); }
 
 QString Transaccion::TextoNadaGrabado() {
   return QStringLiteral("No se grabó ningún cambio: la operación se deshizo por completo y los datos "

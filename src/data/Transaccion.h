@@ -7,7 +7,7 @@
 //
 // A guard made while another guard holds the same connection joins it: only the
 // outermost begins, commits or rolls back, and a failure in any of them fails the
-// whole. Steps run through Paso() follow the error contract with one difference:
+// whole (the connection layer's ado::Transaction does that part). Steps run through Paso() follow the error contract with one difference:
 // Retry runs the failed statement again, but Ignore ends the save like Abort, since
 // going on would store the save without the statement that failed.
 //
@@ -26,6 +26,7 @@ class VbError;
 namespace ado {
 class Connection;
 class Recordset;
+class Transaction;
 }
 
 class Transaccion {
@@ -74,14 +75,7 @@ class Transaccion {
   // way the busy pointer goes off first. A Procedimiento's ErrorReporter.
   static int InformarErrorGrabacion(const VbError& error, const QString& rutina);
 
-  // What the guards joined in one transaction share.
-  struct Estado;
-
  private:
-  bool Perdida();
-
   ado::Connection& cn_;
-  std::shared_ptr<Estado> estado_;
-  bool exterior_ = false;
-  bool terminada_ = false;
+  std::unique_ptr<ado::Transaction> nucleo_;
 };

@@ -22,7 +22,7 @@ void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores
            ado::CursorType cursor = ado::adOpenForwardOnly, ado::LockType bloqueo = ado::adLockReadOnly) {
   DB_Dll& db = gDB();
   db.CierraRecordset(rs);
-  rs.Open(db.SS_TSinonimos(sql), &db.gCnn, valores, cursor, bloqueo);
+  rs.Open(sql, &db.gCnn, valores, cursor, bloqueo);
 }
 
 QString Texto(const Variant& v) { return Utilidades::NoNuloTexto(v); }

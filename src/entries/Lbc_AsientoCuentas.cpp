@@ -8,14 +8,13 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
+#include "data/ValoresSql.h"
 
 namespace {
 
 // A text compared by the database, as a quoted literal with its quotes doubled.
 QString Literal(const QString& texto) {
-  QString t = texto;
-  t.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
+  return ValoresSql::Literal(texto);
 }
 
 // Flag columns come back as numbers or booleans; Null counts as not set.

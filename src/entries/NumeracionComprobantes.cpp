@@ -9,15 +9,14 @@
 #include "platform/ui/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
+#include "data/ValoresSql.h"
 
 #include <QStringList>
 
 namespace {
 
 QString Literal(const QString& texto) {
-  QString t = texto;
-  t.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
+  return ValoresSql::Literal(texto);
 }
 
 double ValorNumerico(const Variant& v) { return vbrt::Val(Utilidades::NoNuloTexto(v)); }

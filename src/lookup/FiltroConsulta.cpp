@@ -1,6 +1,7 @@
 #include "lookup/FiltroConsulta.h"
 
 #include "platform/ado/SqlText.h"
+#include "data/ValoresSql.h"
 
 #include <QRegularExpression>
 
@@ -18,9 +19,7 @@ QString NombreCampo(const QString& campo) {
 }  // namespace
 
 QString FiltroConsulta::Literal(const QString& texto) {
-  QString t = texto;
-  t.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + t + QLatin1Char('\'');
+  return ValoresSql::Literal(texto);
 }
 
 void FiltroConsulta::Partir(const QString& sentencia, const QStringList& cortes) {

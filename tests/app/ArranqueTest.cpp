@@ -1,7 +1,7 @@
 // The start-up routine on an embedded database: with and without a command line,
 // the access-log row, the refusal of a user without rights, a failed connection and
 // a start-up error reported through the error contract.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/KTStuffContable.h"
 #include "platform/reports/MotorReportes.h"
@@ -148,7 +148,7 @@ TEST_F(ArranqueTest, SinConexionElProgramaTerminaTrasElAvisoDeConexion) {
   EXPECT_TRUE(mensajes_.shown[0].title.contains("Error de Conexion")) << mensajes_.shown[0].title.toStdString();
   for (const auto& s : mensajes_.shown) EXPECT_FALSE(s.text.contains("Zq9w")) << s.text.toStdString();
   QFile log(carpeta_ + "TVERR.LOG");
-  if (log.open(QIODevice::ReadOnly)) EXPECT_FALSE(log.readAll().contains("Zq9w"));
+  if (log.open(QIODevice::ReadOnly)) { EXPECT_FALSE(log.readAll().contains("Zq9w")); }
 }
 
 TEST_F(ArranqueTest, UnErrorDeArranqueVaAlContratoDeErrores) {
@@ -169,7 +169,7 @@ TEST_F(ArranqueTest, UnErrorDeArranqueVaAlContratoDeErrores) {
 TEST_F(ArranqueTest, ElError5PasaSinMensajeYElArranqueSigue) {
   CopiarDemo();
   QString recibido;
-  SetPreparadorConsultas([&](const QString& conn, const QString& mascaras) {
+  SetPreparadorConsultas([&](const QString& /*conn*/, const QString& mascaras) {
     recibido = mascaras;
     throw VbError(5, "Llamada a procedimiento no válida");
   });

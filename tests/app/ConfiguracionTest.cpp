@@ -1,6 +1,6 @@
 // The configuration reader and load, the account-code levels, the account lookups
 // and the server date, on the demo database.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/KTStuffContable.h"
 

@@ -1,6 +1,6 @@
 // The splash and about screens: the version line, the gradient, closing the splash
 // by a click or a key, and the system-information button.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/FrmKT_About.h"
 #include "app/Frm_Splash.h"

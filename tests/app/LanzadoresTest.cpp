@@ -1,6 +1,6 @@
 // Launchers: a sibling program started with an argument list (a script stands in
 // for it and records what it received), the report launcher, documents and files.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/KTStuffContable.h"
 #include "platform/reports/MotorReportes.h"

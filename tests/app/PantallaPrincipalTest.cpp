@@ -1,7 +1,7 @@
 // Choosing the main window from the command line's "@Menu": the named screen opens
 // and has run the start-up routine; with none, or an unknown name, the start-up
 // screen opens.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/PantallaPrincipal.h"
 

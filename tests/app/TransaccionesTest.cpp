@@ -1,6 +1,6 @@
 // Statement batches: one transaction that commits or rolls back, judged by its own
 // statements' errors, with the failure recorded in AUX_ERR.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"

@@ -3,7 +3,7 @@
 // embedded databases (also while the data-access object's own open waits for the
 // dialog), the refusal of unsafe server text, the registration tool's argument list
 // and the desktop launcher.
-#include "AppFixture.h"
+#include "support/AppFixture.h"
 
 #include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
@@ -382,8 +382,8 @@ TEST_F(frmAccesoTest, ElTextoDelServidorConCaracteresPeligrososSeRechaza) {
     EXPECT_EQ(gDB().gServidor, "antes") << servidor.toStdString();
     EXPECT_FALSE(QFile::exists(carpeta_ + "BASES.TXT")) << servidor.toStdString();
   }
-  for (const QString& servidor : {"SRV\\INST", "srv01:1500", "#ORA1", "", "10.0.0.5", "mi-servidor_2"})
-    EXPECT_TRUE(frmAcceso::ServidorAceptable(servidor)) << servidor.toStdString();
+  for (const char* servidor : {"SRV\\INST", "srv01:1500", "#ORA1", "", "10.0.0.5", "mi-servidor_2"})
+    EXPECT_TRUE(frmAcceso::ServidorAceptable(servidor)) << servidor;
   EXPECT_FALSE(frmAcceso::BaseAceptable("con;tab"));
   EXPECT_FALSE(frmAcceso::BaseAceptable("con,tab"));
   EXPECT_TRUE(frmAcceso::BaseAceptable("contab"));
@@ -583,7 +583,7 @@ TEST_F(frmAccesoTest, ElReintentoConservaPlataformaYPuerto) {
       }
       EXPECT_EQ(f.CboPlataformaDB->currentIndex(), c.plataforma) << c.servidor;
       EXPECT_EQ(f.TxtServidor->text(), c.servidor);
-      if (*c.puerto) EXPECT_EQ(f.TxtPuerto->text(), c.puerto);
+      if (*c.puerto) { EXPECT_EQ(f.TxtPuerto->text(), c.puerto); }
       Clic(f.bcCancelar);
     });
     mensajes_.answers.clear();

@@ -81,8 +81,9 @@ class AsientosFixture : public BienesFixture {
       ASSERT_TRUE(db.open());
       QSqlQuery q(db);
       for (const QString& s : EsquemaEmbebido::Sentencias())
-        if (s.contains(QRegularExpression("CREATE (TABLE|VIEW) (IF NOT EXISTS )?(" + tablas + ")\\b")))
+        if (s.contains(QRegularExpression("CREATE (TABLE|VIEW) (IF NOT EXISTS )?(" + tablas + ")\\b"))) {
           ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
+        }
       for (const QString& sql : sentencias) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
     }
     QSqlDatabase::removeDatabase("asientos_odbc");

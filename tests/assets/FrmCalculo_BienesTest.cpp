@@ -60,7 +60,7 @@ TEST_F(FrmCalculo_BienesTest, ControlsCarryTheirDataFieldsSizesAndTitles) {
   EXPECT_EQ(Grilla()->columnCount(), 18);
   for (int c = 0; c < 18; ++c) {
     EXPECT_EQ(Grilla()->isColumnHidden(c), c >= 12) << c;
-    if (c < 12) EXPECT_EQ(Grilla()->columnWidth(c), FrmCalculo_Bienes::AnchosColumnas()[c] / 15) << c;
+    if (c < 12) { EXPECT_EQ(Grilla()->columnWidth(c), FrmCalculo_Bienes::AnchosColumnas()[c] / 15) << c; }
   }
   EXPECT_EQ(frm_->lblTitulo[6]->text(), "CA ó VC");
   EXPECT_EQ(frm_->lblTitulo[6]->toolTip(), "Costo Ajustado o Valor Corriente");
@@ -251,7 +251,7 @@ TEST_F(EditorCeldaTest, OnlyTheAdjustedCostOfTheLastOpenRowOpensTheBox) {
     Ir(c.fila, c.columna);
     QTest::keyClick(Grilla(), Qt::Key_7);
     EXPECT_EQ(frm_->TxtEdit->isVisible(), c.abre);
-    if (c.abre) EXPECT_EQ(frm_->TxtEdit->text(), "7");
+    if (c.abre) { EXPECT_EQ(frm_->TxtEdit->text(), "7"); }
     QTest::keyClick(frm_->TxtEdit, Qt::Key_Escape);
   }
   // A posted last row.

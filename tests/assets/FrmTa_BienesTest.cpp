@@ -26,7 +26,7 @@ namespace {
 struct Cuenta {
   QString codigo, descripcion;
   bool bienes = false;
-  QString acumulada, ejercicio;
+  QString acumulada = QString(), ejercicio = QString();
   int baja = 0;
 };
 

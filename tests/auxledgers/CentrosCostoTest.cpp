@@ -233,7 +233,7 @@ TEST_F(CentrosCostoTest, CancelBetweenLines) {
     for (const mayor::Fila& f : Filas()) cuentas << f.value(QStringLiteral("CUENTA"));
     EXPECT_EQ(cuentas, c.cuentas);
     EXPECT_EQ(gContable().gCcostos, c.lista);
-    if (c.respuesta == vb::No) EXPECT_EQ(tituloAlReanudar, QStringLiteral("Generando el Reporte"));
+    if (c.respuesta == vb::No) { EXPECT_EQ(tituloAlReanudar, QStringLiteral("Generando el Reporte")); }
     EXPECT_EQ(Progreso::Ventana(), nullptr);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
   }

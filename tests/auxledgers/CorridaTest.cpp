@@ -201,7 +201,7 @@ TEST_F(CorridaTest, CancelAtTheSecondOfThreeAccounts) {
     Correr(Llamada());
     EXPECT_EQ(Preguntas(), 1);
     EXPECT_EQ(Cuentas(), c.cuentas);
-    if (c.respuesta == vb::No) EXPECT_EQ(tituloAlReanudar, QStringLiteral("Generando Reporte de Cuentas"));
+    if (c.respuesta == vb::No) { EXPECT_EQ(tituloAlReanudar, QStringLiteral("Generando Reporte de Cuentas")); }
     EXPECT_EQ(Progreso::Ventana(), nullptr);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
   }

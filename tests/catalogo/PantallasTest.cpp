@@ -1,6 +1,6 @@
 // Every screen "@Menu" can name and every dialog the program opens, on the demo
 // company: no caption narrower than its text, no command hidden or outside its window.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "app/PantallaPrincipal.h"
 #include "app/frmAcceso.h"
 #include "catalogo/Catalogo.h"

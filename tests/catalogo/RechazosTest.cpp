@@ -1,6 +1,6 @@
 // A value a screen refuses: the message keeps the screen's words, names the refused box
 // by the caption the user reads beside it, and the box gets the focus.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "app/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/toolbar/UtilTav.h"

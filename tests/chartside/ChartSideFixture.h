@@ -2,7 +2,7 @@
 // The demo company connected as start-up connects it, for the screens beside the chart
 // of accounts; every window they opened is closed after each case.
 #include "accounting/KTDLL.h"
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -43,7 +43,7 @@ class Subdiarios : public ChartSide {
 };
 
 TEST_F(Subdiarios, ListaLosTiposSinLosInternosYTildaLosAsignados) {
-  for (const QString codigo : {QString("1"), QString("   1")}) {
+  for (const QString& codigo : {QString("1"), QString("   1")}) {
     Frm_SubdiariosTC d(codigo);
     EXPECT_EQ(Lineas(d.Lista()), (QStringList{"  AS--Asiento Manual", "  DP--Boleta de Depósito", "  FC--Factura de Venta",
                                             "  FP--Factura de Proveedor", "  NC--Nota de Crédito", "  ND--Nota de Débito",

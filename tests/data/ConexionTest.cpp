@@ -49,7 +49,7 @@ TEST(CadenaConexionSegura, UnaClaveConPuntoYComaNoAgregaAtributos) {
   db.gServidor = QStringLiteral("SRV");
   db.gDBName = QStringLiteral("CONTA");
   db.gUsuario = QStringLiteral("U1");
-  for (const QString clave : {QStringLiteral("x;Database=OTRA"), QStringLiteral("{x};Server=B"), QStringLiteral("\"q;Server=B")}) {
+  for (const QString& clave : {QStringLiteral("x;Database=OTRA"), QStringLiteral("{x};Server=B"), QStringLiteral("\"q;Server=B")}) {
     db.gUserPassWord = clave;
     const auto items = ado::ParseConnectionString(db.CadenaConexionServidor());
     QStringList claves;
@@ -284,7 +284,7 @@ TEST_F(Conexion, CancelarElDialogoDesdeElCuadroDeErrorDejaLaBanderaBaja) {
 
 TEST_F(Conexion, PedirParametrosIgnoraLaCadenaYEligeOracle) {
   gDB().gCnn.Close();
-  for (const QString servidor : {QStringLiteral("ORA1"), QStringLiteral("#ORA1")}) {
+  for (const QString& servidor : {QStringLiteral("ORA1"), QStringLiteral("#ORA1")}) {
     DB_Dll::MostrarDialogoConexion = [&](DatosConexion& d) {
       d.Servidor = servidor;
       d.DbName = QStringLiteral("ORADB");

@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"SELECT TOP 10 * FROM MA_CUENTAS ORDER BY CODIGO DESC",
                    "SELECT * FROM (SELECT * FROM MA_CUENTAS ORDER BY CODIGO DESC) WHERE ROWNUM <= 10"},
         CasoOracle{"SELECT TOP 1 * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS WHERE ROWNUM <= 1"},
+        // A share of the rows is that share of the query's own count.
+        CasoOracle{"SELECT TOP 5 PERCENT T.* FROM T WHERE X = 1",
+                   "SELECT * FROM (SELECT T.* FROM T WHERE X = 1) WHERE ROWNUM <= CEIL(5 * (SELECT COUNT(*) FROM "
+                   "(SELECT T.* FROM T WHERE X = 1)) / 100)"},
         // The table hint means nothing to Oracle, which rejects it.
         CasoOracle{"SELECT TOP 1  * FROM MA_CUENTAS with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='1101'",
                    "SELECT * FROM MA_CUENTAS  WHERE (LTRIM(RTRIM(CODIGO)) ='1101') AND ROWNUM <= 1"},

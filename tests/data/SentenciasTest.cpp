@@ -102,7 +102,7 @@ TEST(Sentencias, TextoEnSqlServerYEnOracle) {
   for (const CasoSentencia& c : casos) {
     SCOPED_TRACE(c.caso);
     EXPECT_EQ(c.armar(false).toStdString(), c.sqlServer);
-    if (c.oracle) EXPECT_EQ(ora.ORACLE_Dicc(c.armar(true)).toStdString(), c.oracle);
+    if (c.oracle) { EXPECT_EQ(ora.ORACLE_Dicc(c.armar(true)).toStdString(), c.oracle); }
   }
 }
 

@@ -44,7 +44,7 @@ class AsientoFixture : public BaseConectadaFixture {
     QString letra = QStringLiteral("A");
     QString cuenta = QStringLiteral("1101");
     int esResumen = 0;
-    QString cabCuenta;
+    QString cabCuenta = QString();
   };
   // One journal line written as the suite's posting programs write it.
   void Linea(const LineaDiario& l) {

@@ -226,7 +226,7 @@ TEST_F(Subdiarios, CancelarEntreAsientos) {
     EXPECT_EQ(mensajes.shown.first().text, QStringLiteral("¿Realmente desea abortar el proceso?"));
     EXPECT_EQ(mensajes.shown.first().style, vb::YesNo | vb::Question);
     EXPECT_EQ(Filas(), c.filas);
-    if (c.respuesta == vb::No) EXPECT_EQ(pasoReanudado, QStringLiteral("Generando el Reporte "));
+    if (c.respuesta == vb::No) { EXPECT_EQ(pasoReanudado, QStringLiteral("Generando el Reporte ")); }
     EXPECT_EQ(Progreso::Ventana(), nullptr);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
   }

@@ -2,7 +2,7 @@
 // checks, a mask saved, loaded again and removed.
 #include "interfaces/FrmTA_Importacion.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "support/TodoONada.h"
 #include "interfaces/MascaraImportacion.h"
 #include "app/KTStuffContable.h"

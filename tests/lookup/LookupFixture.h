@@ -1,7 +1,7 @@
 #pragma once
 // The demo company opened as start-up opens it, with the lookup service installed
 // and reset around each case; the dialogs are driven by a presenter, never shown.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"

@@ -1,6 +1,6 @@
 #include "publications/FrmBiblioGrafia.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 
 #include <QHeaderView>
 #include <QPushButton>

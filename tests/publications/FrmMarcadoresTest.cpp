@@ -1,6 +1,6 @@
 #include "publications/FrmMarcadores.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "schema/DemoEmpresa.h"
 #include "support/Fixtures.h"
 

@@ -1,6 +1,6 @@
 #include "publications/frmPublicaciones.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "app/CommonDialog.h"
 #include "app/frmMenus.h"
 #include "platform/toolbar/UtilTav.h"

@@ -1,5 +1,5 @@
 // The purge of old movements and the received batches, on the embedded demo company.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -269,7 +269,7 @@ TEST_F(Purges, LaCajaDelEjercicioAvisaYNoRetiene) {
     EXPECT_EQ(mensajes_.LastText(), c.mensaje);
     EXPECT_EQ(mensajes_.shown.last().style, vb::Critical);
     EXPECT_EQ(mensajes_.shown.last().title, "Aviso al operador");
-    if (!c.desc.isEmpty()) EXPECT_EQ(f.lblDesc->text(), c.desc);
+    if (!c.desc.isEmpty()) { EXPECT_EQ(f.lblDesc->text(), c.desc); }
   }
   f.txtFields->setEditText(" ");
   f.CmdAceptar->click();

@@ -112,7 +112,7 @@ TEST(EsquemaConexion, LasColumnasLlevanLosTiposQueElProgramaLee) {
     rs.Open(QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(t.tabla)), &base.Cn());
     const ado::Field f = rs.Fields().Item(QString::fromLatin1(t.columna));
     EXPECT_EQ(f.Type(), t.tipo) << t.tabla << "." << t.columna;
-    if (t.tamanio) EXPECT_EQ(f.DefinedSize(), t.tamanio) << t.tabla << "." << t.columna;
+    if (t.tamanio) { EXPECT_EQ(f.DefinedSize(), t.tamanio) << t.tabla << "." << t.columna; }
     rs.Close();
   }
 }
@@ -167,7 +167,7 @@ TEST(EsquemaConexion, LasTablasDeTrabajoRechazanElTextoLargoSinDisparadores) {
   ado::Connection& cn = base.Cn();
   static const QRegularExpression tamano(QStringLiteral(R"(^(VAR)?CHAR\((\d+)\))"),
                                          QRegularExpression::CaseInsensitiveOption);
-  for (const QString tabla : {QStringLiteral("AUX_MAYORES"), QStringLiteral("AUX_SUBDIARIOS")}) {
+  for (const QString& tabla : {QStringLiteral("AUX_MAYORES"), QStringLiteral("AUX_SUBDIARIOS")}) {
     SCOPED_TRACE(tabla.toStdString());
     EXPECT_EQ(Contar(cn, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = '") +
                              tabla + QLatin1Char('\'')),

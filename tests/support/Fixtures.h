@@ -45,13 +45,13 @@ struct Linea {
 };
 
 struct OpcionesAsiento {
-  QString periodo;              // fiscal year; empty: the year of the date
+  QString periodo = QString();  // fiscal year; empty: the year of the date
   int mesOperativo = 0;         // 0: the month of the date
   int numero = 0;               // 0: the next number of its month and journal
   QString tipoReg = QStringLiteral("    ");  // the general journal
   bool apertura = false;        // ES_SALDO_APERTURA = 1
   int esResumen = 0;
-  QString detalle;
+  QString detalle = QString();
 };
 
 // Writes one journal entry, a line per element with SECUENCIA 1, 2, ...; returns

@@ -3,7 +3,7 @@
 // it (its load runs the start-up routine), shown offscreen, with scripted messages.
 // A fixture sets what the form's load must already see in AntesDeAbrir, and undoes
 // what it set in DespuesDeCerrar.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"
 

@@ -2,7 +2,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "app/KTStuffContable.h"
-#include "assets/EventoPantalla.h"
+#include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"

@@ -22,6 +22,10 @@ struct Connection::Impl {
   QString qtName;  // the QSqlDatabase connection name
   bool open = false;
   int level = 0;
+  Connection::StatementHook hook;
+  bool hookAdopted = false;    // taken from another connection on the same text, until Close
+  quint64 hookGeneration = 0;  // changes with every route set, taken or dropped
+  bool building = false;       // Open is building or upgrading the schema: no route
   // ForEachRow reads under way: a server connection keeps one result open at a
   // time, so no statement may be sent until they end, on any engine.
   int reading = 0;
@@ -32,6 +36,10 @@ struct Connection::Impl {
     if (observer) observer(statement);
   }
 
+  // The statement as the route gives it to the engine, then as the engine runs it.
+  QString Prepared(const QString& statement) const {
+    return engine->Translate(hook && !building ? hook(statement) : statement);
+  }
   // Raises 3709 when closed, E_FAIL (errors in Errors) when the handle is lost.
   void EnsureUsable(Connection& owner);
   // Records an engine failure in Errors and raises its first error.

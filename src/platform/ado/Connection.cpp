@@ -42,6 +42,23 @@ const bool gEmbebidoUnido = EstadoPrograma::Unir([] {
   Upgrader() = nullptr;
 });
 
+// The open connections that carry a route, so that another connection opened on the
+// same text takes the same route.
+QList<Connection*>& RoutedConnections() {
+  static QList<Connection*> routed;
+  return routed;
+}
+
+// Builds or upgrades the schema with the route left out: the program's own DDL and
+// demo data are no caller's statements.
+struct BuildingSchema {
+  bool& flag;
+  explicit BuildingSchema(bool& f) : flag(f) { flag = true; }
+  ~BuildingSchema() { flag = false; }
+  BuildingSchema(const BuildingSchema&) = delete;
+  BuildingSchema& operator=(const BuildingSchema&) = delete;
+};
+
 QString NewQtConnectionName() {
   static QAtomicInt counter;
   return QStringLiteral("velmar_ado_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
@@ -164,6 +181,7 @@ void Connection::Impl::Guarded(Connection& owner, const std::function<void()>& w
 Connection::Connection() : d_(std::make_unique<Impl>()) {}
 
 Connection::~Connection() {
+  RoutedConnections().removeAll(this);
   if (d_->open) {
     try {
       Close();
@@ -177,6 +195,16 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
   if (d_->open) RaisePlain(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   if (!connectionString.isEmpty()) d_->connectionString = connectionString;
   errors_.Clear();
+  if (!d_->hook) {
+    for (const Connection* other : RoutedConnections()) {
+      if (other != this && other->d_->open && other->d_->connectionString == d_->connectionString) {
+        d_->hook = other->d_->hook;
+        d_->hookAdopted = true;
+        ++d_->hookGeneration;
+        break;
+      }
+    }
+  }
   const ConnectionTarget target = ResolveConnectionString(d_->connectionString, userId, password);
   d_->provider = target.provider;
   if (target.error) {
@@ -243,6 +271,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     };
     if (!create && path != QLatin1String(":memory:") && Upgrader()) {
       try {
+        const BuildingSchema building(d_->building);
         Upgrader()(*this);
       } catch (...) {
         abandonar(false);
@@ -252,6 +281,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
       // A new file is built whole or not at all: a failing creator leaves no
       // half-made database that a later start would take for a good one.
       try {
+        const BuildingSchema building(d_->building);
         BeginTrans();
         if (Creator()) Creator()(*this);
         LengthCheckTriggers(*this);
@@ -322,6 +352,11 @@ void Connection::Close() {
   d_->open = false;
   d_->level = 0;
   d_->kind = EngineKind::None;
+  if (d_->hookAdopted) {
+    d_->hook = nullptr;
+    d_->hookAdopted = false;
+    ++d_->hookGeneration;
+  }
   if (!d_->qtName.isEmpty()) {
     QSqlDatabase::removeDatabase(d_->qtName);
     d_->qtName.clear();
@@ -379,6 +414,18 @@ void Connection::SetStatementObserver(std::function<void(const QString& statemen
   d_->observer = std::move(observer);
 }
 
+void Connection::SetStatementHook(StatementHook hook) {
+  d_->hook = std::move(hook);
+  d_->hookAdopted = false;
+  ++d_->hookGeneration;
+  RoutedConnections().removeAll(this);
+  if (d_->hook) RoutedConnections().append(this);
+}
+
+bool Connection::HasStatementHook() const { return static_cast<bool>(d_->hook); }
+
+QString Connection::Routed(const QString& statement) const { return d_->hook ? d_->hook(statement) : statement; }
+
 void Connection::SimularPerdida() {
   if (d_->engine) {
     d_->engine->ForgetStatements();
@@ -413,7 +460,7 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
       case TransactionVerb::Save: continue;
       case TransactionVerb::None: break;
     }
-    const QString text = d_->engine->Translate(statement);
+    const QString text = d_->Prepared(statement);
     if (text.trimmed().isEmpty()) continue;
     ResultSet r = d_->Run(*this, text, bound);
     const QString keyword = SqlText::FirstKeyword(text);
@@ -448,7 +495,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
   errors_.Clear();
   d_->EnsureUsable(*this);
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
-  const QString text = d_->engine->Translate(sql);
+  const QString text = d_->Prepared(sql);
   QList<Variant> values;
   struct Leyendo {
     int& n;
@@ -473,7 +520,7 @@ long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Varian
   std::vector<QList<QVariant>> bound;
   bound.reserve(rows.size());
   for (const QList<Variant>& values : rows) bound.push_back(ToStoredParameters(values, d_->kind));
-  const QString text = d_->engine->Translate(sql);
+  const QString text = d_->Prepared(sql);
   long long changed = 0;
   d_->Guarded(*this, [&] {
     d_->Observe(text);
@@ -488,9 +535,11 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
   cn_.errors_.Clear();
   cn_.d_->EnsureUsable(cn_);
   Engine* engine = cn_.d_->engine.get();
-  if (engine != engine_) {  // first run, or the connection was opened again
-    text_ = engine->Translate(sql_);
+  // Routed and translated once: the engine keeps the statement prepared under that text.
+  if (engine != engine_ || route_ != cn_.d_->hookGeneration) {  // first run, reopened, or a new route
+    text_ = cn_.d_->Prepared(sql_);
     engine_ = engine;
+    route_ = cn_.d_->hookGeneration;
   }
   const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind));
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);

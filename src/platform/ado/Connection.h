@@ -101,6 +101,21 @@ class Connection {
   ado::Errors& Errors() { return errors_; }
   const ado::Errors& Errors() const { return errors_; }
 
+  // The route every statement a caller sends through this connection takes before
+  // the engine sees it: a recordset's source, Execute, ForEachRow, ExecuteBatch and
+  // a Command, each statement of a batch once. The data layer installs its rewriting
+  // here (confidentiality synonyms, a server's dialect), so no caller can go around
+  // it. The engine's own translation and its prepared statements come after it,
+  // keyed by the routed text. The route stays through Close and Open; the schema
+  // that Open builds or upgrades does not take it. A connection without a route of
+  // its own opened on the same text as an open connection that has one takes that
+  // one (a listing's own connection to the program's database).
+  using StatementHook = std::function<QString(const QString& statement)>;
+  void SetStatementHook(StatementHook hook);
+  bool HasStatementHook() const;
+  // The statement as the route hands it to the engine (unchanged without a route).
+  QString Routed(const QString& statement) const;
+
   // For the engine layer and the recordsets of this connection.
   QSqlDatabase& Database();
   Engine& GetEngine();   // raises 3709 when closed
@@ -135,8 +150,9 @@ class Command {
  private:
   Connection& cn_;
   QString sql_;
-  QString text_;                 // sql_ as the engine runs it
+  QString text_;                 // sql_ routed, as the engine runs it
   const Engine* engine_ = nullptr;  // the engine text_ was made for
+  quint64 route_ = 0;            // the route text_ was made by
 };
 
 // Where the embedded engine keeps its files when the connection string names no

@@ -144,7 +144,7 @@ ConnectionTarget ResolveConnectionString(const QString& text, const QString& use
 
   const bool oracleProvider = prov.contains(QLatin1String("oraoledb")) || prov.contains(QLatin1String("msdaora"));
   // 2. Oracle
-  if (oracleProvider || t.server.contains('#')) {
+  if (oracleProvider || IsOracleServer(t.server)) {
     t.kind = EngineKind::Oracle;
     QString source = t.server;
     if (!oracleProvider) source = t.catalog.isEmpty() ? QString(t.server).remove('#') : t.catalog;
@@ -200,6 +200,12 @@ ConnectionTarget ResolveConnectionString(const QString& text, const QString& use
   t.odbc = parts.join(';');
   return t;
 }
+
+EngineKind EngineOf(const QString& connectionString) {
+  return ResolveConnectionString(connectionString, QString(), QString()).kind;
+}
+
+bool IsOracleServer(const QString& server) { return server.contains(QLatin1Char('#')); }
 
 QString MissingNamedSqliteFile(const QString& text) {
   const ConnectionTarget t = ResolveConnectionString(text, QString(), QString());

@@ -49,6 +49,11 @@ QList<QPair<QString, QString>> ParseConnectionString(const QString& text);
 // The value for the ODBC driver manager, in braces when it must be.
 QString OdbcValue(const QString& value);
 ConnectionTarget ResolveConnectionString(const QString& text, const QString& userId, const QString& password);
+// The engine a connection string names, by the rules above: the one place that reads
+// it from the text (the data layer's dialect and the connection dialog ask here).
+EngineKind EngineOf(const QString& connectionString);
+// A server name that marks an Oracle database: a "#" anywhere in it.
+bool IsOracleServer(const QString& server);
 // The SQLite file that the string names explicitly (rule 3) when no such file exists;
 // empty otherwise (the embedded default file, an existing file, other engines).
 QString MissingNamedSqliteFile(const QString& text);

@@ -20,9 +20,8 @@ const QString kBlancos(14, QLatin1Char(' '));
 
 ado::Connection& Cn() { return gDB().gCnn; }
 
-// A read as the data-access object sends it: protected tables through their
-// synonyms, Oracle's dialect on an Oracle connection. Values stay parameters.
-QString Lectura(const QString& sql) { return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql)); }
+// A read as written: the connection's route gives it the synonyms and the dialect.
+QString Lectura(const QString& sql) { return sql; }
 
 QString Texto(ado::Recordset& rs, const QString& campo) { return Utilidades::NoNuloTexto(rs.Value(campo)); }
 

@@ -20,7 +20,7 @@
 
 namespace KtVelmRp {
 
-QString TextoSentencia(const QString& sql) { return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql)); }
+QString TextoSentencia(const QString& sql) { return sql; }  // the connection's route rewrites it
 
 namespace {
 

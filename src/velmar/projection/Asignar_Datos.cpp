@@ -10,6 +10,7 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
+#include "data/ValoresSql.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -20,9 +21,7 @@ namespace {
 
 // A text value inside a statement: quotes doubled, so it cannot end its literal.
 QString Lit(const QString& valor) {
-  QString v = valor.trimmed();
-  v.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + v + QLatin1Char('\'');
+  return ValoresSql::Literal(valor.trimmed());
 }
 
 QDate PrimerDia(const QString& periodo) {

@@ -11,6 +11,7 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
+#include "data/ValoresSql.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -49,9 +50,7 @@ QString TextoAlmacenado(const QTableWidget* g, int fila, int columna) {
 }
 
 QString Lit(const QString& valor) {
-  QString v = valor;
-  v.replace(QLatin1Char('\''), QStringLiteral("''"));
-  return QLatin1Char('\'') + v + QLatin1Char('\'');
+  return ValoresSql::Literal(valor);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // row 1, a list's items.
 #include "interfaces/asistente/FrmTA_Interface.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // and conditions, and the field-name and operator lists over the conditions grid.
 #include "AsistenteFixture.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
 
 #include <QApplication>
@@ -96,7 +96,7 @@ TEST_F(FrmTA_InterfaceDetalleTest, LasTeclasDePaginaMuevenSoloSuGrilla) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(grilla.Pagina, 2) << g.arreglo;
     for (const Grilla& otra : kGrillas)
-      if (otra.grilla != g.grilla) EXPECT_EQ((f.get()->*otra.grilla).Pagina, 1) << g.arreglo << otra.arreglo;
+      if (otra.grilla != g.grilla) { EXPECT_EQ((f.get()->*otra.grilla).Pagina, 1) << g.arreglo << otra.arreglo; }
     grilla.RetPag();
   }
 }

@@ -3,7 +3,7 @@
 // basic-data boxes with their field list, and the VAT-book boxes.
 #include "AsistenteFixture.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 
@@ -88,8 +88,9 @@ TEST_F(FrmTA_InterfaceTest, SiguienteYAnteriorRecorrenLasCincoPaginas) {
     EXPECT_EQ(f->CmdSiguiente->isEnabled(), c.siguiente) << p;
     EXPECT_EQ(f->CmdAnterior->isEnabled(), c.anterior) << p;
     EXPECT_EQ(f->CmdTerminar->isEnabled(), c.terminar) << p;
-    if (c.foco && QString(c.foco) != "txtFields_4")
+    if (c.foco && QString(c.foco) != "txtFields_4") {
       EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco) << p;
+    }
   }
   // Picking page 1 by its tab checks nothing, and "Terminar" stays as page 5 left it.
   f->SSTab1->setCurrentIndex(0);

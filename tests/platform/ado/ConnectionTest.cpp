@@ -108,7 +108,7 @@ TEST_P(ConnectionTest, FailuresCarryTheNumbersCallersTest) {
     EXPECT_EQ(ErrorOf([&] { cn_.Execute(QString::fromUtf8(c.sql)); }), c.number);
     ASSERT_GE(cn_.Errors().Count(), 1);
     EXPECT_EQ(cn_.Errors()[0].Number, c.number);
-    if (c.native) EXPECT_EQ(cn_.Errors()[0].NativeError, c.native);
+    if (c.native) { EXPECT_EQ(cn_.Errors()[0].NativeError, c.native); }
     EXPECT_FALSE(cn_.Errors()[0].Description.isEmpty());
   }
   // The next good statement starts with an empty list.

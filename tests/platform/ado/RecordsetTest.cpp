@@ -99,7 +99,7 @@ TEST_P(RecordsetTest, MoneyReadsBackAsExactCurrency) {
   std::vector<Currency> amounts;
   for (; !check.Eof(); check.MoveNext()) {
     const Variant v = check.Value("IMPORTE");
-    if (GetParam() == Path::Embedded) EXPECT_EQ(v.Type(), VarType::Currency);
+    if (GetParam() == Path::Embedded) { EXPECT_EQ(v.Type(), VarType::Currency); }
     amounts.push_back(v.ToCurrency());
   }
   ASSERT_EQ(amounts.size(), 3u);
@@ -225,7 +225,7 @@ TEST_P(RecordsetTest, AValueThatDoesNotConvertToItsColumnIsRefusedWith3421) {
     SCOPED_TRACE(c.campo);
     Recordset rs = OpenEditable();
     EXPECT_EQ(ErrorOf([&] { rs.Fields()[QString::fromLatin1(c.campo)] = c.valor; }), c.error);
-    if (c.error) EXPECT_EQ(rs.EditMode(), adEditNone);  // the row keeps what it had
+    if (c.error) { EXPECT_EQ(rs.EditMode(), adEditNone); }  // the row keeps what it had
     rs.CancelUpdate();
   }
 }

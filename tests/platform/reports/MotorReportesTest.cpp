@@ -160,7 +160,7 @@ TEST(MotorReportesClave, LaClaveSaleDeCadaFormaDeTextoDeConexion) {
   for (const Caso& c : casos) {
     const QString texto = QString::fromUtf8(c.texto);
     EXPECT_EQ(MotorReportes::SinClave(texto), QString::fromUtf8(c.sinClave)) << c.texto;
-    if (c.clave) EXPECT_EQ(MotorReportes::Clave(texto), QString::fromUtf8(c.clave)) << c.texto;
+    if (c.clave) { EXPECT_EQ(MotorReportes::Clave(texto), QString::fromUtf8(c.clave)) << c.texto; }
   }
 }
 

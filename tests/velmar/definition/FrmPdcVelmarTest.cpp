@@ -1,6 +1,6 @@
 // Placing one account into a definition through the accounting services' launcher.
 #include "accounting/KTDLL.h"
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "velmar/definition/FrmPdcVelmar.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The copy of a definition's structure under a new code, driven through its screen.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
 #include "velmar/definition/FrmUtlVelm.h"

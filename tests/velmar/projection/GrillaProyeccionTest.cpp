@@ -277,7 +277,7 @@ TEST_F(PantallaProyeccionGrilla, AllEmptyAmountsGiveEmptyTotals) {
   for (int c = 1; c < 5; ++c) {
     EXPECT_EQ(T(8, c), "") << c;
     EXPECT_EQ(T(5, c == 4 ? 4 : 4), "");
-    if (c >= 2) EXPECT_EQ(T(2, c), "") << c;
+    if (c >= 2) { EXPECT_EQ(T(2, c), "") << c; }
   }
 }
 

@@ -1,0 +1,182 @@
+// Every reader of accounts and journal lines goes through the data object's route:
+// for a user without rights and with confidentiality on, an account that the
+// synonyms hide is never shown; for an administrator it is. On a connection taken
+// for Oracle, no statement reaches the engine in SQL Server's dialect.
+#include "accounting/ContableFixture.h"
+#include "accounting/KTDLL.h"
+#include "entries/Lbc_Asiento.h"
+#include "platform/ado/SqlText.h"
+#include "platform/ui/Listados.h"
+
+#include <QDialog>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <functional>
+
+namespace {
+
+class RutaLectores : public ContableFixture {
+ protected:
+  void SetUp() override {
+    ContableFixture::SetUp();
+    // The account with most lines of the year: every reader meets it.
+    oculta = LeerTexto(QStringLiteral("SELECT TRIM(CUENTA) FROM MV_ASIENTOS GROUP BY TRIM(CUENTA) "
+                                      "ORDER BY COUNT(*) DESC, 1 LIMIT 1"));
+    ASSERT_FALSE(oculta.isEmpty());
+    // The synonyms hide it, as the server's do for a user without rights.
+    for (const char* tabla : {"MA_CUENTAS", "MV_ASIENTOS"}) {
+      const QString columna = QLatin1String(tabla) == QLatin1String("MA_CUENTAS") ? "CODIGO" : "CUENTA";
+      Crudo(QStringLiteral("DROP VIEW SS_%1").arg(QLatin1String(tabla)));
+      Crudo(QStringLiteral("CREATE VIEW SS_%1 AS SELECT * FROM %1 WHERE TRIM(%2) <> '%3'")
+                .arg(QLatin1String(tabla), columna, oculta));
+    }
+    gDB().ReintentaConectar();  // the program's connection reads the new views
+    ASSERT_TRUE(gDB().gOpenFlag);
+    gContable().gUsuarioLogeado = QStringLiteral("ana");
+    // The monthly balances start from the year before, closed.
+    fixtures::AgregarEjercicio(Cn(), 2024, QDate(2024, 1, 1), QDate(2024, 12, 31));
+  }
+
+  void TearDown() override {
+    DB_Dll::Confidencialidad = [] { return false; };
+    ContableFixture::TearDown();
+  }
+
+  // Straight on the file, past the program's route.
+ public:
+  void Crudo(const QString& sql) {
+    QSqlQuery q(base->Db());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+  }
+  QString LeerTexto(const QString& sql) {
+    QSqlQuery q(base->Db());
+    if (!q.exec(sql) || !q.next()) return QString();
+    return q.value(0).toString();
+  }
+  QStringList Columna(const QString& sql) {
+    QSqlQuery q(base->Db());
+    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+    QStringList r;
+    while (q.next()) r << q.value(0).toString().trimmed();
+    return r;
+  }
+
+  void ComoUsuario(bool administrador) {
+    gDB().gEsAdmin = administrador;
+    DB_Dll::Confidencialidad = [] { return true; };
+  }
+
+  QString oculta;
+};
+
+// A reader runs and gives the accounts it shows.
+struct Lector {
+  const char* nombre;
+  std::function<QStringList(RutaLectores&)> correr;
+};
+
+QStringList Mayor(RutaLectores& f, bool esMayor) {
+  QStringList centros;
+  gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
+                                  esMayor, false, centros, Variant(), Variant(), Variant(), Variant());
+  return f.Columna(QStringLiteral("SELECT CUENTA FROM AUX_MAYORES WHERE TRIM(Usuario) = 'ana'"));
+}
+
+// The readers, each as the program runs it.
+std::vector<Lector> Lectores() {
+  return {
+      {"mayor", [](RutaLectores& f) { return Mayor(f, true); }},
+      {"balance", [](RutaLectores& f) { return Mayor(f, false); }},
+      {"saldos mensuales",
+       [](RutaLectores& f) {
+         // Every account adjustable, so each one with lines has its months.
+         f.Crudo(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 1, BIENES = 0, CODIGO_DEPREC_ACUMULADA = NULL"));
+         gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/2025"), QStringLiteral("12/2025"), false);
+         return f.Columna(QStringLiteral("SELECT Cuenta FROM AUX_SALDOSMENSUALES WHERE TRIM(Usuario) = 'ana'"));
+       }},
+      {"subdiarios",
+       [](RutaLectores& f) {
+         const QString tipo = f.LeerTexto(QStringLiteral("SELECT TIPO_REG FROM MV_ASIENTOS WHERE TRIM(CUENTA) = '%1' "
+                                                         "AND TRIM(TIPO_REG) <> '' LIMIT 1").arg(f.oculta));
+         QString desde = QStringLiteral("01/01/2025"), hasta = QStringLiteral("31/12/2025");
+         Lbc_Asiento a;
+         a.GeneraAuxiliarSubdiarios(desde, hasta, tipo);
+         return f.Columna(QStringLiteral("SELECT cuenta_D FROM AUX_SUBDIARIOS UNION SELECT cuenta_H FROM AUX_SUBDIARIOS"));
+       }},
+      {"busquedas",
+       [](RutaLectores& f) {
+         QStringList vistas;
+         if (gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), f.oculta, QStringLiteral("CODIGO"))) vistas << f.oculta;
+         vistas << gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), f.oculta, QStringLiteral("CODIGO"),
+                                    QStringLiteral("CODIGO")).ToString().trimmed();
+         ado::Recordset rs;
+         gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"), rs);
+         for (; !rs.Eof(); rs.MoveNext()) vistas << rs.Value(QStringLiteral("CODIGO")).ToString().trimmed();
+         return vistas;
+       }},
+      {"listado de cuentas",
+       [](RutaLectores&) {
+         // A listing opens its own connection on the program's connection text.
+         QDialog* ventana = Listados::MostrarPlanilla(
+             QStringLiteral("select CODIGO,DESCRIPCION,DV from ma_cuentas where TITULO = 0"), gDB().gConnString);
+         QStringList vistas;
+         auto* grilla = ventana->findChild<QTableWidget*>(QStringLiteral("grdPlanilla"));
+         for (int i = 0; grilla && i < grilla->rowCount(); ++i)
+           if (grilla->item(i, 0)) vistas << grilla->item(i, 0)->text().trimmed();
+         delete ventana;
+         return vistas;
+       }},
+  };
+}
+
+TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {
+  for (const Lector& l : Lectores()) {
+    for (const bool administrador : {false, true}) {
+      SCOPED_TRACE(std::string(l.nombre) + (administrador ? " (administrador)" : " (sin derechos)"));
+      ComoUsuario(administrador);
+      const QStringList vistas = l.correr(*this);
+      EXPECT_FALSE(vistas.isEmpty());
+      EXPECT_EQ(vistas.contains(oculta), administrador) << vistas.join(' ').toStdString();
+      EXPECT_EQ(Cn().TransactionLevel(), 0);
+    }
+  }
+  for (const auto& m : mensajes.shown) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// The constructs of SQL Server's dialect that Oracle's rewriting replaces.
+QStringList DialectoSqlServer(const QString& sentencia) {
+  QStringList hallados;
+  for (const SqlText::Token& t : SqlText::Tokenize(sentencia)) {
+    if (t.kind == SqlText::Token::Bracket) hallados << t.text;
+    if (t.kind != SqlText::Token::Word) continue;
+    for (const char* palabra : {"TOP", "ISNULL", "CONVERT", "LEN", "SUBSTRING"})
+      if (t.IsWord(palabra)) hallados << t.text;
+  }
+  return hallados;
+}
+
+TEST_F(RutaLectores, EnOracleNingunaSentenciaLlegaEnElDialectoDeSqlServer) {
+  ComoUsuario(false);
+  // Taken for Oracle: each statement's Oracle text is kept, and the engine, which is
+  // SQLite, runs the same statement routed without the dialect.
+  QStringList enviadas;
+  gDB().gMotor = ado::EngineKind::Oracle;
+  gDB().gCnn.SetStatementHook([&](const QString& sentencia) {
+    enviadas << gDB().Ruta(sentencia);
+    gDB().gMotor = ado::EngineKind::Sqlite;
+    const QString ejecutada = gDB().Ruta(sentencia);
+    gDB().gMotor = ado::EngineKind::Oracle;
+    return ejecutada;
+  });
+  for (const Lector& l : Lectores()) {
+    SCOPED_TRACE(l.nombre);
+    const int antes = enviadas.size();
+    l.correr(*this);
+    EXPECT_GT(enviadas.size(), antes);
+  }
+  gDB().gMotor = ado::EngineKind::Sqlite;
+  for (const QString& s : enviadas) EXPECT_TRUE(DialectoSqlServer(s).isEmpty()) << s.toStdString();
+}
+
+}  // namespace
