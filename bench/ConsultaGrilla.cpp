@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <time.h>
@@ -54,6 +55,8 @@ double CpuMs() {
 }
 
 Corrida Medir(const std::function<void()>& trabajo) {
+  // What earlier runs freed goes back to the system, so the peak counts this run's own.
+  malloc_trim(0);
   const double antes = medicion::MemoriaActual();
   medicion::ReiniciarPico();
   QElapsedTimer reloj;
