@@ -5,6 +5,7 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "lookup/Cons3Comun.h"
+#include "lookup/FilaConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
@@ -33,6 +34,7 @@
 #include <QTextStream>
 #include <QTreeWidget>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -321,49 +323,71 @@ int Lib_FrmCons3::NivelStock(double puntoPedido, double stock) {
 void Lib_FrmCons3::Leer(ado::Recordset& rs, long /*Cdesde*/, int /*Cuantas*/) {
   if (rs.Eof()) return;
   Procedimiento p(QStringLiteral("FORM_LOAD"), Reportar);
-  const int cuenta = rs.Fields().Count();
-  const bool conStock = rs.Fields().Contains(QStringLiteral("PUNTOPEDIDO")) && rs.Fields().Contains(QStringLiteral("Stock"));
-  const bool conDevuelto = !CampoDevuelto.isEmpty() && rs.Fields().Contains(CampoDevuelto);
+  // The fields are looked up once; the rows are built apart and join the list
+  // together, whatever way the reading ends, so the view takes them in one go.
+  const ado::Fields campos = rs.Fields();
+  const int cuenta = campos.Count();
+  std::vector<ado::Field> columnas;
+  columnas.reserve(size_t(cuenta));
+  for (int i = 0; i < cuenta; ++i) columnas.push_back(campos[i]);
+  const bool conStock = campos.Contains(QStringLiteral("PUNTOPEDIDO")) && campos.Contains(QStringLiteral("Stock"));
+  const bool conDevuelto = !CampoDevuelto.isEmpty() && campos.Contains(CampoDevuelto);
   const bool colorear = MuestraStock.compare(QStringLiteral("SI"), CI) == 0 && esArticulos_;
+  QList<QTreeWidgetItem*> filas;
+  struct Agregar {
+    QTreeWidget* lista;
+    QList<QTreeWidgetItem*>& filas;
+    ~Agregar() { lista->addTopLevelItems(filas); }
+  } agregar{ListView1, filas};
+  Variant color;
+  FilaConsulta* fila = nullptr;
+  // The steps are made once, not once per row.
+  const std::function<void()> nivel = [&] {
+    if (esArticulos_ && conStock) {
+      const double pp = Utilidades::NoNuloImporte(campos[QStringLiteral("PUNTOPEDIDO")].Value()).ToDouble();
+      const double st = Utilidades::NoNuloImporte(campos[QStringLiteral("Stock")].Value()).ToDouble();
+      const Variant* niveles[] = {&StkNivel1, &StkNivel2, &StkNivel3, &StkNivel4};
+      color = *niveles[NivelStock(pp, st) - 1];
+    }
+  };
+  const std::function<void()> agregarFila = [&] {
+    if (!fila) {  // a step run again keeps the row it began
+      fila = new FilaConsulta(cuenta);
+      filas.append(fila);
+    }
+    fila->Texto(0) = Utilidades::NoNuloTexto(columnas[0].Value()).trimmed();
+    if (CheckBoxes) {
+      fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
+      bool marcar = false;
+      if (conDevuelto && !ValoresDefault.isEmpty())
+        marcar = ValoresDefault.contains(Utilidades::NoNuloTexto(campos[CampoDevuelto].Value()).trimmed(), CI);
+      fila->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+    }
+  };
+  const std::function<void()> celdas = [&] {
+    if (!fila) return;
+    const bool pintar = colorear && !Utilidades::NoNuloTexto(color).trimmed().isEmpty();
+    for (int i = 1; i < cuenta; ++i) {
+      fila->Texto(i) = Utilidades::AlinearDerecha(Utilidades::NoNuloTexto(columnas[size_t(i)].Value()));
+      if (pintar) {
+        Pasar([&] {
+          const QColor c = ColorVb(color);
+          QFont fuente = ListView1->font();
+          fuente.setBold(true);
+          for (int k : {0, i}) {
+            fila->setFont(k, fuente);
+            fila->setForeground(k, c);
+          }
+        });
+      }
+    }
+  };
   while (!rs.Eof()) {
-    Variant color;
-    p.Paso([&] {
-      if (esArticulos_ && conStock) {
-        const double pp = Utilidades::NoNuloImporte(rs.Value(QStringLiteral("PUNTOPEDIDO"))).ToDouble();
-        const double st = Utilidades::NoNuloImporte(rs.Value(QStringLiteral("Stock"))).ToDouble();
-        const Variant* niveles[] = {&StkNivel1, &StkNivel2, &StkNivel3, &StkNivel4};
-        color = *niveles[NivelStock(pp, st) - 1];
-      }
-    });
-    QTreeWidgetItem* fila = nullptr;
-    p.Paso([&] {
-      fila = new QTreeWidgetItem(ListView1);
-      fila->setText(0, Utilidades::NoNuloTexto(rs.Fields()[0].Value()).trimmed());
-      if (CheckBoxes) {
-        fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
-        bool marcar = false;
-        if (conDevuelto && !ValoresDefault.isEmpty())
-          marcar = ValoresDefault.contains(Utilidades::NoNuloTexto(rs.Value(CampoDevuelto)).trimmed(), CI);
-        fila->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
-      }
-    });
-    p.Paso([&] {
-      if (!fila) return;
-      for (int i = 1; i < cuenta; ++i) {
-        fila->setText(i, Utilidades::AlinearDerecha(Utilidades::NoNuloTexto(rs.Fields()[i].Value())));
-        if (colorear && !Utilidades::NoNuloTexto(color).trimmed().isEmpty()) {
-          Pasar([&] {
-            const QColor c = ColorVb(color);
-            QFont fuente = ListView1->font();
-            fuente.setBold(true);
-            for (int k : {0, i}) {
-              fila->setFont(k, fuente);
-              fila->setForeground(k, c);
-            }
-          });
-        }
-      }
-    });
+    color = Variant();
+    fila = nullptr;
+    p.Paso(nivel);
+    p.Paso(agregarFila);
+    p.Paso(celdas);
     if (p.Abandonado()) break;
     rs.MoveNext();
   }
