@@ -133,8 +133,11 @@ TEST_F(FrmTa_BienesTest, LoadShowsTitlesWidthsTheAssetAccountsAndNumberedEmptyLi
     // Account-code columns hold twenty characters of the font in use, however narrow their twips.
     const bool codigo = c == 1 || c == 3 || c == 4;
     const int veinte = f->FgBienes->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('0')));
-    if (codigo) EXPECT_GT(px, std::max(anchos[c] / 15, veinte));
-    else EXPECT_EQ(px, anchos[c] / 15);
+    if (codigo) {
+      EXPECT_GT(px, std::max(anchos[c] / 15, veinte));
+    } else {
+      EXPECT_EQ(px, anchos[c] / 15);
+    }
   }
   // Every column shows in the window without scrolling sideways.
   EXPECT_FALSE(f->FgBienes->horizontalScrollBar()->isVisible());

@@ -143,7 +143,9 @@ TEST(NumerosPlanillaTest, LosNumerosSeLeenYEscribenComoLosLeiaElLectorRegional) 
         if (!general.fallo) {
           const std::optional<Currency> numero = ImporteDeNumero(t);
           EXPECT_EQ(numero.has_value(), EsNumero(t));
-          if (numero) EXPECT_EQ(*numero, general.importe);
+          if (numero) {
+            EXPECT_EQ(*numero, general.importe);
+          }
         }
         EXPECT_EQ(FormatoDeTexto(t), vbrt::Format(doble, QStringLiteral("########0.00")));
         if (!general.fallo) {

@@ -74,7 +74,9 @@ TEST_F(MarcadoresTest, TheWindowGrowsAndItsListsWithIt) {
   EXPECT_EQ(f.TreeView1()->width(), arbol + 150);
   EXPECT_EQ(f.lstCuentas()->height(), alto + 100);
   for (auto* b : f.findChildren<QPushButton*>())
-    if (b->isVisible()) EXPECT_LE(b->geometry().bottom(), f.height()) << b->objectName().toStdString();
+    if (b->isVisible()) {
+      EXPECT_LE(b->geometry().bottom(), f.height()) << b->objectName().toStdString();
+    }
 }
 
 TEST_F(MarcadoresTest, SaveAndReloadRoundTripWithExactBalances) {

@@ -264,7 +264,9 @@ Resumen Recorrer(const Escritura& e) {
   EXPECT_NE(limpia.foto, fixture) << "the clean write changed nothing";
   EXPECT_EQ(limpia.nadaGrabado, 0) << limpia.textos.toStdString();
   EXPECT_FALSE(limpia.transaccion);
-  if (!e.textoExito.isEmpty()) EXPECT_TRUE(limpia.exito) << limpia.textos.toStdString();
+  if (!e.textoExito.isEmpty()) {
+    EXPECT_TRUE(limpia.exito) << limpia.textos.toStdString();
+  }
   if (testing::Test::HasFailure()) return r;
 
   QList<QPair<Etapa, Foto>> etapas;

@@ -45,7 +45,9 @@ TEST(PackedRowsTest, EveryValueReadsBackAsItWasOfTheSameType) {
       EXPECT_EQ(v.typeId(), valores[c].typeId()) << c;
       EXPECT_EQ(v.isNull(), valores[c].isNull()) << c;
       EXPECT_EQ(v, valores[c]) << c;
-      if (valores[c].typeId() == QMetaType::QString) EXPECT_EQ(v.toString().isNull(), valores[c].toString().isNull()) << c;
+      if (valores[c].typeId() == QMetaType::QString) {
+        EXPECT_EQ(v.toString().isNull(), valores[c].toString().isNull()) << c;
+      }
     }
     EXPECT_EQ(store.All(fila, static_cast<int>(valores.size())), valores);
   }

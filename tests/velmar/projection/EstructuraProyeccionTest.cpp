@@ -203,7 +203,9 @@ TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLaun
     EXPECT_EQ(mostrado, "1.000");
     EXPECT_EQ(T(7, 1), QString::fromLatin1(c.celda)) << c.tecleado;
     EXPECT_EQ(mensajes_.shown.size(), c.rechazado ? 1 : 0) << c.tecleado;
-    if (c.rechazado && !mensajes_.shown.isEmpty()) EXPECT_EQ(mensajes_.shown[0].campo, "%");
+    if (c.rechazado && !mensajes_.shown.isEmpty()) {
+      EXPECT_EQ(mensajes_.shown[0].campo, "%");
+    }
   }
   EXPECT_EQ(frm_->ImporteCalculo, Currency());
 }
