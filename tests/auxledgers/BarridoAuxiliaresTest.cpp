@@ -116,7 +116,7 @@ TEST_F(BarridoAuxiliares, MayorPorCentrosDeCosto) {
   e.conocido = SinAviso;
   // The user's earlier rows go before the run's transaction begins.
   e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"),
-                      [this] { Sql("DELETE FROM AUX_MAYORES WHERE Usuario = 'ana'"); }, true});
+                      [this] { Sql("DELETE FROM AUX_MAYORES WHERE Usuario = 'ana'"); }, true, {}});
   Informar(Barrido::Recorrer(e));
 }
 
@@ -136,7 +136,7 @@ TEST_F(BarridoAuxiliares, SaldosMensuales) {
   e.grabar = [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("04/2025"), false); };
   // The user's earlier rows go before the run's transaction begins.
   e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"),
-                      [this] { Sql("DELETE FROM AUX_SALDOSMENSUALES WHERE Usuario = 'ana'"); }, true});
+                      [this] { Sql("DELETE FROM AUX_SALDOSMENSUALES WHERE Usuario = 'ana'"); }, true, {}});
   Informar(Barrido::Recorrer(e));
 }
 

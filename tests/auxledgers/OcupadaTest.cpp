@@ -103,7 +103,8 @@ TEST_F(OcupadaTest, EachBuilderWaitsOnAnotherWriterWithTheBusyBox) {
     for (const auto& s : m.shown) EXPECT_FALSE(s.text.contains(QStringLiteral("Rutina:"))) << s.text.toStdString();
     EXPECT_EQ(Cuantas(c.tabla), c.filas);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
-    if (QLatin1String(c.tabla) != QLatin1String("AUX_SUBDIARIOS"))
+    if (QLatin1String(c.tabla) != QLatin1String("AUX_SUBDIARIOS")) {
       EXPECT_TRUE(gContable().AuxiliarCompleto(QString::fromLatin1(c.tabla)));
+    }
   }
 }

@@ -67,7 +67,7 @@ TEST_F(BarridoDefinicion, GrabarYActualizarSaldos) {
                         Cargar(false);
                         Boton("GRABAR");
                       },
-                      true});
+                      true, {}});
   Barrido::Recorrer(e);
 }
 
