@@ -664,11 +664,15 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   // leave) commits the rows written and closes the progress window and the busy
   // pointer: r's members see to it as r goes.
   if (!r.Preparar(CuentaDesde, CuentaHasta, lIn)) return;
-  if (!r.BorrarFilas()) return;
+  if (!r.BorrarFilas()) {
+    // The cost-centre ledger is all or nothing: its user hears that nothing was kept.
+    if (AgrupaCcostos) Transaccion::AvisarNadaGrabado(QStringLiteral("Generando el Reporte"));
+    return;
+  }
   r.legal = ktdll::Verdad(EsArchivoLegal);
   if (AgrupaCcostos) {
-    if (MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal))
-      r.Terminar();
+    // The cost-centre ledger marks its run complete in its own transaction.
+    MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
     return;
   }
   r.LeerCuentas(false);
