@@ -193,7 +193,8 @@ void Anulacion::Contrasentar(const Control& c) {
     // this letter, takes a new voucher number; any other entry keeps its own.
     if (!asiento_.ComprobanteEntrada(tc)) {
       QString l = letra;
-      asiento_.DatosComprobante(tc, sucursal, nro, l, QString());
+      // A book that could not be read gives no number: nothing is reversed.
+      if (!asiento_.DatosComprobante(tc, sucursal, nro, l, QString())) return;
       conComprobante = !nro.trimmed().isEmpty() && !l.trimmed().isEmpty();
       letra = l;
     }

@@ -93,6 +93,7 @@ struct KTDLL::CorridaMayor {
   LoteFilas lote{cn};
   ProgresoConstructor progreso;
   bool dejando = false;  // the run is being left without a box of its own
+  bool salteada = false;  // a failed step was passed over: the run is not whole
   // Every error box of the run first commits the rows written so far: whatever the
   // answer, they stay.
   Procedimiento p{ValoresLeidos::RutinaMayor(), [this](const VbError& e, const QString& r) {
@@ -102,7 +103,9 @@ struct KTDLL::CorridaMayor {
                     } catch (...) {
                       ErrorIgnorado(Q_FUNC_INFO);
                     }
-                    return Utilidades::InformarError(e, vb::CajaError, r);
+                    const int respuesta = Utilidades::InformarError(e, vb::CajaError, r);
+                    if (respuesta == vb::Ignore) salteada = true;
+                    return respuesta;
                   }};
 
   QString d1, d2;           // date literals of the period's ends
@@ -568,9 +571,10 @@ struct KTDLL::CorridaMayor {
   static QString Tabla() { return QStringLiteral("AUX_MAYORES"); }
 
   // The run reached its end (a confirmed cancel included): its rows are committed,
-  // then the run is marked complete. A run left at an error box is never marked.
+  // then the run is marked complete. A run left at an error box, or that went on
+  // past a failed step, is never marked.
   void Terminar() {
-    if (p.Abandonado()) return;
+    if (p.Abandonado() || salteada) return;
     if (!p.Paso([&] { lote.Confirmar(); })) return;
     p.Paso([&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
   }
@@ -660,11 +664,15 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   // leave) commits the rows written and closes the progress window and the busy
   // pointer: r's members see to it as r goes.
   if (!r.Preparar(CuentaDesde, CuentaHasta, lIn)) return;
-  if (!r.BorrarFilas()) return;
+  if (!r.BorrarFilas()) {
+    // The cost-centre ledger is all or nothing: its user hears that nothing was kept.
+    if (AgrupaCcostos) Transaccion::AvisarNadaGrabado(QStringLiteral("Generando el Reporte"));
+    return;
+  }
   r.legal = ktdll::Verdad(EsArchivoLegal);
   if (AgrupaCcostos) {
-    if (MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal))
-      r.Terminar();
+    // The cost-centre ledger marks its run complete in its own transaction.
+    MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
     return;
   }
   r.LeerCuentas(false);

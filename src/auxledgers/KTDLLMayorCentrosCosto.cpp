@@ -6,6 +6,7 @@
 
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
+#include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
@@ -235,6 +236,9 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
   }
   // The rows before a confirmed cancel stand too.
   if (listo) listo = lote.Escribir(*t, p);
+  // The run is marked complete in the commit of its rows: the two stand or go together.
+  if (listo)
+    listo = t->Paso(p, [&] { CorridaAuxiliar::Terminar(cn, QStringLiteral("AUX_MAYORES"), gUsuarioLogeado); });
   progreso.Cerrar();
   saldosCcosto_.reset();
   if (!listo || !t->Confirmar()) {

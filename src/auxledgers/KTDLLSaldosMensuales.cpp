@@ -132,6 +132,20 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   });
   if (!periodosValidos) return;
 
+  const QString titulo = Ajustado ? QStringLiteral("Generando Reporte de Saldos Ajustados")
+                                  : QStringLiteral("Generando Reporte de Saldos Mensuales");
+  // Every way out short of the run's commit undoes what the run wrote: unless a
+  // message of the run's own said why it stopped, the user is told so once, after
+  // the rollback and the progress window have gone.
+  bool dicho = false;
+  const struct AvisoNadaGrabado {
+    const bool& dicho;
+    const QString& titulo;
+    ~AvisoNadaGrabado() {
+      if (!dicho) Transaccion::AvisarNadaGrabado(titulo);
+    }
+  } aviso{dicho, titulo};
+
   // The user's rows go and the run is marked begun, as one unit through the
   // busy-aware guard. A refused delete stops the run: appending to the old rows
   // would double them.
@@ -155,7 +169,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   const auto paso = [&](const std::function<void()>& f) { return t.Paso(p, f); };
   // The run's rows and the mark of its end are committed together.
   const auto terminar = [&] {
-    if (paso([&] { CorridaAuxiliar::Terminar(cn, tabla, gUsuarioLogeado); })) t.Confirmar();
+    dicho = paso([&] { CorridaAuxiliar::Terminar(cn, tabla, gUsuarioLogeado); }) && t.Confirmar();
   };
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   const QDate finRango = hasta.addMonths(1).addDays(-1);
@@ -252,6 +266,7 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
     progreso.Cerrar();
     Messages().MsgBox(texto, vb::Critical | vb::OKOnly, QStringLiteral("Aviso al operador"));
     t.Deshacer();
+    dicho = true;
   };
   const auto MesAnio = [](const QDate& d) { return QStringLiteral("%1/%2").arg(d.month()).arg(d.year()); };
   const auto Corta = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
@@ -265,8 +280,6 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
     return paso([&] { insertar.Execute({usuario, Variant(cuenta), anio, mes, saldo, ajustado, diferencia}); });
   };
 
-  const QString titulo = Ajustado ? QStringLiteral("Generando Reporte de Saldos Ajustados")
-                                  : QStringLiteral("Generando Reporte de Saldos Mensuales");
   progreso.Abrir(titulo, true);
 
   for (const auto& [cuenta, serie] : cuentas) {

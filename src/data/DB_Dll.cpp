@@ -431,11 +431,12 @@ void DB_Dll::AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Para
   auto informar = [&](const VbError& error, const QString& rutina) {
     if (BaseOcupada::Es(error, gCnn)) return static_cast<int>(BaseOcupada::Reintentar() ? vb::Retry : vb::Abort);
     const bool perdida = error.Number() == ado::err::E_FAIL_ || error.Number() == ado::err::InvalidConnection;
-    // The server dropped the transaction with the connection: the save it held is
-    // lost and reconnecting cannot resume it, so it ends here (its guard says that
-    // nothing was saved) rather than going on outside any transaction.
-    const bool enTransaccion = Transaccion::Activa(gCnn);
     if (perdida && !gCnn.Errors().IsEmpty()) {
+      // The server dropped the transaction with the connection: the save it held is
+      // lost, and a connection found again here would let the save's later
+      // statements run outside any transaction. The save ends here, its guard
+      // saying nothing was saved; the next query outside it reconnects.
+      if (Transaccion::Activa(gCnn)) return static_cast<int>(vb::Abort);
       ReintentaConectar();
       while (!gOpenFlag) {
         ReintentaConectar();
@@ -450,7 +451,6 @@ void DB_Dll::AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Para
           return static_cast<int>(vb::Abort);  // only reached when ending was intercepted
         }
       }
-      if (enTransaccion) return static_cast<int>(vb::Abort);
     }
     return TratamientoErrores(error, vb::CajaError, rutina);
   };

@@ -7,6 +7,7 @@
 #include "platform/ado/AdoTypes.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
@@ -137,9 +138,14 @@ QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, co
 
 // --- Voucher data, letters and the duplicate check ------------------------------------------
 
-void Lbc_Asiento::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg) {
-  if (L.isEmpty() || vbrt::InStr(1, QStringLiteral("ABCXEMR"), L, true) == 0) return;
-  Procedimiento p(QStringLiteral("DatosComprobante"));
+bool Lbc_Asiento::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg) {
+  if (L.isEmpty() || vbrt::InStr(1, QStringLiteral("ABCXEMR"), L, true) == 0) return true;
+  bool fallida = false;  // a read failed and was not retried to success
+  Procedimiento p(QStringLiteral("DatosComprobante"), [&fallida](const VbError& e, const QString& r) {
+    const int respuesta = Utilidades::InformarError(e, vb::CajaError, r);
+    if (respuesta != vb::Retry) fallida = true;
+    return respuesta;
+  });
   ado::Recordset rs;
   const QString codigo = Codigo4(TC);
   bool hay = false;
@@ -158,7 +164,7 @@ void Lbc_Asiento::DatosComprobante(QString TC, QString& Suc, QString& Nro, QStri
   buscar(!Uneg.isEmpty());
   // A unit without its own receipt book uses the one of any unit.
   if (!hay && !Uneg.isEmpty() && !p.Abandonado()) buscar(false);
-  if (p.Abandonado()) return;
+  if (p.Abandonado()) return false;
   if (hay) {
     p.Paso([&] {
       const QString letra = vbrt::Trim(L);
@@ -174,6 +180,7 @@ void Lbc_Asiento::DatosComprobante(QString TC, QString& Suc, QString& Nro, QStri
     KTStuffContable::gTalonario = 0;
   }
   gDB().CierraRecordset(rs);
+  return !fallida;
 }
 
 QString Lbc_Asiento::DeterminaLetra(const QString& COND_IVA_CLIEN) {

@@ -34,7 +34,9 @@ class Lbc_Asiento {
   bool ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario);
   bool ValidaSubdiarioTC(const QString& Subdiario, const QString& TC);
   // --- Vouchers ----------------------------------------------------------------------------
-  void DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg = QString());
+  // False when a read failed and was not retried to success (its box was shown): the
+  // branch and number it gives are then not the book's.
+  bool DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L, const QString& Uneg = QString());
   QString DeterminaLetra(const QString& COND_IVA_CLIEN);
   // Optional outputs may be nullptr (omitted).
   bool ValidaComprobante(QString TC, QString Sucursal, QString& Numero, QString letra, QString& mensaje,

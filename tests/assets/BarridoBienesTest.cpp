@@ -18,16 +18,6 @@
 
 namespace {
 
-// The voucher counter read or updated refused (its row in TA_COMPROBANTES or the
-// receipt book in V_TA_CPTE): mended in the posting and annulment by another change;
-// until it lands the sweep reports those cases as known.
-QString ContadorRechazado(int, const QString& sentencia, int, const QString&) {
-  return sentencia.contains(QStringLiteral("TA_COMPROBANTES"), Qt::CaseInsensitive) ||
-                 sentencia.contains(QStringLiteral("V_TA_CPTE"), Qt::CaseInsensitive)
-             ? QStringLiteral("refused voucher-counter read or update")
-             : QString();
-}
-
 class BarridoAsientos : public AsientosFixture {
  protected:
   void Fresco() {
@@ -38,13 +28,9 @@ class BarridoAsientos : public AsientosFixture {
   Barrido::Escritura Base() {
     Barrido::Escritura e;
     e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
-    e.conocido = ContadorRechazado;
     // The time of the counter's change and the day a control was written.
     e.variables = {QStringLiteral("TA_COMPROBANTES.fechahora_modificacion"), QStringLiteral("CONTROL_MV_CALCULO.fecha")};
     return e;
-  }
-  static void Informar(const Barrido::Resumen& r) {
-    if (!r.conocidos.isEmpty()) GTEST_SKIP() << r.conocidos.join(QStringLiteral("\n")).toStdString();
   }
 };
 
@@ -63,16 +49,15 @@ TEST_F(BarridoAsientos, Contabilizacion) {
   };
   e.grabar = [&] { ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento); };
   e.textoNadaGrabado = QStringLiteral("No se realizó ningún asiento");
-  Informar(Barrido::Recorrer(e));
+  Barrido::Recorrer(e);
 }
 
 TEST_F(BarridoAsientos, Anulacion) {
   Barrido::Escritura e = Base();
   e.preparar = [&] {
     Fresco();
-    Ejecutar("DROP TABLE V_TA_CPTE");
-    Ejecutar("CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
-             "A_ULTIMO_NRO FROM TA_COMPROBANTES");
+    // The type without a receipt book of its own: one book of branch 1 on its counter.
+    Ejecutar("UPDATE TA_COMPROBANTES SET A_SUC_DEFAULT = 1 WHERE CODIGO = '  AS'");
     std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
     for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
     Escribir(filas);
@@ -84,7 +69,7 @@ TEST_F(BarridoAsientos, Anulacion) {
     QString control = QStringLiteral("1");
     AnularControl::Anular_Control(control, *asiento);
   };
-  Informar(Barrido::Recorrer(e));
+  Barrido::Recorrer(e);
 }
 
 // The asset-account screen: one account leaves the list, another joins it.

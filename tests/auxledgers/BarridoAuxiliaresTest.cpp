@@ -2,7 +2,8 @@
 // error box given. The cost-centre ledger and the monthly balances are whole or
 // nothing; the general ledger's account modes write without a transaction by design
 // and keep their own promise instead: no other user's row touched, nothing but the
-// user's rows of the clean run, none of them twice.
+// user's rows of the clean run, none of them twice, and a run that did not finish
+// never marked complete.
 #include "CentrosCostoFixture.h"
 
 #include "platform/util/EstadoPrograma.h"
@@ -11,26 +12,6 @@
 namespace {
 
 QDate D(int dia, int mes) { return QDate(2025, mes, dia); }
-
-// A refused DELETE of the user's old rows answered Ignore writes the new ones after
-// them: mended in the builders by another change; until it lands the sweep reports
-// those cases as known.
-QString BorradoIgnorado(int, const QString& sentencia, int respuesta, const QString&) {
-  return respuesta == vb::Ignore && sentencia.trimmed().startsWith(QStringLiteral("DELETE"), Qt::CaseInsensitive)
-             ? QStringLiteral("refused DELETE answered Ignore keeps the old rows")
-             : QString();
-}
-
-// Whole or nothing as it should be, but the user not told the run's rows were not
-// kept: the builders' refusals before and around their transaction, reported to be
-// mended with the refused DELETE above.
-QString SinAviso(int k, const QString& sentencia, int respuesta, const QString& fallas) {
-  const QString borrado = BorradoIgnorado(k, sentencia, respuesta, fallas);
-  if (!borrado.isEmpty()) return borrado;
-  return fallas == QStringLiteral("told \"nothing saved\" 0 times")
-             ? QStringLiteral("the builder does not say that nothing of the run was kept")
-             : QString();
-}
 
 // The rows of a table without their first column (the row identity), sorted.
 QStringList SinId(const Barrido::Foto& foto, const QString& tabla, const QString& usuario, bool delUsuario) {
@@ -47,24 +28,49 @@ QStringList SinId(const Barrido::Foto& foto, const QString& tabla, const QString
   return filas;
 }
 
-// The account modes' promise on AUX_MAYORES for the user "ana".
+// The rows of a table whose second column is (or is not) the user, whole.
+QStringList DelUsuario(const Barrido::Foto& foto, const QString& tabla, const QString& usuario, bool delUsuario) {
+  QStringList filas;
+  for (const auto& [t, rs] : foto)
+    if (t.compare(tabla, Qt::CaseInsensitive) == 0)
+      for (const QString& f : rs)
+        if ((f.section(QLatin1Char('|'), 1, 1).trimmed() == usuario) == delUsuario) filas << f;
+  return filas;
+}
+
+// The account modes' promise on AUX_MAYORES and its run mark in AUX_CORRIDAS for
+// the user "ana".
 QString PromesaMayor(const Barrido::Foto& antes, const Barrido::Foto& limpia, const Barrido::Foto& despues) {
   QStringList rota;
   for (int i = 0; i < antes.size() && i < despues.size(); ++i)
-    if (antes[i].first.compare(QStringLiteral("AUX_MAYORES"), Qt::CaseInsensitive) != 0 && antes[i] != despues[i])
+    if (antes[i].first.compare(QStringLiteral("AUX_MAYORES"), Qt::CaseInsensitive) != 0 &&
+        antes[i].first.compare(QStringLiteral("AUX_CORRIDAS"), Qt::CaseInsensitive) != 0 && antes[i] != despues[i])
       rota << QStringLiteral("table %1 changed").arg(antes[i].first);
-  if (SinId(antes, "AUX_MAYORES", "ana", false) != SinId(despues, "AUX_MAYORES", "ana", false))
+  if (SinId(antes, "AUX_MAYORES", "ana", false) != SinId(despues, "AUX_MAYORES", "ana", false) ||
+      DelUsuario(antes, "AUX_CORRIDAS", "ana", false) != DelUsuario(despues, "AUX_CORRIDAS", "ana", false))
     rota << QStringLiteral("another user's rows touched");
   const QStringList viejas = SinId(antes, "AUX_MAYORES", "ana", true);
   QStringList nuevas = SinId(limpia, "AUX_MAYORES", "ana", true);
   const QStringList quedan = SinId(despues, "AUX_MAYORES", "ana", true);
-  if (quedan != viejas) {
+  const QStringList marca = DelUsuario(despues, "AUX_CORRIDAS", "ana", true);
+  if (quedan == viejas) {
+    // The run never began: the earlier run keeps its mark.
+    if (marca != DelUsuario(antes, "AUX_CORRIDAS", "ana", true))
+      rota << QStringLiteral("the earlier run's mark changed though its rows stand");
+  } else {
     // Some of the run's rows, each at most as often as the clean run writes it.
     for (const QString& f : quedan)
       if (!nuevas.removeOne(f)) {
         rota << QStringLiteral("a row the run does not write, or written twice: ") + f.left(60);
         break;
       }
+    // Marked begun with the delete; complete only when every row of the clean run
+    // stands.
+    const bool completa = marca.size() == 1 && marca.first().section(QLatin1Char('|'), 2, 2) == QLatin1String("1");
+    if (marca.size() != 1)
+      rota << QStringLiteral("the run left %1 marks").arg(marca.size());
+    else if (completa && quedan != SinId(limpia, "AUX_MAYORES", "ana", true))
+      rota << QStringLiteral("a run that did not finish marked complete");
   }
   return rota.join(QStringLiteral("; "));
 }
@@ -78,24 +84,33 @@ class BarridoAuxiliares : public CentrosCostoFixture {
     for (const char* c : {"1101", "2", "4101"}) Agregar({"1", D(5, 3), c, "10", 'D'});
     Sql("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', 'VIEJA')");
     Sql("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('luis', 'SUYA')");
+    // The marks of earlier runs: ana's whole, luis's cut short.
+    Sql("INSERT INTO AUX_CORRIDAS (Tabla, Usuario, Completa, Inicio, Fin) VALUES "
+        "('AUX_MAYORES', 'ana', 1, '2025-01-02 10:00:00', '2025-01-02 10:01:00')");
+    Sql("INSERT INTO AUX_CORRIDAS (Tabla, Usuario, Completa, Inicio) VALUES ('AUX_MAYORES', 'luis', 0, '2025-01-02 11:00:00')");
     mensajes.shown.clear();
   }
   Barrido::Escritura Base() {
     Barrido::Escritura e;
     e.conexion = [this]() -> ado::Connection& { return Cn(); };
     e.preparar = [this] { Fresco(); };
-    e.conocido = BorradoIgnorado;
-    // A second run writes the user's rows again under new row identities.
-    e.variables = {QStringLiteral("AUX_MAYORES.ID"), QStringLiteral("AUX_SALDOSMENSUALES.ID")};
+    // A second run writes the user's rows again under new row identities, and marks
+    // its run at the time it runs.
+    e.variables = {QStringLiteral("AUX_MAYORES.ID"), QStringLiteral("AUX_SALDOSMENSUALES.ID"),
+                   QStringLiteral("AUX_CORRIDAS.Inicio"), QStringLiteral("AUX_CORRIDAS.Fin")};
     return e;
   }
-  static void Informar(const Barrido::Resumen& r) {
-    if (!r.conocidos.isEmpty()) GTEST_SKIP() << r.conocidos.join(QStringLiteral("\n")).toStdString();
+  // Where a run stops by design once its first step is committed: the user's earlier
+  // rows gone and the run marked begun.
+  void Empezada(const QString& tabla) {
+    Sql(QStringLiteral("DELETE FROM %1 WHERE Usuario = 'ana'").arg(tabla));
+    Sql(QStringLiteral("DELETE FROM AUX_CORRIDAS WHERE Tabla = '%1' AND Usuario = 'ana'").arg(tabla));
+    Sql(QStringLiteral("INSERT INTO AUX_CORRIDAS (Tabla, Usuario, Completa, Inicio) VALUES ('%1', 'ana', 0, "
+                       "'2025-01-03 09:00:00')").arg(tabla));
   }
 };
 
 TEST_F(BarridoAuxiliares, MayorPorCuentas) {
-  Barrido::Resumen todos;
   for (const bool esMayor : {true, false}) {
     SCOPED_TRACE(esMayor ? "ledger" : "balance");
     Barrido::Escritura e = Base();
@@ -105,19 +120,16 @@ TEST_F(BarridoAuxiliares, MayorPorCuentas) {
       MayorFixture::Correr(l, QStringLiteral("ana"));
     };
     e.promesa = PromesaMayor;
-    todos.conocidos << Barrido::Recorrer(e).conocidos;
+    Barrido::Recorrer(e);
   }
-  Informar(todos);
 }
 
 TEST_F(BarridoAuxiliares, MayorPorCentrosDeCosto) {
   Barrido::Escritura e = Base();
   e.grabar = [this] { Correr(centros::Llamada()); };
-  e.conocido = SinAviso;
   // The user's earlier rows go before the run's transaction begins.
-  e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"),
-                      [this] { Sql("DELETE FROM AUX_MAYORES WHERE Usuario = 'ana'"); }, true, {}});
-  Informar(Barrido::Recorrer(e));
+  e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"), [this] { Empezada("AUX_MAYORES"); }, true, {}});
+  Barrido::Recorrer(e);
 }
 
 TEST_F(BarridoAuxiliares, SaldosMensuales) {
@@ -132,12 +144,10 @@ TEST_F(BarridoAuxiliares, SaldosMensuales) {
     Sql("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('luis', 'suya')");
     gContable().gUsuarioLogeado = QStringLiteral("ana");
   };
-  e.conocido = SinAviso;
   e.grabar = [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("04/2025"), false); };
   // The user's earlier rows go before the run's transaction begins.
-  e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"),
-                      [this] { Sql("DELETE FROM AUX_SALDOSMENSUALES WHERE Usuario = 'ana'"); }, true, {}});
-  Informar(Barrido::Recorrer(e));
+  e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"), [this] { Empezada("AUX_SALDOSMENSUALES"); }, true, {}});
+  Barrido::Recorrer(e);
 }
 
 }  // namespace

@@ -90,15 +90,20 @@ TEST_F(ArchivoEmbebido, UnaGrabacionCuyaConexionSePerdioNoSigueTrasReconectar) {
     }));
     gDB().gCnn.SimularPerdida();
     ado::Recordset rs;
-    // The query reconnects, but the save it belonged to is over: no retry offered.
+    // The save the query belonged to is over: no reconnect under it, no retry offered.
     EXPECT_FALSE(t->Paso(p, [&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS"), rs, nullptr, 2, 3); }));
     EXPECT_FALSE(t->Paso(p, [&] {
       gDB().gCnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('9992', 'Despues')"));
     }));
     EXPECT_FALSE(t->Confirmar());
   }
-  EXPECT_TRUE(gDB().gOpenFlag);
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  // The next query, outside the save, finds the database again.
+  mensajes.answers.enqueue(vb::Retry);
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS"), rs);
+  EXPECT_EQ(rs.State(), ado::adStateOpen);
+  EXPECT_TRUE(gDB().gOpenFlag);
   EXPECT_EQ(Cuentas(gDB().gCnn), antes);
 }
 

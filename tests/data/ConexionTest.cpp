@@ -4,7 +4,9 @@
 #include "BaseDatosPrueba.h"
 #include "support/Fixtures.h"
 
+#include "data/Transaccion.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ui/Procedimiento.h"
 #include "platform/ui/DialogoArchivo.h"
 
 #include <QDir>
@@ -435,6 +437,37 @@ TEST_F(ConexionPerdida, SiReintentaHastaQueLaBaseVuelve) {
                                             "Elija NO para cerrar la aplicacion\r\n\r\n\r\n"));
   EXPECT_TRUE(EsCajaError(m.shown.last()));
   EXPECT_EQ(rs.State(), ado::adStateOpen);
+  EXPECT_EQ(finesPedidos, 0);
+}
+
+// Inside a save the lost connection ends the save: nothing is reconnected under
+// it, so no later statement of the save runs outside its transaction.
+TEST_F(ConexionPerdida, DentroDeUnaTransaccionTerminaLaGrabacionSinReconectar) {
+  Procedimiento p(QStringLiteral("Grabar"), [](const VbError&, const QString&) { return static_cast<int>(vb::Abort); });
+  {
+    const auto t = Transaccion::Abrir(gDB().gCnn, p);
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->Paso(p, [] {
+      gDB().gCnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1102', 'Banco')"));
+    }));
+    gDB().gCnn.SimularPerdida();
+    EXPECT_FALSE(t->Paso(p, [] {
+      ado::Recordset rs;
+      gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS"), rs);
+      gDB().gCnn.Execute(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1103', 'Otra')"));
+    }));
+    EXPECT_FALSE(t->Confirmar());
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  EXPECT_FALSE(Transaccion::Activa(gDB().gCnn));
+  // The next query, outside the save, finds the database again: nothing of the save stands.
+  mensajes.answers.enqueue(vb::Retry);
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"), rs);
+  ASSERT_EQ(rs.State(), ado::adStateOpen);
+  QStringList codigos;
+  for (; !rs.Eof(); rs.MoveNext()) codigos << rs.Value(QStringLiteral("CODIGO")).ToString().trimmed();
+  EXPECT_EQ(codigos, QStringList{QStringLiteral("1101")});
   EXPECT_EQ(finesPedidos, 0);
 }
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-QString BorradoIgnorado(int, const QString& sentencia, int respuesta, const QString&) {
-  return respuesta == vb::Ignore && sentencia.trimmed().startsWith(QStringLiteral("DELETE"), Qt::CaseInsensitive)
-             ? QStringLiteral("refused DELETE answered Ignore keeps the old rows")
-             : QString();
-}
-
 class BarridoSubdiarios : public AsientosDemoFixture {};
 
 TEST_F(BarridoSubdiarios, Generar) {
@@ -40,10 +34,8 @@ TEST_F(BarridoSubdiarios, Generar) {
     Lbc_Asiento a;
     a.GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
   };
-  e.conocido = BorradoIgnorado;
   e.variables = {QStringLiteral("AUX_SUBDIARIOS.ID")};
-  const auto r = Barrido::Recorrer(e);
-  if (!r.conocidos.isEmpty()) GTEST_SKIP() << r.conocidos.join(QStringLiteral("\n")).toStdString();
+  Barrido::Recorrer(e);
 }
 
 }  // namespace

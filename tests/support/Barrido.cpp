@@ -333,20 +333,15 @@ Resumen Recorrer(const Escritura& e) {
                                 .arg(c.estiloError < 0 ? QStringLiteral("(no box)") : NombreRespuesta(c.dada))
                                 .arg(c.estiloError)
                                 .arg(fallas.join(QStringLiteral("; ")), c.textos);
-      const QString conocido = e.conocido ? e.conocido(k, c.rechazada, c.dada, fallas.join(QStringLiteral("; "))) : QString();
-      if (!conocido.isEmpty()) {
-        r.conocidos << conocido + QStringLiteral(": ") + linea;
-      } else {
-        r.parciales << linea;
-        // A fault met at many statements would bury the others: the first ones in
-        // full, then a count.
-        if (r.parciales.size() <= 12) ADD_FAILURE() << linea.toStdString();
-      }
+      r.parciales << linea;
+      // A fault met at many statements would bury the others: the first ones in
+      // full, then a count.
+      if (r.parciales.size() <= 12) ADD_FAILURE() << linea.toStdString();
     }
   }
   if (r.parciales.size() > 12) ADD_FAILURE() << r.parciales.size() - 12 << " more broken runs";
   std::cout << "[ sweep    ] " << r.sentencias << " statements, " << r.corridas << " refused runs, "
-            << r.parciales.size() << " broken, " << r.conocidos.size() << " known\n";
+            << r.parciales.size() << " broken\n";
   return r;
 }
 

@@ -69,21 +69,15 @@ struct Escritura {
   // the picture before, after the clean run and after the refused one; gives what
   // broke it, empty when kept. Replaces the whole-or-nothing check and its notice.
   std::function<QString(const Foto& antes, const Foto& limpia, const Foto& despues)> promesa;
-  // Cases (statement number, its text, answer, what broke) that fail for a known
-  // fault mended elsewhere: the case is still run, its failure reported as known
-  // with the reason given.
-  std::function<QString(int k, const QString& sentencia, int respuesta, const QString& fallas)> conocido;
 };
 
 struct Resumen {
   int sentencias = 0;  // counted in the clean run
   int corridas = 0;
   QStringList parciales;  // one line per run that broke the promise
-  QStringList conocidos;  // runs that broke it for a known fault
 };
 
-// Runs the sweep, reporting every broken run as a test failure (known faults as a
-// skip); gives what it found.
+// Runs the sweep, reporting every broken run as a test failure; gives what it found.
 Resumen Recorrer(const Escritura& e);
 
 // A fixture kept whole in memory, to put back before each run when building it

@@ -349,8 +349,10 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
         } catch (const EngineFailure&) {
           table = TableMeta();
         }
-        // A table without a primary key is written back by its SQLite row identity.
-        if (table.exists && !table.isView && table.primaryKey.isEmpty() && table.hasRowid && cn.kind == EngineKind::Sqlite) {
+        // A row is written back by its SQLite row identity when the select leaves out
+        // the table's primary key (or the table has none): its other values may be
+        // shared by several rows.
+        if (table.exists && !table.isView && table.hasRowid && cn.kind == EngineKind::Sqlite) {
           static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)"), QRegularExpression::CaseInsensitiveOption);
           const auto m = head.match(text);
           if (m.hasMatch()) {
@@ -701,8 +703,10 @@ namespace {
 
 // The WHERE clause that finds the row as it was read: its key (primary key, or
 // the row identity) and, for concurrency, the values read of the given columns.
+// Without a key it compares every value read, and may match other rows too.
 QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::Row& row,
-                    const QVector<QVariant>& original, const std::vector<bool>& compare, QList<QVariant>& bound) {
+                    const QVector<QVariant>& original, const std::vector<bool>& compare, QList<QVariant>& bound,
+                    bool& keyed) {
   QStringList parts;
   QVector<bool> used(d.columns.size(), false);
   auto add = [&](const QString& column, const QVariant& value) {
@@ -713,7 +717,7 @@ QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::R
       bound << value;
     }
   };
-  bool keyed = false;
+  keyed = false;
   if (!d.table.primaryKey.isEmpty()) {
     QList<int> keyColumns;
     for (const QString& k : d.table.primaryKey) {
@@ -746,6 +750,20 @@ QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::R
     add(d.table.columns[d.baseColumn[i]].name, original[i]);
   }
   return parts.join(QStringLiteral(" AND "));
+}
+
+// A write-back found by its values alone must touch the one row read: when those
+// values match several rows it is refused before anything changes.
+template <typename ConnectionImpl>
+void RequireSingleRow(Connection* c, ConnectionImpl& cn, Engine& engine, const QString& table, const QString& where,
+                      const QList<QVariant>& bound) {
+  // The engine's own check, not a statement of the program: unobserved.
+  ResultSet r;
+  cn.Guarded(*c, [&] { r = engine.Run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), bound); });
+  if (r.rows.empty() || r.rows[0].isEmpty() || r.rows[0][0].toLongLong() <= 1) return;
+  RaiseInto(c, {err::E_FAIL_,
+                QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by update."),
+                QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
 }
 
 }  // namespace
@@ -803,7 +821,10 @@ void Recordset::Update() {
       bound << values[i];
     }
     if (!sets.isEmpty()) {
-      const QString where = RowCriteria(*d_, engine, row, d_->before, d_->dirty, bound);
+      bool keyed = false;
+      const qsizetype valores = bound.size();
+      const QString where = RowCriteria(*d_, engine, row, d_->before, d_->dirty, bound, keyed);
+      if (!keyed) RequireSingleRow(c, cn, engine, table, where, bound.mid(valores));
       const ResultSet r = cn.Run(*c, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), bound);
       if (r.rowsAffected == 0)
         RaiseInto(c, {err::RowChanged,
@@ -833,7 +854,9 @@ void Recordset::Delete() {
   Impl::Row& row = *d_->Current();
   QList<QVariant> bound;
   const std::vector<bool> none(d_->columns.size(), false);
-  const QString where = RowCriteria(*d_, engine, row, d_->Values(row), none, bound);
+  bool keyed = false;
+  const QString where = RowCriteria(*d_, engine, row, d_->Values(row), none, bound, keyed);
+  if (!keyed) RequireSingleRow(c, cn, engine, engine.Quote(d_->baseTable), where, bound);
   const ResultSet r = cn.Run(*c, QStringLiteral("DELETE FROM %1 WHERE %2").arg(engine.Quote(d_->baseTable), where), bound);
   if (r.rowsAffected == 0)
     RaiseInto(c, {err::RowChanged,

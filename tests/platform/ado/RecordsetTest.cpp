@@ -180,6 +180,67 @@ TEST_P(RecordsetTest, AnUpdateOfARowAnotherConnectionChangedIsRefused) {
   rs.CancelUpdate();
 }
 
+// A select that leaves out the key reads values other rows share: its write-back
+// touches the row read and no other, or is refused with nothing changed.
+TEST_P(RecordsetTest, AWriteBackWithoutTheKeyInTheSelectTouchesOnlyTheRowRead) {
+  cn_.Execute(QStringLiteral("CREATE TABLE CONF (CLAVE VARCHAR(10) NOT NULL PRIMARY KEY, VALOR VARCHAR(10));"
+                             "INSERT INTO CONF VALUES ('A', 'x');"
+                             "INSERT INTO CONF VALUES ('B', 'x');"
+                             "INSERT INTO CONF VALUES ('C', 'y');"
+                             "CREATE TABLE SINCLAVE (VALOR VARCHAR(10));"
+                             "INSERT INTO SINCLAVE VALUES ('x');"
+                             "INSERT INTO SINCLAVE VALUES ('x')"));
+  const struct {
+    const char* tabla;
+    const char* seleccion;
+    bool borrar;
+    const char* queda;        // every row afterwards, when the write-back went through
+  } casos[] = {
+      {"CONF", "SELECT VALOR FROM CONF WHERE CLAVE = 'A'", false, "A=z B=x C=y"},
+      {"CONF", "SELECT VALOR FROM CONF WHERE CLAVE = 'A'", true, "B=x C=y"},
+      {"SINCLAVE", "SELECT VALOR FROM SINCLAVE", false, "x z"},
+      {"SINCLAVE", "SELECT VALOR FROM SINCLAVE", true, "x"},
+  };
+  auto filas = [&](const QString& tabla) {
+    QStringList f;
+    Recordset rs = cn_.Execute(tabla == QLatin1String("CONF") ? QStringLiteral("SELECT CLAVE || '=' || VALOR FROM CONF")
+                                                              : QStringLiteral("SELECT VALOR FROM SINCLAVE"));
+    for (; !rs.Eof(); rs.MoveNext()) f << rs.Fields().Item(0).Value().ToString();
+    f.sort();
+    return f.join(QLatin1Char(' '));
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.seleccion) + (c.borrar ? " delete" : " update"));
+    const QString tabla = QString::fromLatin1(c.tabla);
+    const QString antes = filas(tabla);
+    Recordset rs = OpenEditable(QString::fromLatin1(c.seleccion));
+    const long error = ErrorOf([&] {
+      if (c.borrar) {
+        rs.Delete();
+      } else {
+        rs.Fields()["VALOR"] = Variant("z");
+        rs.Update();
+      }
+    });
+    if (error == 0) {
+      EXPECT_EQ(filas(tabla), QString::fromLatin1(c.queda));
+    } else {
+      // Refused only where the engine has no row identity to carry.
+      EXPECT_EQ(GetParam(), Path::Odbc);
+      EXPECT_EQ(error, err::E_FAIL_);
+      EXPECT_EQ(filas(tabla), antes);
+      if (!c.borrar) rs.CancelUpdate();
+    }
+    rs.Close();
+    // Each case starts from the rows as they were.
+    if (tabla == QLatin1String("CONF"))
+      cn_.Execute(QStringLiteral("DELETE FROM CONF; INSERT INTO CONF VALUES ('A', 'x'); INSERT INTO CONF VALUES ('B', 'x');"
+                                 "INSERT INTO CONF VALUES ('C', 'y')"));
+    else
+      cn_.Execute(QStringLiteral("DELETE FROM SINCLAVE; INSERT INTO SINCLAVE VALUES ('x'); INSERT INTO SINCLAVE VALUES ('x')"));
+  }
+}
+
 TEST_P(RecordsetTest, ADuplicateKeyFromAnAddNewKeepsTheEditAndReports2627) {
   Recordset rs = OpenEditable();
   rs.AddNew();
