@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLibraryInfo>
@@ -304,6 +305,12 @@ class ColumnaFija : public QObject {
     connect(fija_->verticalScrollBar(), &QScrollBar::valueChanged, vista->verticalScrollBar(), &QScrollBar::setValue);
     connect(fija_->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Columnas(); });
     connect(fija_->verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Filas(); });
+    // The grid scrolls by pixels, so that a column can stop just right of the fixed one
+    // instead of under it; after the grid has brought a new current cell into view, a
+    // cell still under the fixed column is scrolled out from under it.
+    vista->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual) { Descubrir(actual); });
     Columnas();
   }
 
@@ -360,6 +367,13 @@ class ColumnaFija : public QObject {
       fija_->setColumnWidth(0, vista_->columnWidth(0));
       Ubicar();
     }
+  }
+  void Descubrir(const QModelIndex& actual) {
+    if (!Viva() || !actual.isValid() || actual.column() == 0 || !vista_->hasAutoScroll() || !vista_->isVisible())
+      return;
+    const int tapado = vista_->columnWidth(0) - vista_->columnViewportPosition(actual.column());
+    if (tapado > 0 && !vista_->isColumnHidden(0))
+      vista_->horizontalScrollBar()->setValue(vista_->horizontalScrollBar()->value() - tapado);
   }
   void Ubicar() {
     if (!Viva()) return;
