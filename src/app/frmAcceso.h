@@ -76,12 +76,6 @@ class frmAcceso : public QDialog {
   // for SQL Server, a port typed after ":" in the server box or in the port box (other
   // than the default 1433) joins the server as "server,port".
   QString ServidorConexion() const;
-  // What a failed connection means to the user, in Spanish: the server not found, the
-  // login refused, the database missing (or, failing those, that the engine refused it).
-  static QString MotivoFalloConexion(const ado::Error& error, const QString& servidor, const QString& base,
-                                     const QString& usuario);
-  // The driver's own text of that failure, shown under "Detalles" (passwords hidden).
-  static QString DetallesFallo(const ado::Error& error);
 
   // True with "ORACLE" chosen in the platform box.
   bool EsOracle() const;

@@ -7,6 +7,7 @@
 
 #include "data/BaseOcupada.h"
 #include "data/DB_DllSentencias.h"
+#include "data/FalloConexion.h"
 #include "data/Transaccion.h"
 #include "data/RegistroErrores.h"
 #include "platform/ado/ConnectionString.h"
@@ -30,7 +31,6 @@
 namespace {
 
 const QString kOracleProvider = QStringLiteral("OraOLEDB.Oracle.1");
-const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 
 // A connection-string value that holds ";" or braces could end its attribute and
@@ -171,21 +171,18 @@ bool DB_Dll::PedirParametros() {
 }
 
 int DB_Dll::MostrarErrorConexion() {
+  // The box says in Spanish what failed; the driver's own words, often English, go
+  // under "Detalles" for whoever looks after the server.
   const ado::Error& e = gCnn.Errors().Item(0);
-  QString texto;
-  texto += QStringLiteral(" Estado de Sql: ") + e.SQLState + kCR;
-  texto += QStringLiteral("Numero de Error: ") + QString::number(e.Number) + kCR;
-  texto += QStringLiteral("Descripcion: ") + OcultarClave(e.Description) + kCR;
-  texto += QStringLiteral("Codigo Nativo: ") + QString::number(e.NativeError) + kCR + kCRLF;
-  texto += QStringLiteral("Nombre de Proceso: ") + NombrePrograma() + kCR + kCRLF + kCRLF;
-  texto += QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCRLF;
-  texto += QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
-                          "instancia, por ejemplo : ") +
-           gServidor + QStringLiteral("\\IVRASOL") + kCRLF;
-  texto += QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gUsuario +
-           QStringLiteral(" existe") + kCRLF + kCRLF + kCRLF;
-  texto += QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
-  return MsgBox(texto, vb::YesNo + vb::Critical, QStringLiteral(" Error de Conexion a Base de Datos"));
+  QString servidor = gServidor.trimmed();
+  if (servidor.startsWith(QLatin1Char('#'))) servidor.remove(0, 1);
+  QString detalles = FalloConexion::Detalles(e, gUserPassWord);
+  if (!detalles.isEmpty()) detalles += QLatin1Char('\n');
+  detalles += QStringLiteral("Programa: ") + NombrePrograma();
+  const QString motivo =
+      FalloConexion::Motivo(e, servidor, gDBName, gUsuario, FalloConexion::ArchivoSqlite(gConnString));
+  return MsgBoxDetalles(motivo + QStringLiteral("\n\n¿Desea intentarlo nuevamente?"), detalles,
+                        vb::YesNo + vb::Critical, QStringLiteral(" Error de Conexion a Base de Datos"));
 }
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString, bool ValidaAdmin,

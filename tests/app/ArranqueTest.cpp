@@ -146,7 +146,10 @@ TEST_F(ArranqueTest, SinConexionElProgramaTerminaTrasElAvisoDeConexion) {
   EXPECT_NE(gDB().gCnn.State(), ado::adStateOpen);
   ASSERT_GE(mensajes_.shown.size(), 1) << Textos().join("\n").toStdString();
   EXPECT_TRUE(mensajes_.shown[0].title.contains("Error de Conexion")) << mensajes_.shown[0].title.toStdString();
-  for (const auto& s : mensajes_.shown) EXPECT_FALSE(s.text.contains("Zq9w")) << s.text.toStdString();
+  for (const auto& s : mensajes_.shown) {
+    EXPECT_FALSE(s.text.contains("Zq9w")) << s.text.toStdString();
+    EXPECT_FALSE(s.detalles.contains("Zq9w")) << s.detalles.toStdString();
+  }
   QFile log(carpeta_ + "TVERR.LOG");
   if (log.open(QIODevice::ReadOnly)) { EXPECT_FALSE(log.readAll().contains("Zq9w")); }
 }

@@ -692,36 +692,4 @@ TEST_F(frmAccesoTest, RegistrarUnArchivoSqliteGuardaLaRutaEntera) {
   EXPECT_EQ(f.ServidorConexion(), servidor);
 }
 
-// What a failed connection means, from the driver's text, its state and its code.
-TEST_F(frmAccesoTest, ElFalloSeDiceEnCastellano) {
-  struct Caso {
-    const char* descripcion;
-    const char* estado;
-    long nativo;
-    const char* dice;
-  } casos[] = {
-      {"[FreeTDS][SQL Server]Unable to connect to data source", "08001", 20009, "No se encontró el servidor \"srv\""},
-      {"[unixODBC][FreeTDS][SQL Server]Login timeout expired", "HYT00", 0, "No se encontró el servidor \"srv\""},
-      {"[FreeTDS][SQL Server]Login failed for user 'sa'.", "42000", 18456, "rechazó el usuario \"sa\""},
-      {"[FreeTDS][SQL Server]Cannot open database \"CONTAB\" requested by the login. The login failed.", "42000",
-       4060, "No existe la base de datos \"CONTAB\""},
-      {"No existe el archivo de base de datos \"/x/CONTAB.db\".", "08001", 0, "No existe la base de datos \"CONTAB\""},
-      {"ORA-01017: invalid username/password; logon denied", "", 1017, "rechazó el usuario \"sa\""},
-      {"algo inesperado", "", 0, "no aceptó la conexión al servidor \"srv\""},
-  };
-  for (const Caso& c : casos) {
-    ado::Error e;
-    e.Description = c.descripcion;
-    e.SQLState = c.estado;
-    e.NativeError = c.nativo;
-    const QString texto = frmAcceso::MotivoFalloConexion(e, "srv", "CONTAB", "sa");
-    EXPECT_TRUE(texto.startsWith("No se pudo conectar a la base de datos.")) << c.descripcion;
-    EXPECT_TRUE(texto.contains(QString::fromUtf8(c.dice))) << c.descripcion << " -> " << texto.toStdString();
-    EXPECT_TRUE(frmAcceso::DetallesFallo(e).startsWith(c.descripcion)) << c.descripcion;
-  }
-  ado::Error conClave;
-  conClave.Description = "Login failed: Pwd=secreto;";
-  EXPECT_FALSE(frmAcceso::DetallesFallo(conClave).contains("secreto"));
-}
-
 }  // namespace

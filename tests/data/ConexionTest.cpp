@@ -203,15 +203,17 @@ TEST_F(Conexion, ElCuadroDeErrorDeConexionRespondidoNoDejaLaBanderaBaja) {
   const auto& caja = mensajes.shown[0];
   EXPECT_EQ(caja.title, QStringLiteral(" Error de Conexion a Base de Datos"));
   EXPECT_EQ(caja.style, 20);
+  // What failed, in Spanish; the engine's own (English) words only under Detalles.
   const ado::Error& e = gDB().gCnn.Errors().Item(0);
-  const QString esperado =
-      QStringLiteral(" Estado de Sql: ") + e.SQLState + "\r" + "Numero de Error: " + QString::number(e.Number) + "\r" +
-      "Descripcion: " + e.Description + "\r" + "Codigo Nativo: " + QString::number(e.NativeError) + "\r\r\n" +
-      "Nombre de Proceso: " + DB_Dll::NombrePrograma() + "\r\r\n\r\n" +
-      QStringLiteral("1. Verifique el Usuario, contraseña y base de datos\r\n") +
-      "2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la instancia, por ejemplo : SRV\\IVRASOL\r\n" +
-      "3. Verifique si el inicio de sesion para el usuario U1 existe\r\n\r\n\r\n" + " - Desea Intentarlo Nuevamente??? ";
-  EXPECT_EQ(caja.text, esperado);
+  ASSERT_FALSE(e.Description.trimmed().isEmpty());
+  EXPECT_TRUE(caja.text.startsWith(QStringLiteral("No se pudo conectar a la base de datos.\n\n"))) << caja.text.toStdString();
+  EXPECT_TRUE(caja.text.endsWith(QStringLiteral("¿Desea intentarlo nuevamente?"))) << caja.text.toStdString();
+  EXPECT_FALSE(caja.text.contains(e.Description.trimmed())) << caja.text.toStdString();
+  EXPECT_TRUE(caja.text.contains(QStringLiteral("No existe el archivo de base de datos \"") +
+                                 carpeta.filePath(QStringLiteral("archivo/sub/x.db"))))
+      << caja.text.toStdString();
+  EXPECT_TRUE(caja.detalles.startsWith(e.Description.trimmed())) << caja.detalles.toStdString();
+  EXPECT_TRUE(caja.detalles.endsWith(QStringLiteral("Programa: ") + DB_Dll::NombrePrograma())) << caja.detalles.toStdString();
 }
 
 TEST_F(Conexion, SinMostrarErroresUnaFallaDejaLaBanderaBajaSinMensaje) {
@@ -268,7 +270,7 @@ TEST_F(Conexion, UnArchivoSqliteNombradoQueNoExisteSeRechazaSinCrearlo) {
     gDB().OpenServerADODB(false, 3, QString(), true, true);
     EXPECT_FALSE(gDB().gOpenFlag);
     ASSERT_EQ(mensajes.shown.size(), 1);
-    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("No existe el archivo de base de datos \"") + ruta + "\"."))
+    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("No existe el archivo de base de datos \"") + ruta + "\""))
         << mensajes.shown[0].text.toStdString();
   }
   EXPECT_EQ(dialogos, 2);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
 #include <QLibraryInfo>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -242,6 +244,14 @@ class Vigia : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* o, QEvent* e) override {
+    // A window sizes itself in its own show handling (a message box fits its text there),
+    // after this filter has centred it: it is centred again at the size it ends with.
+    if (e->type() == QEvent::Resize && o->isWidgetType() && recienMostradas_.contains(static_cast<QWidget*>(o))) {
+      auto* w = static_cast<QWidget*>(o);
+      const QPointer<const QWidget> padre = recienMostradas_.value(w);
+      if (padre && padre->isVisible()) CentrarSobre(w, padre);
+      return false;
+    }
     if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
@@ -259,10 +269,24 @@ class Vigia : public QObject {
       QWidget* activa = QApplication::activeWindow();
       if (activa && activa != w && activa->isVisible()) padre = activa;
     }
-    if (padre && padre->isVisible()) CentrarSobre(w, padre);
-    else if (primera) CentrarSobre(w, nullptr);
+    if (padre && padre->isVisible()) {
+      CentrarSobre(w, padre);
+      const QSize tamano = w->size();
+      recienMostradas_.insert(w, padre);
+      QTimer::singleShot(0, this, [this, w, ventana = QPointer<QWidget>(w), padre = QPointer<const QWidget>(padre),
+                                   tamano] {
+        recienMostradas_.remove(w);
+        if (ventana && padre && padre->isVisible() && ventana->size() != tamano) CentrarSobre(ventana, padre);
+      });
+    } else if (primera) {
+      CentrarSobre(w, nullptr);
+    }
     return false;
   }
+
+ private:
+  // Windows centred on their opener in this turn of the event loop, with that opener.
+  QHash<QWidget*, QPointer<const QWidget>> recienMostradas_;
 };
 
 QPointer<Vigia> g_vigia;
@@ -304,6 +328,12 @@ class ColumnaFija : public QObject {
     connect(fija_->verticalScrollBar(), &QScrollBar::valueChanged, vista->verticalScrollBar(), &QScrollBar::setValue);
     connect(fija_->horizontalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Columnas(); });
     connect(fija_->verticalHeader(), &QHeaderView::sectionCountChanged, this, [this] { Filas(); });
+    // The grid scrolls by pixels, so that a column can stop just right of the fixed one
+    // instead of under it; after the grid has brought a new current cell into view, a
+    // cell still under the fixed column is scrolled out from under it.
+    vista->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual) { Descubrir(actual); });
     Columnas();
   }
 
@@ -360,6 +390,13 @@ class ColumnaFija : public QObject {
       fija_->setColumnWidth(0, vista_->columnWidth(0));
       Ubicar();
     }
+  }
+  void Descubrir(const QModelIndex& actual) {
+    if (!Viva() || !actual.isValid() || actual.column() == 0 || !vista_->hasAutoScroll() || !vista_->isVisible())
+      return;
+    const int tapado = vista_->columnWidth(0) - vista_->columnViewportPosition(actual.column());
+    if (tapado > 0 && !vista_->isColumnHidden(0))
+      vista_->horizontalScrollBar()->setValue(vista_->horizontalScrollBar()->value() - tapado);
   }
   void Ubicar() {
     if (!Viva()) return;

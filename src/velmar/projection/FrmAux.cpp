@@ -5,6 +5,7 @@
 #include "platform/ui/Rechazo.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
+#include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/ModulosProyeccion.h"
 
 #include <QFont>
@@ -101,7 +102,8 @@ bool FrmAux::Calcular() {
   if (!p) return false;
   const Currency variacion = (a * *p / Currency::FromInt(100)).Round(2);
   Calculo = Variant(a + variacion);
-  lblCalculo->setText(Calculo.ToString());
+  // Shown as the amount above it is, digits grouped, so the two read alike.
+  lblCalculo->setText(GrillaProyeccion::FormatoImporteExacto(a + variacion));
   return true;
 }
 

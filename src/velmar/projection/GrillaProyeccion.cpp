@@ -36,6 +36,23 @@ QTableWidgetItem* Item(QTableWidget* grilla, int fila, int columna) {
   return item;
 }
 
+// While it lives, making a cell current does not scroll the grid: painting a row or a
+// column walks the current cell to its far end, and the user keeps the periods in
+// view that were in view (the first ones after a build) instead of the Total column.
+class SinDesplazar {
+ public:
+  explicit SinDesplazar(QTableWidget* grilla) : grilla_(grilla), antes_(grilla->hasAutoScroll()) {
+    grilla_->setAutoScroll(false);
+  }
+  ~SinDesplazar() { grilla_->setAutoScroll(antes_); }
+  SinDesplazar(const SinDesplazar&) = delete;
+  SinDesplazar& operator=(const SinDesplazar&) = delete;
+
+ private:
+  QTableWidget* grilla_;
+  bool antes_;
+};
+
 }  // namespace
 
 QString TextMatrix(const QTableWidget* grilla, int fila, int columna) {
@@ -200,6 +217,7 @@ std::optional<Currency> LeerImporteAlmacenado(const QString& texto) {
 
 void Marcar_Fila(QTableWidget* grilla, int fila, const QColor& color) {
   Procedimiento p(QStringLiteral("Marcar_Fila"));
+  const SinDesplazar quieta(grilla);
   p.Paso([&] { grilla->setCurrentCell(fila, grilla->currentColumn() < 0 ? 0 : grilla->currentColumn()); });
   for (int c = 0; c < grilla->columnCount() && !p.Abandonado(); ++c) {
     p.Paso([&] { grilla->setCurrentCell(fila, c); });
@@ -208,6 +226,7 @@ void Marcar_Fila(QTableWidget* grilla, int fila, const QColor& color) {
 }
 
 void Marcar_Columna(QTableWidget* grilla, int columna, const QColor& color) {
+  const SinDesplazar quieta(grilla);
   for (int r = 2; r < grilla->rowCount(); ++r) {
     grilla->setCurrentCell(r, columna);
     SetCellBackColor(grilla, r, columna, color);

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -57,6 +58,28 @@ TEST(AjusteTexto, UnDialogoAbreCentradoSobreLaVentanaQueLoAbrio) {
   dialogo.move(700, 500);  // where an earlier show had left it
   dialogo.show();
   EXPECT_LE((dialogo.frameGeometry().center() - principal.frameGeometry().center()).manhattanLength(), 2);
+}
+
+// A message box sizes itself to its text only as it shows: it is centred at the size it
+// ends with, not at the one it had a moment before.
+TEST(AjusteTexto, UnCuadroDeMensajeAbreCentradoSobreSuVentana) {
+  AjusteTexto::Instalar();
+  QWidget principal;
+  principal.setGeometry(40, 30, 1000, 600);
+  principal.show();
+  for (const QString& texto :
+       {QStringLiteral("Corto."),
+        QStringLiteral("\"900.000\" puede leerse de dos maneras (con decimales o con miles) y no se tomó. "
+                       "Escríbalo sin separar los miles; los decimales se separan con \".\".")}) {
+    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Aviso al Operador"), texto, QMessageBox::Ok, &principal);
+    caja.setInformativeText(QStringLiteral("Campo: 02 - Cobranzas, 03/2026"));
+    caja.show();
+    QApplication::processEvents();
+    EXPECT_LE((caja.frameGeometry().center() - principal.frameGeometry().center()).manhattanLength(), 2)
+        << texto.toStdString() << ": " << caja.frameGeometry().center().x() << " vs "
+        << principal.frameGeometry().center().x();
+    caja.hide();
+  }
 }
 
 TEST(AjusteTexto, LosBotonesEstandarDeQtHablanEspanol) {

@@ -154,6 +154,42 @@ TEST_F(PantallaProyeccionFixture, GoodEndMonthBuildsTheGridFromTheDefinition) {
   EXPECT_TRUE(frm_->EsModificacion);
 }
 
+// The month columns scroll beside the fixed captions: the build leaves the first month
+// in view, and a cell the keys make current is never left under the captions.
+TEST_F(PantallaProyeccionFixture, TheCurrentCellAndTheFirstMonthStayClearOfTheCaptions) {
+  frm_->setWindowState(Qt::WindowNoState);
+  frm_->resize(900, 600);
+  QApplication::processEvents();
+  Escribir(0, "NUEVA");
+  Escribir(1, "FF2025");
+  QTest::keyClick(Caja(2), Qt::Key_Return);
+  QApplication::processEvents();
+  QTableWidget* g = Grilla();
+  ASSERT_GT(g->columnCount(), 12);
+  const int captions = g->columnWidth(0);
+  auto aLaVista = [&](int c) {
+    const int x = g->columnViewportPosition(c);
+    return x >= captions && x + g->columnWidth(c) <= g->viewport()->width();
+  };
+  ASSERT_GT(captions + g->columnWidth(1) * (g->columnCount() - 1), g->viewport()->width()) << "the grid must scroll";
+  EXPECT_EQ(TextMatrix(g, 0, 1), "01/2026");
+  EXPECT_TRUE(aLaVista(1)) << "after the build the first month is beside the captions";
+
+  g->setFocus();
+  g->setCurrentCell(5, 1);
+  const int ultima = g->columnCount() - 1;
+  for (int c = 2; c <= ultima; ++c) {
+    QTest::keyClick(g, Qt::Key_Right);
+    ASSERT_EQ(g->currentColumn(), c);
+    EXPECT_TRUE(aLaVista(c)) << "right to column " << c;
+  }
+  for (int c = ultima - 1; c >= 1; --c) {
+    QTest::keyClick(g, Qt::Key_Left);
+    ASSERT_EQ(g->currentColumn(), c);
+    EXPECT_TRUE(aLaVista(c)) << "left to column " << c;
+  }
+}
+
 TEST_F(PantallaProyeccionFixture, EndMonthGetsItsSlashWhileTyped) {
   Escribir(0, "NUEVA");
   QLineEdit* fin = Caja(2);

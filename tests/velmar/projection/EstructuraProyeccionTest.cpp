@@ -211,7 +211,7 @@ TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLaun
 }
 
 TEST_F(ModulosProyeccionFixture, CalculatorEnterComputesIntoTheResultLabel) {
-  Variant importe(QStringLiteral("1.000"));
+  Variant importe(QStringLiteral("12.000"));
   Variant calculo;
   QString resultado;
   FrmAux::SetPresentador([&](FrmAux& d) {
@@ -224,9 +224,10 @@ TEST_F(ModulosProyeccionFixture, CalculatorEnterComputesIntoTheResultLabel) {
     d.close();
   });
   gContable().CalculoAux(importe, calculo);
-  EXPECT_EQ(resultado, "900");
-  EXPECT_EQ(calculo.ToCurrency(), Currency::FromInt(900));
-  EXPECT_EQ(importe.ToString(), "1.000");
+  // The result reads like the amount it came from: grouped, as the grid shows amounts.
+  EXPECT_EQ(resultado, "10.800");
+  EXPECT_EQ(calculo.ToCurrency(), Currency::FromInt(10800));
+  EXPECT_EQ(importe.ToString(), "12.000");
 }
 
 TEST_F(ModulosProyeccionFixture, FirstGroupOnAGridWithoutGroupsGoesToRowOne) {
