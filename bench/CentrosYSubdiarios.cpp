@@ -19,7 +19,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <ctime>
 #include <stdexcept>
+#include <vector>
 
 using medicion::Informar;
 using medicion::InformarCorrida;
@@ -66,7 +69,88 @@ struct Medida {
   qint64 ms = 0;
   long filas = 0;
   double memoria = 0;
+  double cpu = 0;  // CPU time of the process during the run, in ms
 };
+
+double TiempoCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The cost-centre ledger's limit: the one INSERT ... SELECT that makes the same rows
+// the program writes for the twenty centres (same file, same engine): the lines in
+// the run's order, the first journal line of each, the groups' balances and the
+// running balance restarting at every change of centre or account.
+QString SentenciaLimiteCentros(const QString& anio) {
+  QString centros;
+  for (int c = 1; c <= kCentros; ++c)
+    centros += (c > 1 ? QStringLiteral(" UNION ALL ") : QString()) + QStringLiteral("SELECT %1 AS I, '%1' AS C").arg(c);
+  const QString neto =
+      QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE WHEN [DEBE-HABER] = 'H' THEN -IMPORTE ELSE 0 END");
+  const QString orden =
+      QStringLiteral("ORDER BY E.I, c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID");
+  const QString d1 = QStringLiteral("'") + anio + QStringLiteral("0301'");
+  const QString d2 = QStringLiteral("'") + anio + QStringLiteral("1231'");
+  const QString anterior = QString::number(anio.toInt() - 1);
+  return QStringLiteral(
+             "INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, fecha, Tipo_Reg, "
+             "Detalle, TC, Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, "
+             "Saldo_periodo, Saldo_Actual) "
+             "SELECT G.CTA, 'limite', CASE WHEN LENGTH(G.CC) < 4 THEN SUBSTR('    ' || G.CC, -4) ELSE G.CC END, "
+             "G.ASIENTO, G.SEC, G.FEC, G.TR, COALESCE(a.DETALLE, ''), COALESCE(a.TC, ''), COALESCE(a.SUCURSAL, ''), "
+             "COALESCE(a.NUMERO, ''), COALESCE(a.LETRA, ''), CASE WHEN G.DEBE = 1 THEN G.IMP ELSE 0 END, "
+             "CASE WHEN G.DEBE = 1 THEN 0 ELSE G.IMP END, "
+             "ROUND(COALESCE(B.ANTERIOR, 0) + SUM(CASE WHEN G.DEBE = 1 THEN G.IMP ELSE -G.IMP END) "
+             "OVER (PARTITION BY G.GRUPO ORDER BY G.N ROWS UNBOUNDED PRECEDING), 4), "
+             "COALESCE(B.ANTERIOR, 0), COALESCE(B.PERIODO, 0), ROUND(COALESCE(B.ANTERIOR, 0) + COALESCE(B.PERIODO, 0), 4) "
+             "FROM (SELECT L.*, SUM(L.INICIA) OVER (ORDER BY L.N ROWS UNBOUNDED PRECEDING) AS GRUPO FROM ("
+             "SELECT E.I AS I, COALESCE(LTRIM(RTRIM(c.CUENTA)), '') AS CTA, COALESCE(TRIM(c.CCOSTO), '') AS CC, "
+             "c.[NUMERO ASIENTO] AS ASIENTO, c.Secuencia AS SEC, "
+             "CASE WHEN c.FECHA GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+             "THEN SUBSTR(c.FECHA, 1, 10) || ' 00:00:00' ELSE c.FECHA END AS FEC, c.Tipo_Reg AS TR, "
+             "c.PERIODO AS PER, c.Mes_Operativo AS MES, COALESCE(c.IMPORTE, 0) AS IMP, "
+             "UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) AS KA, "
+             "CASE WHEN LENGTH(c.[DEBE-HABER]) = 1 AND c.[DEBE-HABER] = 'D' THEN 1 ELSE 0 END AS DEBE, "
+             "ROW_NUMBER() OVER (%1) AS N, "
+             "CASE WHEN LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), ''))) OVER (%1) IS "
+             "UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), '')) AND LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), ''))) "
+             "OVER (%1) IS UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) THEN 0 ELSE 1 END AS INICIA "
+             "FROM (%4) E INNER JOIN MV_ASIENTOSCCOSTO c ON LTRIM(RTRIM(c.CCOSTO)) = E.C "
+             "WHERE LTRIM(RTRIM(c.PERIODO)) = '%5' AND c.FECHA >= %2 AND c.FECHA <= %3) L) G "
+             "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT x.ID FROM MV_ASIENTOS x WHERE "
+             "x.PERIODO = LTRIM(RTRIM(COALESCE(G.PER, ''))) AND x.TIPO_REG = LTRIM(RTRIM(COALESCE(G.TR, ''))) AND "
+             "x.MES_OPERATIVO = G.MES AND x.[NUMERO ASIENTO] = G.ASIENTO AND x.CUENTA = G.CTA "
+             "ORDER BY x.SECUENCIA, x.ID LIMIT 1) ")
+             .arg(orden, d1, d2, centros, anio) +
+         QStringLiteral(
+             "INNER JOIN (SELECT E.I AS I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), '')) AS K, "
+             "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%6' THEN %1 ELSE 0 END), 0) + "
+             "COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA < %2 THEN %1 ELSE 0 END), 0), 4) AS ANTERIOR, "
+             "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA >= %2 AND FECHA <= %3 THEN %1 ELSE 0 END), "
+             "0), 4) AS PERIODO FROM (%4) E INNER JOIN MV_ASIENTOSCCOSTO ON LTRIM(RTRIM(CCOSTO)) = E.C "
+             "WHERE LTRIM(RTRIM(PERIODO)) IN ('%5', '%6') GROUP BY E.I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), ''))) B "
+             "ON B.I = G.I AND B.K = G.KA ORDER BY G.N")
+             .arg(neto, d1, d2, centros, anio, anterior);
+}
+
+// Rows of `usuario` that the other user's rows lack, in order, column by column.
+long Diferencias(const QString& usuario, const QString& otro) {
+  const QString columnas = QStringLiteral(
+      "ROW_NUMBER() OVER (ORDER BY ID), Cuenta, CCosto, [numero asiento], Secuencia, fecha, Tipo_Reg, Detalle, TC, "
+      "Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, "
+      "Saldo_Actual");
+  ado::Recordset rs = gDB().gCnn.Execute(
+      QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM AUX_MAYORES WHERE Usuario = '%2' EXCEPT SELECT %1 FROM "
+                     "AUX_MAYORES WHERE Usuario = '%3')")
+          .arg(columnas, usuario, otro));
+  return static_cast<long>(rs.Fields().Item(0).Value().ToLong());
+}
 
 Medida Medir(const QString& tabla, const std::function<void()>& correr) {
   ado::Connection& cn = gDB().gCnn;
@@ -74,10 +158,12 @@ Medida Medir(const QString& tabla, const std::function<void()>& correr) {
   gContable().gUsuarioLogeado = QStringLiteral("bench");
   medicion::ReiniciarPico();
   QElapsedTimer reloj;
+  const double cpu = TiempoCpu();
   reloj.start();
   correr();
   Medida m;
   m.ms = std::max<qint64>(1, reloj.elapsed());
+  m.cpu = TiempoCpu() - cpu;
   m.memoria = medicion::PicoMemoria();
   ado::Recordset rs =
       cn.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE Usuario = 'bench'"));
@@ -127,6 +213,47 @@ void MedirTamano(int lineas) {
     });
     InformarCorrida(QStringLiteral("Mayor por centros de costo"), centros.ms, centros.filas, centros.memoria,
                     escaneoCentros, QStringLiteral("el escaneo"));
+
+    // Against its limit, alternating, three times each: CPU and wall medians.
+    const QString limite = SentenciaLimiteCentros(anio);
+    auto correrCentros = [&] {
+      return Medir(QStringLiteral("AUX_MAYORES"), [&] {
+        KTDLL& k = gContable();
+        k.gCcostos.clear();
+        for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
+        k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
+      });
+    };
+    auto correrLimite = [&] {
+      Medida m = Medir(QStringLiteral("AUX_MAYORES"), [&] { gDB().gCnn.Execute(limite); });
+      ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'limite'"));
+      m.filas = static_cast<long>(rs.Fields().Item(0).Value().ToLong());
+      return m;
+    };
+    std::vector<double> cpuPrograma, cpuLimite, murosPrograma, murosLimite;
+    long filasLimite = 0;
+    for (int i = 0; i < 3; ++i) {
+      const Medida a = correrCentros();
+      const Medida b = correrLimite();
+      cpuPrograma.push_back(a.cpu);
+      murosPrograma.push_back(double(a.ms));
+      cpuLimite.push_back(b.cpu);
+      murosLimite.push_back(double(b.ms));
+      filasLimite = b.filas;
+    }
+    // The limit's rows are the program's rows.
+    correrCentros();
+    gDB().gCnn.Execute(limite);
+    const long distintas = Diferencias(QStringLiteral("bench"), QStringLiteral("limite")) +
+                           Diferencias(QStringLiteral("limite"), QStringLiteral("bench"));
+    Salida() << "Limite: una sola INSERT ... SELECT de las mismas filas, mismo archivo y motor (" << filasLimite
+             << " filas, " << distintas << " distintas de las del programa)" << Qt::endl;
+    Salida() << "    mediana CPU programa " << QString::number(Mediana(cpuPrograma), 'f', 0) << " ms, limite "
+             << QString::number(Mediana(cpuLimite), 'f', 0) << " ms; reloj programa "
+             << QString::number(Mediana(murosPrograma), 'f', 0) << " ms, limite "
+             << QString::number(Mediana(murosLimite), 'f', 0) << " ms" << Qt::endl;
+    Salida() << "ratio: " << QString::number(Mediana(cpuPrograma) / std::max(1.0, Mediana(cpuLimite)), 'f', 2)
+             << Qt::endl;
     primero = false;
   }
 }

@@ -29,8 +29,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <stdexcept>
+#include <vector>
 
 using medicion::Informar;
 using medicion::PicoMemoria;
@@ -68,7 +71,19 @@ struct Medida {
   long filas = 0;
   double memoria = 0;
   double memoriaInicial = 0;
+  double cpu = 0;  // CPU time of the process during the run, in ms
 };
+
+double TiempoCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   ado::Connection& cn = gDB().gCnn;
@@ -81,11 +96,13 @@ Medida Correr(bool esMayor, const QString& moneda, bool copiadores = false) {
   ReiniciarPico();
   const double inicial = medicion::MemoriaActual();
   QElapsedTimer reloj;
+  const double cpu = TiempoCpu();
   reloj.start();
   gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
                                   Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
   Medida m;
   m.ms = reloj.elapsed();
+  m.cpu = TiempoCpu() - cpu;
   m.memoria = PicoMemoria();
   m.memoriaInicial = inicial;
   m.filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
@@ -171,6 +188,24 @@ void MedirTamano(int) {
   informar(QStringLiteral("Balance de sumas y saldos"), balance, agregado, QStringLiteral("la suma"));
   informarMayor(QStringLiteral("Mayor en moneda 2"), moneda);
   informarMayor(QStringLiteral("Mayor de copiadores"), copiadores);
+
+  // The ledger in currency 2 against the book-currency ledger (its limit here: same
+  // file, same engine, same accounts and lines), alternating, three times each.
+  std::vector<double> cpuMoneda, cpuLibro, relojMoneda, relojLibro;
+  for (int i = 0; i < 3; ++i) {
+    const Medida l = Correr(true, QString());
+    const Medida m = Correr(true, QStringLiteral("2"));
+    cpuLibro.push_back(l.cpu);
+    relojLibro.push_back(double(l.ms));
+    cpuMoneda.push_back(m.cpu);
+    relojMoneda.push_back(double(m.ms));
+  }
+  Salida() << "Limite de la moneda 2: el mayor en moneda del libro, mismo archivo y motor" << Qt::endl;
+  Salida() << "    mediana CPU moneda 2 " << QString::number(Mediana(cpuMoneda), 'f', 0) << " ms, libro "
+           << QString::number(Mediana(cpuLibro), 'f', 0) << " ms; reloj moneda 2 "
+           << QString::number(Mediana(relojMoneda), 'f', 0) << " ms, libro "
+           << QString::number(Mediana(relojLibro), 'f', 0) << " ms" << Qt::endl;
+  Salida() << "ratio: " << QString::number(Mediana(cpuMoneda) / std::max(1.0, Mediana(cpuLibro)), 'f', 2) << Qt::endl;
 }
 
 }  // namespace

@@ -76,20 +76,33 @@ TEST_F(CentrosCostoTest, RowsAndGroupBalances) {
          l.cuentaHasta = Variant(QStringLiteral("12 "));
        }),
        {"   1/11/2/0/2/0/2/2", "   1/115/3/0/3/0/3/3", "   1/12/4/0/4/0/4/4"}},
+      {"the same code and account met again after another account start a group of their own",
+       {{" 1", D(5, 3), "1101", "10", 'D'}, {" 1", D(6, 3), "2", "5", 'D'}, {"1", D(7, 3), "1101", "3", 'd'}},
+       Llamada(),
+       {"   1/1101/10/0/10/0/13/13", "   1/2/5/0/5/0/5/5", "   1/1101/3/0/3/0/13/13"}},
+      {"a code repeated in the list carries its last group on",
+       {{"1", D(5, 3), "1101", "10", 'D'}},
+       Cambiada(Llamada(), [](Llamada& l) { l.lista = {"1", " 1"}; }),
+       {"   1/1101/10/0/10/0/10/10", "   1/1101/10/0/20/0/10/10"}},
       {"blank bounds filter nothing; lines outside the dates are left out",
        {{"1", D(28, 2), "2", "1", 'D'}, {"1", D(1, 3), "2", "2", 'D'}, {"1", D(31, 3), "10", "3", 'H'},
         {"1", D(1, 4), "10", "4", 'D'}},
        Cambiada(Llamada(), [](Llamada& l) { l.cuentaDesde = Variant(QStringLiteral("  ")); }),
        {"   1/10/0/3/-3/0/-3/-3", "   1/2/2/0/3/1/2/3"}},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nombre);
-    Vaciar();
-    for (const Linea& l : c.lineas) Agregar(l);
-    Correr(c.llamada);
-    EXPECT_EQ(Resumen(), c.filas);
-    EXPECT_TRUE(gContable().gCcostos.isEmpty()) << "a completed run empties the list";
-  }
+  // The database writes an element's rows in one statement; the line by line run
+  // writes the same rows.
+  for (const bool filaAFila : {false, true})
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.nombre) + (filaAFila ? " (fila a fila)" : ""));
+      KTDLL::MayorFilaAFila() = filaAFila;
+      Vaciar();
+      for (const Linea& l : c.lineas) Agregar(l);
+      Correr(c.llamada);
+      EXPECT_EQ(Resumen(), c.filas);
+      EXPECT_TRUE(gContable().gCcostos.isEmpty()) << "a completed run empties the list";
+    }
+  KTDLL::MayorFilaAFila() = false;
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
   EXPECT_EQ(Cn().TransactionLevel(), 0);
   EXPECT_EQ(Progreso::Ventana(), nullptr);
