@@ -85,8 +85,10 @@ double Mediana(std::vector<double> v) {
 
 // The cost-centre ledger's limit: the one INSERT ... SELECT that makes the same rows
 // the program writes for the twenty centres (same file, same engine): the lines in
-// the run's order, the first journal line of each, the groups' balances and the
-// running balance restarting at every change of centre or account.
+// the run's order (P), the groups, where centre or account (trimmed, case ignored)
+// change from one line to the next (Q), each group's balances read once at its
+// first line (B) and carried with the running balance over the group (R), then the
+// written columns and the first journal line of each.
 QString SentenciaLimiteCentros(const QString& anio) {
   QString centros;
   for (int c = 1; c <= kCentros; ++c)
@@ -98,45 +100,55 @@ QString SentenciaLimiteCentros(const QString& anio) {
   const QString d1 = QStringLiteral("'") + anio + QStringLiteral("0301'");
   const QString d2 = QStringLiteral("'") + anio + QStringLiteral("1231'");
   const QString anterior = QString::number(anio.toInt() - 1);
+  const QString debe = QStringLiteral("LENGTH(c.[DEBE-HABER]) = 1 AND c.[DEBE-HABER] = 'D'");
+  const QString centro = QStringLiteral("COALESCE(TRIM(c.CCOSTO), '')");
+  const QString p =
+      QStringLiteral(
+          "SELECT E.I AS I, c.ID AS CID, ROW_NUMBER() OVER (%1) AS N, "
+          "CASE WHEN LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), ''))) OVER (%1) IS "
+          "UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), '')) AND LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), ''))) "
+          "OVER (%1) IS UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) THEN 0 ELSE 1 END AS INICIA, "
+          "CASE WHEN %2 THEN COALESCE(c.IMPORTE, 0) ELSE -COALESCE(c.IMPORTE, 0) END AS NETO, "
+          "UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) AS KA FROM (%3) E INNER JOIN MV_ASIENTOSCCOSTO c "
+          "ON LTRIM(RTRIM(c.CCOSTO)) = E.C WHERE LTRIM(RTRIM(c.PERIODO)) = '%4' AND c.FECHA >= %5 AND c.FECHA <= %6")
+          .arg(orden, debe, centros, anio, d1, d2);
+  const QString b =
+      QStringLiteral(
+          "SELECT E.I AS I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), '')) AS K, "
+          "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%6' THEN %1 ELSE 0 END), 0) + "
+          "COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA < %2 THEN %1 ELSE 0 END), 0), 4) AS ANTERIOR, "
+          "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA >= %2 AND FECHA <= %3 THEN %1 ELSE 0 END), "
+          "0), 4) AS PERIODO FROM (%4) E INNER JOIN MV_ASIENTOSCCOSTO ON LTRIM(RTRIM(CCOSTO)) = E.C "
+          "WHERE LTRIM(RTRIM(PERIODO)) IN ('%5', '%6') GROUP BY E.I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), ''))")
+          .arg(neto, d1, d2, centros, anio, anterior);
+  const QString q = QStringLiteral("SELECT P.*, SUM(P.INICIA) OVER (ORDER BY P.N ROWS UNBOUNDED PRECEDING) AS GRUPO "
+                                   "FROM (%1) P")
+                        .arg(p);
+  const QString r = QStringLiteral(
+                        "SELECT Q2.CID, Q2.N, SUM(Q2.NETO) OVER G AS PARCIAL, MAX(Q2.BA) OVER G AS ANTERIOR, "
+                        "MAX(Q2.BP) OVER G AS PERIODO FROM (SELECT Q.*, B.ANTERIOR AS BA, B.PERIODO AS BP FROM (%1) Q "
+                        "LEFT JOIN (%2) B ON Q.INICIA = 1 AND B.I = Q.I AND B.K = Q.KA) Q2 "
+                        "WINDOW G AS (PARTITION BY Q2.GRUPO ORDER BY Q2.N ROWS UNBOUNDED PRECEDING)")
+                        .arg(q, b);
   return QStringLiteral(
              "INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, fecha, Tipo_Reg, "
              "Detalle, TC, Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, "
              "Saldo_periodo, Saldo_Actual) "
-             "SELECT G.CTA, 'limite', CASE WHEN LENGTH(G.CC) < 4 THEN SUBSTR('    ' || G.CC, -4) ELSE G.CC END, "
-             "G.ASIENTO, G.SEC, G.FEC, G.TR, COALESCE(a.DETALLE, ''), COALESCE(a.TC, ''), COALESCE(a.SUCURSAL, ''), "
-             "COALESCE(a.NUMERO, ''), COALESCE(a.LETRA, ''), CASE WHEN G.DEBE = 1 THEN G.IMP ELSE 0 END, "
-             "CASE WHEN G.DEBE = 1 THEN 0 ELSE G.IMP END, "
-             "ROUND(COALESCE(B.ANTERIOR, 0) + SUM(CASE WHEN G.DEBE = 1 THEN G.IMP ELSE -G.IMP END) "
-             "OVER (PARTITION BY G.GRUPO ORDER BY G.N ROWS UNBOUNDED PRECEDING), 4), "
-             "COALESCE(B.ANTERIOR, 0), COALESCE(B.PERIODO, 0), ROUND(COALESCE(B.ANTERIOR, 0) + COALESCE(B.PERIODO, 0), 4) "
-             "FROM (SELECT L.*, SUM(L.INICIA) OVER (ORDER BY L.N ROWS UNBOUNDED PRECEDING) AS GRUPO FROM ("
-             "SELECT E.I AS I, COALESCE(LTRIM(RTRIM(c.CUENTA)), '') AS CTA, COALESCE(TRIM(c.CCOSTO), '') AS CC, "
-             "c.[NUMERO ASIENTO] AS ASIENTO, c.Secuencia AS SEC, "
+             "SELECT COALESCE(LTRIM(RTRIM(c.CUENTA)), ''), 'limite', "
+             "CASE WHEN LENGTH(%1) < 4 THEN SUBSTR('    ' || %1, -4) ELSE %1 END, c.[NUMERO ASIENTO], c.Secuencia, "
              "CASE WHEN c.FECHA GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
-             "THEN SUBSTR(c.FECHA, 1, 10) || ' 00:00:00' ELSE c.FECHA END AS FEC, c.Tipo_Reg AS TR, "
-             "c.PERIODO AS PER, c.Mes_Operativo AS MES, COALESCE(c.IMPORTE, 0) AS IMP, "
-             "UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) AS KA, "
-             "CASE WHEN LENGTH(c.[DEBE-HABER]) = 1 AND c.[DEBE-HABER] = 'D' THEN 1 ELSE 0 END AS DEBE, "
-             "ROW_NUMBER() OVER (%1) AS N, "
-             "CASE WHEN LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), ''))) OVER (%1) IS "
-             "UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), '')) AND LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), ''))) "
-             "OVER (%1) IS UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) THEN 0 ELSE 1 END AS INICIA "
-             "FROM (%4) E INNER JOIN MV_ASIENTOSCCOSTO c ON LTRIM(RTRIM(c.CCOSTO)) = E.C "
-             "WHERE LTRIM(RTRIM(c.PERIODO)) = '%5' AND c.FECHA >= %2 AND c.FECHA <= %3) L) G "
+             "THEN SUBSTR(c.FECHA, 1, 10) || ' 00:00:00' ELSE c.FECHA END, c.Tipo_Reg, "
+             "COALESCE(a.DETALLE, ''), COALESCE(a.TC, ''), COALESCE(a.SUCURSAL, ''), COALESCE(a.NUMERO, ''), "
+             "COALESCE(a.LETRA, ''), CASE WHEN %2 THEN COALESCE(c.IMPORTE, 0) ELSE 0 END, "
+             "CASE WHEN %2 THEN 0 ELSE COALESCE(c.IMPORTE, 0) END, ROUND(R.ANTERIOR + R.PARCIAL, 4), R.ANTERIOR, "
+             "R.PERIODO, ROUND(R.ANTERIOR + R.PERIODO, 4) FROM (%3) R INNER JOIN MV_ASIENTOSCCOSTO c ON c.ID = R.CID "
+             // The journal line a cost-centre line belongs to: the first of the entry's
+             // lines on the account, in sequence order.
              "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT x.ID FROM MV_ASIENTOS x WHERE "
-             "x.PERIODO = LTRIM(RTRIM(COALESCE(G.PER, ''))) AND x.TIPO_REG = LTRIM(RTRIM(COALESCE(G.TR, ''))) AND "
-             "x.MES_OPERATIVO = G.MES AND x.[NUMERO ASIENTO] = G.ASIENTO AND x.CUENTA = G.CTA "
-             "ORDER BY x.SECUENCIA, x.ID LIMIT 1) ")
-             .arg(orden, d1, d2, centros, anio) +
-         QStringLiteral(
-             "INNER JOIN (SELECT E.I AS I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), '')) AS K, "
-             "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%6' THEN %1 ELSE 0 END), 0) + "
-             "COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA < %2 THEN %1 ELSE 0 END), 0), 4) AS ANTERIOR, "
-             "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA >= %2 AND FECHA <= %3 THEN %1 ELSE 0 END), "
-             "0), 4) AS PERIODO FROM (%4) E INNER JOIN MV_ASIENTOSCCOSTO ON LTRIM(RTRIM(CCOSTO)) = E.C "
-             "WHERE LTRIM(RTRIM(PERIODO)) IN ('%5', '%6') GROUP BY E.I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), ''))) B "
-             "ON B.I = G.I AND B.K = G.KA ORDER BY G.N")
-             .arg(neto, d1, d2, centros, anio, anterior);
+             "x.PERIODO = LTRIM(RTRIM(COALESCE(c.PERIODO, ''))) AND x.TIPO_REG = LTRIM(RTRIM(COALESCE(c.Tipo_Reg, ''))) "
+             "AND x.MES_OPERATIVO = c.Mes_Operativo AND x.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND "
+             "x.CUENTA = COALESCE(LTRIM(RTRIM(c.CUENTA)), '') ORDER BY x.SECUENCIA, x.ID LIMIT 1) ORDER BY R.N")
+      .arg(centro, debe, r);
 }
 
 // Rows of `usuario` that the other user's rows lack, in order, column by column.

@@ -22,6 +22,7 @@
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -281,19 +282,23 @@ struct KTDLL::CorridaMayor {
     const QString hasta = QStringLiteral("FECHA <= ") + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
     // statement of its own.
-    auto desde = [&](const QString& conTasas) {
-      return QStringLiteral(" FROM (") + ListaCuentas() +
-             QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA") + conTasas +
-             QStringLiteral(" WHERE ") + hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
-    };
-    const QString lineas = desde(QString());
-    QList<std::pair<Variant, Currency>> tasasLeidas;
-    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz") + lineas, parametrosCondicion, [&](const QList<Variant>& f) {
-      tasasLeidas.append({f[0], Tasa(f[0])});
-      return true;
-    });
+    const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
+                           QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
+                           hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
+    // The rate rows of the run's accounts' lines, in one read of the lines.
+    QSet<QString> delaLista;
+    for (const QString& c : std::as_const(lista)) delaLista.insert(Clave(c));
+    QHash<QString, std::pair<Variant, Currency>> tasasLeidas;  // by the identifier as stored
+    Recorrer(QStringLiteral("SELECT DISTINCT CUENTA, ID_Cotiz FROM MV_ASIENTOS WHERE ") + hasta +
+                 QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion,
+             parametrosCondicion, [&](const QList<Variant>& f) {
+               if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[0])))) return true;
+               const Currency tasa = Tasa(f[1]);
+               if (!f[1].IsNull()) tasasLeidas.insert(ktdll::Texto(f[1]), {f[1], tasa});
+               return true;
+             });
     if (p.Abandonado()) return;
-    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(desde(UnirTasas()))) {
+    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(hasta)) {
       for (auto it = sumas.begin(); it != sumas.end(); ++it) it->sinImporte = sinImportes.value(it.key());
       return;
     }
@@ -323,6 +328,16 @@ struct KTDLL::CorridaMayor {
   QString ImporteDeLinea() const {
     return tasasEnTabla ? QStringLiteral("DIVIDIR_IMPORTE_(IMPORTE, COALESCE(TM_TASA, 1))") : QStringLiteral("IMPORTE");
   }
+  // The lines of an account within the period as the movement statement reads them:
+  // in another currency each converted once, in the column IMPORTE_MONEDA.
+  QString LineasDeCuenta() const {
+    const QString condicion = QStringLiteral(" WHERE CUENTA = ? AND ") + Periodo() + QStringLiteral(" AND (ESRESUMEN = 0)");
+    if (!tasasEnTabla) return QStringLiteral(" FROM MV_ASIENTOS") + condicion;
+    return QStringLiteral(" FROM (SELECT ID, FECHA, [NUMERO ASIENTO], [DEBE-HABER], Detalle, TC, SUCURSAL, NUMERO, "
+                          "LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TIPO_REG, Vencimiento, ") +
+           ImporteDeLinea() +
+           QStringLiteral(" AS IMPORTE_MONEDA FROM MV_ASIENTOS") + UnirTasas() + condicion + QStringLiteral(") M");
+  }
   QString UnirTasas() const {
     return tasasEnTabla ? QStringLiteral(" LEFT JOIN ") + TablaTasas() + QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz")
                         : QString();
@@ -332,22 +347,22 @@ struct KTDLL::CorridaMayor {
   // embedded engine only (the division is its own function). False, with the lines
   // left to the program, where a rate is 0: the division by it is reported at the
   // line it concerns.
-  bool GuardarTasas(const QList<std::pair<Variant, Currency>>& leidas) {
+  bool GuardarTasas(const QHash<QString, std::pair<Variant, Currency>>& leidas) {
     tasasEnTabla = false;
     if (cn.Kind() != ado::EngineKind::Sqlite || KTDLL::MayorFilaAFila()) return false;
     for (const auto& t : leidas)
       if (t.second.Raw() == 0) return false;
     try {
       cn.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + TablaTasas() +
-                 QStringLiteral(" (TM_ID PRIMARY KEY, TM_TASA MONEY)"));
+                 QStringLiteral(" (TM_ID INT PRIMARY KEY, TM_TASA MONEY)"));
       const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
       if (!t) return false;
       bool ok = t->Paso(p, [&] {
         cn.Execute(QStringLiteral("DELETE FROM ") + TablaTasas());
-        ado::Command insertar(cn, QStringLiteral("INSERT INTO ") + TablaTasas() +
+        // Identifiers stored alike (5 and '5') are one row.
+        ado::Command insertar(cn, QStringLiteral("INSERT OR IGNORE INTO ") + TablaTasas() +
                                       QStringLiteral(" (TM_ID, TM_TASA) VALUES (?, ?)"));
-        for (const auto& tasa : leidas)
-          if (!tasa.first.IsNull()) insertar.Execute({tasa.first, Variant(tasa.second)});
+        for (const auto& tasa : leidas) insertar.Execute({tasa.first, Variant(tasa.second)});
       });
       if (!ok || !t->Confirmar()) return false;
     } catch (...) {
@@ -359,18 +374,21 @@ struct KTDLL::CorridaMayor {
   }
 
   // The currency totals summed by the engine, each line converted by its own rate
-  // and the converted amounts added exactly; false, with nothing kept, where a line
-  // cannot be converted: the program's walk then reports it.
-  bool SumasEnMonedaDeUnaVez(const QString& lineas) {
+  // and the converted amounts added exactly, for every account the condition lets
+  // through (those outside the run's list are never asked for); false, with nothing
+  // kept, where a line cannot be converted: the program's walk then reports it.
+  bool SumasEnMonedaDeUnaVez(const QString& hasta) {
     const QString importe = ImporteDeLinea();
     const QString sql =
-        QStringLiteral("SELECT L.CUENTA, "
+        QStringLiteral("SELECT CUENTA, "
                        "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN %2 ELSE 0 END), "
                        "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] <> 'D' THEN %2 ELSE 0 END), "
                        "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN %2 ELSE 0 END), "
                        "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] <> 'D' THEN %2 ELSE 0 END)")
             .arg(d1, importe) +
-        lineas + QStringLiteral(" GROUP BY L.CUENTA");
+        QStringLiteral(" FROM MV_ASIENTOS") + UnirTasas() + QStringLiteral(" WHERE ") + hasta +
+        QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion +
+        QStringLiteral(" GROUP BY CUENTA");
     try {
       cn.ForEachRow(sql, parametrosCondicion, [&](const QList<Variant>& f) {
         Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
@@ -453,8 +471,8 @@ struct KTDLL::CorridaMayor {
 
   // Whether the account's movement rows can be written by one statement: not where
   // each line is converted by its own rate and the engine cannot do it as the
-  // program rounds, nor from the application view, nor when a line has no amount (an error the row by
-  // row path reports).
+  // program rounds, nor from the application view, nor when a line has no amount
+  // (an error the row by row path reports).
   bool DeUnaVezPosible() const {
     return (!conMoneda || tasasEnTabla) && !(CtaPorAplicacion && !CtaPorVto) && sinImporte == 0 &&
            !KTDLL::MayorFilaAFila();
@@ -463,7 +481,7 @@ struct KTDLL::CorridaMayor {
   // The statement that writes an account's movement rows as the row by row path
   // does, the running balance summed by the database in the rows' own order.
   QString SentenciaDeUnaVez() const {
-    const QString importe = ImporteDeLinea();
+    const QString importe = tasasEnTabla ? QStringLiteral("IMPORTE_MONEDA") : QStringLiteral("IMPORTE");
     const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
            QStringLiteral(
@@ -478,11 +496,11 @@ struct KTDLL::CorridaMayor {
                "ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4), ?, ?, "
                "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %3, "
                "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END "
-               "FROM MV_ASIENTOS%5 WHERE CUENTA = ? AND ")
+               "%5")
                .arg(neto, Orden(),
                     CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
-                    importe, UnirTasas()) +
-           Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
+                    importe, LineasDeCuenta()) +
+           QStringLiteral(" ORDER BY ") + Orden();
   }
 
   // The account's movement rows in one statement; false, with nothing written, when

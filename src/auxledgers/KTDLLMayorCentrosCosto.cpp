@@ -19,7 +19,6 @@
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
-#include <QSet>
 #include <optional>
 
 namespace {
@@ -39,64 +38,6 @@ Variant EjercicioAnterior(const QString& ejercicio) {
   const double n = vbrt::Val(vbrt::Trim(ejercicio));
   if (n <= 1) return Variant::Null();
   return Variant(QString::number(n - 1, 'g', 15));
-}
-
-// The statement that writes one list element's rows as the line by line run does:
-// the lines in the run's order, the journal line each takes its texts from, its
-// group's balances, and the running balance restarting wherever the cost centre or
-// the account (trimmed, case ignored) changes from one line to the next. Its
-// parameters, in order: the user, the element, the fiscal year, those of `filtro`,
-// the previous fiscal year, 1 when this fiscal year's lines before the dates count
-// in the prior balance, the fiscal year twice, the element, the fiscal year and the
-// previous one.
-QString SentenciaDeUnaVez(const QString& d1, const QString& d2, const QString& filtro) {
-  const QString neto = QStringLiteral(
-      "CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE WHEN [DEBE-HABER] = 'H' THEN -IMPORTE ELSE 0 END");
-  const QString orden =
-      QStringLiteral("ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID");
-  return QStringLiteral(
-             "INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, fecha, Tipo_Reg, "
-             "Detalle, TC, Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, "
-             "Saldo_periodo, Saldo_Actual) "
-             "SELECT G.CTA, ?, CASE WHEN LENGTH(G.CC) < 4 THEN SUBSTR('    ' || G.CC, -4) ELSE G.CC END, G.ASIENTO, "
-             "G.SEC, G.FEC, G.TR, COALESCE(a.DETALLE, ''), COALESCE(a.TC, ''), COALESCE(a.SUCURSAL, ''), "
-             "COALESCE(a.NUMERO, ''), COALESCE(a.LETRA, ''), CASE WHEN G.DEBE = 1 THEN G.IMP ELSE 0 END, "
-             "CASE WHEN G.DEBE = 1 THEN 0 ELSE G.IMP END, "
-             "ROUND(COALESCE(B.ANTERIOR, 0) + SUM(CASE WHEN G.DEBE = 1 THEN G.IMP ELSE -G.IMP END) "
-             "OVER (PARTITION BY G.GRUPO ORDER BY G.N ROWS UNBOUNDED PRECEDING), 4), "
-             "COALESCE(B.ANTERIOR, 0), COALESCE(B.PERIODO, 0), ROUND(COALESCE(B.ANTERIOR, 0) + COALESCE(B.PERIODO, 0), 4) "
-             "FROM (SELECT L.*, SUM(L.INICIA) OVER (ORDER BY L.N ROWS UNBOUNDED PRECEDING) AS GRUPO FROM ("
-             "SELECT COALESCE(LTRIM(RTRIM(c.CUENTA)), '') AS CTA, COALESCE(TRIM(c.CCOSTO), '') AS CC, "
-             "c.[NUMERO ASIENTO] AS ASIENTO, c.Secuencia AS SEC, "
-             "CASE WHEN c.FECHA GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
-             "THEN SUBSTR(c.FECHA, 1, 10) || ' 00:00:00' ELSE c.FECHA END AS FEC, c.Tipo_Reg AS TR, "
-             "c.PERIODO AS PER, c.Mes_Operativo AS MES, COALESCE(c.IMPORTE, 0) AS IMP, "
-             "UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) AS KA, "
-             "CASE WHEN LENGTH(c.[DEBE-HABER]) = 1 AND c.[DEBE-HABER] = 'D' THEN 1 ELSE 0 END AS DEBE, "
-             "ROW_NUMBER() OVER (%1) AS N, "
-             "CASE WHEN LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), ''))) OVER (%1) IS "
-             "UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), '')) AND LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), ''))) "
-             "OVER (%1) IS UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) THEN 0 ELSE 1 END AS INICIA "
-             "FROM MV_ASIENTOSCCOSTO c WHERE LTRIM(RTRIM(c.CCOSTO)) = ? AND LTRIM(RTRIM(c.PERIODO)) = ? "
-             "AND c.FECHA >= %2 AND c.FECHA <= %3")
-             .arg(orden, d1, d2) +
-         filtro +
-         QStringLiteral(
-             ") L) G "
-             // The journal line a cost-centre line belongs to: the first of the entry's
-             // lines on the account, in sequence order.
-             "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT x.ID FROM MV_ASIENTOS x WHERE "
-             "x.PERIODO = LTRIM(RTRIM(COALESCE(G.PER, ''))) AND x.TIPO_REG = LTRIM(RTRIM(COALESCE(G.TR, ''))) AND "
-             "x.MES_OPERATIVO = G.MES AND x.[NUMERO ASIENTO] = G.ASIENTO AND x.CUENTA = G.CTA "
-             "ORDER BY x.SECUENCIA, x.ID LIMIT 1) "
-             "INNER JOIN (SELECT UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), '')) AS K, "
-             "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? THEN %1 ELSE 0 END), 0) + "
-             "CASE WHEN ? = 1 THEN COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? AND FECHA < %2 THEN %1 ELSE 0 END), 0) "
-             "ELSE 0 END, 4) AS ANTERIOR, "
-             "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? AND FECHA >= %2 AND FECHA <= %3 THEN %1 ELSE 0 END), "
-             "0), 4) AS PERIODO FROM MV_ASIENTOSCCOSTO WHERE LTRIM(RTRIM(CCOSTO)) = ? AND LTRIM(RTRIM(PERIODO)) IN (?, ?) "
-             "GROUP BY UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), ''))) B ON B.K = G.KA ORDER BY G.N")
-             .arg(neto, d1, d2);
 }
 
 }  // namespace
@@ -186,38 +127,6 @@ Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, c
   return resultado;
 }
 
-// Whether the embedded engine can write the run's rows element by element: none
-// where the line by line run must. When it can, whether the fiscal year's lines
-// before the dates count in the prior balance.
-static std::optional<bool> CentrosDeUnaVezPosibles(const QString& Ejercicio, const QString& Fecha_Desde,
-                                                   const QStringList& gCcostos) {
-  ado::Connection& cn = gDB().gCnn;
-  if (cn.Kind() != ado::EngineKind::Sqlite || KTDLL::MayorFilaAFila()) return std::nullopt;
-  // The last written key lives from one element to the next: an element that
-  // repeats an earlier one could carry a group over, as only the line by line run
-  // follows.
-  QSet<QString> vistos;
-  for (const QString& e : gCcostos) {
-    if (vbrt::Trim(e).isEmpty() || Utilidades::EstaVacio(e)) continue;
-    if (vistos.contains(Clave(e))) return std::nullopt;
-    vistos.insert(Clave(e));
-  }
-  // Where the fiscal year's first day cannot be told, the line by line run reports why.
-  const QString ejercicio = vbrt::Trim(Ejercicio);
-  try {
-    const auto inicio = ComoFecha(gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"),
-                                                   QString::number(vbrt::Val(ejercicio), 'g', 15),
-                                                   QStringLiteral("[FECHA DESDE]"), QStringLiteral("PERIODO"),
-                                                   Variant(ado::adInteger)));
-    const auto desde = vbrt::ParseDate(Fecha_Desde.trimmed());
-    if (!inicio || !desde) return std::nullopt;
-    return *inicio != desde->date();
-  } catch (...) {
-    cn.Errors().Clear();
-    return std::nullopt;
-  }
-}
-
 bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
                                 bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
                                 const Variant& CuentaHasta, bool EsLegal) {
@@ -238,10 +147,8 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
   QString filtro;
   QList<Variant> parametros{Variant(), Variant(ejercicio)};
   CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), desde, hasta, filtro, parametros);
-  QString sentencia, deUnaVez;
+  QString sentencia;
   bool listo = t->Paso(p, [&] {
-    deUnaVez = SentenciaDeUnaVez(Utilidades::FechaSQL(Fecha_Desde.trimmed()), Utilidades::FechaSQL(Fecha_Hasta.trimmed()),
-                                 filtro);
     sentencia =
         QStringLiteral(
             "SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, c.[DEBE-HABER], "
@@ -276,54 +183,7 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
   QString ultimoCentro, ultimaCuenta;
   Currency anterior, periodo, parcial;
   bool abandonada = false;
-  // The embedded engine writes each element's rows itself, in one statement.
-  const auto incluirPrevio = listo ? CentrosDeUnaVezPosibles(Ejercicio, Fecha_Desde, gCcostos) : std::nullopt;
-  if (incluirPrevio) {
-    const QList<Variant> filtroParametros = parametros.mid(2);
-    const Variant anteriorEjercicio = EjercicioAnterior(ejercicio);
-    ado::Command insertar(cn, deUnaVez);
-    for (qsizetype i = 0; listo && !abandonada && i < gCcostos.size(); ++i) {
-      const QString elemento = gCcostos.at(i);
-      if (vbrt::Trim(elemento).isEmpty() || Utilidades::EstaVacio(elemento)) continue;
-      const Variant centro(vbrt::Trim(elemento));
-      QList<Variant> valores{Variant(usuario), centro, Variant(ejercicio)};
-      valores << filtroParametros;
-      valores << anteriorEjercicio << Variant(*incluirPrevio ? 1 : 0) << Variant(ejercicio) << Variant(ejercicio)
-              << centro << Variant(ejercicio) << anteriorEjercicio;
-      long antes = 0, filas = 0;
-      listo = t->Paso(p, [&] {
-        antes = static_cast<long>(
-            Utilidades::NoNuloNum(cn.Execute(QStringLiteral("SELECT MAX(ID) FROM AUX_MAYORES"))(0L).Value()).ToLong());
-        insertar.Execute(valores, &filas);
-      });
-      if (!listo || filas <= 0) continue;
-      // The groups as they were written, for the progress window and its Cancel: a
-      // confirmed cancel takes back the rows from the group it came at.
-      QList<std::pair<long, QString>> grupos;
-      listo = t->Paso(p, [&] {
-        grupos.clear();
-        cn.ForEachRow(QStringLiteral("SELECT ID, Cuenta FROM (SELECT ID, Cuenta, UPPER(TRIM(CCosto)) AS KC, "
-                                     "UPPER(Cuenta) AS KA, LAG(UPPER(TRIM(CCosto))) OVER (ORDER BY ID) AS AC, "
-                                     "LAG(UPPER(Cuenta)) OVER (ORDER BY ID) AS AA FROM AUX_MAYORES WHERE ID > ?) "
-                                     "WHERE AC IS NULL OR AC IS NOT KC OR AA IS NOT KA ORDER BY ID"),
-                      {Variant(antes)}, [&](const QList<Variant>& f) {
-                        grupos.append({static_cast<long>(f[0].ToLong()), ktdll::Texto(f[1])});
-                      });
-      });
-      for (const auto& [id, cuenta] : std::as_const(grupos)) {
-        if (!listo) break;
-        progreso.Avanzar(elemento, cuenta);
-        if (progreso.Abandonar([&] { progreso.Avanzar(elemento, cuenta); })) {
-          abandonada = true;
-          listo = t->Paso(p, [&] {
-            cn.Execute(QStringLiteral("DELETE FROM AUX_MAYORES WHERE ID >= ?"), {Variant(id)});
-          });
-          break;
-        }
-      }
-    }
-  }
-  for (qsizetype i = 0; !incluirPrevio && listo && !abandonada && i < gCcostos.size(); ++i) {
+  for (qsizetype i = 0; listo && !abandonada && i < gCcostos.size(); ++i) {
     const QString elemento = gCcostos.at(i);
     if (vbrt::Trim(elemento).isEmpty() || Utilidades::EstaVacio(elemento)) continue;
     ado::Recordset rs;

@@ -90,19 +90,14 @@ TEST_F(CentrosCostoTest, RowsAndGroupBalances) {
        Cambiada(Llamada(), [](Llamada& l) { l.cuentaDesde = Variant(QStringLiteral("  ")); }),
        {"   1/10/0/3/-3/0/-3/-3", "   1/2/2/0/3/1/2/3"}},
   };
-  // The database writes an element's rows in one statement; the line by line run
-  // writes the same rows.
-  for (const bool filaAFila : {false, true})
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(std::string(c.nombre) + (filaAFila ? " (fila a fila)" : ""));
-      KTDLL::MayorFilaAFila() = filaAFila;
-      Vaciar();
-      for (const Linea& l : c.lineas) Agregar(l);
-      Correr(c.llamada);
-      EXPECT_EQ(Resumen(), c.filas);
-      EXPECT_TRUE(gContable().gCcostos.isEmpty()) << "a completed run empties the list";
-    }
-  KTDLL::MayorFilaAFila() = false;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Vaciar();
+    for (const Linea& l : c.lineas) Agregar(l);
+    Correr(c.llamada);
+    EXPECT_EQ(Resumen(), c.filas);
+    EXPECT_TRUE(gContable().gCcostos.isEmpty()) << "a completed run empties the list";
+  }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
   EXPECT_EQ(Cn().TransactionLevel(), 0);
   EXPECT_EQ(Progreso::Ventana(), nullptr);

@@ -9,10 +9,25 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <optional>
 
 namespace SqliteDialect::detail {
 namespace {
+
+// Currency::FromDouble without its decimal text where the result cannot depend on
+// it: the text it rounds lies within two units of the last place of the double, so
+// a double whose ten-thousandths lie clearly away from a half rounds to the nearest
+// ten-thousandth either way. Only the doubtful ones take the text.
+Currency DeDouble(double d) {
+  if (std::fabs(d) < 1e11) {
+    const double escalado = d * 10000.0;
+    const double margen = std::max(1e-6, std::fabs(escalado) * 1e-12);
+    if (std::fabs(std::fabs(escalado - std::floor(escalado)) - 0.5) > margen)
+      return Currency::FromRaw(static_cast<std::int64_t>(std::llround(escalado)));
+  }
+  return Currency::FromDouble(d);
+}
 
 std::optional<Currency> Importe(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
@@ -21,7 +36,7 @@ std::optional<Currency> Importe(sqlite3_value* v) {
     case SQLITE_INTEGER:
       return Currency::FromInt(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-      return Currency::FromDouble(sqlite3_value_double(v));
+      return DeDouble(sqlite3_value_double(v));
     case SQLITE_TEXT: {
       const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                                               sqlite3_value_bytes(v));
@@ -41,7 +56,7 @@ void FnDividirImporte(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto tasa = Importe(argv[1]);
     if (!importe || !tasa) return sqlite3_result_error(ctx, "DIVIDIR_IMPORTE_: no es un importe", -1);
     if (tasa->Raw() == 0) return sqlite3_result_error(ctx, "DIVIDIR_IMPORTE_: division por cero", -1);
-    sqlite3_result_double(ctx, Currency::FromDouble(importe->ToDouble() / tasa->ToDouble()).ToDouble());
+    sqlite3_result_double(ctx, DeDouble(importe->ToDouble() / tasa->ToDouble()).ToDouble());
   } catch (...) {
     sqlite3_result_error(ctx, "DIVIDIR_IMPORTE_: desbordamiento", -1);
   }
