@@ -285,16 +285,16 @@ struct KTDLL::CorridaMayor {
     const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
                            QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
                            hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
-    // The rate rows of the run's accounts' lines, in one read of the lines.
+    // The rate rows of the run's accounts' lines, in one read of the lines; a line
+    // that names none keeps its amount, with nothing to look up.
     QSet<QString> delaLista;
     for (const QString& c : std::as_const(lista)) delaLista.insert(Clave(c));
     QHash<QString, std::pair<Variant, Currency>> tasasLeidas;  // by the identifier as stored
-    Recorrer(QStringLiteral("SELECT DISTINCT CUENTA, ID_Cotiz FROM MV_ASIENTOS WHERE ") + hasta +
-                 QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion,
+    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz, CUENTA FROM MV_ASIENTOS WHERE ID_Cotiz IS NOT NULL AND ") +
+                 hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion,
              parametrosCondicion, [&](const QList<Variant>& f) {
-               if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[0])))) return true;
-               const Currency tasa = Tasa(f[1]);
-               if (!f[1].IsNull()) tasasLeidas.insert(ktdll::Texto(f[1]), {f[1], tasa});
+               if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[1])))) return true;
+               tasasLeidas.insert(ktdll::Texto(f[0]), {f[0], Tasa(f[0])});
                return true;
              });
     if (p.Abandonado()) return;
