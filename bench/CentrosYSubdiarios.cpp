@@ -62,6 +62,74 @@ void Preparar(const QString& archivo, int lineas) {
   });
 }
 
+// The cost-centre ledger's limit: the one INSERT ... SELECT that makes the same rows
+// the program writes for the twenty centres (same file, same engine): the lines in
+// the run's order (P), the groups, where centre or account (trimmed, case ignored)
+// change from one line to the next (Q), each group's balances read once at its
+// first line (B) and carried with the running balance over the group (R), then the
+// written columns and the first journal line of each.
+QString SentenciaLimiteCentros(const QString& anio) {
+  QString centros;
+  for (int c = 1; c <= kCentros; ++c)
+    centros += (c > 1 ? QStringLiteral(" UNION ALL ") : QString()) + QStringLiteral("SELECT %1 AS I, '%1' AS C").arg(c);
+  const QString neto =
+      QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE WHEN [DEBE-HABER] = 'H' THEN -IMPORTE ELSE 0 END");
+  const QString orden =
+      QStringLiteral("ORDER BY E.I, c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID");
+  const QString d1 = QStringLiteral("'") + anio + QStringLiteral("0301'");
+  const QString d2 = QStringLiteral("'") + anio + QStringLiteral("1231'");
+  const QString anterior = QString::number(anio.toInt() - 1);
+  const QString debe = QStringLiteral("LENGTH(c.[DEBE-HABER]) = 1 AND c.[DEBE-HABER] = 'D'");
+  const QString centro = QStringLiteral("COALESCE(TRIM(c.CCOSTO), '')");
+  const QString p =
+      QStringLiteral(
+          "SELECT E.I AS I, c.ID AS CID, ROW_NUMBER() OVER (%1) AS N, "
+          "CASE WHEN LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), ''))) OVER (%1) IS "
+          "UPPER(COALESCE(LTRIM(RTRIM(c.CCOSTO)), '')) AND LAG(UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), ''))) "
+          "OVER (%1) IS UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) THEN 0 ELSE 1 END AS INICIA, "
+          "CASE WHEN %2 THEN COALESCE(c.IMPORTE, 0) ELSE -COALESCE(c.IMPORTE, 0) END AS NETO, "
+          "UPPER(COALESCE(LTRIM(RTRIM(c.CUENTA)), '')) AS KA FROM (%3) E INNER JOIN MV_ASIENTOSCCOSTO c "
+          "ON LTRIM(RTRIM(c.CCOSTO)) = E.C WHERE LTRIM(RTRIM(c.PERIODO)) = '%4' AND c.FECHA >= %5 AND c.FECHA <= %6")
+          .arg(orden, debe, centros, anio, d1, d2);
+  const QString b =
+      QStringLiteral(
+          "SELECT E.I AS I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), '')) AS K, "
+          "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%6' THEN %1 ELSE 0 END), 0) + "
+          "COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA < %2 THEN %1 ELSE 0 END), 0), 4) AS ANTERIOR, "
+          "ROUND(COALESCE(SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = '%5' AND FECHA >= %2 AND FECHA <= %3 THEN %1 ELSE 0 END), "
+          "0), 4) AS PERIODO FROM (%4) E INNER JOIN MV_ASIENTOSCCOSTO ON LTRIM(RTRIM(CCOSTO)) = E.C "
+          "WHERE LTRIM(RTRIM(PERIODO)) IN ('%5', '%6') GROUP BY E.I, UPPER(COALESCE(LTRIM(RTRIM(CUENTA)), ''))")
+          .arg(neto, d1, d2, centros, anio, anterior);
+  const QString q = QStringLiteral("SELECT P.*, SUM(P.INICIA) OVER (ORDER BY P.N ROWS UNBOUNDED PRECEDING) AS GRUPO "
+                                   "FROM (%1) P")
+                        .arg(p);
+  const QString r = QStringLiteral(
+                        "SELECT Q2.CID, Q2.N, SUM(Q2.NETO) OVER G AS PARCIAL, MAX(Q2.BA) OVER G AS ANTERIOR, "
+                        "MAX(Q2.BP) OVER G AS PERIODO FROM (SELECT Q.*, B.ANTERIOR AS BA, B.PERIODO AS BP FROM (%1) Q "
+                        "LEFT JOIN (%2) B ON Q.INICIA = 1 AND B.I = Q.I AND B.K = Q.KA) Q2 "
+                        "WINDOW G AS (PARTITION BY Q2.GRUPO ORDER BY Q2.N ROWS UNBOUNDED PRECEDING)")
+                        .arg(q, b);
+  return QStringLiteral(
+             "INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, fecha, Tipo_Reg, "
+             "Detalle, TC, Sucursal, Numero, letra, [Importe-debe], [Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, "
+             "Saldo_periodo, Saldo_Actual) "
+             "SELECT COALESCE(LTRIM(RTRIM(c.CUENTA)), ''), 'limite', "
+             "CASE WHEN LENGTH(%1) < 4 THEN SUBSTR('    ' || %1, -4) ELSE %1 END, c.[NUMERO ASIENTO], c.Secuencia, "
+             "CASE WHEN c.FECHA GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+             "THEN SUBSTR(c.FECHA, 1, 10) || ' 00:00:00' ELSE c.FECHA END, c.Tipo_Reg, "
+             "COALESCE(a.DETALLE, ''), COALESCE(a.TC, ''), COALESCE(a.SUCURSAL, ''), COALESCE(a.NUMERO, ''), "
+             "COALESCE(a.LETRA, ''), CASE WHEN %2 THEN COALESCE(c.IMPORTE, 0) ELSE 0 END, "
+             "CASE WHEN %2 THEN 0 ELSE COALESCE(c.IMPORTE, 0) END, ROUND(R.ANTERIOR + R.PARCIAL, 4), R.ANTERIOR, "
+             "R.PERIODO, ROUND(R.ANTERIOR + R.PERIODO, 4) FROM (%3) R INNER JOIN MV_ASIENTOSCCOSTO c ON c.ID = R.CID "
+             // The journal line a cost-centre line belongs to: the first of the entry's
+             // lines on the account, in sequence order.
+             "LEFT JOIN MV_ASIENTOS a ON a.ID = (SELECT x.ID FROM MV_ASIENTOS x WHERE "
+             "x.PERIODO = LTRIM(RTRIM(COALESCE(c.PERIODO, ''))) AND x.TIPO_REG = LTRIM(RTRIM(COALESCE(c.Tipo_Reg, ''))) "
+             "AND x.MES_OPERATIVO = c.Mes_Operativo AND x.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND "
+             "x.CUENTA = COALESCE(LTRIM(RTRIM(c.CUENTA)), '') ORDER BY x.SECUENCIA, x.ID LIMIT 1) ORDER BY R.N")
+      .arg(centro, debe, r);
+}
+
 // One size of the benchmark, on the company the frame has opened.
 void MedirTamano(int) {
   static bool primero = true;
@@ -104,6 +172,11 @@ void MedirTamano(int) {
                        QStringLiteral("la suma agrupada de las líneas de centros de costo en la API C, mismo archivo: ") +
                            escaneoCentros,
                        [&] { medicion::CorrerC(escaneoCentros); }, 0, 3, vaciar(QStringLiteral("AUX_MAYORES")));
+    const QString limite = SentenciaLimiteCentros(anio);
+    medicion::Comparar(QStringLiteral("Mayor por centros de costo (contra la sentencia única)"), mayor,
+                       QStringLiteral("el único INSERT ... SELECT que escribe las mismas filas, en la API C, mismo "
+                                      "archivo"),
+                       [&] { medicion::CorrerC(limite); }, 1.5, 3, vaciar(QStringLiteral("AUX_MAYORES")));
     primero = false;
   }
 }

@@ -22,6 +22,7 @@
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -115,6 +116,9 @@ struct KTDLL::CorridaMayor {
   bool conMoneda = false;   // amounts in the currency Moneda
   QString titulo;
   QHash<QString, Currency> tasas;  // rate of each rate row, read once per run
+  // The rates of the run's lines are also in a table of the connection, so that
+  // the embedded engine converts every line itself, by the program's own rounding.
+  bool tasasEnTabla = false;
   TitulosCopiadores copiadores;
 
   // Working values of the account in hand.
@@ -274,6 +278,9 @@ struct KTDLL::CorridaMayor {
   // The totals of the run's accounts in the currency Moneda: every line divided by
   // its own rate first.
   void LeerSumasEnMoneda() {
+    // Lines without an amount were counted in the book currency's read.
+    QHash<QString, long> sinImportes;
+    for (auto it = sumas.cbegin(); it != sumas.cend(); ++it) sinImportes.insert(it.key(), it->sinImporte);
     sumas.clear();
     const QString hasta = QStringLiteral("FECHA <= ") + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
@@ -281,11 +288,24 @@ struct KTDLL::CorridaMayor {
     const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
                            QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
                            hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
-    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz") + lineas, parametrosCondicion, [&](const QList<Variant>& f) {
-      Tasa(f[0]);
-      return true;
-    });
+    // The rate rows of the run's accounts' lines, in one read of the lines; a line
+    // that names none keeps its amount, with nothing to look up.
+    QSet<QString> delaLista;
+    for (const QString& c : std::as_const(lista)) delaLista.insert(Clave(c));
+    QHash<QString, std::pair<Variant, Currency>> tasasLeidas;  // by the identifier as stored
+    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz, CUENTA FROM MV_ASIENTOS WHERE ID_Cotiz IS NOT NULL AND ") +
+                 hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion,
+             parametrosCondicion, [&](const QList<Variant>& f) {
+               if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[1])))) return true;
+               tasasLeidas.insert(ktdll::Texto(f[0]), {f[0], Tasa(f[0])});
+               return true;
+             });
     if (p.Abandonado()) return;
+    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(hasta)) {
+      for (auto it = sumas.begin(); it != sumas.end(); ++it) it->sinImporte = sinImportes.value(it.key());
+      return;
+    }
+    sumas.clear();
     RecorrerSinSentencias(
              QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < %1 THEN 0 ELSE 1 END, "
                             "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz")
@@ -302,6 +322,90 @@ struct KTDLL::CorridaMayor {
                });
                return true;
              });
+  }
+
+  static QString TablaTasas() { return QStringLiteral("TASAS_MAYOR"); }
+
+  // The line's amount in the run's currency, as the statements below read it: the
+  // engine divides by the rate the program looked up for the line's rate row.
+  QString ImporteDeLinea() const {
+    return tasasEnTabla ? QStringLiteral("DIVIDIR_IMPORTE_(IMPORTE, COALESCE(TM_TASA, 1))") : QStringLiteral("IMPORTE");
+  }
+  // The lines of an account within the period as the movement statement reads them:
+  // in another currency each converted once, in the column IMPORTE_MONEDA.
+  QString LineasDeCuenta() const {
+    const QString condicion = QStringLiteral(" WHERE CUENTA = ? AND ") + Periodo() + QStringLiteral(" AND (ESRESUMEN = 0)");
+    if (!tasasEnTabla) return QStringLiteral(" FROM MV_ASIENTOS") + condicion;
+    return QStringLiteral(" FROM (SELECT ID, FECHA, [NUMERO ASIENTO], [DEBE-HABER], Detalle, TC, SUCURSAL, NUMERO, "
+                          "LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TIPO_REG, Vencimiento, ") +
+           ImporteDeLinea() +
+           QStringLiteral(" AS IMPORTE_MONEDA FROM MV_ASIENTOS") + UnirTasas() + condicion + QStringLiteral(") M");
+  }
+  QString UnirTasas() const {
+    return tasasEnTabla ? QStringLiteral(" LEFT JOIN ") + TablaTasas() + QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz")
+                        : QString();
+  }
+
+  // Puts the rates the program looked up into a table of the connection, for the
+  // embedded engine only (the division is its own function). False, with the lines
+  // left to the program, where a rate is 0: the division by it is reported at the
+  // line it concerns.
+  bool GuardarTasas(const QHash<QString, std::pair<Variant, Currency>>& leidas) {
+    tasasEnTabla = false;
+    if (cn.Kind() != ado::EngineKind::Sqlite || KTDLL::MayorFilaAFila()) return false;
+    for (const auto& t : leidas)
+      if (t.second.Raw() == 0) return false;
+    try {
+      cn.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + TablaTasas() +
+                 QStringLiteral(" (TM_ID INT PRIMARY KEY, TM_TASA MONEY)"));
+      const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
+      if (!t) return false;
+      bool ok = t->Paso(p, [&] {
+        cn.Execute(QStringLiteral("DELETE FROM ") + TablaTasas());
+        // Identifiers stored alike (5 and '5') are one row.
+        ado::Command insertar(cn, QStringLiteral("INSERT OR IGNORE INTO ") + TablaTasas() +
+                                      QStringLiteral(" (TM_ID, TM_TASA) VALUES (?, ?)"));
+        for (const auto& tasa : leidas) insertar.Execute({tasa.first, Variant(tasa.second)});
+      });
+      if (!ok || !t->Confirmar()) return false;
+    } catch (...) {
+      cn.Errors().Clear();
+      return false;
+    }
+    tasasEnTabla = true;
+    return true;
+  }
+
+  // The currency totals summed by the engine, each line converted by its own rate
+  // and the converted amounts added exactly, for every account the condition lets
+  // through (those outside the run's list are never asked for); false, with nothing
+  // kept, where a line cannot be converted: the program's walk then reports it.
+  bool SumasEnMonedaDeUnaVez(const QString& hasta) {
+    const QString importe = ImporteDeLinea();
+    const QString sql =
+        QStringLiteral("SELECT CUENTA, "
+                       "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN %2 ELSE 0 END), "
+                       "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] <> 'D' THEN %2 ELSE 0 END), "
+                       "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN %2 ELSE 0 END), "
+                       "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] <> 'D' THEN %2 ELSE 0 END)")
+            .arg(d1, importe) +
+        QStringLiteral(" FROM MV_ASIENTOS") + UnirTasas() + QStringLiteral(" WHERE ") + hasta +
+        QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion +
+        QStringLiteral(" GROUP BY CUENTA");
+    try {
+      cn.ForEachRow(sql, parametrosCondicion, [&](const QList<Variant>& f) {
+        Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
+        s.debeAnterior += Importe(f[1]);
+        s.haberAnterior += Importe(f[2]);
+        s.debePeriodo += Importe(f[3]);
+        s.haberPeriodo += Importe(f[4]);
+      });
+    } catch (...) {
+      cn.Errors().Clear();
+      tasasEnTabla = false;
+      return false;
+    }
+    return true;
   }
 
   // --- Rows --------------------------------------------------------------------------
@@ -369,17 +473,19 @@ struct KTDLL::CorridaMayor {
   }
 
   // Whether the account's movement rows can be written by one statement: not where
-  // each line is converted by its own rate (rounded as the program rounds), nor
-  // from the application view, nor when a line has no amount (an error the row by
-  // row path reports).
+  // each line is converted by its own rate and the engine cannot do it as the
+  // program rounds, nor from the application view, nor when a line has no amount
+  // (an error the row by row path reports).
   bool DeUnaVezPosible() const {
-    return !conMoneda && !(CtaPorAplicacion && !CtaPorVto) && sinImporte == 0 && !KTDLL::MayorFilaAFila();
+    return (!conMoneda || tasasEnTabla) && !(CtaPorAplicacion && !CtaPorVto) && sinImporte == 0 &&
+           !KTDLL::MayorFilaAFila();
   }
 
   // The statement that writes an account's movement rows as the row by row path
   // does, the running balance summed by the database in the rows' own order.
   QString SentenciaDeUnaVez() const {
-    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END");
+    const QString importe = tasasEnTabla ? QStringLiteral("IMPORTE_MONEDA") : QStringLiteral("IMPORTE");
+    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
            QStringLiteral(
                " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
@@ -388,15 +494,16 @@ struct KTDLL::CorridaMayor {
                "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
                "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
                "COALESCE(IdVendedor, ''), ?, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE IMPORTE END, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN %4 ELSE 0 END, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %4 END, "
                "ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4), ?, ?, "
                "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %3, "
                "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END "
-               "FROM MV_ASIENTOS WHERE CUENTA = ? AND ")
+               "%5")
                .arg(neto, Orden(),
-                    CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento")) +
-           Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
+                    CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
+                    importe, LineasDeCuenta()) +
+           QStringLiteral(" ORDER BY ") + Orden();
   }
 
   // The account's movement rows in one statement; false, with nothing written, when

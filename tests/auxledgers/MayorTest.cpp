@@ -157,6 +157,22 @@ TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
              Movimiento("1101", n[2], "2025-03-11", "0", "0.0312", "25.3021", "25.3021", "0.3021"),
          };
        }},
+      {"mayor en moneda 2, cada línea por su tasa", moneda, Cotizaciones, mayorMoneda2,
+       [](const std::vector<int>& n) {
+         // 1/3 to 0.3333 three times; 1/32 = 0.03125 to even 0.0312; a missing rate
+         // row and a rate row 0 leave the amount as it is.
+         const char* actual = "22.9687";
+         const char* periodo = "-2.0313";
+         return QList<Fila>{
+             Cabecera("1101", "25"),
+             Movimiento("1101", n[1], "2025-03-10", "0.3333", "0", "25.3333", actual, periodo),
+             Movimiento("1101", n[2], "2025-03-10", "0.3333", "0", "25.6666", actual, periodo),
+             Movimiento("1101", n[3], "2025-03-10", "0.3333", "0", "25.9999", actual, periodo),
+             Movimiento("1101", n[4], "2025-03-11", "0", "0.0312", "25.9687", actual, periodo),
+             Movimiento("1101", n[5], "2025-03-12", "0", "10", "15.9687", actual, periodo),
+             Movimiento("1101", n[6], "2025-03-13", "7", "0", "22.9687", actual, periodo),
+         };
+       }},
       {"solo apertura, mayor (sin conversión)", {libro[0], {D(20, 3), "2", "40", 'H', {{"ID_Cotiz", 1}}}},
        Cotizaciones, abril,
        [](const std::vector<int>&) {

@@ -888,6 +888,7 @@ void RegisterFunctions(sqlite3* db) {
   Aggregate(db, "sum", &SumFinal);
   Aggregate(db, "total", &TotalFinal);
   Aggregate(db, "avg", &AvgFinal);
+  RegisterCurrencyConversion(db);
 }
 
 }  // namespace SqliteDialect::detail

@@ -48,5 +48,7 @@ double DecimalToDouble(const Decimal& value);
 std::string DecimalToText(const Decimal& value);
 
 void RegisterFunctions(sqlite3* db);
+// A line's amount divided by its rate as the program rounds it (its own file).
+void RegisterCurrencyConversion(sqlite3* db);
 
 }  // namespace SqliteDialect::detail

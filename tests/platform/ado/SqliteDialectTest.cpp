@@ -1,6 +1,7 @@
 // The collations and functions the dialect registers, on a real SQLite database.
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteDialectInternal.h"
+#include "platform/util/Currency.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,56 @@ TEST_F(SqliteDialectTest, SumsAreExactToFourDecimals) {
                                  "BETWEEN 1 PRECEDING AND CURRENT ROW) AS S FROM P)"))
                 .toString(),
             QStringLiteral("0.1 0.3 -0.1 1234567.5912"));
+}
+
+// A journal line's amount divided by its rate, as the ledger computes it line by
+// line: the same double, bit for bit, for every amount and rate of four decimals.
+TEST_F(SqliteDialectTest, AnAmountDividedByARateRoundsAsTheProgram) {
+  QSqlQuery q(db_);
+  ASSERT_TRUE(q.prepare(QStringLiteral("SELECT DIVIDIR_IMPORTE_(?, ?)")));
+  auto dividir = [&](const QVariant& importe, const QVariant& tasa) {
+    q.addBindValue(importe);
+    q.addBindValue(tasa);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    return q.next() ? q.value(0) : QVariant();
+  };
+  auto esperado = [](Currency importe, Currency tasa) {
+    return Currency::FromDouble(importe.ToDouble() / tasa.ToDouble()).ToDouble();
+  };
+  // Ties to the even digit (1/32 = 0.03125), thirds, large and negative amounts.
+  const std::pair<const char*, const char*> casos[] = {
+      {"1", "32"}, {"3", "32"}, {"1", "3"}, {"-1", "3"}, {"100", "4"}, {"123456789.1234", "7.0001"},
+      {"-98765432.5", "0.0003"}, {"0.0001", "2"}, {"0.0003", "2"}, {"2.5", "1"}, {"0", "5"}};
+  for (const auto& [i, t] : casos) {
+    SCOPED_TRACE(std::string(i) + " / " + t);
+    const Currency importe = Currency::FromText(QString::fromLatin1(i));
+    const Currency tasa = Currency::FromText(QString::fromLatin1(t));
+    EXPECT_EQ(dividir(importe.ToDouble(), tasa.ToDouble()).toDouble(), esperado(importe, tasa));
+  }
+  // Amounts and rates as the journal and the rate table hold them.
+  std::uint64_t semilla = 12345;
+  auto siguiente = [&] {
+    semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
+    return semilla >> 11;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const Currency importe =
+        Currency::FromRaw(static_cast<std::int64_t>(siguiente() % 100000000000ULL) - 50000000000LL);
+    const Currency tasa = Currency::FromRaw(1 + static_cast<std::int64_t>(siguiente() % 2000000ULL));
+    const double r = dividir(importe.ToDouble(), tasa.ToDouble()).toDouble();
+    if (r != esperado(importe, tasa)) {
+      ADD_FAILURE() << importe.ToString().toStdString() << " / " << tasa.ToString().toStdString();
+      break;
+    }
+  }
+  // Whole amounts, amounts as text and no amount, as the program reads them.
+  EXPECT_EQ(dividir(7, 2).toDouble(), 3.5);
+  EXPECT_EQ(dividir(QStringLiteral(" 10.5 "), 3).toDouble(), 3.5);
+  EXPECT_EQ(dividir(QVariant(), 3).toDouble(), 0.0);
+  // A rate of 0 fails the statement, as the program's division does.
+  q.addBindValue(10);
+  q.addBindValue(0.0);
+  EXPECT_FALSE(q.exec() && q.next());
 }
 
 TEST_F(SqliteDialectTest, LikeIgnoresCaseOverUnicodeWithServerPatterns) {
