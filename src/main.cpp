@@ -5,6 +5,7 @@
 #include "app/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
+#include "platform/ui/Mensajes.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
+  // Boxes and the error dialog as Qt dialogs.
+  InstalarMensajesDialogo();
   // A new embedded database is built with the schema and the demo company.
   EsquemaEmbebido::Registrar();
   // Qt's own boxes speak Spanish; every window fits its captions to the font in use.
