@@ -6,6 +6,7 @@
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
 #include "platform/util/EstadoPrograma.h"
+#include "platform/ui/Mensajes.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ void Liberar() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
+  // Boxes and the error dialog as Qt dialogs.
+  InstalarMensajesDialogo();
   // A new embedded database is built with the schema and the demo company.
   EsquemaEmbebido::Registrar();
   // Qt's own boxes speak Spanish; every window fits its captions to the font in use.

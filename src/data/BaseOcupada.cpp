@@ -1,8 +1,8 @@
 #include "data/BaseOcupada.h"
 
 #include "platform/ado/Connection.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 
 namespace BaseOcupada {
 

@@ -14,8 +14,8 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/ui/DialogoArchivo.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 

@@ -9,7 +9,7 @@
 // grid's own connection), created on first use and kept until the program ends.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Variant.h"
 #include "platform/util/VbError.h"
 

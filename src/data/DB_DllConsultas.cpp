@@ -4,8 +4,8 @@
 
 #include "data/DB_DllSentencias.h"
 
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 

@@ -1,6 +1,6 @@
 #include "data/RegistroErrores.h"
 
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <QRegularExpression>
 

@@ -5,8 +5,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/Transaction.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
 

@@ -1,7 +1,7 @@
 #include "data/ValoresSql.h"
 
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"

@@ -1,4 +1,5 @@
 // One QApplication for the whole test run; widgets are driven offscreen.
+#include "platform/ui/Mensajes.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
+  // As the program starts: a case that installs no scripted service of its own still
+  // reports its errors through the error dialog.
+  InstalarMensajesDialogo();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new RestablecerEstado);
   return RUN_ALL_TESTS();

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   qputenv("HOME", casa.path().toLocal8Bit());
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
+  InstalarMensajesDialogo();  // as the program starts
   const QString destino = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("capturas");
   if (!QDir().mkpath(destino)) {
     std::fprintf(stderr, "No se pudo crear la carpeta %s\n", qPrintable(destino));

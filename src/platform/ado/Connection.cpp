@@ -43,10 +43,11 @@ const bool gEmbebidoUnido = EstadoPrograma::Unir([] {
 });
 
 // The open connections that carry a route, so that another connection opened on the
-// same text takes the same route.
+// same text takes the same route. Never destroyed: a program-wide connection may be
+// destroyed after the statics of this file.
 QList<Connection*>& RoutedConnections() {
-  static QList<Connection*> routed;
-  return routed;
+  static auto* routed = new QList<Connection*>;
+  return *routed;
 }
 
 // Builds or upgrades the schema with the route left out: the program's own DDL and

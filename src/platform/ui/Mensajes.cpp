@@ -1,86 +1,23 @@
 #include "platform/ui/Mensajes.h"
-#include "platform/util/EstadoPrograma.h"
+
+#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Procedimiento.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-MessageService* g_service = nullptr;
-const bool g_serviceUnido = EstadoPrograma::Unir([] { g_service = nullptr; });
+using vb::ButtonsOf;
+using vb::DefaultIndex;
 
-QString AppTitle() {
-  const QString name = QCoreApplication::applicationName();
-  return name.isEmpty() ? QStringLiteral("Velmar") : name;
-}
-
-// Answers of the buttons a style offers, in the order they are shown.
-QList<int> ButtonsOf(int style) {
-  switch (style & 7) {
-    case vb::OKCancel: return {vb::OK, vb::Cancel};
-    case vb::AbortRetryIgnore: return {vb::Abort, vb::Retry, vb::Ignore};
-    case vb::YesNoCancel: return {vb::Yes, vb::No, vb::Cancel};
-    case vb::YesNo: return {vb::Yes, vb::No};
-    case vb::RetryCancel: return {vb::Retry, vb::Cancel};
-    default: return {vb::OK};
-  }
-}
-
-int DefaultIndex(int style) {
-  if (style & vb::Destructiva) {
-    const QList<int> answers = ButtonsOf(style);
-    if (answers.contains(vb::No)) return int(answers.indexOf(vb::No));
-    if (answers.contains(vb::Cancel)) return int(answers.indexOf(vb::Cancel));
-  }
-  if (style & vb::DefaultButton3) return 2;
-  if (style & vb::DefaultButton2) return 1;
-  return 0;
-}
-}  // namespace
-
-int RespuestaPorDefecto(int style) {
-  const QList<int> offered = ButtonsOf(style);
-  return offered.value(DefaultIndex(style), offered.first());
-}
-
-MessageService& Messages() {
-  static DialogMessageService real;
-  return g_service ? *g_service : real;
-}
-
-void SetMessageService(MessageService* service) { g_service = service; }
-
-int MsgBox(const QString& prompt, int style, const QString& title) {
-  return Messages().MsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
-}
-
-QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-  return Messages().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
-}
-
-QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLength) {
-  return Messages().InputBoxLimitado(prompt, title.isEmpty() ? AppTitle() : title, QString(), maxLength);
-}
-
-int MessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
-  return MsgBox(campo.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + LineaCampo(campo), style, title);
-}
-
-int MessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
-                                   const QString& title) {
-  return MsgBox(detalles.isEmpty() ? prompt : prompt + QStringLiteral("\n\nDetalles:\n") + detalles, style, title);
-}
-
-int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) {
-  return Messages().MsgBoxDetalles(prompt, detalles, style, title.isEmpty() ? AppTitle() : title);
-}
-
-QString LineaCampo(const QString& campo) { return QStringLiteral("Campo: %1").arg(campo); }
-
-int MsgBoxCampo(const QString& prompt, const QString& campo, int style, const QString& title) {
-  return Messages().MsgBoxCampo(prompt, style, title.isEmpty() ? AppTitle() : title, campo);
+void InstalarMensajesDialogo() {
+  static DialogMessageService dialogos;
+  SetStandardMessageService(&dialogos);
+  Procedimiento::SetInformePredeterminado(
+      [](const VbError& e, const QString& r) { return Utilidades::InformarError(e, vb::CajaError, r); });
 }
 
 int DialogMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
@@ -167,39 +104,4 @@ QString DialogMessageService::InputBoxLimitado(const QString& prompt, const QStr
   box.setTextValue(defaultText.left(maxLength));
   if (auto* caja = box.findChild<QLineEdit*>()) caja->setMaxLength(maxLength);
   return box.exec() == QDialog::Accepted ? box.textValue() : QString();
-}
-
-int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
-  shown.append({title, prompt, style, false, 0, QString(), QString()});
-  if (!answers.isEmpty()) return answers.dequeue();
-  const QList<int> offered = ButtonsOf(style);
-  int answer = RespuestaPorDefecto(style);
-  if (answer == vb::Retry) answer = offered.contains(vb::Abort) ? vb::Abort : vb::Cancel;
-  return answer;
-}
-
-int ScriptedMessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title,
-                                        const QString& campo) {
-  const int answer = MsgBox(prompt, style, title);
-  shown.last().campo = campo;
-  return answer;
-}
-
-int ScriptedMessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
-                                           const QString& title) {
-  const int answer = MsgBox(prompt, style, title);
-  shown.last().detalles = detalles;
-  return answer;
-}
-
-QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title,
-                                         const QString& defaultText) {
-  shown.append({title, prompt, 0, true, 0, QString(), QString()});
-  return inputs.isEmpty() ? defaultText : inputs.dequeue();
-}
-
-QString ScriptedMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
-                                                 const QString& defaultText, int maxLength) {
-  shown.append({title, prompt, 0, true, maxLength, QString(), QString()});
-  return (inputs.isEmpty() ? defaultText : inputs.dequeue()).left(maxLength);
 }

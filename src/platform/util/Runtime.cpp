@@ -69,7 +69,7 @@ QString PlainDigits(const DecNum& n, QChar point, bool leadingZero) {
       frac = d.substr(d.size() - fracLen);
     }
   }
-  if (whole.empty() && leadingZero) whole = "0";
+  if (whole.empty() && leadingZero) whole.push_back('0');
   QString s = QString::fromLatin1(whole.c_str());
   if (!frac.empty()) s += point + QString::fromLatin1(frac.c_str());
   return s;

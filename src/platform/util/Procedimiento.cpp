@@ -1,13 +1,24 @@
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
+
+namespace {
+
+// Until the program installs its error dialog: the error's text in a plain box.
+ErrorReporter& InformePredeterminado() {
+  static ErrorReporter informe = [](const VbError& e, const QString& r) {
+    return MsgBox(e.Description(), vb::CajaError, r);
+  };
+  return informe;
+}
+
+}  // namespace
+
+void Procedimiento::SetInformePredeterminado(ErrorReporter reporter) { InformePredeterminado() = std::move(reporter); }
 
 Procedimiento::Procedimiento(QString rutina, ErrorReporter reporter)
     : rutina_(std::move(rutina)), reporter_(std::move(reporter)) {
-  if (!reporter_) {
-    reporter_ = [](const VbError& e, const QString& r) { return Utilidades::InformarError(e, vb::CajaError, r); };
-  }
+  if (!reporter_) reporter_ = InformePredeterminado();
 }
 
 VbError Procedimiento::ErrorActual() {

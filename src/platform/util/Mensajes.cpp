@@ -1,0 +1,133 @@
+#include "platform/util/Mensajes.h"
+#include "platform/util/EstadoPrograma.h"
+
+#include <QCoreApplication>
+
+namespace {
+MessageService* g_service = nullptr;
+MessageService* g_standard = nullptr;
+const bool g_serviceUnido = EstadoPrograma::Unir([] { g_service = nullptr; });
+
+QString AppTitle() {
+  const QString name = QCoreApplication::applicationName();
+  return name.isEmpty() ? QStringLiteral("Velmar") : name;
+}
+
+// A box's default answer, never Retry (nobody would ever stop retrying).
+int DefaultAnswer(int style) {
+  const QList<int> offered = vb::ButtonsOf(style);
+  int answer = offered.value(vb::DefaultIndex(style), offered.first());
+  if (answer == vb::Retry) answer = offered.contains(vb::Abort) ? vb::Abort : vb::Cancel;
+  return answer;
+}
+
+// The service of a program that installed none: every box answers unseen.
+class Unseen : public MessageService {
+ public:
+  int MsgBox(const QString&, int style, const QString&) override { return DefaultAnswer(style); }
+  QString InputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
+};
+}  // namespace
+
+namespace vb {
+
+QList<int> ButtonsOf(int style) {
+  switch (style & 7) {
+    case OKCancel: return {OK, Cancel};
+    case AbortRetryIgnore: return {Abort, Retry, Ignore};
+    case YesNoCancel: return {Yes, No, Cancel};
+    case YesNo: return {Yes, No};
+    case RetryCancel: return {Retry, Cancel};
+    default: return {OK};
+  }
+}
+
+int DefaultIndex(int style) {
+  if (style & Destructiva) {
+    const QList<int> answers = ButtonsOf(style);
+    if (answers.contains(No)) return int(answers.indexOf(No));
+    if (answers.contains(Cancel)) return int(answers.indexOf(Cancel));
+  }
+  if (style & DefaultButton3) return 2;
+  if (style & DefaultButton2) return 1;
+  return 0;
+}
+
+}  // namespace vb
+
+int RespuestaPorDefecto(int style) {
+  const QList<int> offered = vb::ButtonsOf(style);
+  return offered.value(vb::DefaultIndex(style), offered.first());
+}
+
+MessageService& Messages() {
+  static Unseen unseen;
+  if (g_service) return *g_service;
+  return g_standard ? *g_standard : unseen;
+}
+
+void SetMessageService(MessageService* service) { g_service = service; }
+void SetStandardMessageService(MessageService* service) { g_standard = service; }
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+  return Messages().MsgBox(prompt, style, title.isEmpty() ? AppTitle() : title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+  return Messages().InputBox(prompt, title.isEmpty() ? AppTitle() : title, defaultText);
+}
+
+QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLength) {
+  return Messages().InputBoxLimitado(prompt, title.isEmpty() ? AppTitle() : title, QString(), maxLength);
+}
+
+int MessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
+  return MsgBox(campo.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + LineaCampo(campo), style, title);
+}
+
+int MessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
+                                   const QString& title) {
+  return MsgBox(detalles.isEmpty() ? prompt : prompt + QStringLiteral("\n\nDetalles:\n") + detalles, style, title);
+}
+
+int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) {
+  return Messages().MsgBoxDetalles(prompt, detalles, style, title.isEmpty() ? AppTitle() : title);
+}
+
+QString LineaCampo(const QString& campo) { return QStringLiteral("Campo: %1").arg(campo); }
+
+int MsgBoxCampo(const QString& prompt, const QString& campo, int style, const QString& title) {
+  return Messages().MsgBoxCampo(prompt, style, title.isEmpty() ? AppTitle() : title, campo);
+}
+
+int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
+  shown.append({title, prompt, style, false, 0, QString(), QString()});
+  if (!answers.isEmpty()) return answers.dequeue();
+  return DefaultAnswer(style);
+}
+
+int ScriptedMessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title,
+                                        const QString& campo) {
+  const int answer = MsgBox(prompt, style, title);
+  shown.last().campo = campo;
+  return answer;
+}
+
+int ScriptedMessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
+                                           const QString& title) {
+  const int answer = MsgBox(prompt, style, title);
+  shown.last().detalles = detalles;
+  return answer;
+}
+
+QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title,
+                                         const QString& defaultText) {
+  shown.append({title, prompt, 0, true, 0, QString(), QString()});
+  return inputs.isEmpty() ? defaultText : inputs.dequeue();
+}
+
+QString ScriptedMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
+                                                 const QString& defaultText, int maxLength) {
+  shown.append({title, prompt, 0, true, maxLength, QString(), QString()});
+  return (inputs.isEmpty() ? defaultText : inputs.dequeue()).left(maxLength);
+}
