@@ -2,7 +2,7 @@
 // answer of the error box given: the whole save or delete, or nothing.
 #include "interfaces/FrmTA_Importacion.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/EstadoPrograma.h"
 #include "support/Barrido.h"

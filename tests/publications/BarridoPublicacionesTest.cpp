@@ -2,7 +2,7 @@
 // refused in turn, each answer of the error box given: the whole save or nothing.
 #include "publications/frmPublicaciones.h"
 
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "platform/util/EstadoPrograma.h"
 #include "publications/FrmMarcadores.h"
 #include "schema/DemoEmpresa.h"

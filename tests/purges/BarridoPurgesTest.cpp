@@ -2,7 +2,7 @@
 // each answer of the error box given. The purge goes table by table, each step whole
 // or not at all: a refusal stops it with the earlier tables purged and says where.
 // The annulment is whole or nothing.
-#include "app/AppFixture.h"
+#include "support/AppFixture.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Engine.h"
 #include "platform/util/EstadoPrograma.h"
