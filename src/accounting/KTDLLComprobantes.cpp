@@ -1,5 +1,6 @@
 // Voucher types (letters, branches, last numbers), subledger acceptance of voucher
 // types, and the next fixed-asset identifiers.
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 
 #include "accounting/KTDLLInterno.h"
@@ -47,8 +48,7 @@ void KTDLL::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L)
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("DatosComprobante"));
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + Literal(Codigo4(TC)),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirComprobante(LrcsTrabajo, TC, AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] {
     if (!LrcsTrabajo.Eof()) {
@@ -149,8 +149,7 @@ QString KTDLL::UltimoIDBienDeUso() {
   Procedimiento p(QStringLiteral("UltimoIdBienDeUso"));
   QString resultado;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"), LrcsTrabajo, nullptr,
-                      ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirUltimoBien(LrcsTrabajo, AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] { resultado = LrcsTrabajo.Eof() ? QStringLiteral("1") : Siguiente(LrcsTrabajo(0).Value()); });
   db.CierraRecordset(LrcsTrabajo);
@@ -162,9 +161,8 @@ QString KTDLL::UltimoIDNovedadBienDeUso(const QString& CodigoBien) {
   Procedimiento p(QStringLiteral("UltimoIdNovedadBienDeUso"));
   QString resultado;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT MAX(ID) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = ") +
-                          ktdll::Entero(vbrt::Trim(CodigoBien)),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirUltimaNovedadBien(LrcsTrabajo, Variant(ktdll::Entero(vbrt::Trim(CodigoBien)).toLongLong()),
+                                            AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] {
     resultado = LrcsTrabajo.Eof() ? QStringLiteral("1") : Siguiente(LrcsTrabajo.Value(QStringLiteral("ELID")));

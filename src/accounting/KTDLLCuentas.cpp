@@ -1,6 +1,7 @@
 // The chart of accounts: code structure, postable and title rules, check digits,
 // existence checks and the account ranges of copy-book titles, additional data,
 // subledgers and voucher types.
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 
 #include "accounting/KTDLLInterno.h"
@@ -221,8 +222,7 @@ bool KTDLL::ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo, Variant* 
   ado::Recordset rs;
   bool resultado = false;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + Literal(vbrt::Trim(Valor_Buscado)),
-                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirCuenta(rs, Valor_Buscado, AlmacenContable::Fallo::Caja);
   });
   bool baja = false;
   p.Paso([&] {

@@ -1,5 +1,6 @@
 // Fiscal years, operating dates and single journal lookups. Dates go in and out as
 // "dd/mm/yyyy" texts.
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 
 #include "accounting/KTDLLInterno.h"
@@ -39,14 +40,12 @@ void KTDLL::EjercicioRango(QString& FhDesde, QString& FhHasta) {
 }
 
 void KTDLL::EjercicioRango(QString& FhDesde, QString& FhHasta, const Variant& Periodo) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("EjercicioRango"));
   FhDesde.clear();
   FhHasta.clear();
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ") +
-                          ktdll::Entero(Periodo),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirEjercicioNumero(LrcsTrabajo, ktdll::Entero(Periodo).toLongLong(),
+                                          AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] {
     if (!LrcsTrabajo.Eof()) {

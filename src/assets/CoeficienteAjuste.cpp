@@ -1,5 +1,6 @@
 #include "assets/CoeficienteAjuste.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -35,8 +36,7 @@ QDate Dia(const QString& texto) { return vbrt::CDate(texto).date(); }
 const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
   if (!ejercicios_) {
     ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), rs, nullptr,
-                         ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirEjercicios(rs, AlmacenContable::Fallo::Caja);
     QList<Ejercicio> filas;
     for (; !rs.Eof(); rs.MoveNext())
       filas.append({rs.Value(QStringLiteral("Fecha Desde")), rs.Value(QStringLiteral("fecha hasta")),

@@ -1,5 +1,6 @@
 #include "assets/ContabilizacionPlanilla.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"
@@ -622,7 +623,7 @@ bool PuedeRealizarAsientos() {
   ado::Recordset rs;
   p.Paso([&] {
     const long long anterior = Entero(KTStuffContable::gPeriodo) - 1;
-    rs.Open(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn, {Variant(anterior)});
+    AlmacenContable::AbrirEjercicio(rs, Variant(anterior));
   });
   p.Paso([&] {
     if (rs.Eof()) {

@@ -1,5 +1,6 @@
 #include "assets/frmAnulPlanilla.h"
 
+#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "platform/ui/EventoPantalla.h"
 #include "assets/AnularControl.h"
@@ -161,8 +162,7 @@ void frmAnulPlanilla::CmdAnular_Click() {
     if (rs.Eof()) return;
     const QString periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo"))).trimmed();
     ado::Recordset ej;
-    ej.Open(QStringLiteral("SELECT Cerrado FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn,
-            {Variant(std::llround(vbrt::Val(periodo)))});
+    AlmacenContable::AbrirEjercicio(ej, Variant(std::llround(vbrt::Val(periodo))));
     if (ej.Eof()) return;
     const Variant c = ej.Value(QStringLiteral("Cerrado"));
     cerrado = !c.IsNull() && !c.IsEmpty() && (c.IsNumber() ? c.ToLong() != 0 : KTStuffContable::TextoABooleano(c.ToString()));

@@ -1,6 +1,7 @@
 #include "chartside/Frm_LibrosIva.h"
 
 #include "accounting/KTDLL.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -65,7 +66,7 @@ void Frm_LibrosIva::Cargar_LibroIVA(const QString& columna) {
   Procedimiento p(QStringLiteral("Cargar_LibroIVA"));
   DB_Dll& db = gDB();
   ado::Recordset rs;
-  p.Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (TITULO = 0) ORDER BY CODIGO"), rs); });
+  p.Paso([&] { AlmacenTablasPlan::AbrirCuentasImputables(rs); });
   while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
     p.Paso([&] {
       const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
@@ -94,17 +95,15 @@ void Frm_LibrosIva::CmdAceptar_Click() {
   bool grabado = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
     // The column names are the dialog's own, never typed by the user.
-    t->Paso(p, [&] { cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET %1 = 0").arg(columna_)); });
+    t->Paso(p, [&] { AlmacenTablasPlan::DesmarcarLibro(cn, columna_); });
     for (const QString& codigo : Tildadas()) {
       if (t->Fallida()) break;
       bool enLaOtra = false;
       if (!t->Paso(p, [&] {
             // Read inside the save, so a failed read stops it rather than letting an
             // account into both books.
-            ado::Recordset rs = cn.Execute(
-                QStringLiteral("SELECT %1 FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = ?").arg(otraColumna_),
-                {Variant(codigo)});
-            enLaOtra = !rs.Eof() && Marcada(rs.Value(otraColumna_));
+            const std::optional<Variant> marca = AlmacenTablasPlan::MarcaDeCuenta(cn, otraColumna_, codigo);
+            enLaOtra = marca && Marcada(*marca);
           }))
         break;
       if (enLaOtra) {
@@ -113,8 +112,7 @@ void Frm_LibrosIva::CmdAceptar_Click() {
         break;
       }
       t->Paso(p, [&] {
-        cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET %1 = 1 WHERE TITULO = 0 AND LTRIM(RTRIM(CODIGO)) = ?").arg(columna_),
-                   {Variant(codigo)});
+        AlmacenTablasPlan::MarcarEnLibro(cn, columna_, codigo);
       });
     }
     grabado = t->Confirmar();
@@ -134,10 +132,7 @@ void Frm_LibrosIva::CmdAceptar_Click() {
 }
 
 QString Frm_LibrosIva::SentenciaPlanilla() const {
-  return escompras_ ? QStringLiteral("SELECT codigo as Código,descripcion as Descripción FROM MA_CUENTAS WHERE (TITULO = "
-                                     "0) AND (LIBRO_IVA_COMPRAS = 1) ORDER BY CODIGO")
-                    : QStringLiteral("SELECT codigo as Código,descripcion as Descripción  FROM MA_CUENTAS WHERE (TITULO = "
-                                     "0) AND (LIBRO_IVA_VENTAS = 1) ORDER BY CODIGO");
+  return AlmacenTablasPlan::PlanillaLibro(escompras_);
 }
 
 QString Frm_LibrosIva::TituloPlanilla() const {

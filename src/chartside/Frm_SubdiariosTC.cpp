@@ -1,6 +1,7 @@
 #include "chartside/Frm_SubdiariosTC.h"
 
 #include "accounting/KTDLL.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -52,11 +53,7 @@ QString Frm_SubdiariosTC::CodigoGuardado(const QString& codigo) {
 
 void Frm_SubdiariosTC::Form_Load() {
   Cargar_TC();
-  descripcion_->setText(gDB()
-                            .DatosTabla(QStringLiteral("MA_SUBDIARIOS"), subdiario_.trimmed(),
-                                        QStringLiteral("descripcion"), QStringLiteral("codigo"))
-                            .ToString()
-                            .trimmed());
+  descripcion_->setText(AlmacenTablasPlan::DescripcionSubdiario(subdiario_));
   setWindowTitle(kTitulo + QLatin1Char(' ') + descripcion_->text());
   adjustSize();
   Utilidades::CentrarFormulario(this);
@@ -67,7 +64,7 @@ void Frm_SubdiariosTC::Cargar_TC() {
   DB_Dll& db = gDB();
   ado::Recordset rs;
   Lista()->clear();
-  p.Paso([&] { db.AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_COMPROBANTES ORDER BY CODIGO"), rs); });
+  p.Paso([&] { AlmacenTablasPlan::AbrirComprobantes(rs); });
   while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
     p.Paso([&] {
       const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
@@ -83,9 +80,7 @@ void Frm_SubdiariosTC::Cargar_TC() {
   // wipe them at the next acceptance.
   QStringList asignados;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ") +
-                          DB_Dll::SQLValue(subdiario_.trimmed()).ToString(),
-                      rs);
+    AlmacenTablasPlan::AbrirComprobantesDeSubdiario(rs, subdiario_);
   });
   while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
     p.Paso([&] { asignados << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC"))).trimmed(); });
@@ -106,8 +101,7 @@ void Frm_SubdiariosTC::CmdAceptar_Click() {
   bool grabado = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
     t->Paso(p, [&] {
-      cn.Execute(QStringLiteral("DELETE FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ?"),
-                 {Variant(subdiario_.trimmed())});
+      AlmacenTablasPlan::BorrarComprobantesDeSubdiario(cn, subdiario_);
     });
     // Two listed codes that differ only by hyphens are one stored type.
     QStringList escritos;
@@ -116,8 +110,7 @@ void Frm_SubdiariosTC::CmdAceptar_Click() {
       if (escritos.contains(tc, Qt::CaseInsensitive)) continue;
       escritos << tc;
       if (!t->Paso(p, [&] {
-            cn.Execute(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES (?, ?)"),
-                       {Variant(subdiario), Variant(tc)});
+            AlmacenTablasPlan::AgregarComprobanteASubdiario(cn, subdiario, tc);
           }))
         break;
     }

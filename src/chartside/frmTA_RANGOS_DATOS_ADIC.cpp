@@ -3,6 +3,7 @@
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 
 #include "accounting/KTDLL.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -172,12 +173,11 @@ void frmTA_RANGOS_DATOS_ADIC::closeEvent(QCloseEvent* event) {
 void frmTA_RANGOS_DATOS_ADIC::AbrirTabla() { AbrirRecordset(NombreTabla); }
 
 void frmTA_RANGOS_DATOS_ADIC::AbrirRecordset(const QString& TablaActiva) {
-  gDB().AbrirRecordset(TablaActiva, rs_, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+  AlmacenTablasPlan::AbrirTablaEditable(rs_, TablaActiva);
 }
 
 bool frmTA_RANGOS_DATOS_ADIC::BuscarRango(const QString& nombre) {
-  return gDB().ExisteEnTabla(NombreTabla, nombre, QStringLiteral("DESCRIPCION"), &rs_, Variant(ado::adBSTR), QString(),
-                             false);
+  return AlmacenTablasPlan::BuscarRango(NombreTabla, nombre, rs_);
 }
 
 void frmTA_RANGOS_DATOS_ADIC::Inicializa() {
@@ -194,8 +194,7 @@ void frmTA_RANGOS_DATOS_ADIC::InicializaDetalle() {
   p.Paso([this] { Controles::LimpiarCampos(this, 1); });
   QStringList vistas;
   p.Paso([&] {
-    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT DISTINCT(NOMBRE) FROM TA_VISTAS ORDER BY NOMBRE"));
-    for (; !rs.Eof(); rs.MoveNext()) vistas << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NOMBRE"))).trimmed();
+    vistas = AlmacenTablasPlan::Vistas();
   });
   p.Paso([&] {
     CmbVistas->clear();
@@ -315,10 +314,7 @@ void frmTA_RANGOS_DATOS_ADIC::VerRelacion() {
       const QString valor = caja->text().trimmed();
       QString descripcion;
       if (!valor.isEmpty())
-        descripcion = Utilidades::NoNuloTexto(gDB().DatosTabla(tabla, valor, Controles::Tag(etiqueta),
-                                                               QStringLiteral("CODIGO"), Variant(ado::adBSTR),
-                                                               QString(), true, false))
-                          .trimmed();
+        descripcion = AlmacenTablasPlan::DatoDe(tabla, valor, Controles::Tag(etiqueta)).trimmed();
       etiqueta->setText(descripcion.isEmpty() ? QStringLiteral("...") : descripcion);
     }
   }
@@ -336,13 +332,12 @@ void frmTA_RANGOS_DATOS_ADIC::ConsultaCampo() {
   QString respuesta;
   if (vbrt::TextoIgual(tag, QStringLiteral("TA_RANGOS_DATOS_ADIC"))) {
     consulta.CampoDevuelto = QStringLiteral("DESCRIPCION");
-    consulta.ConsultaSearch(QStringLiteral("SELECT DESCRIPCION FROM ") + NombreTabla);
+    consulta.ConsultaSearch(AlmacenTablasPlan::ConsultaRangos(NombreTabla));
     respuesta = Utilidades::NoNuloTexto(consulta.ValorDevuelto).trimmed();
   } else if (vbrt::TextoIgual(tag, QStringLiteral("MA_CUENTAS"))) {
     // Only the accounts the check accepts are offered: postable and not disabled.
     consulta.CampoDevuelto = QStringLiteral("CODIGO");
-    consulta.ConsultaSearch(QStringLiteral(
-        "SELECT CODIGO,DESCRIPCION FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0 ORDER BY CODIGO"));
+    consulta.ConsultaSearch(AlmacenTablasPlan::ConsultaCuentasImputables());
     KTStuffContable::gCuentaConsultada = Utilidades::NoNuloTexto(consulta.ValorDevuelto).trimmed();
     respuesta = KTStuffContable::gCuentaConsultada;
   } else {
@@ -357,7 +352,7 @@ void frmTA_RANGOS_DATOS_ADIC::ConsultaCampo() {
 // --- Toolbar and navigation bar ----------------------------------------------------------------
 
 QString frmTA_RANGOS_DATOS_ADIC::SentenciaPlanilla() const {
-  return QStringLiteral("SELECT DESCRIPCION,[CUENTA-DESDE],[CUENTA-hasta] FROM ") + NombreTabla;
+  return AlmacenTablasPlan::PlanillaRangos(NombreTabla);
 }
 
 QString frmTA_RANGOS_DATOS_ADIC::TituloPlanilla() { return QStringLiteral("Rangos de cuentas de datos Adicionales"); }

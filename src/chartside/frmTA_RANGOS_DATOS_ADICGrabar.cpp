@@ -2,6 +2,7 @@
 // the accounts it covers, in one transaction.
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 
+#include "chartside/AlmacenTablasPlan.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -28,20 +29,14 @@ struct Rango {
 // comparison the field check makes (right-aligned codes), so that a range the check
 // accepts, such as 999 to 1000, marks the accounts it shows.
 QStringList CuentasDelRango(ado::Connection& cn, const Rango& r) {
-  QStringList codigos;
-  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS"), {}, [&](const QList<Variant>& f) {
-    const QString codigo = Utilidades::NoNuloTexto(f[0]);
-    if (frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.desde) >= 0 &&
-        frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.hasta) <= 0)
-      codigos << codigo;
+  return AlmacenTablasPlan::Cuentas(cn, [&](const QString& codigo) {
+    return frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.desde) >= 0 &&
+           frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.hasta) <= 0;
   });
-  return codigos;
 }
 
-// Sets a column of every account of the list to the value.
 void Marcar(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos) {
-  ado::Command actualizar(cn, QStringLiteral("UPDATE MA_CUENTAS SET %1 = ? WHERE CODIGO = ?").arg(columna));
-  for (const QString& codigo : codigos) actualizar.Execute({valor, Variant(codigo)});
+  AlmacenTablasPlan::MarcarCuentas(cn, columna, valor, codigos);
 }
 
 QString TextoConversion(const QLineEdit* caja) {
@@ -108,9 +103,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
         // A view no longer among the views marks nothing.
         std::optional<QString> tipo;
         t->Paso(p, [&] {
-          ado::Recordset rs = cn.Execute(QStringLiteral("SELECT TipoVista FROM TA_VISTAS WHERE LTRIM(RTRIM(NOMBRE)) = ?"),
-                                         {Variant(vista)});
-          if (!rs.Eof()) tipo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TipoVista"))).trimmed();
+          tipo = AlmacenTablasPlan::TipoDeVista(cn, vista);
         });
         if (tipo)
           t->Paso(p, [&] { Marcar(cn, QStringLiteral("TipoVista"), Variant(*tipo), cuentas); });

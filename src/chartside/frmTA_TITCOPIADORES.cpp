@@ -2,6 +2,7 @@
 #include "chartside/frmTA_TITCOPIADORES.h"
 
 #include "accounting/KTDLL.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -188,7 +189,7 @@ void frmTA_TITCOPIADORES::Inicializa() {
   // be stored, so the box takes no more than that width.
   p.Paso([&] { txtFields[0]->setMaxLength(qMin(KTStuffContable::gLongitudTotal + 5, kAnchoCodigo)); });
   p.Paso([&] {
-    const long mayor = gDB().BuscaMaximo(NombreTabla, QStringLiteral("CODIGO"), Variant(3)).ToLong();
+    const long mayor = AlmacenTablasPlan::MayorCodigoTitulo(NombreTabla);
     txtFields[0]->setText(QString::number(mayor + 1));
   });
   InicializaDetalle();
@@ -308,7 +309,7 @@ void frmTA_TITCOPIADORES::CargaCpte(QListWidget* Lista, const QString& /*Subdiar
     filas.clear();
     ado::Recordset rs;
     // A query that cannot be opened is reported by the data object itself.
-    gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM VT_TA_CPTE"), rs);
+    AlmacenTablasPlan::AbrirTiposComprobante(rs);
     abierto = rs.IsOpen();
     for (; abierto && !rs.Eof(); rs.MoveNext())
       filas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))),
@@ -402,7 +403,7 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
     Grabando = false;
   } else if (k == QLatin1String("PLANILLA")) {
     p.Paso([&] {
-      Listados::MostrarPlanilla(QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + NombreTabla,
+      Listados::MostrarPlanilla(AlmacenTablasPlan::PlanillaTitulos(NombreTabla),
                                 gDB().gConnString, QStringLiteral("Títulos Copiadores"));
     });
   } else if (k == QLatin1String("CONSULTAR")) {

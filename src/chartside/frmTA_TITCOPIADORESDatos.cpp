@@ -2,6 +2,7 @@
 #include "chartside/frmTA_TITCOPIADORES.h"
 
 #include "accounting/KTDLL.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -31,7 +32,7 @@ void frmTA_TITCOPIADORES::Rechazar(int Index, const QString& mensaje) {
 
 void frmTA_TITCOPIADORES::AbrirRecordset(const QString& TablaActiva) {
   Procedimiento p(QStringLiteral("AbrirRecordset"));
-  p.Paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaActiva, rsTitulo_); });
+  p.Paso([&] { AlmacenTablasPlan::AbrirTitulos(rsTitulo_, TablaActiva); });
 }
 
 bool frmTA_TITCOPIADORES::ValidarCuenta(int Index, QString& cuenta) {
@@ -56,8 +57,7 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
   try {
     if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
       if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
-      if (gDB().ExisteEnTabla(NombreTabla, v, QStringLiteral("CODIGO"), &rsTitulo_, Variant(ado::adBSTR), QString(),
-                              true)) {
+      if (AlmacenTablasPlan::BuscarTitulo(NombreTabla, v, rsTitulo_)) {
         EsAlta = false;
         EsModificacion = true;
         if (!Grabando) Asignar_Datos();
@@ -131,16 +131,12 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
   const QString codigo = txtFields[0]->text().trimmed();
-  const QList<Variant> clave{Variant(codigo)};
-  const QString donde = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?");
 
   if (EsBaja) {
     // A code that names no stored title has nothing to delete: said, as any failed delete.
     bool borrado = false;
     p.Paso([&] {
-      long filas = 0;
-      cn.Execute(QStringLiteral("DELETE FROM ") + NombreTabla + donde, clave, &filas);
-      if (filas == 0)
+      if (AlmacenTablasPlan::BorrarTitulo(cn, NombreTabla, codigo) == 0)
         throw VbError(ado::err::NoCurrentRecord, QStringLiteral("BOF o EOF es True, o el registro actual se eliminó."));
       borrado = true;
     });
@@ -178,18 +174,13 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
     Variant creado = EsModificacion ? Variant::Null() : ahora;
     if (EsModificacion) {
       t->Paso(p, [&] {
-        ado::Recordset rs =
-            cn.Execute(QStringLiteral("SELECT fechahora_grabacion FROM ") + NombreTabla + donde, clave);
-        if (!rs.Eof()) creado = rs.Value(QStringLiteral("fechahora_grabacion"));
+        if (const std::optional<Variant> v = AlmacenTablasPlan::CreacionTitulo(cn, NombreTabla, codigo)) creado = *v;
       });
-      t->Paso(p, [&] { cn.Execute(QStringLiteral("DELETE FROM ") + NombreTabla + donde, clave); });
+      t->Paso(p, [&] { AlmacenTablasPlan::BorrarTitulo(cn, NombreTabla, codigo); });
     }
     valores << creado << (EsModificacion ? ahora : Variant::Null());
     t->Paso(p, [&] {
-      cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(NombreTabla, columnas.join(QStringLiteral(", ")),
-                          QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                 valores);
+      AlmacenTablasPlan::AgregarTitulo(cn, NombreTabla, columnas, valores);
     });
     grabado = t->Confirmar();
   }

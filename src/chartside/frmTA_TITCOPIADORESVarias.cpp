@@ -4,6 +4,7 @@
 #include "chartside/frmTA_TITCOPIADORES.h"
 
 #include "accounting/KTDLL.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
@@ -22,8 +23,7 @@ const QString kSoloImputablesFormula = QStringLiteral("not {ma_cuentas.titulo}")
 QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas) {
   DB_Dll& db = gDB();
   ado::Recordset rs;
-  db.AbrirRecordset(QStringLiteral("TA_TITCOPIADORES"), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1,
-                    true);
+  AlmacenTablasPlan::AbrirTitulosLectura(rs);
   if (!rs.IsOpen() || rs.Eof()) return QString();
   const QString campo = SqlDB ? QStringLiteral("ltrim(codigo)")
                         : FormCuentas ? QStringLiteral("{Aux_Mayores.CUENTA}")

@@ -2,6 +2,7 @@
 // the registration checks of subledgers and vouchers, and the fiscal-year rules.
 #include "entries/Lbc_Asiento.h"
 
+#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
@@ -280,7 +281,7 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC) {
   bool hay = false;
   QString letras;
   p.Paso([&] {
-    Abrir(rs, QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ?"), {Variant(Codigo4(TC))});
+    AlmacenContable::AbrirComprobante(rs, TC);
   });
   p.Paso([&] { hay = !rs.Eof(); });
   if (p.Abandonado() || !hay) return false;
@@ -442,8 +443,7 @@ void Lbc_Asiento::EjercicioRango(QString& FhDesde, QString& FhHasta, Variant* Pe
   FhDesde.clear();
   FhHasta.clear();
   ado::Recordset rs;
-  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"),
-        {Variant(NumeroEstricto(anio.ToString()))});
+  AlmacenContable::AbrirEjercicio(rs, Variant(NumeroEstricto(anio.ToString())));
   if (rs.Eof()) {
     MsgBox(kSinEjercicios, vb::OKOnly, QString());
     return;
@@ -478,8 +478,7 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& mensaje, Variant* lCierre, 
   ado::Recordset rs;
   bool vacio = true;
   p.Paso([&] {
-    Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {}, ado::adOpenDynamic,
-          ado::adLockOptimistic);
+    AlmacenContable::AbrirEjercicios(rs, AlmacenContable::Fallo::Lanzar, ado::adOpenDynamic, ado::adLockOptimistic);
   });
   p.Paso([&] { vacio = rs.Eof(); });
   if (p.Abandonado()) return false;
@@ -535,7 +534,7 @@ QDateTime Lbc_Asiento::FechaHastaUltimoPeriodo() {
   Procedimiento p(QStringLiteral("FechaHastaUltimoPeriodo"));
   ado::Recordset rs;
   QDateTime resultado = vbrt::SerialToDate(0);
-  p.Paso([&] { Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {}); });
+  p.Paso([&] { AlmacenContable::AbrirEjercicios(rs); });
   p.Paso([&] {
     if (rs.Eof()) return;
     // The cursor is forward-only: the last row read is the highest year.
@@ -551,7 +550,7 @@ bool Lbc_Asiento::ValidaRangoFechaEjercicio(QString Fecha_Desde, QString Fecha_H
   const QDateTime desde = vbrt::CDate(Fecha_Desde);
   const QDateTime hasta = vbrt::CDate(Fecha_Hasta);
   ado::Recordset rs;
-  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {});
+  AlmacenContable::AbrirEjercicios(rs);
   const bool conPeriodo = !lPeriodo.IsEmpty();
   while (!rs.Eof()) {
     const QDateTime inicio = Fecha(rs, QStringLiteral("Fecha Desde"));

@@ -1,6 +1,7 @@
 // Chart-of-accounts and asset-register questions of the journal-entry services.
 #include "entries/Lbc_Asiento.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 
 #include "data/DB_Dll.h"
@@ -54,8 +55,7 @@ bool Lbc_Asiento::ExisteCuentas(QString& Valor_Buscado, Variant* Tipo, Variant* 
   ado::Recordset rs;
   bool resultado = false;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ") + Literal(vbrt::Trim(Valor_Buscado)),
-                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirCuenta(rs, Valor_Buscado, AlmacenContable::Fallo::Caja);
   });
   bool usable = false;
   p.Paso([&] {
@@ -101,8 +101,7 @@ QString Lbc_Asiento::UltimoIDBienDeUso() {
   ado::Recordset rs;
   QString resultado;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"), rs, nullptr,
-                      ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirUltimoBien(rs, AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] { resultado = rs.Eof() ? QStringLiteral("1") : Siguiente(rs.Value(QStringLiteral("ELCODIGO"))); });
   db.CierraRecordset(rs);
@@ -118,9 +117,7 @@ QString Lbc_Asiento::UltimoIDNovedadBienDeUso(QString& CodigoBien) {
     // The asset code is compared as a number: only a number reaches the statement.
     const QString codigo = vbrt::Trim(CodigoBien);
     if (!vbrt::IsNumeric(codigo)) throw VbError(13, QStringLiteral("No coinciden los tipos"));
-    db.AbrirRecordset(QStringLiteral("SELECT MAX(ID) AS ELID FROM MA_BIENES_novedades WHERE CODIGO = ") +
-                          QString::number(vbrt::Val(codigo), 'g', 17),
-                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    AlmacenContable::AbrirUltimaNovedadBien(rs, Variant(vbrt::Val(codigo)), AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] { resultado = rs.Eof() ? QStringLiteral("1") : Siguiente(rs.Value(QStringLiteral("ELID"))); });
   db.CierraRecordset(rs);

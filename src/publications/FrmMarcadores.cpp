@@ -5,6 +5,7 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
+#include "publications/AlmacenPublicaciones.h"
 #include "platform/ado/Recordset.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/Mensajes.h"
@@ -15,7 +16,6 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
-#include "velmar/definition/KtVelmRp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -359,8 +359,7 @@ void FrmMarcadores::EliminarCuenta() {
   // which may hold a "-" of its own.
   QString grupo, codigo;
   PartirClaveCuenta(Clave(cuenta), grupo, codigo);
-  const QString descripcion =
-      gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("Descripcion")).ToString();
+  const QString descripcion = AlmacenPublicaciones::DescripcionCuenta(codigo);
   lista_->addItem(codigo + QStringLiteral(" - ") + descripcion);
   QuitarNodo(cuenta);
 }
@@ -379,9 +378,7 @@ void FrmMarcadores::Asignar_Cuentas(const QString& asignadas) {
   Procedimiento p(QStringLiteral("Asignar_Cuentas"));
   ado::Recordset rs;
   p.Paso([&] {
-    gDB().AbrirRecordset(
-        QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0"),
-        rs);
+    AlmacenPublicaciones::AbrirCuentasImputables(rs);
   });
   p.Paso([&] { lista_->clear(); });
   if (p.Abandonado() || !rs.IsOpen()) return;
@@ -408,17 +405,11 @@ Currency FrmMarcadores::lObtieneSaldoPeriodo(const QString& cuenta) {
   Currency debe, haber, resultado;
   Procedimiento p(QStringLiteral("lObtieneSaldoPeriodo"));
   ado::Recordset rsDebe, rsHaber;
-  const QString base = QStringLiteral(
-                           "SELECT SUM(IMPORTE) AS VALOR FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = '") +
-                       cuenta.trimmed().replace(QLatin1Char('\''), QStringLiteral("''")) +
-                       QStringLiteral("' AND ESRESUMEN = 0 AND LTRIM(RTRIM(PERIODO)) <= '") +
-                       KTStuffContable::gPeriodo.trimmed().replace(QLatin1Char('\''), QStringLiteral("''")) +
-                       QStringLiteral("' AND [DEBE-HABER] = ");
-  p.Paso([&] { gDB().AbrirRecordset(base + QStringLiteral("'D'"), rsDebe); });
+  p.Paso([&] { AlmacenPublicaciones::AbrirSumaCuenta(rsDebe, cuenta, KTStuffContable::gPeriodo, QStringLiteral("D")); });
   p.Paso([&] {
     if (rsDebe.IsOpen() && !rsDebe.Eof()) debe = Utilidades::NoNuloImporte(rsDebe.Value(QStringLiteral("VALOR")));
   });
-  p.Paso([&] { gDB().AbrirRecordset(base + QStringLiteral("'H'"), rsHaber); });
+  p.Paso([&] { AlmacenPublicaciones::AbrirSumaCuenta(rsHaber, cuenta, KTStuffContable::gPeriodo, QStringLiteral("H")); });
   p.Paso([&] {
     if (rsHaber.IsOpen() && !rsHaber.Eof())
       haber = Utilidades::NoNuloImporte(rsHaber.Value(QStringLiteral("VALOR")));
@@ -440,10 +431,7 @@ Currency FrmMarcadores::lObtieneSumatoriaGrupo(const QString& grupo) {
   Procedimiento p(QStringLiteral("lObtieneSumatoriaGrupo@"));
   ado::Recordset rs;
   p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT SUM(SALDO) AS LSALDO FROM AUX_TOTALES_DET WHERE "
-                                        "LTRIM(RTRIM(NOMBRE_GRUPO)) = ") +
-                             DB_Dll::SQLValue(grupo.trimmed()).ToString(),
-                         rs);
+    AlmacenPublicaciones::AbrirSumaGrupo(rs, grupo);
   });
   p.Paso([&] {
     if (rs.IsOpen() && !rs.Eof()) total = Utilidades::NoNuloImporte(rs.Value(QStringLiteral("LSALDO")));
@@ -486,29 +474,8 @@ bool FrmMarcadores::Actualizar_Datos() {
   ado::Recordset rsTot, rsDet;
   bool ok = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
-    t->Paso(p, [&] {
-      KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES"));
-      KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
-      // The statement runner keeps its failures to itself: old rows left beside the
-      // new ones would double the grouping, so the save stops here when any remains.
-      ado::Recordset quedan;
-      quedan.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM AUX_TOTALES) + (SELECT COUNT(*) FROM "
-                                 "AUX_TOTALES_DET) AS N"),
-                  &cn);
-      const long n = quedan.Value(QStringLiteral("N")).ToDouble();
-      quedan.Close();
-      if (n != 0)
-        throw VbError(VbErr::Internal, QStringLiteral("No se pudo vaciar la agrupación guardada"),
-                      QStringLiteral("Actualizar_Datos"));
-    });
-    t->Paso(p, [&] {
-      gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), rsTot, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
-      gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES_DET"), rsDet, nullptr, ado::adOpenDynamic,
-                           ado::adLockOptimistic);
-      if (!rsTot.IsOpen() || !rsDet.IsOpen())
-        throw VbError(VbErr::Internal, QStringLiteral("No se pudieron abrir las tablas de la agrupación"),
-                      QStringLiteral("Actualizar_Datos"));
-    });
+    t->Paso(p, [&] { AlmacenPublicaciones::VaciarAgrupacion(cn); });
+    t->Paso(p, [&] { AlmacenPublicaciones::AbrirAgrupacion(rsTot, rsDet); });
     if (!t->Fallida()) {
       Utilidades::RelojDeArena(true);
       reloj = true;
@@ -570,7 +537,7 @@ void FrmMarcadores::ArmarArbol() {
     cuentasAsignadas_ = QStringLiteral("|");
   });
   if (!raiz) return;
-  p.Paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [AUX_TOTALES]ORDER BY DESCRIPCION"), rs); });
+  p.Paso([&] { AlmacenPublicaciones::AbrirGrupos(rs); });
   if (p.Abandonado() || !rs.IsOpen()) return;
   while (!p.Abandonado() && !rs.Eof()) {
     p.Paso([&] {
@@ -581,10 +548,7 @@ void FrmMarcadores::ArmarArbol() {
           AgregarNodo(raiz, QStringLiteral("G|") + etiqueta + QStringLiteral("|"),
                       etiqueta.leftJustified(40, QLatin1Char(' ')) + LetrasSaldo(total) + TextoImporte(total), 1);
       ado::Recordset det;
-      det.Open(QStringLiteral("SELECT D.CUENTA, D.SALDO, C.Descripcion FROM AUX_TOTALES_DET D LEFT JOIN MA_CUENTAS C "
-                              "ON LTRIM(RTRIM(C.Codigo)) = LTRIM(RTRIM(D.CUENTA)) "
-                              "WHERE LTRIM(RTRIM(D.Nombre_Grupo)) = ? ORDER BY D.CUENTA"),
-               &gDB().gCnn, QList<Variant>{Variant(etiqueta)});
+      AlmacenPublicaciones::AbrirCuentasDeGrupo(det, etiqueta);
       while (!det.Eof()) {
         const QString codigo = Utilidades::NoNuloTexto(det.Value(QStringLiteral("CUENTA"))).trimmed();
         const QString nombre = Utilidades::NoNuloTexto(det.Value(QStringLiteral("Descripcion"))).trimmed();

@@ -1,6 +1,8 @@
 #include "publications/frmPublicaciones.h"
 #include "platform/ui/Twips.h"
 
+#include "accounting/AlmacenContable.h"
+#include "publications/AlmacenPublicaciones.h"
 #include "app/CommonDialog.h"
 #include "app/KTStuffContable.h"
 #include "app/frmMenus.h"
@@ -211,8 +213,7 @@ void frmPublicaciones::CargarPublicaciones() {
   });
   ado::Recordset rs;
   p.Paso([&] {
-    rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), &gDB().gCnn,
-            QList<Variant>{Variant(KTStuffContable::gPeriodo.trimmed())});
+    AlmacenPublicaciones::AbrirDelEjercicio(rs, Variant(KTStuffContable::gPeriodo.trimmed()));
   });
   while (rs.IsOpen() && !rs.Eof()) {
     QString referencia, archivo;
@@ -243,7 +244,7 @@ int frmPublicaciones::Longitud(int columna) {
   Procedimiento p(QStringLiteral("Longitud"));
   ado::Recordset rs;
   p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("select max(len(referencia)) as maximo from ") + tabla_, rs);
+    AlmacenPublicaciones::AbrirLargoReferencia(rs, tabla_);
     if (rs.IsOpen() && !rs.Eof()) {
       const double maximo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("maximo"))).toDouble();
       if (maximo != 0) {
@@ -270,8 +271,7 @@ void frmPublicaciones::Existe_Marcador() {
   Procedimiento p(QStringLiteral("Existe_Marcador"));
   ado::Recordset rs;
   p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_PUBLICACIONES"), rs, nullptr, ado::adOpenDynamic,
-                         ado::adLockOptimistic);
+    AlmacenPublicaciones::AbrirTodas(rs);
     if (rs.IsOpen()) marcadores_->setEnabled(!rs.Eof());
   });
   gDB().CierraRecordset(rs);
@@ -293,12 +293,11 @@ void frmPublicaciones::ActualizarDatos() {
   const Variant ejercicio(KTStuffContable::gPeriodo.trimmed());
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
   if (!t) return;
-  t->Paso(p, [&] { cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio}); });
+  t->Paso(p, [&] { AlmacenPublicaciones::BorrarDelEjercicio(cn, ejercicio); });
   // Written through a recordset, so a value its column cannot take is told as such.
   ado::Recordset rs;
   t->Paso(p, [&] {
-    rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE 1 = 0"), &cn, ado::adOpenDynamic,
-            ado::adLockOptimistic);
+    AlmacenPublicaciones::AbrirParaAgregar(rs, cn);
   });
   for (int i = 0; i < lista_->topLevelItemCount() && !t->Fallida() && rs.IsOpen(); ++i) {
     const QTreeWidgetItem* fila = lista_->topLevelItem(i);
@@ -326,8 +325,7 @@ bool frmPublicaciones::EjercicioAdmite() {
   bool admite = false;
   p.Paso([&] {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), &gDB().gCnn,
-            QList<Variant>{Variant(KTStuffContable::gPeriodo.trimmed())});
+    AlmacenContable::AbrirEjercicio(rs, Variant(KTStuffContable::gPeriodo.trimmed()));
     if (rs.Eof()) return;
     auto falso = [&](const char* campo) {
       const Variant v = rs.Value(QString::fromLatin1(campo));
@@ -442,7 +440,7 @@ void frmPublicaciones::UtilTav1_AccionBarra(const QString& claveRecibida) {
   } else if (clave == QLatin1String("PLANILLA")) {
     Procedimiento p(QStringLiteral("UtilTav1_AccionBarra"));
     p.Paso([] {
-      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_PUBLICACIONES"), gDB().gConnString,
+      Listados::MostrarPlanilla(AlmacenPublicaciones::TextoPlanilla(), gDB().gConnString,
                                 QStringLiteral("Referencia a Archivos de Publicaciones"));
     });
   } else if (clave == QLatin1String("NUEVO")) {

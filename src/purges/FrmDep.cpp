@@ -1,5 +1,6 @@
 #include "purges/FrmDep.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -47,8 +48,8 @@ Ejercicio BuscarEjercicio(const QString& texto) {
   if (!ok) return e;
   Procedimiento p(QStringLiteral("CmdAceptar_Click"));
   p.Paso([&] {
-    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ?"),
-                                           QList<Variant>{Variant(periodo)});
+    ado::Recordset rs;
+    AlmacenContable::AbrirEjercicioNumero(rs, periodo);
     if (rs.Eof()) return;
     e.existe = true;
     e.cerrado = Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool();

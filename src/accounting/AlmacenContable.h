@@ -1,0 +1,48 @@
+#pragma once
+// The one place for what every subsystem reads of the accounting tables: fiscal years
+// (MV_EJERCICIOS), accounts (MA_CUENTAS), voucher types (TA_COMPROBANTES) and the last
+// fixed-asset codes that the next one follows. Each read opens the caller's recordset
+// on gDB()'s connection, through its route, with every compared value bound.
+//
+// A read fails the way its caller asks: Lanzar raises the VbError to the caller's own
+// error contract; Caja goes through gDB().AbrirRecordset, whose error box
+// ("AbrirRecordset") may retry or reconnect, and leaves the recordset closed when given up.
+#include "platform/ado/AdoTypes.h"
+#include "platform/util/Variant.h"
+
+#include <QString>
+
+namespace ado {
+class Recordset;
+}
+
+namespace AlmacenContable {
+
+enum class Fallo { Lanzar, Caja };
+
+// --- Fiscal years -----------------------------------------------------------------------
+// The year stored under that period (compared as stored).
+void AbrirEjercicio(ado::Recordset& rs, const Variant& periodo, Fallo fallo = Fallo::Lanzar);
+// The year whose period, read as a whole number, is the one given.
+void AbrirEjercicioNumero(ado::Recordset& rs, qlonglong periodo, Fallo fallo = Fallo::Lanzar);
+// Every year, in period order.
+void AbrirEjercicios(ado::Recordset& rs, Fallo fallo = Fallo::Lanzar,
+                     ado::CursorType cursor = ado::adOpenForwardOnly, ado::LockType bloqueo = ado::adLockReadOnly);
+
+// --- Accounts ---------------------------------------------------------------------------
+// The account row of that code (the code trimmed), whatever its state.
+void AbrirCuenta(ado::Recordset& rs, const QString& codigo, Fallo fallo = Fallo::Lanzar);
+
+// --- Voucher types ----------------------------------------------------------------------
+// The voucher type's row; its code is stored right-aligned to four characters.
+void AbrirComprobante(ado::Recordset& rs, const QString& tc, Fallo fallo = Fallo::Lanzar,
+                      ado::CursorType cursor = ado::adOpenForwardOnly, ado::LockType bloqueo = ado::adLockReadOnly);
+
+// --- Next codes -------------------------------------------------------------------------
+// One row: the largest fixed-asset code, column ELCODIGO (Null when there is none).
+void AbrirUltimoBien(ado::Recordset& rs, Fallo fallo = Fallo::Lanzar);
+// One row: the largest change id of that asset, column ELID. The asset code is a
+// number, checked by the caller.
+void AbrirUltimaNovedadBien(ado::Recordset& rs, const Variant& codigoBien, Fallo fallo = Fallo::Lanzar);
+
+}  // namespace AlmacenContable

@@ -1,0 +1,81 @@
+#pragma once
+// What the chart's side screens read and write: the accounts' VAT book marks, the
+// voucher types a subledger takes, the ranges of additional account data with their
+// marks, and the copy-book titles. Every statement goes through gDB()'s route with
+// its values bound; names of tables and columns are the screens' own, never typed.
+//
+// Reads opened with gDB().AbrirRecordset report a failure in its error box
+// ("AbrirRecordset") and leave the recordset closed; the others raise it to the
+// caller's contract (inside a save, its transaction).
+#include "platform/util/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace ado {
+class Connection;
+class Recordset;
+}  // namespace ado
+
+namespace AlmacenTablasPlan {
+
+// --- VAT books ---------------------------------------------------------------------------
+// Every account that takes entries, in code order.
+void AbrirCuentasImputables(ado::Recordset& rs);
+// Clears the book's column of every account.
+void DesmarcarLibro(ado::Connection& cn, const QString& columna);
+// The account's value of a book column; nothing when there is no such account.
+std::optional<Variant> MarcaDeCuenta(ado::Connection& cn, const QString& columna, const QString& codigo);
+// Marks the account (when it takes entries) in the book's column.
+void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo);
+// The listing of the accounts of the purchases or the sales book.
+QString PlanillaLibro(bool compras);
+
+// --- Voucher types of a subledger ------------------------------------------------------------
+QString DescripcionSubdiario(const QString& subdiario);
+// Every voucher type (CODIGO, DESCRIPCION) in code order.
+void AbrirComprobantes(ado::Recordset& rs);
+// The types (TC) stored for the subledger, its code compared trimmed.
+void AbrirComprobantesDeSubdiario(ado::Recordset& rs, const QString& subdiario);
+void BorrarComprobantesDeSubdiario(ado::Connection& cn, const QString& subdiario);
+void AgregarComprobanteASubdiario(ado::Connection& cn, const QString& subdiario, const QString& tc);
+
+// --- Ranges of additional account data -------------------------------------------------------
+// The whole table, editable.
+void AbrirTablaEditable(ado::Recordset& rs, const QString& tabla);
+// Positions rs on the range of that name (rs opened on it when found).
+bool BuscarRango(const QString& tabla, const QString& nombre, ado::Recordset& rs);
+// The names of the views, in order (raises).
+QStringList Vistas();
+// The text of a column of the row whose CODIGO is the value; empty when there is none.
+QString DatoDe(const QString& tabla, const QString& valor, const QString& columna);
+QString ConsultaRangos(const QString& tabla);
+QString ConsultaCuentasImputables();
+QString PlanillaRangos(const QString& tabla);
+// The codes of the accounts the test accepts, as stored.
+QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida);
+// Sets a column of every account of the list to the value.
+void MarcarCuentas(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos);
+// The type of the view of that name; nothing when there is none.
+std::optional<QString> TipoDeVista(ado::Connection& cn, const QString& vista);
+
+// --- Copy-book titles ------------------------------------------------------------------------
+void AbrirTitulos(ado::Recordset& rs, const QString& tabla);
+// Forward-only, every stored title.
+void AbrirTitulosLectura(ado::Recordset& rs);
+// Positions rs on the title of that code (rs opened on it when found).
+bool BuscarTitulo(const QString& tabla, const QString& codigo, ado::Recordset& rs);
+long MayorCodigoTitulo(const QString& tabla);
+// The voucher types a title may name (CODIGO, DESCRIPCION).
+void AbrirTiposComprobante(ado::Recordset& rs);
+QString PlanillaTitulos(const QString& tabla);
+// Deletes the title of that code (trimmed comparison); the rows deleted.
+long BorrarTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo);
+// When the title of that code was first saved; nothing when it is not stored.
+std::optional<Variant> CreacionTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo);
+void AgregarTitulo(ado::Connection& cn, const QString& tabla, const QStringList& columnas,
+                   const QList<Variant>& valores);
+
+}  // namespace AlmacenTablasPlan

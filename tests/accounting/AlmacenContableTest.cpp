@@ -1,0 +1,97 @@
+// The shared reads of the accounting tables, on the demo company: each one finds the
+// row asked for, nothing else, and fails the way its caller chose.
+#include "ContableFixture.h"
+
+#include "accounting/AlmacenContable.h"
+#include "platform/ado/Recordset.h"
+#include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
+
+#include <functional>
+
+namespace {
+
+using Almacen = ContableFixture;
+using AlmacenContable::Fallo;
+
+// The trimmed text of a column over every row the read gives.
+QStringList Columna(ado::Recordset& rs, const char* columna) {
+  QStringList valores;
+  for (; !rs.Eof(); rs.MoveNext()) valores << Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(columna))).trimmed();
+  return valores;
+}
+
+TEST_F(Almacen, CadaLecturaDaLasFilasPedidas) {
+  fixtures::AgregarEjercicio(Cn(), 2023, QDate(2023, 1, 1), QDate(2023, 12, 31), true);
+  Sql("INSERT INTO MA_BIENES (CODIGO) VALUES (7)");
+  Sql("INSERT INTO MA_BIENES (CODIGO) VALUES (41)");
+  for (int id : {1, 2, 5}) Sql(QStringLiteral("INSERT INTO MA_BIENES_NOVEDADES (CODIGO, ID) VALUES (41, %1)").arg(id));
+  Sql("INSERT INTO MA_BIENES_NOVEDADES (CODIGO, ID) VALUES (7, 9)");
+
+  struct Caso {
+    const char* nombre;
+    std::function<void(ado::Recordset&, Fallo)> abrir;
+    const char* columna;
+    QStringList filas;
+  } casos[] = {
+      {"ejercicio", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicio(rs, Variant(2023), f); },
+       "PERIODO", {"2023"}},
+      {"ejercicio como texto",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicio(rs, Variant("2025"), f); }, "PERIODO",
+       {"2025"}},
+      {"ejercicio inexistente",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicio(rs, Variant(1999), f); }, "PERIODO", {}},
+      {"ejercicio por numero",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicioNumero(rs, 2025, f); }, "PERIODO",
+       {"2025"}},
+      {"ejercicios en orden", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicios(rs, f); },
+       "PERIODO", {"2023", "2025"}},
+      {"cuenta con blancos",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirCuenta(rs, QStringLiteral(" 110101 "), f); },
+       "DESCRIPCION", {"CAJA"}},
+      {"cuenta con comilla",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirCuenta(rs, QStringLiteral("1101' OR '1'='1"), f); },
+       "DESCRIPCION", {}},
+      {"comprobante alineado",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirComprobante(rs, QStringLiteral("FC "), f); },
+       "CODIGO", {"FC"}},
+      {"comprobante inexistente",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirComprobante(rs, QStringLiteral("QQ"), f); },
+       "CODIGO", {}},
+      {"ultimo bien", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirUltimoBien(rs, f); }, "ELCODIGO",
+       {"41"}},
+      {"ultima novedad",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirUltimaNovedadBien(rs, Variant(41), f); }, "ELID",
+       {"5"}},
+      {"novedad de un bien sin ellas",
+       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirUltimaNovedadBien(rs, Variant(3.0), f); }, "ELID",
+       {""}},
+  };
+  for (const auto& c : casos) {
+    for (Fallo f : {Fallo::Lanzar, Fallo::Caja}) {
+      ado::Recordset rs;
+      c.abrir(rs, f);
+      ASSERT_TRUE(rs.IsOpen()) << c.nombre;
+      EXPECT_EQ(Columna(rs, c.columna), c.filas) << c.nombre << (f == Fallo::Caja ? " (caja)" : "");
+      // The recordset opened last time is closed before it opens again.
+      c.abrir(rs, f);
+      EXPECT_TRUE(rs.IsOpen()) << c.nombre;
+    }
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Almacen, UnaLecturaFallidaLlegaComoPideElLlamador) {
+  Sql("ALTER TABLE MA_BIENES RENAME TO MA_BIENES_APARTE");
+  ado::Recordset rs;
+  EXPECT_THROW(AlmacenContable::AbrirUltimoBien(rs), VbError);
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+
+  AlmacenContable::AbrirUltimoBien(rs, Fallo::Caja);
+  EXPECT_FALSE(rs.IsOpen());
+  // The data object's own box, its routine in the title.
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_TRUE(mensajes.shown[0].title.contains(QStringLiteral(" - AbrirRecordset "))) << mensajes.shown[0].title.toStdString();
+}
+
+}  // namespace
