@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using frmAccesoInterno::ClaveServidor;
@@ -59,6 +61,15 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, const QString& tip) {
   c->setObjectName(QString::fromLatin1(nombre));
   c->setToolTip(tip);
   return c;
+}
+
+// A box as wide as its text or its hint, so neither is cut; the dialog's layout grows
+// with it, up to half the screen (a longer path scrolls inside its box).
+void AjustarAncho(QLineEdit* caja) {
+  const QFontMetrics fm(caja->font());
+  const int contenido = std::max(fm.horizontalAdvance(caja->text()), fm.horizontalAdvance(caja->placeholderText()));
+  const int tope = caja->screen() ? caja->screen()->availableGeometry().width() / 2 : 640;
+  caja->setMinimumWidth(std::min(contenido + 2 * fm.averageCharWidth() + 12, tope));
 }
 
 }  // namespace
@@ -168,6 +179,10 @@ frmAcceso::frmAcceso(QWidget* parent)
   Utilidades::CentrarFormulario(this, false);
   llenarlist();
   for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(caja);
+  for (QLineEdit* caja : {TxtUserId, TxtDbName, TxtServidor}) {
+    AjustarAncho(caja);
+    connect(caja, &QLineEdit::textChanged, this, [caja] { AjustarAncho(caja); });
+  }
 }
 
 frmAcceso::~frmAcceso() {

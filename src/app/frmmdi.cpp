@@ -2,6 +2,7 @@
 
 #include "app/CommonDialog.h"
 
+#include "platform/ui/TeclasPantalla.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -24,6 +25,7 @@ frmmdi::frmmdi(QWidget* parent) : QDialog(parent) {
   CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
   CmdCancelar->setAutoDefault(false);
+  TeclasPantalla::Instalar(this, {});  // Enter on a focused button presses it
   DlgCmd1 = new CommonDialog(this);
 
   auto* botones = new QHBoxLayout;

@@ -141,9 +141,10 @@ void FrmCalculo_Bienes::ConstruirParametros() {
   };
   const Caja cajas[] = {
       {"CuentaDesde", 15, "MA_CUENTAS", true, 1140, 200, 1500},
-      {"IdDesde", 15, "", true, 2800, 200, 700},
-      {"CuentaHasta", 15, "MA_CUENTAS", true, 4620, 200, 1500},
-      {"IdHasta", 15, "MA_CUENTAS", true, 6280, 200, 700},
+      // An Id box holds the widest Id the generation takes ("9999999") whole.
+      {"IdDesde", 15, "", true, 2800, 200, 1000},
+      {"CuentaHasta", 15, "MA_CUENTAS", true, 4920, 200, 1500},
+      {"IdHasta", 15, "MA_CUENTAS", true, 6580, 200, 1000},
       {"CuentaREI", 15, "MA_CUENTAS", true, 1140, 560, 1500},
       {"tc", 4, "TA_COMPROBANTES", true, 6820, 560, 600},
       {"SUCURSAL", 4, "", true, 560, 920, 600},
@@ -174,8 +175,8 @@ void FrmCalculo_Bienes::ConstruirParametros() {
 
   Etiqueta(FrmParam, QString(), QStringLiteral("Cuenta Desde"), 120, 200, 1000);
   Etiqueta(FrmParam, QString(), QStringLiteral("/"), 2680, 200, 100);
-  Etiqueta(FrmParam, QString(), QStringLiteral("Cuenta Hasta"), 3600, 200, 1000);
-  Etiqueta(FrmParam, QString(), QStringLiteral("/"), 6160, 200, 100);
+  Etiqueta(FrmParam, QString(), QStringLiteral("Cuenta Hasta"), 3900, 200, 1000);
+  Etiqueta(FrmParam, QString(), QStringLiteral("/"), 6460, 200, 100);
   Etiqueta(FrmParam, QString(), QStringLiteral("Cuenta R.E.I."), 120, 560, 1000);
   LblDescCta = Etiqueta(FrmParam, QStringLiteral("LblDescCta"), QString(), 2700, 560, 3500);
   Etiqueta(FrmParam, QString(), QStringLiteral("T. C.:"), 6300, 560, 500);

@@ -238,6 +238,20 @@ QString Texto(Currency valor) {
   return QString(reinterpret_cast<const QChar*>(p), fin - p);
 }
 
+QString Coeficiente(Currency valor) {
+  const std::int64_t raw = valor.Raw();
+  const std::uint64_t magnitud = raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
+  char16_t texto[32];
+  char16_t* fin = texto + 32;
+  char16_t* p = fin;
+  auto fraccion = static_cast<int>(magnitud % Currency::Scale);
+  for (int k = 0; k < 4; ++k, fraccion /= 10) *--p = static_cast<char16_t>(u'0' + fraccion % 10);
+  *--p = Separador().unicode();
+  p = Cifras(p, magnitud / Currency::Scale);
+  if (raw < 0) *--p = u'-';
+  return QString(reinterpret_cast<const QChar*>(p), fin - p);
+}
+
 QString TextoDeFecha(const QDateTime& fecha) {
   const QDate d = fecha.date();
   const QTime t = fecha.time();

@@ -33,6 +33,9 @@ QString FormatoDeTexto(const QString& texto);
 // The runtime's text of an amount (CStr): its decimals without trailing zeros, the
 // regional separator, no grouping.
 QString Texto(Currency valor);
+// A coefficient as the sheet shows it: its four decimals, the regional separator, no
+// grouping ("1,0000", "1,2547").
+QString Coeficiente(Currency valor);
 
 // The runtime's text of a date value of the years 1000 to 9999 (CStr), as the sheet
 // copies dates: "dd/mm/yyyy", with " hh:nn:ss" when it has a time of day.

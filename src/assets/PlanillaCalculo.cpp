@@ -45,6 +45,8 @@ QString ComoNumero(const QString& texto) { return EsNumero(texto) ? FormatoDeTex
 // with two at least.
 QString ComoTasa(Currency tasa) { return tasa.Round(2) == tasa ? Formato(tasa) : Texto(tasa); }
 QString ComoTasa(const QString& texto) { return EsNumero(texto) ? ComoTasa(Importe(texto)) : texto; }
+// Every coefficient shows its four decimals, whatever text the file keeps for it.
+QString ComoCoeficiente(const QString& texto) { return EsNumero(texto) ? Coeficiente(Importe(texto)) : texto; }
 
 // a × b ÷ divisor, computed exactly and rounded to two decimals, an exact half to
 // the even digit.
@@ -118,7 +120,7 @@ const QString& PlanillaCalculo::Celda(int fila, int columna) const { return fila
 const QString& PlanillaCalculo::Exacto(int fila, int columna) const { return filas_.at(fila).exactos.at(columna); }
 
 void PlanillaCalculo::SetCelda(int fila, int columna, const QString& texto) {
-  filas_[fila].celdas.at(columna) = texto;
+  filas_[fila].celdas.at(columna) = columna == ColCoeficiente ? ComoCoeficiente(texto) : texto;
   filas_[fila].exactos.at(columna) = texto;
 }
 
@@ -133,7 +135,7 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
     QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
     for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
     f.exactos[columna] = texto;
-    f.celdas[columna] = columna == ColPorcentaje ? ComoTasa(texto) : texto;
+    f.celdas[columna] = columna == ColPorcentaje ? ComoTasa(texto) : ComoCoeficiente(texto);
     return;
   }
   // Amounts are money: two decimals, an exact half to the even digit.
@@ -182,6 +184,7 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   x[ColPeriodoCalculo] = c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Texto(R::Cant_Meses));
   numero(ColCosto, R::COSTO, comoImporte);
   tal(ColCoeficiente, R::COEFICIENTE);
+  c[ColCoeficiente] = ComoCoeficiente(x[ColCoeficiente]);
   numero(ColCaVc, R::CA_VC, comoImporte);
   numero(ColValorRecupero, R::Valor_Recupero, comoNumero);
   numero(ColPorcentaje, R::PORCENTAJE_DEP, comoTasa);

@@ -172,6 +172,12 @@ void frmTA_TITCOPIADORES::Form_Unload() {
 }
 
 void frmTA_TITCOPIADORES::closeEvent(QCloseEvent* event) {
+  // The close box drops the typed titles just as Cancelar does: asked the same.
+  if (DatosCargados && MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                              vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes) {
+    event->ignore();
+    return;
+  }
   Form_Unload();
   event->accept();
 }

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace MascaraImportacion;
 
@@ -359,6 +360,13 @@ void FrmTA_Importacion::ArmarPaginaDatos(QWidget* pagina) {
 }
 
 void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
+  // A mask open for editing (Cerrar is off then) is not dropped by the close box unasked.
+  if (UtilTav1->Boton(QStringLiteral("GRABAR"))->isEnabled() &&
+      MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+             vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) != vb::Yes) {
+    event->ignore();
+    return;
+  }
   Intentar(kCierre, [this] {
     if (rs_.IsOpen()) rs_.Close();
   });

@@ -11,6 +11,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 
@@ -158,6 +159,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
   CmdNueva->setGeometry(5160 / T, 0, 1695 / T, 375 / T);
   CmdNueva->setAutoDefault(false);
+  // Enter on a focused button presses that button, not the default Aceptar.
+  TeclasPantalla::Instalar(this, {});
   resize(7260 / T, 5115 / T);
 
   connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });

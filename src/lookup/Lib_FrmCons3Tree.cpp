@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 
@@ -85,6 +86,8 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent) {
   CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
   CmdNueva->setAutoDefault(false);
   CmdNueva->setGeometry(272, 250, 110, 25);
+  // Enter on a focused button presses that button, not the default Aceptar.
+  TeclasPantalla::Instalar(this, {});
 
   connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });

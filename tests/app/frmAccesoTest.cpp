@@ -10,7 +10,9 @@
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Utilidades.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -166,6 +168,28 @@ TEST_F(frmAccesoTest, OracleElegidoEnElDialogoMarcaElServidor) {
   EXPECT_EQ(gDB().gServidor, "#ORA1");
   EXPECT_EQ(gDB().gProveedor, "OraOLEDB.Oracle.1");
   EXPECT_TRUE(gDB().gConnString.startsWith("Provider=OraOLEDB.Oracle.1;Data Source="));
+}
+
+TEST_F(frmAccesoTest, LasCajasMuestranEnteroSuTextoOSuSugerencia) {
+  const QString ruta = QStringLiteral("sqlite:/home/contador/empresas/VELMAR_2026.sqlite");
+  frmAcceso::SetPresentador([&](frmAcceso& f) {
+    f.show();
+    f.TxtServidor->setText(ruta);
+    QApplication::processEvents();
+    for (QLineEdit* caja : {f.TxtServidor, f.TxtDbName, f.TxtUserId}) {
+      SCOPED_TRACE(caja->objectName().toStdString());
+      const QFontMetrics fm(caja->font());
+      const QString contenido = caja->text().isEmpty() ? caja->placeholderText() : caja->text();
+      // The text, plus the frame and the margins the box draws around it.
+      EXPECT_GE(caja->width(), fm.horizontalAdvance(contenido) + 8);
+    }
+    // The dialog follows its boxes and can still be resized.
+    EXPECT_GE(f.width(), f.minimumSizeHint().width());
+    EXPECT_NE(f.minimumSize(), f.maximumSize());
+    f.bcCancelar->click();
+  });
+  DatosConexion datos;
+  frmAcceso::Mostrar(datos);
 }
 
 // --- The list of BASES.TXT -----------------------------------------------------------------------

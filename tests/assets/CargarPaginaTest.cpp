@@ -57,7 +57,7 @@ TEST_F(CargarPaginaTest, CadaColumnaSeLlenaPorSuRegla) {
       {0, P::ColEjercicio, "2024"},   {0, P::ColPeriodos, "1"},          {0, P::ColFechaCierre, "31/12/2024"},
       {0, P::ColPeriodoCalculo, "A"}, {1, P::ColPeriodoCalculo, "T"},    {2, P::ColPeriodoCalculo, "M"},
       {3, P::ColPeriodoCalculo, "M"}, {4, P::ColPeriodoCalculo, ""},     {0, P::ColCosto, "0.00"},
-      {1, P::ColCosto, "100.00"},     {0, P::ColCoeficiente, "1.25"},    {1, P::ColCoeficiente, "1"},
+      {1, P::ColCosto, "100.00"},     {0, P::ColCoeficiente, "1.2500"},  {1, P::ColCoeficiente, "1.0000"},
       {0, P::ColCaVc, "12.35"},       {1, P::ColCaVc, "0.00"},           {0, P::ColValorRecupero, ""},
       {1, P::ColValorRecupero, "abc"}, {0, P::ColPorcentaje, "10.00"},   {1, P::ColPorcentaje, "0.8333"},
       {0, P::ColDepEjercicio, "-3.50"}, {0, P::ColDepAjustada, "0.00"},  {0, P::ColDepAcumulada, "0.00"},

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -384,3 +385,38 @@ TEST_F(FrmCalculo_BienesTest, MenuNamingTheScreenOpensItAfterTheStartUp) {
 }
 
 }  // namespace
+
+TEST_F(EditorCeldaTest, EveryCoefficientShowsItsFourDecimals) {
+  ArmarDemo();
+  const int ultima = UltimaFila();
+  // Loaded from the file, and worked out again from a typed cost.
+  for (int paso = 0; paso < 2; ++paso) {
+    SCOPED_TRACE(paso);
+    int vistas = 0;
+    for (int r = 0; r <= ultima; ++r) {
+      if (Grilla()->isRowHidden(r) || Celda(r, P::ColCoeficiente).isEmpty()) continue;
+      ++vistas;
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+[.,]\\d{4}$")).match(Celda(r, P::ColCoeficiente)).hasMatch())
+          << r << ": " << Celda(r, P::ColCoeficiente).toStdString();
+    }
+    EXPECT_GT(vistas, 0);
+    Ir(ultima, P::ColCaVc);
+    QTest::keyClick(Grilla(), Qt::Key_9);
+    QTest::keyClicks(frm_->TxtEdit, "000000");
+    QTest::keyClick(frm_->TxtEdit, Qt::Key_Return);
+  }
+}
+
+TEST_F(FrmCalculo_BienesTest, TheIdBoxesShowTheWidestIdWholeBesideTheirNeighbours) {
+  for (int i : {1, 3}) {
+    QLineEdit* caja = Campo(i);
+    SCOPED_TRACE(i);
+    caja->setText(QStringLiteral("9999999"));
+    EXPECT_GE(caja->width(), caja->fontMetrics().horizontalAdvance(caja->text()) + 8);
+    // Nothing else of its row stands over it.
+    for (QWidget* otro : frm_->FrmParam->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (otro == caja || otro->isHidden()) continue;
+      EXPECT_FALSE(otro->geometry().intersects(caja->geometry())) << otro->objectName().toStdString();
+    }
+  }
+}

@@ -22,7 +22,7 @@ TEST_F(RecalculaPlanillaTest, LaPrimeraFilaSaleDelBien) {
   Escribir({r});
   planilla.Cargar_Pagina("1");
   EXPECT_EQ(Fila(0, {4, 5, 6, 7, 8, 9, 10, 11, 13}),
-            "c4=100.00 c5=1.25 c6=125.00 c7=12.50 c8=10.00 c9=11.25 c10=0.00 c11=11.25 c13=0.00");
+            "c4=100.00 c5=1.2500 c6=125.00 c7=12.50 c8=10.00 c9=11.25 c10=0.00 c11=11.25 c13=0.00");
   // The page is written back as shown.
   const RegPlanilla e = Leer(1);
   EXPECT_EQ(e.Recortado(R::COSTO), "100.00");

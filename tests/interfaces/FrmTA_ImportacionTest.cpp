@@ -382,3 +382,28 @@ TEST_F(FrmTA_ImportacionTest, LookupsFillTheirBoxAndConfirmIt) {
 }
 
 }  // namespace
+
+TEST_F(FrmTA_ImportacionTest, TheCloseBoxAsksBeforeDroppingAMaskBeingEdited) {
+  // Nothing open for editing: closed unasked.
+  frm->close();
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_EQ(finales_, 1);
+
+  finales_ = 0;
+  frm = std::make_unique<FrmTA_Importacion>();
+  frm->show();
+  mensajes_.shown.clear();
+  LlenarHastaDatos();
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::No);
+  frm->close();
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, "¿Está seguro de abandonar la carga de datos?");
+  EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo + vb::Exclamation + vb::DefaultButton2);
+  EXPECT_FALSE(frm->isHidden());
+  EXPECT_EQ(Caja("txtFields", 0)->text(), QStringLiteral("MASC"));
+  EXPECT_EQ(finales_, 0);
+  mensajes_.answers.enqueue(vb::Yes);
+  frm->close();
+  EXPECT_EQ(finales_, 1);
+}

@@ -590,6 +590,14 @@ void FrmTA_Interface::Form_Unload(bool& /*Cancel*/) {
 }
 
 void FrmTA_Interface::closeEvent(QCloseEvent* event) {
+  // The close box drops the typed interface just as Cerrar does: asked the same.
+  if (DatosCargados &&
+      MsgBox(QStringLiteral("Esta seguro de Cancelar el proceso???"), vb::YesNo + vb::Exclamation + vb::Destructiva,
+             QStringLiteral("Atención!")) != vb::Yes) {
+    event->ignore();
+    return;
+  }
+  DatosCargados = false;
   try {
     if (rs_.IsOpen()) rs_.Close();
   } catch (...) {

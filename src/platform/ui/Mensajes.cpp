@@ -4,6 +4,8 @@
 #include "platform/util/Procedimiento.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMap>
@@ -47,6 +49,14 @@ QWidget* DialogMessageService::VentanaDuena() {
   return duena;
 }
 
+int DialogMessageService::AnchoParaTitulo(const QString& title) {
+  QFont negrita = QApplication::font();
+  negrita.setBold(true);
+  const QFontMetrics fm(negrita);
+  // Room for the title bar's icon and its three buttons, in the font's own measure.
+  return fm.horizontalAdvance(title) + 8 * fm.height();
+}
+
 int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title,
                                   const QString& detalles) {
   QMessageBox box(VentanaDuena());
@@ -82,6 +92,9 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
   if (answers.contains(vb::Cancel)) box.setEscapeButton(buttons[answers.indexOf(vb::Cancel)]);
   else if (answers.contains(vb::No)) box.setEscapeButton(buttons[answers.indexOf(vb::No)]);
   else if (answers.size() == 1) box.setEscapeButton(buttons[0]);
+  // The window manager draws the title with its own (often bold) font beside its icon
+  // and buttons: a box as narrow as a short text would cut its title.
+  if (auto* botonera = box.findChild<QDialogButtonBox*>()) botonera->setMinimumWidth(AnchoParaTitulo(title));
   box.exec();
   const int index = buttons.indexOf(box.clickedButton());
   if (index < 0) return answers.contains(vb::Cancel) ? vb::Cancel : answers.last();

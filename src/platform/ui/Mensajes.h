@@ -18,6 +18,9 @@ class DialogMessageService : public MessageService {
   // else the program's visible main window. The box is centred on it.
   static QWidget* VentanaDuena();
 
+  // The least width of a box titled `title`: its whole title fits in the title bar.
+  static int AnchoParaTitulo(const QString& title);
+
  private:
   int Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title,
               const QString& detalles = QString());

@@ -12,6 +12,7 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 #include "platform/util/Utilidades.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
 #include <QCloseEvent>
@@ -109,6 +110,7 @@ FrmPdcVelmar::FrmPdcVelmar(QWidget* parent) : QDialog(parent) {
   CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
   CmdCancelar->setAutoDefault(false);
+  TeclasPantalla::Instalar(this, {});  // Enter on a focused button presses it
   Colocar(CmdCancelar, 4560, 1800, 1935, 255);
 
   // A pick by the user (not a text set by the code) reloads the lists below it.

@@ -15,6 +15,7 @@
 #include "platform/util/Currency.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Utilidades.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
 #include <QCheckBox>
@@ -105,6 +106,7 @@ FrmUtlVelm::FrmUtlVelm(QWidget* parent) : QWidget(parent, Qt::Window) {
   CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
   CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
   CmdCancelar->setAutoDefault(false);
+  TeclasPantalla::Instalar(this, {});  // Enter on a focused button presses it
   Colocar(CmdCancelar, 7080, 2760, 1455, 255);
 
   connect(ChkOpcion, &QCheckBox::clicked, this, [this] { MostrarOpcion(ChkOpcion); });

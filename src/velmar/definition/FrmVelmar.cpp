@@ -323,6 +323,12 @@ void FrmVelmar::Form_Unload(bool& /*Cancel*/) {
 }
 
 void FrmVelmar::closeEvent(QCloseEvent* event) {
+  // The close box drops the typed definition just as Cancelar does: asked the same.
+  if (DatosCargados && MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                              vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!!!")) != vb::Yes) {
+    event->ignore();
+    return;
+  }
   bool cancel = false;
   Form_Unload(cancel);
   event->accept();

@@ -3,6 +3,7 @@
 
 #include "accounting/KTDLL.h"
 #include "platform/ui/Rechazo.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Runtime.h"
 #include "velmar/projection/GrillaProyeccion.h"
@@ -71,6 +72,8 @@ FrmAux::FrmAux(QWidget* parent) : QDialog(parent) {
   cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
   cmdCancelar->setGeometry(T(2520, 1320, 1335, 255));
   cmdCancelar->setAutoDefault(false);
+  // Enter on a focused button presses it; Esc cancels as Cancelar does, dropping any calculation.
+  TeclasPantalla::Instalar(this, [this] { cmdCancelar->click(); });
   txtfields_0->installEventFilter(this);
   connect(CmdAceptar, &QPushButton::clicked, this, [this] {
     if (!Calcular()) return;

@@ -271,6 +271,12 @@ void frm_VelmarP::Form_Resize() {
 }
 
 void frm_VelmarP::closeEvent(QCloseEvent* event) {
+  // The close box drops the typed projection just as Cancelar does: asked the same.
+  if (DatosCargados && MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                              vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) == vb::No) {
+    event->ignore();
+    return;
+  }
   Procedimiento p(QStringLiteral("unload"));
   p.Paso([] { KTStuffContable::TerminarPrograma(); });
   event->accept();

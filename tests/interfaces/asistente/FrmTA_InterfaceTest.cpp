@@ -135,6 +135,19 @@ TEST_F(FrmTA_InterfaceTest, CerrarYCancelarPreguntanAntesDeAbandonarUnaDefinicio
   Boton("CERRAR");
   EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
   EXPECT_EQ(finales_, 0);
+  // The window's close box asks the same: No keeps the work, Yes ends, asked once.
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::No);
+  f->close();
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.LastText(), "Esta seguro de Cancelar el proceso???");
+  EXPECT_FALSE(f->isHidden());
+  EXPECT_TRUE(f->DatosCargados);
+  EXPECT_EQ(finales_, 0);
+  mensajes_.answers.enqueue(vb::Yes);
+  f->close();
+  EXPECT_EQ(mensajes_.shown.size(), 2);
+  EXPECT_EQ(finales_, 1);
 }
 
 // Only a save that reached the database lets CERRAR go without a question: one whose

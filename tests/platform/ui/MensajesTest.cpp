@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -114,6 +116,27 @@ TEST(CajaReal, LaPreguntaDestructivaEsperaElNoYSeCentraEnSuVentana) {
     // Owned by the program's window, so it opens centred on it, not anywhere on the screen.
     EXPECT_EQ(duena, &ventana);
   }
+}
+
+TEST(CajaReal, UnaCajaAngostaDejaLugarParaSuTituloEntero) {
+  DialogMessageService real;
+  const QString titulo = QStringLiteral("Aviso al Operador del Sistema Contable");
+  QFont negrita = QApplication::font();
+  negrita.setBold(true);
+  const int anchoTitulo = QFontMetrics(negrita).horizontalAdvance(titulo);
+  int ancho = 0;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* caja = qobject_cast<QMessageBox*>(w);
+      if (!caja || !caja->isVisible()) continue;
+      ancho = caja->width();
+      caja->defaultButton()->click();
+    }
+  });
+  EXPECT_EQ(real.MsgBox(QStringLiteral("Cuenta Inexistente"), vb::Exclamation, titulo), vb::OK);
+  // The title, plus the title bar's icon and buttons beside it.
+  EXPECT_GE(ancho, DialogMessageService::AnchoParaTitulo(titulo));
+  EXPECT_GT(DialogMessageService::AnchoParaTitulo(titulo), anchoTitulo + 100);
 }
 
 TEST(CajaReal, ElTextoDelMotorQuedaBajoDetalles) {

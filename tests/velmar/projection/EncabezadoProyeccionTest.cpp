@@ -387,3 +387,28 @@ TEST_F(PantallaProyeccionFixture, SavedProjectionIsKnownAgainByItsName) {
   EXPECT_FALSE(Caja(1)->isEnabled());
   EXPECT_TRUE(Habilitado("BORRAR"));
 }
+
+TEST_F(PantallaProyeccionGuardada, CloseBoxAsksAsCancelDoesOnlyWhenSomethingIsLoaded) {
+  Escribir(0, "GUARDADA");
+  ASSERT_TRUE(frm_->DatosCargados);
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::No);
+  frm_->close();
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, "¿Está seguro de abandonar la carga de datos?");
+  EXPECT_EQ(mensajes_.shown[0].style, 308);
+  EXPECT_TRUE(frm_->isVisible());
+  EXPECT_TRUE(frm_->DatosCargados);
+  EXPECT_EQ(finales_, 0);
+
+  mensajes_.answers.enqueue(vb::Yes);
+  frm_->close();
+  EXPECT_EQ(mensajes_.shown.size(), 2);
+  EXPECT_EQ(finales_, 1);
+}
+
+TEST_F(PantallaProyeccionFixture, CloseBoxOnAnIdleScreenClosesUnasked) {
+  frm_->close();
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(finales_, 1);
+}

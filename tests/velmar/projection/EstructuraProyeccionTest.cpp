@@ -230,6 +230,33 @@ TEST_F(ModulosProyeccionFixture, CalculatorEnterComputesIntoTheResultLabel) {
   EXPECT_EQ(importe.ToString(), "12.000");
 }
 
+TEST_F(ModulosProyeccionFixture, CalculatorEnterOnAFocusedButtonPressesIt) {
+  struct Caso {
+    bool aceptar;
+    Qt::Key tecla;
+    qint64 esperado;
+  };
+  for (const Caso& c : {Caso{true, Qt::Key_Return, 13200}, Caso{true, Qt::Key_Enter, 13200},
+                        Caso{false, Qt::Key_Return, 12000}}) {
+    SCOPED_TRACE(c.aceptar);
+    Variant importe(QStringLiteral("12.000"));
+    Variant calculo;
+    int resultado = -1;
+    FrmAux::SetPresentador([&](FrmAux& d) {
+      d.show();
+      d.txtfields_0->setText("10");
+      QPushButton* boton = c.aceptar ? d.CmdAceptar : d.cmdCancelar;
+      boton->setFocus();
+      QTest::keyClick(boton, c.tecla);
+      resultado = d.result();
+      d.close();
+    });
+    gContable().CalculoAux(importe, calculo);
+    EXPECT_EQ(resultado, c.aceptar ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(calculo.ToCurrency(), Currency::FromInt(c.esperado));
+  }
+}
+
 TEST_F(ModulosProyeccionFixture, FirstGroupOnAGridWithoutGroupsGoesToRowOne) {
   Sql("DELETE FROM [MA_VELM-GRUPO] WHERE CODIGO_VELM = 'FF2025'");
   Construir(QString());
