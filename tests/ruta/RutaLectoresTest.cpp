@@ -75,10 +75,11 @@ struct Lector {
   std::function<QStringList(RutaLectores&)> correr;
 };
 
-QStringList Mayor(RutaLectores& f, bool esMayor) {
-  QStringList centros;
+QStringList Mayor(RutaLectores& f, bool esMayor, QStringList centros = {}) {
+  gContable().gCcostos = centros;
   gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
-                                  esMayor, false, centros, Variant(), Variant(), Variant(), Variant());
+                                  esMayor, !centros.isEmpty(), gContable().gCcostos, Variant(), Variant(), Variant(),
+                                  Variant());
   return f.Columna(QStringLiteral("SELECT CUENTA FROM AUX_MAYORES WHERE TRIM(Usuario) = 'ana'"));
 }
 
@@ -87,6 +88,16 @@ std::vector<Lector> Lectores() {
   return {
       {"mayor", [](RutaLectores& f) { return Mayor(f, true); }},
       {"balance", [](RutaLectores& f) { return Mayor(f, false); }},
+      {"mayor por centros de costo",
+       [](RutaLectores& f) {
+         // The demo company has no cost-centre lines: the lines of the year go to centre 1.
+         f.Crudo(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+         f.Crudo(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, [NUMERO ASIENTO], "
+                                "Secuencia, Tipo_Reg, Mes_Operativo, [DEBE-HABER], IMPORTE) SELECT '1', PERIODO, "
+                                "CUENTA, FECHA, [NUMERO ASIENTO], SECUENCIA, TIPO_REG, MES_OPERATIVO, [DEBE-HABER], "
+                                "IMPORTE FROM MV_ASIENTOS"));
+         return Mayor(f, true, {QStringLiteral("1")});
+       }},
       {"saldos mensuales",
        [](RutaLectores& f) {
          // Every account adjustable, so each one with lines has its months.
