@@ -7,6 +7,7 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ui/Listados.h"
+#include "velmar/definition/KtVelmRp.h"
 
 #include <QDialog>
 #include <QSqlQuery>
@@ -113,6 +114,20 @@ std::vector<Lector> Lectores() {
          Lbc_Asiento a;
          a.GeneraAuxiliarSubdiarios(desde, hasta, tipo);
          return f.Columna(QStringLiteral("SELECT cuenta_D FROM AUX_SUBDIARIOS UNION SELECT cuenta_H FROM AUX_SUBDIARIOS"));
+       }},
+      {"saldos de Velmar",
+       [](RutaLectores& f) {
+         // The account is the one counterpart of the definition, every other one principal:
+         // each entry through it gives control rows on it.
+         f.Crudo(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+         f.Crudo(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) SELECT 'FF2025', CODIGO "
+                                "FROM MA_CUENTAS WHERE TITULO = 0 AND TRIM(CODIGO) <> '%1'").arg(f.oculta));
+         f.Crudo(QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE TRIM(CUENTA) = '%1'").arg(f.oculta));
+         f.Crudo(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
+                                "SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, '%1' FROM [MA_VELM-DETALLE] "
+                                "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(f.oculta));
+         EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
+         return f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
        }},
       {"busquedas",
        [](RutaLectores& f) {
