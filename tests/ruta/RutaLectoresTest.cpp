@@ -8,6 +8,7 @@
 #include "platform/ado/SqlText.h"
 #include "platform/ui/Listados.h"
 #include "velmar/definition/KtVelmRp.h"
+#include "velmar/projection/Asignar_Datos.h"
 
 #include <QDialog>
 #include <QSqlQuery>
@@ -128,6 +129,26 @@ std::vector<Lector> Lectores() {
                                 "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(f.oculta));
          EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
          return f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
+       }},
+      {"proyeccion de Velmar",
+       [](RutaLectores& f) {
+         // The opening balance is the sum over the principal accounts: with the account
+         // among them it shows when the sum moves.
+         const QString otra = f.LeerTexto(QStringLiteral("SELECT TRIM(CUENTA) FROM MV_ASIENTOS WHERE "
+                                                         "ES_SALDO_APERTURA = 1 AND TRIM(CUENTA) <> '%1' LIMIT 1")
+                                              .arg(f.oculta));
+         const auto saldo = [&](const QStringList& principales) {
+           f.Crudo(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+           for (const QString& c : principales)
+             f.Crudo(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES ('FF2025', "
+                                    "'%1')").arg(c));
+           return ObtieneSaldoInicial(QStringLiteral("FF2025"), QStringLiteral("01/2025")).ToCurrency();
+         };
+         const Currency sinOculta = saldo({otra});
+         QStringList vistas;
+         if (sinOculta != Currency()) vistas << otra;
+         if (saldo({otra, f.oculta}) != sinOculta) vistas << f.oculta;
+         return vistas;
        }},
       {"busquedas",
        [](RutaLectores& f) {
