@@ -4,6 +4,9 @@
 // for Oracle, no statement reaches the engine in SQL Server's dialect.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
+#include "assets/ArchivoPlanilla.h"
+#include "assets/GeneracionPlanillas.h"
+#include "assets/PlanillaCalculo.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ui/Listados.h"
@@ -148,6 +151,30 @@ std::vector<Lector> Lectores() {
          QStringList vistas;
          if (sinOculta != Currency()) vistas << otra;
          if (saldo({otra, f.oculta}) != sinOculta) vistas << f.oculta;
+         return vistas;
+       }},
+      {"planillas de bienes de uso",
+       [](RutaLectores& f) {
+         // An asset of the year booked on the account, and one on another account.
+         const QString otra = f.LeerTexto(QStringLiteral("SELECT TRIM(CODIGO) FROM MA_CUENTAS WHERE TITULO = 0 AND "
+                                                         "TRIM(CODIGO) <> '%1' LIMIT 1").arg(f.oculta));
+         f.Crudo(QStringLiteral("DELETE FROM MA_BIENES"));
+         for (const auto& [codigo, cuenta] : {std::pair{1, f.oculta}, std::pair{2, otra}})
+           f.Crudo(QStringLiteral("INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA_CONTABLE, Cuenta_Ejercicio, "
+                                  "Cuenta_Acumulada, Fecha_Compra, Porcentaje, PERIODO, importe, COSTO, Vida_Util, "
+                                  "Valor_Recupero) VALUES (%1, 'Bien', '%2', '%2', '%2', '2025-03-01 00:00:00', 10, "
+                                  "2025, 1000, 1000, 10, 0)").arg(codigo).arg(cuenta));
+         PlanillaCalculo planilla;
+         CajasGeneracion cajas{QString(), QString(), QStringLiteral("12")};
+         GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("0"), QStringLiteral("99999999999"), cajas);
+         QStringList vistas;
+         if (planilla.ArchivoPlanillas.isEmpty()) return vistas;
+         ArchivoPlanilla archivo;
+         archivo.Abrir(planilla.ArchivoPlanillas);
+         for (qint64 n = 1; n <= archivo.CantidadRegistros(); ++n)
+           vistas << archivo.Leer(n).Recortado(RegPlanilla::Cuenta_Contable);
+         archivo.Cerrar();
+         QFile::remove(planilla.ArchivoPlanillas);
          return vistas;
        }},
       {"busquedas",
