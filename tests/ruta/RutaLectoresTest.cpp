@@ -10,6 +10,7 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ui/Listados.h"
+#include "purges/Depuracion.h"
 #include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
 
@@ -74,10 +75,12 @@ class RutaLectores : public ContableFixture {
   QString oculta;
 };
 
-// A reader runs and gives the accounts it shows.
+// A reader runs and gives the accounts it shows. A maintenance run that shows no
+// account gives instead the accounts it was to clear and left: none, whoever runs it.
 struct Lector {
   const char* nombre;
   std::function<QStringList(RutaLectores&)> correr;
+  bool muestraCuentas = true;
 };
 
 QStringList Mayor(RutaLectores& f, bool esMayor, QStringList centros = {}) {
@@ -200,6 +203,15 @@ std::vector<Lector> Lectores() {
          delete ventana;
          return vistas;
        }},
+      // Last: it clears the first half of the year's journal.
+      {"depuracion de asientos",
+       [](RutaLectores& f) {
+         // Its batches are a tenth of the lines it counts; the last statement takes the
+         // rest, so the count decides the batches, never which lines go.
+         EXPECT_TRUE(Depuracion::DepuraAsientos(QDate(2025, 7, 1)));
+         return f.Columna(QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE FECHA < '2025-07-01'"));
+       },
+       false},
   };
 }
 
@@ -209,8 +221,12 @@ TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {
       SCOPED_TRACE(std::string(l.nombre) + (administrador ? " (administrador)" : " (sin derechos)"));
       ComoUsuario(administrador);
       const QStringList vistas = l.correr(*this);
-      EXPECT_FALSE(vistas.isEmpty());
-      EXPECT_EQ(vistas.contains(oculta), administrador) << vistas.join(' ').toStdString();
+      if (l.muestraCuentas) {
+        EXPECT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.contains(oculta), administrador) << vistas.join(' ').toStdString();
+      } else {
+        EXPECT_TRUE(vistas.isEmpty()) << vistas.join(' ').toStdString();
+      }
       EXPECT_EQ(Cn().TransactionLevel(), 0);
     }
   }
