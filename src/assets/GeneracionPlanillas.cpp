@@ -233,7 +233,12 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
 
   anioActual_ = Entero(KTStuffContable::gPeriodo);
   const QString rango = QStringLiteral(
-      "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?");
+      "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?"
+      // The asset register is no protected table: an asset on an account of the chart
+      // that the user's chart hides is left out. Accounts outside the chart stay, as
+      // for an administrator.
+      " AND (LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) OR "
+      "LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
   const QList<Variant> valores{Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
                                Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))),
                                Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))), Variant(anioActual_)};

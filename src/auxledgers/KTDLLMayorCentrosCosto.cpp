@@ -163,6 +163,11 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
             "WHERE LTRIM(RTRIM(c.CCOSTO)) = ? AND LTRIM(RTRIM(c.PERIODO)) = ? AND c.FECHA >= ") +
         Utilidades::FechaSQL(Fecha_Desde.trimmed()) + QStringLiteral(" AND c.FECHA <= ") +
         Utilidades::FechaSQL(Fecha_Hasta.trimmed()) + filtro +
+        // The cost-centre lines are no protected table: an account of the chart that
+        // the user's chart hides leaves its lines out too. Lines of accounts outside
+        // the chart stay, as for an administrator.
+        QStringLiteral(" AND (LTRIM(RTRIM(c.CUENTA)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) OR "
+                       "LTRIM(RTRIM(c.CUENTA)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))") +
         QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID, a.SECUENCIA, a.ID");
   });
   const QString usuario = gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado;

@@ -33,7 +33,9 @@ bool Unidad(Procedimiento& p, const std::function<void(Transaccion&)>& trabajo) 
 // Deletes the rows of `tabla` that `seleccion` finds (all of them, or the TOP part
 // that `top` names), matched by their identity.
 QString BorradoPorIdentidad(const QString& tabla, const QString& top, const QString& seleccion) {
-  return QStringLiteral("DELETE %1 FROM (SELECT %2%1.* %3) AS T1 WHERE T1.ID = %1.ID").arg(tabla, top, seleccion);
+  // The outer name is the table written to: marked, so that the route, which reads the
+  // selection through the user's synonym, leaves it the table's as it does the target.
+  return QStringLiteral("DELETE %1 FROM (SELECT %2%1.* %3) AS T1 WHERE T1.ID = @Admin_%1.ID").arg(tabla, top, seleccion);
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 // for Oracle, no statement reaches the engine in SQL Server's dialect.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
+#include "assets/ArchivoPlanilla.h"
+#include "assets/GeneracionPlanillas.h"
+#include "assets/PlanillaCalculo.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ui/Listados.h"
+#include "purges/Depuracion.h"
+#include "velmar/definition/KtVelmRp.h"
+#include "velmar/projection/Asignar_Datos.h"
 
 #include <QDialog>
 #include <QSqlQuery>
@@ -69,16 +75,19 @@ class RutaLectores : public ContableFixture {
   QString oculta;
 };
 
-// A reader runs and gives the accounts it shows.
+// A reader runs and gives the accounts it shows. A maintenance run that shows no
+// account gives instead the accounts it was to clear and left: none, whoever runs it.
 struct Lector {
   const char* nombre;
   std::function<QStringList(RutaLectores&)> correr;
+  bool muestraCuentas = true;
 };
 
-QStringList Mayor(RutaLectores& f, bool esMayor) {
-  QStringList centros;
+QStringList Mayor(RutaLectores& f, bool esMayor, QStringList centros = {}) {
+  gContable().gCcostos = centros;
   gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
-                                  esMayor, false, centros, Variant(), Variant(), Variant(), Variant());
+                                  esMayor, !centros.isEmpty(), gContable().gCcostos, Variant(), Variant(), Variant(),
+                                  Variant());
   return f.Columna(QStringLiteral("SELECT CUENTA FROM AUX_MAYORES WHERE TRIM(Usuario) = 'ana'"));
 }
 
@@ -87,6 +96,16 @@ std::vector<Lector> Lectores() {
   return {
       {"mayor", [](RutaLectores& f) { return Mayor(f, true); }},
       {"balance", [](RutaLectores& f) { return Mayor(f, false); }},
+      {"mayor por centros de costo",
+       [](RutaLectores& f) {
+         // The demo company has no cost-centre lines: the lines of the year go to centre 1.
+         f.Crudo(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+         f.Crudo(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, [NUMERO ASIENTO], "
+                                "Secuencia, Tipo_Reg, Mes_Operativo, [DEBE-HABER], IMPORTE) SELECT '1', PERIODO, "
+                                "CUENTA, FECHA, [NUMERO ASIENTO], SECUENCIA, TIPO_REG, MES_OPERATIVO, [DEBE-HABER], "
+                                "IMPORTE FROM MV_ASIENTOS"));
+         return Mayor(f, true, {QStringLiteral("1")});
+       }},
       {"saldos mensuales",
        [](RutaLectores& f) {
          // Every account adjustable, so each one with lines has its months.
@@ -102,6 +121,64 @@ std::vector<Lector> Lectores() {
          Lbc_Asiento a;
          a.GeneraAuxiliarSubdiarios(desde, hasta, tipo);
          return f.Columna(QStringLiteral("SELECT cuenta_D FROM AUX_SUBDIARIOS UNION SELECT cuenta_H FROM AUX_SUBDIARIOS"));
+       }},
+      {"saldos de Velmar",
+       [](RutaLectores& f) {
+         // The account is the one counterpart of the definition, every other one principal:
+         // each entry through it gives control rows on it.
+         f.Crudo(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+         f.Crudo(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) SELECT 'FF2025', CODIGO "
+                                "FROM MA_CUENTAS WHERE TITULO = 0 AND TRIM(CODIGO) <> '%1'").arg(f.oculta));
+         f.Crudo(QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE TRIM(CUENTA) = '%1'").arg(f.oculta));
+         f.Crudo(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
+                                "SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, '%1' FROM [MA_VELM-DETALLE] "
+                                "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(f.oculta));
+         EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
+         return f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
+       }},
+      {"proyeccion de Velmar",
+       [](RutaLectores& f) {
+         // The opening balance is the sum over the principal accounts: with the account
+         // among them it shows when the sum moves.
+         const QString otra = f.LeerTexto(QStringLiteral("SELECT TRIM(CUENTA) FROM MV_ASIENTOS WHERE "
+                                                         "ES_SALDO_APERTURA = 1 AND TRIM(CUENTA) <> '%1' LIMIT 1")
+                                              .arg(f.oculta));
+         const auto saldo = [&](const QStringList& principales) {
+           f.Crudo(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+           for (const QString& c : principales)
+             f.Crudo(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES ('FF2025', "
+                                    "'%1')").arg(c));
+           return ObtieneSaldoInicial(QStringLiteral("FF2025"), QStringLiteral("01/2025")).ToCurrency();
+         };
+         const Currency sinOculta = saldo({otra});
+         QStringList vistas;
+         if (sinOculta != Currency()) vistas << otra;
+         if (saldo({otra, f.oculta}) != sinOculta) vistas << f.oculta;
+         return vistas;
+       }},
+      {"planillas de bienes de uso",
+       [](RutaLectores& f) {
+         // An asset of the year booked on the account, and one on another account.
+         const QString otra = f.LeerTexto(QStringLiteral("SELECT TRIM(CODIGO) FROM MA_CUENTAS WHERE TITULO = 0 AND "
+                                                         "TRIM(CODIGO) <> '%1' LIMIT 1").arg(f.oculta));
+         f.Crudo(QStringLiteral("DELETE FROM MA_BIENES"));
+         for (const auto& [codigo, cuenta] : {std::pair{1, f.oculta}, std::pair{2, otra}})
+           f.Crudo(QStringLiteral("INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA_CONTABLE, Cuenta_Ejercicio, "
+                                  "Cuenta_Acumulada, Fecha_Compra, Porcentaje, PERIODO, importe, COSTO, Vida_Util, "
+                                  "Valor_Recupero) VALUES (%1, 'Bien', '%2', '%2', '%2', '2025-03-01 00:00:00', 10, "
+                                  "2025, 1000, 1000, 10, 0)").arg(codigo).arg(cuenta));
+         PlanillaCalculo planilla;
+         CajasGeneracion cajas{QString(), QString(), QStringLiteral("12")};
+         GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("0"), QStringLiteral("99999999999"), cajas);
+         QStringList vistas;
+         if (planilla.ArchivoPlanillas.isEmpty()) return vistas;
+         ArchivoPlanilla archivo;
+         archivo.Abrir(planilla.ArchivoPlanillas);
+         for (qint64 n = 1; n <= archivo.CantidadRegistros(); ++n)
+           vistas << archivo.Leer(n).Recortado(RegPlanilla::Cuenta_Contable);
+         archivo.Cerrar();
+         QFile::remove(planilla.ArchivoPlanillas);
+         return vistas;
        }},
       {"busquedas",
        [](RutaLectores& f) {
@@ -126,6 +203,15 @@ std::vector<Lector> Lectores() {
          delete ventana;
          return vistas;
        }},
+      // Last: it clears the first half of the year's journal.
+      {"depuracion de asientos",
+       [](RutaLectores& f) {
+         // Its batches are a tenth of the lines it counts; the last statement takes the
+         // rest, so the count decides the batches, never which lines go.
+         EXPECT_TRUE(Depuracion::DepuraAsientos(QDate(2025, 7, 1)));
+         return f.Columna(QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE FECHA < '2025-07-01'"));
+       },
+       false},
   };
 }
 
@@ -135,8 +221,12 @@ TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {
       SCOPED_TRACE(std::string(l.nombre) + (administrador ? " (administrador)" : " (sin derechos)"));
       ComoUsuario(administrador);
       const QStringList vistas = l.correr(*this);
-      EXPECT_FALSE(vistas.isEmpty());
-      EXPECT_EQ(vistas.contains(oculta), administrador) << vistas.join(' ').toStdString();
+      if (l.muestraCuentas) {
+        EXPECT_FALSE(vistas.isEmpty());
+        EXPECT_EQ(vistas.contains(oculta), administrador) << vistas.join(' ').toStdString();
+      } else {
+        EXPECT_TRUE(vistas.isEmpty()) << vistas.join(' ').toStdString();
+      }
       EXPECT_EQ(Cn().TransactionLevel(), 0);
     }
   }
