@@ -36,19 +36,6 @@ namespace {
 
 constexpr int kAnio = 2025;
 
-// The rebuild's read of a month's entries, as it sends it for one principal account.
-const QString kLineasDelMes = QStringLiteral(
-    "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
-    "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
-    "FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
-    "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
-    "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
-    "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
-    "WHERE EXISTS (SELECT 1 FROM MV_ASIENTOS p WHERE p.MES_OPERATIVO = k.MES_OPERATIVO "
-    "AND p.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] AND p.TIPO_REG = k.TIPO_REG "
-    "AND (p.PERIODO = k.PERIODO OR (p.PERIODO IS NULL AND k.PERIODO IS NULL)) "
-    "AND UPPER(LTRIM(RTRIM(p.CUENTA))) IN (?)) "
-    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.ID");
 const QString kCodigo = QStringLiteral("BENCH");
 
 // Six groups of five subgroups of ten accounts: the journal's counterparts where
@@ -139,7 +126,7 @@ int main(int argc, char** argv) {
         if (!modo.admin && !modo.confidencialidad) {
           // What the database alone needs to hand the rebuild its lines: the month's
           // read the rebuild sends, once per month of the year, stepped through the C API.
-          const QString mes = gDB().SS_TSinonimos(kLineasDelMes);
+          const QString mes = gDB().SS_TSinonimos(KtVelmRp::LineasDelMes(1));
           std::vector<double> cpu;
           for (int v = 0; v < 3; ++v)
             cpu.push_back(medicion::Cronometrar([&] {

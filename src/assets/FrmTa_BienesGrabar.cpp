@@ -26,18 +26,13 @@ bool ExisteCuenta(const QString& tabla, const QString& codigo) {
   return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR), QString(), true);
 }
 
-// A statement as written: the connection's route gives it the synonyms and the dialect.
-QString Sentencia(const QString& sql) {
-  return sql;
-}
-
 void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,
            ado::LockType bloqueo) {
   if (rs.IsOpen()) {
     if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
     rs.Close();
   }
-  rs.Open(Sentencia(sql), &gDB().gCnn, valores, cursor, bloqueo);
+  rs.Open(sql, &gDB().gCnn, valores, cursor, bloqueo);
 }
 
 }  // namespace

@@ -20,15 +20,12 @@ const QString kBlancos(14, QLatin1Char(' '));
 
 ado::Connection& Cn() { return gDB().gCnn; }
 
-// A read as written: the connection's route gives it the synonyms and the dialect.
-QString Lectura(const QString& sql) { return sql; }
-
 QString Texto(ado::Recordset& rs, const QString& campo) { return Utilidades::NoNuloTexto(rs.Value(campo)); }
 
 // The first column of every row a read gives, trimmed.
 QStringList Textos(const QString& sql, const QList<Variant>& valores) {
   ado::Recordset rs;
-  rs.Open(Lectura(sql), &Cn(), valores);
+  rs.Open(sql, &Cn(), valores);
   QStringList textos;
   for (; !rs.Eof(); rs.MoveNext()) textos << Utilidades::NoNuloTexto(rs.Fields()[0].Value()).trimmed();
   return textos;
@@ -203,7 +200,7 @@ QString SinNumero(const QString& nombre) { return nombre.trimmed().mid(2); }
 
 bool Existe(const QString& codigo) {
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT CODIGO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+  rs.Open(QStringLiteral("SELECT CODIGO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), &Cn(),
           {Variant(codigo.trimmed())});
   return !rs.Eof();
 }
@@ -211,7 +208,7 @@ bool Existe(const QString& codigo) {
 std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
   const QString codigo = Codigo.trimmed();
   ado::Recordset cabecera;
-  cabecera.Open(Lectura(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+  cabecera.Open(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), &Cn(),
                 {Variant(codigo)});
   if (cabecera.Eof()) return std::nullopt;
   DefinicionVelmar d;
@@ -225,9 +222,9 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
   // Every detail row once; each joins its group and subgroup by the trimmed names,
   // compared as the database compares text.
   ado::Recordset detalle;
-  detalle.Open(Lectura(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
+  detalle.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
                                       "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID")
-                           .arg(ListaSaldos())),
+                           .arg(ListaSaldos()),
                &Cn(), {Variant(codigo)});
   QHash<QString, int> grupos;
   for (int i = 0; i < d.Grupos.size(); ++i) grupos.insert(Clave(d.Grupos[i].Nombre), i);
@@ -264,7 +261,7 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
 
 QList<QPair<QString, QString>> Cabeceras() {
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT CODIGO, NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO")), &Cn());
+  rs.Open(QStringLiteral("SELECT CODIGO, NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO"), &Cn());
   QList<QPair<QString, QString>> lista;
   for (; !rs.Eof(); rs.MoveNext())
     lista.append({Texto(rs, QStringLiteral("CODIGO")).trimmed(), Texto(rs, QStringLiteral("NOMBRE")).trimmed()});
@@ -290,7 +287,7 @@ QStringList CuentasPrincipales(const QString& codigo) {
 
 std::optional<QStringList> Periodos(const QString& codigo) {
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+  rs.Open(QStringLiteral("SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), &Cn(),
           {Variant(codigo.trimmed())});
   if (rs.Eof()) return std::nullopt;
   QStringList periodos;
@@ -300,7 +297,7 @@ std::optional<QStringList> Periodos(const QString& codigo) {
 
 bool Modificado(const QString& codigo) {
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT MODIFICADO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?")), &Cn(),
+  rs.Open(QStringLiteral("SELECT MODIFICADO FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"), &Cn(),
           {Variant(codigo.trimmed())});
   if (rs.Eof()) return false;
   const Variant v = rs.Value(QStringLiteral("MODIFICADO"));
@@ -310,9 +307,9 @@ bool Modificado(const QString& codigo) {
 Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QString& subgrupo, int periodo) {
   if (periodo < 1 || periodo > 12) throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT %1 AS SALDO FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
+  rs.Open(QStringLiteral("SELECT %1 AS SALDO FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
                                  "AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = ?")
-                      .arg(Columna(periodo))),
+                      .arg(Columna(periodo)),
           &Cn(), {Variant(codigo.trimmed()), Variant(grupo.trimmed()), Variant(subgrupo.trimmed())});
   // Summed here, exactly: the engine's own sum of money may not be.
   Currency suma;
@@ -410,7 +407,7 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
     const QString tabla = QString::fromLatin1(tablas[i]);
     const QString columna = i == 0 ? QStringLiteral("CODIGO") : QStringLiteral("CODIGO_VELM");
     if (!t->Paso(p, [&] {
-          fuentes[i].Open(Lectura(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna)),
+          fuentes[i].Open(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna),
                           &Cn(), {Variant(origen)});
         }))
       return t->Confirmar();
@@ -495,8 +492,8 @@ void QuitarModificado(const QString& codigo) {
 
 bool EsPrincipal(const QString& codigo, const QString& cuenta) {
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES "
-                                 "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?")),
+  rs.Open(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES "
+                                 "WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND RTRIM(LTRIM(CUENTA)) = ?"),
           &Cn(), {Variant(codigo.trimmed()), Variant(cuenta.trimmed())});
   return !rs.Eof();
 }
@@ -538,8 +535,8 @@ bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo
 
 QList<QPair<QString, QString>> FilasDeCuenta(const QString& codigo, const QString& cuenta) {
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] "
-                                 "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID")),
+  rs.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] "
+                                 "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID"),
           &Cn(), {Variant(codigo.trimmed()), Variant(cuenta.trimmed())});
   QList<QPair<QString, QString>> filas;
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -557,8 +554,8 @@ DefinicionSaldos LeerParaSaldos(const QString& Codigo) {
   d.Periodos = Periodos(codigo);
   d.Principales = CuentasPrincipales(codigo);
   ado::Recordset rs;
-  rs.Open(Lectura(QStringLiteral("SELECT ID, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA FROM [MA_VELM-DETALLE] "
-                                 "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID")),
+  rs.Open(QStringLiteral("SELECT ID, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA FROM [MA_VELM-DETALLE] "
+                                 "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID"),
           &Cn(), {Variant(codigo)});
   for (; !rs.Eof(); rs.MoveNext()) {
     const Variant g = rs.Value(QStringLiteral("NOMBRE_GRUPO"));
@@ -595,9 +592,9 @@ void SaldosACero(const QString& codigo) {
 bool SumarSaldos(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
                  const SaldosVelmar& importes) {
   ado::Recordset fila;
-  fila.Open(Lectura(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
+  fila.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
                                    "AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = ? "
-                                   "AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID")),
+                                   "AND LTRIM(RTRIM(CUENTA)) = ? ORDER BY ID"),
             &Cn(), {Variant(codigo.trimmed()), Variant(grupo.trimmed()), Variant(subgrupo.trimmed()), Variant(cuenta.trimmed())},
             ado::adOpenDynamic, ado::adLockOptimistic);
   if (fila.Eof()) return false;

@@ -9,7 +9,6 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/AsignarAsiento.h"
-#include "velmar/definition/KtVelmRpInternal.h"
 #include "velmar/definition/RecalcularSaldos.h"
 
 #include <QElapsedTimer>
@@ -19,8 +18,6 @@
 #include <optional>
 
 namespace KtVelmRp {
-
-QString TextoSentencia(const QString& sql) { return sql; }  // the connection's route rewrites it
 
 namespace {
 
@@ -179,13 +176,9 @@ class Reconstruccion {
       lineas_.clear();
       try {
         QList<Variant> valores{Variant(desde.startOfDay()), Variant(desde.addMonths(1).startOfDay())};
-        QStringList marcas;
-        for (const QString& c : std::as_const(principales_)) {
-          valores << Variant(c);
-          marcas << QStringLiteral("?");
-        }
+        for (const QString& c : std::as_const(principales_)) valores << Variant(c);
         gDB().gCnn.ForEachRow(
-            TextoSentencia(QString(kLineasDelMes).replace(QStringLiteral("{PRINCIPALES}"), marcas.join(QLatin1Char(',')))),
+            LineasDelMes(static_cast<int>(principales_.size())),
             valores, [&](const QList<Variant>& fila) { Linea(fila, delMes); });
         CerrarAsiento(delMes);
       } catch (const Cancelado&) {
@@ -288,10 +281,10 @@ class Reconstruccion {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
     // Oracle takes one row per VALUES.
     const int porSentencia = gDB().HablaOracle() ? 1 : kFilasPorSentencia;
-    const QString una = TextoSentencia(kInsertarControl);
+    const QString una = kInsertarControl;
     QString texto = kInsertarControl;
     for (int i = 1; i < porSentencia; ++i) texto += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString varias = TextoSentencia(texto);
+    const QString varias = texto;
     std::vector<QList<Variant>> lote;
     std::vector<QList<Variant>> resto;
     lote.reserve(kLote / static_cast<std::size_t>(porSentencia) + 1);
@@ -356,6 +349,12 @@ void EjecutarSQL(const QString& Sentencia) {
       throw VbError(static_cast<long>(0x80040E0C), QStringLiteral("No se estableció el texto del comando."));
     gDB().gCnn.Execute(Sentencia);
   });
+}
+
+QString LineasDelMes(int principales) {
+  QStringList marcas;
+  for (int i = 0; i < principales; ++i) marcas << QStringLiteral("?");
+  return QString(kLineasDelMes).replace(QStringLiteral("{PRINCIPALES}"), marcas.join(QLatin1Char(',')));
 }
 
 }  // namespace KtVelmRp

@@ -16,4 +16,8 @@ bool ArmarSaldosVelm(const QString& Codigo);
 // caller has open. Failures are reported (retry repeats) and never reach the caller.
 void EjecutarSQL(const QString& Sentencia);
 
+// The rebuild's read of one month's lines (from and to dates, then the principal
+// accounts), with one placeholder for each of `principales` accounts.
+QString LineasDelMes(int principales);
+
 }  // namespace KtVelmRp
