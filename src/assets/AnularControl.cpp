@@ -197,6 +197,11 @@ void Anulacion::Contrasentar(const Control& c) {
       if (!asiento_.DatosComprobante(tc, sucursal, nro, l, QString())) return;
       conComprobante = !nro.trimmed().isEmpty() && !l.trimmed().isEmpty();
       letra = l;
+      // The book's counter is read again under its lock, past any number a posting of
+      // another workstation has taken meanwhile.
+      if (conComprobante)
+        nro = vbrt::Format(double(ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1)),
+                           QStringLiteral("00000000"));
     }
     numero = asiento_.UltimoNumeroAsiento(Variant(fecha.isValid() ? fecha.date().month() : 0), Variant(),
                                           rs.Value(QStringLiteral("Periodo")));

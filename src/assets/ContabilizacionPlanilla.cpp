@@ -18,10 +18,12 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -137,6 +139,15 @@ struct Lectura {
   QString rechazo;
 };
 
+// The codes of the user's chart, trimmed: an account of the sheet file outside it
+// would post lines nobody can see or report.
+QSet<QString> CuentasDelPlan() {
+  QSet<QString> cuentas;
+  ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT LTRIM(RTRIM(CODIGO)) AS CODIGO FROM MA_CUENTAS"));
+  for (; !rs.Eof(); rs.MoveNext()) cuentas.insert(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))));
+  return cuentas;
+}
+
 Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   ArchivoPlanilla archivo;
   archivo.Abrir(ruta);
@@ -158,6 +169,10 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   const auto n = static_cast<qint64>(leidos.size());
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
+  std::optional<QSet<QString>> plan;
+  // Each stored row is one asset's (or improvement's) fiscal year: the first record
+  // that holds it, by key.
+  QHash<QString, qint64> claves;
   for (qint64 i = 1; i <= n; ++i) {
     RegPlanilla r = std::move(leidos[static_cast<size_t>(i - 1)]);
     const QString defecto = DefectoRegistro(r, cantidadPlanillas);
@@ -166,6 +181,34 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
     if (hoja < anterior)
       return rechazar(QStringLiteral("el registro %1 (planilla %2) está fuera de orden").arg(i).arg(hoja));
     anterior = hoja;
+    if (!SoloVista(r)) {
+      const QString clave = QStringLiteral("%1|%2|%3")
+                                .arg(Entero(r.Texto(R::Codigo)))
+                                .arg(Entero(r.Texto(R::ID)))
+                                .arg(Entero(r.Texto(R::Ejercicio)));
+      const auto previo = claves.constFind(clave);
+      if (previo != claves.constEnd())
+        return rechazar(QStringLiteral("el registro %1 repite el bien %2, ID %3, ejercicio %4 del registro %5")
+                            .arg(i)
+                            .arg(Entero(r.Texto(R::Codigo)))
+                            .arg(Entero(r.Texto(R::ID)))
+                            .arg(Entero(r.Texto(R::Ejercicio)))
+                            .arg(*previo));
+      claves.insert(clave, i);
+      if (!plan) plan = CuentasDelPlan();
+      for (const auto& [campo, nombre] :
+           {std::pair{R::Cuenta_Contable, "del bien"}, std::pair{R::Cuenta_Ejercicio, "de depreciación del ejercicio"},
+            std::pair{R::Cuenta_Acumulada, "de depreciación acumulada"}}) {
+        const QString cuenta = r.Recortado(campo);
+        // A blank account of the year posts nothing on its own; the asset's is
+        // checked above.
+        if (cuenta.isEmpty() && campo != R::Cuenta_Contable) continue;
+        if (!plan->contains(cuenta))
+          return rechazar(QStringLiteral("en el registro %1 la cuenta %2 no está en el plan de cuentas")
+                              .arg(i)
+                              .arg(QString::fromUtf8(nombre)));
+      }
+    }
     l.registros.push_back(std::move(r));
   }
   return l;
@@ -412,6 +455,20 @@ bool Contabilizacion::Ejecutar() {
   if (!t_->Fallida()) {
     hoy_ = FechaDelServidor();
     numeraComprobantes_ = !vbrt::Trim(cajas_.LETRA).isEmpty() && !asiento_.ComprobanteEntrada(cajas_.TC);
+  }
+  int cantidad = 0;
+  for (const Grupo& g : plan_.grupos) cantidad += static_cast<int>(g.asientos.size());
+  if (numeraComprobantes_ && cantidad > 0 && !t_->Fallida()) {
+    // The box holds what was proposed before the user confirmed; the numbers are
+    // taken here, under the counter's lock, so that no two postings share one.
+    const long long propuesto = numeroComprobante_;
+    t_->Paso(p_, [&] {
+      numeroComprobante_ = ReservarComprobantes(cajas_.TC, cajas_.SUCURSAL, cajas_.LETRA, propuesto, cantidad);
+    });
+    if (!t_->Fallida() && numeroComprobante_ != propuesto) {
+      resumen_.propuestoTomado = numeroTexto_;
+      numeroTexto_ = vbrt::Format(double(numeroComprobante_), QStringLiteral("00000000"));
+    }
   }
 
   QString hojaAnterior;
@@ -679,7 +736,12 @@ QString TextoResumen(const Resumen& r, const CajasAsiento& cajas) {
                               ? QStringLiteral(", con el comprobante %1 %2.").arg(comprobante.simplified(), r.primerComprobante)
                               : QStringLiteral(", con los comprobantes %1 %2 al %3.")
                                     .arg(comprobante.simplified(), r.primerComprobante, r.ultimoComprobante);
-  return asientos + numeros;
+  QString tomado;
+  if (!r.propuestoTomado.isEmpty())
+    tomado = QStringLiteral(" El comprobante propuesto, el %1, ya había sido usado por otra operación: se usaron los "
+                            "siguientes números libres.")
+                 .arg(r.propuestoTomado);
+  return asientos + numeros + tomado;
 }
 
 QString ArchivoDefectuoso(const QString& ArchivoPlanillas, int cantidadPlanillas) {

@@ -55,6 +55,9 @@ struct Resumen {
   int asientos = 0;
   long long primerAsiento = 0, ultimoAsiento = 0;
   QString primerComprobante, ultimoComprobante;
+  // The voucher number the screen proposed, when another posting or reversal had
+  // taken it meanwhile and the entries went to the next free numbers instead.
+  QString propuestoTomado;
 };
 
 namespace ContabilizacionPlanilla {
@@ -88,7 +91,9 @@ QString ArchivoDefectuoso(const QString& ArchivoPlanillas, int cantidadPlanillas
 QString TextoResumen(const Resumen& resumen, const CajasAsiento& cajas);
 
 // The posting. True when it stands; cajas.NUMERO then holds the next voucher number
-// and resumen, when given, what was written. False, with nothing written and cajas
+// and resumen, when given, what was written. The voucher numbers are taken inside
+// the posting's transaction: cajas.NUMERO is only a proposal, passed over when
+// another workstation has used it meanwhile. False, with nothing written and cajas
 // as they were, when a check refused it or the database failed it.
 bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_Asiento& asiento,
                     int cantidadPlanillas = 0, Resumen* resumen = nullptr);

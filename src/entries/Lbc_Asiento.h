@@ -97,3 +97,12 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
 QString TCEquivalente(QString& TC);
 bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Letra, QString& Asiento,
                    QString& Cuenta);
+
+// Inside the caller's transaction: the first of `cantidad` consecutive voucher numbers
+// of the type, branch and letter that no journal line holds, neither below `propuesto`
+// (what the screen proposed) nor below the type's counter in TA_COMPROBANTES. The
+// counter's row stays locked until the transaction ends, so a posting or reversal of
+// another workstation waits and then numbers after this one. Raises on a letter that
+// names no counter column or a failing statement.
+long long ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra, long long propuesto,
+                               int cantidad);

@@ -10,8 +10,13 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "data/ValoresSql.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/util/VbError.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -245,4 +250,41 @@ bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Let
             vbrt::Format(ValorNumerico(rs.Value(QStringLiteral("NUMERO ASIENTO"))), QStringLiteral("000000"));
   db.CierraRecordset(rs);
   return true;
+}
+
+long long ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra, long long propuesto,
+                               int cantidad) {
+  const QString letra = vbrt::UCase(vbrt::Trim(Letra));
+  // The letter names a column: only a plain capital letter may reach the statement.
+  if (letra.size() != 1 || letra.at(0) < u'A' || letra.at(0) > u'Z')
+    throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("La letra \"%1\" no tiene numeración").arg(Letra));
+  ado::Connection& cn = gDB().gCnn;
+  const QString columna = letra + QStringLiteral("_ULTIMO_NRO");
+  const QList<Variant> tipo{Variant(Utilidades::AlinearDerecha(vbrt::Trim(TC), 4)), Variant(QStringLiteral("CONTABLE"))};
+  // Writing the row takes its lock before it is read, on every engine.
+  cn.Execute(QStringLiteral("UPDATE TA_COMPROBANTES SET %1 = %1 WHERE CODIGO = ? AND SISTEMA = ?").arg(columna), tipo);
+  long long numero = std::max(propuesto, 1LL);
+  {
+    ado::Recordset rs =
+        cn.Execute(QStringLiteral("SELECT %1 AS ULTIMO FROM TA_COMPROBANTES WHERE CODIGO = ? AND SISTEMA = ?").arg(columna),
+                   tipo);
+    if (!rs.Eof()) numero = std::max(numero, std::llround(ValorNumerico(rs.Value(QStringLiteral("ULTIMO")))));
+  }
+  // Journal lines of other programs may hold numbers past the counter: the range
+  // moves past the highest one it meets until none of its numbers is taken. Lines
+  // carry the type trimmed or right-aligned, as their program wrote it. Every line
+  // counts, those of accounts the user's chart hides too: only the number is read.
+  const QString formato = QStringLiteral("00000000");
+  const long long ancho = std::max(cantidad, 1) - 1;
+  for (;;) {
+    ado::Recordset rs = cn.Execute(
+        QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM @Admin_MV_ASIENTOS WHERE TC IN (?, ?) AND SUCURSAL = ? AND "
+                       "LETRA = ? AND NUMERO >= ? AND NUMERO <= ?"),
+        {Variant(vbrt::Trim(TC)), tipo.first(), Variant(vbrt::Trim(Sucursal)), Variant(vbrt::Trim(Letra)),
+         Variant(vbrt::Format(double(numero), formato)), Variant(vbrt::Format(double(numero + ancho), formato))});
+    const Variant ultimo = rs.Eof() ? Variant::Null() : rs.Value(QStringLiteral("ULTIMO"));
+    if (ultimo.IsNull() || ultimo.IsEmpty()) break;
+    numero = std::max(numero + 1, std::llround(ValorNumerico(ultimo)) + 1);
+  }
+  return numero;
 }

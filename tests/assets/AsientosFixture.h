@@ -19,12 +19,17 @@
 
 class AsientosFixture : public BienesFixture {
  protected:
+  static constexpr const char* kCuentas[] = {"1.5.01", "1.5.02", "1.5.03", "1.5.99", "5.2.01", "4.9.01"};
+
   void SetUp() override {
     BienesFixture::SetUp();
     Ejercicios(2024, 2025);
     fixtures::AgregarConfiguracion(Cn(), "PERIODO", "2025");
     Ejecutar("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
              "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)");
+    // The accounts the cases' sheets post to: the asset accounts, their depreciation
+    // accounts and the R.E.I. account.
+    for (const char* cuenta : kCuentas) fixtures::AgregarCuenta(Cn(), QString::fromLatin1(cuenta), QStringLiteral("Cuenta"));
     KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
     KTStuffContable::gUNegocio = QStringLiteral("   1");
     asiento.emplace();
@@ -80,10 +85,15 @@ class AsientosFixture : public BienesFixture {
       db.setDatabaseName(archivo);
       ASSERT_TRUE(db.open());
       QSqlQuery q(db);
+      // The chart always, and the synonym a user without rights reads it through:
+      // the posting checks the sheet's accounts against it.
       for (const QString& s : EsquemaEmbebido::Sentencias())
-        if (s.contains(QRegularExpression("CREATE (TABLE|VIEW) (IF NOT EXISTS )?(" + tablas + ")\\b"))) {
+        if (s.contains(QRegularExpression("CREATE (TABLE|VIEW) (IF NOT EXISTS )?(" + tablas + "|MA_CUENTAS|SS_MA_CUENTAS)\\b"))) {
           ASSERT_TRUE(q.exec(QString(s).remove(QRegularExpression("\\s+COLLATE\\s+\\w+")))) << s.toStdString();
         }
+      for (const char* cuenta : kCuentas)
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('%1', 'Cuenta', 0)")
+                               .arg(QLatin1String(cuenta))));
       for (const QString& sql : sentencias) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
     }
     QSqlDatabase::removeDatabase("asientos_odbc");

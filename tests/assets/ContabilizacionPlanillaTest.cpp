@@ -357,6 +357,75 @@ TEST_F(ContabilizacionTest, ADamagedSheetFileIsRefusedWithOneMessage) {
   }
 }
 
+// A sheet file naming an account the chart does not hold, or holding one asset's
+// fiscal year twice, is refused before anything is posted, naming the record.
+TEST_F(ContabilizacionTest, AnAccountOutsideTheChartOrARepeatedRecordIsRefusedNamingTheRecord) {
+  struct Caso {
+    const char* nombre;
+    std::function<void(std::vector<Renglon>&)> cambiar;
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"asset account", [](std::vector<Renglon>& f) { f[1].cuenta = "9.9.99"; },
+       "en el registro 2 la cuenta del bien no está en el plan de cuentas"},
+      {"account of the year", [](std::vector<Renglon>& f) { f[1].ctaEjercicio = "9.9.99"; },
+       "en el registro 2 la cuenta de depreciación del ejercicio no está en el plan de cuentas"},
+      {"accumulated account of a saved row", [](std::vector<Renglon>& f) { f[0].ctaAcumulada = "9.9.99"; },
+       "en el registro 1 la cuenta de depreciación acumulada no está en el plan de cuentas"},
+      {"repeated record", [](std::vector<Renglon>& f) { f.push_back(f[1]); f[2].periodos = "3"; },
+       "el registro 3 repite el bien 10, ID 0, ejercicio 2025 del registro 2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<Renglon> filas = UnBien();
+    c.cambiar(filas);
+    Escribir(filas);
+    const QStringList antes = Estado();
+    for (const bool porPantalla : {false, true}) {
+      mensajes.shown.clear();
+      if (porPantalla) {
+        pantalla.CantidadPlanillas = 1;
+        mensajes.answers.enqueue(vb::OK);
+        EXPECT_FALSE(Grabar());
+        ASSERT_EQ(mensajes.shown.size(), 2);  // the consent, then the refusal
+      } else {
+        EXPECT_FALSE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento, 1));
+        ASSERT_EQ(mensajes.shown.size(), 1);
+      }
+      EXPECT_TRUE(mensajes.LastText().contains(QString::fromUtf8(c.motivo))) << mensajes.LastText().toStdString();
+      EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
+      EXPECT_EQ(Estado(), antes);
+    }
+  }
+}
+
+// The voucher number of the box is a proposal: taken meanwhile by another posting
+// (or reversal), the entries go to the next free numbers, the user is told, and the
+// counter ends one past the last number used.
+TEST_F(ContabilizacionTest, AProposedVoucherNumberTakenMeanwhileIsPassedOverAndSaid) {
+  Escribir(UnBien());
+  // Another workstation posted vouchers 100 and 101 after the proposal was made.
+  fixtures::AgregarAsiento(Cn(), QDate(2025, 12, 2), {{"1.1.01", Currency::FromInt(5), 'D'}, {"2.1.01", Currency::FromInt(5), 'H'}},
+                           {.numero = 20});
+  Ejecutar("UPDATE MV_ASIENTOS SET TC = 'AS', SUCURSAL = '0001', NUMERO = '00000100', LETRA = 'A' "
+           "WHERE [NUMERO ASIENTO] = 20");
+  Ejecutar("UPDATE TA_COMPROBANTES SET A_ULTIMO_NRO = 102");
+  Ejecutar("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA, CUENTA, TC, "
+           "SUCURSAL, NUMERO, LETRA) VALUES ('2025', 12, 21, '    ', 1, '1.1.01', '  AS', '0001', '00000103', 'A')");
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::OK);
+  ASSERT_TRUE(Grabar()) << Textos().join('\n').toStdString();
+  // 102 is free by the counter; 103 is taken in the journal: the three go to 104-106.
+  EXPECT_EQ(Filas("SELECT DISTINCT NUMERO FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 21 ORDER BY 1"),
+            (QStringList{"00000104", "00000105", "00000106"}));
+  EXPECT_EQ(Contador(), "107");
+  EXPECT_EQ(cajas.NUMERO, "00000107");
+  EXPECT_EQ(mensajes.LastText(),
+            "Se grabaron 3 asientos, del Nº 22 al 24, con los comprobantes AS 0001 A 00000104 al 00000106. El "
+            "comprobante propuesto, el 00000100, ya había sido usado por otra operación: se usaron los siguientes "
+            "números libres.");
+}
+
 // A finished posting says how many entries it wrote and under which vouchers.
 TEST_F(ContabilizacionTest, AFinishedPostingSaysWhatItWrote) {
   Escribir(UnBien());
