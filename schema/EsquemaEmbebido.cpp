@@ -47,6 +47,7 @@ const PasoVersion kPasos[] = {
     {10, {":/schema/sql/09_auxledgers_largos.sql"}},
     {11, {":/schema/sql/14_talonarios.sql"}},
     {12, {":/schema/sql/09_auxledgers_corridas.sql"}},
+    {13, {":/schema/sql/15_talonarios_contadores.sql"}},
 };
 
 QStringList Leer(const char* nombre);

@@ -9,8 +9,8 @@ class Comprobantes : public AsientoFixture {
   void SetUp() override {
     AsientoFixture::SetUp();
     // Two receipt books of unit 2 and one of unit 1 for the type "  RX". The books
-    // share the type's counter of each letter: the last book written leaves B at 8
-    // and A at 12.
+    // share the type's counter of each letter, which a book added with a lower
+    // number never lowers: B stays at 900 and A at 90.
     Sql("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, B_SUC_DEFAULT, B_ULTIMO_NRO, A_SUC_DEFAULT, A_ULTIMO_NRO) "
         "VALUES ('  RX', '   2', 7, 3, 900, 3, 90)");
     Sql("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, B_SUC_DEFAULT, B_ULTIMO_NRO, A_SUC_DEFAULT, A_ULTIMO_NRO) "
@@ -29,10 +29,10 @@ TEST_F(Comprobantes, DatosDelTalonarioMasBajo) {
     const char* l;
     int talonario;
   } casos[] = {
-      {"2", "B", "0001", "00000008", "B", 5},      // the unit's lowest book, the type's one counter
-      {"   2", "a", "0002", "00000012", "a", 5},   // letter case kept as given
-      {"9", "B", "0004", "00000008", "B", 2},      // a unit without books: any unit's lowest
-      {"", "B", "0004", "00000008", "B", 2},       // no unit
+      {"2", "B", "0001", "00000900", "B", 5},      // the unit's lowest book, the type's one counter
+      {"   2", "a", "0002", "00000090", "a", 5},   // letter case kept as given
+      {"9", "B", "0004", "00000900", "B", 2},      // a unit without books: any unit's lowest
+      {"", "B", "0004", "00000900", "B", 2},       // no unit
   };
   for (const Caso& c : casos) {
     QString suc = "x", nro = "y", l = c.letra;

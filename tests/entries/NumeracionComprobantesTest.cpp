@@ -66,7 +66,7 @@ TEST_F(Numeracion, EleccionDelTalonario) {
          f.Talonario("  FC", "   1", 2, "0", "'A'", "A", "4", "9", "100");
          f.Talonario("  FC", "   2", 1, "0", "'A'", "A", "3", "5", "100");
        },
-       "A", "   1", "0004", "00000005", "A", false},  // the type's one counter, as the last book left it
+       "A", "   1", "0004", "00000009", "A", false},  // the type's one counter, never lowered by a new book
       {"letra no servida", [](Numeracion& f) { f.Talonario("  FC", "   1", 1, "0", "'B'", "B", "1", "3", "100"); },
        "A", "   1", "0001", "00000003", "B", false},
       {"letra en minuscula servida",
@@ -78,11 +78,12 @@ TEST_F(Numeracion, EleccionDelTalonario) {
        "S", "N", "X", false},
       {"primer talonario agotado",
        [](Numeracion& f) {
-         // The type's one counter (20) is past the first book's last number.
+         // The type's one counter (100) is past the first book's last number; the
+         // second book's lower number does not take it back.
          f.Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "10");
-         f.Talonario("  FC", "   1", 2, "0", "'A'", "A", "5", "20", "100");
+         f.Talonario("  FC", "   1", 2, "0", "'A'", "A", "5", "20", "1000");
        },
-       "A", "   1", "0005", "00000020", "A", false},
+       "A", "   1", "0005", "00000100", "A", false},
   };
   for (auto& c : casos) {
     // Without its books and its type: a type alone shows as one book.
@@ -112,7 +113,53 @@ TEST_F(Numeracion, TalonariosAgotadosAvisanYNoCambianSucursalNiNumero) {
   EXPECT_EQ(mensajes.shown[0].style, vb::OKOnly);
 }
 
+// The books of a type share its counter: a book added with a lower number does not
+// lower it, so the numbers already used are not proposed again; the next proposal
+// skips the used-up book and takes the new book's branch.
+TEST_F(Numeracion, UnTalonarioNuevoNoBajaElContadorDelTipo) {
+  Sql("DELETE FROM V_TA_CPTE WHERE CODIGO = '  FC'");
+  Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
+  Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "100");
+  Talonario("  FC", "   2", 2, "0", "'A'", "A", "2", "500", "500");
+  Talonario("  FC", "   3", 3, "0", "'A'", "A", "3", "57", "1000");
+  EXPECT_EQ(Leer("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES WHERE CODIGO = '  FC'").toInt(), 500);
+  const Propuesta r = Proponer("FC", "A", "", false);
+  EXPECT_EQ(r.suc + "/" + r.nro, "0003/00000500");
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  // Each book keeps its own branch and upper bound.
+  EXPECT_EQ(Leer("SELECT GROUP_CONCAT(A_SUC_DEFAULT || ':' || A_NRO_HASTA, ',') FROM (SELECT * FROM V_TA_CPTE "
+                 "WHERE CODIGO = '  FC' ORDER BY TALONARIO)").toString(),
+            "1:100,2:500,3:1000");
+  // A higher number given with a new book does move the counter on.
+  Talonario("  FC", "   3", 4, "0", "'A'", "A", "4", "700", "1000");
+  EXPECT_EQ(Leer("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES WHERE CODIGO = '  FC'").toInt(), 700);
+}
+
+// Updating through the view: a counter is set to what the update gives, and a type
+// without books of its own keeps the branch and upper bound it is given.
+TEST_F(Numeracion, UnCambioPorLaVistaGuardaLoQueDa) {
+  Sql("DELETE FROM V_TA_CPTE WHERE CODIGO = '  FC'");
+  Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
+  Sql("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_SUC_DEFAULT, A_ULTIMO_NRO) "
+      "VALUES ('  FC', 'Factura', 'CONTABLE', 'A', 1, 40)");
+  Sql("UPDATE V_TA_CPTE SET A_SUC_DEFAULT = 6, A_NRO_HASTA = 90 WHERE CODIGO = '  FC'");
+  EXPECT_EQ(Leer("SELECT A_SUC_DEFAULT || ':' || A_ULTIMO_NRO || ':' || A_NRO_HASTA || ':' || Letras || ':' || "
+                 "DESCRIPCION FROM V_TA_CPTE WHERE CODIGO = '  FC'").toString(),
+            "6:40:90:A:Factura");
+  EXPECT_EQ(Proponer("FC", "A", "", false).suc, "0006");
+  Sql("UPDATE V_TA_CPTE SET A_ULTIMO_NRO = 30 WHERE CODIGO = '  FC'");
+  EXPECT_EQ(Leer("SELECT A_SUC_DEFAULT || ':' || A_ULTIMO_NRO || ':' || A_NRO_HASTA FROM V_TA_CPTE "
+                 "WHERE CODIGO = '  FC'").toString(),
+            "6:30:90");
+  // Letters and description changed on the type still show through its book.
+  Sql("UPDATE TA_COMPROBANTES SET LETRAS = 'AB', DESCRIPCION = 'Facturas' WHERE CODIGO = '  FC'");
+  EXPECT_EQ(Leer("SELECT Letras || ':' || DESCRIPCION FROM V_TA_CPTE WHERE CODIGO = '  FC'").toString(), "AB:Facturas");
+}
+
 TEST_F(Numeracion, VencimientoDelTalonarioSeComparaComoTexto) {
+  // The demo's type starts afresh: its counter would pass the books' bounds.
+  Sql("DELETE FROM V_TA_CPTE WHERE CODIGO = '  FC'");
+  Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
   Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "10", "100", "'2025-03-31'");
   Talonario("  FC", "   1", 2, "0", "'A'", "A", "2", "20", "100", "'2025-12-31'");
   struct Caso {
@@ -163,6 +210,8 @@ TEST_F(Numeracion, NumeroLibreSegunElTipo) {
   for (const auto& c : casos) {
     Sql("DELETE FROM V_TA_CPTE");
     Sql("DELETE FROM V_MV_CTROL_CPTE");
+    // A new book never lowers its type's counter: the demo's types start afresh.
+    Sql(QStringLiteral("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '%1'").arg(c.tc, 4));
     Talonario(QStringLiteral("%1").arg(c.tc, 4), "   1", 1, "0", "'A'", "A", "3", "7", "100");
     Sql(QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('%1', '0003', '00000007', "
                        "'A'), ('%1', '0003', '00000008', 'A')")
