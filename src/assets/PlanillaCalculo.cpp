@@ -412,10 +412,11 @@ void PlanillaCalculo::RecalcularDesdeCostoAjustado(int r) {
   const Currency ajustado = Valor(r, ColCaVc);
   // Kept to four decimals, so that the typed cost comes back from it.
   const Currency coeficiente = ajustado / Valor(r, ColCosto);
-  const Currency depreciable = ajustado - Valor(r, ColValorRecupero);
   Poner(r, ColCoeficiente, coeficiente);
   Poner(r, ColValorRecupero, Producto(base.recupero, Valor(r, ColCoeficiente)));
-  Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), depreciable, 100));
+  // The depreciable base is the new cost less the recovery value restated with it,
+  // as a reload of the page works it out: the figure shown is the one posted.
+  Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), ajustado - Valor(r, ColValorRecupero), 100));
 }
 
 void PlanillaCalculo::Acumular(int r) {

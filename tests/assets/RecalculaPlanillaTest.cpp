@@ -78,7 +78,9 @@ TEST_F(RecalculaPlanillaTest, ElCostoAjustadoEditadoSeConservaTalComoSeEscribioA
   Escribir({r});
   planilla.Cargar_Pagina("1");
   ASSERT_TRUE(planilla.CambiarCostoAjustado(0, "123.45"));
-  EXPECT_EQ(Fila(0, {4, 5, 6, 7, 9, 11}), "c4=100.00 c5=1.2345 c6=123.45 c7=12.34 c9=11.34 c11=11.34");
+  // The year's depreciation is worked out on the recovery value restated with the
+  // new cost (12.34), not on the one shown before the edit.
+  EXPECT_EQ(Fila(0, {4, 5, 6, 7, 9, 11}), "c4=100.00 c5=1.2345 c6=123.45 c7=12.34 c9=11.11 c11=11.11");
   EXPECT_EQ(Leer(1).Recortado(R::COEFICIENTE), "1.2345");
   EXPECT_EQ(Leer(1).Recortado(R::CA_VC), "123.45");
 
@@ -97,6 +99,57 @@ TEST_F(RecalculaPlanillaTest, ElCostoAjustadoEditadoSeConservaTalComoSeEscribioA
   ASSERT_TRUE(planilla.CambiarCostoAjustado(0, "1234.56"));
   planilla.Cargar_Pagina("1");
   EXPECT_EQ(Fila(0, {5, 6}), "c5=1.2346 c6=1234.56");
+}
+
+// What the sheet shows right after an edit of the adjusted cost is what a reload of
+// the page shows and what the file holds, to the cent, on the first row and on a
+// row that follows a saved one.
+TEST_F(RecalculaPlanillaTest, LoQueMuestraLaEdicionEsLoQueMuestraLaRecargaYGuardaElArchivo) {
+  struct Caso {
+    const char* costo;
+    const char* recupero;
+    const char* porcentaje;
+    const char* tipeado;
+    bool trasGrabada;
+    const char* esperado;  // columns 5, 6, 7, 9 and 11 after the edit
+  };
+  const Caso casos[] = {
+      {"1000", "100", "10", "1234.56", false, "c5=1.2346 c6=1234.56 c7=123.46 c9=111.11 c11=111.11"},
+      {"1000", "125", "10", "1234.56", false, "c5=1.2346 c6=1234.56 c7=154.32 c9=108.02 c11=108.02"},
+      {"100", "10", "33.33", "87.65", false, "c5=0.8765 c6=87.65 c7=8.76 c9=26.29 c11=26.29"},
+      // 111.11 of the year and 274.37 of the saved 222.23 restated by 1.2346.
+      {"1000", "100", "10", "1234.56", true, "c5=1.2346 c6=1234.56 c7=123.46 c9=111.11 c11=385.48"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tipeado) + (c.trasGrabada ? " tras una fila grabada" : ""));
+    Renglon abierta;
+    abierta.costo = c.costo;
+    abierta.porcentaje = c.porcentaje;
+    abierta.recuperoOriginal = c.recupero;
+    std::vector<Renglon> filas;
+    if (c.trasGrabada) {
+      Renglon grabada;
+      grabada.grabado = "-1";
+      grabada.caVc = c.costo;
+      grabada.recupero = c.recupero;
+      grabada.depAcumulada = "222.23";
+      abierta.periodos = "2";
+      filas.push_back(grabada);
+    }
+    filas.push_back(abierta);
+    Escribir(filas);
+    planilla.Cargar_Pagina("1");
+    const int f = planilla.CantidadFilas() - 1;
+    ASSERT_TRUE(planilla.CambiarCostoAjustado(f, c.tipeado));
+    const QString editada = Fila(f, {5, 6, 7, 9, 11});
+    EXPECT_EQ(editada, c.esperado);
+    const RegPlanilla archivo = Leer(f + 1);
+    planilla.Cargar_Pagina("1");
+    EXPECT_EQ(Fila(f, {5, 6, 7, 9, 11}), editada);
+    EXPECT_EQ(Leer(f + 1).Bytes(), archivo.Bytes());
+    EXPECT_EQ(QStringLiteral("c9=%1 c11=%2").arg(archivo.Recortado(R::DEP_EJERCICIO), archivo.Recortado(R::DEP_ACUMULADA)),
+              QStringLiteral("c9=%1 c11=%2").arg(C(f, 9), C(f, 11)));
+  }
 }
 
 TEST_F(RecalculaPlanillaTest, UnaEdicionSobreCostoCeroSeRehusa) {
