@@ -46,8 +46,10 @@ frmAnulPlanilla::frmAnulPlanilla(QWidget* parent) : QWidget(parent) {
   TreeView1->setHeaderHidden(true);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   EnTwips::Ubicar(TreeView1, 0, 120, 1815, 4335);
-  connect(TreeView1, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* nodo) { Evento(QStringLiteral("TreeView1_NodeClick"), [&] { TreeView1_NodeClick(nodo); }); });
+  // The list follows the current node, whether the mouse or the keyboard moved it.
+  connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* nodo) {
+    if (nodo) Evento(QStringLiteral("TreeView1_NodeClick"), [&] { TreeView1_NodeClick(nodo); });
+  });
 
   ListView1 = new QTreeWidget(this);
   ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -86,6 +88,8 @@ void frmAnulPlanilla::Cargar_Controles() {
   p.Paso([&] {
     TreeView1->clear();
     ListView1->clear();
+    mostrado_.clear();
+    mostradoAnulado_ = false;
     ListView1->setHeaderLabels({QStringLiteral("FECHA"), QStringLiteral("RESPONSABLE"), QStringLiteral("PERIODO"),
                                 QStringLiteral("CUENTA"), QStringLiteral("NÚMERO ASIENTO")});
   });
@@ -120,6 +124,7 @@ void frmAnulPlanilla::Cargar_Control(QString& IdControl) {
   p.Paso([&] {
     if (rs.Eof()) return;
     ListView1->clear();
+    mostrado_ = IdControl.trimmed();
     for (; !rs.Eof(); rs.MoveNext()) {
       const Variant f = rs.Value(QStringLiteral("fecha"));
       const QDateTime fecha = f.IsNull() || f.IsEmpty() ? QDateTime() : f.ToDate();
@@ -138,21 +143,23 @@ void frmAnulPlanilla::TreeView1_NodeClick(QTreeWidgetItem* nodo) {
   const qsizetype p = id.indexOf(QLatin1String("Anulado"), 0, Qt::CaseInsensitive);
   if (p >= 0) id = id.left(p - 2);
   Cargar_Control(id);
-  CmdAnular->setEnabled(!Marcado(nodo->text(0)));
+  // The button goes with the control whose rows are on show.
+  if (mostrado_ == id.trimmed()) mostradoAnulado_ = Marcado(nodo->text(0));
+  CmdAnular->setEnabled(!mostrado_.isEmpty() && !mostradoAnulado_);
 }
 
 void frmAnulPlanilla::CmdAnular_Click() {
-  QTreeWidgetItem* nodo = TreeView1->currentItem();
-  // The root names no control: it is refused as no choice at all.
-  if (!nodo || nodo->data(0, kClave).toString() == QLatin1String("D")) {
+  // The control annulled is the one whose rows the user sees, whichever node the
+  // tree's current row has moved to since; with none on show there is no choice.
+  if (mostrado_.isEmpty()) {
     MsgBox(QStringLiteral("Debe seleccionar una planilla para anular!!!"), vb::Critical | vb::OKOnly, kAviso);
     return;
   }
-  if (Marcado(nodo->text(0))) {
+  if (mostradoAnulado_) {
     MsgBox(QStringLiteral("El control de la planilla seleccionado ya fue anulado "), vb::Information | vb::OKOnly, kAviso);
     return;
   }
-  QString id = nodo->text(0).trimmed();
+  QString id = mostrado_;
   Procedimiento p(QStringLiteral("CmdAnular_Click "));
   bool cerrado = false;
   p.Paso([&] {

@@ -1,7 +1,8 @@
 #pragma once
 // Annulment of posted calculations (frmAnulPlanilla): a tree of the control ids of
-// the active fiscal year, the annulled ones marked; a click lists a control's rows;
-// "Anular" reverses the chosen control (AnularControl) and rebuilds the tree. A
+// the active fiscal year, the annulled ones marked; the current node (chosen by mouse
+// or keyboard) lists a control's rows; "Anular" reverses the control whose rows are
+// on show (AnularControl) and rebuilds the tree. A
 // top-level screen: closing it ends the program.
 //
 // Tests find the controls by their objectName: "TreeView1", "ListView1", "Frame1",
@@ -44,4 +45,8 @@ class frmAnulPlanilla : public QWidget {
  private:
   Lbc_Asiento& Asiento();
   std::unique_ptr<Lbc_Asiento> asiento_;
+  // The control whose rows the list shows (empty when none), and whether its node
+  // is marked annulled.
+  QString mostrado_;
+  bool mostradoAnulado_ = false;
 };

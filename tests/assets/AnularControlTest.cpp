@@ -300,8 +300,14 @@ TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
   EXPECT_EQ(f.ListView1->headerItem()->text(4), "NÚMERO ASIENTO");
   EXPECT_FALSE(f.CmdAnular->isEnabled());
 
-  // Nothing chosen, then the root chosen after a control: both refused alike.
+  // Nothing on show: refused, nothing asked.
   f.CmdAnular_Click();
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().text, "Debe seleccionar una planilla para anular!!!");
+  EXPECT_EQ(mensajes.shown.last().title, "Aviso al operador");
+  EXPECT_EQ(mensajes.shown.last().style, vb::Critical | vb::OKOnly);
+  // The root chosen after a control keeps that control's rows on show, and the
+  // command asks about that control.
   Clic(f.TreeView1, "2");
   EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
   EXPECT_TRUE(f.ListView1->topLevelItem(0)->text(4) == "12-0000004");
@@ -309,13 +315,11 @@ TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
   EXPECT_TRUE(f.CmdAnular->isEnabled());
   Clic(f.TreeView1, "Nº de Control");
   EXPECT_EQ(f.ListView1->topLevelItemCount(), 3);
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::No);
   QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
-  ASSERT_EQ(mensajes.shown.size(), 2);
-  for (const auto& m : mensajes.shown) {
-    EXPECT_EQ(m.text, "Debe seleccionar una planilla para anular!!!");
-    EXPECT_EQ(m.title, "Aviso al operador");
-    EXPECT_EQ(m.style, vb::Critical | vb::OKOnly);
-  }
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_EQ(mensajes.shown.last().style, vb::Question | vb::YesNo | vb::Destructiva);
 
   // No changes nothing; Yes reverses and rebuilds the tree.
   const QStringList antes = Estado();
@@ -363,6 +367,36 @@ TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
   f.CmdCerrar->click();
   KTStuffContable::SetManejadorFin(nullptr);
   EXPECT_EQ(finales, 1);
+}
+
+// The list follows the keyboard: a control clicked, then Up, shows the control above,
+// and Anular reverses that one, the control whose rows are on show.
+TEST_F(AnularControlTest, TheListFollowsTheKeyboardAndAnularTakesTheControlOnShow) {
+  frmAnulPlanilla f;
+  f.show();
+  Clic(f.TreeView1, "2");
+  ASSERT_EQ(f.ListView1->topLevelItemCount(), 3);
+  EXPECT_EQ(f.ListView1->topLevelItem(0)->text(4), "12-0000004");
+  QTest::keyClick(f.TreeView1, Qt::Key_Up);
+  ASSERT_EQ(f.TreeView1->currentItem()->text(0), "1");
+  ASSERT_EQ(f.ListView1->topLevelItemCount(), 3);
+  EXPECT_EQ(f.ListView1->topLevelItem(0)->text(4), "12-0000001");
+  EXPECT_TRUE(f.CmdAnular->isEnabled());
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::Yes);
+  QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+  // Down to the other control and Anular, all by keyboard.
+  f.TreeView1->setFocus();
+  f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(0));
+  QTest::keyClick(f.TreeView1, Qt::Key_Down);
+  QTest::keyClick(f.TreeView1, Qt::Key_Down);
+  ASSERT_EQ(f.TreeView1->currentItem()->text(0), "2");
+  EXPECT_EQ(f.ListView1->topLevelItem(0)->text(4), "12-0000004");
+  mensajes.answers.enqueue(vb::Yes);
+  f.CmdAnular->setFocus();
+  QTest::keyClick(f.CmdAnular, Qt::Key_Space);
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|1"}));
 }
 
 }  // namespace
