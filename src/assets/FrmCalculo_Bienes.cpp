@@ -208,8 +208,9 @@ void FrmCalculo_Bienes::ConstruirCabecera() {
   lblID = Etiqueta(FrmCab, QStringLiteral("lblID"), QString(), 4960, 140, 500);
   lblDepreciacionAcumulada = Etiqueta(FrmCab, QStringLiteral("lblDepreciacionAcumulada"), QString(), 5520, 140, 1500);
   lblDepreciacion = Etiqueta(FrmCab, QStringLiteral("lblDepreciacion"), QString(), 7080, 140, 1500);
-  lblDadoDeBaja = Etiqueta(FrmCab, QStringLiteral("lblDadoDeBaja"), QString(), 120, 420, 2600);
-  lblPlanilla = Etiqueta(FrmCab, QStringLiteral("lblPlanilla"), QString(), 2800, 420, 2200);
+  lblDadoDeBaja = Etiqueta(FrmCab, QStringLiteral("lblDadoDeBaja"), QString(), 120, 420, 1800);
+  lblDescripcion = Etiqueta(FrmCab, QStringLiteral("lblDescripcion"), QString(), 1960, 420, 2900);
+  lblPlanilla = Etiqueta(FrmCab, QStringLiteral("lblPlanilla"), QString(), 4900, 420, 1650);
   lblPagina = Etiqueta(FrmCab, QStringLiteral("lblPagina"), QString(), 5040, 420, 400);
   lblPagina->hide();
   CmdAnterior = new QPushButton(QStringLiteral("<< &Anterior"), FrmCab);
@@ -307,7 +308,7 @@ void FrmCalculo_Bienes::Inicializa() {
   p.Paso([this] { Controles::LimpiarCampos(this, 0, QStringLiteral("TXTFIELDS")); });
   p.Paso([this] {
     for (QLabel* l : {lblCodigo, lblCta_Identificacion, lblDepreciacion, lblDepreciacionAcumulada, lblPlanilla,
-                      lbldescTC, LblDescCta, lblDadoDeBaja})
+                      lbldescTC, LblDescCta, lblDadoDeBaja, lblDescripcion})
       l->clear();
   });
   QString seccion, limpia;
@@ -446,6 +447,15 @@ void FrmCalculo_Bienes::resizeEvent(QResizeEvent* event) {
 }
 
 void FrmCalculo_Bienes::closeEvent(QCloseEvent* event) {
+  // Sheets built and not posted (perhaps with costs typed) go with the window: the
+  // close box asks first, as the other screens' close boxes do.
+  QLineEdit* hasta = Caja(QStringLiteral("IdHasta"));
+  if (hasta && !hasta->isEnabled() &&
+      MsgBox(QStringLiteral("¿Está seguro de abandonar la planilla sin realizar los asientos?"),
+             vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) != vb::Yes) {
+    event->ignore();
+    return;
+  }
   event->accept();
   hide();
   KTStuffContable::TerminarPrograma();
@@ -535,6 +545,13 @@ void FrmCalculo_Bienes::MostrarPagina() {
   lblPagina->setText(cab.lblPagina);
   lblPlanilla->setText(cab.lblPlanilla);
   lblDadoDeBaja->setText(cab.lblDadoDeBaja);
+  // The sheet file holds codes only; the name comes from the asset register.
+  QString nombre;
+  Procedimiento(QStringLiteral("Cargar_Pagina")).Paso([&] {
+    nombre = GeneracionPlanillas::NombreDelBien(cab.lblCodigo, cab.lblID);
+  });
+  lblDescripcion->setText(nombre);
+  lblDescripcion->setToolTip(nombre);
 }
 
 void FrmCalculo_Bienes::Cargar_Pagina(const QString& nroPlanilla) {

@@ -62,6 +62,7 @@ class FrmCalculo_Bienes : public QWidget {
   QLabel* lblDepreciacionAcumulada = nullptr;
   QLabel* lblDepreciacion = nullptr;
   QLabel* lblDadoDeBaja = nullptr;
+  QLabel* lblDescripcion = nullptr;  // the name of the asset (and improvement) on show
   QLabel* lblPlanilla = nullptr;
   QLabel* lblPagina = nullptr;  // hidden: the number of the sheet on show
   QPushButton* CmdAnterior = nullptr;

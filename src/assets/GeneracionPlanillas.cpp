@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QHash>
 #include <bit>
+#include <cmath>
 #include <vector>
 
 namespace GeneracionPlanillas {
@@ -232,19 +233,39 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
   planilla_.Limpiar();
 
   anioActual_ = Entero(KTStuffContable::gPeriodo);
-  const QString rango = QStringLiteral(
-      "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?"
-      // The asset register is no protected table: an asset on an account of the chart
-      // that the user's chart hides is left out. Accounts outside the chart stay, as
-      // for an administrator.
-      " AND (LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) OR "
-      "LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
+  const QString enRango = QStringLiteral(
+      "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?");
+  // The asset register is no protected table: an asset on an account of the chart
+  // that the user's chart hides is left out. Accounts outside the chart stay, as for
+  // an administrator.
+  const QString oculta = QStringLiteral(
+      "LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) AND "
+      "LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)");
+  const QString rango = enRango + QStringLiteral(" AND NOT (") + oculta + QLatin1Char(')');
   const QList<Variant> valores{Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
                                Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))),
                                Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))), Variant(anioActual_)};
   ado::Recordset bienes = Consultar(
       QStringLiteral("SELECT * FROM MA_BIENES b WHERE ") + rango + QStringLiteral(" ORDER BY CUENTA_CONTABLE, CODIGO"),
       valores);
+  // The user is told how many were left out, never which: the posting would
+  // otherwise be short without a word.
+  long long ocultos = 0;
+  {
+    ado::Recordset rs =
+        Consultar(QStringLiteral("SELECT COUNT(*) AS N FROM MA_BIENES b WHERE ") + enRango + QStringLiteral(" AND ") + oculta,
+                  valores);
+    if (!rs.Eof()) ocultos = std::llround(vbrt::Val(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("N")))));
+  }
+  auto avisarOcultos = [ocultos] {
+    if (ocultos == 0) return;
+    MsgBox(ocultos == 1 ? QStringLiteral("La planilla deja fuera 1 bien de uso imputado a una cuenta que su usuario "
+                                         "no puede ver: no se realizarán sus asientos.")
+                        : QStringLiteral("La planilla deja fuera %1 bienes de uso imputados a cuentas que su usuario "
+                                         "no puede ver: no se realizarán sus asientos.")
+                              .arg(ocultos),
+           vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al Operador"));
+  };
 
   Progreso::Abrir(QStringLiteral("Planilla de Cálculo de Depreciaciones"), false);
   Progreso::SetVisible(false);
@@ -252,6 +273,7 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
     Progreso::Terminar();
     MsgBox(QStringLiteral("No Hay datos para generar con esos parametros"), vb::Critical | vb::OKOnly);
     Progreso::Terminar();
+    avisarOcultos();
     return;
   }
 
@@ -318,6 +340,7 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
   CargarHojas();
   archivo_.Cerrar();
   Progreso::Terminar();
+  avisarOcultos();
 }
 
 // Every sheet loaded once, which computes its new rows, from the records in hand;
@@ -520,6 +543,23 @@ void ArmaPlanillas(PlanillaCalculo& planilla, const QString& CuentaDesde, const 
   // The limits rewrote rows of any sheet; loading each again brings its accumulated
   // and adjusted figures in line in the file. Sheet 1 goes last: it stays on show.
   planilla.RecargarPlanillas();
+}
+
+QString NombreDelBien(const QString& codigo, const QString& id) {
+  if (vbrt::Trim(codigo).isEmpty()) return QString();
+  const Variant bien(std::llround(vbrt::Val(codigo)));
+  QString nombre;
+  ado::Recordset rs = Consultar(QStringLiteral("SELECT DESCRIPCION FROM MA_BIENES WHERE CODIGO = ?"), {bien});
+  if (!rs.Eof()) nombre = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed();
+  const long long mejora = std::llround(vbrt::Val(id));
+  if (mejora > 0) {
+    ado::Recordset nov = Consultar(QStringLiteral("SELECT DESCRIPCION FROM MA_BIENES_NOVEDADES WHERE CODIGO = ? AND ID = ?"),
+                                   {bien, Variant(mejora)});
+    const QString descripcion =
+        nov.Eof() ? QString() : Utilidades::NoNuloTexto(nov.Value(QStringLiteral("DESCRIPCION"))).trimmed();
+    nombre += QStringLiteral(" - Mejora %1").arg(mejora) + (descripcion.isEmpty() ? QString() : QStringLiteral(": ") + descripcion);
+  }
+  return nombre;
 }
 
 }  // namespace GeneracionPlanillas

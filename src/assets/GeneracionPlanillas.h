@@ -40,6 +40,10 @@ void GeneraPlanillas(PlanillaCalculo& planilla, const QString& CuentaDesde, cons
 void ArmaPlanillas(PlanillaCalculo& planilla, const QString& CuentaDesde, const QString& CuentaHasta,
                    CajasGeneracion& cajas);
 
+// The name of an asset, and of its improvement when id is not 0, as the sheet's
+// header shows it; empty for an asset the register does not hold.
+QString NombreDelBien(const QString& codigo, const QString& id);
+
 // Receives every progress line, the ones the throttled window skips included.
 using ObservadorAvance = std::function<void(const QString& linea1, const QString& linea2)>;
 void SetObservadorAvance(ObservadorAvance observador);

@@ -371,6 +371,45 @@ TEST_F(FrmCalculo_BienesTest, AnErrorInsideAToolbarActionIsShownAndTheScreenStay
   EXPECT_FALSE(frm_->UtilTav1->HabilitaNuevo());
 }
 
+// The header names the asset on show (and its improvement); the close box asks
+// before it drops sheets built and not posted, and keeps the window on No.
+TEST_F(FrmCalculo_BienesTest, TheCloseBoxAsksBeforeDroppingBuiltSheetsAndTheAssetIsNamed) {
+  int finales = 0;
+  KTStuffContable::SetManejadorFin([&](int) { ++finales; });
+  // Idle: nothing to lose, nothing asked.
+  EXPECT_EQ(frm_->lblDescripcion->text(), "");
+  ArmarDemo();
+  EXPECT_EQ(frm_->lblCodigo->text(), "1");
+  EXPECT_EQ(frm_->lblDescripcion->text(), "Camioneta utilitaria");
+  frm_->CmdSiguiente->click();
+  EXPECT_EQ(frm_->lblCodigo->text(), "2");
+  frm_->CmdSiguiente->click();
+  EXPECT_EQ(frm_->lblID->text(), "1");
+  EXPECT_EQ(frm_->lblDescripcion->text(), "Automóvil de la gerencia - Mejora 1: Equipo de GNC");
+
+  mensajes_.answers.enqueue(vb::No);
+  frm_->close();
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown.last().text, "¿Está seguro de abandonar la planilla sin realizar los asientos?");
+  EXPECT_EQ(mensajes_.shown.last().style, vb::YesNo + vb::Exclamation + vb::DefaultButton2);
+  EXPECT_TRUE(frm_->isVisible());
+  EXPECT_EQ(finales, 0);
+  EXPECT_GT(Grilla()->rowCount(), 0);
+  mensajes_.answers.enqueue(vb::Yes);
+  frm_->close();
+  EXPECT_FALSE(frm_->isVisible());
+  EXPECT_EQ(finales, 1);
+
+  // After NUEVO the screen is idle again: the close box ends it unasked.
+  frm_->show();
+  frm_->UtilTav1_AccionBarra("NUEVO");
+  mensajes_.shown.clear();
+  frm_->close();
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(finales, 2);
+  KTStuffContable::SetManejadorFin(nullptr);
+}
+
 TEST_F(FrmCalculo_BienesTest, MenuNamingTheScreenOpensItAfterTheStartUp) {
   frm_.reset();
   PantallaPrincipal::Registrar("FrmCalculo_Bienes", []() -> QWidget* {

@@ -169,7 +169,20 @@ std::vector<Lector> Lectores() {
                                   "2025, 1000, 1000, 10, 0)").arg(codigo).arg(cuenta));
          PlanillaCalculo planilla;
          CajasGeneracion cajas{QString(), QString(), QStringLiteral("12")};
+         auto& mensajes = dynamic_cast<ScriptedMessageService&>(Messages());
+         const qsizetype antes = mensajes.shown.size();
          GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("0"), QStringLiteral("99999999999"), cajas);
+         // The user without rights is told how many assets were left out, never which.
+         const bool oculto = gDB().Ruta(QStringLiteral("SELECT * FROM MA_CUENTAS")).contains(QLatin1String("SS_"));
+         if (oculto) {
+           EXPECT_EQ(mensajes.shown.size(), antes + 1);
+           if (mensajes.shown.size() == antes + 1) {
+             EXPECT_EQ(mensajes.shown.last().text, "La planilla deja fuera 1 bien de uso imputado a una cuenta que su "
+                                                   "usuario no puede ver: no se realizarán sus asientos.");
+             EXPECT_FALSE(mensajes.shown.last().text.contains(f.oculta));
+             mensajes.shown.removeLast();
+           }
+         }
          QStringList vistas;
          if (planilla.ArchivoPlanillas.isEmpty()) return vistas;
          ArchivoPlanilla archivo;
