@@ -255,21 +255,30 @@ class Corrida {
         "importe_H) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   }
 
+  // Every value that can throw (a description that cannot be read) is read before any
+  // list is built, in the order the columns were always read: GCC 12 destroys
+  // elements never made, or already gone, when an exception leaves a braced list
+  // being built in a conditional branch.
   QList<Variant> Fila(const LineaSub& l, const LineaSub* o, bool debeGuia) {
-    const QList<Variant> lado{NoNuloColumna(l.cuenta), Descripcion(l.cuenta), l.importe};
-    const QList<Variant> otro = o ? QList<Variant>{NoNuloColumna(o->cuenta), Descripcion(o->cuenta), o->importe}
-                                  : QList<Variant>{Variant::Null(), Variant::Null(), Variant::Null()};
-    QList<Variant> v{Variant(usuario_),
-                     Variant(vbrt::Val(Utilidades::NoNuloTexto(l.periodo))),
-                     Variant(vbrt::Val(Utilidades::NoNuloTexto(l.mes))),
-                     l.numero,
-                     ComoFecha(l.fecha),
-                     NoNuloColumna(l.tc),
-                     NoNuloColumna(l.sucursal),
-                     NoNuloColumna(l.nro),
-                     NoNuloColumna(l.letra),
-                     l.cabimporte,
-                     NoNuloColumna(l.detalle)};
+    const Variant cuenta = NoNuloColumna(l.cuenta);
+    const Variant descripcion = Descripcion(l.cuenta);
+    Variant cuentaOtro = Variant::Null(), descripcionOtro = Variant::Null(), importeOtro = Variant::Null();
+    if (o) {
+      cuentaOtro = NoNuloColumna(o->cuenta);
+      descripcionOtro = Descripcion(o->cuenta);
+      importeOtro = o->importe;
+    }
+    const Variant periodo(vbrt::Val(Utilidades::NoNuloTexto(l.periodo)));
+    const Variant mes(vbrt::Val(Utilidades::NoNuloTexto(l.mes)));
+    const Variant fecha = ComoFecha(l.fecha);
+    const Variant tc = NoNuloColumna(l.tc);
+    const Variant sucursal = NoNuloColumna(l.sucursal);
+    const Variant nro = NoNuloColumna(l.nro);
+    const Variant letra = NoNuloColumna(l.letra);
+    const Variant detalle = NoNuloColumna(l.detalle);
+    const QList<Variant> lado{cuenta, descripcion, l.importe};
+    const QList<Variant> otro{cuentaOtro, descripcionOtro, importeOtro};
+    QList<Variant> v{Variant(usuario_), periodo, mes, l.numero, fecha, tc, sucursal, nro, letra, l.cabimporte, detalle};
     v << (debeGuia ? lado : otro) << (debeGuia ? otro : lado);
     return v;
   }
