@@ -5,8 +5,8 @@
 // and to walk it reading the columns the balance rebuild reads, on a journal of the
 // given number of lines (100 000 unless told), against the same SELECT stepped
 // through SQLite's C API: each side the given number of times (3 at least), by turns,
-// with the medians of CPU and wall time, the peak memory of the run (set beside the
-// file's size on disk) and "ratio: X".
+// with the medians of CPU and wall time, "ratio: X" and the peak memory of the run
+// against the file's size on disk (target: no more than the file).
 #include "ApiC.h"
 #include "Medicion.h"
 #include "platform/ado/Connection.h"
@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     EsquemaEmbebido::CrearArchivo(archivo, false);
     ado::Connection cn;
     cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo);
+    // No statement deadline: on a busy machine a walk of a million lines may take
+    // longer than the program's default allows, and the figure wanted is its time.
+    cn.SetCommandTimeout(0);
     const int escritas = GeneradorDiario::Generar(cn, lineas, 2025, 777u);
     Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
     cn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
@@ -94,9 +97,8 @@ int main(int argc, char** argv) {
             rs.Close();
           },
           limite, base, 0, vueltas);
-      Salida() << "    memoria pico " << QString::number(c.programa.picoMb, 'f', 1) << " MiB; el diario en disco "
-               << QString::number(enDisco, 'f', 1) << " MiB: " << (c.programa.picoMb <= enDisco ? "cumple" : "NO CUMPLE")
-               << Qt::endl;
+      medicion::InformarMemoriaContraArchivo(QStringLiteral("recordset %1").arg(QString::fromUtf8(caso.nombre)),
+                                             c.programa.picoMb, enDisco);
     }
     Salida() << "Debe total: " << debe.ToString() << Qt::endl;
     cn.Close();

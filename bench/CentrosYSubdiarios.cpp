@@ -3,9 +3,12 @@
 // The subledger journal of one register type over a year's journal of each size
 // (100,000 and 1,000,000 lines unless given), four lines to an entry, and, on the
 // first size, the cost-centre ledger over 100,000 cost-centre lines in twenty cost
-// centres. Each is run three times by turns with a plain aggregate scan of the same
-// lines through SQLite's C API, and prints the medians of CPU and wall time, the
-// peak memory and "ratio: X".
+// centres. Each is run three times by turns with its limit through SQLite's C API
+// on the same file: a plain read of the same lines (an aggregate scan) followed by
+// a copy of the rows the job writes into its work table ("ratio: X", target 2); the
+// cost-centre ledger also against the one INSERT ... SELECT that builds its rows.
+// The medians of CPU and wall time, the peak memory (on a million lines set against
+// the file's size) and the digest of the rows written are printed.
 #include "ApiC.h"
 #include "DiarioBench.h"
 #include "Medicion.h"
@@ -131,7 +134,7 @@ QString SentenciaLimiteCentros(const QString& anio) {
 }
 
 // One size of the benchmark, on the company the frame has opened.
-void MedirTamano(int) {
+void MedirTamano(int lineas) {
   static bool primero = true;
   ado::Connection& cn = gDB().gCnn;
   const QString anio = QString::number(DemoEmpresa::kAnio);
@@ -148,16 +151,32 @@ void MedirTamano(int) {
                               "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
                           anio + QStringLiteral("0101' AND FECHA <= '") + anio +
                           QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]");
+  const double archivoMb = medicion::TamanoMb(medicion::ArchivoDe());
+  // Against what the job must do: read its lines (the grouped sum above) and write
+  // its output rows (the same rows copied into the work table).
+  medicion::SalidaGuardada subdiario(QStringLiteral("AUX_SUBDIARIOS"));
   const medicion::Comparacion sub = medicion::Comparar(
       QStringLiteral("Subdiario VT"),
       [&] {
         QString d = QStringLiteral("01/01/") + anio, h = hasta;
         gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
       },
-      QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + escaneo,
-      [&] { medicion::CorrerC(escaneo); }, 0, 3, vaciar(QStringLiteral("AUX_SUBDIARIOS")));
-  Salida() << "    memoria pico " << QString::number(sub.programa.picoMb, 'f', 1) << " MiB (límite 64 MiB): "
-           << (sub.programa.picoMb <= 64 ? "cumple" : "NO CUMPLE") << Qt::endl;
+      QStringLiteral("la lectura de las mismas líneas (suma agrupada en la API C: ") + escaneo +
+          QStringLiteral(") y la copia de las filas que escribe a AUX_SUBDIARIOS (un INSERT ... SELECT en la API C), "
+                         "mismo archivo"),
+      [&] {
+        medicion::CorrerC(escaneo);
+        subdiario.Escribir();
+      },
+      2.0, 3, [&] {
+        subdiario.Guardar();
+        vaciar(QStringLiteral("AUX_SUBDIARIOS"))();
+      });
+  Salida() << "    huella de las filas del subdiario: " << subdiario.huella << Qt::endl;
+  if (lineas >= 1000000) medicion::InformarMemoriaContraArchivo(QStringLiteral("Subdiario VT"), sub.programa.picoMb, archivoMb);
+  else
+    Salida() << "    memoria pico " << QString::number(sub.programa.picoMb, 'f', 1) << " MiB (límite 64 MiB): "
+             << (sub.programa.picoMb <= 64 ? "cumple" : "NO CUMPLE") << Qt::endl;
 
   if (primero) {
     const auto mayor = [&] {
@@ -168,10 +187,21 @@ void MedirTamano(int) {
     };
     const QString escaneoCentros = QStringLiteral(
         "SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, CUENTA, [DEBE-HABER]");
+    medicion::SalidaGuardada centros(QStringLiteral("AUX_MAYORES"));
     medicion::Comparar(QStringLiteral("Mayor por centros de costo"), mayor,
-                       QStringLiteral("la suma agrupada de las líneas de centros de costo en la API C, mismo archivo: ") +
-                           escaneoCentros,
-                       [&] { medicion::CorrerC(escaneoCentros); }, 0, 3, vaciar(QStringLiteral("AUX_MAYORES")));
+                       QStringLiteral("la lectura de las líneas de centros de costo (suma agrupada en la API C: ") +
+                           escaneoCentros +
+                           QStringLiteral(") y la copia de las filas que escribe a AUX_MAYORES (un INSERT ... SELECT "
+                                          "en la API C), mismo archivo"),
+                       [&] {
+                         medicion::CorrerC(escaneoCentros);
+                         centros.Escribir();
+                       },
+                       2.0, 3, [&] {
+                         centros.Guardar();
+                         vaciar(QStringLiteral("AUX_MAYORES"))();
+                       });
+    Salida() << "    huella de las filas del mayor por centros: " << centros.huella << Qt::endl;
     const QString limite = SentenciaLimiteCentros(anio);
     medicion::Comparar(QStringLiteral("Mayor por centros de costo (contra la sentencia única)"), mayor,
                        QStringLiteral("el único INSERT ... SELECT que escribe las mismas filas, en la API C, mismo "

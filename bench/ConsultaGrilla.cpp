@@ -12,7 +12,7 @@
 // column as text. Each side runs the given number of times (3 unless told, at
 // least 3), alternating; the medians of CPU and wall time are printed, with the
 // ratio of the CPU medians and the peak memory each side adds to what the process
-// held as its run began.
+// held as its run began. Target: the ratio no more than 2.
 #include "Medicion.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -203,8 +203,9 @@ int main(int argc, char** argv) {
     }
     programa.Imprimir(QStringLiteral("grid lookup full load"));
     limite.Imprimir(QStringLiteral("C API select"));
-    Salida() << "ratio: " << QString::number(Mediana(programa.cpu) / Mediana(limite.cpu), 'f', 2)
-             << "  (target <= 3)" << Qt::endl;
+    const double ratio = Mediana(programa.cpu) / Mediana(limite.cpu);
+    Salida() << "ratio: " << QString::number(ratio, 'f', 2) << "  (objetivo <= 2.0: "
+             << (ratio <= 2.0 ? "cumple" : "NO CUMPLE") << ")  [grid lookup full load]" << Qt::endl;
     ResetGlobalDB();
   } catch (const std::exception& e) {
     Salida() << "error: " << e.what() << Qt::endl;

@@ -230,6 +230,9 @@ int main(int argc, char** argv) {
             if (filas != escritas || suma == 0) throw std::runtime_error("the walk missed lines");
           },
           QStringLiteral("la misma SELECT en la API C, cada fila y columna leída"), [&] { medicion::CorrerC(kDiario); });
+      gDB().gCnn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+      medicion::InformarMemoriaContraArchivo(QStringLiteral("recorrer el diario"), c.programa.picoMb,
+                                             medicion::TamanoMb(medicion::ArchivoDe()));
       Salida() << "    memoria pico del recorrido: " << QString::number(c.programa.picoMb, 'f', 1)
                << " MiB sobre lo que había (límite 50 MiB) " << (c.programa.picoMb <= 50 ? "cumple" : "NO CUMPLE")
                << Qt::endl;

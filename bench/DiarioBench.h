@@ -2,6 +2,7 @@
 // The journal the builder benchmarks run over: a fresh embedded file holding the
 // demo company, its journal replaced by a generated year of the given size, then
 // shaped by the benchmark, all in one transaction.
+#include "ApiC.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
@@ -50,6 +51,28 @@ inline void PrepararDiario(const QString& archivo, int lineas,
   }
   QSqlDatabase::removeDatabase(QStringLiteral("preparar"));
 }
+
+// The rows a builder writes to its work table, kept (untimed) after its first run,
+// for the limit that writes the same rows: `Guardar` in the step before every run
+// keeps them once the table holds them, `Escribir` copies them back in one
+// INSERT ... SELECT (the table's columns, indexes and checks), and `huella` is their
+// digest, to tell a change that alters them.
+struct SalidaGuardada {
+  QString tabla;
+  bool guardada = false;
+  QString huella;
+  explicit SalidaGuardada(QString t) : tabla(std::move(t)) {}
+  void Guardar() {
+    if (guardada || CorrerC(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabla)) == 0) return;
+    CorrerC(QStringLiteral("DROP TABLE IF EXISTS temp.SALIDA_GUARDADA"));
+    CorrerC(QStringLiteral("CREATE TEMP TABLE SALIDA_GUARDADA AS SELECT * FROM %1 ORDER BY rowid").arg(tabla));
+    huella = HuellaDeTabla(QStringLiteral("temp.SALIDA_GUARDADA"));
+    guardada = true;
+  }
+  long Escribir() const {
+    return CorrerC(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.SALIDA_GUARDADA ORDER BY rowid").arg(tabla));
+  }
+};
 
 // The frame of a builder benchmark: the sizes come as the first argument (a list
 // separated by commas, `porDefecto` without one) and the folder as the second.

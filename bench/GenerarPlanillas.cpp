@@ -1,21 +1,26 @@
 // velmar_bench_generar_planillas [bienes...]
 //
-// How long the fixed-asset calculation sheets take to build on a register of the
-// given numbers of assets (1 000 and 5 000 unless told): a third of them with an
+// How long the fixed-asset calculation sheets take on a register of the given
+// numbers of assets (1 000 and 5 000 unless told): a third of them with an
 // improvement, five fiscal years (2021 to 2025, the earlier ones with their
-// calculation stored for half the assets), and a monthly index. Measures the
-// generation with every sheet loaded twice against a plain read of the rows the
-// sheets come from, and the posting of those sheets (each run on the file as it was
-// before any posting) against a plain copy of the rows it writes; each side three
-// times by turns, with the medians of CPU and wall time, the peak memory and
-// "ratio: X".
+// calculation stored for half the assets), and a monthly index. Three rows, each
+// side three times by turns, with the medians of CPU and wall time, the peak memory
+// and "ratio: X": the generation alone, against a plain read of the rows the sheets
+// come from plus one write of a file of the sheet file's bytes (target 3); the load
+// of every page once, against one read of each page's records (with the system's
+// reads per page, target 1, and the records written against those that changed);
+// and the posting of the sheets (each run on the file as it was before any posting)
+// against a copy of the rows it writes into the real tables, committed (target 3).
+// The digests of the sheet files and of the rows posted are printed.
 #include "ApiC.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "assets/ContabilizacionPlanilla.h"
 #include "assets/GeneracionPlanillas.h"
+#include "assets/NumerosPlanilla.h"
 #include "assets/PlanillaCalculo.h"
+#include "assets/RegPlanilla.h"
 #include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
@@ -24,12 +29,14 @@
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <memory>
 #include <stdexcept>
 
 using medicion::Salida;
@@ -101,6 +108,40 @@ void Llenar(const QString& archivo, int bienes) {
   QSqlDatabase::removeDatabase(nombre);
 }
 
+// The whole of a file.
+QByteArray Leer(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("file not read");
+  return f.readAll();
+}
+
+QString Huella(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// What the process has asked of the system so far: read and write calls, and the
+// bytes handed to write calls.
+struct Io {
+  long long lecturas = 0;
+  long long escrituras = 0;
+  long long escritos = 0;
+};
+
+Io LeerIo() {
+  Io io;
+  QFile f(QStringLiteral("/proc/self/io"));
+  if (!f.open(QIODevice::ReadOnly)) return io;
+  for (const QByteArray& linea : f.readAll().split('\n')) {
+    const QList<QByteArray> partes = linea.split(':');
+    if (partes.size() != 2) continue;
+    const long long n = partes[1].trimmed().toLongLong();
+    if (partes[0] == "syscr") io.lecturas = n;
+    else if (partes[0] == "syscw") io.escrituras = n;
+    else if (partes[0] == "wchar") io.escritos = n;
+  }
+  return io;
+}
+
 }  // namespace
 
 namespace {
@@ -167,28 +208,107 @@ int main(int argc, char** argv) {
       Llenar(archivo, bienes);
       Abrir(archivo);
 
-      // Generation: the sheets built and every page loaded twice, against a plain
-      // read of the rows they come from.
+      // Generation alone: the sheets built into their file, against a plain read of
+      // the rows they come from followed by one write of a file of the same bytes.
+      const QString lectura = QStringLiteral(
+          "SELECT b.*, n.*, c.* FROM MA_BIENES b LEFT JOIN MA_BIENES_NOVEDADES n ON n.CODIGO = b.CODIGO "
+          "LEFT JOIN MV_CALCULO_BIENES c ON c.CODIGO = b.CODIGO ORDER BY b.CODIGO, c.PERIODO");
+      QByteArray hoja;
       int planillas = 0;
+      {
+        PlanillaCalculo planilla;
+        Generar(planilla);
+        hoja = Leer(planilla.ArchivoPlanillas);
+        planillas = planilla.CantidadPlanillas;
+        Salida() << "    " << planillas << " planillas, " << hoja.size() / RegPlanilla::Largo
+                 << " registros; huella del archivo generado: " << Huella(hoja) << Qt::endl;
+      }
+      const QString copiaHoja = carpeta.filePath(QStringLiteral("copia.TVM"));
       medicion::Comparar(
-          QStringLiteral("%1 bienes: generación de planillas, topes y segunda carga").arg(bienes),
+          QStringLiteral("%1 bienes: generación de planillas (sola)").arg(bienes),
           [&] {
             PlanillaCalculo planilla;
             Generar(planilla);
-            planilla.VerificaDepreciaciones();
-            for (int n = 2; n <= planilla.CantidadPlanillas; ++n) planilla.Cargar_Pagina(QString::number(n));
-            planilla.Cargar_Pagina(QStringLiteral("1"));
-            planillas = planilla.CantidadPlanillas;
+            if (planilla.CantidadPlanillas != planillas) throw std::runtime_error("sheets missing");
           },
           QStringLiteral("una lectura simple en la API C de las filas de las que salen (bienes, mejoras y cálculos "
-                         "guardados, unidos por código), mismo archivo"),
+                         "guardados, unidos por código) y la escritura de un archivo de los mismos bytes que el de "
+                         "las planillas, de una vez, mismo disco"),
           [&] {
-            medicion::CorrerC(QStringLiteral(
-                "SELECT b.*, n.*, c.* FROM MA_BIENES b LEFT JOIN MA_BIENES_NOVEDADES n ON n.CODIGO = b.CODIGO "
-                "LEFT JOIN MV_CALCULO_BIENES c ON c.CODIGO = b.CODIGO ORDER BY b.CODIGO, c.PERIODO"));
+            medicion::CorrerC(lectura);
+            QFile f(copiaHoja);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(hoja) != hoja.size())
+              throw std::runtime_error("copy not written");
           },
-          5.0);
-      Salida() << "    " << planillas << " planillas" << Qt::endl;
+          3.0);
+
+      // Loading the pages: every sheet shown once, as the screen loads it, on a file
+      // just generated and capped (each run on its own new file), against one read of
+      // each page's records. The reads and writes the program asks of the system are
+      // counted: a page takes one read, and a record is written only when it changed.
+      {
+        std::unique_ptr<PlanillaCalculo> planilla;
+        QList<QPair<qint64, qint64>> paginas;  // each sheet's first byte and length
+        const auto preparar = [&] {
+          planilla = std::make_unique<PlanillaCalculo>();
+          Generar(*planilla);
+          planilla->VerificaDepreciaciones();
+          if (!paginas.isEmpty()) return;
+          const QByteArray bytes = Leer(planilla->ArchivoPlanillas);
+          double actual = -1;
+          for (qint64 r = 0; r * RegPlanilla::Largo < bytes.size(); ++r) {
+            const RegPlanilla reg = RegPlanilla::DesdeBytes(bytes.mid(r * RegPlanilla::Largo, RegPlanilla::Largo));
+            const double n = NumerosPlanilla::NumeroInicial(reg.Texto(RegPlanilla::NroPlanilla));
+            if (n != actual) paginas.append({r * RegPlanilla::Largo, 0});
+            paginas.last().second += RegPlanilla::Largo;
+            actual = n;
+          }
+        };
+        const medicion::Comparacion c = medicion::Medir(
+            [&] {
+              for (int n = 2; n <= planilla->CantidadPlanillas; ++n) planilla->Cargar_Pagina(QString::number(n));
+              planilla->Cargar_Pagina(QStringLiteral("1"));
+            },
+            [&] {
+              QFile f(planilla->ArchivoPlanillas);
+              if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw std::runtime_error("sheet file not opened");
+              long long largo = 0;
+              for (const auto& [desde, bytes] : paginas) {
+                f.seek(desde);
+                largo += f.read(bytes).size();
+              }
+              if (largo == 0) throw std::runtime_error("nothing read");
+            },
+            3, preparar);
+        const QString trabajo = QStringLiteral("%1 bienes: carga de las %2 páginas, una vez cada una").arg(bienes).arg(planillas);
+        medicion::InformarComparacion(trabajo,
+                                      QStringLiteral("una lectura de los registros de cada página (posición y largo "
+                                                     "sabidos), un archivo abierto una vez"),
+                                      c);
+        // Once more, untimed: the reads and writes the loads ask of the system, and
+        // the records they wrote against those whose bytes changed.
+        preparar();
+        const QByteArray antesCarga = Leer(planilla->ArchivoPlanillas);
+        const Io antes = LeerIo();
+        for (int n = 2; n <= planilla->CantidadPlanillas; ++n) planilla->Cargar_Pagina(QString::number(n));
+        planilla->Cargar_Pagina(QStringLiteral("1"));
+        const Io despues = LeerIo();
+        const QByteArray cargado = Leer(planilla->ArchivoPlanillas);
+        long cambiados = 0;
+        for (qsizetype r = 0; r * RegPlanilla::Largo < cargado.size(); ++r)
+          if (cargado.mid(r * RegPlanilla::Largo, RegPlanilla::Largo) != antesCarga.mid(r * RegPlanilla::Largo, RegPlanilla::Largo))
+            ++cambiados;
+        const double porPagina = double(despues.lecturas - antes.lecturas) / std::max(1, planillas);
+        Salida() << "    lecturas del sistema por página: " << QString::number(porPagina, 'f', 2)
+                 << "  (objetivo <= 1: " << (porPagina <= 1.0 ? "cumple" : "NO CUMPLE") << ")  [" << trabajo << "]"
+                 << Qt::endl;
+        const long escritos = static_cast<long>((despues.escritos - antes.escritos) / RegPlanilla::Largo);
+        Salida() << "    registros escritos: " << escritos << " en " << (despues.escrituras - antes.escrituras)
+                 << " escrituras del sistema; registros que cambiaron: " << cambiados
+                 << "  (objetivo: solo los que cambiaron: " << (escritos <= cambiados ? "cumple" : "NO CUMPLE")
+                 << ")  [" << trabajo << "]" << Qt::endl;
+        Salida() << "    huella del archivo cargado: " << Huella(cargado) << Qt::endl;
+      }
 
       // Posting: each run starts from the file as it was before any posting. The rows
       // a first, unmeasured posting writes are kept in the file, under other names,
@@ -221,6 +341,8 @@ int main(int argc, char** argv) {
         Q_UNUSED(donde);
         ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM COPIA_") + tabla);
         escritas += rs.Fields()[0].Value().ToLong();
+        Salida() << "    huella de las filas que la contabilización escribe en " << tabla << ": "
+                 << medicion::HuellaDeTabla(QStringLiteral("COPIA_") + tabla) << Qt::endl;
       }
       Cerrar();
       QFile::remove(sinContabilizar);
@@ -230,17 +352,18 @@ int main(int argc, char** argv) {
       medicion::Comparar(
           QStringLiteral("%1 bienes: contabilización de las planillas (%2 filas escritas)").arg(bienes).arg(escritas),
           [&] { Contabilizar(planilla, mensajes); },
-          QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las mismas filas a tablas de las "
-                         "columnas de MV_ASIENTOS, MV_CALCULO_BIENES y CONTROL_MV_CALCULO, mismo archivo"),
+          QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las mismas filas a las tablas "
+                         "reales MV_ASIENTOS, MV_CALCULO_BIENES y CONTROL_MV_CALCULO (sus índices y disparadores), "
+                         "en una transacción confirmada, mismo archivo"),
           [&] {
+            medicion::CorrerC(QStringLiteral("BEGIN"));
             for (const auto& [tabla, donde] : tablas) {
               Q_UNUSED(donde);
-              medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE DESTINO_%1 AS SELECT * FROM %1 WHERE 0").arg(tabla));
-              medicion::CorrerC(QStringLiteral("INSERT INTO DESTINO_%1 SELECT * FROM COPIA_%1").arg(tabla));
-              medicion::CorrerC(QStringLiteral("DROP TABLE DESTINO_%1").arg(tabla));
+              medicion::CorrerC(QStringLiteral("INSERT INTO %1 SELECT * FROM COPIA_%1 ORDER BY rowid").arg(tabla));
             }
+            medicion::CorrerC(QStringLiteral("COMMIT"));
           },
-          5.0, 3, [&] {
+          3.0, 3, [&] {
             Cerrar();
             Reponer(sinContabilizar, archivo);
             Abrir(archivo);

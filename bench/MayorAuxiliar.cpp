@@ -6,8 +6,9 @@
 // copy-book ledger are each run three times by turns with their limit: a plain copy
 // of the same lines into a table made as AUX_MAYORES (one INSERT ... SELECT through
 // SQLite's C API), a plain aggregate scan, or, for currency 2, the book-currency
-// ledger; each prints the medians of CPU and wall time, the peak memory and
-// "ratio: X".
+// ledger; each prints the medians of CPU and wall time, the peak memory (on a
+// million lines set against the file's size) and "ratio: X" (the ledger in currency
+// 2 against the copy: target 3). The digests of the rows written are printed.
 #include "ApiC.h"
 #include "DiarioBench.h"
 #include "Medicion.h"
@@ -75,7 +76,7 @@ std::function<void()> Correr(bool esMayor, const QString& moneda, bool copiadore
 }
 
 // One size of the benchmark, on the company the frame has opened.
-void MedirTamano(int) {
+void MedirTamano(int lineas) {
   ado::Connection& cn = gDB().gCnn;
   const QString anio = QString::number(DemoEmpresa::kAnio);
   const QString rango = QStringLiteral("FECHA >= '") + anio + QStringLiteral("0101' AND FECHA <= '") + anio +
@@ -123,18 +124,38 @@ void MedirTamano(int) {
   Correr(true, QString())();
   const long filas = Escalar(cn, QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE Usuario = 'bench'"));
   Salida() << "    el mayor escribe " << filas << " filas" << Qt::endl;
-  medicion::Comparar(QStringLiteral("Mayor"), Correr(true, QString()), textoCopia, copiar, 0, 3, preparar);
+  const double archivoMb = medicion::TamanoMb(medicion::ArchivoDe());
+  // The rows each ledger writes, digested after its first run: the same figures
+  // before and after a change say it writes the same rows.
+  const auto huella = [&](const QString& trabajo) {
+    Salida() << "    huella de las filas de " << trabajo << ": "
+             << medicion::HuellaDeTabla(QStringLiteral("AUX_MAYORES"),
+                                        QStringLiteral("WHERE Usuario = 'bench' ORDER BY ID"))
+             << Qt::endl;
+  };
+  const auto memoria = [&](const QString& trabajo, const medicion::Comparacion& c) {
+    if (lineas >= 1000000) medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, archivoMb);
+  };
+  huella(QStringLiteral("el mayor"));
+  memoria(QStringLiteral("Mayor"),
+          medicion::Comparar(QStringLiteral("Mayor"), Correr(true, QString()), textoCopia, copiar, 0, 3, preparar));
   if (qEnvironmentVariableIsSet("VELMAR_BENCH_SOLO_MAYOR")) return;
-  medicion::Comparar(QStringLiteral("Balance de sumas y saldos"), Correr(false, QString()),
-                     QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + suma,
-                     [&] { medicion::CorrerC(suma); }, 0, 3, preparar);
+  memoria(QStringLiteral("Balance de sumas y saldos"),
+          medicion::Comparar(QStringLiteral("Balance de sumas y saldos"), Correr(false, QString()),
+                             QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + suma,
+                             [&] { medicion::CorrerC(suma); }, 0, 3, preparar));
+  preparar();
+  Correr(true, QStringLiteral("2"))();
+  huella(QStringLiteral("el mayor en moneda 2"));
   medicion::Comparar(QStringLiteral("Mayor en moneda 2"), Correr(true, QStringLiteral("2")),
                      QStringLiteral("el mayor en la moneda del libro, mismas líneas, mismo archivo"),
                      Correr(true, QString()), 1.5, 3, preparar);
-  medicion::Comparar(QStringLiteral("Mayor en moneda 2 (contra la copia)"), Correr(true, QStringLiteral("2")), textoCopia,
-                     copiar, 0, 3, preparar);
-  medicion::Comparar(QStringLiteral("Mayor de copiadores"), Correr(true, QString(), true), textoCopia, copiar, 0, 3,
-                     preparar);
+  memoria(QStringLiteral("Mayor en moneda 2"),
+          medicion::Comparar(QStringLiteral("Mayor en moneda 2 (contra la copia)"), Correr(true, QStringLiteral("2")),
+                             textoCopia, copiar, 3.0, 3, preparar));
+  memoria(QStringLiteral("Mayor de copiadores"),
+          medicion::Comparar(QStringLiteral("Mayor de copiadores"), Correr(true, QString(), true), textoCopia, copiar, 0,
+                             3, preparar));
 }
 
 }  // namespace

@@ -190,12 +190,10 @@ struct Comparacion {
 };
 
 // Runs the program's work and its limit `vueltas` times each, by turns (`preparar`,
-// when given, before every run of either, untimed), and prints what the limit is,
-// both sides' medians and "ratio: X" (program's CPU median over the limit's), beside
-// the target when there is one (`objetivo` > 0).
-inline Comparacion Comparar(const QString& trabajo, const std::function<void()>& programa, const QString& limite,
-                            const std::function<void()>& base, double objetivo = 0, int vueltas = 3,
-                            const std::function<void()>& preparar = {}) {
+// when given, before every run of either, untimed), and returns both sides' medians
+// and the ratio of their CPU times, printing nothing.
+inline Comparacion Medir(const std::function<void()>& programa, const std::function<void()>& base, int vueltas = 3,
+                         const std::function<void()>& preparar = {}) {
   std::vector<Tiempo> propias, limites;
   for (int v = 0; v < std::max(3, vueltas); ++v) {
     // The side that runs first swaps every round, so neither always finds the cache warm.
@@ -209,6 +207,13 @@ inline Comparacion Comparar(const QString& trabajo, const std::function<void()>&
   c.programa = Resumir(propias);
   c.limite = Resumir(limites);
   c.ratio = c.programa.cpuMs / std::max(0.001, c.limite.cpuMs);
+  return c;
+}
+
+// Prints what the limit is, both sides' medians and "ratio: X" (program's CPU median
+// over the limit's), beside the target when there is one (`objetivo` > 0).
+inline void InformarComparacion(const QString& trabajo, const QString& limite, const Comparacion& c,
+                                double objetivo = 0) {
   Salida() << trabajo << Qt::endl;
   Salida() << "    límite: " << limite << Qt::endl;
   InformarMedianas(QStringLiteral("programa"), c.programa);
@@ -218,7 +223,44 @@ inline Comparacion Comparar(const QString& trabajo, const std::function<void()>&
     Salida() << "  (objetivo <= " << QString::number(objetivo, 'f', 1) << ": "
              << (c.ratio <= objetivo ? "cumple" : "NO CUMPLE") << ")";
   Salida() << "  [" << trabajo << "]" << Qt::endl;
+}
+
+// Medir, then InformarComparacion.
+inline Comparacion Comparar(const QString& trabajo, const std::function<void()>& programa, const QString& limite,
+                            const std::function<void()>& base, double objetivo = 0, int vueltas = 3,
+                            const std::function<void()>& preparar = {}) {
+  const Comparacion c = Medir(programa, base, vueltas, preparar);
+  InformarComparacion(trabajo, limite, c, objetivo);
   return c;
+}
+
+// A ratio worked out from medians already taken (the program's CPU time over a
+// limit made of several measured pieces), printed as Comparar prints its own.
+inline double InformarRatio(const QString& trabajo, const QString& limite, double programaMs, double limiteMs,
+                            double objetivo) {
+  const double ratio = programaMs / std::max(0.001, limiteMs);
+  Salida() << "    límite: " << limite << ", CPU " << Ms(limiteMs) << " ms (medianas)" << Qt::endl;
+  Salida() << "ratio: " << QString::number(ratio, 'f', 2);
+  if (objetivo > 0)
+    Salida() << "  (objetivo <= " << QString::number(objetivo, 'f', 1) << ": "
+             << (ratio <= objetivo ? "cumple" : "NO CUMPLE") << ")";
+  Salida() << "  [" << trabajo << "]" << Qt::endl;
+  return ratio;
+}
+
+// The size of a file in MiB (-1 when it cannot be read).
+inline double TamanoMb(const QString& ruta) {
+  QFile f(ruta);
+  return f.exists() ? static_cast<double>(f.size()) / (1024.0 * 1024.0) : -1;
+}
+
+// The peak memory a job took against the size of the journal file it ran over: a job
+// over the journal holds no more than the file takes on disk.
+inline void InformarMemoriaContraArchivo(const QString& trabajo, double picoMb, double archivoMb) {
+  const double ratio = picoMb / std::max(0.001, archivoMb);
+  Salida() << "    memoria pico " << QString::number(picoMb, 'f', 1) << " MiB, el archivo "
+           << QString::number(archivoMb, 'f', 1) << " MiB: ratio de memoria " << QString::number(ratio, 'f', 2)
+           << "  (objetivo <= 1.0: " << (ratio <= 1.0 ? "cumple" : "NO CUMPLE") << ")  [" << trabajo << "]" << Qt::endl;
 }
 
 }  // namespace medicion

@@ -2,13 +2,16 @@
 //
 // The balance rebuild of a Velmar definition over a generated journal of each
 // given number of lines (100 000, 300 000 and 1 000 000 unless told) in one fiscal
-// year, side by side with its limit: a plain aggregate scan of the same lines in the
-// same file, run straight through SQLite's C API. The definition holds a few
+// year, side by side with its limits, run straight through SQLite's C API on the
+// same file: a plain aggregate scan of the year's lines ("ratio: X" against it,
+// target 2.5), and that scan followed by the definition's control rows deleted and
+// written back ("ratio: X" against both, target 2). The definition holds a few
 // hundred accounts in several groups and subgroups; its principal account is one of
 // the banks. The rebuild runs as a user, as the administrator and as a user with
 // confidentiality on (the scan then reads through the same synonyms); each side
-// three times by turns, with the medians of CPU and wall time, the peak memory of
-// the run and "ratio: X" (rebuild CPU time over scan CPU time).
+// three times by turns, with the medians of CPU and wall time and the peak memory
+// of the run (on a million lines, set against the file's size). The digest of the
+// control rows the rebuild wrote is printed, to tell a change that alters them.
 #include "ApiC.h"
 #include "EmpresaBench.h"
 #include "Medicion.h"
@@ -74,6 +77,14 @@ long Contar(const QString& sql) {
   return static_cast<long>(rs.Fields()[0].Value().ToLong());
 }
 
+// What the control rows hold, every column but their identity, in one digest: the
+// same figure before and after a change to the rebuild says it writes the same rows.
+QString Huella() {
+  return medicion::Huella(QStringLiteral(
+      "SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, \"NUMERO ASIENTO\", FECHA, "
+      "TIPO_REG, quote(IMPORTE), quote(Importe_Dif), \"DEBE-HABER\" FROM MA_VELM_CONTROL ORDER BY ID"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +102,10 @@ int main(int argc, char** argv) {
       const int escritas = medicion::AbrirEmpresaConDiario(carpeta, QStringLiteral("rebuild.db"), lineas, kAnio, 20250101u);
       Procedimiento p(QStringLiteral("bench"));
       if (!AlmacenVelmar::Grabar(Definicion(), false, p)) throw std::runtime_error("definition not saved");
-      Salida() << "--- " << escritas << " líneas" << Qt::endl;
+      gDB().gCnn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+      const double enDisco = medicion::TamanoMb(medicion::ArchivoDe());
+      Salida() << "--- " << escritas << " líneas, el archivo ocupa " << QString::number(enDisco, 'f', 1) << " MiB"
+               << Qt::endl;
       Informar(QStringLiteral("Diario generado"), reloj.elapsed(), escritas);
       const long asientos = Contar(QStringLiteral(
           "SELECT COUNT(*) FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS) x"));
@@ -114,18 +128,64 @@ int main(int argc, char** argv) {
         const QString barrido = gDB().SS_TSinonimos(QStringLiteral(
             "SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS "
             "WHERE FECHA >= ? AND FECHA < ? GROUP BY CUENTA, [DEBE-HABER]"));
-        const medicion::Comparacion c = medicion::Comparar(
-            QStringLiteral("Reconstrucción de saldos, %1, %2 líneas").arg(QLatin1String(modo.nombre)).arg(escritas),
+        // The control rows the rebuild writes, kept (untimed, once the first rebuild
+        // has run) for the limit that writes them back.
+        const QString columnas = QStringLiteral(
+            "CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, "
+            "TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]");
+        // Emptied first, so that the rows kept are this mode's rebuild's.
+        medicion::CorrerC(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
+        bool copiada = false;
+        QString huella;
+        const auto preparar = [&] {
+          if (copiada || Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL")) == 0) return;
+          medicion::CorrerC(QStringLiteral("DROP TABLE IF EXISTS temp.COPIA_CONTROL"));
+          medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE COPIA_CONTROL AS SELECT ") + columnas +
+                            QStringLiteral(" FROM MA_VELM_CONTROL ORDER BY ID"));
+          copiada = true;
+          huella = Huella();
+        };
+        // The limit: the year's lines scanned, then the control rows deleted and the
+        // same rows written back in one transaction; the scan's own
+        // time is kept apart for the ratio against the scan alone.
+        std::vector<double> barridos;
+        const auto limite = [&] {
+          const double t0 = medicion::CpuMs();
+          medicion::CorrerC(barrido, {QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)});
+          barridos.push_back(medicion::CpuMs() - t0);
+          medicion::CorrerC(QStringLiteral("BEGIN"));
+          medicion::CorrerC(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
+          medicion::CorrerC(QStringLiteral("INSERT INTO MA_VELM_CONTROL (") + columnas + QStringLiteral(") SELECT ") +
+                            columnas + QStringLiteral(" FROM COPIA_CONTROL ORDER BY rowid"));
+          medicion::CorrerC(QStringLiteral("COMMIT"));
+        };
+        const QString trabajo =
+            QStringLiteral("Reconstrucción de saldos, %1, %2 líneas").arg(QLatin1String(modo.nombre)).arg(escritas);
+        const medicion::Comparacion c = medicion::Medir(
             [&] {
               if (!KtVelmRp::ArmarSaldosVelm(kCodigo))
                 throw std::runtime_error(("rebuild failed: " + mensajes.LastText()).toStdString());
             },
+            limite, 3, preparar);
+        Salida() << trabajo << Qt::endl;
+        medicion::InformarMedianas(QStringLiteral("programa"), c.programa);
+        medicion::InformarRatio(
+            trabajo + QStringLiteral(", contra el barrido"),
             QStringLiteral("el barrido agregado del año (SUM por cuenta y lado) en la API C de SQLite, mismo archivo: ") +
                 barrido,
-            [&] { medicion::CorrerC(barrido, {QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)}); }, 3.0);
+            c.programa.cpuMs, medicion::Mediana(barridos), 2.5);
+        medicion::InformarMedianas(QStringLiteral("límite"), c.limite);
+        medicion::InformarRatio(trabajo + QStringLiteral(", contra el barrido y la escritura de las filas de control"),
+                                QStringLiteral("el mismo barrido, más las filas de control borradas "
+                                               "y escritas de nuevo (DELETE e INSERT ... SELECT de una copia, una "
+                                               "transacción) en la API C"),
+                                c.programa.cpuMs, c.limite.cpuMs, 2.0);
+        if (escritas >= 1000000)
+          medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, enDisco);
+        medicion::CorrerC(QStringLiteral("DROP TABLE IF EXISTS temp.COPIA_CONTROL"));
         if (!modo.admin && !modo.confidencialidad) {
-          // What the database alone needs to hand the rebuild its lines: the month's
-          // read the rebuild sends, once per month of the year, stepped through the C API.
+          // For reference, what the database alone needs to hand the rebuild its lines:
+          // the month's read the rebuild sends, once per month, stepped through the C API.
           const QString mes = gDB().SS_TSinonimos(KtVelmRp::LineasDelMes(1));
           std::vector<double> cpu;
           for (int v = 0; v < 3; ++v)
@@ -134,29 +194,12 @@ int main(int argc, char** argv) {
                               medicion::CorrerC(mes, {QDate(kAnio, m, 1), QDate(kAnio, m, 1).addMonths(1),
                                                       QString::fromLatin1(DemoEmpresa::cuentas::BancoNacion).toUpper()});
                           }).cpuMs);
-          // And to write its control rows: the same rows put back by one INSERT ... SELECT.
-          const QString columnas = QStringLiteral(
-              "CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, "
-              "TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]");
-          medicion::CorrerC(QStringLiteral("CREATE TEMP TABLE COPIA_CONTROL AS SELECT ") + columnas +
-                            QStringLiteral(" FROM MA_VELM_CONTROL ORDER BY ID"));
-          std::vector<double> escritura;
-          for (int v = 0; v < 3; ++v) {
-            medicion::CorrerC(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-            escritura.push_back(medicion::Cronometrar([&] {
-                                  medicion::CorrerC(QStringLiteral("INSERT INTO MA_VELM_CONTROL (") + columnas +
-                                                    QStringLiteral(") SELECT ") + columnas +
-                                                    QStringLiteral(" FROM COPIA_CONTROL"));
-                                }).cpuMs);
-          }
-          medicion::CorrerC(QStringLiteral("DROP TABLE COPIA_CONTROL"));
-          const double lectura = medicion::Mediana(cpu), escrito = medicion::Mediana(escritura);
-          Salida() << "    la base sola: las doce lecturas del mes en la API C, CPU " << medicion::Ms(lectura)
-                   << " ms, y la escritura de las filas de control (un INSERT ... SELECT), CPU " << medicion::Ms(escrito)
-                   << " ms (medianas de 3): " << QString::number((lectura + escrito) / c.limite.cpuMs, 'f', 2)
-                   << " x el barrido; la reconstrucción, " << QString::number(c.programa.cpuMs / (lectura + escrito), 'f', 2)
-                   << " x la base sola" << Qt::endl;
+          Salida() << "    (referencia) las doce lecturas del mes que envía la reconstrucción, en la API C: CPU "
+                   << medicion::Ms(medicion::Mediana(cpu)) << " ms (mediana de 3), "
+                   << QString::number(medicion::Mediana(cpu) / std::max(0.001, medicion::Mediana(barridos)), 'f', 2)
+                   << " x el barrido" << Qt::endl;
         }
+        Salida() << "    huella de las filas de control que escribe la reconstrucción: " << huella << Qt::endl;
         const long control = Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL"));
         Salida() << "    " << control << " filas de control" << Qt::endl;
       }
