@@ -29,6 +29,8 @@ function(velmar_library target)
   set(VELMAR_PROGRAM_LIBRARIES ${VELMAR_PROGRAM_LIBRARIES} ${target} CACHE INTERNAL "")
 endfunction()
 
+include(GoogleTest)
+
 # velmar_test(<target> DIR <folder under tests/> DEPS <libs...>)
 # One GoogleTest executable per subsystem, run by CTest offscreen. EXCLUDE names
 # sub-folders of DIR that have an executable of their own.
@@ -45,8 +47,19 @@ function(velmar_test target)
   add_executable(${target} ${srcs})
   velmar_warnings(${target})
   target_link_libraries(${target} PRIVATE velmar_test_support ${ARG_DEPS})
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 1200)
+  # Each case is a test of its own, so one failing case is named by CTest, cases run in
+  # parallel, and a kind of test can be run alone by its label (cmake/EtiquetasPruebas.cmake).
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
+    PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 1200)
+  set(etiquetas ${CMAKE_CURRENT_BINARY_DIR}/${target}_etiquetas.cmake)
+  file(WRITE ${etiquetas}
+       "set(velmar_lista ${target}_TESTS)\n"
+       "set(velmar_programa ${target})\n"
+       "set(velmar_fuentes \"${srcs}\")\n"
+       "include(\"${PROJECT_SOURCE_DIR}/cmake/EtiquetasPruebas.cmake\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${etiquetas})
 endfunction()

@@ -15,6 +15,7 @@
 #include "platform/ui/Progreso.h"
 #include "platform/ui/ProgresoConstructor.h"
 #include "platform/util/ArchivosIni.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -88,25 +89,18 @@ const std::vector<Global>& Globales() {
   return globales;
 }
 
-// What each global read at the start of the first case.
-std::vector<QString>& AlInicio() {
-  static std::vector<QString> valores;
-  return valores;
-}
-
-TEST(EstadoPrograma, PrimeroCambiaUnGlobalDeCadaCapa) {
-  AlInicio().clear();
+// The reset every test ends with (the test main's listener) takes every global of
+// every layer back to what it read before the case changed it.
+TEST(EstadoPrograma, RestablecerTodoDevuelveCadaGlobalAlInicio) {
+  std::vector<QString> alInicio;
   for (const Global& g : Globales()) {
-    AlInicio().push_back(g.leer());
+    alInicio.push_back(g.leer());
     g.cambiar();
-    EXPECT_NE(g.leer().toStdString(), AlInicio().back().toStdString()) << g.nombre << ": the change did not take";
+    EXPECT_NE(g.leer().toStdString(), alInicio.back().toStdString()) << g.nombre << ": the change did not take";
   }
-}
-
-TEST(EstadoPrograma, DespuesTodoVuelveAlInicio) {
-  if (AlInicio().size() != Globales().size()) GTEST_SKIP() << "runs after PrimeroCambiaUnGlobalDeCadaCapa";
+  EstadoPrograma::RestablecerTodo();
   for (std::size_t i = 0; i < Globales().size(); ++i)
-    EXPECT_EQ(Globales()[i].leer().toStdString(), AlInicio()[i].toStdString()) << Globales()[i].nombre;
+    EXPECT_EQ(Globales()[i].leer().toStdString(), alInicio[i].toStdString()) << Globales()[i].nombre;
 }
 
 }  // namespace
