@@ -72,6 +72,10 @@ void Llenar(const QString& archivo, int bienes) {
     const QStringList cuentas{QStringLiteral("12010101001"), QStringLiteral("12010201001")};
     q.prepare(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, BIENES, AJUSTE, INDICE) VALUES (?, 'Bienes', 1, 1, '1')"));
     for (const QString& c : cuentas) Ejecutar(q, {c});
+    // The depreciation accounts and the posting's counterpart are in the chart too: a
+    // sheet naming an account outside it is not posted.
+    q.prepare(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (?, 'Cuenta')"));
+    for (const char* c : {"52040101001", "12010101901", "12010301001"}) Ejecutar(q, {QString::fromLatin1(c)});
     q.prepare(QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
                              "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)"));
     Ejecutar(q, {});
