@@ -6,6 +6,7 @@
 #include "app/AccesoDatos.h"
 #include "app/LBM_Common.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Procedimiento.h"
@@ -62,6 +63,16 @@ void EjecutarTransaccion(const QStringList& sentencias, bool& fallo, long& error
 
   DB_Dll& db = Datos::Db();
   ado::Connection& cnn = Datos::Conexion();
+  // The batch's transaction is opened as every other: a database busy with another
+  // workstation's work is told by its box, and giving up there sends nothing. The
+  // batch's own BEGIN, COMMIT and ROLLBACK then work inside this guard.
+  const std::unique_ptr<Transaccion> guarda = Transaccion::Abrir(cnn, p);
+  if (!guarda) {
+    if (p.Abandonado()) return;
+    fallo = true;
+    errorNativo = ado::native::LockTimeout;
+    return;
+  }
   // The batch is judged by its own statements: errors left by earlier statements
   // on the shared connection must not fail it.
   cnn.Errors().Clear();
@@ -93,12 +104,15 @@ void EjecutarTransaccion(const QStringList& sentencias, bool& fallo, long& error
     } catch (...) {
       ErrorIgnorado(Q_FUNC_INFO);
     }
+    // The guard goes too, so the error's own record below is no part of the batch.
+    guarda->Deshacer();
     LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
     if (!textoError.trimmed().isEmpty())
       MsgBox(OcultarClaves(textoError), vb::Critical | vb::OKOnly, QStringLiteral("Aviso al Operador!"));
   } else {
     QString sql = QStringLiteral("COMMIT TRANSACTION");
     db.EjecutaConsultaSQL(sql);
+    if (!guarda->Confirmar()) fallo = true;
   }
   errorNativo = nativo;
 }

@@ -6,7 +6,6 @@
 #include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
 #include "auxledgers/CorridaAuxiliar.h"
-#include "auxledgers/LoteFilas.h"
 #include "auxledgers/TitulosCopiadores.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
@@ -91,19 +90,20 @@ struct KTDLL::CorridaMayor {
   bool CtaPorAplicacion;
 
   ado::Connection& cn = gDB().gCnn;
-  LoteFilas lote{cn};
+  // The run is one transaction, from the delete of the user's earlier rows to the
+  // mark of its end: another run of the same user and table, at this workstation
+  // or another, waits for it to commit and then replaces the whole, so the table
+  // never holds two runs' rows, and a mark of completion is committed with the
+  // rows it vouches for. A run the user left at an error box, or that went on past
+  // a failed step, commits its rows unmarked, as the rows of a run without a
+  // transaction would stand; the reader refuses them.
+  std::unique_ptr<Transaccion> corrida;
   ProgresoConstructor progreso;
   bool dejando = false;  // the run is being left without a box of its own
   bool salteada = false;  // a failed step was passed over: the run is not whole
-  // Every error box of the run first commits the rows written so far: whatever the
-  // answer, they stay.
+  bool perdida = false;   // the server ended the run's transaction: nothing of it stands
   Procedimiento p{ValoresLeidos::RutinaMayor(), [this](const VbError& e, const QString& r) {
                     if (dejando) return static_cast<int>(vb::Abort);
-                    try {
-                      lote.Confirmar();
-                    } catch (...) {
-                      ErrorIgnorado(Q_FUNC_INFO);
-                    }
                     const int respuesta = Utilidades::InformarError(e, vb::CajaError, r);
                     if (respuesta == vb::Ignore) salteada = true;
                     return respuesta;
@@ -129,6 +129,16 @@ struct KTDLL::CorridaMayor {
 
   CorridaMayor(KTDLL& kt, const QString& desde, const QString& hasta, bool esMayor)
       : k(kt), Fecha_Desde(desde), Fecha_Hasta(hasta), EsMayor(esMayor) {}
+  // Every way out (the end, a confirmed cancel, an error box answered to leave)
+  // ends the run's transaction.
+  ~CorridaMayor() {
+    try {
+      Terminar();
+    } catch (...) {
+      // Reported nowhere else: the run is already on its way out of an error shown.
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+  }
 
   // --- Statements ------------------------------------------------------------------
 
@@ -141,18 +151,17 @@ struct KTDLL::CorridaMayor {
     return *comando;
   }
   void Escribir(ado::Command& comando, const QList<Variant>& valores) {
-    if (!AbrirLote()) return;
-    p.Paso([&] {
-      comando.Execute(valores);
-      lote.Despues();
-    });
+    if (!Escribiendo()) return;
+    p.Paso([&] { comando.Execute(valores); });
   }
 
-  // Opens the group the next rows go into; when the user gave up on it (at the box
-  // of a database busy with another writer, or at the error box), the run ends.
-  bool AbrirLote() {
+  // Whether rows may still be written: the run was not left, and its transaction
+  // still stands. A server that ended the transaction (some errors end a server's
+  // transaction) took every row before with it: the run ends, nothing of it kept.
+  bool Escribiendo() {
     if (p.Abandonado()) return false;
-    if (lote.Abrir(p)) return true;
+    if (corrida && cn.TransactionLevel() > 0) return true;
+    perdida = true;
     Dejar();
     return false;
   }
@@ -512,18 +521,16 @@ struct KTDLL::CorridaMayor {
   bool MovimientosDeUnaVez() {
     ado::Command& insertar = Comando(SentenciaDeUnaVez());
     long filas = 0;
-    if (!AbrirLote()) return true;
+    if (!Escribiendo()) return true;
     try {
       insertar.Execute({TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador), Variant(anterior),
                         Variant(actual), Variant(periodo), TextoColumna(cuenta.trimmed())},
                        &filas);
     } catch (...) {
       cn.Errors().Clear();
-      // A server that ended the transaction took the header row with it.
-      if (lote.Perdido()) Cabecera();
-      return false;
+      // Refused: the row by row path reports it, unless the run itself is gone.
+      return !Escribiendo();
     }
-    lote.Despues(filas);
     if (filas > 0)
       progreso.AvanzarEspaciado([&](QString& l1, QString& l2, QString& l4) {
         l1 = titulo;
@@ -661,29 +668,36 @@ struct KTDLL::CorridaMayor {
     return ok && !p.HuboError();
   }
 
-  // The user's earlier rows go, and the run is marked begun, as one unit through
-  // the busy-aware guard. A refused delete ends the run whatever the answer but a
-  // retry that went through: rows appended to the old ones would show every
-  // account twice.
+  // Opens the run's transaction through the busy-aware guard (another run holding
+  // the table is waited for, and past the engine's wait the user hears that the
+  // database is busy), then the user's earlier rows go and the run is marked begun.
+  // A refused delete ends the run, the earlier rows kept, whatever the answer but a
+  // retry that went through: rows appended to the old ones would show every account
+  // twice.
   bool BorrarFilas() {
-    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
-    if (!t) return false;
-    t->Paso(p, [&] {
-      cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {TextoColumna(k.gUsuarioLogeado.trimmed())});
-      CorridaAuxiliar::Empezar(cn, Tabla(), k.gUsuarioLogeado);
-    });
-    return t->Confirmar();
+    corrida = Transaccion::Abrir(cn, p);
+    if (!corrida) return false;
+    if (corrida->Paso(p, [&] {
+          cn.Execute(QStringLiteral("DELETE AUX_MAYORES WHERE USUARIO = ?"), {TextoColumna(k.gUsuarioLogeado.trimmed())});
+          CorridaAuxiliar::Empezar(cn, Tabla(), k.gUsuarioLogeado);
+        }))
+      return true;
+    corrida.reset();  // rolled back
+    return false;
   }
 
   static QString Tabla() { return QStringLiteral("AUX_MAYORES"); }
 
-  // The run reached its end (a confirmed cancel included): its rows are committed,
-  // then the run is marked complete. A run left at an error box, or that went on
-  // past a failed step, is never marked.
-  void Terminar() {
-    if (p.Abandonado() || salteada) return;
-    if (!p.Paso([&] { lote.Confirmar(); })) return;
-    p.Paso([&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
+  // The run reached its end (a confirmed cancel included): the mark of its end is
+  // written and committed with its rows. A run left at an error box, or that went
+  // on past a failed step, commits its rows unmarked. False when nothing of the
+  // run stands.
+  bool Terminar() {
+    if (!corrida) return !perdida;
+    const std::unique_ptr<Transaccion> t = std::move(corrida);
+    if (!p.Abandonado() && !salteada && !perdida && cn.TransactionLevel() > 0)
+      p.Paso([&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
+    return t->Confirmar() && !perdida;
   }
 
   // No account moves in the period: the balances up to its first day, without a
@@ -713,16 +727,12 @@ struct KTDLL::CorridaMayor {
     debe = haber = anterior = parcial = periodo = Currency();
     progreso.Avanzar(legal ? QStringLiteral("Procesando") : titulo, cuenta);
     if (progreso.Cancelado()) {
-      p.Paso([&] { lote.Confirmar(); });
       if (progreso.Abandonar([&] { progreso.Avanzar(legal ? QStringLiteral("Procesando Cuenta") : titulo, cuenta); }))
         return false;
     }
     const Sumas s = sumas.value(Clave(cuenta));
     anterior = s.debeAnterior - s.haberAnterior;
     sinImporte = s.sinImporte;
-    // A server may end the transaction on a refused statement: the rows before the
-    // account's own are committed first.
-    if (EsMayor && DeUnaVezPosible() && cn.Kind() != ado::EngineKind::Sqlite) p.Paso([&] { lote.Confirmar(); });
     if (EsMayor) Cabecera();
     debe = s.debePeriodo;
     haber = s.haberPeriodo;
@@ -739,8 +749,19 @@ struct KTDLL::CorridaMayor {
     progreso.Abrir(titulo, !(EsMayor && legal));
     {
       // Its errors keep the name of the lookup they stand for.
-      Procedimiento busqueda(QStringLiteral("Obtiene_Copiador"));
+      // Titles that could not be read (an error not retried to success) would give
+      // every row a wrong one: the run ends there, unmarked.
+      bool sinTitulos = false;
+      Procedimiento busqueda(QStringLiteral("Obtiene_Copiador"), [&sinTitulos](const VbError& e, const QString& r) {
+        const int respuesta = Utilidades::InformarError(e, vb::CajaError, r);
+        if (respuesta != vb::Retry) sinTitulos = true;
+        return respuesta;
+      });
       copiadores.Leer(busqueda);
+      if (sinTitulos) {
+        Dejar();
+        return;
+      }
     }
     if (conMoneda) LeerSumasEnMoneda();
     for (const QString& c : std::as_const(lista)) {
@@ -768,25 +789,37 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   r.CtaPorVto = CtaPorVto;
   r.CtaPorAplicacion = CtaPorAplicacion;
   // Every way out of here (the end, a confirmed cancel, an error box answered to
-  // leave) commits the rows written and closes the progress window and the busy
-  // pointer: r's members see to it as r goes.
+  // leave) ends the run's transaction and closes the progress window and the busy
+  // pointer: r and its members see to it as r goes.
   if (!r.Preparar(CuentaDesde, CuentaHasta, lIn)) return;
   if (!r.BorrarFilas()) {
     // The cost-centre ledger is all or nothing: its user hears that nothing was kept.
     if (AgrupaCcostos) Transaccion::AvisarNadaGrabado(QStringLiteral("Generando el Reporte"));
     return;
   }
+  // Where the server ended the run's transaction, the user hears that nothing of
+  // the run was kept.
+  const auto terminar = [&r] {
+    if (r.Terminar()) return;
+    r.progreso.Cerrar();
+    Transaccion::AvisarNadaGrabado(r.titulo);
+  };
   r.legal = ktdll::Verdad(EsArchivoLegal);
   if (AgrupaCcostos) {
-    // The cost-centre ledger marks its run complete in its own transaction.
-    MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
+    // The cost-centre ledger writes its rows and the mark of its end in the run's
+    // transaction; a run of it that failed has said so, and undoes the whole.
+    r.titulo = QStringLiteral("Generando el Reporte");
+    const bool hecho =
+        MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
+    const std::unique_ptr<Transaccion> t = std::move(r.corrida);
+    if (!t->Confirmar() && hecho) Transaccion::AvisarNadaGrabado(r.titulo);
     return;
   }
   r.LeerCuentas(false);
   if (r.p.Abandonado()) return;
   if (r.lista.isEmpty()) {
     r.SoloApertura();
-    r.Terminar();
+    terminar();
     return;
   }
   if (EsMayor)
@@ -797,5 +830,5 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
   // A currency number of " 1" is 1, as the runtime's Val reads it.
   r.conMoneda = vbrt::Val(Moneda) > 1;
   r.Cuentas();
-  r.Terminar();
+  terminar();
 }

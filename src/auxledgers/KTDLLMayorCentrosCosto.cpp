@@ -75,8 +75,8 @@ Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, c
     nuevo->desde = FechaDesde;
     nuevo->hasta = FechaHasta;
     // Inside the run's transaction a failed read fails the run, whatever the answer.
-    Transaccion t(cn);
-    const bool leido = t.Paso(p, [&] {
+    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
+    const bool leido = t && t->Paso(p, [&] {
       const QString d1 = Utilidades::FechaSQL(FechaDesde);
       const QString d2 = Utilidades::FechaSQL(FechaHasta);
       const QString neto = QStringLiteral(
@@ -99,7 +99,7 @@ Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, c
                               {Importe(rs.Value(QStringLiteral("ARRASTRE"))), Importe(rs.Value(QStringLiteral("PREVIO"))),
                                Importe(rs.Value(QStringLiteral("PERIODO")))});
     });
-    t.Confirmar();
+    if (t) t->Confirmar();
     if (!leido) return Currency();
     saldosCcosto_ = nuevo;
     s = nuevo.get();

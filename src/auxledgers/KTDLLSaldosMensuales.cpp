@@ -146,26 +146,24 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
     }
   } aviso{dicho, titulo};
 
-  // The user's rows go and the run is marked begun, as one unit through the
-  // busy-aware guard. A refused delete stops the run: appending to the old rows
-  // would double them.
+  // The run is one transaction through the busy-aware guard, from the delete of
+  // the user's rows and the mark of its beginning to its rows and the mark of its
+  // end: another run of the same user, here or at another workstation, waits for it
+  // and then replaces the whole, so the rows of two runs never mix, and a run that
+  // does not reach its end leaves the user's earlier rows as they were.
   const QString tabla = QStringLiteral("AUX_SALDOSMENSUALES");
-  {
-    const std::unique_ptr<Transaccion> borrar = Transaccion::Abrir(cn, p);
-    if (!borrar) return;
-    borrar->Paso(p, [&] {
-      cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES WHERE LTRIM(RTRIM(Usuario)) = ?"),
-                 {Variant(gUsuarioLogeado.trimmed())});
-      CorridaAuxiliar::Empezar(cn, tabla, gUsuarioLogeado);
-    });
-    if (!borrar->Confirmar()) return;
-  }
-
   ProgresoConstructor progreso(QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
   ventana = &progreso;
   const std::unique_ptr<Transaccion> guarda = Transaccion::Abrir(cn, p);
   if (!guarda) return;
   Transaccion& t = *guarda;
+  // A refused delete stops the run: appending to the old rows would double them.
+  if (!t.Paso(p, [&] {
+        cn.Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES WHERE LTRIM(RTRIM(Usuario)) = ?"),
+                   {Variant(gUsuarioLogeado.trimmed())});
+        CorridaAuxiliar::Empezar(cn, tabla, gUsuarioLogeado);
+      }))
+    return;
   const auto paso = [&](const std::function<void()>& f) { return t.Paso(p, f); };
   // The run's rows and the mark of its end are committed together.
   const auto terminar = [&] {

@@ -2,6 +2,7 @@
 // dialect and the Oracle script runner. Every rewrite works outside string
 // literals, except the date rule, which reads the literals themselves.
 #include "data/DB_Dll.h"
+#include "data/BaseOcupada.h"
 #include "data/Transaccion.h"
 
 #include "platform/ado/SqlText.h"
@@ -511,7 +512,11 @@ void DB_Dll::EjecutarScriptOracle(QString& SentenciaSQL, long& RecordsAffected) 
       const int fin = proximo < 0 ? s.size() : proximo;
       const QString sentencia = s.mid(inicio, fin - inicio).trimmed();
       if (sentencia.compare(QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
-        if (!transaccionScript_) transaccionScript_ = std::make_unique<Transaccion>(gCnn);
+        // Opened as every transaction is: a database busy with another
+        // workstation's work is told by its box, and giving up there fails the
+        // script like any refused statement.
+        if (!transaccionScript_) transaccionScript_ = Transaccion::Abrir(gCnn);
+        if (!transaccionScript_) throw VbError(ado::err::QueryTimeout, BaseOcupada::Texto(), QStringLiteral("DB_Dll"));
       } else if (sentencia.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
         if (transaccionScript_) {
           const bool confirmada = transaccionScript_->Confirmar();

@@ -30,9 +30,13 @@ bool Transaccion::Paso(Procedimiento& p, const std::function<void()>& step) {
 
 std::unique_ptr<Transaccion> Transaccion::Abrir(ado::Connection& cn, Procedimiento& p) {
   std::unique_ptr<Transaccion> t;
-  bool dejada = false;
-  if (!p.Paso([&] { dejada = !BaseOcupada::Ejecutar(cn, [&] { t = std::make_unique<Transaccion>(cn); }); }) || dejada)
-    return nullptr;
+  if (!p.Paso([&] { t = Abrir(cn); })) return nullptr;
+  return t;
+}
+
+std::unique_ptr<Transaccion> Transaccion::Abrir(ado::Connection& cn) {
+  std::unique_ptr<Transaccion> t;
+  if (!BaseOcupada::Ejecutar(cn, [&] { t = std::make_unique<Transaccion>(cn); })) return nullptr;
   return t;
 }
 

@@ -38,8 +38,12 @@ class Transaccion {
   Transaccion& operator=(const Transaccion&) = delete;
 
   // Begins (or joins) under p's error contract, a busy database answered by its own
-  // box; null when the user gave up.
+  // box; null when the user gave up. The one way the program opens a transaction.
   static std::unique_ptr<Transaccion> Abrir(ado::Connection& cn, Procedimiento& p);
+  // The same for a caller whose own error handling takes any other failure: a busy
+  // database is answered by its box, null when the user gave up there; anything
+  // else raises.
+  static std::unique_ptr<Transaccion> Abrir(ado::Connection& cn);
 
   // Runs a step of the save under p's error contract; false once the save has
   // failed (the step failed and was not retried to success, or an earlier one did).

@@ -22,10 +22,12 @@ ado::Connection& Cn() { return gDB().gCnn; }
 
 // Runs `trabajo` as one unit on the shared connection under p's error contract;
 // true when it committed. Ignore cannot go on inside a unit: it ends it like Abort.
+// Another workstation holding the database is told by the busy box; giving up
+// there leaves the unit undone.
 bool Unidad(Procedimiento& p, const std::function<void(Transaccion&)>& trabajo) {
   p.SetIgnorarTermina(true);
-  std::unique_ptr<Transaccion> t;
-  if (!p.Paso([&] { t = std::make_unique<Transaccion>(Cn()); })) return false;
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(Cn(), p);
+  if (!t) return false;
   trabajo(*t);
   return t->Confirmar();
 }

@@ -146,8 +146,8 @@ bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
 
   // One unit: every line and the mark, or nothing, whatever the answer to an error.
   p.SetIgnorarTermina(true);
-  std::unique_ptr<Transaccion> t;
-  if (!p.Paso([&] { t = std::make_unique<Transaccion>(gDB().gCnn); })) return cerrar(), false;
+  std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
+  if (!t) return cerrar(), false;
   Progreso::Abrir(QStringLiteral("Anulación de Recepción de Datos"), false);
   bool cancelado = false;
   long resumen = 0;

@@ -4,6 +4,7 @@
 
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"
+#include "support/OtroPuesto.h"
 
 using namespace KTStuffContable;
 
@@ -122,6 +123,38 @@ TEST_F(TransaccionesTest, UnErrorAnteriorEnLaConexionNoHaceFallarAlLote) {
   EXPECT_EQ(nativo, 0);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM TA_MENU WHERE Clave = 'T4'"), 1);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM AUX_ERR"), 0);
+}
+
+// Another workstation holding the database: the batch's transaction waits with the
+// busy box; Cancel sends nothing and fails the batch, Retry once the other is done
+// commits it.
+TEST_F(TransaccionesTest, OtroPuestoConLaBaseTomadaDaLaCajaDeOcupada) {
+  gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
+  OtroPuesto otro(gDB().gCnn.ConnectionString());
+  const QStringList lote{"INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('T5', 'p', 'cinco')"};
+  mensajes_.shown.clear();
+  mensajes_.answers.clear();
+  mensajes_.answers.enqueue(vb::Cancel);
+  bool fallo = false;
+  long nativo = 0;
+  EjecutarTransaccion(lote, fallo, nativo);
+  EXPECT_TRUE(fallo);
+  EXPECT_EQ(nativo, ado::native::LockTimeout);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, BaseOcupada::Texto());
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TA_MENU WHERE Clave = 'T5'"), 0);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+  OcupadaHastaQueTermine m;
+  m.antes = [&] { otro.Terminar(); };
+  SetMessageService(&m);
+  EjecutarTransaccion(lote, fallo, nativo);
+  SetMessageService(&mensajes_);
+  EXPECT_FALSE(fallo);
+  EXPECT_EQ(m.CajasOcupada(), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM TA_MENU WHERE Clave = 'T5'"), 1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM AUX_ERR"), 0);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 }
 
 TEST_F(TransaccionesTest, UnTextoDeErrorLargoSeCortaA250EnAuxErr) {

@@ -1,9 +1,9 @@
 // Every statement of the work-table builders refused in turn, each answer of the
 // error box given. The cost-centre ledger and the monthly balances are whole or
-// nothing; the general ledger's account modes write without a transaction by design
-// and keep their own promise instead: no other user's row touched, nothing but the
-// user's rows of the clean run, none of them twice, and a run that did not finish
-// never marked complete.
+// nothing; the general ledger's account modes commit what a run left at an error box
+// wrote, and keep their own promise instead: no other user's row touched, nothing
+// but the user's rows of the clean run, none of them twice, and a run that did not
+// finish never marked complete.
 #include "CentrosCostoFixture.h"
 
 #include "platform/util/EstadoPrograma.h"
@@ -100,14 +100,6 @@ class BarridoAuxiliares : public CentrosCostoFixture {
                    QStringLiteral("AUX_CORRIDAS.Inicio"), QStringLiteral("AUX_CORRIDAS.Fin")};
     return e;
   }
-  // Where a run stops by design once its first step is committed: the user's earlier
-  // rows gone and the run marked begun.
-  void Empezada(const QString& tabla) {
-    Sql(QStringLiteral("DELETE FROM %1 WHERE Usuario = 'ana'").arg(tabla));
-    Sql(QStringLiteral("DELETE FROM AUX_CORRIDAS WHERE Tabla = '%1' AND Usuario = 'ana'").arg(tabla));
-    Sql(QStringLiteral("INSERT INTO AUX_CORRIDAS (Tabla, Usuario, Completa, Inicio) VALUES ('%1', 'ana', 0, "
-                       "'2025-01-03 09:00:00')").arg(tabla));
-  }
 };
 
 TEST_F(BarridoAuxiliares, MayorPorCuentas) {
@@ -127,8 +119,6 @@ TEST_F(BarridoAuxiliares, MayorPorCuentas) {
 TEST_F(BarridoAuxiliares, MayorPorCentrosDeCosto) {
   Barrido::Escritura e = Base();
   e.grabar = [this] { Correr(centros::Llamada()); };
-  // The user's earlier rows go before the run's transaction begins.
-  e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"), [this] { Empezada("AUX_MAYORES"); }, true, {}});
   Barrido::Recorrer(e);
 }
 
@@ -145,8 +135,6 @@ TEST_F(BarridoAuxiliares, SaldosMensuales) {
     gContable().gUsuarioLogeado = QStringLiteral("ana");
   };
   e.grabar = [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("04/2025"), false); };
-  // The user's earlier rows go before the run's transaction begins.
-  e.etapas.push_back({QStringLiteral("the user's earlier rows deleted"), [this] { Empezada("AUX_SALDOSMENSUALES"); }, true, {}});
   Barrido::Recorrer(e);
 }
 

@@ -190,16 +190,18 @@ TEST_F(CentrosCostoTest, ARefusedRowUndoesTheWholeRun) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CentrosCostoTest, LeavingAtTheErrorBoxLeavesTheUserWithoutRows) {
+TEST_F(CentrosCostoTest, LeavingAtTheErrorBoxLeavesTheUsersEarlierRowsAsTheyWere) {
   Agregar({"1", D(5, 3), "1101", "10", 'D'});
-  // The user's earlier rows go before the run's transaction begins.
+  // The user's earlier rows go inside the run's transaction: undone, they stay.
   Sql("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', 'VIEJA')");
   ASSERT_TRUE(QSqlQuery(base->Db()).exec(QStringLiteral(
       "CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES BEGIN SELECT RAISE(ABORT, 'rechazada'); END")));
   mensajes.answers = QQueue<int>({vb::Abort});
   Correr(Llamada());
   EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
-  EXPECT_TRUE(Filas().isEmpty());
+  const auto filas = Filas();
+  ASSERT_EQ(filas.size(), 1);
+  EXPECT_EQ(filas[0].value(QStringLiteral("CUENTA")), QStringLiteral("VIEJA"));
   EXPECT_EQ(gContable().gCcostos, QStringList{"1"});
   EXPECT_EQ(Cn().TransactionLevel(), 0);
   EXPECT_EQ(Progreso::Ventana(), nullptr);

@@ -156,6 +156,7 @@ TEST_F(SaldosMensualesTest, IndiceFaltanteDetieneSinFilas) {
     for (int mes = 1; mes <= 12; ++mes) Indice(2025, mes, 100.0 + mes, 50);
     Indice(2024, 12, 200, 50);
     Indice(c.anio, c.mes, 0, 50);  // stored as 0: as missing
+    Cn().Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES"));
     Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
     mensajes.shown.clear();
     gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
@@ -163,7 +164,8 @@ TEST_F(SaldosMensualesTest, IndiceFaltanteDetieneSinFilas) {
     EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(c.texto));
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al operador"));
     EXPECT_EQ(mensajes.shown[0].style, vb::Critical | vb::OKOnly);
-    EXPECT_TRUE(Filas().isEmpty());
+    // None of the run's rows; the user's earlier rows as they were.
+    EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"}));
     EXPECT_EQ(Cn().TransactionLevel(), 0);
     EXPECT_EQ(Progreso::Ventana(), nullptr);
   }
@@ -198,15 +200,15 @@ TEST_F(SaldosMensualesTest, PeriodoInvalidoNoBorraNada) {
   }
 }
 
-// A refused row leaves none of the run's rows, whatever the answer; a refused
-// delete of the user's rows writes nothing either, so nothing is ever appended to
-// the old rows.
+// A refused row leaves none of the run's rows, whatever the answer, and the user's
+// earlier rows as they were; a refused delete of the user's rows writes nothing
+// either, so nothing is ever appended to the old rows.
 TEST_F(SaldosMensualesTest, UnaSentenciaRechazadaNoDejaFilasDeLaCorrida) {
   Fijar();
   struct Caso { const char* disparador; int respuesta; QStringList filas; };
   const Caso casos[] = {
-      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Abort, {}},
-      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Ignore, {}},
+      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Abort, {"vieja - - - - -"}},
+      {"BEFORE INSERT ON AUX_SALDOSMENSUALES WHEN NEW.Cuenta = '1102'", vb::Ignore, {"vieja - - - - -"}},
       {"BEFORE DELETE ON AUX_SALDOSMENSUALES", vb::Abort, {"vieja - - - - -"}},
       {"BEFORE DELETE ON AUX_SALDOSMENSUALES", vb::Ignore, {"vieja - - - - -"}},
   };

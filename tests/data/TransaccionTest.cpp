@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
 namespace {
 
 class TransaccionTest : public ::testing::Test {
@@ -130,6 +136,100 @@ TEST_F(TransaccionTest, AGuardLeftUnconfirmedRollsBack) {
   }
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(cn().TransactionLevel(), 0);
+}
+
+
+// What in a file's text opens a transaction another way than Transaccion::Abrir:
+// a guard made directly, the connection layer's guard, a BeginTrans, or a
+// statement text that begins one. Comments are left out.
+QStringList OtrasAperturas(const QString& texto) {
+  static const QList<std::pair<const char*, QRegularExpression>> formas{
+      {"guarda directa", QRegularExpression(QStringLiteral(
+                             "make_unique<\\s*Transaccion\\s*>|optional<\\s*Transaccion\\s*>|\\bnew\\s+Transaccion\\b|"
+                             "\\bTransaccion\\s+\\w+\\s*[({]|\\bTransaccion\\s*[({]\\s*\\w"))},
+      {"guarda de la conexion", QRegularExpression(QStringLiteral("\\bado::Transaction\\b|\\bInTransaction\\s*\\("))},
+      {"BeginTrans", QRegularExpression(QStringLiteral("\\bBeginTrans\\s*\\("))},
+      {"sentencia", QRegularExpression(QStringLiteral("\"[^\"\\n]*\\b(BEGIN|SET)\\s+(TRAN|TRANSACTION|IMMEDIATE|DEFERRED|"
+                                                      "EXCLUSIVE)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption)},
+  };
+  QString codigo;
+  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
+    // A comment starts at "//" outside a string literal.
+    qsizetype corte = linea.size();
+    bool enTexto = false;
+    for (qsizetype i = 0; i + 1 < linea.size(); ++i) {
+      if (linea.at(i) == QLatin1Char('"') && (i == 0 || linea.at(i - 1) != QLatin1Char('\\'))) enTexto = !enTexto;
+      if (!enTexto && linea.at(i) == QLatin1Char('/') && linea.at(i + 1) == QLatin1Char('/')) {
+        corte = i;
+        break;
+      }
+    }
+    codigo += linea.left(corte) + QLatin1Char('\n');
+  }
+  QStringList halladas;
+  for (const auto& [nombre, forma] : formas)
+    if (forma.match(codigo).hasMatch()) halladas << QString::fromLatin1(nombre);
+  return halladas;
+}
+
+TEST(TransaccionUnica, LaBusquedaReconoceCadaOtraFormaDeAbrir) {
+  const struct {
+    const char* texto;
+    bool otra;
+  } casos[] = {
+      {"const auto t = Transaccion::Abrir(cn, p);", false},
+      {"t_ = Transaccion::Abrir(cn_);", false},
+      {"bool Escribir(Transaccion& t, Procedimiento& p);", false},
+      {"// a guard made as Transaccion t(cn) would wait without the busy box", false},
+      {"Transaccion t(cn);", true},
+      {"Transaccion t{cn};", true},
+      {"t = std::make_unique<Transaccion>(gDB().gCnn);", true},
+      {"std::optional<Transaccion> t;", true},
+      {"ado::Transaction t(cn);", true},
+      {"ado::InTransaction(cn, [&] { });", true},
+      {"cn.BeginTrans();", true},
+      {"cn.Execute(QStringLiteral(\"BEGIN TRANSACTION\"));", true},
+      {"cn.Execute(QStringLiteral(\"begin immediate\"));", true},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(!OtrasAperturas(QString::fromLatin1(c.texto)).isEmpty(), c.otra) << c.texto;
+}
+
+// Every transaction the program opens goes through Transaccion::Abrir, the
+// busy-aware path: another workstation holding the database is told by its box
+// and may be waited for. Only the guard itself, the connection layer under it,
+// and the few places listed with their reason, open one otherwise.
+TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
+  const QMap<QString, QString> permitidos{
+      {QStringLiteral("data/Transaccion.h"), QStringLiteral("the guard itself")},
+      {QStringLiteral("data/Transaccion.cpp"), QStringLiteral("the guard itself")},
+      {QStringLiteral("app/KTStuffContableLotes.cpp"),
+       QStringLiteral("the batch's own BEGIN TRANSACTION, sent inside the guard it opened through Abrir")},
+      {QStringLiteral("data/DB_DllDialecto.cpp"),
+       QStringLiteral("turns a batch's BEGIN TRANSACTION into Oracle's SET TRANSACTION, whose guard it opens through Abrir")},
+  };
+  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
+  ASSERT_TRUE(src.exists());
+  QStringList fuera;
+  int leidos = 0;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = src.relativeFilePath(it.next());
+    if (ruta.startsWith(QLatin1String("platform/ado/"))) continue;
+    QFile f(it.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    ++leidos;
+    const QStringList halladas = OtrasAperturas(texto);
+    if (halladas.isEmpty()) continue;
+    if (permitidos.contains(ruta) &&
+        (ruta.startsWith(QLatin1String("data/Transaccion.")) || texto.contains(QLatin1String("Transaccion::Abrir("))))
+      continue;
+    fuera << ruta + QStringLiteral(" (") + halladas.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+  EXPECT_GT(leidos, 100);
+  EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "purges/FrmDep.h"
 #include "purges/FrmTransmisiones.h"
 #include "support/Fixtures.h"
+#include "support/OtroPuesto.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -439,6 +440,56 @@ TEST_F(Purges, StockQueFallaNoDejaSaldosNiBorra) {
   EXPECT_FALSE(Depuracion::DepuraStock(kCorte));
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK"), 2);
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'SI'"), 0);
+}
+
+// Another workstation holding the write lock: each purge step says the database
+// is busy, never shows its error box; Cancel leaves every table as it was, and
+// Retry, once the other workstation is done, purges.
+TEST_F(Purges, OtroPuestoConLaBaseTomadaDaLaCajaDeOcupada) {
+  TipoSI();
+  Movimientos();
+  gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
+  const struct {
+    const char* tabla;
+    std::function<bool()> correr;
+  } casos[] = {
+      {"MV_APLICACION",
+       [] {
+         const QString rutina = QStringLiteral("DepuraAplicaciones");
+         return Depuracion::DepurarPorLotes(rutina, *Depuracion::Tabla(rutina), kCorte);
+       }},
+      {"MV_ASIENTOS", [] { return Depuracion::DepuraAsientos(kCorte); }},
+      {"V_MV_STOCK", [] { return Depuracion::DepuraStock(kCorte); }},
+      {"V_MV_CPTE",
+       [] {
+         const QString rutina = QStringLiteral("DepuraVCpte");
+         return Depuracion::DepurarPorLotes(rutina, *Depuracion::Tabla(rutina), kCorte);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tabla);
+    const QString tabla = QString::fromLatin1(c.tabla);
+    const auto antes = Filas();
+    OtroPuesto otro(gDB().gCnn.ConnectionString());
+    mensajes_.shown.clear();
+    mensajes_.answers.clear();
+    mensajes_.answers.enqueue(vb::Cancel);
+    EXPECT_FALSE(c.correr());
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_EQ(mensajes_.shown[0].text, BaseOcupada::Texto());
+    EXPECT_EQ(mensajes_.shown[0].title, "Base de datos ocupada");
+    EXPECT_EQ(Filas(), antes);
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+    OcupadaHastaQueTermine m;
+    m.antes = [&] { otro.Terminar(); };
+    SetMessageService(&m);
+    EXPECT_TRUE(c.correr());
+    SetMessageService(&mensajes_);
+    EXPECT_EQ(m.CajasOcupada(), 1);
+    EXPECT_EQ(m.shown.size(), 1);
+    EXPECT_LT(Contar("SELECT COUNT(*) FROM " + tabla), antes[tabla]);
+  }
 }
 
 TEST_F(Purges, StockSoloAnuladoNoNecesitaNadaNiBorra) {

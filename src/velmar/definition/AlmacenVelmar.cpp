@@ -136,13 +136,15 @@ bool BorrarFilas(Transaccion& t, Procedimiento& p, const QString& codigo) {
   return true;
 }
 
-// A guard that may fail to begin; the failure goes to the caller's contract.
-bool Comenzar(std::optional<Transaccion>& t, Procedimiento& p) {
+// A guard that may fail to begin; the failure goes to the caller's contract, a
+// database busy with another workstation's work to its own box. Null when the user
+// gave up.
+std::unique_ptr<Transaccion> Comenzar(Procedimiento& p) {
   const bool antes = p.IgnorarTermina();
   p.SetIgnorarTermina(true);
-  p.Paso([&] { t.emplace(Cn()); });
+  std::unique_ptr<Transaccion> t = Transaccion::Abrir(Cn(), p);
   p.SetIgnorarTermina(antes);
-  return t.has_value();
+  return t;
 }
 
 }  // namespace
@@ -322,8 +324,8 @@ Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QStrin
 bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, const std::function<void()>& avance) {
   if (!Excedido(d).isEmpty()) return false;
   const QString codigo = d.Codigo.trimmed();
-  std::optional<Transaccion> t;
-  if (!Comenzar(t, p)) return false;
+  const std::unique_ptr<Transaccion> t = Comenzar(p);
+  if (!t) return false;
 
   std::optional<Herencia> herencia;
   if (!t->Paso(p, [&] { herencia.emplace(FilasGuardadas(codigo)); })) return t->Confirmar();
@@ -384,8 +386,8 @@ bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, co
 }
 
 bool Borrar(const QString& codigo, Procedimiento& p) {
-  std::optional<Transaccion> t;
-  if (!Comenzar(t, p)) return false;
+  const std::unique_ptr<Transaccion> t = Comenzar(p);
+  if (!t) return false;
   BorrarFilas(*t, p, codigo.trimmed());
   return t->Confirmar();
 }
@@ -396,8 +398,8 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
   const QString nuevo = Nuevo.trimmed();
   if (nuevo.size() > LargosColumnas().codigo) return false;
   const int anchoNombre = LargosColumnas().nombre;
-  std::optional<Transaccion> t;
-  if (!Comenzar(t, p)) return false;
+  const std::unique_ptr<Transaccion> t = Comenzar(p);
+  if (!t) return false;
   // The replacement and the copy stand or fall together.
   if (!BorrarFilas(*t, p, nuevo)) return t->Confirmar();
 
@@ -508,8 +510,8 @@ bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo
             Procedimiento& p) {
   // A blank account would select the subgroup rows, whose account is blank.
   if (cuenta.trimmed().isEmpty()) return false;
-  std::optional<Transaccion> t;
-  if (!Comenzar(t, p)) return false;
+  const std::unique_ptr<Transaccion> t = Comenzar(p);
+  if (!t) return false;
   t->Paso(p, [&] {
     ado::Recordset detalle;
     detalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND "

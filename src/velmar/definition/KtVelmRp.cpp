@@ -120,11 +120,16 @@ class Reconstruccion {
 
     // The whole run is one transaction, so any answer but a Retry that succeeds ends
     // it. Everything is read and worked out first, on the transaction's snapshot of
-    // the journal; the write lock is taken only for the writes at the end. Until then
-    // the control rows wait in a file and only their sums stay in memory.
+    // the journal, then written at the end. Until then the control rows wait in a
+    // file and only their sums stay in memory. Another workstation holding the write
+    // lock is told by the busy box; giving up there changes nothing.
     proc_.SetIgnorarTermina(true);
-    std::optional<Transaccion> transaccion;
-    proc_.Paso([&] { transaccion.emplace(cn); });
+    const std::unique_ptr<Transaccion> transaccion = Transaccion::Abrir(cn, proc_);
+    if (!transaccion) {
+      Utilidades::RelojDeArena(false);
+      Transaccion::AvisarNadaGrabado(kTitulo);
+      return false;
+    }
     proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
     proc_.Paso([&] { pendientes_.emplace(); });
     cuentas_.emplace(definicion_.Filas);
@@ -148,12 +153,10 @@ class Reconstruccion {
     }
 
     bool hecho = false;
-    if (transaccion) {
-      if (proc_.Abandonado() || cancelado_)
-        transaccion->Deshacer();
-      else
-        hecho = transaccion->Confirmar();
-    }
+    if (proc_.Abandonado() || cancelado_)
+      transaccion->Deshacer();
+    else
+      hecho = transaccion->Confirmar();
 
     Progreso::Terminar();
     Utilidades::RelojDeArena(false);

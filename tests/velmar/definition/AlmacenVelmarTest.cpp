@@ -8,6 +8,7 @@
 #include "velmar/definition/KtVelmRp.h"
 
 #include "platform/ui/Procedimiento.h"
+#include "support/OtroPuesto.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -123,6 +124,55 @@ TEST_F(Almacen, GrabaRecargaIgualYUnaSegundaGrabacionNoDuplicaNiPoneEnCero) {
   EXPECT_EQ(Filas(QStringLiteral("[MA_VELM-DETALLE]"), QStringLiteral("CODIGO_VELM"), kCod), 3 + 4);
   EXPECT_EQ(Filas(QStringLiteral("MA_VELM_CTAS_PRINCIPALES"), QStringLiteral("CODIGO_VELM"), kCod), 2);
   EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+// Another workstation holding the write lock: each write of the store says the
+// database is busy, never shows an error box; Cancel changes nothing, and Retry,
+// once the other workstation is done, writes.
+TEST_F(Almacen, OtroPuestoConLaBaseTomadaDaLaCajaDeOcupada) {
+  DefinicionVelmar cambiada = Ejemplo();
+  cambiada.Nombre = QStringLiteral("Otro nombre");
+  const struct {
+    const char* nombre;
+    std::function<bool()> escribir;
+  } casos[] = {
+      {"grabar", [&] { return Grabar(cambiada, true); }},
+      {"borrar",
+       [] {
+         Procedimiento p(QStringLiteral("Actualizar_Datos"));
+         return AlmacenVelmar::Borrar(kCod, p);
+       }},
+      {"copiar",
+       [] {
+         Procedimiento p(QStringLiteral("Copiar"));
+         return AlmacenVelmar::Copiar(kCod, QStringLiteral("VC"), std::nullopt, p, {});
+       }},
+  };
+  Cn().SetCommandTimeout(1);  // the wait on the other writer, kept short here
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(Grabar(Ejemplo(), false));
+    const QStringList antes = Todo();
+    OtroPuesto otro(base->ConnectionString());
+    mensajes.shown.clear();
+    mensajes.answers = QQueue<int>({vb::Cancel});
+    EXPECT_FALSE(c.escribir());
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown[0].text, BaseOcupada::Texto());
+    EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Base de datos ocupada"));
+    EXPECT_EQ(Todo(), antes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+
+    OcupadaHastaQueTermine m;
+    m.antes = [&] { otro.Terminar(); };
+    SetMessageService(&m);
+    EXPECT_TRUE(c.escribir());
+    SetMessageService(&mensajes);
+    EXPECT_EQ(m.CajasOcupada(), 1);
+    EXPECT_EQ(m.shown.size(), 1);
+    EXPECT_NE(Todo(), antes);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+  }
 }
 
 // An account that moves to another subgroup, or a group renamed, keeps its balances.

@@ -3,6 +3,7 @@
 #include "RecalcularSaldosFixture.h"
 
 #include "platform/ui/Progreso.h"
+#include "support/OtroPuesto.h"
 #include "velmar/definition/KtVelmRp.h"
 
 #include <QAbstractButton>
@@ -318,29 +319,38 @@ TEST_F(Rebuild, TheProgressWindowShowsTenStepsASecondAtMost) {
   EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), Currency::FromInt(1500));
 }
 
-// While another workstation's rebuild holds the control table, this one cannot
-// empty it: it reports the error and, abandoned, changes nothing.
-TEST_F(Rebuild, ASecondRebuildCannotRunMeanwhile) {
+// While another workstation holds the write lock, the rebuild says the database
+// is busy, never shows an error box: Cancel changes nothing, and Retry, once the
+// other workstation is done, runs the rebuild to its end.
+TEST_F(Rebuild, AnotherWorkstationHoldingTheLockGivesTheBusyBox) {
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
   KtVelmRp::ArmarSaldosVelm(kCod);
   const auto antes = Saldos(kCod);
   AgregarAsiento(Cn(), QDate(2025, 3, 12), {{"1101", 50, 'D'}, {"4101", 50, 'H'}});
+  Cn().SetCommandTimeout(1);  // the wait on the other writer, kept short here
 
-  ado::Connection otra;
-  otra.Open(base->ConnectionString());
-  otra.BeginTrans();
-  otra.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-
-  mensajes.answers.enqueue(vb::Abort);
-  KtVelmRp::ArmarSaldosVelm(kCod);
-  otra.RollbackTrans();
-  otra.Close();
-
+  OtroPuesto otro(base->ConnectionString());
+  otro.Cn().Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
+  mensajes.shown.clear();
+  mensajes.answers.enqueue(vb::Cancel);
+  EXPECT_FALSE(KtVelmRp::ArmarSaldosVelm(kCod));
   ASSERT_FALSE(mensajes.shown.isEmpty());
-  EXPECT_TRUE(ErrorEn(QStringLiteral("Rutina: ArmarSaldosVelm")));
+  EXPECT_EQ(mensajes.shown[0].text, BaseOcupada::Texto());
+  EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Base de datos ocupada"));
+  EXPECT_EQ(mensajes.shown[0].style, vb::RetryCancel | vb::Exclamation);
+  EXPECT_FALSE(ErrorEn(QStringLiteral("Rutina:")));
   EXPECT_EQ(Progreso::Ventana(), nullptr);
   EXPECT_EQ(Cn().TransactionLevel(), 0);
   EXPECT_EQ(Saldos(kCod), antes);
+
+  OcupadaHastaQueTermine m;
+  m.antes = [&] { otro.Terminar(); };
+  SetMessageService(&m);
+  EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(kCod));
+  SetMessageService(&mensajes);
+  EXPECT_EQ(m.CajasOcupada(), 1);
+  EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), Currency::FromInt(150));
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
 }
 
 }  // namespace
