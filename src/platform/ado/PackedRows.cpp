@@ -269,6 +269,8 @@ QVariant PackedRows::At(const char* row, int column) const {
   }
 }
 
+const char* PackedRows::PastFirst(const char* row) { return Skip(row); }
+
 QVector<QVariant> PackedRows::All(const char* row, int columns) const {
   QVector<QVariant> values;
   values.reserve(columns);

@@ -38,6 +38,9 @@ class PackedRows {
 
   // The value of a column of a kept row, as the engine returned it.
   QVariant At(const char* row, int column) const;
+  // Where a kept row's values go on past its first: a row whose first value was
+  // read apart (a hidden row identity) is then kept as the rest.
+  static const char* PastFirst(const char* row);
   // Every value of a kept row of `columns` columns.
   QVector<QVariant> All(const char* row, int columns) const;
 

@@ -364,8 +364,9 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
     }
     ResultSet r;
     // Rows are read straight into their packed form, even when every one of them is
-    // read at once; a hidden row identity is split from them as they come whole.
-    if (!got && (streamed || !hiddenRowid)) {
+    // read at once (an editable journal held as whole values took several times the
+    // file's size); a hidden row identity is split from them once they are read.
+    if (!got) {
       cn.Guarded(*connection, [&] {
         cn.Observe(text);
         stream = engine.RunStreamed(text, bound, r);
@@ -398,6 +399,16 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
     d_->FillStream(std::move(stream));
     if (streamed) return;
     d_->ReadRest();
+    if (hiddenRowid && !d_->columns.isEmpty() && d_->columns[0].name == QLatin1String(kHiddenRowid)) {
+      d_->columns.removeFirst();
+      d_->BuildNames();
+      d_->dirty.assign(d_->columns.size(), false);
+      for (Impl::Row& row : d_->rows) {
+        row.SetRowid(d_->store.At(row.packed, 0));
+        row.packed = PackedRows::PastFirst(row.packed);
+      }
+    }
+    hiddenRowid = false;
   }
   std::vector<QVariant> rowids;
   if (hiddenRowid && !result.columns.isEmpty() && result.columns[0].name == QLatin1String(kHiddenRowid)) {
