@@ -37,8 +37,7 @@ void CommonDialog::Mostrar(bool guardar) {
       inicial = QDir(initDir_).filePath(inicial);
     const QString filtro = DialogoArchivo::FiltroQt(filter_);
     QWidget* padre = QApplication::activeWindow();
-    const QString ruta = guardar ? QFileDialog::getSaveFileName(padre, dialogTitle_, inicial, filtro)
-                                 : QFileDialog::getOpenFileName(padre, dialogTitle_, inicial, filtro);
+    const QString ruta = DialogoArchivo::Elegir(padre, dialogTitle_, inicial, filtro, guardar);
     if (!ruta.isEmpty()) elegido = ruta;
   }
   if (elegido && !elegido->isEmpty()) {

@@ -107,7 +107,7 @@ frmAcceso::frmAcceso(QWidget* parent)
   TxtServidor = Caja(framAcceso, "TxtServidor", QStringLiteral("ingrese el nombre del servidor e instancia"));
   CboPlataformaDB = new QComboBox(framAcceso);
   CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
-  CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+  CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE"), QStringLiteral("SQLite (archivo)")});
   TxtPuerto = Caja(framAcceso, "TxtPuerto", QStringLiteral("Ingrese el Puerto "));
   TxtPuerto->setText(kPuertoPorDefecto);
   // A port is a number: nothing else can be typed into it.
@@ -170,6 +170,11 @@ frmAcceso::frmAcceso(QWidget* parent)
   for (QLineEdit* caja : {TxtDbName, TxtServidor, TxtUserPassword, TxtUserId}) {
     connect(caja, &QLineEdit::textChanged, this, [this, caja] { MensajeInicial(caja); });
   }
+  connect(TxtServidor, &QLineEdit::textChanged, this, [this] { SeguirAlServidor(); });
+  connect(CboPlataformaDB, &QComboBox::activated, this, [this] {
+    sqlitePorTexto_ = false;
+    AjustarPuerto();
+  });
   connect(CmdRegistrar, &QPushButton::clicked, this, &frmAcceso::Registrar);
   connect(CmdLineaComando, &QPushButton::clicked, this, &frmAcceso::CrearAccesoDirecto);
 
@@ -204,10 +209,39 @@ void frmAcceso::reject() {
   QDialog::reject();
 }
 
-bool frmAcceso::EsOracle() const { return CboPlataformaDB->currentIndex() > 0; }
+bool frmAcceso::EsOracle() const { return CboPlataformaDB->currentIndex() == 1; }
+
+bool frmAcceso::EsSQLite() const { return CboPlataformaDB->currentIndex() == 2; }
+
+void frmAcceso::SeguirAlServidor() {
+  if (frmAccesoInterno::EsArchivoSQLite(TxtServidor->text())) {
+    if (!EsSQLite()) {
+      CboPlataformaDB->setCurrentIndex(2);
+      sqlitePorTexto_ = true;
+    }
+  } else if (EsSQLite() && sqlitePorTexto_) {
+    CboPlataformaDB->setCurrentIndex(0);
+    sqlitePorTexto_ = false;
+  }
+  AjustarPuerto();
+}
+
+void frmAcceso::AjustarPuerto() {
+  if (EsSQLite()) {
+    if (!TxtPuerto->text().isEmpty()) puertoGuardado_ = TxtPuerto->text();
+    TxtPuerto->clear();
+    TxtPuerto->setEnabled(false);
+  } else {
+    TxtPuerto->setEnabled(true);
+    if (TxtPuerto->text().isEmpty())
+      TxtPuerto->setText(puertoGuardado_.isEmpty() ? kPuertoPorDefecto : puertoGuardado_);
+  }
+}
 
 QString frmAcceso::ServidorConexion() const {
   QString servidor = TxtServidor->text().trimmed();
+  // A file chosen as such whose name does not say so is handed on as one.
+  if (EsSQLite() && !servidor.isEmpty() && !SinPuerto(servidor)) return QStringLiteral("sqlite:") + servidor;
   if (EsOracle() || servidor.isEmpty() || SinPuerto(servidor)) return servidor;
   QString puerto = TxtPuerto->text().trimmed();
   if (const int dosPuntos = servidor.indexOf(QLatin1Char(':')); dosPuntos >= 0) {
@@ -313,6 +347,7 @@ void frmAcceso::AsignarDatosBase() {
   TxtUserPassword->setText(QString());
   TxtDbName->setText(baseEntrada_);
   TxtPuerto->setText(puerto_);
+  AjustarPuerto();
 }
 
 // --- The program around the dialog ------------------------------------------------------------------
@@ -337,7 +372,8 @@ bool frmAcceso::Mostrar(DatosConexion& datos) {
   dialogo.TxtServidor->setText(servidor);
   dialogo.TxtUserId->setText(datos.UserId);
   dialogo.TxtUserPassword->setText(datos.UserPassword);
-  dialogo.CboPlataformaDB->setCurrentIndex(oracle ? 1 : 0);
+  if (oracle) dialogo.CboPlataformaDB->setCurrentIndex(1);
+  dialogo.SeguirAlServidor();
 
   frmAcceso* anterior = gActual;  // "Registrar" may bring up a dialog over this one
   gActual = &dialogo;
@@ -354,7 +390,9 @@ bool frmAcceso::Mostrar(DatosConexion& datos) {
     datos.Servidor = dialogo.ServidorConexion();
     datos.UserId = dialogo.TxtUserId->text();
     datos.UserPassword = dialogo.TxtUserPassword->text();
-    datos.Plataforma = dialogo.CboPlataformaDB->currentIndex();
+    // The caller knows two platforms (above 0 is Oracle); an SQLite file is reached
+    // through the server text, on the first.
+    datos.Plataforma = dialogo.EsOracle() ? 1 : 0;
   }
   return dialogo.Aceptar;
 }

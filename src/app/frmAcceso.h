@@ -79,6 +79,15 @@ class frmAcceso : public QDialog {
 
   // True with "ORACLE" chosen in the platform box.
   bool EsOracle() const;
+  // True with the embedded engine's file chosen in the platform box (the third item):
+  // a server text naming an SQLite file chooses it, and the port box then stands empty
+  // and disabled, since a file has no port.
+  bool EsSQLite() const;
+  // The platform box follows the server box: an SQLite file chooses the embedded
+  // engine; a server that no longer names one goes back to "SQL Server" when the
+  // engine was chosen by the text alone. The port box follows the platform.
+  void SeguirAlServidor();
+  void AjustarPuerto();
 
   // The hint of a box (shown as its placeholder).
   static QString Sugerencia(const QLineEdit* caja);
@@ -134,6 +143,8 @@ class frmAcceso : public QDialog {
   // The entry last found by DatosBase.
   QString servidorEntrada_, baseEntrada_, campo3Entrada_, campo4Entrada_;
   QString puerto_;
+  QString puertoGuardado_;     // the port shown before an SQLite file emptied the box
+  bool sqlitePorTexto_ = false;  // the platform box shows SQLite because of the server text
 };
 
 namespace LBM_Common {

@@ -35,6 +35,10 @@ bool frmAccesoInterno::SinPuerto(const QString& servidor) {
          s.contains(QLatin1Char('='));
 }
 
+bool frmAccesoInterno::EsArchivoSQLite(const QString& servidor) {
+  return SinPuerto(servidor) && !servidor.contains(QLatin1Char('='));
+}
+
 QString frmAccesoInterno::ClaveServidor(const QString& servidor) {
   QString s = servidor.trimmed().toUpper();
   if (SinPuerto(servidor)) return s;

@@ -13,6 +13,10 @@ inline const QString kPuertoPorDefecto = QStringLiteral("1433");
 // ":" and "," belong to the path, never to a port.
 bool SinPuerto(const QString& servidor);
 
+// A server text that names an SQLite file ("sqlite:" and a path, or a path ending in
+// .db, .sqlite or .sqlite3): the embedded engine's platform, without a port.
+bool EsArchivoSQLite(const QString& servidor);
+
 // The server key of a server text: trimmed, upper case, without ":" and port (a
 // server without a port is kept whole).
 QString ClaveServidor(const QString& servidor);

@@ -92,6 +92,8 @@ void frmAnulPlanilla::Cargar_Controles() {
     mostradoAnulado_ = false;
     ListView1->setHeaderLabels({QStringLiteral("FECHA"), QStringLiteral("RESPONSABLE"), QStringLiteral("PERIODO"),
                                 QStringLiteral("CUENTA"), QStringLiteral("NÚMERO ASIENTO")});
+    // Each column as wide as its heading, "NÚMERO ASIENTO" whole.
+    for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   });
   ado::Recordset rs;
   p.Paso([&] {
@@ -134,6 +136,7 @@ void frmAnulPlanilla::Cargar_Control(QString& IdControl) {
                                       Formato(rs.Value(QStringLiteral("Mes_Operativo")), "00") + QLatin1Char('-') +
                                           Formato(rs.Value(QStringLiteral("numero asiento")), "0000000")});
     }
+    for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   });
 }
 

@@ -33,6 +33,7 @@
 #include "velmar/definition/FrmVelmar.h"
 #include "velmar/projection/FrmAux.h"
 #include "velmar/projection/frm_VelmarP.h"
+#include "platform/ui/DialogoArchivo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -160,7 +161,7 @@ QList<Dialogo> Dialogos() {
                    }};
   lista << Dialogo{QStringLiteral("QFileDialog"), [](QWidget* padre, const Mirar& mirar) {
                      QFileDialog box(padre, QStringLiteral("Guardar como"));
-                     box.setOption(QFileDialog::DontUseNativeDialog);
+                     DialogoArchivo::Preparar(box);
                      box.setAcceptMode(QFileDialog::AcceptSave);
                      box.show();
                      mirar(&box);

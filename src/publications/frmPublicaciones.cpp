@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <QTreeWidget>
 
 namespace {
@@ -170,9 +171,14 @@ void frmPublicaciones::Redisponer() {
   if (!tamDisenio_.isValid()) return;
   const int dw = std::max(0, width() - tamDisenio_.width());
   const int dh = std::max(0, height() - tamDisenio_.height());
-  barra_->resize(barraDisenio_.width() + dw, barraDisenio_.height());
-  marcadores_->move(botonDisenio_.x() + dw, botonDisenio_.y());
-  lista_->resize(listaDisenio_.width() + dw, listaDisenio_.height() + dh);
+  // The groupings button keeps to the right edge whatever width the window takes (a
+  // larger font or the window manager's own size included), the toolbar up to it.
+  const int margen = std::max(4, tamDisenio_.width() - botonDisenio_.right() - 1);
+  marcadores_->move(std::max(0, width() - margen - marcadores_->width()), botonDisenio_.y());
+  barra_->resize(std::max(barraDisenio_.width() + dw, 0), barraDisenio_.height());
+  if (barra_->geometry().right() >= marcadores_->x())
+    barra_->resize(std::max(0, marcadores_->x() - barra_->x() - 4), barraDisenio_.height());
+  lista_->resize(std::min(listaDisenio_.width() + dw, width() - lista_->x()), listaDisenio_.height() + dh);
 }
 
 void frmPublicaciones::closeEvent(QCloseEvent* event) {

@@ -677,8 +677,15 @@ TEST_F(frmAccesoTest, CadaFormaDeServidorLlegaComoSeDocumenta) {
     frmAcceso f;
     Escribir(f.TxtServidor, c.servidor);
     Escribir(f.TxtPuerto, c.puerto);
-    f.CboPlataformaDB->setCurrentIndex(c.oracle ? 1 : 0);
+    if (c.oracle) f.CboPlataformaDB->setCurrentIndex(1);
     EXPECT_EQ(f.ServidorConexion(), QString(c.conexion)) << c.servidor;
+    // A file shows the embedded engine as its platform, and no port.
+    const bool archivo = QString(c.conexion).startsWith("sqlite:") || QString(c.conexion).contains(".");
+    EXPECT_EQ(f.EsSQLite(), archivo && !c.oracle) << c.servidor;
+    EXPECT_EQ(f.TxtPuerto->isEnabled(), !f.EsSQLite()) << c.servidor;
+    if (f.EsSQLite()) {
+      EXPECT_TRUE(f.TxtPuerto->text().isEmpty()) << c.servidor;
+    }
   }
   // Shown again after a failed try, a file keeps its "," and the port box its value.
   QString visto, puerto;
@@ -691,8 +698,44 @@ TEST_F(frmAccesoTest, CadaFormaDeServidorLlegaComoSeDocumenta) {
   datos.Servidor = "sqlite:/datos/a,b.db";
   ASSERT_TRUE(frmAcceso::Mostrar(datos));
   EXPECT_EQ(visto, "sqlite:/datos/a,b.db");
-  EXPECT_EQ(puerto, "1433");
+  EXPECT_EQ(puerto, "");
   EXPECT_EQ(datos.Servidor, "sqlite:/datos/a,b.db");
+  frmAcceso::SetPresentador(nullptr);
+}
+
+// The platform box follows the server box: an SQLite file is the embedded engine and
+// has no port; a server that names none is back on SQL Server's port.
+TEST_F(frmAccesoTest, UnArchivoSqliteMuestraSuPlataformaYNingunPuerto) {
+  frmAcceso f;
+  Escribir(f.TxtServidor, "sqlite:/datos/contab.db");
+  EXPECT_EQ(f.CboPlataformaDB->currentText(), "SQLite (archivo)");
+  EXPECT_TRUE(f.TxtPuerto->text().isEmpty());
+  EXPECT_FALSE(f.TxtPuerto->isEnabled());
+  Escribir(f.TxtServidor, "srv01");
+  EXPECT_EQ(f.CboPlataformaDB->currentText(), "SQL Server");
+  EXPECT_EQ(f.TxtPuerto->text(), "1433");
+  EXPECT_TRUE(f.TxtPuerto->isEnabled());
+  // Chosen by hand, the engine takes a file named without "sqlite:" or an extension.
+  Escribir(f.TxtServidor, "/datos/contab");
+  f.CboPlataformaDB->setCurrentIndex(2);
+  emit f.CboPlataformaDB->activated(2);
+  EXPECT_EQ(f.ServidorConexion(), "sqlite:/datos/contab");
+  EXPECT_TRUE(f.TxtPuerto->text().isEmpty());
+
+  // Shown by the data-access object for a file, read back on the platform it knows.
+  QString plataforma, puerto;
+  frmAcceso::SetPresentador([&](frmAcceso& d) {
+    plataforma = d.CboPlataformaDB->currentText();
+    puerto = d.TxtPuerto->text();
+    d.bcAceptar->click();
+  });
+  DatosConexion datos;
+  datos.Servidor = "sqlite:/datos/contab.db";
+  ASSERT_TRUE(frmAcceso::Mostrar(datos));
+  EXPECT_EQ(plataforma, "SQLite (archivo)");
+  EXPECT_EQ(puerto, "");
+  EXPECT_EQ(datos.Plataforma, 0);
+  EXPECT_EQ(datos.Servidor, "sqlite:/datos/contab.db");
   frmAcceso::SetPresentador(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "schema/DemoEmpresa.h"
 #include "support/FormularioDemoFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,70 @@ class MascaraEnLaDemo : public FormularioDemoFixture<Formulario> {
       QTest::keyClick(l, l->currentIndex() < destino ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(l->currentText(), texto);
     QTest::keyClick(l, Qt::Key_Return);
+  }
+  // Pages 3 to 5 of the sales mask whose structure names FECHA, TC, NUMERO, IMPORTE
+  // and CUENTA, from page 3 up to "Terminar" enabled on page 5.
+  void TerminarDesdeLaPagina3() {
+    FrmTA_Interface& f = *this->frm_;
+    // Page 3: the voucher number as one field; each basic datum a field of the file,
+    // picked from the list laid over its box.
+    if (f.txtFields[12]->isHidden()) f.chkNroComprobante->click();
+    ASSERT_FALSE(f.txtFields[12]->isHidden());
+    f.txtFields[4]->setFocus();
+    const QHash<QString, QString> elegidos = {{"FECHA_BASICOS", "FECHA"},        {"TC_BASICOS", "TC"},
+                                              {"SUCNUMLET_BASICOS", "NUMERO"},   {"IMPORTETOTAL_BASICOS", "IMPORTE"},
+                                              {"VENCIMIENTO_BASICOS", " "},      {"CUENTA_PRINCIPAL_BASICOS", "CUENTA"}};
+    QStringList vistos;
+    for (int paso = 0; paso < 9 && NombreDelFoco() == QLatin1String("CmbFields"); ++paso) {
+      const QString campo = Controles::DataField(f.txtFields[Controles::Tag(f.CmbFields).toInt()]).toUpper();
+      if (vistos.contains(campo)) break;
+      vistos << campo;
+      ASSERT_TRUE(elegidos.contains(campo)) << campo.toStdString();
+      Elegir("CmbFields", elegidos[campo]);
+    }
+    EXPECT_EQ(vistos.size(), 6) << vistos.join(',').toStdString();
+    f.ChkAfectaLibros->click();
+    f.CmbLibrosTipo->setFocus();
+    Elegir("CmbLibrosTipo", "Ventas");
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    Pulsar("CmdSiguiente");
+    ASSERT_EQ(f.SSTab1->currentIndex(), 3);
+
+    // Page 4: a voucher type and an account as the file writes them.
+    f.EquivTxt[0]->setFocus();
+    Teclear("EquivTxt_0", "01");
+    Teclear("EquivTxt_1", "FC");
+    f.EquivTxtCta[0]->setFocus();
+    Teclear("EquivTxtCta_0", "V1");
+    Teclear("EquivTxtCta_1", DemoEmpresa::cuentas::Ventas);
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    Pulsar("CmdSiguiente");
+    ASSERT_EQ(f.SSTab1->currentIndex(), 4);
+  }
+  // Opens the list (which must have the focus) with the mouse and clicks its item.
+  void ClicEnLista(const char* lista, const QString& texto) {
+    ASSERT_EQ(NombreDelFoco(), QString(lista));
+    auto* l = qobject_cast<QComboBox*>(Foco());
+    ASSERT_NE(l, nullptr);
+    const int destino = l->findText(texto);
+    ASSERT_GE(destino, 0) << texto.toStdString();
+    l->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* vista = l->view();
+    const QRect celda = vista->visualRect(l->model()->index(destino, 0));
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+    QApplication::processEvents();
+    ASSERT_EQ(l->currentText(), texto);
+  }
+  void Clic(const char* caja) {
+    auto* w = this->frm_->template findChild<QWidget*>(QLatin1String(caja));
+    ASSERT_NE(w, nullptr) << caja;
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = {}) {
+    QTest::keyClick(Foco(), tecla, mod);
+    QApplication::processEvents();
   }
   void Pulsar(const char* boton) {
     auto* b = this->frm_->template findChild<QPushButton*>(QLatin1String(boton));
@@ -109,41 +174,7 @@ TEST_F(Asistente, SeLlenaYSeGrabaDePaginaEnPagina) {
   Pulsar("CmdSiguiente");
   ASSERT_EQ(f.SSTab1->currentIndex(), 2);
 
-  // Page 3: the voucher number as one field; each basic datum a field of the file,
-  // picked from the list laid over its box.
-  if (f.txtFields[12]->isHidden()) f.chkNroComprobante->click();
-  ASSERT_FALSE(f.txtFields[12]->isHidden());
-  f.txtFields[4]->setFocus();
-  const QHash<QString, QString> elegidos = {{"FECHA_BASICOS", "FECHA"},        {"TC_BASICOS", "TC"},
-                                            {"SUCNUMLET_BASICOS", "NUMERO"},   {"IMPORTETOTAL_BASICOS", "IMPORTE"},
-                                            {"VENCIMIENTO_BASICOS", " "},      {"CUENTA_PRINCIPAL_BASICOS", "CUENTA"}};
-  QStringList vistos;
-  for (int paso = 0; paso < 9 && NombreDelFoco() == QLatin1String("CmbFields"); ++paso) {
-    const QString campo = Controles::DataField(f.txtFields[Controles::Tag(f.CmbFields).toInt()]).toUpper();
-    if (vistos.contains(campo)) break;
-    vistos << campo;
-    ASSERT_TRUE(elegidos.contains(campo)) << campo.toStdString();
-    Elegir("CmbFields", elegidos[campo]);
-  }
-  EXPECT_EQ(vistos.size(), 6) << vistos.join(',').toStdString();
-  f.ChkAfectaLibros->click();
-  f.CmbLibrosTipo->setFocus();
-  Elegir("CmbLibrosTipo", "Ventas");
-  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
-  Pulsar("CmdSiguiente");
-  ASSERT_EQ(f.SSTab1->currentIndex(), 3);
-
-  // Page 4: a voucher type and an account as the file writes them.
-  f.EquivTxt[0]->setFocus();
-  Teclear("EquivTxt_0", "01");
-  Teclear("EquivTxt_1", "FC");
-  f.EquivTxtCta[0]->setFocus();
-  Teclear("EquivTxtCta_0", "V1");
-  Teclear("EquivTxtCta_1", DemoEmpresa::cuentas::Ventas);
-  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
-  Pulsar("CmdSiguiente");
-  ASSERT_EQ(f.SSTab1->currentIndex(), 4);
-
+  TerminarDesdeLaPagina3();
   Pulsar("CmdTerminar");
   EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
   EXPECT_FALSE(f.DatosCargados);
@@ -157,6 +188,73 @@ TEST_F(Asistente, SeLlenaYSeGrabaDePaginaEnPagina) {
   EXPECT_EQ(Columna("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_TC_INTERFACE"), QStringList{"01|FC"});
   EXPECT_EQ(Columna("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_CTA_INTERFACE"),
             QStringList{QStringLiteral("V1|") + DemoEmpresa::cuentas::Ventas});
+}
+
+TEST_F(Asistente, GrabaLoQueSeEligioConClicsYTeclas) {
+  FrmTA_Interface& f = *frm_;
+  Teclear("txtFields_0", "MIXTA");
+  Teclear("txtFields_1", DemoEmpresa::kSubdiarioVentas);
+  Teclear("txtFields_2", "mixta.txt");
+  Pulsar("CmdSiguiente");
+  ASSERT_EQ(f.SSTab1->currentIndex(), 1);
+
+  // Row 1: the type picked with the mouse, the width box reached by a click, the format
+  // by the arrows.
+  Teclear("brwtxt_0", "FECHA");
+  ClicEnLista("CmbTipoDato", "Fecha");
+  Clic("brwtxt_2");
+  Teclear("brwtxt_2", "8");
+  Elegir("CmbFormato", "DD/MM/AAAA");
+  // Row 2: the type by the mouse, then a click on the row's format box, whose list
+  // belongs to that type; the width by a click; Tab leaves the format as it was.
+  Teclear("brwtxt_4", "IMPORTE");
+  ClicEnLista("CmbTipoDato", "Numérico");
+  Clic("brwtxt_7");
+  ClicEnLista("CmbFormato", "S.Dec(Coma)");
+  Clic("brwtxt_6");
+  Teclear("brwtxt_6", "12");
+  ASSERT_EQ(NombreDelFoco(), "CmbFormato");
+  EXPECT_EQ(f.CmbFormato->currentText(), "S.Dec(Coma)");
+  Tecla(Qt::Key_Tab);
+  EXPECT_EQ(NombreDelFoco(), "brwtxt_8");
+  // Rows 3 to 5 by keys alone.
+  const char* const textos[][3] = {{"TC", "Texto", "2"}, {"NUMERO", "Texto", "13"}, {"CUENTA", "Texto", "11"}};
+  for (int i = 0; i < 3; ++i) {
+    const int b = (i + 2) * 4;
+    Teclear(QStringLiteral("brwtxt_%1").arg(b).toLatin1().constData(), textos[i][0]);
+    Elegir("CmbTipoDato", QString::fromUtf8(textos[i][1]));
+    Teclear(QStringLiteral("brwtxt_%1").arg(b + 2).toLatin1().constData(), textos[i][2]);
+  }
+  // Tab and Shift+Tab walk the boxes through the lists laid over them, changing nothing.
+  Clic("brwtxt_1");
+  ASSERT_EQ(NombreDelFoco(), "CmbTipoDato");
+  EXPECT_EQ(f.CmbTipoDato->currentText(), "Fecha");
+  const QStringList adelante = {"brwtxt_2", "CmbFormato", "brwtxt_4", "CmbTipoDato", "brwtxt_6", "CmbFormato", "brwtxt_8"};
+  for (const QString& siguiente : adelante) {
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(NombreDelFoco(), siguiente);
+  }
+  for (int i = adelante.size() - 2; i >= 0; --i) {
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(NombreDelFoco(), adelante[i]);
+  }
+  // One box at a time holds a text cursor: a box under a list never took the focus.
+  EXPECT_FALSE(f.brwtxt[5]->hasFocus());
+  const QStringList esperado = {"FECHA", "Fecha", "8", "DD/MM/AAAA", "IMPORTE", "Numérico", "12", "S.Dec(Coma)",
+                                "TC", "Texto", "2", "", "NUMERO", "Texto", "13", "", "CUENTA", "Texto", "11", ""};
+  QStringList visto;
+  for (int i = 0; i < 20; ++i) visto << f.brwtxt[i]->text().trimmed();
+  EXPECT_EQ(visto, esperado);
+  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+  Pulsar("CmdSiguiente");
+  ASSERT_EQ(f.SSTab1->currentIndex(), 2);
+  TerminarDesdeLaPagina3();
+  Pulsar("CmdTerminar");
+  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+  EXPECT_EQ(Columna("SELECT Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia FROM TA_INTERFACES_DETALLE "
+                    "ORDER BY Secuencia"),
+            (QStringList{"FECHA|Fecha|8|DD/MM/AAAA|1", "IMPORTE|Numérico|12|S.Dec(Coma)|2", "TC|Texto|2||3",
+                         "NUMERO|Texto|13||4", "CUENTA|Texto|11||5"}));
 }
 
 TEST_F(Cuentas, SeLlenaYSeGrabaDePasoEnPaso) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -54,7 +55,20 @@ int main(int argc, char** argv) {
     for (const auto& m : mensajes.shown) std::printf("%s: [%s] %s\n", qPrintable(nombre), qPrintable(m.title), qPrintable(m.text));
     mensajes.shown.clear();
     const QString archivo = QDir(destino).filePath(nombre + QStringLiteral(".png"));
-    if (ventana->grab().save(archivo)) {
+    // A form that only holds a pop-up menu (never shown itself) is pictured by its menu,
+    // as the user sees it.
+    QWidget* cuadro = ventana;
+    const QList<QMenu*> menus = ventana->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    const bool soloMenus =
+        !menus.isEmpty() && ventana->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() == menus.size();
+    if (soloMenus) {
+      menus.first()->popup(QPoint(0, 0));
+      QApplication::processEvents();
+      cuadro = menus.first();
+    }
+    const bool escrita = cuadro->grab().save(archivo);
+    if (soloMenus) menus.first()->hide();
+    if (escrita) {
       ++escritas;
       std::printf("%s\n", qPrintable(archivo));
     }

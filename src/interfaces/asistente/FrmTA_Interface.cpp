@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -917,8 +918,12 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
           lista == CmbFields ? CmbFields_KeyDown(k, shift) : ListaEstructura_KeyDown(lista, k);
           return true;
         }
-        // Only the arrows move through the list; Tab still leaves it.
-        return !(k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Tab || k == Qt::Key_Backtab);
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+          TabularDesdeLista(lista, k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+          return true;
+        }
+        // Only the arrows move through the list.
+        return !(k == Qt::Key_Up || k == Qt::Key_Down);
       }
       if (esTxt) {
         txtFields_KeyDown(i, k, shift);
@@ -950,11 +955,18 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       if (esTxt) txtFields_GotFocus(i);
       else if (g == &Estructura) brwtxt_GotFocus(i);
-      else if (lista == CmbFormato && !colocandoLista_) CmbFormato_GotFocus();
+      // Back from its own drop-down the list is already the row's: rebuilding it then
+      // would drop the item just clicked.
+      else if (lista == CmbFormato && !colocandoLista_ &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        CmbFormato_GotFocus();
       else if (lista == CmbFormatoComprobante) CmbFormatoComprobante_GotFocus();
       else if (g == &EquivTC) EquivTxt_GotFocus(i);
       else if (g == &EquivCta) EquivTxtCta_GotFocus(i);
       else if (g == &Condiciones) brwtxtCond_GotFocus(i);
+      // A box that handed its focus on to the list laid over it never takes this focus:
+      // it would start a text cursor of its own beside the list's.
+      if ((esTxt || g) && QApplication::focusWidget() != w) return true;
       break;
     case QEvent::FocusOut:
       if (g == &Estructura) {
@@ -989,6 +1001,24 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       break;
   }
   return false;
+}
+
+void FrmTA_Interface::TabularDesdeLista(QComboBox* lista, bool atras) {
+  // The list stands in for the box it lies over: Tab goes on from that box, in the
+  // boxes' order, with what the list shows kept in the box's row.
+  const int i = Controles::Tag(lista).toInt();
+  const Controles::ControlArray& cajas = lista == CmbFields ? txtFields : brwtxt;
+  if (i < 0 || i >= cajas.size()) return;
+  QLineEdit* caja = cajas[i];
+  if (lista != CmbFields) brwtxt_LostFocus(i);
+  for (QWidget* w = caja;;) {
+    w = atras ? w->previousInFocusChain() : w->nextInFocusChain();
+    if (!w || w == caja) return;
+    if (w->window() != this || !w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (w == lista || w == CmbTipoDato || w == CmbFormato || w == CmbFields) continue;
+    w->setFocus(atras ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return;
+  }
 }
 
 void FrmTA_Interface::Superponer(QComboBox* lista, QLineEdit* caja) {

@@ -185,6 +185,11 @@ class FrmTA_Interface : public QWidget {
   void CmbTipoDato_Click();
   void CmbFormato_Click();
   void CmbFormato_GotFocus();
+  // The format list rebuilt for the type of the row of box i, showing `actual` when it
+  // is one of the type's layouts.
+  void LlenarFormatos(int i, const QString& actual);
+  // The layouts a data type offers, in the list's order; none for "Texto".
+  static QStringList FormatosDe(const QString& tipo);
   // Enter or a double click in an overlay list of the structure grid.
   void ListaEstructura_KeyDown(QComboBox* lista, int KeyCode);
 
@@ -250,6 +255,8 @@ class FrmTA_Interface : public QWidget {
   void MostrarFilaEstructura(GrillaPaginada& g, int fila, int b);
   // Places an overlay list over a box, where the box is now.
   void Superponer(QComboBox* lista, QLineEdit* caja);
+  // Tab or Shift+Tab in a list laid over a box: the focus goes on from the box.
+  void TabularDesdeLista(QComboBox* lista, bool atras);
   // Shows a width box or lays its row's type box over both columns.
   void MostrarLongitud(bool mostrar);
   void Enfocar(QWidget* w);

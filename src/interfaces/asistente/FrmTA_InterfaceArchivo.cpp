@@ -107,19 +107,22 @@ void FrmTA_Interface::brwtxt_GotFocus(int Index) {
   else if (campo.compare(QLatin1String("FORMATO"), Qt::CaseInsensitive) == 0) lista = CmbFormato;
   if (lista) {
     QComboBox* otra = lista == CmbTipoDato ? CmbFormato : CmbTipoDato;
+    const QString antes = caja->text().trimmed();
     colocandoLista_ = true;
-    if (!caja->text().trimmed().isEmpty()) lista->setCurrentText(caja->text().trimmed());
-    lista->show();
     otra->hide();
     Superponer(lista, caja);
     Controles::SetTag(lista, QString::number(Index));
+    // The format list is built for this row's type before it shows anything, so that it
+    // never shows (and the box never takes) a layout of the row it served before.
+    if (lista == CmbFormato) LlenarFormatos(Index, antes);
+    else if (!antes.isEmpty()) lista->setCurrentText(antes);
+    lista->show();
     lista->setFocus();
-    caja->setText(lista->currentText().trimmed());
     colocandoLista_ = false;
-    // The box's leaving and the list's own focus handling run once the box's focus
-    // handling has finished, so the box is checked with the text it now holds.
+    // The list lies over the box: the box, and the row behind it, hold what it shows.
+    const QString visto = lista->currentText().trimmed();
+    if (caja->text() != visto) caja->setText(visto);
     brwtxt_LostFocus(Index);
-    if (lista == CmbFormato) CmbFormato_GotFocus();
   } else {
     CmbTipoDato->hide();
     CmbFormato->hide();
@@ -140,38 +143,60 @@ void FrmTA_Interface::brwtxt_MouseDown(int Index, int Button) {
 
 void FrmTA_Interface::brwtxt_LostFocus(int Index) { Campo_Valida(brwtxt[Index], Index, false); }
 
+QStringList FrmTA_Interface::FormatosDe(const QString& tipo) {
+  if (Es(tipo, "FECHA"))
+    return {"DD-MM-AA", "DD-MM-AAAA", "DD/MM/AA", "DD/MM/AAAA", "DDMMAA", "DDMMAAAA", "MM-DD-AA",
+            "MM-DD-AAAA", "MM/DD/AA", "MM/DD/AAAA", "MMDDAA", "MMDDAAAA", "AAMMDD", "AAAAMMDD"};
+  if (Es(tipo, "NUMÉRICO")) return {QStringLiteral("S.Dec(Punto)"), QStringLiteral("S.Dec(Coma)")};
+  return {};
+}
+
 void FrmTA_Interface::CmbTipoDato_Click() {
   const int i = Controles::Tag(CmbTipoDato).toInt();
-  if (i >= 0 && i < brwtxt.size()) brwtxt[i]->setText(CmbTipoDato->currentText());
+  if (i < 0 || i + 2 >= brwtxt.size()) return;
+  QLineEdit* tipo = brwtxt[i];
+  QLineEdit* formato = brwtxt[i + 2];
+  const QString elegido = CmbTipoDato->currentText();
+  tipo->setText(elegido);
+  // A layout of another type does not go with the one picked: the row keeps no format
+  // it does not show.
+  if (!FormatosDe(elegido).contains(formato->text().trimmed()) && !formato->text().isEmpty()) {
+    formato->clear();
+    brwtxt_LostFocus(i + 2);
+  }
+  // What is picked is in the row at once, whatever the focus does next.
+  brwtxt_LostFocus(i);
 }
 
 void FrmTA_Interface::CmbFormato_Click() {
   const int i = Controles::Tag(CmbFormato).toInt();
-  if (i >= 0 && i < brwtxt.size()) brwtxt[i]->setText(CmbFormato->currentText());
+  if (i < 0 || i >= brwtxt.size()) return;
+  brwtxt[i]->setText(CmbFormato->currentText());
+  brwtxt_LostFocus(i);
+}
+
+void FrmTA_Interface::LlenarFormatos(int i, const QString& actual) {
+  if (i < 2 || i >= brwtxt.size()) return;
+  const QString tipo = brwtxt[i - 2]->text().trimmed();
+  const bool antes = colocandoLista_;
+  colocandoLista_ = true;
+  CmbFormato->clear();
+  const QStringList formatos = FormatosDe(tipo);
+  CmbFormato->addItems(formatos);
+  if (formatos.contains(actual)) CmbFormato->setCurrentText(actual);
+  else if (Es(tipo, "FECHA")) CmbFormato->setCurrentText(QStringLiteral("DDMMAAAA"));
+  else if (!formatos.isEmpty()) CmbFormato->setCurrentIndex(0);
+  if (Es(tipo, "TEXTO")) brwtxt[i]->clear();
+  colocandoLista_ = antes;
 }
 
 void FrmTA_Interface::CmbFormato_GotFocus() {
   const int i = Controles::Tag(CmbFormato).toInt();
   if (i < 2 || i >= brwtxt.size()) return;
-  const QString tipo = brwtxt[i - 2]->text().trimmed();
-  colocandoLista_ = true;
-  CmbFormato->clear();
-  if (Es(tipo, "FECHA")) {
-    CmbFormato->addItems({"DD-MM-AA", "DD-MM-AAAA", "DD/MM/AA", "DD/MM/AAAA", "DDMMAA", "DDMMAAAA", "MM-DD-AA",
-                          "MM-DD-AAAA", "MM/DD/AA", "MM/DD/AAAA", "MMDDAA", "MMDDAAAA", "AAMMDD", "AAAAMMDD"});
-    const QString actual = brwtxt[i]->text().trimmed();
-    CmbFormato->setCurrentText(actual.isEmpty() ? QStringLiteral("DDMMAAAA") : actual);
-  } else if (Es(tipo, "NUMÉRICO")) {
-    CmbFormato->addItems({QStringLiteral("S.Dec(Punto)"), QStringLiteral("S.Dec(Coma)")});
-    CmbFormato->setCurrentIndex(0);
-  } else if (Es(tipo, "TEXTO")) {
-    brwtxt[i]->clear();
-  }
-  colocandoLista_ = false;
-  // The box holds what the list now shows, the layout of this row's type, and not
-  // what the list held for the row before.
-  if (CmbFormato->count() > 0 && brwtxt[i]->text().trimmed() != CmbFormato->currentText()) {
-    brwtxt[i]->setText(CmbFormato->currentText());
+  LlenarFormatos(i, brwtxt[i]->text().trimmed());
+  const QString visto = CmbFormato->currentText().trimmed();
+  if (brwtxt[i]->text() != visto) {
+    brwtxt[i]->setText(visto);
     brwtxt_LostFocus(i);
   }
 }

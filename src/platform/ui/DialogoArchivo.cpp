@@ -2,14 +2,58 @@
 #include "platform/util/EstadoPrograma.h"
 #include "platform/ui/Mensajes.h"
 
+#include "platform/ui/AjusteTexto.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QQueue>
 #include <QRegularExpression>
 #include <QStringList>
 #include <optional>
 
 namespace {
+
+// The file list's columns as the program writes them: the type, size and date in
+// Spanish, whatever language the system's file types and dates come in.
+class ListaEnCastellano : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* fs = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!fs || role != Qt::DisplayRole || index.column() == 0) return QIdentityProxyModel::data(index, role);
+    const QModelIndex origen = mapToSource(index);
+    const QFileInfo info = fs->fileInfo(origen);
+    const QLocale es(QLocale::Spanish, QLocale::Argentina);
+    switch (index.column()) {
+      case 1:
+        return info.isDir() ? QString() : es.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+      case 2:
+        if (info.isRoot()) return QStringLiteral("Unidad");
+        if (info.isDir()) return QStringLiteral("Carpeta");
+        return info.suffix().isEmpty() ? QStringLiteral("Archivo")
+                                       : QStringLiteral("Archivo %1").arg(info.suffix().toUpper());
+      case 3:
+        return es.toString(fs->lastModified(origen), QStringLiteral("dd/MM/yyyy HH:mm"));
+      default:
+        return QIdentityProxyModel::data(index, role);
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+      static const char* const kTitulos[] = {"Nombre", "Tamaño", "Tipo", "Fecha de modificación"};
+      if (section >= 0 && section < 4) return QString::fromUtf8(kTitulos[section]);
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+};
+
 struct Estado {
   QString titulo;
   QString filtro;
@@ -72,6 +116,38 @@ QString FiltroQt(const QString& filtro) {
   return filtros.join(QStringLiteral(";;"));
 }
 
+void Preparar(QFileDialog& dialogo) {
+  AjusteTexto::InstalarTraduccionesQt();
+  dialogo.setOption(QFileDialog::DontUseNativeDialog);
+  dialogo.setProxyModel(new ListaEnCastellano(&dialogo));
+  dialogo.resize(dialogo.sizeHint().expandedTo(QSize(820, 480)));
+  if (auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* h = vista->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c) h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
+}
+
+QString Elegir(QWidget* padre, const QString& titulo, const QString& inicial, const QString& filtroQt, bool guardar) {
+  QFileDialog dialogo(padre, titulo);
+  Preparar(dialogo);
+  dialogo.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialogo.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!filtroQt.isEmpty()) dialogo.setNameFilter(filtroQt);
+  if (!inicial.isEmpty()) {
+    const QFileInfo info(inicial);
+    if (info.isDir()) {
+      dialogo.setDirectory(inicial);
+    } else {
+      if (!info.path().isEmpty() && info.path() != QLatin1String(".")) dialogo.setDirectory(info.path());
+      dialogo.selectFile(info.fileName());
+    }
+  }
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return QString();
+  return dialogo.selectedFiles().first();
+}
+
 void MostrarAbrir() {
   Estado& s = S();
   if (!s.respuestas.isEmpty()) {
@@ -80,8 +156,7 @@ void MostrarAbrir() {
     s.nombre = s.cancelado ? QString() : *r;
     return;
   }
-  const QString nombre = QFileDialog::getOpenFileName(DialogMessageService::VentanaDuena(), s.titulo,
-                                                      s.carpeta, FiltroQt(s.filtro));
+  const QString nombre = Elegir(DialogMessageService::VentanaDuena(), s.titulo, s.carpeta, FiltroQt(s.filtro), false);
   s.cancelado = nombre.isEmpty();
   s.nombre = nombre;
 }

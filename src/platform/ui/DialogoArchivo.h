@@ -10,7 +10,18 @@
 // answers that the next MostrarAbrir calls take instead of showing it.
 #include <QString>
 
+class QFileDialog;
+class QWidget;
+
 namespace DialogoArchivo {
+
+// Every file dialog of the program is Qt's own, the same on every desktop, in Spanish
+// whatever the machine's language (Qt's translations, and the file list's type, size
+// and date columns written by the program), with its columns wide enough for what
+// they show. Prepare a dialog built by hand (the catalogue's picture of it) with it.
+void Preparar(QFileDialog& dialogo);
+// Shows such a dialog modally; returns the chosen file, or "" when cancelled.
+QString Elegir(QWidget* padre, const QString& titulo, const QString& inicial, const QString& filtroQt, bool guardar);
 
 void SetTitulo(const QString& titulo);
 QString Titulo();

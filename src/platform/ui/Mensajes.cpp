@@ -6,11 +6,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <algorithm>
 
 using vb::ButtonsOf;
 using vb::DefaultIndex;
@@ -64,6 +69,17 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
   box.setText(prompt);
   box.setInformativeText(detalle);
   box.setDetailedText(detalles);
+  // A text laid out in lines of its own keeps them whole: the box grows to its widest
+  // line (within the screen) instead of wrapping a phrase in the middle.
+  if (auto* etiqueta = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    int ancho = 0;
+    static const QRegularExpression kFinDeLinea(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& linea : prompt.split(kFinDeLinea))
+      ancho = std::max(ancho, etiqueta->fontMetrics().horizontalAdvance(linea));
+    const QScreen* pantalla = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int tope = pantalla ? pantalla->availableGeometry().width() * 3 / 4 : 900;
+    etiqueta->setMinimumWidth(std::min(ancho + 8, tope));
+  }
   switch (style & 0x70) {
     case vb::Critical: box.setIcon(QMessageBox::Critical); break;
     case vb::Question: box.setIcon(QMessageBox::Question); break;
@@ -71,14 +87,15 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
     case vb::Information: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
+  // Each button answers to Alt and its underlined letter as well.
   static const QMap<int, QPair<QString, QMessageBox::ButtonRole>> kButtons = {
-      {vb::OK, {QStringLiteral("Aceptar"), QMessageBox::AcceptRole}},
-      {vb::Cancel, {QStringLiteral("Cancelar"), QMessageBox::RejectRole}},
-      {vb::Abort, {QStringLiteral("Anular"), QMessageBox::RejectRole}},
-      {vb::Retry, {QStringLiteral("Reintentar"), QMessageBox::AcceptRole}},
-      {vb::Ignore, {QStringLiteral("Omitir"), QMessageBox::AcceptRole}},
-      {vb::Yes, {QStringLiteral("Sí"), QMessageBox::YesRole}},
-      {vb::No, {QStringLiteral("No"), QMessageBox::NoRole}},
+      {vb::OK, {QStringLiteral("&Aceptar"), QMessageBox::AcceptRole}},
+      {vb::Cancel, {QStringLiteral("&Cancelar"), QMessageBox::RejectRole}},
+      {vb::Abort, {QStringLiteral("&Anular"), QMessageBox::RejectRole}},
+      {vb::Retry, {QStringLiteral("&Reintentar"), QMessageBox::AcceptRole}},
+      {vb::Ignore, {QStringLiteral("&Omitir"), QMessageBox::AcceptRole}},
+      {vb::Yes, {QStringLiteral("&Sí"), QMessageBox::YesRole}},
+      {vb::No, {QStringLiteral("&No"), QMessageBox::NoRole}},
   };
   const QList<int> answers = ButtonsOf(style);
   QList<QAbstractButton*> buttons;

@@ -39,12 +39,42 @@ QString& NombreDialogo() {
 
 QString MostrarDialogo(frm_VelmarP& pantalla, const QString& filtro) {
   if (Dialogo()) return Dialogo()(filtro);
-  return QFileDialog::getSaveFileName(&pantalla, QString(), NombreDialogo(), DialogoArchivo::FiltroQt(filtro));
+  return DialogoArchivo::Elegir(&pantalla, QString(), NombreDialogo(), DialogoArchivo::FiltroQt(filtro), true);
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
+
+std::optional<Currency> ImporteMostrado(const QTableWidget* g, int fila, int columna) {
+  const QString texto = vbrt::Trim(TextMatrix(g, fila, columna));
+  if (texto.isEmpty()) return std::nullopt;
+  std::optional<Currency> importe = ImporteGuardadoEnCelda(g, fila, columna);
+  if (!importe) {
+    // A text the grid wrote in its own format, or an amount as a saved projection held it.
+    if (vbrt::IsNumeric(texto)) importe = LeerImporte(texto);
+    else importe = LeerImporteAlmacenado(texto);
+  }
+  if (!importe) return std::nullopt;
+  // The figure in view: the grid shows whole units.
+  return RedondearImporte(*importe);
+}
+
+QString AtributosImporte(Currency importe) {
+  // The value in the one form both spreadsheets read whatever their language: a point
+  // for decimals, no grouping. LibreOffice takes sdval read as English (1033) with its
+  // display format in sdnum; Excel takes x:num.
+  const QString valor = ValorPlano(importe);
+  return QStringLiteral(" sdval=\"%1\" sdnum=\"1033;1033;#,##0\" x:num=\"%1\"").arg(valor);
+}
+
+QString ValorPlano(Currency importe) {
+  QString t = ImporteAlmacenado(importe);
+  // "845660.00" -> "845660", "-12.50" -> "-12.5".
+  while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+  if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  return t;
+}
 
 void SetDialogoGuardar(DialogoGuardar dialogo) { Dialogo() = std::move(dialogo); }
 
@@ -77,7 +107,8 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
   // Well-formed as XML too (every element closed, only numeric character
   // references), so any HTML or XML reader takes it.
   p.Paso([&] { linea(QStringLiteral("<!DOCTYPE html>")); });
-  p.Paso([&] { linea(QStringLiteral("<html lang=\"es\">")); });
+  // The Excel namespace, so that its x:num attribute belongs to a declared prefix.
+  p.Paso([&] { linea(QStringLiteral("<html lang=\"es\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\">")); });
   p.Paso([&] { linea(QStringLiteral("<head>")); });
   p.Paso([&] { linea(QStringLiteral("<meta charset=\"utf-8\"/>")); });
   p.Paso([&] { linea(QStringLiteral("<title>") + TextoHTML(nombre) + QStringLiteral("</title>")); });
@@ -85,7 +116,9 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
     linea(QStringLiteral(
         "<style>body { color: navy; } h5 { text-align: center; } "
         ".proyeccion { text-align: center; text-decoration: underline; color: purple; font-size: xx-large; } "
-        "table { border: 2px outset; } th, td { border: 1px inset; } .marcada { background-color: yellow; }"
+        "table { border: 2px outset; } th, td { border: 1px inset; } th { padding: 0 2em; } "
+        "th:first-child { min-width: 30em; } td { text-align: right; } td:first-child { text-align: left; } "
+        ".marcada { background-color: yellow; }"
         "</style>"));
   });
   p.Paso([&] { linea(QStringLiteral("</head>")); });
@@ -103,11 +136,9 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
   p.Paso([&] { linea(QStringLiteral("<tr>")); });
   for (int c = 0; c < g->columnCount() && !p.Abandonado(); ++c) {
     p.Paso([&] {
-      const QString texto = TextoHTML(vbrt::Trim(TextMatrix(g, 0, c)));
-      if (c == 0)
-        linea(QStringLiteral("<th>") + texto + Espacios_HTML(70) + QStringLiteral("</th>"));
-      else
-        linea(QStringLiteral("<th>") + Espacios_HTML(4) + texto + Espacios_HTML(4) + QStringLiteral("</th>"));
+      // The header alone: a spreadsheet reads the cell's text, so the room around it
+      // is the style's, never blanks in the text.
+      linea(QStringLiteral("<th>") + TextoHTML(vbrt::Trim(TextMatrix(g, 0, c))) + QStringLiteral("</th>"));
     });
   }
   p.Paso([&] { linea(QStringLiteral("</tr>")); });
@@ -119,9 +150,13 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
       for (int c = 0; c <= ultima; ++c) {
         g->setCurrentCell(r, c);
         const QString crudo = TextMatrix(g, r, c);
-        const QString texto = vbrt::Trim(crudo).isEmpty() ? Espacios_HTML(1) : TextoHTML(c == 0 ? vbrt::Trim(crudo) : crudo);
-        fila += (c == ultima && Marcada(g, r, c) ? QStringLiteral("<td class=\"marcada\">") : QStringLiteral("<td>")) +
-                texto + QStringLiteral("</td>");
+        // A blank cell is empty, so that a spreadsheet counts and adds it as nothing.
+        const QString texto = vbrt::Trim(crudo).isEmpty() ? QString() : TextoHTML(c == 0 ? vbrt::Trim(crudo) : crudo);
+        QString atributos = c == ultima && Marcada(g, r, c) ? QStringLiteral(" class=\"marcada\"") : QString();
+        if (c > 0) {
+          if (const std::optional<Currency> importe = ImporteMostrado(g, r, c)) atributos += AtributosImporte(*importe);
+        }
+        fila += QStringLiteral("<td") + atributos + QLatin1Char('>') + texto + QStringLiteral("</td>");
       }
       g->setCurrentCell(r, 0);
       linea(fila + QStringLiteral("</tr>"));

@@ -117,6 +117,9 @@ bool FrmAux::eventFilter(QObject* watched, QEvent* event) {
       if (Calcular()) focusNextChild();
       return true;
     }
+    // Leaving the box by Tab shows the result as Enter does; a percentage refused keeps
+    // the focus in the box.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return !Calcular();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -159,28 +159,70 @@ QString ImporteAlmacenado(Currency importe) {
   return texto;
 }
 
+namespace {
+
+// "1,234,567" or, as India groups, "12,34,567": one to three leading digits (one or two
+// before pairs; never a lone 0), the groups after it, the last of three digits.
+bool Agrupado(const QString& parte, QChar marca) {
+  const QStringList grupos = parte.split(marca);
+  if (grupos.size() < 2 || grupos[0].isEmpty() || grupos[0].size() > 3 || grupos[0] == QLatin1String("0"))
+    return false;
+  if (grupos.last().size() != 3) return false;
+  // Pairs only as India writes them, with a comma.
+  bool deTres = true, dePares = marca == QLatin1Char(',') && grupos[0].size() <= 2;
+  for (int i = 1; i + 1 < grupos.size(); ++i) {
+    deTres = deTres && grupos[i].size() == 3;
+    dePares = dePares && grupos[i].size() == 2;
+  }
+  return deTres || dePares;
+}
+
+// The marks that group digits and nothing else, as regional settings write them: the
+// apostrophe and the right single quote (Switzerland), the blank, the no-break and the
+// narrow no-break space (France, Scandinavia...).
+bool EsMarcaDeGrupo(QChar c) {
+  return c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char(' ') || c == QChar(0x00A0) ||
+         c == QChar(0x202F);
+}
+
+}  // namespace
+
 std::optional<Currency> LeerImporteAlmacenado(const QString& texto) {
   QString t = texto.trimmed();
   bool negativo = false;
-  if (t.startsWith(QLatin1Char('-'))) {
+  // The minus sign, or the typographic one some settings write.
+  auto menos = [](QChar c) { return c == QLatin1Char('-') || c == QChar(0x2212); };
+  if (!t.isEmpty() && menos(t.front())) {
     negativo = true;
-    t = t.mid(1);
-  } else if (t.endsWith(QLatin1Char('-'))) {
+    t = t.mid(1).trimmed();
+  } else if (!t.isEmpty() && menos(t.back())) {
     negativo = true;
     t.chop(1);
+    t = t.trimmed();
   }
   if (t.isEmpty()) return std::nullopt;
+  // A grouping mark that is never a decimal mark: the digits before the decimal mark (a
+  // point or a comma after the last group, if any) are grouped by it, and it goes.
+  QChar grupoPropio;
+  for (const QChar ch : t) {
+    if (!EsMarcaDeGrupo(ch)) continue;
+    if (!grupoPropio.isNull() && ch != grupoPropio) return std::nullopt;
+    grupoPropio = ch;
+  }
+  if (!grupoPropio.isNull()) {
+    const int ultimo = t.lastIndexOf(grupoPropio);
+    int decimal = -1;
+    for (int i = ultimo + 1; i < t.size(); ++i)
+      if (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(',')) {
+        if (decimal >= 0) return std::nullopt;
+        decimal = i;
+      }
+    const QString entero = decimal < 0 ? t : t.left(decimal);
+    if (!Agrupado(entero, grupoPropio)) return std::nullopt;
+    t = QString(entero).remove(grupoPropio) + (decimal < 0 ? QString() : t.mid(decimal));
+  }
   for (const QChar ch : t)
     if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.') && ch != QLatin1Char(',')) return std::nullopt;
-  auto agrupado = [](const QString& parte, QChar marca) {
-    // "1,234,567": one to three leading digits (not a lone 0), then groups of three.
-    const QStringList grupos = parte.split(marca);
-    if (grupos.size() < 2 || grupos[0].isEmpty() || grupos[0].size() > 3 || grupos[0] == QLatin1String("0"))
-      return false;
-    for (int i = 1; i < grupos.size(); ++i)
-      if (grupos[i].size() != 3) return false;
-    return true;
-  };
   const int ultimoPunto = t.lastIndexOf(QLatin1Char('.'));
   const int ultimaComa = t.lastIndexOf(QLatin1Char(','));
   QString entero = t;
@@ -191,12 +233,12 @@ std::optional<Currency> LeerImporteAlmacenado(const QString& texto) {
     const QChar grupo = donde == ultimoPunto ? QLatin1Char(',') : QLatin1Char('.');
     entero = t.left(donde);
     decimales = t.mid(donde + 1);
-    if (decimales.contains(QLatin1Char('.')) || decimales.contains(QLatin1Char(',')) || !agrupado(entero, grupo))
+    if (decimales.contains(QLatin1Char('.')) || decimales.contains(QLatin1Char(',')) || !Agrupado(entero, grupo))
       return std::nullopt;
     entero.remove(grupo);
   } else if (ultimoPunto >= 0 || ultimaComa >= 0) {
     const QChar marca = ultimoPunto >= 0 ? QLatin1Char('.') : QLatin1Char(',');
-    if (agrupado(t, marca)) {
+    if (grupoPropio.isNull() && Agrupado(t, marca)) {
       entero = t;
       entero.remove(marca);
     } else if (t.count(marca) == 1) {

@@ -161,6 +161,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     rs.MoveFirst();
   });
   if (p.Abandonado()) return cerrar();
+  QStringList ilegibles;
   for (int r = 0; r < filas && !p.Abandonado(); ++r) {
     for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
@@ -170,6 +171,11 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
         const auto numero = r >= 1 && c >= 1 ? LeerImporteAlmacenado(valor) : std::nullopt;
         if (numero) SetImporte(g, r, c, *numero);
         else SetTextMatrix(g, r, c, valor);
+        // An amount no setting could have written stays as it was stored, and the user
+        // is told where: it is never taken for 0 without a word.
+        if (r >= 1 && c >= 1 && !numero && !vbrt::Trim(valor).isEmpty())
+          ilegibles << QStringLiteral("%1, %2: %3")
+                           .arg(vbrt::Trim(TextMatrix(g, r, 0)), vbrt::Trim(TextMatrix(g, 0, c)), vbrt::Trim(valor));
         if (c == 0) {
           QTableWidgetItem* it = g->item(r, 0);
           it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -191,4 +197,9 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     });
   }
   cerrar();
+  if (!ilegibles.isEmpty())
+    MsgBox(QStringLiteral("Estos importes de la proyección guardada no se pueden leer como números; se muestran "
+                          "tal como fueron guardados. Corríjalos antes de confiar en los totales:\n\n") +
+               ilegibles.join(QLatin1Char('\n')),
+           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
 }

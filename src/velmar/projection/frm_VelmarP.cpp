@@ -683,16 +683,19 @@ void frm_VelmarP::Calcular_Totales(std::int32_t k) {
   const int m = g->columnCount();
   if (n > kFilaSaldoInicial && m > 1) CopiarCelda(g, kFilaSaldoInicial, 1, kFilaSaldoInicial, m - 1);
   if (k <= 0) return;
+  // Each amount counts as the grid shows it, in whole units: every total and balance is
+  // then the sum of the figures in view, though a varied cell keeps its fraction.
+  auto Mostrado = [g](int r, int c) { return RedondearImporte(ImporteCelda(g, r, c)); };
   // The row totals read only the period columns, which no pass below writes outside
   // row 2, so one computation serves every pass.
   for (int r = 3; r <= n - 2; ++r) {
     Currency total;
-    for (int c = 1; c <= m - 2; ++c) total += ImporteCelda(g, r, c);
-    SetImporte(g, r, m - 1, RedondearImporte(total));
+    for (int c = 1; c <= m - 2; ++c) total += Mostrado(r, c);
+    SetImporte(g, r, m - 1, total);
   }
   for (int c = k; c <= m - 1; ++c) {
     Currency suma;
-    for (int r = 1; r <= n - 2; ++r) suma += ImporteCelda(g, r, c);
+    for (int r = 1; r <= n - 2; ++r) suma += Mostrado(r, c);
     const Currency saldo = RedondearImporte(suma);
     if (n >= 1) SetImporte(g, n - 1, c, saldo);
     if (c <= m - 3 && n > kFilaSaldoInicial) SetImporte(g, kFilaSaldoInicial, c + 1, saldo);
@@ -775,6 +778,10 @@ void frm_VelmarP::ConfirmarEdicion() {
     if (importe) {
       SetImporte(MSFlexGrid1, fila, columna, RedondearImporte(*importe));
       Calcular_Totales(columna);
+    } else {
+      // The refused cell stays the current one, whatever move asked for the commit.
+      rechazada_ = true;
+      MSFlexGrid1->setCurrentCell(fila, columna);
     }
   }
   confirmando_ = false;
@@ -786,6 +793,7 @@ void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int1
     if (e.Number() == 5) return vb::Ignore;
     return Utilidades::InformarError(e, vb::CajaError, rutina);
   });
+  rechazada_ = false;
   auto darFocoYConfirmar = [&] {
     p.Paso([&] { grilla->setFocus(); });
     // The grid's focus event commits when the window is active; commit here too, so
@@ -797,6 +805,7 @@ void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int1
     case 13: {
       darFocoYConfirmar();
       p.Paso([&] {
+        if (rechazada_) return;
         const int r = grilla->currentRow();
         const int c = grilla->currentColumn();
         const int m = grilla->columnCount();
@@ -819,6 +828,7 @@ void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int1
     case 38:
       darFocoYConfirmar();
       p.Paso([&] {
+        if (rechazada_) return;
         const int r = grilla->currentRow();
         if (r > 1) grilla->setCurrentCell(r - 1, grilla->currentColumn());
       });
@@ -826,6 +836,7 @@ void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int1
     case 40:
       darFocoYConfirmar();
       p.Paso([&] {
+        if (rechazada_) return;
         const int r = grilla->currentRow();
         if (r < grilla->rowCount() - 1) grilla->setCurrentCell(r + 1, grilla->currentColumn());
       });

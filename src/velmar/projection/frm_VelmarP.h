@@ -133,4 +133,6 @@ class frm_VelmarP : public QWidget {
   int columnaEditada_ = -1;
   int filaEditada_ = -1;
   bool confirmando_ = false;
+  // The last commit refused what was typed: the current cell stays on it.
+  bool rechazada_ = false;
 };

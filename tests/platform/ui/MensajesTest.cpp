@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QTest>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -94,9 +96,9 @@ TEST(CajaReal, LaPreguntaDestructivaEsperaElNoYSeCentraEnSuVentana) {
     QString porDefecto;
     int respuesta;
   } casos[] = {
-      {vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral("No"), vb::No},
-      {vb::YesNo | vb::Question, QStringLiteral("Sí"), vb::Yes},
-      {vb::OKCancel | vb::Destructiva, QStringLiteral("Cancelar"), vb::Cancel},
+      {vb::YesNo | vb::Question | vb::Destructiva, QStringLiteral("&No"), vb::No},
+      {vb::YesNo | vb::Question, QStringLiteral("&Sí"), vb::Yes},
+      {vb::OKCancel | vb::Destructiva, QStringLiteral("&Cancelar"), vb::Cancel},
   };
   for (const Caso& c : casos) {
     QString porDefecto;
@@ -137,6 +139,55 @@ TEST(CajaReal, UnaCajaAngostaDejaLugarParaSuTituloEntero) {
   // The title, plus the title bar's icon and buttons beside it.
   EXPECT_GE(ancho, DialogMessageService::AnchoParaTitulo(titulo));
   EXPECT_GT(DialogMessageService::AnchoParaTitulo(titulo), anchoTitulo + 100);
+}
+
+TEST(CajaReal, SiYNoRespondenAAltYSuLetra) {
+  DialogMessageService real;
+  const struct {
+    Qt::Key tecla;
+    int respuesta;
+  } casos[] = {{Qt::Key_S, vb::Yes}, {Qt::Key_N, vb::No}};
+  for (const auto& c : casos) {
+    QStringList botones;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* caja = qobject_cast<QMessageBox*>(w);
+        if (!caja || !caja->isVisible()) continue;
+        for (QAbstractButton* b : caja->buttons()) botones << b->text();
+        QApplication::setActiveWindow(caja);
+        QTest::keyClick(caja, c.tecla, Qt::AltModifier);
+      }
+    });
+    EXPECT_EQ(real.MsgBox(QStringLiteral("¿Sigue?"), vb::YesNo | vb::Question, QStringLiteral("Confirmación")),
+              c.respuesta);
+    EXPECT_EQ(botones, (QStringList{QStringLiteral("&Sí"), QStringLiteral("&No")}));
+  }
+}
+
+TEST(CajaReal, UnaLineaDelTextoNoSeCortaALaMitad) {
+  DialogMessageService real;
+  const QString cr = QStringLiteral("\r");
+  const QString larga =
+      QStringLiteral("Antes de realizar este proceso es recomendable realizar una copia de resguardo de la");
+  const QString texto = QStringLiteral("Se eliminarán físicamente los registros correspondientes al ejercicio "
+                                       "seleccionado.") +
+                        cr + cr + larga + cr +
+                        QStringLiteral("                 base de datos y Emitir los listados correspondientes.    "
+                                       "          ");
+  int ancho = 0, necesario = 0;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* caja = qobject_cast<QMessageBox*>(w);
+      if (!caja || !caja->isVisible()) continue;
+      auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ancho = etiqueta->contentsRect().width();
+      necesario = etiqueta->fontMetrics().horizontalAdvance(larga);
+      caja->defaultButton()->click();
+    }
+  });
+  real.MsgBox(texto, vb::YesNo | vb::Information, QStringLiteral("Aviso al operador"));
+  EXPECT_GT(necesario, 0);
+  EXPECT_GE(ancho, necesario);
 }
 
 TEST(CajaReal, ElTextoDelMotorQuedaBajoDetalles) {

@@ -210,24 +210,31 @@ TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLaun
   EXPECT_EQ(frm_->ImporteCalculo, Currency());
 }
 
-TEST_F(ModulosProyeccionFixture, CalculatorEnterComputesIntoTheResultLabel) {
-  Variant importe(QStringLiteral("12.000"));
-  Variant calculo;
-  QString resultado;
-  FrmAux::SetPresentador([&](FrmAux& d) {
-    d.show();
-    d.txtfields_0->setFocus();
-    d.txtfields_0->selectAll();
-    QTest::keyClicks(d.txtfields_0, "-10");
-    QTest::keyClick(d.txtfields_0, Qt::Key_Return);
-    resultado = d.lblCalculo->text();
-    d.close();
-  });
-  gContable().CalculoAux(importe, calculo);
-  // The result reads like the amount it came from: grouped, as the grid shows amounts.
-  EXPECT_EQ(resultado, "10.800");
-  EXPECT_EQ(calculo.ToCurrency(), Currency::FromInt(10800));
-  EXPECT_EQ(importe.ToString(), "12.000");
+TEST_F(ModulosProyeccionFixture, CalculatorEnterOrTabComputesIntoTheResultLabel) {
+  // Leaving the box by Tab or Shift+Tab shows the result as Enter does.
+  for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab}) {
+    Variant importe(QStringLiteral("12.000"));
+    Variant calculo;
+    QString resultado;
+    bool salio = false;
+    FrmAux::SetPresentador([&](FrmAux& d) {
+      d.show();
+      QApplication::setActiveWindow(&d);
+      d.txtfields_0->setFocus();
+      d.txtfields_0->selectAll();
+      QTest::keyClicks(d.txtfields_0, "-10");
+      QTest::keyClick(d.txtfields_0, tecla, tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      resultado = d.lblCalculo->text();
+      salio = !d.txtfields_0->hasFocus();
+      d.close();
+    });
+    gContable().CalculoAux(importe, calculo);
+    // The result reads like the amount it came from: grouped, as the grid shows amounts.
+    EXPECT_EQ(resultado, "10.800") << tecla;
+    EXPECT_TRUE(salio) << tecla;
+    EXPECT_EQ(calculo.ToCurrency(), Currency::FromInt(10800)) << tecla;
+    EXPECT_EQ(importe.ToString(), "12.000") << tecla;
+  }
 }
 
 TEST_F(ModulosProyeccionFixture, CalculatorEnterOnAFocusedButtonPressesIt) {

@@ -5,7 +5,10 @@
 #include "support/Fixtures.h"
 #include "velmar/projection/ExportacionHTML.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -79,6 +82,9 @@ TEST_F(ModulosProyeccionExportacion, PageIsValidEscapedHtmlInTheCharsetItDeclare
   fixtures::AgregarConfiguracion(gDB().gCnn, "NOMBRE", "  A&B <SA> \"Ñandú\" ");
   Caja(0)->setText(QStringLiteral("  <script>alert(1)</script> ñandú "));
   SetTextMatrix(Grilla(), 5, 0, QStringLiteral("01 - Ventas & <b>Contado</b>"));
+  // A negative amount and a varied one that keeps a fraction the grid does not show.
+  SetImporte(Grilla(), 5, 1, Currency::FromInt(-2500));
+  SetImporte(Grilla(), 5, 2, Currency::FromText(QStringLiteral("2160702.5")));
   const QString ruta = carpeta_ + "salida.htm";
   GeneraHTML(*frm_, ruta);
   const QByteArray bytes = Leer(ruta);
@@ -108,27 +114,42 @@ TEST_F(ModulosProyeccionExportacion, PageIsValidEscapedHtmlInTheCharsetItDeclare
   EXPECT_EQ(Todos(pagina, "title")[0]->texto, "<SCRIPT>ALERT(1)</SCRIPT> ÑANDÚ");
 
   // The table: the header row, then one row per grid row below it, every cell the
-  // grid's text (a label trimmed, an empty cell a no-break space).
+  // grid's text (a label or header trimmed, an empty cell empty).
   const auto filas = Todos(pagina, "tr");
   const int n = Grilla()->rowCount();
   const int m = Grilla()->columnCount();
   ASSERT_EQ(filas.size(), n);
   ASSERT_EQ(filas[0]->hijos.size(), m);
-  EXPECT_EQ(filas[0]->hijos[0].texto, kNbsp.repeated(70));
-  EXPECT_EQ(filas[0]->hijos[1].texto, kNbsp.repeated(4) + "01/2026" + kNbsp.repeated(4));
-  EXPECT_EQ(filas[0]->hijos[m - 1].texto, kNbsp.repeated(4) + "Total" + kNbsp.repeated(4));
+  EXPECT_EQ(filas[0]->hijos[0].texto, "");
+  EXPECT_EQ(filas[0]->hijos[1].texto, "01/2026");
+  EXPECT_EQ(filas[0]->hijos[m - 1].texto, "Total");
+  int importes = 0;
   for (int r = 1; r < n; ++r) {
     const Elemento& fila = *filas[r];
     ASSERT_EQ(fila.hijos.size(), m) << r;
     EXPECT_EQ(fila.atributos.value("class") == QLatin1String("marcada"), M(r, 0)) << r;
     for (int c = 0; c < m; ++c) {
       QString esperado = c == 0 ? T(r, c).trimmed() : T(r, c);
-      if (esperado.trimmed().isEmpty()) esperado = kNbsp;
+      if (esperado.trimmed().isEmpty()) esperado.clear();
       EXPECT_EQ(fila.hijos[c].nombre, "td");
       EXPECT_EQ(fila.hijos[c].texto, esperado) << r << "," << c;
+      EXPECT_FALSE(fila.hijos[c].texto.contains(kNbsp)) << r << "," << c;
+      // Every amount carries its value as the spreadsheets read it whatever their
+      // language: the digits shown, without the grouping marks.
+      const QXmlStreamAttributes& a = fila.hijos[c].atributos;
+      if (c == 0 || esperado.isEmpty()) {
+        EXPECT_FALSE(a.hasAttribute("sdval") || a.hasAttribute("sdnum")) << r << "," << c;
+        continue;
+      }
+      ++importes;
+      const QString valor = QString(esperado).remove(vbrt::ThousandsSeparator());
+      EXPECT_EQ(a.value("sdval").toString(), valor) << r << "," << c;
+      EXPECT_EQ(a.value("sdnum").toString(), "1033;1033;#,##0") << r << "," << c;
+      EXPECT_EQ(a.value("urn:schemas-microsoft-com:office:excel", "num").toString(), valor) << r << "," << c;
     }
     EXPECT_EQ(fila.hijos[m - 1].atributos.value("class") == QLatin1String("marcada"), M(r, m - 1)) << r;
   }
+  EXPECT_GT(importes, 20);
   EXPECT_EQ(filas[5]->hijos[0].texto, "01 - Ventas & <b>Contado</b>");
   EXPECT_EQ(filas[2]->hijos[1].texto, "3.455.000");
   // The export moved the current cell to the first cell of the last row.
@@ -193,4 +214,120 @@ TEST_F(ModulosProyeccionExportacion, HeaderOnlyGridWritesNoRowLine) {
   ASSERT_EQ(filas.size(), 1);
   EXPECT_EQ(filas[0]->hijos.size(), 14);
   EXPECT_EQ(Espacios_HTML(0), "");
+}
+
+namespace {
+
+// The fields of one CSV line (LibreOffice's: commas, double quotes around a field that
+// needs them, a doubled quote inside).
+QStringList CamposCsv(const QString& linea) {
+  QStringList campos;
+  QString campo;
+  bool entreComillas = false;
+  for (int i = 0; i < linea.size(); ++i) {
+    const QChar ch = linea[i];
+    if (entreComillas) {
+      if (ch == QLatin1Char('"') && i + 1 < linea.size() && linea[i + 1] == QLatin1Char('"')) {
+        campo += ch;
+        ++i;
+      } else if (ch == QLatin1Char('"')) {
+        entreComillas = false;
+      } else {
+        campo += ch;
+      }
+    } else if (ch == QLatin1Char('"')) {
+      entreComillas = true;
+    } else if (ch == QLatin1Char(',')) {
+      campos << campo;
+      campo.clear();
+    } else {
+      campo += ch;
+    }
+  }
+  campos << campo;
+  return campos;
+}
+
+bool LocaleInstalado(const QString& nombre) {
+  QProcess locale;
+  locale.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+  if (!locale.waitForFinished(10000)) return false;
+  const QString todos = QString::fromLocal8Bit(locale.readAllStandardOutput()).toLower();
+  return todos.split(QLatin1Char('\n')).contains(nombre.toLower().replace(QLatin1String("utf-8"), QLatin1String("utf8")));
+}
+
+}  // namespace
+
+// The page opened by LibreOffice's spreadsheet where its language groups digits either
+// way: every amount is a number of the value the grid shows. LibreOffice is installed by
+// scripts/probar-libreoffice; without it the test is skipped.
+TEST_F(ModulosProyeccionExportacion, LibreOfficeReadsEveryAmountAsItsNumberUnderAnyLanguage) {
+  QString soffice = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+  if (soffice.isEmpty()) soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado (scripts/probar-libreoffice lo instala)";
+  Construir(QStringLiteral("12/2026"));
+  // Amounts whose grouping one language reads as decimals, a negative one and a varied
+  // one with a fraction the grid does not show.
+  const int r = Fila(QStringLiteral("01 - Ventas al Contado"));
+  SetImporte(Grilla(), r, 2, Currency::FromInt(2000));
+  SetImporte(Grilla(), r, 3, Currency::FromInt(-2500));
+  SetImporte(Grilla(), r, 4, Currency::FromInt(1234));
+  SetImporte(Grilla(), r, 5, Currency::FromText(QStringLiteral("2160702.5")));
+  frm_->Calcular_Totales(1);
+  const int n = Grilla()->rowCount();
+  const int m = Grilla()->columnCount();
+
+  QStringList idiomas{QStringLiteral("C.UTF-8")};
+  if (LocaleInstalado(QStringLiteral("es_AR.UTF-8"))) idiomas << QStringLiteral("es_AR.UTF-8");
+  else ADD_FAILURE() << "Falta el locale es_AR.UTF-8 (scripts/probar-libreoffice lo genera)";
+  for (const QString& idioma : idiomas) {
+    for (const QString& extension : {QStringLiteral("htm"), QStringLiteral("xls")}) {
+      SCOPED_TRACE((idioma + QLatin1Char(' ') + extension).toStdString());
+      const QString salida = carpeta_ + QStringLiteral("csv_") + idioma + extension;
+      QDir().mkpath(salida);
+      const QString pagina = carpeta_ + QStringLiteral("proyeccion.") + extension;
+      GeneraHTML(*frm_, pagina);
+      QProcess lo;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      for (const char* v : {"LC_ALL", "LANG", "LC_NUMERIC"}) env.insert(QString::fromLatin1(v), idioma);
+      env.remove(QStringLiteral("LANGUAGE"));
+      env.insert(QStringLiteral("HOME"), carpeta_);
+      lo.setProcessEnvironment(env);
+      QStringList argumentos{QStringLiteral("-env:UserInstallation=file://") + carpeta_ + QStringLiteral("perfil_") + idioma,
+                             QStringLiteral("--headless"), QStringLiteral("--norestore")};
+      // A .htm would open in the writer: the spreadsheet's HTML import is asked for.
+      if (extension == QLatin1String("htm")) argumentos << QStringLiteral("--infilter=HTML (StarCalc)");
+      // Values as stored, not as shown: a number comes out as its plain digits.
+      argumentos << QStringLiteral("--convert-to")
+                 << QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false")
+                 << QStringLiteral("--outdir") << salida << pagina;
+      lo.start(soffice, argumentos);
+      ASSERT_TRUE(lo.waitForFinished(300000)) << "LibreOffice no terminó";
+      QFile csv(salida + QStringLiteral("/proyeccion.csv"));
+      ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
+      QList<QStringList> lineas;
+      for (const QString& l : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n')))
+        lineas << CamposCsv(QString(l).remove(QLatin1Char('\r')));
+      // The headings above the table come first: the grid's row 2 is the line of its label.
+      int desde = -1;
+      for (int i = 0; i < lineas.size() && desde < 0; ++i)
+        if (lineas[i].value(0).trimmed() == T(2, 0).trimmed()) desde = i - 2;
+      ASSERT_GE(desde, 0);
+      int importes = 0;
+      for (int fila = 1; fila < n; ++fila) {
+        const QStringList& campos = lineas.value(desde + fila);
+        for (int c = 1; c < m; ++c) {
+          const QString visto = T(fila, c).trimmed();
+          const QString leido = campos.value(c);
+          if (visto.isEmpty()) {
+            EXPECT_TRUE(leido.isEmpty()) << fila << "," << c << ": " << leido.toStdString();
+            continue;
+          }
+          ++importes;
+          EXPECT_EQ(leido, QString(visto).remove(vbrt::ThousandsSeparator())) << fila << "," << c << " (" << visto.toStdString() << ")";
+        }
+      }
+      EXPECT_GT(importes, 20);
+    }
+  }
 }

@@ -219,7 +219,53 @@ TEST_F(PantallaProyeccionGrilla, ATextThatIsNoAmountIsRefusedAndTheCellKeepsItsV
     EXPECT_TRUE(mensajes_.shown[0].text.contains(QString::fromUtf8(c.motivo))) << mensajes_.shown[0].text.toStdString();
     // The refusal names the cell by its row and its month.
     EXPECT_EQ(mensajes_.shown[0].campo, TextMatrix(g_, 6, 0).trimmed() + ", " + TextMatrix(g_, 0, 1).trimmed());
+    // The cursor stays on the refused cell, to be typed again.
+    EXPECT_EQ(g_->currentRow(), 6) << tecleado;
+    EXPECT_EQ(g_->currentColumn(), 1) << tecleado;
   }
+  // Whichever key asked for the commit.
+  for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Up}) {
+    Teclear(6, 2, "1-2", tecla);
+    EXPECT_EQ(g_->currentRow(), 6);
+    EXPECT_EQ(g_->currentColumn(), 2);
+  }
+}
+
+TEST_F(PantallaProyeccionGrilla, TotalsAddTheWholeUnitsTheCellsShow) {
+  // Varied amounts keep their fractions, shown and counted in whole units: the totals
+  // then add up to what the eye adds up, never a unit apart.
+  auto importe = [](const char* texto) {
+    bool ok = false;
+    const Currency c = Currency::Parse(QString::fromLatin1(texto), &ok);
+    EXPECT_TRUE(ok) << texto;
+    return c;
+  };
+  SetImporte(g_, 2, 1, importe("1000.6"));
+  SetImporte(g_, 5, 1, importe("0.6"));
+  SetImporte(g_, 5, 2, importe("0.6"));
+  SetImporte(g_, 5, 3, importe("0.6"));
+  SetImporte(g_, 6, 1, importe("2160701.6"));
+  SetImporte(g_, 6, 2, importe("-2.5"));
+  SetImporte(g_, 6, 3, importe("1.4"));
+  frm_->Calcular_Totales(1);
+  auto visto = [&](int r, int c) { return LeerImporte(T(r, c)); };
+  EXPECT_EQ(T(5, 1), "1");
+  EXPECT_EQ(T(5, 4), "3");
+  for (int r = 3; r <= 7; ++r) {
+    Currency suma;
+    for (int c = 1; c <= 3; ++c) suma += visto(r, c);
+    EXPECT_EQ(visto(r, 4), suma) << "fila " << r;
+  }
+  for (int c = 1; c <= 4; ++c) {
+    Currency saldo = visto(2, c);
+    for (int r = 3; r <= 7; ++r) saldo += visto(r, c);
+    EXPECT_EQ(visto(8, c), saldo) << "columna " << c;
+    if (c <= 2) {
+      EXPECT_EQ(T(2, c + 1), T(8, c)) << "columna " << c;
+    }
+  }
+  // The last month's closing balance and the Total column's agree.
+  EXPECT_EQ(T(8, 3), T(8, 4));
 }
 
 TEST_F(PantallaProyeccionGrilla, EscapeLeavesTheCellAndTotalsAlone) {
@@ -348,4 +394,29 @@ TEST_F(PantallaProyeccionGrilla, ScrollingWhileEditingCommitsAndMovesRight) {
   EXPECT_EQ(T(5, 1), "8");
   EXPECT_EQ(g_->currentColumn(), 2);
   EXPECT_EQ(T(8, 4), "1.288");
+}
+
+TEST(ImportesAlmacenados, EveryGroupingARegionalSettingWritesReadsBack) {
+  // Older saves wrote the grid's display text, grouped as the workstation's regional
+  // setting grouped it: a point, a comma, an apostrophe or right single quote
+  // (Switzerland), a blank, a no-break or narrow no-break space (France, Scandinavia),
+  // or pairs after the thousands (India).
+  const struct {
+    const char* guardado;
+    const char* importe;
+  } casos[] = {
+      {"2’160’702", "2160702"},           {"2'160'702", "2160702"},         {"2 160 702", "2160702"},
+      {"2\u00a0160\u00a0702", "2160702"}, {"2\u202f160\u202f702", "2160702"}, {"21,60,702", "2160702"},
+      {"-2 500", "-2500"},                {"\u22122’500", "-2500"},         {"2 160 702,5", "2160702.5"},
+      {"1’234.5", "1234.5"},              {"2.160.702", "2160702"},         {"2,160,702", "2160702"},
+      {"1357,4", "1357.4"},               {"845660", "845660"},
+  };
+  for (const auto& c : casos) {
+    const std::optional<Currency> leido = LeerImporteAlmacenado(QString::fromUtf8(c.guardado));
+    ASSERT_TRUE(leido.has_value()) << c.guardado;
+    EXPECT_EQ(leido->ToString(), QString::fromLatin1(c.importe)) << c.guardado;
+  }
+  // What no setting writes is no amount: never a number read from part of it.
+  for (const char* texto : {"2 16 702", "2’160 702", "2x160", "2’1607’02", "1 234 5", "Total", ""})
+    EXPECT_FALSE(LeerImporteAlmacenado(QString::fromUtf8(texto)).has_value()) << texto;
 }

@@ -320,3 +320,21 @@ TEST_F(ModulosProyeccionGuardado, OldRowsReadByTheFormTheyWereWrittenIn) {
     }
   }
 }
+
+TEST_F(ModulosProyeccionGuardado, AnAmountNoSettingWritesIsShownAndNamedNeverTakenForZero) {
+  Construir();
+  Grabar(QStringLiteral("VIEJA"));
+  const int r = Fila(QStringLiteral("01 - Ventas al Contado"));
+  Filas(archivo_, QStringLiteral("UPDATE MA_VELM_PROYECTADO SET COLUMNA2 = '2x160' WHERE ID = "
+                                 "(SELECT MIN(ID) FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'VIEJA') + %1")
+                      .arg(r));
+  mensajes_.shown.clear();
+  MsFlex_Inicializa(Grilla());
+  AsignaVelmProyectado(*frm_, QStringLiteral("VIEJA"));
+  EXPECT_EQ(T(r, 1), "2x160");
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
+  EXPECT_TRUE(mensajes_.shown[0].text.contains(QStringLiteral("01 - Ventas al Contado, ") + T(0, 1) +
+                                                QStringLiteral(": 2x160")))
+      << mensajes_.shown[0].text.toStdString();
+}
