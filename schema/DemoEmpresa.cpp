@@ -481,8 +481,4 @@ void Contenido(QSqlDatabase& db) {
   Subdiarios(carga);
 }
 
-void Cargar(QSqlDatabase& db) {
-  ado::InTransaction(db, [&] { Contenido(db); });
-}
-
 }  // namespace DemoEmpresa

@@ -58,9 +58,7 @@ inline constexpr const char* kSubdiarioCompras = "COM";
 
 // Every row of the demo company, written in the caller's open transaction.
 void Contenido(QSqlDatabase& db);
-// Loads the whole demo company in one transaction of the handle's own.
-void Cargar(QSqlDatabase& db);
-// The same inside a transaction of the connection.
+// Loads the whole demo company inside a transaction of the connection.
 void Cargar(ado::Connection& cn);
 
 }  // namespace DemoEmpresa

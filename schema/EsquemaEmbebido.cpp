@@ -1,18 +1,10 @@
 #include "schema/EsquemaEmbebido.h"
 
 #include "platform/ado/SqlText.h"
-#include "platform/ado/SqliteDialect.h"
-#include "platform/ado/Transaction.h"
 #include "platform/util/VbError.h"
-#include "schema/DemoEmpresa.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void IniciarRecursosEsquema() { Q_INIT_RESOURCE(schema); }
@@ -48,6 +40,7 @@ const PasoVersion kPasos[] = {
     {11, {":/schema/sql/14_talonarios.sql"}},
     {12, {":/schema/sql/09_auxledgers_corridas.sql"}},
     {13, {":/schema/sql/15_talonarios_contadores.sql"}},
+    {14, {":/schema/sql/09_auxledgers_largos_bytes.sql"}},
 };
 
 QStringList Leer(const char* nombre);
@@ -73,24 +66,28 @@ QStringList SentenciasDesde(int version) {
   return todas;
 }
 
+QStringList SentenciasDelPaso(int version) {
+  IniciarRecursosEsquema();
+  QStringList todas;
+  for (const PasoVersion& paso : kPasos)
+    if (paso.version == version)
+      for (const char* nombre : paso.archivos) todas << Leer(nombre);
+  return todas;
+}
+
+QString NombrePaso(int version) {
+  QStringList nombres;
+  for (const PasoVersion& paso : kPasos)
+    if (paso.version == version)
+      for (const char* nombre : paso.archivos) nombres << QFileInfo(QString::fromLatin1(nombre)).fileName();
+  return nombres.join(QStringLiteral(", "));
+}
+
 QStringList Sentencias() {
   static const QStringList sentencias = SentenciasDesde(0);
   return sentencias;
 }
 
 QString SentenciaVersion(int version) { return QStringLiteral("PRAGMA user_version = %1").arg(version); }
-
-void Crear(QSqlDatabase& db, bool conDemo) {
-  ado::InTransaction(db, [&] {
-    QSqlQuery q(db);
-    for (const QString& s : Sentencias()) {
-      if (!q.exec(s))
-        throw VbError(VbErr::Internal, q.lastError().text() + QStringLiteral(" [") + s.left(60) + QStringLiteral("]"),
-                      QStringLiteral("EsquemaEmbebido"));
-    }
-    q.exec(SentenciaVersion(VersionActual()));
-  });
-  if (conDemo) DemoEmpresa::Cargar(db);
-}
 
 }  // namespace EsquemaEmbebido

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QSqlDatabase;
-
 namespace ado {
 class Connection;
 }
@@ -21,23 +19,25 @@ QStringList Sentencias();
 int VersionActual();
 QStringList SentenciasDesde(int version);
 QString SentenciaVersion(int version);
+// The statements of one step alone, and the files they come from (to name the step).
+QStringList SentenciasDelPaso(int version);
+QString NombrePaso(int version);
 
 // Brings an open embedded database up to VersionActual() in one transaction: a file
 // without a version that holds the accounting tables counts as version 1. Raises
 // VbError, with the database untouched, for a file of a newer version than the
-// program knows. Does nothing on other engines.
+// program knows, and for a step that fails (the message names the step; the whole
+// upgrade is rolled back). Does nothing on other engines.
 void Actualizar(ado::Connection& cn);
 
 // Builds every table, view and index on an open, empty embedded database and,
 // with conDemo, loads the demo company. The DDL runs through Connection::Execute.
 void Crear(ado::Connection& cn, bool conDemo);
 
-// The same on a Qt handle on which SqliteDialect::Install has already run: for
-// fixtures and tools that make database files without a program connection.
-void Crear(QSqlDatabase& db, bool conDemo);
-
-// Makes a new database file at path with the schema (and the demo company).
-// Raises VbError when the file exists already or cannot be written.
+// Makes a new database file at path with the schema (and the demo company) the one
+// way the program makes its files: a program connection opened on a new file, its
+// creator running Crear. Tests, benchmarks and tools make theirs with it. Raises
+// VbError when the file exists already or cannot be written.
 void CrearArchivo(const QString& path, bool conDemo);
 
 // Installs Crear(c, true) as the creator of new embedded database files, and

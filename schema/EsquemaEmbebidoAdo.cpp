@@ -1,19 +1,14 @@
 // The entry points that work through a program connection.
 #include "platform/ado/Connection.h"
+#include "platform/ado/EmbeddedFiles.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/Transaction.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
-#include "platform/ado/SqliteDialect.h"
 #include "platform/util/VbError.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QUuid>
 
 namespace EsquemaEmbebido {
 
@@ -29,6 +24,17 @@ long LeerEntero(ado::Connection& cn, const QString& sql) {
   ado::Recordset rs = cn.Execute(sql);
   if (!rs.IsOpen() || rs.Eof()) return 0;
   return static_cast<long>(rs(0).Value().ToLong());
+}
+
+// The user learns which step stopped the upgrade and that nothing of it was kept;
+// the engine's own words follow for whoever must mend the file.
+QString TextoActualizacionFallida(long desde, int paso, const QString& detalle) {
+  return QStringLiteral("No se pudo actualizar la base de datos de la versión %1 a la %2: falló el paso %3 (%4). "
+                        "La base de datos quedó como estaba, sin ningún cambio. Detalle: %5")
+      .arg(desde)
+      .arg(VersionActual())
+      .arg(paso)
+      .arg(NombrePaso(paso), detalle);
 }
 
 }  // namespace
@@ -53,41 +59,40 @@ void Actualizar(ado::Connection& cn) {
                       .arg(VersionActual()),
                   QStringLiteral("EsquemaEmbebido"));
   if (version == VersionActual() && estampada == version) return;
-  ado::InTransaction(cn, [&] {
-    for (const QString& s : SentenciasDesde(static_cast<int>(version))) cn.Execute(s);
-    ado::LengthCheckTriggers(cn);
-    cn.Execute(SentenciaVersion(VersionActual()));
-  });
+  int paso = static_cast<int>(version);
+  try {
+    ado::InTransaction(cn, [&] {
+      for (paso = static_cast<int>(version) + 1; paso <= VersionActual(); ++paso)
+        for (const QString& s : SentenciasDelPaso(paso)) cn.Execute(s);
+      paso = VersionActual();
+      ado::LengthCheckTriggers(cn);
+      cn.Execute(SentenciaVersion(VersionActual()));
+    });
+  } catch (const VbError& e) {
+    throw VbError(e.Number(), TextoActualizacionFallida(version, paso, e.Description()), QStringLiteral("EsquemaEmbebido"));
+  } catch (const std::exception& e) {
+    throw VbError(VbErr::Internal, TextoActualizacionFallida(version, paso, QString::fromUtf8(e.what())),
+                  QStringLiteral("EsquemaEmbebido"));
+  }
 }
 
 void CrearArchivo(const QString& path, bool conDemo) {
   if (QFileInfo::exists(path))
     throw VbError(VbErr::PathNotFound, QStringLiteral("El archivo %1 ya existe").arg(path),
                   QStringLiteral("EsquemaEmbebido"));
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  const QString nombre = QStringLiteral("velmar-esquema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  // The connection builds a new file with its creator; this one's, for the time of
+  // the open, is the program's with or without the demo company.
+  const std::function<void(ado::Connection&)> anterior = ado::EmbeddedCreator();
+  ado::SetEmbeddedCreator([conDemo](ado::Connection& c) { Crear(c, conDemo); });
   try {
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-      db.setDatabaseName(path);
-      if (!db.open())
-        throw VbError(VbErr::PathNotFound, db.lastError().text(), QStringLiteral("EsquemaEmbebido"));
-      SqliteDialect::Install(db);
-      Crear(db, conDemo);
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(nombre);
-    // The checks of text length that the program's connection gives the tables
-    // it creates itself.
     ado::Connection cn;
     cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=") + path);
-    ado::InTransaction(cn, [&] { ado::LengthCheckTriggers(cn); });
     cn.Close();
-  } catch (...) {
-    QSqlDatabase::removeDatabase(nombre);
-    QFile::remove(path);
-    throw;
+  } catch (const VbError& e) {
+    ado::SetEmbeddedCreator(anterior);
+    throw VbError(VbErr::PathNotFound, e.Description(), QStringLiteral("EsquemaEmbebido"));
   }
+  ado::SetEmbeddedCreator(anterior);
 }
 
 void Registrar() {

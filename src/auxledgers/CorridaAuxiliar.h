@@ -2,7 +2,8 @@
 // The mark of a user's last run of a work table (AUX_CORRIDAS): begun with the
 // delete of the user's earlier rows, complete once its last row is written. A run
 // that a crash, a kill or an error box cut short stays marked begun, and the
-// reader refuses it instead of printing a half-built table.
+// reader refuses it instead of printing a half-built table. Where the table is
+// missing (a server's database) nothing is marked and every run reads as unmarked.
 #include <QString>
 #include <optional>
 

@@ -22,7 +22,7 @@ class ContableFixture : public BaseConectadaFixture {
 
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(AbrirBase());
-    if (contenido_ == TempDatabase::ConDemo) fixtures::SoloEjercicioActual(Cn());
+    if (contenido_ != TempDatabase::SoloEsquema) fixtures::SoloEjercicioActual(Cn());
     KTStuffContable::gPeriodo = QStringLiteral("2025");
   }
 

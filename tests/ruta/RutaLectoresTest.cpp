@@ -23,6 +23,8 @@ namespace {
 
 class RutaLectores : public ContableFixture {
  protected:
+  explicit RutaLectores(TempDatabase::Contenido contenido = TempDatabase::ConDemo) : ContableFixture(contenido) {}
+
   void SetUp() override {
     ContableFixture::SetUp();
     // The account with most lines of the year: every reader meets it.
@@ -226,6 +228,71 @@ std::vector<Lector> Lectores() {
        },
        false},
   };
+}
+
+// The demo company as a server's database holds it: the suite's tables alone, the
+// program taking every server path on it. Each reader gives, to an administrator,
+// the rows it gives on the embedded file.
+class RutaLectoresServidor : public RutaLectores {
+ protected:
+  RutaLectoresServidor() : RutaLectores(TempDatabase::ServidorDemo) {}
+
+  // Every reader in turn, as an administrator: what each shows, sorted, and the
+  // rows it left in the work tables.
+  QList<QStringList> Correr() {
+    QList<QStringList> vistos;
+    for (const Lector& l : Lectores()) {
+      SCOPED_TRACE(l.nombre);
+      ComoUsuario(true);
+      QStringList vistas = l.correr(*this);
+      vistas.sort();
+      vistos << vistas;
+      for (const char* tabla : {"AUX_MAYORES", "AUX_SUBDIARIOS", "AUX_SALDOSMENSUALES"})
+        vistos << QStringList{QLatin1String(tabla), LeerTexto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla)))};
+      EXPECT_EQ(Cn().TransactionLevel(), 0);
+    }
+    vistos << QStringList{LeerTexto(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"))};
+    vistos << Numerar();
+    for (const auto& m : mensajes.shown) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+    mensajes.shown.clear();
+    return vistos;
+  }
+
+  // Voucher numbering: each type's proposal, its counter advanced by the program, and
+  // the proposal that follows.
+  QStringList Numerar() {
+    QStringList numeros;
+    for (const QString& codigo : Columna(QStringLiteral("SELECT CODIGO FROM TA_COMPROBANTES ORDER BY CODIGO"))) {
+      QString tc = codigo, suc, nro, letra = QStringLiteral("A"), unidad;
+      bool modifica = false;
+      bool verificar = true;
+      Obtener_Nro_Comprobante(tc, suc, nro, letra, modifica, verificar, unidad);
+      EXPECT_TRUE(gContable().GrabaUltimoCpte(codigo, QStringLiteral("CONTABLE"), suc,
+                                              QString::number(nro.toInt() + 1), letra));
+      QString tc2 = codigo, suc2, nro2, letra2 = letra, unidad2;
+      Obtener_Nro_Comprobante(tc2, suc2, nro2, letra2, modifica, verificar, unidad2);
+      numeros << QStringList{codigo, suc, nro, letra, suc2, nro2, letra2}.join(QLatin1Char('|'));
+    }
+    EXPECT_FALSE(numeros.isEmpty());
+    return numeros;
+  }
+};
+
+TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaLectorDaLasMismasFilasQueEnElArchivo) {
+  ASSERT_EQ(Cn().Kind(), ado::EngineKind::SqlServer);
+  EXPECT_TRUE(LeerTexto(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('AUX_CORRIDAS', 'TA_TALONARIOS')"))
+                  .isEmpty());
+  const QList<QStringList> servidor = Correr();
+  // The same readers on the embedded demo company.
+  TearDown();
+  contenido_ = TempDatabase::ConDemo;
+  ResetGlobalContable();
+  ResetGlobalDB();
+  SetUp();
+  ASSERT_EQ(Cn().Kind(), ado::EngineKind::Sqlite);
+  const QList<QStringList> embebido = Correr();
+  ASSERT_EQ(servidor.size(), embebido.size());
+  for (qsizetype i = 0; i < servidor.size(); ++i) EXPECT_EQ(servidor[i], embebido[i]) << i;
 }
 
 TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {

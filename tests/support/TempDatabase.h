@@ -5,6 +5,9 @@
 //
 //   TempDatabase base;                         // empty tables
 //   TempDatabase demo(TempDatabase::ConDemo);  // the demo company
+//   TempDatabase servidor(TempDatabase::ServidorDemo);
+//     // the demo company as a server's database holds it: the suite's tables alone,
+//     // without what only the embedded schema steps add, opened as a server
 //   ado::Connection& cn = base.Cn();
 #include "platform/ado/Connection.h"
 
@@ -17,7 +20,7 @@
 
 class TempDatabase {
  public:
-  enum Contenido { SoloEsquema, ConDemo };
+  enum Contenido { SoloEsquema, ConDemo, ServidorDemo };
 
   explicit TempDatabase(Contenido contenido = SoloEsquema);
   ~TempDatabase();

@@ -17,7 +17,8 @@ struct Connection::Impl {
   QString defaultDatabase;
   CursorLocation cursorLocation = adUseServer;
   QString provider;
-  EngineKind kind = EngineKind::None;
+  EngineKind kind = EngineKind::None;  // the engine underneath
+  bool serverFile = false;              // an embedded file taken for a server's database
   std::unique_ptr<Engine> engine;
   QString qtName;  // the QSqlDatabase connection name
   bool open = false;

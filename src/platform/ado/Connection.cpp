@@ -4,6 +4,7 @@
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/EmbeddedFiles.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ado/SqliteDialect.h"
@@ -35,11 +36,22 @@ std::function<void(Connection&)>& Upgrader() {
   return upgrader;
 }
 
+// Files that tests open as a server's database (SimulateServerFile).
+QStringList& ServerFiles() {
+  static QStringList files;
+  return files;
+}
+
+bool IsServerFile(const QString& path) {
+  return path != QLatin1String(":memory:") && ServerFiles().contains(QFileInfo(path).absoluteFilePath());
+}
+
 // The embedded engine's folder, table builder and upgrader are the program's settings.
 const bool gEmbebidoUnido = EstadoPrograma::Unir([] {
   EmbeddedFolderSetting().clear();
   Creator() = nullptr;
   Upgrader() = nullptr;
+  ServerFiles().clear();
 });
 
 // The open connections that carry a route, so that another connection opened on the
@@ -130,7 +142,12 @@ QString EmbeddedFolder() {
 }
 
 void SetEmbeddedCreator(std::function<void(Connection&)> creator) { Creator() = std::move(creator); }
+std::function<void(Connection&)> EmbeddedCreator() { return Creator(); }
 void SetEmbeddedUpgrader(std::function<void(Connection&)> upgrader) { Upgrader() = std::move(upgrader); }
+void SimulateServerFile(const QString& path) {
+  const QString file = QFileInfo(path).absoluteFilePath();
+  if (!ServerFiles().contains(file)) ServerFiles() << file;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -216,7 +233,9 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 
   if (target.kind == EngineKind::Sqlite) {
     const QString path = target.sqlitePath;
-    const bool create = path != QLatin1String(":memory:") && !QFileInfo::exists(path);
+    // A server's database is neither built nor upgraded by the program.
+    const bool server = IsServerFile(path);
+    const bool create = !server && path != QLatin1String(":memory:") && !QFileInfo::exists(path);
     if (create) QDir().mkpath(QFileInfo(path).absolutePath());
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -242,6 +261,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     }
     d_->qtName = name;
     d_->kind = EngineKind::Sqlite;
+    d_->serverFile = server;
     d_->open = true;
     d_->engine->SetCommandTimeout(d_->commandTimeout);
     d_->level = 0;
@@ -270,7 +290,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         RaisePlain(err::E_FAIL_, text);
       }
     };
-    if (!create && path != QLatin1String(":memory:") && Upgrader()) {
+    if (!create && !server && path != QLatin1String(":memory:") && Upgrader()) {
       try {
         const BuildingSchema building(d_->building);
         Upgrader()(*this);
@@ -353,6 +373,7 @@ void Connection::Close() {
   d_->open = false;
   d_->level = 0;
   d_->kind = EngineKind::None;
+  d_->serverFile = false;
   if (d_->hookAdopted) {
     d_->hook = nullptr;
     d_->hookAdopted = false;
@@ -393,7 +414,7 @@ QString Connection::Provider() const {
   if (!d_->provider.isEmpty()) return d_->provider;
   return d_->kind == EngineKind::Odbc ? QStringLiteral("MSDASQL") : QStringLiteral("SQLOLEDB");
 }
-EngineKind Connection::Kind() const { return d_->kind; }
+EngineKind Connection::Kind() const { return d_->serverFile ? EngineKind::SqlServer : d_->kind; }
 ConnectMode Connection::Mode() const {
   return d_->open && d_->engine && d_->engine->ReadOnly() ? adModeRead : adModeUnknown;
 }

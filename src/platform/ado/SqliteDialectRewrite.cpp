@@ -324,7 +324,8 @@ void RewritePlus(List& l, std::size_t from, std::size_t to) {
 void RewriteList(List& l, bool insideTextFunction);
 
 // CONVERT(type, value[, style]) → CONVERT_('type', value[, style]);
-// CAST(value AS type) → CONVERT_('type', value). Returns the type name.
+// CAST(value AS type) → CONVERT_('type', value). Returns the type name, empty when
+// the call is left alone.
 QString RewriteConversion(Node& name, Node& call) {
   List& kids = call.kids;
   if (name.tok.IsWord("CONVERT")) {
@@ -344,6 +345,9 @@ QString RewriteConversion(Node& name, Node& call) {
   }
   if (as == kids.size()) return {};
   const QString type = Flatten(kids, as + 1).trimmed();
+  // BLOB is no server type: a CAST to it was written for this engine (the work
+  // tables' length checks count bytes with it) and stays as it is.
+  if (type.compare(u"BLOB", Qt::CaseInsensitive) == 0) return {};
   List value(kids.begin(), kids.begin() + static_cast<std::ptrdiff_t>(as));
   while (!value.empty() && Trivia(value.back())) value.pop_back();
   kids.clear();
