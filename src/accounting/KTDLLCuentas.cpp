@@ -291,6 +291,12 @@ bool KTDLL::ValidaRango(const Variant& Codigo, const Variant& CodigoTitulo) {
   return resultado;
 }
 
+int KTDLL::CompararCodigos(const QString& a, const QString& b) { return Comparar(vbrt::Trim(a), vbrt::Trim(b)); }
+
+bool KTDLL::CuentaEnRango(const QString& cuenta, const QString& desde, const QString& hasta) {
+  return CompararCodigos(cuenta, desde) >= 0 && CompararCodigos(cuenta, hasta) <= 0;
+}
+
 bool KTDLL::ValidaRangosDatosAdicionales(const QString& Cuenta) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ValidaRangosDatosAdicionales"));
@@ -301,9 +307,8 @@ bool KTDLL::ValidaRangosDatosAdicionales(const QString& Cuenta) {
   const QString cuenta = vbrt::Trim(Cuenta);
   bool hallado = false;
   ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
-    const QString desde = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))));
-    const QString hasta = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
-    hallado = Comparar(cuenta, desde) >= 0 && Comparar(cuenta, hasta) <= 0;
+    hallado = CuentaEnRango(cuenta, Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))),
+                            Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
     return hallado;
   });
   if (hallado) return true;

@@ -105,7 +105,9 @@ QString PlanillaRangos(const QString& tabla) {
 
 QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida) {
   QStringList codigos;
-  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS"), {}, [&](const QList<Variant>& f) {
+  // Every account of the chart, hidden ones included: the codes only choose the rows
+  // the marks go to, as one UPDATE over the table would, and are never shown.
+  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM @Admin_MA_CUENTAS"), {}, [&](const QList<Variant>& f) {
     const QString codigo = Utilidades::NoNuloTexto(f[0]);
     if (incluida(codigo)) codigos << codigo;
   });

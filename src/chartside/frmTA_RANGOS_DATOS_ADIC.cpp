@@ -276,12 +276,10 @@ void frmTA_RANGOS_DATOS_ADIC::ValidarCuenta(int Index, const QString& valor) {
   if (Utilidades::NoNuloNum(titulo).ToBool()) return Rechazar(Index, QStringLiteral("La cuenta ingresada no es imputable"));
   if (!vbrt::TextoIgual(Controles::DataField(txtFields[Index]).trimmed(), QStringLiteral("CUENTA-HASTA"))) return;
   const int desde = Controles::IndiceCampo(QStringLiteral("CUENTA-DESDE"), txtFields);
-  if (CompararCuentas(valor, txtFields[desde]->text()) < 0) Rechazar(Index, QStringLiteral("Desde mayor que hasta"));
-}
-
-int frmTA_RANGOS_DATOS_ADIC::CompararCuentas(const QString& a, const QString& b) {
-  // Codes of different lengths compare right-aligned, as numbers would.
-  return Utilidades::AlinearDerecha(a, 15).compare(Utilidades::AlinearDerecha(b, 15), Qt::CaseInsensitive);
+  // The bounds in the order the save marks accounts by and the accounting services
+  // check them in: a range that order cannot hold is refused here, never saved empty.
+  if (KTDLL::CompararCodigos(valor, txtFields[desde]->text()) < 0)
+    Rechazar(Index, QStringLiteral("Desde mayor que hasta"));
 }
 
 bool frmTA_RANGOS_DATOS_ADIC::Datosvalidos() {

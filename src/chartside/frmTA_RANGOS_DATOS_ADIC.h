@@ -79,11 +79,6 @@ class frmTA_RANGOS_DATOS_ADIC : public QWidget {
   void txtFields_KeyDown(int Index, int KeyCode, int Shift);
   void txtFields_MouseDown(int Index, int Button);
 
-  // Account codes as the range compares them, in its check and in its marks alike:
-  // right-aligned to 15 characters, so that 999 comes before 1000. Negative, zero
-  // or positive as a sorts before, with or after b.
-  static int CompararCuentas(const QString& a, const QString& b);
-
   // The statement and title of the listing "PLANILLA" shows.
   QString SentenciaPlanilla() const;
   static QString TituloPlanilla();

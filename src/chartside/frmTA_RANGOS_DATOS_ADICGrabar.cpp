@@ -2,6 +2,7 @@
 // the accounts it covers, in one transaction.
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 
+#include "accounting/KTDLL.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -25,14 +26,10 @@ struct Rango {
   QString hasta;
 };
 
-// The codes of the accounts in a range, as stored. An account is in it by the
-// comparison the field check makes (right-aligned codes), so that a range the check
-// accepts, such as 999 to 1000, marks the accounts it shows.
+// The codes of the accounts in a range, as stored: by the order the accounting
+// services check a range in, so that every account they take for in range is marked.
 QStringList CuentasDelRango(ado::Connection& cn, const Rango& r) {
-  return AlmacenTablasPlan::Cuentas(cn, [&](const QString& codigo) {
-    return frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.desde) >= 0 &&
-           frmTA_RANGOS_DATOS_ADIC::CompararCuentas(codigo, r.hasta) <= 0;
-  });
+  return AlmacenTablasPlan::Cuentas(cn, [&](const QString& codigo) { return KTDLL::CuentaEnRango(codigo, r.desde, r.hasta); });
 }
 
 void Marcar(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos) {

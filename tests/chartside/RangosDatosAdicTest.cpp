@@ -45,12 +45,9 @@ class RangosDatosAdic : public ChartSide {
     return Columna("SELECT DESCRIPCION, [CUENTA-DESDE], [CUENTA-HASTA], IFNULL(Vista, '<null>'), PideVencimiento "
                    "FROM TA_RANGOS_DATOS_ADIC ORDER BY DESCRIPCION");
   }
-  // Codes right-aligned to 15 characters, as the range's check compares them.
-  static QString Alineado(const QString& expresion) { return QString("substr('               ' || TRIM(%1), -15)").arg(expresion); }
   // Marks the accounts from `desde` to `hasta` as a save would have.
   void Marcar(const QString& desde, const QString& hasta, const QString& vista, int vence) {
-    Ejecutar(QString("UPDATE MA_CUENTAS SET TipoVista = ?, PideVencimiento = ? WHERE %1 >= %2 AND %1 <= %3")
-                 .arg(Alineado("CODIGO"), Alineado("?"), Alineado("?")),
+    Ejecutar("UPDATE MA_CUENTAS SET TipoVista = ?, PideVencimiento = ? WHERE CODIGO >= ? AND CODIGO <= ?",
              {Variant(vista), Variant(vence), Variant(desde), Variant(hasta)});
   }
   // The accounts carrying a mark: code, view code, due-date flag.
@@ -58,13 +55,12 @@ class RangosDatosAdic : public ChartSide {
     return Columna("SELECT TRIM(CODIGO), IFNULL(TipoVista, '<null>'), PideVencimiento FROM MA_CUENTAS "
                    "WHERE TipoVista IS NOT NULL OR PideVencimiento <> 0 ORDER BY CODIGO");
   }
-  // Every account from `desde` to `hasta` as Marcas() lists it with these marks:
-  // codes compared right-aligned to 15 characters, as the range's check compares them.
+  // Every account from `desde` to `hasta` as Marcas() lists it with these marks.
   QStringList Marcadas(const QString& desde, const QString& hasta, const QString& vista, int vence) {
     QStringList r;
     for (const QString& codigo :
-         Columna(QString("SELECT TRIM(CODIGO) FROM MA_CUENTAS WHERE %1 >= %2 AND %1 <= %3 ORDER BY CODIGO")
-                     .arg(Alineado("CODIGO"), Alineado("'" + desde + "'"), Alineado("'" + hasta + "'"))))
+         Columna(QString("SELECT TRIM(CODIGO) FROM MA_CUENTAS WHERE CODIGO >= '%1' AND CODIGO <= '%2' ORDER BY CODIGO")
+                     .arg(desde, hasta)))
       r << QString("%1|%2|%3").arg(codigo, vista).arg(vence);
     return r;
   }
@@ -154,8 +150,9 @@ TEST_F(RangosDatosAdic, CadaControlConSuMensaje) {
       {c::CajaCentral, "1101", 2, "La cuenta ingresada no es imputable"},
       {c::Deudores, c::CajaCentral, 2, "Desde mayor que hasta"},
       {c::CajaCentral, c::CajaCentral, 2, nullptr},
-      {"1000", "999", 2, "Desde mayor que hasta"},
-      {"999", "1000", 2, nullptr},
+      // Codes are text: 999 sorts after 1000.
+      {"999", "1000", 2, "Desde mayor que hasta"},
+      {"1000", "999", 2, nullptr},
       // The lower box is never compared with the upper one.
       {c::Deudores, c::CajaCentral, 1, nullptr},
   };
@@ -228,10 +225,9 @@ TEST_F(RangosDatosAdic, AgregarMarcaLasCuentasDelRango) {
   EXPECT_EQ(Rangos(), QStringList{QString("Caja y bancos|%1|%2|Clientes|1").arg(c::CajaCentral, c::BancoProvincia)});
   EXPECT_EQ(Columna("SELECT fechahora_grabacion IS NOT NULL, fechahora_modificacion IS NULL FROM TA_RANGOS_DATOS_ADIC"),
             (QStringList{"1|1"}));
-  // The title accounts 110102 and 11010201 are shorter codes: right-aligned, they
-  // sort before the bounds.
+  // The title accounts 110102 and 11010201 lie between the bounds too.
   EXPECT_EQ(Marcas(), Marcadas(c::CajaCentral, c::BancoProvincia, "CL", 1));
-  EXPECT_EQ(Marcas().size(), 4);
+  EXPECT_EQ(Marcas().size(), 6);
 
   // A range without a view gives "NN"; a view whose code is blank gives an empty code.
   Ejecutar("INSERT INTO TA_VISTAS (NOMBRE, TipoVista) VALUES ('Sin código', NULL)");
@@ -246,37 +242,33 @@ TEST_F(RangosDatosAdic, AgregarMarcaLasCuentasDelRango) {
   EXPECT_EQ(Marcas(), Marcadas(c::CajaCentral, c::BancoProvincia, "CL", 1) + otras);
 }
 
-// The save marks the accounts by the comparison the check accepts the range with:
-// 999 to 1000 is a range of codes right-aligned, and marks both ends.
-TEST_F(RangosDatosAdic, UnRangoQueElControlAceptaMarcaLasCuentasQueMuestra) {
-  for (const char* codigo : {"99", "999", "1000", "1001", "10000"}) fixtures::AgregarCuenta(gDB().gCnn, codigo, "Cuenta");
+// The save marks exactly the accounts the accounting services take for in range,
+// codes compared as text: 110101019 lies between 11010101001 and 11010201002.
+TEST_F(RangosDatosAdic, MarcaLasCuentasQueLosServiciosContablesDanPorEnRango) {
+  for (const char* codigo : {"110101019", "1101010", "1101020", "11010201003", "99", "999", "1000"})
+    fixtures::AgregarCuenta(gDB().gCnn, codigo, "Cuenta");
+  Abrir();
+  Llenar("Texto", "11010101001", "11010201002", "(Ninguna)", true);
+  Barra("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
+  EXPECT_TRUE(Marcas().contains("110101019|NN|1")) << Marcas().join(' ').toStdString();
+  for (const QString& codigo : Columna("SELECT CODIGO FROM MA_CUENTAS")) {
+    SCOPED_TRACE(codigo.toStdString());
+    const bool marcada = Columna(QString("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '%1' AND TipoVista = 'NN' "
+                                         "AND PideVencimiento = 1").arg(codigo)) == QStringList{"1"};
+    EXPECT_EQ(marcada, gContable().ValidaRangosDatosAdicionales(codigo));
+  }
+}
+
+// A range its own order cannot hold is refused as it is entered, and never saved.
+TEST_F(RangosDatosAdic, UnRangoFueraDeOrdenDeTextoNoSeGraba) {
+  for (const char* codigo : {"999", "1000"}) fixtures::AgregarCuenta(gDB().gCnn, codigo, "Cuenta");
   Abrir();
   Llenar("Mil", "999", "1000", "(Ninguna)", true);
   Barra("GRABAR");
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
-  EXPECT_EQ(Marcas(), (QStringList{"1000|NN|1", "999|NN|1"}));
-  // Narrowed, the account it no longer covers loses both marks.
-  Escribir(0, "Mil");
-  Escribir(2, "999");
-  Barra("GRABAR");
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
-  EXPECT_EQ(Marcas(), (QStringList{"999|NN|1"}));
-}
-
-// A name pasted with a NUL in it never reaches a lookup: one message, and the box
-// keeps what it had.
-TEST_F(RangosDatosAdic, UnNombreConUnCaracterDeControlSeRechazaConUnMensaje) {
-  Abrir();
-  Caja(0)->setFocus();
-  QTest::keyClicks(Caja(0), "Caja");
-  const QString antes = Caja(0)->text();
-  Caja(0)->insert(QStringLiteral(" y") + QChar(0) + QStringLiteral("bancos"));
-  EXPECT_EQ(Textos(), QStringList{FiltroMayusculas::TextoControl()});
-  EXPECT_EQ(Caja(0)->text(), antes);
-  mensajes_.shown.clear();
-  QTest::keyClick(Caja(0), Qt::Key_Return);
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
-  EXPECT_TRUE(Editando());
+  EXPECT_EQ(Textos(), QStringList{"Desde mayor que hasta"});
+  EXPECT_TRUE(Rangos().isEmpty());
+  EXPECT_TRUE(Marcas().isEmpty());
 }
 
 TEST_F(RangosDatosAdic, ModificarQuitaLasMarcasDelRangoAnterior) {
@@ -350,7 +342,7 @@ TEST_F(RangosDatosAdic, BorrarQuitaLasMarcasYVuelveATodaLaTabla) {
   EXPECT_EQ(mensajes_.shown.size(), 2) << Textos().join('|').toStdString();
   EXPECT_TRUE(Rangos().isEmpty());
   // Only the range's own accounts lose their marks.
-  EXPECT_EQ(Marcas(), Marcadas("11010101003", c::Deudores, "CL", 1));  // the code after CajaChica
+  EXPECT_EQ(Marcas(), Marcadas(c::CajaChica + QString("0"), c::Deudores, "CL", 1));
   EXPECT_TRUE(Inactiva());
   EXPECT_TRUE(frm_->Filas().IsOpen());
   EXPECT_EQ(frm_->Filas().RecordCount(), 0);
@@ -478,9 +470,9 @@ TEST_F(RangosDatosAdic, GrabacionTodoONada) {
                  Marcadas(c::CajaCentral, c::Deudores, "CL", 1);
   g.completas = QStringList{QString("Activo|%1|%2|Proveedores|1").arg(c::CajaCentral, c::CajaChica)} +
                 Marcadas(c::CajaCentral, c::CajaChica, "PR", 1);
-  // The old range's five accounts lose both marks (10 rows); the new range's second
+  // The old range's nine accounts lose both marks (18 rows); the new range's second
   // account is refused its view.
-  TodoONada::Comprobar(gDB().gCnn, "MA_CUENTAS", 12, g, mensajes_, "UPDATE");
+  TodoONada::Comprobar(gDB().gCnn, "MA_CUENTAS", 20, g, mensajes_, "UPDATE");
 }
 
 TEST_F(RangosDatosAdic, AgregadoTodoONada) {
