@@ -481,4 +481,12 @@ void Contenido(QSqlDatabase& db) {
   Subdiarios(carga);
 }
 
+QByteArray MascarasConsultas() {
+  // A record: 100 reserved bytes, the table (100), the columns separated by vertical
+  // bars (500), the condition (500) and 2 reserved, each padded with blanks.
+  const auto campo = [](const QByteArray& texto, int largo) { return texto + QByteArray(largo - texto.size(), ' '); };
+  return QByteArray(100, ' ') + campo("MA_CUENTAS", 100) + campo("CODIGO|DESCRIPCION|", 500) + campo("", 500) +
+         QByteArray(2, ' ');
+}
+
 }  // namespace DemoEmpresa

@@ -5,6 +5,7 @@
 // the program, its tests and its benchmarks.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ado {
 class Connection;
@@ -41,7 +42,8 @@ void Crear(ado::Connection& cn, bool conDemo);
 void CrearArchivo(const QString& path, bool conDemo);
 
 // Installs Crear(c, true) as the creator of new embedded database files, and
-// Actualizar as the upgrader of existing ones.
-void Registrar();
+// Actualizar as the upgrader of existing ones. `demoCreada`, when given, runs after a
+// new file got the demo company (the program gives it the company's lookup masks).
+void Registrar(std::function<void()> demoCreada = {});
 
 }  // namespace EsquemaEmbebido

@@ -95,8 +95,11 @@ void CrearArchivo(const QString& path, bool conDemo) {
   ado::SetEmbeddedCreator(anterior);
 }
 
-void Registrar() {
-  ado::SetEmbeddedCreator([](ado::Connection& c) { Crear(c, true); });
+void Registrar(std::function<void()> demoCreada) {
+  ado::SetEmbeddedCreator([demoCreada](ado::Connection& c) {
+    Crear(c, true);
+    if (demoCreada) demoCreada();
+  });
   ado::SetEmbeddedUpgrader([](ado::Connection& c) { Actualizar(c); });
 }
 

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   // Boxes and the error dialog as Qt dialogs.
   InstalarMensajesDialogo();
-  // A new embedded database is built with the schema and the demo company.
-  EsquemaEmbebido::Registrar();
+  // A new embedded database is built with the schema and the demo company, and the
+  // company's lookup masks.
+  EsquemaEmbebido::Registrar(KTStuffContable::ProveerMascarasDemo);
   // Qt's own boxes speak Spanish; every window fits its captions to the font in use.
   AjusteTexto::InstalarTraduccionesQt();
   AjusteTexto::Instalar();

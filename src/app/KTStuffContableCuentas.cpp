@@ -6,7 +6,13 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/util/ArchivosIni.h"
 #include "platform/util/Utilidades.h"
+#include "schema/DemoEmpresa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace KTStuffContable {
 
@@ -47,9 +53,20 @@ void ConsultarCuentas(QString& resultado, bool excluirClientesProveedores, bool 
   else
     condicion = QStringLiteral("(TITULO = 0 and bloqueo = 0) ");
   if (!gBuscador) throw VbError(VbErr::ObjectRequired, QStringLiteral("Servicio de consultas no disponible"));
-  // The lookup lists what a user picks an account by, code first, rather than every
-  // column the chart of accounts happens to carry.
-  resultado = gBuscador(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS"), condicion, QStringLiteral("CODIGO"));
+  // The table name, so that an installation's mask for it decides the columns.
+  resultado = gBuscador(QStringLiteral("MA_CUENTAS"), condicion, QStringLiteral("CODIGO"));
+}
+
+void ProveerMascarasDemo() {
+  const QString archivo = QStringLiteral("consultas.tvr");
+  // An installation's own mask file, wherever the lookups find it, is never replaced.
+  if (!ArchivosIni::RutaArchivo(archivo).isEmpty() || QFileInfo::exists(CarpetaPrograma() + archivo)) return;
+  const QString carpeta = ArchivosIni::CarpetaNuevos();
+  QDir().mkpath(carpeta);
+  QSaveFile f(QDir(carpeta).filePath(archivo));
+  // Without the file the lookups list every column: nothing worse, so a failure is
+  // left unsaid.
+  if (f.open(QIODevice::WriteOnly) && f.write(DemoEmpresa::MascarasConsultas()) >= 0) f.commit();
 }
 
 QDateTime FechaServidor() {

@@ -143,7 +143,7 @@ TEST_F(ConfiguracionTest, BuscarCuentaPorCodigoOCodigoOpcional) {
 TEST_F(ConfiguracionTest, ConsultarCuentasPideLasCuentasSegunLasBanderas) {
   QStringList condiciones;
   SetBuscadorConsultas([&](const QString& sql, const QString& where, const QString& campo) {
-    EXPECT_EQ(sql, "SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS");
+    EXPECT_EQ(sql, "MA_CUENTAS");
     EXPECT_EQ(campo, "CODIGO");
     condiciones << where;
     return condiciones.size() == 1 ? QString("11010101001") : QString();

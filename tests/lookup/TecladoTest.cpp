@@ -6,6 +6,7 @@
 #include "app/KTStuffContable.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
+#include "schema/DemoEmpresa.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -43,6 +44,8 @@ void Escribir(QWidget& ventana, const QString& texto) {
 }
 
 TEST_F(Teclado, LaConsultaDeCuentasMuestraCodigoYDescripcionYCabeEnLaPantalla) {
+  // The demo company's masks, as a new embedded company gets them.
+  KTStuffContable::ProveerMascarasDemo();
   QStringList titulos;
   int ancho = 0, disponible = 0;
   bool listaDentro = false, primeraActual = false;
@@ -90,6 +93,62 @@ TEST_F(Teclado, LaConsultaDeCuentasMuestraCodigoYDescripcionYCabeEnLaPantalla) {
   EXPECT_LE(ancho, disponible);
   EXPECT_EQ(primeras, (QStringList{"CODIGO", "DESCRIPCION"}));
   EXPECT_EQ(foco, QString("CmbSearch_%1").arg(titulos.indexOf("CODIGO")));
+}
+
+// The account lookup takes its columns from the mask file's entry for the chart of
+// accounts when there is one, and from the table itself when there is none.
+TEST_F(Teclado, LaConsultaDeCuentasTomaSusColumnasDeLaMascara) {
+  const QString demo = QString::fromLatin1(DemoEmpresa::MascarasConsultas());
+  EXPECT_EQ(demo.mid(100, 100).trimmed(), "MA_CUENTAS");
+  EXPECT_EQ(demo.mid(200, 500).trimmed(), "CODIGO|DESCRIPCION|");
+  const struct Caso {
+    QList<QByteArray> mascaras;  // none: no mask file
+    QStringList titulos;         // empty: every column of the table
+  } casos[] = {
+      {{Registro("MA_CUENTAS", "CODIGO|DESCRIPCION|DV|", "")}, {"CODIGO", "DESCRIPCION", "DV"}},
+      {{Registro("TA_CCOSTO", "CODIGO|", ""), Registro("ma_cuentas", "DESCRIPCION|CODIGO|", "")},
+       {"DESCRIPCION", "CODIGO"}},
+      {{DemoEmpresa::MascarasConsultas()}, {"CODIGO", "DESCRIPCION"}},
+      {{Registro("TA_CCOSTO", "CODIGO|DESCRIPCION|", "")}, {}},
+      {{}, {}},
+  };
+  for (const Caso& c : casos) {
+    QFile::remove(carpeta_ + "consultas.tvr");
+    if (!c.mascaras.isEmpty()) EscribirMascaras("consultas.tvr", c.mascaras);
+    QStringList titulos;
+    int filas = 0;
+    Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
+      for (int k = 0; k < f.ListView1->columnCount(); ++k) titulos << f.ListView1->headerItem()->text(k);
+      filas = f.ListView1->topLevelItemCount();
+      f.CmdCancelar_Click();
+    });
+    QString elegida;
+    KTStuffContable::ConsultarCuentas(elegida, false, false);
+    SCOPED_TRACE(titulos.join(' ').toStdString());
+    if (c.titulos.isEmpty()) {
+      EXPECT_GT(titulos.size(), 5);
+    } else {
+      EXPECT_EQ(titulos, c.titulos);
+    }
+    EXPECT_GT(filas, 0);
+  }
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
+// A new embedded company gets the demo's masks where new files go; a mask file the
+// installation already has is kept.
+TEST_F(Teclado, LaEmpresaDemoTraeSuMascaraSinPisarLaDeLaInstalacion) {
+  QFile::remove(carpeta_ + "consultas.tvr");
+  KTStuffContable::ProveerMascarasDemo();
+  QFile f(carpeta_ + "consultas.tvr");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), DemoEmpresa::MascarasConsultas());
+  f.close();
+  const QByteArray propia = Registro("MA_CUENTAS", "CODIGO|DV|", "");
+  EscribirMascaras("consultas.tvr", {propia});
+  KTStuffContable::ProveerMascarasDemo();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), propia);
 }
 
 // Each journey: keys typed into the open account lookup, and the account it gives

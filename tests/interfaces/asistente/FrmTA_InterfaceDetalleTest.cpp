@@ -161,8 +161,7 @@ TEST_F(FrmTA_InterfaceDetalleTest, ElClicDerechoConsultaSoloLosCodigosDelSistema
   EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
   EXPECT_TRUE(tablas.isEmpty());
   QTest::mouseClick(Caja("brwtxtCond", 1), Qt::RightButton);
-  ASSERT_EQ(tablas.size(), 1);
-  EXPECT_TRUE(tablas[0].endsWith("FROM MA_CUENTAS")) << tablas[0].toStdString();
+  EXPECT_EQ(tablas, QStringList({"MA_CUENTAS"}));
   EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 1), "1101");
   KTStuffContable::SetBuscadorConsultas(nullptr);
 }

@@ -228,7 +228,7 @@ TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
   });
   f->SSTab1->setCurrentIndex(1);
   QTest::mouseClick(Caja("brwtxt", 0), Qt::RightButton);
-  EXPECT_TRUE(tabla.endsWith("FROM MA_CUENTAS")) << tabla.toStdString();
+  EXPECT_EQ(tabla, "MA_CUENTAS");
   EXPECT_EQ(Caja("brwtxt", 0)->text(), "1101");
   EXPECT_EQ(f->Estructura.Buffer.Texto(1, 0), "1101");
   // A lookup that fails is reported, and the screen stays.
