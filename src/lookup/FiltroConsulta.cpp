@@ -1,7 +1,8 @@
 #include "lookup/FiltroConsulta.h"
 
-#include "platform/ado/SqlText.h"
+#include "data/DB_Dll.h"
 #include "data/ValoresSql.h"
+#include "platform/ado/SqlText.h"
 
 #include <QRegularExpression>
 
@@ -22,6 +23,16 @@ QString FiltroConsulta::Literal(const QString& texto) {
   return ValoresSql::Literal(texto);
 }
 
+bool FiltroConsulta::Rechaza(const QString& texto) {
+  for (const QChar c : texto)
+    if (c.category() == QChar::Other_Control) return true;
+  return false;
+}
+
+QString FiltroConsulta::MensajeRechazo() {
+  return QStringLiteral("El texto a buscar no puede contener caracteres de control.");
+}
+
 void FiltroConsulta::Partir(const QString& sentencia, const QStringList& cortes) {
   int corte = -1;
   for (const QString& c : cortes) {
@@ -31,7 +42,15 @@ void FiltroConsulta::Partir(const QString& sentencia, const QStringList& cortes)
   base_ = corte < 0 ? sentencia : sentencia.left(corte);
   cola_ = corte < 0 ? QString() : sentencia.mid(corte);
   condiciones_.clear();
-  baseConWhere_ = SqlText::IndexOfClause(base_, QStringLiteral("WHERE")) >= 0;
+  valores_.clear();
+  // The caller's condition stands whole in parentheses, so that a narrowing narrows
+  // all of it, an OR included, and not its last term alone.
+  const int where = SqlText::IndexOfClause(base_, QStringLiteral("WHERE"));
+  baseConWhere_ = where >= 0;
+  if (baseConWhere_) {
+    const int condicion = where + 5;
+    base_ = base_.left(condicion) + QStringLiteral(" (") + base_.mid(condicion).trimmed() + QLatin1Char(')');
+  }
   ultima_ = sentencia;
 }
 
@@ -39,10 +58,19 @@ bool FiltroConsulta::Describe(const QString& sentencia) const {
   return !ultima_.isNull() && sentencia.trimmed() == ultima_.trimmed();
 }
 
-QString FiltroConsulta::Agregar(const QString& campo, const QString& patron) {
-  condiciones_ << NombreCampo(campo) + QStringLiteral(" like ") + Literal(patron);
+QString FiltroConsulta::Agregar(const DB_Dll& db, const QString& campo, const QStringList& trozos, bool alPrincipio) {
+  QStringList literales;
+  for (const QString& t : trozos) literales << db.TextoLiteralLike(t);
+  const QString patron = (alPrincipio ? QStringLiteral("%") : QString()) + literales.join(QLatin1Char('%')) +
+                         QLatin1Char('%');
+  condiciones_ << NombreCampo(campo) + QStringLiteral(" like ? ESCAPE ") + Literal(QString(DB_Dll::EscapeLike()));
+  valores_ << Variant(patron);
   const QString base = base_.trimmed();
   ultima_ = base + (baseConWhere_ ? QStringLiteral(" and ") : QStringLiteral(" where ")) +
             condiciones_.join(QStringLiteral(" and ")) + QLatin1Char(' ') + cola_;
   return ultima_;
+}
+
+QList<Variant> FiltroConsulta::Valores(const QString& sentencia) const {
+  return Describe(sentencia) ? valores_ : QList<Variant>();
 }

@@ -1,15 +1,22 @@
 #pragma once
 // The F5 filter of the lookup dialogs, kept as parts: the caller's statement cut once
-// at its own top-level tail clause (ORDER BY, and for the grid GROUP BY too), the
-// conditions the user has added, and that tail. The statement is always rebuilt from
-// these parts, so the text of a condition (a typed "order by", a quote, a semicolon)
-// is never searched for keywords again: what the user types stays a text literal.
+// at its own top-level tail clause (ORDER BY, and for the grid GROUP BY too), its WHERE
+// condition in parentheses, the conditions the user has added, and that tail. The
+// statement is always rebuilt from these parts, and what the user types is bound as a
+// value, never written into the text: a typed "order by", a quote or a semicolon stays
+// text, and a typed %, _ or [ matches itself.
 //
 //   FiltroConsulta f;
 //   f.Partir(SQL, {"GROUP BY", "ORDER BY"});           // the statement as loaded
-//   SQL = f.Agregar("NOMBRE", texto + "%");            // "... where NOMBRE like '...%' ORDER BY ..."
+//   SQL = f.Agregar(gDB(), "NOMBRE", {texto});         // "... where NOMBRE like ? ESCAPE '\' ORDER BY ..."
+//   gDB().AbrirRecordset(SQL, f.Valores(SQL), rs);
+#include "platform/util/Variant.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class DB_Dll;
 
 class FiltroConsulta {
  public:
@@ -20,13 +27,23 @@ class FiltroConsulta {
   // True while `sentencia` is the statement last built here (blanks around ignored):
   // the parts still describe it and a further filter narrows it.
   bool Describe(const QString& sentencia) const;
-  // Adds the condition `campo like '<patron>'` (quotes in the pattern doubled) and
-  // returns the whole statement: base, " where " or " and ", the conditions, the tail.
-  QString Agregar(const QString& campo, const QString& patron);
+  // Adds the condition `campo like ?`, bound to a pattern that matches the pieces as
+  // typed, in order, with anything between them and after the last one (and before the
+  // first when `alPrincipio`), and returns the whole statement: base, " where " or
+  // " and ", the conditions, the tail. The pieces are escaped for db's engine.
+  QString Agregar(const DB_Dll& db, const QString& campo, const QStringList& trozos, bool alPrincipio = false);
+  // The values the statement's placeholders take: the patterns added, when the
+  // statement is the one last built here; none for any other statement.
+  QList<Variant> Valores(const QString& sentencia) const;
 
   QString Base() const { return base_; }
   QString Cola() const { return cola_; }
   QString Sentencia() const { return ultima_; }
+
+  // What a user may not search for: a control character (a NUL, a line break) is no
+  // part of any text the lookups show. The one message that refuses it.
+  static bool Rechaza(const QString& texto);
+  static QString MensajeRechazo();
 
   // A quoted SQL text literal.
   static QString Literal(const QString& texto);
@@ -35,6 +52,7 @@ class FiltroConsulta {
   QString base_;
   QString cola_;
   QStringList condiciones_;
+  QList<Variant> valores_;
   bool baseConWhere_ = false;
   QString ultima_;
 };

@@ -240,7 +240,7 @@ void Lib_FrmCons3::Cargar() {
   sqlBase_ = SQL;
   DB_Dll& db = UsarUDBC ? gDBConsulta() : gDB();
   ado::Recordset rs;
-  p.Paso([&] { db.AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true); });
+  p.Paso([&] { db.AbrirRecordset(SQL, filtro_.Valores(SQL), rs, nullptr, 0, 1, true); });
   if (!p.Abandonado()) {
     p.Paso([&] {
       if (!CheckBoxes)
@@ -620,6 +620,10 @@ void Lib_FrmCons3::Filtrar(int indice) {
   if (SQL.trimmed().isEmpty()) return;
   QComboBox* caja = CmbSearch.value(indice);
   if (!caja) return;
+  if (FiltroConsulta::Rechaza(caja->currentText())) {
+    MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
+    return;
+  }
   Pasar([&] {
     // A statement this filter did not build (the first F5, or after "Nueva Busqueda")
     // is the caller's own: cut it afresh; otherwise narrow the parts already kept.
@@ -630,18 +634,19 @@ void Lib_FrmCons3::Filtrar(int indice) {
     if (sqlBase_.contains(QStringLiteral("stk_ma_articulos."), CI)) prefijo = QStringLiteral("stk_ma_articulos.");
     if (sqlBase_.contains(QStringLiteral("v_ma_articulos."), CI)) prefijo = QStringLiteral("v_ma_articulos.");
     QString texto = caja->currentText();
-    QString patron;
+    // The user's own wildcards (a blank with the LIKE setting, else "*") join pieces
+    // that are matched as typed.
+    QStringList trozos;
     if (CfgUsaConsultaLIKE) {
-      patron = QStringLiteral("%") + QString(texto).replace(QLatin1Char(' '), QLatin1Char('%')) + QStringLiteral("%");
+      trozos = texto.split(QLatin1Char(' '));
     } else {
+      trozos = texto.split(QLatin1Char('*'));
       texto.replace(QLatin1Char('*'), QLatin1Char('%'));
-      {
-        const QSignalBlocker b(caja);
-        caja->setEditText(texto);
-      }
-      patron = texto + QStringLiteral("%");
+      const QSignalBlocker b(caja);
+      caja->setEditText(texto);
     }
-    const QString nuevo = filtro_.Agregar(prefijo + camposCajas_.value(indice), patron);
+    const QString nuevo =
+        filtro_.Agregar(UsarUDBC ? gDBConsulta() : gDB(), prefijo + camposCajas_.value(indice), trozos, CfgUsaConsultaLIKE);
     caja->setEditText(QString());
     SQL = nuevo;
     sqlBase_ = nuevo;

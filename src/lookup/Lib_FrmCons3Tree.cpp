@@ -215,7 +215,7 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
   });
   p.Paso([&] {
     ado::Recordset rs;
-    gDB().AbrirRecordset(SQL, rs, nullptr, 0, 1, -1, true);
+    gDB().AbrirRecordset(SQL, filtro_.Valores(SQL), rs, nullptr, 0, 1, true);
     if (!rs.IsOpen()) return;
     const int cuenta = rs.Fields().Count();
     while (!rs.Eof()) {
@@ -252,12 +252,16 @@ void Lib_FrmCons3Tree::BusquedaIncremental() {
 }
 
 void Lib_FrmCons3Tree::Filtrar() {
+  if (FiltroConsulta::Rechaza(CmbSearch_0->currentText())) {
+    MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
+    return;
+  }
   Pasar([&] {
     columnaCaja_ = QStringLiteral("Descripcion");
     // The caller's statement is cut once; later filters narrow the kept parts.
     if (!filtro_.Describe(SQL)) filtro_.Partir(SQL, {QStringLiteral("ORDER BY")});
     sqlOrden_ = filtro_.Cola();
-    SQL = filtro_.Agregar(columnaCaja_, QStringLiteral("%") + CmbSearch_0->currentText() + QStringLiteral("%"));
+    SQL = filtro_.Agregar(gDB(), columnaCaja_, {CmbSearch_0->currentText()}, true);
     sqlBase_ = SQL;
   });
   Pasar([&] {

@@ -86,22 +86,126 @@ TEST_F(FiltroHostil, ElArbolGuardaComoTextoLoEscrito) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
-TEST(FiltroConsulta, CortaSoloEnLasClausulasDeLaSentencia) {
+TEST(FiltroConsulta, CortaSoloEnLasClausulasDeLaSentenciaYEncierraSuCondicion) {
   struct Caso {
     const char* sentencia;
     const char* esperada;
   } casos[] = {
-      {"SELECT A FROM T", "SELECT A FROM T where A like 'x%' "},
-      {"SELECT A FROM T WHERE B = 'order by' ORDER BY A", "SELECT A FROM T WHERE B = 'order by' and A like 'x%' ORDER BY A"},
+      {"SELECT A FROM T", "SELECT A FROM T where A like ? ESCAPE '\\' "},
+      {"SELECT A FROM T WHERE B = 'order by' ORDER BY A",
+       "SELECT A FROM T WHERE (B = 'order by') and A like ? ESCAPE '\\' ORDER BY A"},
       {"SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE C = 1 ORDER BY C) GROUP BY A ORDER BY A",
-       "SELECT A FROM T WHERE A IN (SELECT A FROM U WHERE C = 1 ORDER BY C) and A like 'x%' GROUP BY A ORDER BY A"},
-      {"SELECT [ORDER BY] FROM T", "SELECT [ORDER BY] FROM T where A like 'x%' "},
+       "SELECT A FROM T WHERE (A IN (SELECT A FROM U WHERE C = 1 ORDER BY C)) and A like ? ESCAPE '\\' GROUP BY A "
+       "ORDER BY A"},
+      {"SELECT A FROM T WHERE B = 1 OR B = 2", "SELECT A FROM T WHERE (B = 1 OR B = 2) and A like ? ESCAPE '\\' "},
+      {"SELECT [ORDER BY] FROM T", "SELECT [ORDER BY] FROM T where A like ? ESCAPE '\\' "},
   };
   for (const auto& c : casos) {
     FiltroConsulta f;
     f.Partir(c.sentencia, {"GROUP BY", "ORDER BY"});
-    EXPECT_EQ(f.Agregar("A", "x%"), c.esperada) << c.sentencia;
+    const QString s = f.Agregar(gDB(), "A", {"x"});
+    EXPECT_EQ(s, c.esperada) << c.sentencia;
+    EXPECT_EQ(f.Valores(s), QList<Variant>{Variant("x%")});
+    EXPECT_TRUE(f.Valores(c.sentencia).isEmpty());
   }
+}
+
+// Each engine's wildcards are escaped, and only those: Oracle's LIKE refuses an escape
+// before a character that is no wildcard of its own.
+TEST(FiltroConsulta, EscapaLosComodinesDelMotor) {
+  struct Caso {
+    ado::EngineKind motor;
+    const char* tecleado;
+    const char* patron;
+  } casos[] = {
+      {ado::EngineKind::Sqlite, "50% a_b [x] c\\d", "%50\\% a\\_b \\[x] c\\\\d%"},
+      {ado::EngineKind::SqlServer, "[a-z]", "%\\[a-z]%"},
+      {ado::EngineKind::Oracle, "50% a_b [x] c\\d", "%50\\% a\\_b [x] c\\\\d%"},
+  };
+  for (const auto& c : casos) {
+    gDB().gMotor = c.motor;
+    FiltroConsulta f;
+    f.Partir("SELECT A FROM T", {});
+    EXPECT_EQ(f.Valores(f.Agregar(gDB(), "A", {c.tecleado}, true)), QList<Variant>{Variant(c.patron)}) << c.tecleado;
+  }
+  gDB().gMotor = ado::EngineKind::None;
+}
+
+// What is typed is bound and matched as typed, with the caller's whole condition kept.
+class FiltroLiteral : public LookupFixture {
+ protected:
+  void SetUp() override {
+    LookupFixture::SetUp();
+    const QStringList descripciones = {"50% menos", "500 menos", "a_b", "axb", "[x]", "x", "q1", "q2"};
+    for (int i = 0; i < descripciones.size(); ++i)
+      Ejecutar(QString("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('L%1', '%2')").arg(i).arg(descripciones[i]));
+  }
+};
+
+TEST_F(FiltroLiteral, LosComodinesTecleadosSeBuscanComoTexto) {
+  const struct Caso {
+    const char* sentencia;
+    const char* tecleado;
+    QStringList lista;  // the grid: descriptions that begin with the text
+    QStringList arbol;  // the tree: descriptions that hold it
+  } casos[] = {
+      {"WHERE CODIGO LIKE 'L%'", "50%", {"50% menos"}, {"50% menos"}},
+      {"WHERE CODIGO LIKE 'L%'", "a_b", {"a_b"}, {"a_b"}},
+      {"WHERE CODIGO LIKE 'L%'", "[x]", {"[x]"}, {"[x]"}},
+      {"WHERE CODIGO LIKE 'L%'", "x", {"x"}, {"[x]", "axb", "x"}},
+      // The caller's OR is narrowed whole: neither q row passes a text they lack.
+      {"WHERE CODIGO = 'L6' OR CODIGO = 'L7' OR CODIGO = 'L5'", "q", {"q1", "q2"}, {"q1", "q2"}},
+      {"WHERE CODIGO = 'L6' OR CODIGO = 'L7' OR CODIGO = 'L4'", "[", {"[x]"}, {"[x]"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.sentencia) + " / " + c.tecleado);
+    const QString sentencia = QString("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO %1 ORDER BY DESCRIPCION").arg(c.sentencia);
+    Lib_FrmCons3 f;
+    f.SQL = sentencia;
+    f.Cargar();
+    QTest::keyClicks(f.CmbSearch[1], c.tecleado);
+    QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
+    QStringList lista = Textos(f.ListView1, 1);
+    lista.sort();
+    EXPECT_EQ(lista, c.lista) << f.SQL.toStdString();
+    EXPECT_FALSE(f.SQL.contains(c.tecleado)) << f.SQL.toStdString();
+
+    Lib_FrmCons3Tree t;
+    t.SQL = sentencia;
+    t.Cargar();
+    QTest::keyClicks(t.CmbSearch_0, c.tecleado);
+    QTest::keyClick(t.CmbSearch_0, Qt::Key_F5);
+    QStringList descripciones;
+    for (QTreeWidgetItem* n : t.Nodos().mid(1)) descripciones << n->text(0).section('-', 1).trimmed();
+    descripciones.sort();
+    EXPECT_EQ(descripciones, c.arbol) << t.SQL.toStdString();
+  }
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
+// A control character is refused with one message; the list stays as it was.
+TEST_F(FiltroLiteral, UnCaracterDeControlSeRechazaConUnMensaje) {
+  for (const QChar c : {QChar(0), QChar('\n'), QChar(0x7f)}) {
+    const QString texto = QString("a") + c + "b";
+    Lib_FrmCons3 f;
+    f.SQL = "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO WHERE CODIGO LIKE 'L%' ORDER BY DESCRIPCION";
+    f.Cargar();
+    const QStringList antes = Textos(f.ListView1, 1);
+    const QString sentencia = f.SQL;
+    f.CmbSearch[1]->setEditText(texto);
+    QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
+    EXPECT_EQ(Textos(f.ListView1, 1), antes);
+    EXPECT_EQ(f.SQL, sentencia);
+
+    Lib_FrmCons3Tree t;
+    t.SQL = f.SQL;
+    t.Cargar();
+    t.CmbSearch_0->setEditText(texto);
+    QTest::keyClick(t.CmbSearch_0, Qt::Key_F5);
+    EXPECT_EQ(t.SQL, sentencia);
+  }
+  ASSERT_EQ(mensajes_.shown.size(), 6);
+  for (const auto& m : mensajes_.shown) EXPECT_EQ(m.text, "El texto a buscar no puede contener caracteres de control.");
 }
 
 }  // namespace
