@@ -97,7 +97,9 @@ void frmAnulPlanilla::Cargar_Controles() {
   });
   ado::Recordset rs;
   p.Paso([&] {
-    rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? GROUP BY ID"),
+    // A control of an account the user's rights hide is not his to see or annul.
+    rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? AND ") +
+                DB_Dll::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
             &gDB().gCnn, {Variant(std::llround(vbrt::Val(KTStuffContable::gPeriodo)))});
   });
   if (p.Abandonado()) return;
@@ -119,8 +121,9 @@ void frmAnulPlanilla::Cargar_Control(QString& IdControl) {
   Procedimiento p(QStringLiteral("Cargar_Control"));
   ado::Recordset rs;
   p.Paso([&] {
-    rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ?"), &gDB().gCnn,
-            {Variant(std::llround(vbrt::Val(IdControl)))});
+    rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ? AND ") +
+                DB_Dll::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
+            &gDB().gCnn, {Variant(std::llround(vbrt::Val(IdControl)))});
   });
   if (p.Abandonado()) return;
   p.Paso([&] {

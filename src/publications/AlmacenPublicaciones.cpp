@@ -47,26 +47,46 @@ void AbrirSumaCuenta(ado::Recordset& rs, const QString& cuenta, const QString& p
                        {Variant(cuenta.trimmed()), Variant(periodo.trimmed()), Variant(lado)}, rs);
 }
 
+namespace {
+
+// A stored row of the grouping the reader may see.
+QString Visible(const QString& fila) { return DB_Dll::CuentaVisible(fila + QStringLiteral(".CUENTA")); }
+
+// The groups that hold a row the reader may not see.
+const QString kGrupoConOcultas = QStringLiteral(
+    "EXISTS (SELECT 1 FROM AUX_TOTALES_DET O WHERE LTRIM(RTRIM(O.NOMBRE_GRUPO)) = LTRIM(RTRIM(AUX_TOTALES.DESCRIPCION)) "
+    "AND NOT %1)");
+
+}  // namespace
+
 void AbrirSumaGrupo(ado::Recordset& rs, const QString& grupo) {
-  gDB().AbrirRecordset(
-      QStringLiteral("SELECT SUM(SALDO) AS LSALDO FROM AUX_TOTALES_DET WHERE LTRIM(RTRIM(NOMBRE_GRUPO)) = ?"),
-      {Variant(grupo.trimmed())}, rs);
+  gDB().AbrirRecordset(QStringLiteral("SELECT SUM(D.SALDO) AS LSALDO FROM AUX_TOTALES_DET D WHERE "
+                                      "LTRIM(RTRIM(D.NOMBRE_GRUPO)) = ? AND ") +
+                           Visible(QStringLiteral("D")),
+                       {Variant(grupo.trimmed())}, rs);
 }
 
-void VaciarAgrupacion(ado::Connection& cn) {
-  KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES"));
-  KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
+QStringList VaciarAgrupacion(ado::Connection& cn) {
+  const QString conOcultas = kGrupoConOcultas.arg(Visible(QStringLiteral("O")));
+  KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES WHERE NOT ") + conOcultas);
+  KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM AUX_TOTALES_DET WHERE ") + Visible(QStringLiteral("AUX_TOTALES_DET")));
   // The statement runner keeps its failures to itself: old rows left beside the
   // new ones would double the grouping, so the save stops here when any remains.
   ado::Recordset quedan;
-  quedan.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM AUX_TOTALES) + (SELECT COUNT(*) FROM "
-                             "AUX_TOTALES_DET) AS N"),
+  quedan.Open(QStringLiteral("SELECT (SELECT COUNT(*) FROM AUX_TOTALES WHERE NOT ") + conOcultas +
+                  QStringLiteral(") + (SELECT COUNT(*) FROM AUX_TOTALES_DET WHERE ") +
+                  Visible(QStringLiteral("AUX_TOTALES_DET")) + QStringLiteral(") AS N"),
               &cn);
   const long n = quedan.Value(QStringLiteral("N")).ToDouble();
   quedan.Close();
   if (n != 0)
     throw VbError(VbErr::Internal, QStringLiteral("No se pudo vaciar la agrupación guardada"),
                   QStringLiteral("Actualizar_Datos"));
+  QStringList conservados;
+  ado::Recordset grupos;
+  grupos.Open(QStringLiteral("SELECT DESCRIPCION FROM AUX_TOTALES"), &cn);
+  for (; !grupos.Eof(); grupos.MoveNext()) conservados << grupos.Value(QStringLiteral("DESCRIPCION")).ToString().trimmed();
+  return conservados;
 }
 
 void AbrirAgrupacion(ado::Recordset& totales, ado::Recordset& detalle) {
@@ -85,7 +105,8 @@ void AbrirGrupos(ado::Recordset& rs) {
 void AbrirCuentasDeGrupo(ado::Recordset& rs, const QString& grupo) {
   rs.Open(QStringLiteral("SELECT D.CUENTA, D.SALDO, C.Descripcion FROM AUX_TOTALES_DET D LEFT JOIN MA_CUENTAS C "
                          "ON LTRIM(RTRIM(C.Codigo)) = LTRIM(RTRIM(D.CUENTA)) "
-                         "WHERE LTRIM(RTRIM(D.Nombre_Grupo)) = ? ORDER BY D.CUENTA"),
+                         "WHERE LTRIM(RTRIM(D.Nombre_Grupo)) = ? AND ") +
+              Visible(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.CUENTA"),
           &gDB().gCnn, QList<Variant>{Variant(grupo)});
 }
 

@@ -8,6 +8,7 @@
 #include "platform/util/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ado {
 class Connection;
@@ -37,15 +38,21 @@ void AbrirCuentasImputables(ado::Recordset& rs);
 // One row, column VALOR: the sum of the account's debits ('D') or credits ('H') in
 // the years up to the one given, summary lines left out.
 void AbrirSumaCuenta(ado::Recordset& rs, const QString& cuenta, const QString& periodo, const QString& lado);
-// One row, column LSALDO: the sum of the balances stored for the group.
+// The grouping is one for every user, and each reads of it only the accounts his
+// rights show him: the group totals, the accounts listed and what a save rewrites.
+// One row, column LSALDO: the sum of the balances stored for the group's accounts
+// the reader sees.
 void AbrirSumaGrupo(ado::Recordset& rs, const QString& grupo);
-// Empties the stored grouping; raises when any row remains.
-void VaciarAgrupacion(ado::Connection& cn);
+// Empties the stored grouping of what the user sees; raises when any of it remains.
+// The rows of accounts his rights hide stay, with their groups: gives those groups'
+// labels, which the save must not add again.
+QStringList VaciarAgrupacion(ado::Connection& cn);
 // Both grouping tables, editable to add rows; raises when either did not open.
 void AbrirAgrupacion(ado::Recordset& totales, ado::Recordset& detalle);
 // The stored groups in name order.
 void AbrirGrupos(ado::Recordset& rs);
-// The accounts stored for a group (CUENTA, SALDO, Descripcion) in code order (raises).
+// The accounts stored for a group that the reader sees (CUENTA, SALDO, Descripcion)
+// in code order (raises).
 void AbrirCuentasDeGrupo(ado::Recordset& rs, const QString& grupo);
 
 }  // namespace AlmacenPublicaciones

@@ -474,7 +474,8 @@ bool FrmMarcadores::Actualizar_Datos() {
   ado::Recordset rsTot, rsDet;
   bool ok = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
-    t->Paso(p, [&] { AlmacenPublicaciones::VaciarAgrupacion(cn); });
+    QStringList conservados;  // groups kept for the accounts the user does not see
+    t->Paso(p, [&] { conservados = AlmacenPublicaciones::VaciarAgrupacion(cn); });
     t->Paso(p, [&] { AlmacenPublicaciones::AbrirAgrupacion(rsTot, rsDet); });
     if (!t->Fallida()) {
       Utilidades::RelojDeArena(true);
@@ -485,11 +486,10 @@ bool FrmMarcadores::Actualizar_Datos() {
       if (t->Fallida()) break;
       const QString clave = Clave(nodo);
       if (Tipo(clave) != QLatin1Char('G')) continue;
+      const QString etiqueta = Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|"));
+      if (conservados.contains(etiqueta.trimmed(), Qt::CaseInsensitive)) continue;
       t->Paso(p, [&] {
-        Transaccion::AgregarFila(rsTot, [&] {
-          rsTot(QStringLiteral("DESCRIPCION")) =
-              Variant(Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|")));
-        });
+        Transaccion::AgregarFila(rsTot, [&] { rsTot(QStringLiteral("DESCRIPCION")) = Variant(etiqueta); });
       });
     }
     for (QTreeWidgetItem* nodo : nodos) {

@@ -5,16 +5,23 @@
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
 #include "assets/ArchivoPlanilla.h"
+#include "assets/frmAnulPlanilla.h"
 #include "assets/GeneracionPlanillas.h"
 #include "assets/PlanillaCalculo.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/SqlText.h"
+#include "catalogo/Catalogo.h"
+#include "platform/ado/Connection.h"
 #include "platform/ui/Listados.h"
+#include "platform/util/ArchivosIni.h"
+#include "publications/FrmMarcadores.h"
 #include "purges/Depuracion.h"
 #include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
 
 #include <QDialog>
+#include <QListWidget>
+#include <QTreeWidgetItemIterator>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <functional>
@@ -67,6 +74,24 @@ class RutaLectores : public ContableFixture {
     QStringList r;
     while (q.next()) r << q.value(0).toString().trimmed();
     return r;
+  }
+
+  // A postable account other than the hidden one.
+  QString OtraCuenta() {
+    return LeerTexto(QStringLiteral("SELECT TRIM(CODIGO) FROM MA_CUENTAS WHERE TITULO = 0 AND TRIM(CODIGO) <> '%1' "
+                                    "ORDER BY CODIGO LIMIT 1").arg(oculta));
+  }
+
+  // The demo definition with the account as the one counterpart, every other one
+  // principal: each entry through it gives control rows on it.
+  void VelmarConLaCuenta() {
+    Crudo(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+    Crudo(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) SELECT 'FF2025', CODIGO "
+                         "FROM MA_CUENTAS WHERE TITULO = 0 AND TRIM(CODIGO) <> '%1'").arg(oculta));
+    Crudo(QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE TRIM(CUENTA) = '%1'").arg(oculta));
+    Crudo(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
+                         "SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, '%1' FROM [MA_VELM-DETALLE] "
+                         "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(oculta));
   }
 
   void ComoUsuario(bool administrador) {
@@ -126,17 +151,35 @@ std::vector<Lector> Lectores() {
        }},
       {"saldos de Velmar",
        [](RutaLectores& f) {
-         // The account is the one counterpart of the definition, every other one principal:
-         // each entry through it gives control rows on it.
-         f.Crudo(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
-         f.Crudo(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) SELECT 'FF2025', CODIGO "
-                                "FROM MA_CUENTAS WHERE TITULO = 0 AND TRIM(CODIGO) <> '%1'").arg(f.oculta));
-         f.Crudo(QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE TRIM(CUENTA) = '%1'").arg(f.oculta));
-         f.Crudo(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
-                                "SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, '%1' FROM [MA_VELM-DETALLE] "
-                                "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(f.oculta));
+         f.VelmarConLaCuenta();
          EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
          return f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
+       }},
+      {"saldos de Velmar que muestra la proyeccion",
+       [](RutaLectores& f) {
+         // Rebuilt last by the other side: an administrator after a user without rights,
+         // or the other way round. The figures the projection shows are the reader's.
+         f.VelmarConLaCuenta();
+         const bool administrador = gDB().gEsAdmin;
+         gDB().gEsAdmin = !administrador;
+         EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
+         gDB().gEsAdmin = administrador;
+         const QString grupo = f.LeerTexto(QStringLiteral("SELECT NOMBRE_GRUPO FROM [MA_VELM-DETALLE] WHERE "
+                                                          "TRIM(CUENTA) = '%1'").arg(f.oculta));
+         const QString subgrupo = f.LeerTexto(QStringLiteral("SELECT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
+                                                             "TRIM(CUENTA) = '%1'").arg(f.oculta));
+         const auto cifras = [&] {
+           QList<Currency> c;
+           for (int n = 1; n <= 12; ++n)
+             c << ObtieneSaldosGrupo(QStringLiteral("FF2025"), grupo, subgrupo, QString::number(n));
+           return c;
+         };
+         const QList<Currency> antes = cifras();
+         EXPECT_TRUE(SaldosDelLector(QStringLiteral("FF2025")));
+         QStringList vistas = f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
+         // The other side's figures differ from the reader's: they are never what he is shown.
+         EXPECT_NE(cifras(), antes);
+         return vistas;
        }},
       {"proyeccion de Velmar",
        [](RutaLectores& f) {
@@ -193,6 +236,54 @@ std::vector<Lector> Lectores() {
            vistas << archivo.Leer(n).Recortado(RegPlanilla::Cuenta_Contable);
          archivo.Cerrar();
          QFile::remove(planilla.ArchivoPlanillas);
+         return vistas;
+       }},
+      {"agrupaciones",
+       [](RutaLectores& f) {
+         // A grouping saved with the account and another one: 990 and 10.
+         const QString otra = f.OtraCuenta();
+         f.Crudo(QStringLiteral("DELETE FROM AUX_TOTALES"));
+         f.Crudo(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
+         f.Crudo(QStringLiteral("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-GRUPO')"));
+         f.Crudo(QStringLiteral("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-GRUPO', '%1', "
+                                "990), ('01-GRUPO', '%2', 10)").arg(f.oculta, otra));
+         FrmMarcadores m;
+         QStringList vistas;
+         for (QTreeWidgetItemIterator it(m.TreeView1()); *it; ++it) {
+           const QString clave = FrmMarcadores::Clave(*it);
+           if (clave.startsWith(QLatin1Char('C'))) vistas << clave.section(QLatin1Char('|'), 2, 2);
+         }
+         for (int i = 0; i < m.lstCuentas()->count(); ++i)
+           vistas << m.lstCuentas()->item(i)->text().section(QLatin1Char('-'), 0, 0).trimmed();
+         // The group's total shows the account's balance too.
+         const Currency total = m.lObtieneSumatoriaGrupo(QStringLiteral("01-GRUPO"));
+         EXPECT_TRUE(total == Currency::FromInt(10) || total == Currency::FromInt(1000)) << total.ToDouble();
+         if (total != Currency::FromInt(10)) vistas << f.oculta;
+         return vistas;
+       }},
+      {"anulacion de planillas",
+       [](RutaLectores& f) {
+         // A posted calculation of the account and one of another account.
+         const QString otra = f.OtraCuenta();
+         f.Crudo(QStringLiteral("DELETE FROM CONTROL_MV_CALCULO"));
+         f.Crudo(QStringLiteral("INSERT INTO CONTROL_MV_CALCULO (ID, FECHA, RESPONSABLE, PERIODO, MES_OPERATIVO, "
+                                "[NUMERO ASIENTO], CUENTA, ANULADO) VALUES (1, '2025-12-31 00:00:00', 'ADMIN', '2025', "
+                                "12, 1, '%1', 0), (2, '2025-12-31 00:00:00', 'ADMIN', '2025', 12, 2, '%2', 0)")
+                     .arg(f.oculta, otra));
+         frmAnulPlanilla a;
+         QStringList vistas;
+         const auto lista = [&] {
+           for (int i = 0; i < a.ListView1->topLevelItemCount(); ++i) vistas << a.ListView1->topLevelItem(i)->text(3).trimmed();
+         };
+         for (QTreeWidgetItemIterator it(a.TreeView1); *it; ++it) {
+           a.TreeView1_NodeClick(*it);
+           lista();
+         }
+         // Asked for by its number, the control of the account lists nothing either.
+         a.ListView1->clear();
+         QString id = QStringLiteral("1");
+         a.Cargar_Control(id);
+         lista();
          return vistas;
        }},
       {"busquedas",
@@ -312,6 +403,174 @@ TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {
   }
   for (const auto& m : mensajes.shown) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
   EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Saved by a user without rights, the grouping keeps the accounts he does not see,
+// with their group and balance, for those who may see them.
+TEST_F(RutaLectores, LaAgrupacionGrabadaSinDerechosConservaLasCuentasQueNoVe) {
+  const QString otra = OtraCuenta();
+  Crudo(QStringLiteral("DELETE FROM AUX_TOTALES"));
+  Crudo(QStringLiteral("DELETE FROM AUX_TOTALES_DET"));
+  Crudo(QStringLiteral("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-GRUPO'), ('02-VACIO')"));
+  Crudo(QStringLiteral("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-GRUPO', '%1', 990), "
+                       "('01-GRUPO', '%2', 10)").arg(oculta, otra));
+  ComoUsuario(false);
+  {
+    FrmMarcadores m;
+    EXPECT_EQ(m.Nodo(QStringLiteral("CG|01-GRUPO|%1|").arg(oculta)), nullptr);
+    EXPECT_TRUE(m.Actualizar_Datos());
+  }
+  QStringList grupos = Columna(QStringLiteral("SELECT DESCRIPCION FROM AUX_TOTALES"));
+  grupos.sort();
+  EXPECT_EQ(grupos, (QStringList{"01-GRUPO", "02-VACIO"}));
+  EXPECT_EQ(Columna(QStringLiteral("SELECT SALDO FROM AUX_TOTALES_DET WHERE TRIM(CUENTA) = '%1'").arg(oculta)),
+            QStringList{"990"});
+  EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM AUX_TOTALES_DET WHERE TRIM(CUENTA) = '%1'").arg(otra)),
+            QStringList{"1"});
+  ComoUsuario(true);
+  FrmMarcadores m;
+  EXPECT_NE(m.Nodo(QStringLiteral("CG|01-GRUPO|%1|").arg(oculta)), nullptr);
+  EXPECT_NE(m.Nodo(QStringLiteral("CG|01-GRUPO|%1|").arg(otra)), nullptr);
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+// --- No reader misses the synonyms ----------------------------------------------------------
+
+// The tables a user without rights reads through their synonyms only.
+const QStringList kProtegidas = {"MA_CUENTAS", "MV_ASIENTOS",      "V_TA_DEPOSITO",           "V_TA_FAMILIAS",
+                                 "V_TA_CAJAS", "AC_CUENTASDIARIO", "AC_CUENTASDIARIO_CCOSTO"};
+// Tables that hold an account's lines or figures and have no synonym of their own: a
+// statement that reads one narrows it through a synonym. (The AUX_ work tables of the
+// ledgers hold the user's own rows, which their builders fill through the synonyms.)
+const QStringList kConCifras = {"MV_ASIENTOSCCOSTO", "MA_BIENES",      "MV_CALCULO_BIENES", "CONTROL_MV_CALCULO",
+                                "AUX_TOTALES_DET",   "MA_VELM_CONTROL", "MV_APLICACION"};
+
+// A stretch of a statement allowed to read a protected table itself, and why.
+struct Permiso {
+  const char* fragmento;
+  const char* razon;
+};
+const Permiso kPermisos[] = {
+    {"EXISTS (SELECT 1 FROM MA_CUENTAS VIS_T WHERE",
+     "asks only whether the account is in the chart at all, so that one since removed keeps showing"},
+    {"NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)",
+     "asks only whether the account is in the chart at all, so that one outside it stays as for an administrator"},
+};
+
+// The tables and views a statement reads (not the ones it writes, empties or
+// defines), in upper case.
+QStringList Leidas(const QString& sentencia) {
+  std::vector<SqlText::Token> t;
+  for (const SqlText::Token& k : SqlText::Tokenize(sentencia))
+    if (!k.IsTrivia()) t.push_back(k);
+  QStringList leidas;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].kind != SqlText::Token::Word && t[i].kind != SqlText::Token::Bracket) continue;
+    QString nombre = t[i].text.toUpper();
+    if (t[i].kind == SqlText::Token::Bracket) nombre = nombre.mid(1, nombre.size() - 2);
+    // A qualified column names its table, read or written, where it stands itself.
+    if (i + 1 < t.size() && t[i + 1].IsPunct(".")) continue;
+    // An owner in front: the word before the owner decides.
+    size_t j = i;
+    if (j >= 2 && t[j - 1].IsPunct(".")) j -= 2;
+    const QString antes = j >= 1 ? t[j - 1].text.toUpper() : QString();
+    const QString antes2 = j >= 2 ? t[j - 2].text.toUpper() : QString();
+    const bool destino = antes == "INTO" || antes == "UPDATE" || antes == "TABLE" || antes == "VIEW" ||
+                         antes == "DELETE" || (antes == "FROM" && antes2 == "DELETE");
+    if (!destino) leidas << nombre;
+  }
+  return leidas;
+}
+
+// What a statement sent for a user without rights reads past the synonyms; empty
+// when nothing.
+QStringList PasaPorAlto(QString sentencia) {
+  for (const Permiso& p : kPermisos) sentencia.replace(QLatin1String(p.fragmento), QString(), Qt::CaseInsensitive);
+  const QStringList leidas = Leidas(sentencia);
+  QStringList faltas;
+  for (const QString& tabla : kProtegidas)
+    if (leidas.contains(tabla)) faltas << QStringLiteral("lee %1 en lugar de SS_%1").arg(tabla);
+  bool conSinonimo = false;
+  for (const QString& l : leidas) conSinonimo = conSinonimo || l.startsWith(QLatin1String("SS_"));
+  for (const QString& tabla : kConCifras)
+    if (leidas.contains(tabla) && !conSinonimo) faltas << QStringLiteral("lee %1 sin pasar por un sinónimo").arg(tabla);
+  return faltas;
+}
+
+TEST(RutaPasaPorAlto, ReconoceLoQueUnaSentenciaLee) {
+  const struct {
+    const char* sentencia;
+    QStringList faltas;
+  } casos[] = {
+      {"SELECT * FROM SS_MA_CUENTAS WHERE CODIGO = ?", {}},
+      {"SELECT * FROM MA_CUENTAS", {"lee MA_CUENTAS en lugar de SS_MA_CUENTAS"}},
+      {"SELECT SUM(SALDO) FROM AUX_TOTALES_DET", {"lee AUX_TOTALES_DET sin pasar por un sinónimo"}},
+      {"SELECT D.SALDO FROM AUX_TOTALES_DET D JOIN SS_MA_CUENTAS C ON C.CODIGO = D.CUENTA", {}},
+      {"UPDATE MA_CUENTAS SET TipoVista = ? WHERE MA_CUENTAS.CODIGO = ?", {}},
+      {"DELETE FROM MV_ASIENTOS WHERE FECHA < ?", {}},
+      {"INSERT INTO dbo.MV_ASIENTOS (CUENTA) SELECT CUENTA FROM SS_MV_ASIENTOS", {}},
+      {"INSERT INTO AUX_MAYORES (CUENTA) SELECT CUENTA FROM MV_ASIENTOS", {"lee MV_ASIENTOS en lugar de SS_MV_ASIENTOS"}},
+      {"SELECT 1 FROM SS_MA_CUENTAS C WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS VIS_T WHERE 1 = 1)", {}},
+  };
+  for (const auto& c : casos) EXPECT_EQ(PasaPorAlto(c.sentencia), c.faltas) << c.sentencia;
+}
+
+// The whole program as a user without rights, with confidentiality on: every screen
+// and dialog opened, every reader and builder run. The statement observer sees every
+// statement, as the engine will run it; none may read a protected table past its
+// synonym, nor an account's figures without one, unless a permission says why.
+class RutaTodasLasLecturas : public RutaLectores {
+ protected:
+  void SetUp() override {
+    RutaLectores::SetUp();
+    // ana, without rights, may start this program; confidentiality is on.
+    Crudo(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, NOMBRE_COMPLETO, Administrador, UNegocio) VALUES ('ana', "
+                         "'Ana', 0, '   1')"));
+    for (const char* tarea : {"VELMAR", "MENU"})
+      Crudo(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('ana', '%1')").arg(QLatin1String(tarea)));
+    fixtures::AgregarConfiguracion(Cn(), QStringLiteral("SS_CONFIDENCIALIDAD"), QStringLiteral("SI"));
+    ado::SetEmbeddedFolder(base->Folder());
+    KTStuffContable::SetCarpetaPrograma(carpeta.path());
+    KTStuffContable::SetNombrePrograma(QStringLiteral("velmar"));
+    KTStuffContable::SetManejadorFin([](int) {});
+    ArchivosIni::SetCarpetas({carpeta.path()});
+  }
+  void TearDown() override {
+    gDB().gCnn.SetStatementObserver(nullptr);
+    ado::SetEmbeddedFolder(QString());
+    RutaLectores::TearDown();
+  }
+};
+
+TEST_F(RutaTodasLasLecturas, SinDerechosNingunaSentenciaPasaPorAltoLosSinonimos) {
+  QStringList sentencias;
+  gDB().gCnn.SetStatementObserver([&](const QString& s) { sentencias << s; });
+  Catalogo::InstalarDialogos();
+  Catalogo::RegistrarPantallas();
+  QStringList abiertas;
+  Catalogo::Recorrer(QStringLiteral("@DbName=velmar;@Usuario=ana;"),
+                     [&](const QString& nombre, QWidget*) { abiertas << nombre; });
+  EXPECT_FALSE(gDB().gEsAdmin);
+  EXPECT_TRUE(DB_Dll::Confidencialidad && DB_Dll::Confidencialidad());
+  EXPECT_GT(abiertas.size(), 10) << abiertas.join(' ').toStdString();
+  for (const Lector& l : Lectores()) {
+    SCOPED_TRACE(l.nombre);
+    ComoUsuario(false);
+    l.correr(*this);
+  }
+  gDB().gCnn.SetStatementObserver(nullptr);
+
+  QStringList leidas;
+  for (const QString& s : sentencias) {
+    leidas << Leidas(s);
+    const QStringList faltas = PasaPorAlto(s);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join("; ").toStdString() << "\n" << s.toStdString();
+  }
+  // Every table the synonyms stand for, and every table of an account's figures that
+  // the program reads, was read: the run reaches them all.
+  for (const QString& tabla : QStringList{"SS_MA_CUENTAS", "SS_MV_ASIENTOS", "MV_ASIENTOSCCOSTO", "MA_BIENES",
+                                          "CONTROL_MV_CALCULO", "AUX_TOTALES_DET", "MA_VELM_CONTROL"})
+    EXPECT_TRUE(leidas.contains(tabla)) << tabla.toStdString();
 }
 
 // The constructs of SQL Server's dialect that Oracle's rewriting replaces.

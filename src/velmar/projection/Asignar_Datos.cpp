@@ -10,6 +10,7 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
+#include "velmar/definition/KtVelmRp.h"
 #include "data/ValoresSql.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   if (p.Abandonado()) return;
 
   if (!definicion->Grupos.isEmpty()) {
+    if (!SaldosDelLector(codigo)) return;
     p.Paso([&] {
       AgregarFila(g);
       AgregarFila(g, kSaldoInicial);
@@ -138,6 +140,8 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   });
   p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
 }
+
+bool SaldosDelLector(const QString& codigo) { return KtVelmRp::ArmarSaldosVelm(codigo); }
 
 Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
                             const QString& periodo) {

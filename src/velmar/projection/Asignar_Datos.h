@@ -17,6 +17,14 @@ class frm_VelmarP;
 // "Periodo Fin" box. Sets EsModificacion.
 void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 
+// The definition's balances rebuilt with the rights of the user who reads them. The
+// stored balances are one copy per definition, built with the rights of whoever
+// rebuilt them last, and nothing in them says whose: so a reader always has them
+// rebuilt before he is shown any, and a user without rights never sees a figure of
+// an account his rights hide, nor an administrator one missing it. False when the
+// rebuild did not stand (it has told the user): no figure may be shown then.
+bool SaldosDelLector(const QString& codigo);
+
 // The subgroup's stored balance of one period (1..12), rounded to whole units; 0
 // when there is none.
 Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
