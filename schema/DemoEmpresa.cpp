@@ -1,4 +1,5 @@
 #include "schema/DemoEmpresa.h"
+#include "schema/DemoMascaras.h"
 
 #include "platform/ado/Transaction.h"
 #include "platform/util/VbError.h"

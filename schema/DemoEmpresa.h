@@ -4,7 +4,6 @@
 // this program, a year of journal entries, one Velmar definition, fixed assets over
 // four fiscal years and the subledgers of the sales and purchases VAT books, so that a
 // first run shows real work.
-#include <QByteArray>
 #include <QString>
 
 class QSqlDatabase;
@@ -56,10 +55,6 @@ inline constexpr const char* Rei = "41030101001";
 // The subledgers of the two VAT books, which vouchers imported through a mask go to.
 inline constexpr const char* kSubdiarioVentas = "VEN";
 inline constexpr const char* kSubdiarioCompras = "COM";
-
-// The demo company's lookup masks, as the records of the mask file consultas.tvr:
-// the chart of accounts listed by code and description.
-QByteArray MascarasConsultas();
 
 // Every row of the demo company, written in the caller's open transaction.
 void Contenido(QSqlDatabase& db);

@@ -5,7 +5,6 @@
 // the program, its tests and its benchmarks.
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace ado {
 class Connection;
@@ -42,8 +41,7 @@ void Crear(ado::Connection& cn, bool conDemo);
 void CrearArchivo(const QString& path, bool conDemo);
 
 // Installs Crear(c, true) as the creator of new embedded database files, and
-// Actualizar as the upgrader of existing ones. `demoCreada`, when given, runs after a
-// new file got the demo company (the program gives it the company's lookup masks).
-void Registrar(std::function<void()> demoCreada = {});
+// Actualizar as the upgrader of existing ones.
+void Registrar();
 
 }  // namespace EsquemaEmbebido

@@ -4,6 +4,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ado/Transaction.h"
 #include "schema/DemoEmpresa.h"
+#include "schema/DemoMascaras.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
 #include "platform/util/VbError.h"
@@ -94,6 +95,8 @@ void CrearArchivo(const QString& path, bool conDemo) {
   }
   ado::SetEmbeddedCreator(anterior);
 }
+
+void Registrar() { Registrar(std::function<void()>()); }
 
 void Registrar(std::function<void()> demoCreada) {
   ado::SetEmbeddedCreator([demoCreada](ado::Connection& c) {

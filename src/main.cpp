@@ -2,11 +2,13 @@
 // item names (the Velmar definition editor when it names none), shows it, and ends
 // when that screen closes.
 #include "app/KTStuffContable.h"
+#include "app/MascarasDemo.h"
 #include "app/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
 #include "platform/util/EstadoPrograma.h"
 #include "platform/ui/Mensajes.h"
+#include "schema/DemoMascaras.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>

@@ -110,13 +110,6 @@ class KTDLL {
   // The account lies in the range of a copy-book title other than CodigoTitulo.
   bool ValidaRango(const Variant& Codigo, const Variant& CodigoTitulo);
   bool ValidaRangosDatosAdicionales(const QString& Cuenta);
-  // Account codes in the one order every range of the books takes them: trimmed,
-  // as text, letter case ignored, as the server compares them. Codes are hierarchical
-  // text, so 110101019 lies between 11010101001 and 11010201002, and 999 sorts after
-  // 1000. Negative, zero or positive as a sorts before, with or after b.
-  static int CompararCodigos(const QString& a, const QString& b);
-  // The account lies from desde to hasta in that order, both ends included.
-  static bool CuentaEnRango(const QString& cuenta, const QString& desde, const QString& hasta);
   // Any journal line of the account, in any year (Ejercicio takes no part).
   bool TieneMovimientosEnMVAsientos(const QString& Cuenta, const Variant& Ejercicio = Variant());
   // The subledger (voucher type) admits the account; DH receives the side of the

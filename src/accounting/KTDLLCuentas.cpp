@@ -3,6 +3,7 @@
 // subledgers and voucher types.
 #include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
+#include "accounting/RangosCuentas.h"
 
 #include "accounting/KTDLLInterno.h"
 #include "data/DB_Dll.h"
@@ -291,12 +292,6 @@ bool KTDLL::ValidaRango(const Variant& Codigo, const Variant& CodigoTitulo) {
   return resultado;
 }
 
-int KTDLL::CompararCodigos(const QString& a, const QString& b) { return Comparar(vbrt::Trim(a), vbrt::Trim(b)); }
-
-bool KTDLL::CuentaEnRango(const QString& cuenta, const QString& desde, const QString& hasta) {
-  return CompararCodigos(cuenta, desde) >= 0 && CompararCodigos(cuenta, hasta) <= 0;
-}
-
 bool KTDLL::ValidaRangosDatosAdicionales(const QString& Cuenta) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ValidaRangosDatosAdicionales"));
@@ -307,8 +302,8 @@ bool KTDLL::ValidaRangosDatosAdicionales(const QString& Cuenta) {
   const QString cuenta = vbrt::Trim(Cuenta);
   bool hallado = false;
   ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
-    hallado = CuentaEnRango(cuenta, Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))),
-                            Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
+    hallado = RangosCuentas::CuentaEnRango(cuenta, Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))),
+                                           Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
     return hallado;
   });
   if (hallado) return true;

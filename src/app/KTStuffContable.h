@@ -149,9 +149,6 @@ bool ExisteArchivo(const QString& ruta);
 // --- Account lookups and server date -----------------------------------------------------
 bool BuscarCuenta(QString& codigo, ado::Recordset* rs, bool soloLectura, bool& porOpcional);
 void ConsultarCuentas(QString& resultado, bool excluirClientesProveedores, bool titulos);
-// Gives the demo company its lookup masks (the chart of accounts by code and
-// description) where new files go, unless the lookups already find a mask file.
-void ProveerMascarasDemo();
 QDateTime FechaServidor();
 // How ConsultarCuentas reaches the lookup service (installed by the lookup subsystem):
 // (table or SQL, condition, returned column) -> chosen value, empty when none.

@@ -8,7 +8,8 @@
 #include "platform/ado/Recordset.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Utilidades.h"
-#include "schema/DemoEmpresa.h"
+#include "app/MascarasDemo.h"
+#include "schema/DemoMascaras.h"
 
 #include <QDir>
 #include <QFileInfo>

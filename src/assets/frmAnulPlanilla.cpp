@@ -5,6 +5,7 @@
 #include "platform/ui/EventoPantalla.h"
 #include "assets/AnularControl.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Mensajes.h"
@@ -99,7 +100,7 @@ void frmAnulPlanilla::Cargar_Controles() {
   p.Paso([&] {
     // A control of an account the user's rights hide is not his to see or annul.
     rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? AND ") +
-                DB_Dll::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
+                FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
             &gDB().gCnn, {Variant(std::llround(vbrt::Val(KTStuffContable::gPeriodo)))});
   });
   if (p.Abandonado()) return;
@@ -122,7 +123,7 @@ void frmAnulPlanilla::Cargar_Control(QString& IdControl) {
   ado::Recordset rs;
   p.Paso([&] {
     rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ? AND ") +
-                DB_Dll::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
+                FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
             &gDB().gCnn, {Variant(std::llround(vbrt::Val(IdControl)))});
   });
   if (p.Abandonado()) return;

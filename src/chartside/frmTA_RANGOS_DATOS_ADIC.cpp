@@ -3,6 +3,7 @@
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 
 #include "accounting/KTDLL.h"
+#include "accounting/RangosCuentas.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
@@ -278,7 +279,7 @@ void frmTA_RANGOS_DATOS_ADIC::ValidarCuenta(int Index, const QString& valor) {
   const int desde = Controles::IndiceCampo(QStringLiteral("CUENTA-DESDE"), txtFields);
   // The bounds in the order the save marks accounts by and the accounting services
   // check them in: a range that order cannot hold is refused here, never saved empty.
-  if (KTDLL::CompararCodigos(valor, txtFields[desde]->text()) < 0)
+  if (RangosCuentas::CompararCodigos(valor, txtFields[desde]->text()) < 0)
     Rechazar(Index, QStringLiteral("Desde mayor que hasta"));
 }
 

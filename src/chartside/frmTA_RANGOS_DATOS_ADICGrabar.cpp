@@ -2,7 +2,7 @@
 // the accounts it covers, in one transaction.
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 
-#include "accounting/KTDLL.h"
+#include "accounting/RangosCuentas.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -29,7 +29,7 @@ struct Rango {
 // The codes of the accounts in a range, as stored: by the order the accounting
 // services check a range in, so that every account they take for in range is marked.
 QStringList CuentasDelRango(ado::Connection& cn, const Rango& r) {
-  return AlmacenTablasPlan::Cuentas(cn, [&](const QString& codigo) { return KTDLL::CuentaEnRango(codigo, r.desde, r.hasta); });
+  return AlmacenTablasPlan::Cuentas(cn, [&](const QString& codigo) { return RangosCuentas::CuentaEnRango(codigo, r.desde, r.hasta); });
 }
 
 void Marcar(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos) {

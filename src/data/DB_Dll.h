@@ -117,21 +117,6 @@ class DB_Dll {
   void EjecutaConsultaRSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr,
                            ado::Recordset* Lrcs = nullptr);
 
-  // --- Accounts the reader may see ------------------------------------------------------
-  // A condition on a row that names an account in `columna` (a qualified column, such
-  // as "D.CUENTA"): true when the account is in the chart as the synonyms show it to
-  // the user, or in no chart at all (an account since removed keeps showing). For work
-  // tables every user shares, whose rows carry accounts but no synonym of their own.
-  // The second test reads the base table only to know whether the account exists.
-  static QString CuentaVisible(const QString& columna);
-
-  // --- LIKE patterns --------------------------------------------------------------------
-  // The text as a piece of a LIKE pattern that matches it as typed: each character
-  // the engine's LIKE reads as a wildcard (%, _, and [ where it opens a class) comes
-  // after EscapeLike(), which the statement names: "campo like ? ESCAPE '\'".
-  QString TextoLiteralLike(const QString& texto) const;
-  static QChar EscapeLike() { return QLatin1Char('\\'); }
-
   // --- Row confidentiality ------------------------------------------------------------
   // The text with protected tables read through their SS_ synonyms (for a user who
   // is not an administrator) and every "@Admin_" marker removed.

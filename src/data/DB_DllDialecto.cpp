@@ -249,31 +249,6 @@ QString Regla103(const QString& valor) {
 
 }  // namespace
 
-// --- Accounts the reader may see ---------------------------------------------------------
-
-QString DB_Dll::CuentaVisible(const QString& columna) {
-  return QStringLiteral("(EXISTS (SELECT 1 FROM MA_CUENTAS VIS_C WHERE LTRIM(RTRIM(VIS_C.CODIGO)) = LTRIM(RTRIM(%1))) "
-                        "OR NOT EXISTS (SELECT 1 FROM @Admin_MA_CUENTAS VIS_T WHERE LTRIM(RTRIM(VIS_T.CODIGO)) = "
-                        "LTRIM(RTRIM(%1))))")
-      .arg(columna);
-}
-
-// --- LIKE patterns ---------------------------------------------------------------------------
-
-QString DB_Dll::TextoLiteralLike(const QString& texto) const {
-  // Oracle's LIKE knows % and _ only, and refuses an escape before any other
-  // character; SQL Server's, and the embedded engine's that follows it, also opens a
-  // class at "[".
-  const QString comodines = HablaOracle() ? QStringLiteral("%_") : QStringLiteral("%_[");
-  QString r;
-  r.reserve(texto.size() + 4);
-  for (const QChar c : texto) {
-    if (c == EscapeLike() || comodines.contains(c)) r += EscapeLike();
-    r += c;
-  }
-  return r;
-}
-
 // --- Row confidentiality ------------------------------------------------------------------
 
 const std::vector<std::pair<QString, QString>>& DB_Dll::Protegidos(const QString& programa) const {

@@ -1,6 +1,6 @@
 #include "lookup/FiltroConsulta.h"
 
-#include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/ValoresSql.h"
 #include "platform/ado/SqlText.h"
 
@@ -60,10 +60,10 @@ bool FiltroConsulta::Describe(const QString& sentencia) const {
 
 QString FiltroConsulta::Agregar(const DB_Dll& db, const QString& campo, const QStringList& trozos, bool alPrincipio) {
   QStringList literales;
-  for (const QString& t : trozos) literales << db.TextoLiteralLike(t);
+  for (const QString& t : trozos) literales << FiltrosSql::TextoLiteralLike(db, t);
   const QString patron = (alPrincipio ? QStringLiteral("%") : QString()) + literales.join(QLatin1Char('%')) +
                          QLatin1Char('%');
-  condiciones_ << NombreCampo(campo) + QStringLiteral(" like ? ESCAPE ") + Literal(QString(DB_Dll::EscapeLike()));
+  condiciones_ << NombreCampo(campo) + QStringLiteral(" like ? ESCAPE ") + Literal(QString(FiltrosSql::EscapeLike()));
   valores_ << Variant(patron);
   const QString base = base_.trimmed();
   ultima_ = base + (baseConWhere_ ? QStringLiteral(" and ") : QStringLiteral(" where ")) +

@@ -1,6 +1,7 @@
 #include "publications/AlmacenPublicaciones.h"
 
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/VbError.h"
@@ -50,7 +51,7 @@ void AbrirSumaCuenta(ado::Recordset& rs, const QString& cuenta, const QString& p
 namespace {
 
 // A stored row of the grouping the reader may see.
-QString Visible(const QString& fila) { return DB_Dll::CuentaVisible(fila + QStringLiteral(".CUENTA")); }
+QString Visible(const QString& fila) { return FiltrosSql::CuentaVisible(fila + QStringLiteral(".CUENTA")); }
 
 // The groups that hold a row the reader may not see.
 const QString kGrupoConOcultas = QStringLiteral(

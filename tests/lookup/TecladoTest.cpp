@@ -6,7 +6,8 @@
 #include "app/KTStuffContable.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
-#include "schema/DemoEmpresa.h"
+#include "app/MascarasDemo.h"
+#include "schema/DemoMascaras.h"
 
 #include <QHeaderView>
 #include <QScreen>

@@ -1,0 +1,24 @@
+#pragma once
+// Conditions and pattern pieces that statements of several subsystems share, written
+// once so that each means the same wherever it is sent.
+#include <QChar>
+#include <QString>
+
+class DB_Dll;
+
+namespace FiltrosSql {
+
+// A condition on a row that names an account in `columna` (a qualified column, such
+// as "D.CUENTA"): true when the account is in the chart as the synonyms show it to
+// the user, or in no chart at all (an account since removed keeps showing). For tables
+// every user shares whose rows carry accounts but no synonym of their own. The second
+// test reads the base table only to know whether the account exists.
+QString CuentaVisible(const QString& columna);
+
+// The text as a piece of a LIKE pattern that matches it as typed on db's engine: each
+// character that engine's LIKE reads as a wildcard (%, _, and [ where it opens a
+// class) comes after EscapeLike(), which the statement names: "campo like ? ESCAPE '\'".
+QString TextoLiteralLike(const DB_Dll& db, const QString& texto);
+inline QChar EscapeLike() { return QLatin1Char('\\'); }
+
+}  // namespace FiltrosSql
