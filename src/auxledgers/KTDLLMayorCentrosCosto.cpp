@@ -89,7 +89,11 @@ Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, c
                              "1.0 * SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? AND FECHA < %2 THEN %1 ELSE 0 END) AS PREVIO, "
                              "1.0 * SUM(CASE WHEN LTRIM(RTRIM(PERIODO)) = ? AND FECHA >= %2 AND FECHA <= %3 THEN %1 "
                              "ELSE 0 END) AS PERIODO FROM MV_ASIENTOSCCOSTO WHERE LTRIM(RTRIM(CCOSTO)) = ? AND "
-                             "LTRIM(RTRIM(PERIODO)) IN (?, ?) GROUP BY LTRIM(RTRIM(CUENTA))")
+                             "LTRIM(RTRIM(PERIODO)) IN (?, ?) "
+                             // As the centre's lines: an account the user's chart hides has no balance.
+                             "AND (LTRIM(RTRIM(CUENTA)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) OR "
+                             "LTRIM(RTRIM(CUENTA)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)) "
+                             "GROUP BY LTRIM(RTRIM(CUENTA))")
                   .arg(neto, d1, d2),
               &cn,
               {EjercicioAnterior(ejercicio), Variant(ejercicio), Variant(ejercicio), Variant(centro),

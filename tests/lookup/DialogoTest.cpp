@@ -1,6 +1,7 @@
 #include "LookupFixture.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -22,11 +23,12 @@ TEST_F(Dialogo, F5FiltraConApostrofeYAcumulaCondiciones) {
   f.Cargar();
   QTest::keyClicks(f.CmbSearch[1], "O'Brien");
   QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
-  EXPECT_EQ(f.SQL.trimmed(), "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO where DESCRIPCION like 'O''Brien%' ORDER BY CODIGO");
+  // What is typed is bound, never written into the statement.
+  EXPECT_EQ(f.SQL.trimmed(), "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO where DESCRIPCION like ? ESCAPE '\\' ORDER BY CODIGO");
   EXPECT_EQ(Textos(f.ListView1), (QStringList{"Q1", "Q3"}));
   QTest::keyClicks(f.CmbSearch[0], "q3");
   QTest::keyClick(f.CmbSearch[0], Qt::Key_F5);
-  EXPECT_TRUE(f.SQL.contains(" and CODIGO like 'q3%'")) << f.SQL.toStdString();
+  EXPECT_TRUE(f.SQL.contains("DESCRIPCION like ? ESCAPE '\\' and CODIGO like ? ESCAPE '\\'")) << f.SQL.toStdString();
   EXPECT_EQ(Textos(f.ListView1), QStringList{"Q3"});
   // "Nueva Busqueda" goes back to the first statement.
   f.CmdNueva_Click();
@@ -39,9 +41,14 @@ TEST_F(Dialogo, F5ConLikeBuscaPalabrasEnOrden) {
   f.CfgUsaConsultaLIKE = true;
   f.SQL = "SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS";
   f.Cargar();
-  QTest::keyClicks(f.CmbSearch[1], "ca ban");
+  QTest::keyClicks(f.CmbSearch[1], "ban pro");
   QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
-  EXPECT_TRUE(f.SQL.contains("where DESCRIPCION like '%ca%ban%'")) << f.SQL.toStdString();
+  EXPECT_TRUE(f.SQL.contains("where DESCRIPCION like ? ESCAPE '\\'")) << f.SQL.toStdString();
+  // The words in the order typed, anything between them.
+  const QStringList descripciones = Textos(f.ListView1, 1);
+  EXPECT_FALSE(descripciones.isEmpty());
+  for (const QString& d : descripciones)
+    EXPECT_TRUE(d.contains(QRegularExpression("ban.*pro", QRegularExpression::CaseInsensitiveOption))) << d.toStdString();
 }
 
 TEST_F(Dialogo, BusquedaIncrementalYTeclasDeLaLista) {
@@ -188,13 +195,13 @@ TEST_F(Dialogo, ArbolCuelgaCadaCodigoDeSuPrefijoMasLargo) {
   t.CmdAceptar_Click();
   ASSERT_TRUE(t.Valores.has_value());
   EXPECT_EQ(*t.Valores, (QStringList{"1", "11", "111", "12"}));
-  // F5 narrows the statement with a contains-condition, quotes doubled.
+  // F5 narrows the statement with a contains-condition, what is typed bound to it.
   Lib_FrmCons3Tree u;
   u.SQL = "SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY IDPOSICION";
   u.Cargar();
   QTest::keyClicks(u.CmbSearch_0, "d'");
   QTest::keyClick(u.CmbSearch_0, Qt::Key_F5);
-  EXPECT_EQ(u.SQL, "SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES where Descripcion like '%d''%' ORDER BY IDPOSICION");
+  EXPECT_EQ(u.SQL, "SELECT IDPOSICION, DESCRIPCION FROM MA_POSICIONES where Descripcion like ? ESCAPE '\\' ORDER BY IDPOSICION");
   EXPECT_EQ(u.Nodos().size(), 1);
 }
 

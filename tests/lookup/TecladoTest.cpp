@@ -73,6 +73,7 @@ TEST_F(Teclado, LaConsultaDeCuentasMuestraCodigoYDescripcionYCabeEnLaPantalla) {
 
   // A lookup over every column of the chart never opens wider than the screen, and
   // shows code and description first, where the user types.
+  QFile::remove(carpeta_ + "consultas.tvr");
   QStringList primeras;
   QString foco;
   Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
@@ -155,6 +156,7 @@ TEST_F(Teclado, LaEmpresaDemoTraeSuMascaraSinPisarLaDeLaInstalacion) {
 // Each journey: keys typed into the open account lookup, and the account it gives
 // back (by its place in the list; -1 for none).
 TEST_F(Teclado, LaListaSeEligeConElTeclado) {
+  KTStuffContable::ProveerMascarasDemo();
   const QStringList cuentas = CuentasImputables();
   ASSERT_GE(cuentas.size(), 4);
   const QString tercera = cuentas[2];

@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Procedimiento.h"
+#include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
@@ -141,7 +142,25 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
 }
 
-bool SaldosDelLector(const QString& codigo) { return KtVelmRp::ArmarSaldosVelm(codigo); }
+namespace {
+
+std::function<bool(const QString&)>& ReconstruccionInstalada() {
+  static std::function<bool(const QString&)> reconstruir;
+  static const bool unido = EstadoPrograma::Unir([] { reconstruir = nullptr; });
+  (void)unido;
+  return reconstruir;
+}
+
+}  // namespace
+
+bool SaldosDelLector(const QString& codigo) {
+  if (ReconstruccionInstalada()) return ReconstruccionInstalada()(codigo);
+  return KtVelmRp::ArmarSaldosVelm(codigo);
+}
+
+void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstruir) {
+  ReconstruccionInstalada() = std::move(reconstruir);
+}
 
 Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
                             const QString& periodo) {

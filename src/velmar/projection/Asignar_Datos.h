@@ -11,6 +11,7 @@ class frm_VelmarP;
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Builds the screen's grid for the definition (the grid must hold the header row
 // alone, as MsFlex_Inicializa leaves it), up to the end month of the screen's
@@ -24,6 +25,10 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 // an account his rights hide, nor an administrator one missing it. False when the
 // rebuild did not stand (it has told the user): no figure may be shown then.
 bool SaldosDelLector(const QString& codigo);
+// Replaces the rebuild SaldosDelLector runs (a test whose balances are laid down for
+// its reader already); nullptr: the balance rebuild. Undone when the program's state
+// is reset.
+void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstruir);
 
 // The subgroup's stored balance of one period (1..12), rounded to whole units; 0
 // when there is none.

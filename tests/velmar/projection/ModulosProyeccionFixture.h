@@ -15,6 +15,9 @@ class ModulosProyeccionFixture : public PantallaProyeccionFixture {
   void SetUp() override {
     PantallaProyeccionFixture::SetUp();
     FrmAux::Instalar();
+    // The balances a case lays down are the reader's: the build shows them as they
+    // are, not rebuilt from the journal.
+    SetReconstruccionSaldos([](const QString&) { return true; });
   }
 
   // Balances on the demo definition's detail rows: Ventas al Contado holds two
