@@ -454,8 +454,9 @@ struct Permiso {
 const Permiso kPermisos[] = {
     {"EXISTS (SELECT 1 FROM MA_CUENTAS VIS_T WHERE",
      "asks only whether the account is in the chart at all, so that one since removed keeps showing"},
-    {"NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)",
-     "asks only whether the account is in the chart at all, so that one outside it stays as for an administrator"},
+    {"IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)",
+     "asks only whether the account is in the chart at all, so that one outside it stays as for an administrator, "
+     "or counts those the user's chart hides"},
 };
 
 // The tables and views a statement reads (not the ones it writes, empties or
