@@ -110,6 +110,8 @@ void ResetGlobalDB() {
 
 DB_Dll::DB_Dll() {
   gCnn.SetStatementHook([this](const QString& sentencia) { return Ruta(sentencia); });
+  gCnn.SetValuesHook(
+      [this](const QString& sentencia, const QList<Variant>& valores) { return RutaValores(sentencia, valores); });
 }
 
 DB_Dll::~DB_Dll() = default;

@@ -129,6 +129,10 @@ class DB_Dll {
   // statement reads, never what it writes or defines; then Oracle's dialect when the
   // connection speaks it.
   QString Ruta(const QString& sentencia) const;
+  // The routed statement as it runs with these values (gCnn's values hook): on
+  // Oracle, which keeps an empty text as Null, a comparison with a bound empty text
+  // asks for Null. The placeholders and their order stay.
+  QString RutaValores(const QString& sentencia, const QList<Variant>& valores) const;
   // The synonyms part alone: the text the caller's variable gets back.
   QString SinonimosDeSentencia(const QString& sentencia) const;
 

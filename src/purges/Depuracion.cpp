@@ -33,11 +33,11 @@ bool Unidad(Procedimiento& p, const std::function<void(Transaccion&)>& trabajo) 
 }
 
 // Deletes the rows of `tabla` that `seleccion` finds (all of them, or the TOP part
-// that `top` names), matched by their identity.
+// that `top` names), matched by their identity. Written as a plain DELETE with IN,
+// which every engine takes; the route reads the selection through the user's
+// synonym and leaves the target the table's.
 QString BorradoPorIdentidad(const QString& tabla, const QString& top, const QString& seleccion) {
-  // The outer name is the table written to: marked, so that the route, which reads the
-  // selection through the user's synonym, leaves it the table's as it does the target.
-  return QStringLiteral("DELETE %1 FROM (SELECT %2%1.* %3) AS T1 WHERE T1.ID = @Admin_%1.ID").arg(tabla, top, seleccion);
+  return QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT %2%1.ID %3)").arg(tabla, top, seleccion);
 }
 
 }  // namespace

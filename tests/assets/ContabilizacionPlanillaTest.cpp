@@ -11,6 +11,7 @@
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ui/Progreso.h"
 #include "schema/EsquemaEmbebido.h"
+#include "support/DialectoGrabado.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -590,6 +591,22 @@ TEST_F(ContabilizacionTest, OnePostingThroughOdbc) {
             (QStringList{"10|2024|3", "10|2025|1"}));
   EXPECT_EQ(Contador(), "103");
   EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+// On a connection taken for Oracle the posting sends every statement in Oracle's
+// form: its rows one per INSERT, the server's date from DUAL.
+TEST_F(ContabilizacionTest, EnOracleCadaSentenciaLlegaEnLaFormaDeOracle) {
+  Escribir(UnBien());
+  mensajes.answers.enqueue(vb::OK);
+  QStringList faltas;
+  {
+    DialectoGrabado oracle(ado::EngineKind::Oracle);
+    EXPECT_TRUE(Grabar()) << Textos().join('\n').toStdString();
+    EXPECT_FALSE(oracle.Sentencias().isEmpty());
+    faltas = oracle.Faltas();
+  }
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+  EXPECT_EQ(Lineas().size(), 6);
 }
 
 }  // namespace

@@ -167,16 +167,87 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"SELECT CONVERT(INT,PERIODO) FROM T", "SELECT TO_NUMBER(PERIODO) FROM T"},
         CasoOracle{"SELECT ISNULL(X,0), SUBSTRING(CODIGO,1,4) FROM T", "SELECT NVL(X,0), SUBSTR(CODIGO,1,4) FROM T"},
         CasoOracle{"SELECT * FROM T WHERE D = 'ISNULL(' ", "SELECT * FROM T WHERE D = 'ISNULL(' "},
-        // Empty texts after WHERE are Null; before it they stay.
+        // Dates written year first, compared, go through TO_DATE; an eight-digit code is no date.
+        CasoOracle{"SELECT * FROM T WHERE FECHA >= '20250101' AND FECHA<='20251231'",
+                   "SELECT * FROM T WHERE FECHA >= TO_DATE('20250101','YYYYMMDD') AND "
+                   "FECHA<=TO_DATE('20251231','YYYYMMDD')"},
+        CasoOracle{"SELECT SUM(CASE WHEN FECHA < '20250301' THEN 1 END) FROM T WHERE F BETWEEN '20250101' AND "
+                   "'20250131 23:59:59'",
+                   "SELECT SUM(CASE WHEN FECHA < TO_DATE('20250301','YYYYMMDD') THEN 1 END) FROM T WHERE F BETWEEN "
+                   "TO_DATE('20250101','YYYYMMDD') AND TO_DATE('20250131 23:59:59','YYYYMMDD HH24:MI:SS')"},
+        CasoOracle{"SELECT * FROM T WHERE CUENTA = '11010101' AND C IN ('20250101') AND D = '20251301'",
+                   "SELECT * FROM T WHERE CUENTA = '11010101' AND C IN ('20250101') AND D = '20251301'"},
+        CasoOracle{"SELECT * FROM T WHERE F < TO_DATE('20250101','YYYYMMDD')",
+                   "SELECT * FROM T WHERE F < TO_DATE('20250101','YYYYMMDD')"},
+        // Functions Oracle names otherwise, wherever they stand.
+        CasoOracle{"SELECT YEAR(FECHA) AS ANIO, MONTH (FECHA) FROM T WHERE DAY(FECHA) = 1 GROUP BY YEAR(FECHA)",
+                   "SELECT EXTRACT(YEAR FROM FECHA) AS ANIO, EXTRACT(MONTH FROM FECHA) FROM T WHERE EXTRACT(DAY FROM "
+                   "FECHA) = 1 GROUP BY EXTRACT(YEAR FROM FECHA)"},
+        CasoOracle{"select max(len(referencia)) as maximo from T WHERE (Len(LTrim(A)) < 3)",
+                   "select max(LENGTH(referencia)) as maximo from T WHERE (LENGTH(LTrim(A)) < 3)"},
+        CasoOracle{"SELECT T.LEN, MONTH FROM T", "SELECT T.LEN, MONTH FROM T"},
+        // A SELECT without FROM reads DUAL; the server's date is SYSDATE.
+        CasoOracle{"select getDate() as fecha", "select SYSDATE as fecha FROM DUAL"},
+        CasoOracle{"SELECT (SELECT COUNT(*) FROM A) + (SELECT COUNT(*) FROM B) AS N",
+                   "SELECT (SELECT COUNT(*) FROM A) + (SELECT COUNT(*) FROM B) AS N FROM DUAL"},
+        CasoOracle{"SELECT 1 AS X UNION SELECT EXTRACT(YEAR FROM F) FROM T WHERE EXISTS (SELECT 1)",
+                   "SELECT 1 AS X FROM DUAL UNION SELECT EXTRACT(YEAR FROM F) FROM T WHERE EXISTS (SELECT 1 FROM DUAL)"},
+        // No owner: the user's own tables.
+        CasoOracle{"SELECT b.dbo FROM dbo.V_TA_FAMILIAS b, [dbo].[T] t", "SELECT b.dbo FROM V_TA_FAMILIAS b, \"T\" t"},
+        // Several rows: one INTO each.
+        CasoOracle{"INSERT INTO T (A, B) VALUES (?, 'x, (y)'), (?, '')",
+                   "INSERT ALL INTO T (A, B) VALUES (?, 'x, (y)') INTO T (A, B) VALUES (?, '') SELECT * FROM DUAL"},
+        CasoOracle{"INSERT INTO T (A) VALUES (?)", "INSERT INTO T (A) VALUES (?)"},
+        // The purge's delete, its share of rows counted on the same selection.
+        CasoOracle{"DELETE FROM V_MV_CPTE WHERE ID IN (SELECT TOP 5 PERCENT V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < "
+                   "'20250701')",
+                   "DELETE FROM V_MV_CPTE WHERE ID IN (SELECT * FROM (SELECT V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < "
+                   "TO_DATE('20250701','YYYYMMDD')) WHERE ROWNUM <= CEIL(5 * (SELECT COUNT(*) FROM (SELECT "
+                   "V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < TO_DATE('20250701','YYYYMMDD'))) / 100))"},
+        // Oracle keeps an empty text as Null: compared with '' is Null, wherever the
+        // comparison stands; a column set to '' keeps it.
         CasoOracle{"UPDATE T SET NOMBRE = '' WHERE CODIGO = ''", "UPDATE T SET NOMBRE = '' WHERE CODIGO  IS NULL "},
-        CasoOracle{"SELECT * FROM T WHERE CODIGO='' AND X <> ''", "SELECT * FROM T WHERE CODIGO IS NULL  AND X <> ''"},
+        CasoOracle{"SELECT * FROM T WHERE CODIGO='' AND X <> ''",
+                   "SELECT * FROM T WHERE CODIGO IS NULL  AND X  IS NOT NULL "},
+        CasoOracle{"SELECT CASE WHEN LTRIM(RTRIM(COALESCE(D, ''))) = '' THEN '  ' END FROM T",
+                   "SELECT CASE WHEN LTRIM(RTRIM(COALESCE(D, '')))  IS NULL  THEN '  ' END FROM T"},
+        CasoOracle{"UPDATE T SET A = CASE WHEN B = '' THEN 1 ELSE 0 END, C = '', E = (SELECT F FROM U WHERE G<>'')",
+                   "UPDATE T SET A = CASE WHEN B  IS NULL  THEN 1 ELSE 0 END, C = '', E = (SELECT F FROM U WHERE G IS "
+                   "NOT NULL )"},
         CasoOracle{"SELECT * FROM T WHERE D = 'a= ''b'''", "SELECT * FROM T WHERE D = 'a= ''b'''"}));
 
 TEST(OracleSinOracle, EnSqlServerTodoQuedaIgual) {
   DB_Dll db;
   db.gMotor = DB_Dll::MotorDeCadena(QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =C;UId=U;Pwd=;"));
-  for (const char* t : {"len", "SELECT TOP 1 * FROM [MA_VELM-GRUPO] WHERE F = '15/03/2024'", "SELECT ISNULL(X,0) FROM T"})
+  for (const char* t : {"len", "SELECT TOP 1 * FROM [MA_VELM-GRUPO] WHERE F = '15/03/2024'", "SELECT ISNULL(X,0) FROM T",
+                        "select getDate() as fecha", "SELECT * FROM dbo.T WHERE F >= '20250101' AND C <> ''",
+                        "INSERT INTO T (A) VALUES (1), (2)"})
     EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(t)), QString::fromUtf8(t));
+  const QString ligada = QStringLiteral("SELECT * FROM T WHERE A = ?");
+  EXPECT_EQ(db.RutaValores(ligada, {Variant(QString())}), ligada);
+}
+
+// A bound empty text is Null to Oracle: its comparison asks for Null, and the
+// placeholder stays so that every value keeps its place.
+TEST(OracleValores, UnTextoVacioLigadoSeComparaComoNull) {
+  struct Caso {
+    const char* sentencia;
+    QList<Variant> valores;
+    const char* salida;
+  };
+  const Caso casos[] = {
+      {"SELECT * FROM T WHERE A = ? AND B <> ? AND C = ?",
+       {Variant(QString()), Variant(QString()), Variant(QStringLiteral("x"))},
+       "SELECT * FROM T WHERE A IS NULL AND ? IS NULL AND B IS NOT NULL AND ? IS NULL AND C = ?"},
+      {"UPDATE T SET A = ?, B = CASE WHEN C = ? THEN 1 END WHERE D=? AND E = ?",
+       {Variant(QString()), Variant(QString()), Variant(QString()), Variant(0)},
+       "UPDATE T SET A = ?, B = CASE WHEN C IS NULL AND ? IS NULL THEN 1 END WHERE D IS NULL AND ? IS NULL AND E = ?"},
+      {"SELECT * FROM T WHERE A = ? AND B = '?'", {Variant(QStringLiteral("a"))},
+       "SELECT * FROM T WHERE A = ? AND B = '?'"},
+      {"SELECT * FROM T WHERE A = ?", {Variant()}, "SELECT * FROM T WHERE A = ?"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(ConexionOracle().RutaValores(QString::fromUtf8(c.sentencia), c.valores), QString::fromUtf8(c.salida));
 }
 
 // The script runner, on the embedded engine taken for Oracle: the statements it cuts out of a SQL Server batch run one by one.

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "DELETE FROM dbo.MV_ASIENTOS WHERE CUENTA IN (SELECT CODIGO FROM SS_MA_CUENTAS WHERE TITULO = 1)"},
         CasoRuta{"DELETE MV_ASIENTOS FROM (SELECT TOP 5 PERCENT MV_ASIENTOS.* FROM MV_ASIENTOS WHERE X = 1) AS T1",
                  "DELETE MV_ASIENTOS FROM (SELECT TOP 5 PERCENT SS_MV_ASIENTOS.* FROM SS_MV_ASIENTOS WHERE X = 1) AS T1"},
+        CasoRuta{"DELETE FROM MV_ASIENTOS WHERE ID IN (SELECT TOP 5 MV_ASIENTOS.ID FROM MV_ASIENTOS WHERE X = 1)",
+                 "DELETE FROM MV_ASIENTOS WHERE ID IN (SELECT TOP 5 SS_MV_ASIENTOS.ID FROM SS_MV_ASIENTOS WHERE X = 1)"},
         CasoRuta{"ALTER TABLE MA_CUENTAS ADD X INT", "ALTER TABLE MA_CUENTAS ADD X INT"},
         CasoRuta{"CREATE INDEX IX ON MA_CUENTAS (CODIGO)", "CREATE INDEX IX ON MA_CUENTAS (CODIGO)"},
         CasoRuta{"CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TITULO = 0",
@@ -128,6 +130,49 @@ TEST_F(RutaConexion, CadaSentenciaPasaUnaVezTalComoSeEscribio) {
     for (const QString& v : vistas) EXPECT_FALSE(v.contains(QStringLiteral("SS_"))) << v.toStdString();
   }
   EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// On Oracle a bound empty text is compared as Null whichever way the statement is
+// sent; rows of a batch whose values want another text run as their own batch.
+TEST_F(RutaConexion, EnOracleUnVacioLigadoSeComparaComoNullPorCadaCamino) {
+  gDB().gMotor = ado::EngineKind::Oracle;  // the embedded engine stands in for Oracle
+  QStringList vistas;
+  gDB().gCnn.SetStatementObserver([&](const QString& s) { vistas << s; });
+  const QString donde = QStringLiteral("DELETE FROM AUX_MAYORES WHERE CUENTA = ?");
+  const QString conNull = QStringLiteral("DELETE FROM AUX_MAYORES WHERE CUENTA IS NULL AND ? IS NULL");
+  const QString leer = QStringLiteral("SELECT * FROM AUX_MAYORES WHERE CUENTA = ?");
+  const QString leerNull = QStringLiteral("SELECT * FROM AUX_MAYORES WHERE CUENTA IS NULL AND ? IS NULL");
+  const Variant vacio{QString()};
+  const Variant lleno{QStringLiteral("1101")};
+  struct Caso {
+    const char* nombre;
+    std::function<void()> enviar;
+    QStringList vistas;
+  };
+  ado::Recordset rs;
+  const Caso casos[] = {
+      {"Execute", [&] { gDB().gCnn.Execute(donde, {vacio}); }, {conNull}},
+      {"Recordset", [&] { rs.Open(leer, &gDB().gCnn, {vacio}); }, {leerNull}},
+      {"ForEachRow", [&] { gDB().gCnn.ForEachRow(leer, {vacio}, [](const QList<Variant>&) {}); }, {leerNull}},
+      {"ExecuteBatch", [&] { gDB().gCnn.ExecuteBatch(donde, {{lleno}, {lleno}, {vacio}, {lleno}}); },
+       {donde, conNull, donde}},
+      {"Command",
+       [&] {
+         ado::Command c(gDB().gCnn, donde);
+         c.Execute({lleno});
+         c.Execute({vacio});
+       },
+       {donde, conNull}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    vistas.clear();
+    if (rs.IsOpen()) rs.Close();
+    c.enviar();
+    EXPECT_EQ(vistas, c.vistas);
+  }
+  gDB().gCnn.SetStatementObserver(nullptr);
+  gDB().gMotor = ado::EngineKind::Sqlite;
 }
 
 // A prepared statement keeps its routed text: the route changed, it is routed again.

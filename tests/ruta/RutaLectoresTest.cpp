@@ -1,7 +1,8 @@
 // Every reader of accounts and journal lines goes through the data object's route:
 // for a user without rights and with confidentiality on, an account that the
 // synonyms hide is never shown; for an administrator it is. On a connection taken
-// for Oracle, no statement reaches the engine in SQL Server's dialect.
+// for Oracle, every statement reaches the engine in Oracle's form; taken for SQL
+// Server, every date reads the same in any language.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
 #include "assets/ArchivoPlanilla.h"
@@ -12,6 +13,11 @@
 #include "platform/ado/SqlText.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ado/Connection.h"
+#include "app/KTStuffContable.h"
+#include "assets/FrmTa_Bienes.h"
+#include "lookup/Lib_FrmCons3Tree.h"
+#include "publications/AlmacenPublicaciones.h"
+#include "support/DialectoGrabado.h"
 #include "platform/ui/Listados.h"
 #include "platform/util/ArchivosIni.h"
 #include "publications/FrmMarcadores.h"
@@ -581,39 +587,94 @@ TEST_F(RutaTodasLasLecturas, SinDerechosNingunaSentenciaPasaPorAltoLosSinonimos)
     EXPECT_TRUE(leidas.contains(tabla)) << tabla.toStdString();
 }
 
-// The constructs of SQL Server's dialect that Oracle's rewriting replaces.
-QStringList DialectoSqlServer(const QString& sentencia) {
-  QStringList hallados;
-  for (const SqlText::Token& t : SqlText::Tokenize(sentencia)) {
-    if (t.kind == SqlText::Token::Bracket) hallados << t.text;
-    if (t.kind != SqlText::Token::Word) continue;
-    for (const char* palabra : {"TOP", "ISNULL", "CONVERT", "LEN", "SUBSTRING"})
-      if (t.IsWord(palabra)) hallados << t.text;
-  }
-  return hallados;
+// The services whose statements SQL Server's dialect once kept from Oracle, beyond
+// the readers: each as the program runs it.
+std::vector<Lector> Servicios() {
+  return {
+      {"arbol de familias",
+       [](RutaLectores& f) {
+         f.Crudo(QStringLiteral("INSERT INTO TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES ('Z1','Uno'),('Z101','Uno "
+                                "uno'),('Z2','Dos')"));
+         Lib_FrmCons3Tree t;
+         t.SQL = QStringLiteral("select * from V_TA_FAMILIAS");
+         t.Cargar();
+         return QStringList{t.Nodo(QStringLiteral("AZ101")) ? QStringLiteral("Z101") : QString()};
+       }},
+      {"agrupaciones",
+       [](RutaLectores&) {
+         AlmacenPublicaciones::VaciarAgrupacion(gDB().gCnn);
+         ado::Recordset rs;
+         AlmacenPublicaciones::AbrirLargoReferencia(rs, QStringLiteral("TA_PUBLICACIONES"));
+         return QStringList{rs.IsOpen() ? QStringLiteral("abierto") : QString()};
+       }},
+      {"asientos",
+       [](RutaLectores&) {
+         Lbc_Asiento a;
+         return QStringList{QString::number(gContable().AsientoResumenAnulado(QStringLiteral("1"), QStringLiteral("03-12"))),
+                            QString::number(a.AsientoResumenAnulado(QStringLiteral("1"), QStringLiteral("03-12")))};
+       }},
+      {"fecha del servidor", [](RutaLectores&) { return QStringList{KTStuffContable::FechaServidor().toString()}; }},
+      {"cuentas de bienes de uso",
+       [](RutaLectores& f) {
+         const QStringList hojas = f.Columna(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 ORDER BY "
+                                                            "CODIGO LIMIT 3"));
+         FrmTa_Bienes bienes;
+         bienes.Lineas = {{}, {hojas.value(0), QStringLiteral("Rodados"), hojas.value(1), hojas.value(2)}};
+         EXPECT_TRUE(bienes.Actualizar_Datos());
+         return f.Columna(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE BIENES = 1"));
+       }},
+  };
 }
 
-TEST_F(RutaLectores, EnOracleNingunaSentenciaLlegaEnElDialectoDeSqlServer) {
-  ComoUsuario(false);
-  // Taken for Oracle: each statement's Oracle text is kept, and the engine, which is
-  // SQLite, runs the same statement routed without the dialect.
-  QStringList enviadas;
-  gDB().gMotor = ado::EngineKind::Oracle;
-  gDB().gCnn.SetStatementHook([&](const QString& sentencia) {
-    enviadas << gDB().Ruta(sentencia);
-    gDB().gMotor = ado::EngineKind::Sqlite;
-    const QString ejecutada = gDB().Ruta(sentencia);
-    gDB().gMotor = ado::EngineKind::Oracle;
-    return ejecutada;
-  });
-  for (const Lector& l : Lectores()) {
+// Every statement the readers and services send, routed as for the server `motor`
+// while they run on the embedded file; the faults found in them.
+QStringList FaltasAlCorrer(RutaLectores& f, ado::EngineKind motor) {
+  DialectoGrabado grabado(motor);
+  std::vector<Lector> todos = Servicios();
+  for (Lector& l : Lectores()) todos.push_back(std::move(l));
+  for (const Lector& l : todos) {
     SCOPED_TRACE(l.nombre);
-    const int antes = enviadas.size();
-    l.correr(*this);
-    EXPECT_GT(enviadas.size(), antes);
+    const qsizetype antes = grabado.Sentencias().size();
+    l.correr(f);
+    EXPECT_GT(grabado.Sentencias().size(), antes);
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   }
-  gDB().gMotor = ado::EngineKind::Sqlite;
-  for (const QString& s : enviadas) EXPECT_TRUE(DialectoSqlServer(s).isEmpty()) << s.toStdString();
+  return grabado.Faltas();
+}
+
+// On a connection taken for Oracle no statement reaches the engine in a form Oracle
+// refuses or reads otherwise: SQL Server's functions, names and owners, dates as
+// texts, comparisons with an empty text written or bound, a SELECT without FROM, the
+// DELETE of a joined table, several rows in one VALUES.
+TEST_F(RutaLectores, EnOracleCadaSentenciaLlegaEnLaFormaDeOracle) {
+  ComoUsuario(false);
+  const QStringList faltas = FaltasAlCorrer(*this, ado::EngineKind::Oracle);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+  for (const auto& m : mensajes.shown) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+}
+
+// On SQL Server every date is written year first, which reads the same whatever the
+// server's language.
+TEST_F(RutaLectores, EnSqlServerCadaFechaSeLeeIgualEnCualquierIdioma) {
+  ComoUsuario(false);
+  const QStringList faltas = FaltasAlCorrer(*this, ado::EngineKind::SqlServer);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+  for (const auto& m : mensajes.shown) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+}
+
+// The rules the two tests above read with, on statements of each kind.
+TEST(FaltasDeDialecto, ElLexicoNoMiraDentroDeLosLiterales) {
+  EXPECT_TRUE(FaltasOracle(QStringLiteral("SELECT 'TOP 1 LEN(x) dbo.t 20250101x' AS A FROM DUAL")).isEmpty());
+  EXPECT_EQ(FaltasOracle(QStringLiteral("SELECT LEN(A) FROM T WHERE F < '20250101' AND B <> ''")).size(), 3);
+  EXPECT_EQ(FaltasOracle(QStringLiteral("UPDATE T SET A = '' WHERE B = ?"), {Variant(QString())}).size(), 1);
+  EXPECT_TRUE(FaltasOracle(QStringLiteral("UPDATE T SET A = ? WHERE B = TO_DATE('20250101','YYYYMMDD')"),
+                           {Variant(QString())})
+                  .isEmpty());
+  EXPECT_EQ(FaltasOracle(QStringLiteral("DELETE T FROM (SELECT 1 FROM DUAL) X")).size(), 1);
+  EXPECT_EQ(FaltasOracle(QStringLiteral("INSERT INTO T VALUES (1), (2)")).size(), 1);
+  EXPECT_EQ(FaltasOracle(QStringLiteral("SELECT getdate() AS F")).size(), 2);
+  EXPECT_EQ(FaltasSqlServer(QStringLiteral("SELECT * FROM T WHERE F < '01/02/2025' OR F > '2025-02-01'")).size(), 2);
+  EXPECT_TRUE(FaltasSqlServer(QStringLiteral("SELECT * FROM T WHERE F < '20250201' AND C = '1.1.01'")).isEmpty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct Connection::Impl {
   bool open = false;
   int level = 0;
   Connection::StatementHook hook;
+  Connection::ValuesHook valuesHook;
   bool hookAdopted = false;    // taken from another connection on the same text, until Close
   quint64 hookGeneration = 0;  // changes with every route set, taken or dropped
   bool building = false;       // Open is building or upgrading the schema: no route
@@ -40,6 +41,11 @@ struct Connection::Impl {
   // The statement as the route gives it to the engine, then as the engine runs it.
   QString Prepared(const QString& statement) const {
     return engine->Translate(hook && !building ? hook(statement) : statement);
+  }
+  // As Prepared, for a statement run with these values.
+  QString Prepared(const QString& statement, const QList<Variant>& values) const {
+    if (!valuesHook || values.isEmpty() || building) return Prepared(statement);
+    return engine->Translate(valuesHook(hook ? hook(statement) : statement, values));
   }
   // Raises 3709 when closed, E_FAIL (errors in Errors) when the handle is lost.
   void EnsureUsable(Connection& owner);

@@ -217,6 +217,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     for (const Connection* other : RoutedConnections()) {
       if (other != this && other->d_->open && other->d_->connectionString == d_->connectionString) {
         d_->hook = other->d_->hook;
+        d_->valuesHook = other->d_->valuesHook;
         d_->hookAdopted = true;
         ++d_->hookGeneration;
         break;
@@ -376,6 +377,7 @@ void Connection::Close() {
   d_->serverFile = false;
   if (d_->hookAdopted) {
     d_->hook = nullptr;
+    d_->valuesHook = nullptr;
     d_->hookAdopted = false;
     ++d_->hookGeneration;
   }
@@ -444,6 +446,11 @@ void Connection::SetStatementHook(StatementHook hook) {
   if (d_->hook) RoutedConnections().append(this);
 }
 
+void Connection::SetValuesHook(ValuesHook hook) {
+  d_->valuesHook = std::move(hook);
+  ++d_->hookGeneration;
+}
+
 bool Connection::HasStatementHook() const { return static_cast<bool>(d_->hook); }
 
 QString Connection::Routed(const QString& statement) const { return d_->hook ? d_->hook(statement) : statement; }
@@ -482,7 +489,7 @@ Recordset Connection::Execute(const QString& sql, const QList<Variant>& paramete
       case TransactionVerb::Save: continue;
       case TransactionVerb::None: break;
     }
-    const QString text = d_->Prepared(statement);
+    const QString text = d_->Prepared(statement, parameters);
     if (text.trimmed().isEmpty()) continue;
     ResultSet r = d_->Run(*this, text, bound);
     const QString keyword = SqlText::FirstKeyword(text);
@@ -517,7 +524,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
   errors_.Clear();
   d_->EnsureUsable(*this);
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
-  const QString text = d_->Prepared(sql);
+  const QString text = d_->Prepared(sql, parameters);
   QList<Variant> values;
   struct Leyendo {
     int& n;
@@ -539,15 +546,29 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
 long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Variant>>& rows) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  std::vector<QList<QVariant>> bound;
-  bound.reserve(rows.size());
-  for (const QList<Variant>& values : rows) bound.push_back(ToStoredParameters(values, d_->kind));
-  const QString text = d_->Prepared(sql);
+  // Rows whose values want the statement written otherwise run as their own batch,
+  // in the order given.
+  std::vector<std::pair<QString, std::vector<QList<QVariant>>>> batches;
+  const bool byValues = d_->valuesHook && !d_->building;
+  const QString routed = d_->hook && !d_->building ? d_->hook(sql) : sql;
+  const QString plain = d_->engine->Translate(routed);
+  for (const QList<Variant>& values : rows) {
+    QString text = plain;
+    if (byValues && !values.isEmpty()) {
+      const QString withValues = d_->valuesHook(routed, values);
+      if (withValues != routed) text = d_->engine->Translate(withValues);
+    }
+    if (batches.empty() || batches.back().first != text) batches.emplace_back(text, std::vector<QList<QVariant>>());
+    batches.back().second.push_back(ToStoredParameters(values, d_->kind));
+  }
+  if (batches.empty()) batches.emplace_back(plain, std::vector<QList<QVariant>>());
   long long changed = 0;
-  d_->Guarded(*this, [&] {
-    d_->Observe(text);
-    changed = d_->engine->RunBatch(text, bound);
-  });
+  for (const auto& [text, bound] : batches) {
+    d_->Guarded(*this, [&] {
+      d_->Observe(text);
+      changed += d_->engine->RunBatch(text, bound);
+    });
+  }
   return static_cast<long>(changed);
 }
 
@@ -559,11 +580,17 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
   Engine* engine = cn_.d_->engine.get();
   // Routed and translated once: the engine keeps the statement prepared under that text.
   if (engine != engine_ || route_ != cn_.d_->hookGeneration) {  // first run, reopened, or a new route
-    text_ = cn_.d_->Prepared(sql_);
+    routed_ = cn_.d_->hook && !cn_.d_->building ? cn_.d_->hook(sql_) : sql_;
+    text_ = engine->Translate(routed_);
     engine_ = engine;
     route_ = cn_.d_->hookGeneration;
   }
-  const ResultSet r = cn_.d_->Run(cn_, text_, ToStoredParameters(parameters, cn_.d_->kind));
+  QString text = text_;
+  if (cn_.d_->valuesHook && !parameters.isEmpty() && !cn_.d_->building) {
+    const QString conValores = cn_.d_->valuesHook(routed_, parameters);
+    if (conValores != routed_) text = engine->Translate(conValores);
+  }
+  const ResultSet r = cn_.d_->Run(cn_, text, ToStoredParameters(parameters, cn_.d_->kind));
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 

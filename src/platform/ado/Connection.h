@@ -115,6 +115,12 @@ class Connection {
   bool HasStatementHook() const;
   // The statement as the route hands it to the engine (unchanged without a route).
   QString Routed(const QString& statement) const;
+  // The route's step for a statement run with values bound, after the statement
+  // hook: a server that reads some values its own way (Oracle keeps an empty text as
+  // Null) may need the comparisons written for the values each run binds. It keeps
+  // the placeholders and their order. Taken along with the statement hook.
+  using ValuesHook = std::function<QString(const QString& routed, const QList<Variant>& values)>;
+  void SetValuesHook(ValuesHook hook);
 
   // For the engine layer and the recordsets of this connection.
   QSqlDatabase& Database();
@@ -150,6 +156,7 @@ class Command {
  private:
   Connection& cn_;
   QString sql_;
+  QString routed_;               // sql_ as the route gives it
   QString text_;                 // sql_ routed, as the engine runs it
   const Engine* engine_ = nullptr;  // the engine text_ was made for
   quint64 route_ = 0;            // the route text_ was made by

@@ -339,7 +339,7 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   bool hiddenRowid = false;
   TableMeta table;
   for (const QString& statement : statements) {
-    QString text = cn.Prepared(statement);
+    QString text = cn.Prepared(statement, parameters);
     if (text.trimmed().isEmpty()) continue;
     if (!got && editable && SqlText::FirstKeyword(text) == QLatin1String("SELECT")) {
       const QString single = SingleTableOf(text);
