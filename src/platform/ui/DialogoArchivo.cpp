@@ -5,6 +5,7 @@
 #include "platform/ui/AjusteTexto.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -118,6 +119,10 @@ QString FiltroQt(const QString& filtro) {
 
 void Preparar(QFileDialog& dialogo) {
   AjusteTexto::InstalarTraduccionesQt();
+  // Installed now for the first time, the translations reach the dialog only as a
+  // posted event: take it here, so that the dialog is sized for its Spanish captions
+  // and not for the English ones it was built with.
+  QCoreApplication::sendPostedEvents(&dialogo, QEvent::LanguageChange);
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
   dialogo.setProxyModel(new ListaEnCastellano(&dialogo));
   dialogo.resize(dialogo.sizeHint().expandedTo(QSize(820, 480)));
