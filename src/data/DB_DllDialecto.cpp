@@ -349,6 +349,18 @@ std::vector<bool> Asignaciones(const std::vector<Token>& t) {
   return asigna;
 }
 
+// The equality or inequality (=, <>, !=) that compares token i, outside an UPDATE's SET
+// list (an assignment there stores the value, it compares nothing); -1 when there is
+// none. `asigna` caches the SET list's marks for the statement, worked out on first need.
+int ComparacionAnterior(const std::vector<Token>& t, int i, std::vector<bool>& asigna, bool& igual) {
+  const int op = AnteriorToken(t, i);
+  if (op < 0 || t[op].kind != Token::Punct) return -1;
+  igual = t[op].text == QLatin1String("=");
+  if (!igual && t[op].text != QLatin1String("<>") && t[op].text != QLatin1String("!=")) return -1;
+  if (asigna.empty()) asigna = Asignaciones(t);
+  return asigna[op] ? -1 : op;
+}
+
 // Oracle keeps the empty text as Null, which compares equal to nothing: a comparison
 // with '' asks whether the value is Null. A column set to '' keeps its ''.
 QString ReglaVacios(const QString& valor) {
@@ -359,12 +371,9 @@ QString ReglaVacios(const QString& valor) {
     if (t[i].kind != Token::String || (t[i].text != QLatin1String("''") &&
                                        t[i].text.compare(QLatin1String("N''"), Qt::CaseInsensitive) != 0))
       continue;
-    const int op = AnteriorToken(t, i);
-    if (op < 0 || t[op].kind != Token::Punct) continue;
-    const bool igual = t[op].text == QLatin1String("=");
-    if (!igual && t[op].text != QLatin1String("<>") && t[op].text != QLatin1String("!=")) continue;
-    if (asigna.empty()) asigna = Asignaciones(t);
-    if (asigna[op]) continue;
+    bool igual = false;
+    const int op = ComparacionAnterior(t, i, asigna, igual);
+    if (op < 0) continue;
     for (int j = op; j < i; ++j) t[j].text.clear();
     t[i].text = igual ? QStringLiteral(" IS NULL ") : QStringLiteral(" IS NOT NULL ");
     cambio = true;
@@ -733,12 +742,9 @@ QString DB_Dll::RutaValores(const QString& sentencia, const QList<Variant>& valo
     if (!t[i].IsPunct("?")) continue;
     ++marca;
     if (marca >= valores.size() || !vacio(valores[marca])) continue;
-    const int op = AnteriorToken(t, i);
-    if (op < 0 || t[op].kind != Token::Punct) continue;
-    const bool igual = t[op].text == QLatin1String("=");
-    if (!igual && t[op].text != QLatin1String("<>") && t[op].text != QLatin1String("!=")) continue;
-    if (asigna.empty()) asigna = Asignaciones(t);
-    if (asigna[op]) continue;
+    bool igual = false;
+    const int op = ComparacionAnterior(t, i, asigna, igual);
+    if (op < 0) continue;
     // The placeholder stays, bound as before, so the values keep their places.
     for (int j = op; j < i; ++j) t[j].text.clear();
     const QString blanco = op > 0 && t[op - 1].kind == Token::Space ? QString() : QStringLiteral(" ");
