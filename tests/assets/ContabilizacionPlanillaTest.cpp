@@ -55,6 +55,28 @@ class ContabilizacionTest : public AsientosFixture {
   QStringList Estado() { return Lineas() + Controles() + Calculos() + QStringList{Contador()}; }
 
   bool Grabar() { return ContabilizacionPlanilla::Grabar(ruta, pantalla, *asiento, grabando, hayError); }
+  // A sheet file refused before anything is posted, both when posted directly and
+  // through the screen's GRABAR (after its consent): one message giving the reason,
+  // and the books as they were. `ademas` checks what a case adds to that message.
+  void RechazadoSinAsientos(const char* motivo, const std::function<void()>& ademas = {}) {
+    const QStringList antes = Estado();
+    for (const bool porPantalla : {false, true}) {
+      mensajes.shown.clear();
+      if (porPantalla) {
+        pantalla.CantidadPlanillas = 1;
+        mensajes.answers.enqueue(vb::OK);
+        EXPECT_FALSE(Grabar());
+        ASSERT_EQ(mensajes.shown.size(), 2);  // the consent, then the refusal
+      } else {
+        EXPECT_FALSE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento, 1));
+        ASSERT_EQ(mensajes.shown.size(), 1);
+      }
+      if (ademas) ademas();
+      EXPECT_TRUE(mensajes.LastText().contains(QString::fromUtf8(motivo))) << mensajes.LastText().toStdString();
+      EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
+      EXPECT_EQ(Estado(), antes);
+    }
+  }
   bool Genera() { return ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento); }
 
   QStringList Textos() const {
@@ -336,25 +358,11 @@ TEST_F(ContabilizacionTest, ADamagedSheetFileIsRefusedWithOneMessage) {
       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
       c.danar(f);
     }
-    const QStringList antes = Estado();
-    for (const bool porPantalla : {false, true}) {
-      mensajes.shown.clear();
-      if (porPantalla) {
-        pantalla.CantidadPlanillas = 1;
-        mensajes.answers.enqueue(vb::OK);
-        EXPECT_FALSE(Grabar());
-        ASSERT_EQ(mensajes.shown.size(), 2);  // the consent, then the refusal
-      } else {
-        EXPECT_FALSE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento, 1));
-        ASSERT_EQ(mensajes.shown.size(), 1);
-      }
+    RechazadoSinAsientos(c.motivo, [&] {
       EXPECT_TRUE(mensajes.LastText().contains(QFileInfo(ruta).fileName())) << mensajes.LastText().toStdString();
-      EXPECT_TRUE(mensajes.LastText().contains(QString::fromUtf8(c.motivo))) << mensajes.LastText().toStdString();
-      EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
-      EXPECT_EQ(Estado(), antes);
       EXPECT_EQ(cajas.NUMERO, "00000100");
       EXPECT_EQ(Progreso::Ventana(), nullptr);
-    }
+    });
   }
 }
 
@@ -381,22 +389,7 @@ TEST_F(ContabilizacionTest, AnAccountOutsideTheChartOrARepeatedRecordIsRefusedNa
     std::vector<Renglon> filas = UnBien();
     c.cambiar(filas);
     Escribir(filas);
-    const QStringList antes = Estado();
-    for (const bool porPantalla : {false, true}) {
-      mensajes.shown.clear();
-      if (porPantalla) {
-        pantalla.CantidadPlanillas = 1;
-        mensajes.answers.enqueue(vb::OK);
-        EXPECT_FALSE(Grabar());
-        ASSERT_EQ(mensajes.shown.size(), 2);  // the consent, then the refusal
-      } else {
-        EXPECT_FALSE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento, 1));
-        ASSERT_EQ(mensajes.shown.size(), 1);
-      }
-      EXPECT_TRUE(mensajes.LastText().contains(QString::fromUtf8(c.motivo))) << mensajes.LastText().toStdString();
-      EXPECT_TRUE(mensajes.LastText().contains("No se realizó ningún asiento"));
-      EXPECT_EQ(Estado(), antes);
-    }
+    RechazadoSinAsientos(c.motivo);
   }
 }
 
