@@ -46,7 +46,7 @@ void AnchoPara(QWidget* w, int caracteres, QChar muestra) {
 
 }  // namespace
 
-frmTA_RANGOS_DATOS_ADIC::frmTA_RANGOS_DATOS_ADIC(QWidget* parent) : QWidget(parent) {
+frmTA_RANGOS_DATOS_ADIC::frmTA_RANGOS_DATOS_ADIC(QWidget* parent) : PantallaEdicion(parent) {
   setObjectName(QStringLiteral("frmTA_RANGOS_DATOS_ADIC"));
   CrearControles();
   Form_Load();
@@ -182,7 +182,7 @@ bool frmTA_RANGOS_DATOS_ADIC::BuscarRango(const QString& nombre) {
 }
 
 void frmTA_RANGOS_DATOS_ADIC::Inicializa() {
-  EsAlta = EsBaja = EsModificacion = false;
+  Modo = ModoEdicion::Ninguno;
   Procedimiento p(QStringLiteral("Inicializa"));
   p.Paso([this] { Controles::LimpiarCampos(this); });
   p.Paso([this] { Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn); });
@@ -251,17 +251,16 @@ void frmTA_RANGOS_DATOS_ADIC::CampoValida(int Index) {
       HayError = true;
       return;
     }
-    if (hallado) {
-      EsAlta = false;
-      EsModificacion = true;
-      if (!Grabando) p.Paso([this] { Asignar_Datos(); });
-    } else {
-      if (!Grabando) InicializaDetalle();
-      EsAlta = true;
-      EsModificacion = false;
-    }
-    DatosCargados = true;
-    DetalleOn(true);
+    CargarClave(
+        hallado,
+        [&] {
+          p.Paso([this] { Asignar_Datos(); });
+          return true;
+        },
+        [this] {
+          InicializaDetalle();
+          return true;
+        });
   } else if (vbrt::TextoIgual(campo, QStringLiteral("CUENTA-DESDE")) ||
              vbrt::TextoIgual(campo, QStringLiteral("CUENTA-HASTA"))) {
     ValidarCuenta(Index, valor);
@@ -293,7 +292,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Datosvalidos() {
 }
 
 void frmTA_RANGOS_DATOS_ADIC::Asignar_Datos() {
-  EsModificacion = true;
+  Modo = ModoEdicion::Modificacion;
   Controles::MostrarRegistro(txtFields, rs_);
   const Variant vista = rs_.Value(QStringLiteral("Vista"));
   const QString texto = vista.IsNull() ? kNinguna : Utilidades::NoNuloTexto(vista);
@@ -360,28 +359,19 @@ void frmTA_RANGOS_DATOS_ADIC::UtilTav1_AccionBarra(const QString& Clave) {
   const QString k = Clave.toUpper();
   if (k == QLatin1String("NUEVO")) {
     Inicializa();
-    EsAlta = true;
-    EsBaja = EsModificacion = false;
+    Modo = ModoEdicion::Alta;
     EnfocarNombre();
   } else if (k == QLatin1String("BORRAR")) {
-    if (MsgBox(QStringLiteral("Confirma la baja de este registro?"), vb::YesNo | vb::Exclamation | vb::DefaultButton2,
-               QStringLiteral("Atención!")) != vb::Yes)
-      return;
-    EsBaja = true;
-    EsAlta = EsModificacion = false;
-    if (!Actualizar_Datos()) return;
+    if (!Borrar([this] { return Actualizar_Datos(); }, true)) return;
     DatosCargados = false;
     AbrirRecordset(NombreTabla);
     Inicializa();
     EnfocarNombre();
   } else if (k == QLatin1String("GRABAR")) {
-    Grabando = true;
-    if (Datosvalidos() && Actualizar_Datos()) {
-      DatosCargados = false;
+    if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) {
       Inicializa();
       EnfocarNombre();
     }
-    Grabando = false;
   } else if (k == QLatin1String("PLANILLA")) {
     Procedimiento p(QStringLiteral("UtilTav1_AccionBarra"));
     p.Paso([this] { Listados::MostrarPlanilla(SentenciaPlanilla(), gDB().gConnString, TituloPlanilla()); });
@@ -390,12 +380,7 @@ void frmTA_RANGOS_DATOS_ADIC::UtilTav1_AccionBarra(const QString& Clave) {
   } else if (k == QLatin1String("CERRAR")) {
     close();
   } else if (k == QLatin1String("CANCELAR")) {
-    if (DatosCargados) {
-      if (MsgBox(QStringLiteral("Cancela los Datos Ingresados"), vb::YesNo | vb::Exclamation | vb::DefaultButton2,
-                 QStringLiteral("ATENCIÓN!!!")) != vb::Yes)
-        return;
-      DatosCargados = false;
-    }
+    if (!Abandonar(QStringLiteral("Cancela los Datos Ingresados"), QStringLiteral("ATENCIÓN!!!"))) return;
     Inicializa();
     AbrirRecordset(NombreTabla);
     EnfocarNombre();

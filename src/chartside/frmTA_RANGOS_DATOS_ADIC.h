@@ -14,6 +14,7 @@
 // "lblDesc_0", "lblDesc_1", "CmbVistas", "ChkVencimiento", "UtilTav1", "Util0011".
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/PantallaEdicion.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +27,7 @@ class QLabel;
 class UtilTav;
 class Util001;
 
-class frmTA_RANGOS_DATOS_ADIC : public QWidget {
+class frmTA_RANGOS_DATOS_ADIC : public PantallaEdicion {
   Q_OBJECT
 
  public:
@@ -46,11 +47,6 @@ class frmTA_RANGOS_DATOS_ADIC : public QWidget {
 
   // --- Form-level state ------------------------------------------------------------
   QString NombreTabla;
-  bool EsAlta = false;
-  bool EsModificacion = false;
-  bool EsBaja = false;
-  bool Grabando = false;
-  bool DatosCargados = false;
   bool HayError = false;
   int CampoActual = 0;
 
@@ -62,11 +58,11 @@ class frmTA_RANGOS_DATOS_ADIC : public QWidget {
   void AbrirRecordset(const QString& TablaActiva);
   void Inicializa();
   void InicializaDetalle();
-  void DetalleOn(bool Off);
+  void DetalleOn(bool Off) override;
   void CampoValida(int Index);
   bool Datosvalidos();
   void Asignar_Datos();
-  // The save (add, change or delete, as the mode flags say). True when it committed;
+  // The save (add, change or delete, as the mode says). True when it committed;
   // false sets HayError and leaves the database and the screen as they were.
   bool Actualizar_Datos();
   void ConsultaCampo();

@@ -55,7 +55,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
     auto campo = [this](const char* nombre) { return txtFields[Controles::IndiceCampo(QLatin1String(nombre), txtFields)]; };
     const Rango nuevo{campo("CUENTA-DESDE")->text().trimmed(), campo("CUENTA-HASTA")->text().trimmed()};
-    if (EsModificacion || EsBaja) {
+    if (EsModificacion() || EsBaja()) {
       // The accounts of the range as stored lose both marks first, so those the range
       // no longer covers keep none.
       Rango viejo;
@@ -68,10 +68,10 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
       t->Paso(p, [&] { Marcar(cn, QStringLiteral("TipoVista"), Variant::Null(), cuentas); });
       t->Paso(p, [&] { Marcar(cn, QStringLiteral("PideVencimiento"), Variant(0), cuentas); });
     }
-    if (EsBaja) {
+    if (EsBaja()) {
       t->Paso(p, [&] { rs_.Delete(); });
     } else {
-      if (EsAlta) t->Paso(p, [&] { rs_.AddNew(); });
+      if (EsAlta()) t->Paso(p, [&] { rs_.AddNew(); });
       for (QLineEdit* caja : txtFields) {
         const QString columna = Controles::DataField(caja).trimmed();
         if (columna.isEmpty() || t->Fallida()) continue;
@@ -86,7 +86,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
         if (mal) t->Fallar();
       }
       t->Paso(p, [&] {
-        rs_(EsModificacion ? QStringLiteral("fechahora_modificacion") : QStringLiteral("fechahora_grabacion"))
+        rs_(EsModificacion() ? QStringLiteral("fechahora_modificacion") : QStringLiteral("fechahora_grabacion"))
             .SetValue(Variant(QDateTime::currentDateTime()));
       });
       QStringList cuentas;
@@ -114,7 +114,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
   }
   Utilidades::RelojDeArena(false);
   if (grabado) {
-    if (EsBaja) {
+    if (EsBaja()) {
       Inicializa();
     } else {
       DetalleOn(false);
@@ -134,9 +134,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
     ErrorIgnorado("frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos: edición pendiente descartada al reabrir");
   }
   const bool hallado = BuscarRango(txtFields[0]->text().trimmed());
-  EsBaja = false;
-  EsAlta = !hallado;
-  EsModificacion = hallado;
+  Modo = hallado ? ModoEdicion::Modificacion : ModoEdicion::Alta;
   if (mal) {
     MsgBox(TextoConversion(mal), vb::OKOnly | vb::Critical, QStringLiteral("Error en conversion de datos"));
     mal->setFocus();

@@ -40,7 +40,7 @@ int AnchoCaja(const QLineEdit* caja, int caracteres) {
 }
 }  // namespace
 
-frmTA_TITCOPIADORES::frmTA_TITCOPIADORES(QWidget* parent) : QWidget(parent) {
+frmTA_TITCOPIADORES::frmTA_TITCOPIADORES(QWidget* parent) : PantallaEdicion(parent) {
   setObjectName(QStringLiteral("frmTA_TITCOPIADORES"));
   CrearControles();
   Form_Load();
@@ -173,8 +173,7 @@ void frmTA_TITCOPIADORES::Form_Unload() {
 
 void frmTA_TITCOPIADORES::closeEvent(QCloseEvent* event) {
   // The close box drops the typed titles just as Cancelar does: asked the same.
-  if (DatosCargados && MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-                              vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes) {
+  if (!PuedeAbandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("ATENCIÓN!!!"))) {
     event->ignore();
     return;
   }
@@ -184,7 +183,7 @@ void frmTA_TITCOPIADORES::closeEvent(QCloseEvent* event) {
 
 void frmTA_TITCOPIADORES::Inicializa() {
   Procedimiento p(QStringLiteral("Inicializa"));
-  EsAlta = EsBaja = EsModificacion = false;
+  Modo = ModoEdicion::Ninguno;
   p.Paso([] {
     KTStuffContable::LeeDigitosNiveles();
     KTStuffContable::LeeLongitudesNiveles();
@@ -343,7 +342,7 @@ bool frmTA_TITCOPIADORES::CpteLeido(Procedimiento& p) {
       for (int i = 0; i < LstCpte->count(); ++i)
         marcas.insert(CodigoLinea(LstCpte->item(i)->text()).trimmed(), LstCpte->item(i)->checkState());
       QString guardados;
-      if (EsModificacion && rsTitulo_.IsOpen() && !rsTitulo_.Eof())
+      if (EsModificacion() && rsTitulo_.IsOpen() && !rsTitulo_.Eof())
         guardados = Utilidades::NoNuloTexto(rsTitulo_.Value(QStringLiteral("TC")));
       CargaCpte(LstCpte);
       for (int i = 0; i < LstCpte->count(); ++i) {
@@ -351,7 +350,7 @@ bool frmTA_TITCOPIADORES::CpteLeido(Procedimiento& p) {
         const QString codigo = CodigoLinea(linea->text()).trimmed();
         if (marcas.contains(codigo))
           linea->setCheckState(marcas.value(codigo));
-        else if (EsModificacion)
+        else if (EsModificacion())
           linea->setCheckState(ExistePalabra(guardados, codigo, QStringLiteral(",")) ? Qt::Checked : Qt::Unchecked);
       }
     }
@@ -386,27 +385,18 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
   Procedimiento p(QStringLiteral("UtilTav1_AccionBarra"));
   if (k == QLatin1String("NUEVO")) {
     Inicializa();
-    EsAlta = true;
-    EsBaja = EsModificacion = false;
+    Modo = ModoEdicion::Alta;
     txtFields[0]->setFocus();
   } else if (k == QLatin1String("BORRAR")) {
-    if (MsgBox(QStringLiteral("Confirma la baja de este registro?"), vb::YesNo | vb::Exclamation | vb::DefaultButton2,
-               QStringLiteral("Atención!")) != vb::Yes)
-      return;
-    EsAlta = EsModificacion = false;
-    EsBaja = true;
-    if (!Actualizar_Datos()) return;
+    if (!Borrar([this] { return Actualizar_Datos(); }, true)) return;
     AbrirRecordset(NombreTabla);
     Asignar_Datos();
   } else if (k == QLatin1String("GRABAR")) {
-    Grabando = true;
-    if (Datosvalidos() && Actualizar_Datos()) {
-      DatosCargados = false;
+    if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) {
       Inicializa();
       FocoEnCodigo(false);
     }
     txtFields[0]->setFocus();
-    Grabando = false;
   } else if (k == QLatin1String("PLANILLA")) {
     p.Paso([&] {
       Listados::MostrarPlanilla(AlmacenTablasPlan::PlanillaTitulos(NombreTabla),
@@ -424,11 +414,9 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
   } else if (k == QLatin1String("CERRAR")) {
     Form_Unload();
   } else if (k == QLatin1String("CANCELAR")) {
-    if (!DatosCargados) return;
-    if (MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-               vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes)
+    if (!DatosCargados || !Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                                     QStringLiteral("ATENCIÓN!!!")))
       return;
-    DatosCargados = false;
     AbrirRecordset(NombreTabla);
     Inicializa();
     FocoEnCodigo(true);

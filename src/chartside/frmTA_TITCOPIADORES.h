@@ -16,6 +16,7 @@
 // "LstCpte", "CmdTodos", "CmdVarias", "CmdRep", "UtilTav1" (buttons "btnGRABAR" ...).
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/PantallaEdicion.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,7 +29,7 @@ class QPushButton;
 class QToolButton;
 class UtilTav;
 
-class frmTA_TITCOPIADORES : public QWidget {
+class frmTA_TITCOPIADORES : public PantallaEdicion {
   Q_OBJECT
 
  public:
@@ -45,11 +46,6 @@ class frmTA_TITCOPIADORES : public QWidget {
   QToolButton* CmdRep = nullptr;  // never shown
 
   // --- Form-level state ------------------------------------------------------------
-  bool EsAlta = false;
-  bool EsModificacion = false;
-  bool EsBaja = false;
-  bool Grabando = false;
-  bool DatosCargados = false;
   bool HayError = false;
   int CampoActual = 0;
   QString NombreTabla;
@@ -64,7 +60,7 @@ class frmTA_TITCOPIADORES : public QWidget {
   void Form_Unload();
   void Inicializa();
   void InicializaDetalle();
-  void DetalleOn(bool Enabled);
+  void DetalleOn(bool Enabled) override;
   void ConsultaCampo();
   void UtilTav1_AccionBarra(const QString& Clave);
   void txtFields_GotFocus(int Index);

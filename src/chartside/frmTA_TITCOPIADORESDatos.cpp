@@ -57,17 +57,16 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
   try {
     if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
       if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
-      if (AlmacenTablasPlan::BuscarTitulo(NombreTabla, v, rsTitulo_)) {
-        EsAlta = false;
-        EsModificacion = true;
-        if (!Grabando) Asignar_Datos();
-      } else {
-        if (!Grabando) InicializaDetalle();
-        EsAlta = true;
-        EsModificacion = false;
-      }
-      DatosCargados = true;
-      DetalleOn(true);
+      CargarClave(
+          AlmacenTablasPlan::BuscarTitulo(NombreTabla, v, rsTitulo_),
+          [this] {
+            Asignar_Datos();
+            return true;
+          },
+          [this] {
+            InicializaDetalle();
+            return true;
+          });
     } else if (vbrt::TextoIgual(campo, QStringLiteral("DESCRIPCION"))) {
       if (v.isEmpty()) Rechazar(Index, QStringLiteral(" Debe informar un Detalle! "));
     } else if (vbrt::TextoIgual(campo, QStringLiteral("DESDE"))) {
@@ -108,7 +107,7 @@ bool frmTA_TITCOPIADORES::ExistePalabra(const QString& Texto, const QString& Pal
 }
 
 void frmTA_TITCOPIADORES::Asignar_Datos() {
-  EsModificacion = true;
+  Modo = ModoEdicion::Modificacion;
   try {
     Controles::MostrarRegistro(txtFields, rsTitulo_);
   } catch (...) {
@@ -132,7 +131,7 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
   const QString codigo = txtFields[0]->text().trimmed();
 
-  if (EsBaja) {
+  if (EsBaja()) {
     // A code that names no stored title has nothing to delete: said, as any failed delete.
     bool borrado = false;
     p.Paso([&] {
@@ -171,14 +170,14 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   // failed insert never leaves the title deleted. The title keeps when it was made.
   bool grabado = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
-    Variant creado = EsModificacion ? Variant::Null() : ahora;
-    if (EsModificacion) {
+    Variant creado = EsModificacion() ? Variant::Null() : ahora;
+    if (EsModificacion()) {
       t->Paso(p, [&] {
         if (const std::optional<Variant> v = AlmacenTablasPlan::CreacionTitulo(cn, NombreTabla, codigo)) creado = *v;
       });
       t->Paso(p, [&] { AlmacenTablasPlan::BorrarTitulo(cn, NombreTabla, codigo); });
     }
-    valores << creado << (EsModificacion ? ahora : Variant::Null());
+    valores << creado << (EsModificacion() ? ahora : Variant::Null());
     t->Paso(p, [&] {
       AlmacenTablasPlan::AgregarTitulo(cn, NombreTabla, columnas, valores);
     });

@@ -109,7 +109,7 @@ bool EsCampoArchivo(const QString& dataField) {
 }  // namespace
 
 FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
-    : QWidget(parent), Estructura(NuevaEstructura()), EquivCondIva(NuevaEquivalencia()) {
+    : PantallaEdicion(parent), Estructura(NuevaEstructura()), EquivCondIva(NuevaEquivalencia()) {
   setObjectName(QStringLiteral("FrmTA_Importacion"));
   setWindowTitle(kTitulo);
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -390,7 +390,7 @@ void FrmTA_Importacion::AbrirRecordset(const QString& TablaActiva) {
 void FrmTA_Importacion::Inicializa() {
   GrillaEstructura->SetPaginaActual(1);
   GrillaEquivalencia->SetPaginaActual(1);
-  EsAlta = EsBaja = EsModificacion = false;
+  Modo = ModoEdicion::Ninguno;
   lblDescCuentas->setText(QStringLiteral("..."));
   DetalleOn(false);
   CampoActualEstructura = -2;
@@ -439,34 +439,19 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
   p.Paso([&] {
     if (clave == QLatin1String("NUEVO")) {
       Inicializa();
-      EsAlta = true;
-      EsModificacion = EsBaja = false;
+      Modo = ModoEdicion::Alta;
       DetalleOn(false);
     } else if (clave == QLatin1String("BORRAR")) {
-      if (MsgBox(QStringLiteral("Confirma la baja de este registro?"), vb::YesNo + vb::Exclamation + vb::DefaultButton2,
-                 QStringLiteral("Atención!")) != vb::Yes)
-        return;
-      EsBaja = true;
-      EsAlta = EsModificacion = false;
-      ActualizarDatos();
       // A removal that did not stand leaves the mask on the screen.
-      if (HayError) return;
+      if (!Borrar([this] { return Grabado(); }, true)) return;
       Inicializa();
-      EsAlta = true;
-      EsModificacion = EsBaja = false;
+      Modo = ModoEdicion::Alta;
       DetalleOn(false);
       txtFields[1]->setFocus();
     } else if (clave == QLatin1String("GRABAR")) {
-      Grabando = true;
       // A grid value that its own box refuses is never saved.
-      if (Datos_Validos() && Grillas_Validas()) {
-        ActualizarDatos();
-        if (!HayError) {
-          EsAlta = true;
-          EsModificacion = EsBaja = false;
-        }
-      }
-      Grabando = false;
+      if (Grabar([this] { return Datos_Validos() && Grillas_Validas(); }, [this] { return Grabado(); }))
+        Modo = ModoEdicion::Alta;
     } else if (clave == QLatin1String("PLANILLA")) {
       Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_IMPORTACUENTAS ORDER BY NOMBRE"),
                                 QStringLiteral("MASCARAS DE IMPORTACION DE CUENTAS"));
@@ -790,16 +775,16 @@ void FrmTA_Importacion::Campo_Valida(QLineEdit* Control, int Index, bool Confirm
   const QString campo = Controles::DataField(Control);
   if (vbrt::TextoIgual(arreglo, QStringLiteral("txtFields"))) {
     if (vbrt::TextoIgual(campo, QStringLiteral("nombre"))) {
-      if (MascaraImportacion::Existe(gDB().gCnn, valor)) {
-        EsModificacion = true;
-        EsAlta = EsBaja = false;
-        if (!Grabando) Cargar_MascaraImportacion();
-      } else {
-        EsAlta = true;
-        EsModificacion = EsBaja = false;
-        if (!Grabando) InicializaDetalle();
-      }
-      DetalleOn(true);
+      CargarClave(
+          MascaraImportacion::Existe(gDB().gCnn, valor),
+          [this] {
+            Cargar_MascaraImportacion();
+            return true;
+          },
+          [this] {
+            InicializaDetalle();
+            return true;
+          });
     } else if (vbrt::TextoIgual(campo, QStringLiteral("CUENTA"))) {
       QString descripcion;
       mensaje = ChequeosMascara::Cuenta(valor, descripcion);
@@ -927,11 +912,16 @@ bool FrmTA_Importacion::Campo_Repetido(int Index) {
 
 // --- Load and save -------------------------------------------------------------------------
 
+bool FrmTA_Importacion::Grabado() {
+  ActualizarDatos();
+  return !HayError;
+}
+
 void FrmTA_Importacion::ActualizarDatos() {
   HayError = false;
   Utilidades::RelojDeArena(true);
   bool hecho = false;
-  if (EsBaja) {
+  if (EsBaja()) {
     hecho = MascaraImportacion::Borrar(gDB().gCnn, txtFields[0]->text(), kTitulo);
   } else {
     Cabecera c;

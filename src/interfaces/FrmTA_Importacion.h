@@ -8,6 +8,7 @@
 #include "interfaces/GrillaCajas.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/PantallaEdicion.h"
 
 #include <QWidget>
 #include <memory>
@@ -23,7 +24,7 @@ class QRadioButton;
 class QTabWidget;
 class UtilTav;
 
-class FrmTA_Importacion : public QWidget {
+class FrmTA_Importacion : public PantallaEdicion {
   Q_OBJECT
  public:
   explicit FrmTA_Importacion(QWidget* parent = nullptr);
@@ -43,8 +44,6 @@ class FrmTA_Importacion : public QWidget {
   QPushButton *CmdAvPag = nullptr, *CmdRetPag = nullptr, *CmdAvPagina = nullptr, *CmdRetPagina = nullptr;
   QLabel *lblPagina = nullptr, *lblpagina2 = nullptr, *lblLongitud = nullptr;
 
-  bool EsAlta = false, EsModificacion = false, EsBaja = false;
-  bool Grabando = false;
   bool HayError = false;
   int CampoActual = -2, CampoActualEstructura = -2, CampoActualEquivalencia = -2;
   QString NombreTabla;
@@ -55,7 +54,7 @@ class FrmTA_Importacion : public QWidget {
   void UtilTav1_AccionBarra(const QString& Clave);
   void Inicializa();
   void InicializaDetalle();
-  void DetalleOn(bool On);
+  void DetalleOn(bool On) override;
   bool ValidaTab(int Tab);
   void ConsultaCampo();
   void CargarCmbFields();
@@ -66,6 +65,8 @@ class FrmTA_Importacion : public QWidget {
   bool Grillas_Validas();
   bool Campo_Repetido(int Index);
   void ActualizarDatos();
+  // The save or removal of the mode; true when it stood (HayError clear).
+  bool Grabado();
   void Cargar_MascaraImportacion();
 
  protected:

@@ -195,7 +195,7 @@ TEST_F(RangosDatosAdic, ElNombreDecideSiSeAgregaOSeModifica) {
   Escribir(0, "  bancos ");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_TRUE(Editando());
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
   EXPECT_TRUE(frm_->DatosCargados);
   EXPECT_EQ(Mostrado(), (QStringList{"Bancos", c::BancoNacion, c::BancoProvincia, "Vieja", "1"}));
   EXPECT_EQ(frm_->lblDesc[0]->text(), "Banco Nación Cta. Cte.");
@@ -208,7 +208,7 @@ TEST_F(RangosDatosAdic, ElNombreDecideSiSeAgregaOSeModifica) {
   ASSERT_EQ(Textos().size(), 1);
   EXPECT_EQ(mensajes_.shown[0].title, "ATENCIÓN!!!");
   Escribir(0, "Otro");
-  EXPECT_TRUE(frm_->EsAlta);
+  EXPECT_TRUE(frm_->EsAlta());
   EXPECT_EQ(Mostrado(), (QStringList{"Otro", "", "", "(Ninguna)", "0"}));
   EXPECT_TRUE(Editando());
   EXPECT_TRUE(frm_->UtilTav1->HabilitaBorrar());
@@ -366,8 +366,8 @@ TEST_F(RangosDatosAdic, BorrarUnNombreNuevoNoCambiaNada) {
   EXPECT_EQ(Rangos().size(), 1);
   EXPECT_TRUE(Marcas().isEmpty());
   EXPECT_TRUE(Editando());
-  EXPECT_TRUE(frm_->EsAlta);
-  EXPECT_FALSE(frm_->EsBaja);
+  EXPECT_TRUE(frm_->EsAlta());
+  EXPECT_FALSE(frm_->EsBaja());
   EXPECT_EQ(Mostrado(), (QStringList{"No existe", c::CajaCentral, c::Deudores, "Clientes", "1"}));
 }
 
@@ -464,7 +464,7 @@ TEST_F(RangosDatosAdic, GrabacionTodoONada) {
     if (Rangos().first().contains("Proveedores")) return;
     // Nothing saved: the screen keeps the edit state and what was typed.
     EXPECT_TRUE(Editando());
-    EXPECT_TRUE(frm_->EsModificacion);
+    EXPECT_TRUE(frm_->EsModificacion());
     EXPECT_EQ(Mostrado(), (QStringList{"Activo", c::CajaCentral, c::CajaChica, "Proveedores", "1"}));
   };
   g.filas = [&] { return Rangos() + Marcas(); };
@@ -489,7 +489,7 @@ TEST_F(RangosDatosAdic, AgregadoTodoONada) {
     Barra("GRABAR");
     if (!Rangos().isEmpty()) return;
     EXPECT_TRUE(Editando());
-    EXPECT_TRUE(frm_->EsAlta);
+    EXPECT_TRUE(frm_->EsAlta());
   };
   g.filas = [&] { return Rangos() + Marcas(); };
   g.anteriores = {};

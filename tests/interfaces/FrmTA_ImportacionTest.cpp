@@ -140,7 +140,7 @@ TEST_F(FrmTA_ImportacionTest, OpensOnTheFirstStepWithItsDefaults) {
 
 TEST_F(FrmTA_ImportacionTest, TheWizardStaysOnAPageWhoseBoxIsRefused) {
   Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
-  EXPECT_TRUE(frm->EsAlta);
+  EXPECT_TRUE(frm->EsAlta());
   EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
   Caja("txtFields", 1)->setText(QStringLiteral("404"));
   frm->CmdSiguiente->click();
@@ -213,7 +213,7 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
 
   // Typing the stored name loads it.
   Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
-  EXPECT_TRUE(frm->EsModificacion);
+  EXPECT_TRUE(frm->EsModificacion());
   EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
   EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
   EXPECT_EQ(Caja("EquivTxt", 2)->text(), QStringLiteral("RESPONSABLE INSCRIPTO"));
@@ -270,7 +270,7 @@ TEST_F(FrmTA_ImportacionTest, AFailedCheckIsToldAndASkippedStepLoggedWithItsReas
   EXPECT_TRUE(falla.fallo);
   ASSERT_EQ(falla.shown.size(), 1);
   EXPECT_TRUE(frm->HayError);
-  EXPECT_FALSE(frm->EsAlta);
+  EXPECT_FALSE(frm->EsAlta());
   EXPECT_EQ(QApplication::focusWidget(), nombre);
 
   // A page of VAT-condition rows that cannot be drawn.
@@ -363,7 +363,7 @@ TEST_F(FrmTA_ImportacionTest, LookupsFillTheirBoxAndConfirmIt) {
 
   Caja("txtFields", 0)->setFocus();
   Boton("CONSULTAR");
-  EXPECT_TRUE(frm->EsModificacion);
+  EXPECT_TRUE(frm->EsModificacion());
   EXPECT_EQ(Caja("txtFields", 1)->text(), QStringLiteral("9"));
   // The account lookup closed without a choice changes nothing and checks nothing.
   Caja("txtFields", 1)->setFocus();

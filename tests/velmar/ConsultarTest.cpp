@@ -58,7 +58,7 @@ TEST_F(ConsultarDefinicion, ElegirUnCodigoCargaLaDefinicion) {
   Boton("CONSULTAR");
   EXPECT_EQ(Caja(0)->text(), "");  // cancelled: no definition "CODIGO" is started
   EXPECT_FALSE(frm_->DatosCargados);
-  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_FALSE(frm_->EsAlta());
 
   seleccion_.valor = "FF2";
   Boton("CONSULTAR");
@@ -66,7 +66,7 @@ TEST_F(ConsultarDefinicion, ElegirUnCodigoCargaLaDefinicion) {
   EXPECT_EQ(seleccion_.sentencias[1], "SELECT CODIGO,NOMBRE FROM [MA_VELMAR]");
   EXPECT_EQ(seleccion_.titulos, (QStringList{"CODIGO", "NOMBRE"}));
   EXPECT_EQ(Caja(0)->text(), "FF2025");
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
   EXPECT_FALSE(Caja(1)->text().isEmpty());
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
@@ -81,14 +81,14 @@ TEST_F(ConsultarProyeccion, ElegirUnNombreYUnCodigo) {
   ASSERT_EQ(seleccion_.sentencias.size(), 1);
   EXPECT_EQ(seleccion_.sentencias[0], "SELECT NOMBRE FROM MA_VELM_PROYECTADO GROUP BY NOMBRE ORDER BY NOMBRE");
   EXPECT_EQ(Caja(0)->text(), "");  // cancelled: the screen stays idle
-  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_FALSE(frm_->EsAlta());
   EXPECT_FALSE(frm_->DatosCargados);
 
   seleccion_.valor = "guar";
   QTest::mouseClick(Caja(0), Qt::RightButton);
   EXPECT_EQ(Caja(0)->text(), "GUARDADA");
   EXPECT_EQ(cargas_, QStringList{"GUARDADA"});
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
 
   // A new projection: the code box's lookup lists the definitions.
   Boton("NUEVO");

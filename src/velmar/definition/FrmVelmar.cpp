@@ -103,7 +103,7 @@ class EditorNombre : public QStyledItemDelegate {
 
 }  // namespace
 
-FrmVelmar::FrmVelmar(QWidget* parent) : QWidget(parent) {
+FrmVelmar::FrmVelmar(QWidget* parent) : PantallaEdicion(parent) {
   setObjectName(QStringLiteral("frm_Velmar"));
   CrearControles();
   Form_Load();
@@ -324,8 +324,7 @@ void FrmVelmar::Form_Unload(bool& /*Cancel*/) {
 
 void FrmVelmar::closeEvent(QCloseEvent* event) {
   // The close box drops the typed definition just as Cancelar does: asked the same.
-  if (DatosCargados && MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-                              vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!!!")) != vb::Yes) {
+  if (!PuedeAbandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!"))) {
     event->ignore();
     return;
   }
@@ -428,23 +427,19 @@ void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
       Rechazar(Control, QStringLiteral("Debe ingresar un código"));
       return;
     }
-    if (gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR),
-                            QString(), true)) {
-      EsModificacion = true;
-      EsBaja = false;
-      EsAlta = false;
-      if (!Grabando) {
-        QString codigo = v;
-        Asignar_Datos(codigo);
-      }
-    } else {
-      EsModificacion = false;
-      EsBaja = false;
-      EsAlta = true;
-      if (!Grabando) Inicializa();
-    }
-    DetalleOn(true);
-    DatosCargados = true;
+    // A new code starts over from an empty definition: the reset clears the mode it set.
+    CargarClave(
+        gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR),
+                            QString(), true),
+        [&] {
+          QString codigo = v;
+          Asignar_Datos(codigo);
+          return true;
+        },
+        [this] {
+          Inicializa();
+          return true;
+        });
     return;
   }
 
@@ -454,7 +449,7 @@ void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
       Rechazar(Control, QStringLiteral("Debe ingresar un nombre al Velmar"));
       return;
     }
-    if (!Grabando && !EsModificacion) ArmarRaiz();
+    if (!Grabando && !EsModificacion()) ArmarRaiz();
     return;
   }
 
@@ -529,7 +524,10 @@ bool FrmVelmar::Datos_Validos() {
 
 void FrmVelmar::Inicializa() {
   Procedimiento p(QStringLiteral("Inicializa"));
-  p.Paso([this] { EsAlta = EsBaja = EsModificacion = Grabando = false; });
+  p.Paso([this] {
+    Modo = ModoEdicion::Ninguno;
+    Grabando = false;
+  });
   p.Paso([this] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
   p.Paso([this] { DetalleOn(false); });
   p.Paso([this] {
@@ -592,34 +590,17 @@ void FrmVelmar::UtilTav1_AccionBarra(const QString& Clave) {
     bool cancel = false;
     Form_Unload(cancel);
   } else if (k == QLatin1String("CANCELAR")) {
-    if (!DatosCargados) {
+    if (Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!")))
       Inicializa();
-    } else if (MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-                      vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!!!")) == vb::Yes) {
-      DatosCargados = false;
-      Inicializa();
-    }
   } else if (k == QLatin1String("NUEVO")) {
     Inicializa();
   } else if (k == QLatin1String("GRABAR")) {
-    Grabando = true;
-    if (Datos_Validos()) {
-      Actualizar_Datos();
-      if (!HayError) {
-        DatosCargados = false;
-        Inicializa();
-      }
-    }
-    Grabando = false;
+    if (Grabar([this] { return Datos_Validos(); }, [this] { return Grabado(); })) Inicializa();
   } else if (k == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (k == QLatin1String("BORRAR")) {
     HayError = false;
-    EsBaja = true;
-    EsAlta = false;
-    EsModificacion = false;
-    Actualizar_Datos();
-    if (!HayError) {
+    if (Borrar([this] { return Grabado(); }, false)) {
       DatosCargados = false;
       Inicializa();
     }

@@ -15,6 +15,7 @@
 // "LstCuentasPrincipales", "OptTCuenta_0", "OptTCuenta_1", "ChkCalcula",
 // "CmdAgregarCuentaP", "CmdQuitarCuentaP", "lbldescCuenta", "Toolbar1".
 #include "platform/ui/Controles.h"
+#include "platform/ui/PantallaEdicion.h"
 
 #include <QString>
 #include <QWidget>
@@ -35,7 +36,7 @@ class QTreeWidgetItem;
 class UtilTav;
 struct DefinicionVelmar;
 
-class FrmVelmar : public QWidget {
+class FrmVelmar : public PantallaEdicion {
   Q_OBJECT
 
  public:
@@ -62,11 +63,6 @@ class FrmVelmar : public QWidget {
   QMenu* MNU_Oculto = nullptr;
 
   // --- Form-level state ------------------------------------------------------------
-  bool EsAlta = false;
-  bool EsModificacion = false;
-  bool EsBaja = false;
-  bool Grabando = false;
-  bool DatosCargados = false;
   bool HayError = false;
   int CampoActual = 0;
   QString NombreDefinicion;
@@ -85,7 +81,7 @@ class FrmVelmar : public QWidget {
   bool Datos_Validos();
   void Inicializa();
   void ArmarRaiz();
-  void DetalleOn(bool Enabled);
+  void DetalleOn(bool Enabled) override;
   void ConsultaCampo();
   static QString FormatoPeriodo(const QString& Texto);
 
@@ -122,6 +118,11 @@ class FrmVelmar : public QWidget {
   // --- Loading and saving ---------------------------------------------------------------
   void Asignar_Datos(QString& Codigo);
   void Actualizar_Datos();
+  // The write as the mode says; true when it stood (HayError clear).
+  bool Grabado() {
+    Actualizar_Datos();
+    return !HayError;
+  }
   // The definition as the screen holds it: header boxes, tree and principal list.
   DefinicionVelmar DefinicionEnPantalla() const;
   // Shown after the code of a principal account that the chart of accounts lacks.

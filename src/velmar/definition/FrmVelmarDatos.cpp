@@ -46,7 +46,7 @@ void FrmVelmar::SetRecalculo(Recalculo recalculo) { RecalculoInstalado() = std::
 
 void FrmVelmar::Asignar_Datos(QString& Codigo) {
   const QString codigo = Codigo.trimmed();
-  EsModificacion = true;
+  Modo = ModoEdicion::Modificacion;
   Procedimiento p(QStringLiteral("Asignar_Datos"));
   std::optional<DefinicionVelmar> d;
   p.Paso([&] { d = AlmacenVelmar::Cargar(codigo); });
@@ -156,7 +156,7 @@ void FrmVelmar::Actualizar_Datos() {
     Transaccion::AvisarNadaGrabado(windowTitle());
   };
 
-  if (EsAlta || EsModificacion) {
+  if (EsAlta() || EsModificacion()) {
     const DefinicionVelmar d = DefinicionEnPantalla();
     const QString excedido = AlmacenVelmar::Excedido(d);
     if (!excedido.isEmpty()) {
@@ -167,7 +167,7 @@ void FrmVelmar::Actualizar_Datos() {
     Utilidades::RelojDeArena(true);
     relojPuesto = true;
     Progreso::Abrir(QStringLiteral("Velmar  Armado Previo"), false);
-    const bool grabado = AlmacenVelmar::Grabar(d, EsModificacion, p, [] {
+    const bool grabado = AlmacenVelmar::Grabar(d, EsModificacion(), p, [] {
       bool cancelado = false;
       Progreso::Avanzar(cancelado, QStringLiteral("Actualizando Datos"), QStringLiteral("Espere por Favor"));
     });
@@ -185,7 +185,7 @@ void FrmVelmar::Actualizar_Datos() {
     return;
   }
 
-  if (EsBaja) {
+  if (EsBaja()) {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar?"), vb::YesNo | vb::Question | vb::Destructiva,
                QStringLiteral("Confirmación")) != vb::Yes)
       return;

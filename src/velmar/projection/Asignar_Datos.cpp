@@ -66,7 +66,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   const QString periodoFin = pantalla.CajaPeriodoFin() ? pantalla.CajaPeriodoFin()->text() : QString();
   using namespace GrillaProyeccion;
   QTableWidget* g = pantalla.MSFlexGrid1;
-  pantalla.EsModificacion = true;
+  pantalla.Modo = ModoEdicion::Modificacion;
   Procedimiento p(QStringLiteral("Asignar_Datos"));
   std::optional<DefinicionVelmar> definicion;
   p.Paso([&] { definicion = AlmacenVelmar::Cargar(codigo); });

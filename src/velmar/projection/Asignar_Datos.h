@@ -15,7 +15,7 @@ class frm_VelmarP;
 
 // Builds the screen's grid for the definition (the grid must hold the header row
 // alone, as MsFlex_Inicializa leaves it), up to the end month of the screen's
-// "Periodo Fin" box. Sets EsModificacion.
+// "Periodo Fin" box. Sets the change mode.
 void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 
 // The definition's balances rebuilt with the rights of the user who reads them. The

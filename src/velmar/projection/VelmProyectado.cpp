@@ -73,13 +73,13 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString nombre = Caja(pantalla.CajaNombre());
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
-  if (pantalla.EsBaja) {
+  if (pantalla.EsBaja()) {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical + vb::Destructiva,
                QStringLiteral("Aviso al operador")) != vb::Yes) {
       pantalla.HayError = true;
       return;
     }
-  } else if (!pantalla.EsAlta && !pantalla.EsModificacion) {
+  } else if (!pantalla.EsAlta() && !pantalla.EsModificacion()) {
     return;
   }
 
@@ -91,7 +91,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   }
   ado::Recordset rs;
   t->Paso(p, [&] { BorrarFilas(nombre); });
-  if (!pantalla.EsBaja) {
+  if (!pantalla.EsBaja()) {
     t->Paso(p, [&] {
       // Opened empty: the rows are only appended.
       gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,

@@ -6,8 +6,8 @@
 
 class frm_VelmarP;
 
-// "GRABAR" (EsAlta or EsModificacion): replaces the name's rows with the grid in one
-// transaction. "BORRAR" (EsBaja): asks, and deletes the name's rows; a refusal sets
+// "GRABAR" (adding or changing): replaces the name's rows with the grid in one
+// transaction. "BORRAR" (removing): asks, and deletes the name's rows; a refusal sets
 // HayError. All or nothing: a failed statement, whatever the answer to its error
 // box, rolls everything back, says nothing was saved and sets HayError, so the
 // screen keeps what was typed.

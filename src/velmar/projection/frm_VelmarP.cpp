@@ -87,7 +87,7 @@ frm_VelmarP::Operaciones& frm_VelmarP::Modulos() {
   return ops;
 }
 
-frm_VelmarP::frm_VelmarP(QWidget* parent) : QWidget(parent) {
+frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   setObjectName(QStringLiteral("frm_VelmarP"));
   setWindowTitle(QStringLiteral("Velmar Proyectado"));
   resize(Twips(8200), Twips(5400));
@@ -272,8 +272,7 @@ void frm_VelmarP::Form_Resize() {
 
 void frm_VelmarP::closeEvent(QCloseEvent* event) {
   // The close box drops the typed projection just as Cancelar does: asked the same.
-  if (DatosCargados && MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-                              vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) == vb::No) {
+  if (!PuedeAbandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!"))) {
     event->ignore();
     return;
   }
@@ -374,7 +373,7 @@ void frm_VelmarP::txtfields_KeyDown(int indice, int keyCode, int /*shift*/) {
   if (keyCode == 13) {
     Campo_Valida(indice, box);
     if (indice != IndiceNombre() && !HayError) Controles::SiguienteCampo(13);
-    if (EsModificacion) Controles::SiguienteCampo(13);
+    if (EsModificacion()) Controles::SiguienteCampo(13);
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(box).trimmed().isEmpty());
 }
@@ -410,9 +409,7 @@ QString frm_VelmarP::FormatoPeriodo(const QString& texto) {
 void frm_VelmarP::Inicializa() {
   Procedimiento p(QStringLiteral("Inicializa"));
   p.Paso([&] {
-    EsAlta = false;
-    EsBaja = false;
-    EsModificacion = false;
+    Modo = ModoEdicion::Ninguno;
     Grabando = false;
   });
   p.Paso([&] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
@@ -431,7 +428,7 @@ void frm_VelmarP::DetalleOn(bool on) {
   for (QLineEdit* box : txtfields) box->setEnabled(on);
   if (on) {
     UtilTav1->SetHabilitaNuevo(false);
-    UtilTav1->SetHabilitaBorrar(EsModificacion);
+    UtilTav1->SetHabilitaBorrar(EsModificacion());
     UtilTav1->SetHabilitaGrabar(true);
     UtilTav1->SetHabilitaCerrar(false);
     UtilTav1->SetHabilitaCancelar(true);
@@ -445,9 +442,9 @@ void frm_VelmarP::DetalleOn(bool on) {
   }
   UtilTav1->SetHabilitaPlanilla(false);
   UtilTav1->SetHabilitaReporte(false);
-  if (QLineEdit* codigo = CajaCodigo()) codigo->setEnabled(EsAlta);
-  if (QLineEdit* fin = CajaPeriodoFin()) fin->setEnabled(EsAlta);
-  if (EsAlta) {
+  if (QLineEdit* codigo = CajaCodigo()) codigo->setEnabled(EsAlta());
+  if (QLineEdit* fin = CajaPeriodoFin()) fin->setEnabled(EsAlta());
+  if (EsAlta()) {
     if (QLineEdit* codigo = CajaCodigo()) codigo->setFocus();
   }
   FrmDetalle->setEnabled(on);
@@ -490,40 +487,31 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
                                  Variant(ado::adBSTR), QString(), true);
     });
     if (p.Abandonado()) return;
-    if (existe) {
-      EsModificacion = true;
-      EsBaja = false;
-      EsAlta = false;
+    // A stored projection's definition code is its own: the box is off before anything shows.
+    if (existe)
       if (QLineEdit* c = CajaCodigo()) c->setEnabled(false);
-      if (!Grabando) {
-        p.Paso([&] { MsFlex_Inicializa(); });
-        p.Paso([&] {
-          if (Modulos().AsignaVelmProyectado) Modulos().AsignaVelmProyectado(*this, v);
+    CargarClave(
+        existe,
+        [&] {
+          p.Paso([&] { MsFlex_Inicializa(); });
+          p.Paso([&] {
+            if (Modulos().AsignaVelmProyectado) Modulos().AsignaVelmProyectado(*this, v);
+          });
+          p.Paso([&] {
+            CajaCodigo()->setEnabled(false);
+            CajaPeriodoFin()->setEnabled(false);
+          });
+          p.Paso([&] { AvisarDefinicionModificada(); });
+          return !p.Abandonado();
+        },
+        [&] {
+          p.Paso([&] { MsFlex_Inicializa(); });
+          p.Paso([&] {
+            CajaCodigo()->setEnabled(true);
+            CajaPeriodoFin()->setEnabled(true);
+          });
+          return !p.Abandonado();
         });
-        p.Paso([&] {
-          CajaCodigo()->setEnabled(false);
-          CajaPeriodoFin()->setEnabled(false);
-        });
-        p.Paso([&] { AvisarDefinicionModificada(); });
-        if (p.Abandonado()) return;
-      }
-    } else {
-      EsModificacion = false;
-      EsBaja = false;
-      EsAlta = true;
-      if (!Grabando) {
-        p.Paso([&] { MsFlex_Inicializa(); });
-        p.Paso([&] {
-          CajaCodigo()->setEnabled(true);
-          CajaPeriodoFin()->setEnabled(true);
-        });
-        if (p.Abandonado()) return;
-      }
-    }
-    p.Paso([&] {
-      DetalleOn(true);
-      DatosCargados = true;
-    });
     return;
   }
 
@@ -628,39 +616,29 @@ void frm_VelmarP::ConsultaCampo() {
 
 // --- Toolbar ------------------------------------------------------------------------------------------
 
+bool frm_VelmarP::Grabado() {
+  if (Modulos().Actualizar_Datos) Modulos().Actualizar_Datos(*this);
+  return !HayError;
+}
+
 void frm_VelmarP::UtilTav1_AccionBarra(const QString& clave) {
   const QString k = vbrt::UCase(clave);
   if (k == QLatin1String("CERRAR")) {
     close();
   } else if (k == QLatin1String("CANCELAR")) {
-    if (DatosCargados) {
-      if (MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-                 vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) == vb::No)
-        return;
-      DatosCargados = false;
-    }
+    if (!Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!")))
+      return;
     Inicializa();
   } else if (k == QLatin1String("NUEVO")) {
     Inicializa();
   } else if (k == QLatin1String("GRABAR")) {
-    Grabando = true;
-    if (Datos_Validos()) {
-      if (Modulos().Actualizar_Datos) Modulos().Actualizar_Datos(*this);
-      if (!HayError) {
-        DatosCargados = false;
-        Inicializa();
-      }
-    }
-    Grabando = false;
+    if (Grabar([this] { return Datos_Validos(); }, [this] { return Grabado(); })) Inicializa();
   } else if (k == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (k == QLatin1String("BORRAR")) {
+    // The projection stays counted as loaded: only a save or a cancel drops that.
     HayError = false;
-    EsBaja = true;
-    EsAlta = false;
-    EsModificacion = false;
-    if (Modulos().Actualizar_Datos) Modulos().Actualizar_Datos(*this);
-    if (!HayError) Inicializa();
+    if (Borrar([this] { return Grabado(); }, false)) Inicializa();
   } else if (k == QLatin1String("PLANILLA")) {
     Listados::MostrarPlanilla(QStringLiteral("MA_VELMAR"), QStringLiteral("VELMAR"));
   }

@@ -7,9 +7,10 @@
 //
 // The build of a projection, the structure changes and variations, the saved
 // projections and the export live in their own files of this folder and work on the
-// public members below (the grid, the header boxes and the mode flags), as the
+// public members below (the grid, the header boxes and the mode), as the
 // screen's own modules do.
 #include "platform/ui/Controles.h"
+#include "platform/ui/PantallaEdicion.h"
 #include "platform/util/Currency.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
@@ -27,7 +28,7 @@ class QTableWidget;
 class QToolBar;
 class UtilTav;
 
-class frm_VelmarP : public QWidget {
+class frm_VelmarP : public PantallaEdicion {
   Q_OBJECT
 
  public:
@@ -59,23 +60,20 @@ class frm_VelmarP : public QWidget {
   int IndiceCodigo() const;
   int IndicePeriodoFin() const;
 
-  // --- Mode flags -----------------------------------------------------------------------
-  bool EsAlta = false;
-  bool EsModificacion = false;
-  bool EsBaja = false;
-  bool Grabando = false;
-  bool DatosCargados = false;
+  // --- State (the mode is the base's) ----------------------------------------------------
   bool HayError = false;
   std::int16_t CampoActual = 0;
 
   // --- The screen's operations ----------------------------------------------------------------
   void Inicializa();
-  void DetalleOn(bool on);
+  void DetalleOn(bool on) override;
   void Campo_Valida(int indice, QLineEdit* caja);
   bool Datos_Validos();
   void ConsultaCampo();
   static QString FormatoPeriodo(const QString& texto);
   void UtilTav1_AccionBarra(const QString& clave);
+  // The save or delete of the mode (the screen's module); true when it stood.
+  bool Grabado();
   // Enter and the other keys of a header box, as its KeyDown does.
   void txtfields_KeyDown(int indice, int keyCode, int shift);
 

@@ -50,7 +50,7 @@ class EditorDatos : public FrmVelmarFixture {
 TEST_F(EditorDatos, CargaLaDefinicionDeDemostracion) {
   Escribir(0, "FF2025");
   ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
   EXPECT_EQ(Caja(1)->text(), QStringLiteral("Flujo de Fondos 2025"));
   for (int n = 1; n <= 12; ++n)
     EXPECT_EQ(Caja(n + 1)->text(), QStringLiteral("%1/2025").arg(n, 2, 10, QLatin1Char('0')));
@@ -107,7 +107,7 @@ TEST_F(EditorDatos, GrabaUnaDefinicionNuevaYLaVuelveACargarIgual) {
 
   // Reload: the same definition comes back (accounts in code order).
   Escribir(0, "NV01");
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
   EXPECT_EQ(Caja(1)->text(), QStringLiteral("Prueba de Flujo"));
   EXPECT_EQ(Caja(2)->text(), QStringLiteral("03/2025"));
   EXPECT_EQ(Caja(4)->text(), QStringLiteral("05/2025"));

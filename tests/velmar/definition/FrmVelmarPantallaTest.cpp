@@ -38,8 +38,8 @@ TEST_F(EditorPantalla, CodigoNuevoEntraEnEdicionVacioYConservaElCodigo) {
   EXPECT_TRUE(frm_->UtilTav1->HabilitaGrabar());
   EXPECT_FALSE(frm_->UtilTav1->HabilitaCerrar());
   EXPECT_TRUE(frm_->frmTree->isEnabled());
-  EXPECT_FALSE(frm_->EsAlta);
-  EXPECT_FALSE(frm_->EsModificacion);
+  EXPECT_FALSE(frm_->EsAlta());
+  EXPECT_FALSE(frm_->EsModificacion());
   EXPECT_TRUE(frm_->DatosCargados);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 

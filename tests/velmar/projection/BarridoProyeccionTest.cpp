@@ -15,9 +15,7 @@ class BarridoProyeccion : public ModulosProyeccionFixture {
   void Grabar(const QString& nombre) {
     Caja(0)->setText(nombre);
     Caja(1)->setText(QStringLiteral("FF2025"));
-    frm_->EsAlta = true;
-    frm_->EsModificacion = false;
-    frm_->EsBaja = false;
+    frm_->Modo = ModoEdicion::Alta;
     frm_->HayError = false;
     Actualizar_Datos(*frm_);
   }

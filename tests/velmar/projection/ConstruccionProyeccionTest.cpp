@@ -69,7 +69,7 @@ TEST_F(ModulosProyeccionFixture, BuildLaysRealBalancesOverNextYearAndContinuesTo
   EXPECT_TRUE(CellFontBold(g, 2, 0));
   EXPECT_TRUE(CellFontBold(g, 16, 0));
   EXPECT_FALSE(CellFontBold(g, 4, 0));
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
@@ -94,7 +94,7 @@ TEST_F(ModulosProyeccionFixture, UnknownCodeLeavesTheEmptyGrid) {
   EXPECT_EQ(Grilla()->rowCount(), 1);
   EXPECT_EQ(Grilla()->columnCount(), 14);
   EXPECT_EQ(T(0, 13), "Periodo 13");
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
 }
 
 TEST_F(ModulosProyeccionFixture, DefinitionWithoutGroupsGivesHeaderBlankAndClosingRows) {

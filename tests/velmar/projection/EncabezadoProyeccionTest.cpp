@@ -25,7 +25,7 @@ TEST_F(PantallaProyeccionFixture, LoadLeavesTheIdleScreenWithTheEmptyGrid) {
   EXPECT_TRUE(Habilitado("NUEVO"));
   EXPECT_TRUE(Habilitado("CERRAR"));
   for (const char* k : {"GRABAR", "BORRAR", "CANCELAR", "PLANILLA", "REPORTE"}) EXPECT_FALSE(Habilitado(k)) << k;
-  EXPECT_FALSE(frm_->EsAlta || frm_->EsModificacion || frm_->EsBaja || frm_->Grabando || frm_->DatosCargados);
+  EXPECT_FALSE(frm_->EsAlta() || frm_->EsModificacion() || frm_->EsBaja() || frm_->Grabando || frm_->DatosCargados);
   EXPECT_EQ(Caja(0)->maxLength(), 50);
   EXPECT_EQ(Caja(1)->maxLength(), 10);  // as long as a definition code
   EXPECT_EQ(Caja(2)->maxLength(), 7);
@@ -45,8 +45,8 @@ TEST_F(PantallaProyeccionFixture, EmptyNameIsRefusedAndTheScreenStaysIdle) {
 TEST_F(PantallaProyeccionFixture, NewNameOpensTheCodeAndEndMonthBoxes) {
   Escribir(0, "PROYECCION NUEVA");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(frm_->EsAlta);
-  EXPECT_FALSE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsAlta());
+  EXPECT_FALSE(frm_->EsModificacion());
   EXPECT_TRUE(frm_->DatosCargados);
   EXPECT_TRUE(Caja(1)->isEnabled());
   EXPECT_TRUE(Caja(2)->isEnabled());
@@ -151,7 +151,7 @@ TEST_F(PantallaProyeccionFixture, GoodEndMonthBuildsTheGridFromTheDefinition) {
   EXPECT_EQ(TextMatrix(g, 2, 0), "Saldo Inicial");
   EXPECT_EQ(TextMatrix(g, g->rowCount() - 1, 0), "Saldo Final ");
   EXPECT_EQ(TextMatrix(g, 0, 1), "01/2026");
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
 }
 
 // The month columns scroll beside the fixed captions: the build leaves the first month
@@ -220,7 +220,7 @@ class PantallaProyeccionGuardada : public PantallaProyeccionFixture {
     ProyeccionGuardada();
     frm_VelmarP::Modulos().Actualizar_Datos = [this](frm_VelmarP& f) {
       ++grabaciones_;
-      modoBaja_ = f.EsBaja;
+      modoBaja_ = f.EsBaja();
     };
   }
   int grabaciones_ = 0;
@@ -230,8 +230,8 @@ class PantallaProyeccionGuardada : public PantallaProyeccionFixture {
 TEST_F(PantallaProyeccionGuardada, KnownNameLoadsAndEnablesDelete) {
   Escribir(0, "Guardada");
   EXPECT_EQ(cargas_, QStringList{"Guardada"});
-  EXPECT_TRUE(frm_->EsModificacion);
-  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_TRUE(frm_->EsModificacion());
+  EXPECT_FALSE(frm_->EsAlta());
   EXPECT_FALSE(Caja(1)->isEnabled());
   EXPECT_FALSE(Caja(2)->isEnabled());
   EXPECT_TRUE(Habilitado("BORRAR"));
@@ -292,13 +292,13 @@ TEST_F(PantallaProyeccionGuardada, CancelAsksOnlyWhenSomethingIsLoaded) {
   EXPECT_EQ(mensajes_.shown[0].title, "Atención!!!");
   EXPECT_EQ(mensajes_.shown[0].style, 308);
   EXPECT_TRUE(frm_->DatosCargados);
-  EXPECT_TRUE(frm_->EsModificacion);
+  EXPECT_TRUE(frm_->EsModificacion());
   EXPECT_TRUE(Habilitado("CANCELAR"));
 
   mensajes_.answers.enqueue(vb::Yes);
   Boton("CANCELAR");
   EXPECT_FALSE(frm_->DatosCargados);
-  EXPECT_FALSE(frm_->EsModificacion);
+  EXPECT_FALSE(frm_->EsModificacion());
   EXPECT_FALSE(Habilitado("CANCELAR"));
   EXPECT_TRUE(Habilitado("NUEVO"));
   EXPECT_EQ(Caja(1)->text(), "");
@@ -324,9 +324,9 @@ TEST_F(PantallaProyeccionFixture, NewResetsAfterAnotherName) {
   Escribir(0, "OTRA");
   // Another name starts over without asking.
   EXPECT_TRUE(mensajes_.shown.isEmpty());
-  EXPECT_TRUE(frm_->EsAlta);
+  EXPECT_TRUE(frm_->EsAlta());
   frm_->UtilTav1_AccionBarra("NUEVO");
-  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_FALSE(frm_->EsAlta());
   EXPECT_EQ(Caja(1)->text(), "");
   EXPECT_EQ(Caja(2)->text(), "");
 }
@@ -337,13 +337,13 @@ TEST_F(PantallaProyeccionFixture, ToolbarShortcutsWorkFromTheBoxes) {
   QTest::keyClick(Caja(0), Qt::Key_F5);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   Escribir(0, "NUEVA");
-  EXPECT_TRUE(frm_->EsAlta);
+  EXPECT_TRUE(frm_->EsAlta());
   // While editing, F9 (CANCELAR) asks first.
   mensajes_.answers.enqueue(vb::Yes);
   QTest::keyClick(Caja(1), Qt::Key_F9);
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].title, "Atención!!!");
-  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_FALSE(frm_->EsAlta());
   QTest::keyClick(Caja(0), Qt::Key_F10);
   EXPECT_EQ(finales_, 1);
 }
@@ -379,8 +379,8 @@ TEST_F(PantallaProyeccionFixture, SavedProjectionIsKnownAgainByItsName) {
   EXPECT_TRUE(Habilitado("NUEVO"));
 
   Escribir(0, "PLAN 2026");
-  EXPECT_TRUE(frm_->EsModificacion);
-  EXPECT_FALSE(frm_->EsAlta);
+  EXPECT_TRUE(frm_->EsModificacion());
+  EXPECT_FALSE(frm_->EsAlta());
   EXPECT_EQ(vbrt::Trim(Caja(1)->text()), "FF2025");
   EXPECT_EQ(Caja(2)->text(), "12/2026");
   EXPECT_EQ(Grilla()->rowCount(), filas);

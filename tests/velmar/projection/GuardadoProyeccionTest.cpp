@@ -32,9 +32,7 @@ class ModulosProyeccionGuardado : public ModulosProyeccionFixture {
   void Grabar(const QString& nombre) {
     Caja(0)->setText(nombre);
     Caja(1)->setText(QStringLiteral("FF2025"));
-    frm_->EsAlta = true;
-    frm_->EsModificacion = false;
-    frm_->EsBaja = false;
+    frm_->Modo = ModoEdicion::Alta;
     frm_->HayError = false;
     Actualizar_Datos(*frm_);
   }
@@ -93,14 +91,13 @@ TEST_F(ModulosProyeccionGuardado, SavingAgainReplacesAndDeleteAsksFirst) {
   Grabar(QStringLiteral("P2"));
   mensajes_.inputs.enqueue(QStringLiteral("Gastos"));
   AgregarGrupo(*frm_);
-  frm_->EsAlta = false;
+  frm_->Modo = ModoEdicion::Ninguno;
   Grabar(QStringLiteral("P1 "));
   EXPECT_EQ(Guardadas("P1"), 18);
   EXPECT_EQ(Guardadas("P2"), 17);
 
   // No: nothing deleted, the refusal reported through HayError.
-  frm_->EsAlta = frm_->EsModificacion = false;
-  frm_->EsBaja = true;
+  frm_->Modo = ModoEdicion::Baja;
   frm_->HayError = false;
   mensajes_.shown.clear();
   mensajes_.answers.enqueue(vb::No);

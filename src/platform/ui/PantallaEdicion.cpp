@@ -1,0 +1,42 @@
+#include "platform/ui/PantallaEdicion.h"
+
+#include "platform/util/Mensajes.h"
+
+PantallaEdicion::~PantallaEdicion() = default;
+
+bool PantallaEdicion::CargarClave(bool hallada, const std::function<bool()>& mostrar,
+                                  const std::function<bool()>& limpiar) {
+  // The mode is set before the record is shown or cleared: a reset that clears the
+  // mode (a new key on a screen that starts over) has the last word.
+  Modo = hallada ? ModoEdicion::Modificacion : ModoEdicion::Alta;
+  if (!Grabando && !(hallada ? mostrar() : limpiar())) return false;
+  DetalleOn(true);
+  DatosCargados = true;
+  return true;
+}
+
+bool PantallaEdicion::Grabar(const std::function<bool()>& validar, const std::function<bool()>& guardar) {
+  Grabando = true;
+  const bool grabado = validar() && guardar();
+  if (grabado) DatosCargados = false;
+  Grabando = false;
+  return grabado;
+}
+
+bool PantallaEdicion::Borrar(const std::function<bool()>& guardar, bool confirmar) {
+  if (confirmar && MsgBox(QStringLiteral("Confirma la baja de este registro?"),
+                          vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!")) != vb::Yes)
+    return false;
+  Modo = ModoEdicion::Baja;
+  return guardar();
+}
+
+bool PantallaEdicion::PuedeAbandonar(const QString& pregunta, const QString& titulo) const {
+  return !DatosCargados || MsgBox(pregunta, vb::YesNo | vb::Exclamation | vb::DefaultButton2, titulo) == vb::Yes;
+}
+
+bool PantallaEdicion::Abandonar(const QString& pregunta, const QString& titulo) {
+  if (!PuedeAbandonar(pregunta, titulo)) return false;
+  DatosCargados = false;
+  return true;
+}

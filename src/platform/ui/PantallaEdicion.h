@@ -1,0 +1,67 @@
+#pragma once
+// The editing screens of one record (a key box, the record's boxes under it, the
+// toolbar's NUEVO, GRABAR, BORRAR and CANCELAR) share one state and one way through
+// it: the key box decides whether the record is added or changed, GRABAR re-checks
+// every box before the write, BORRAR writes the removal, CANCELAR and the close box
+// ask before dropping what was typed. A screen derives from this base, keeps its own
+// boxes, checks and write, and runs those steps through it, so the state cannot drift
+// apart between screens.
+//
+//   if (clave == QLatin1String("GRABAR")) {
+//     if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) Inicializa();
+//   }
+#include <QWidget>
+#include <functional>
+
+// What the screen is doing with the record its key box names.
+enum class ModoEdicion {
+  Ninguno,       // no key confirmed (or a new one being typed after a reset)
+  Alta,          // the key is new: the save adds the record
+  Modificacion,  // the key is stored: the record is shown and the save changes it
+  Baja,          // BORRAR is removing it
+};
+
+class PantallaEdicion : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+  ~PantallaEdicion() override;
+
+  ModoEdicion Modo = ModoEdicion::Ninguno;
+  // GRABAR is re-checking the boxes: the key's check sets the mode again but neither
+  // loads the record nor clears what was typed.
+  bool Grabando = false;
+  // A key was confirmed: cancelling or closing asks before dropping what the screen holds.
+  bool DatosCargados = false;
+
+  bool EsAlta() const { return Modo == ModoEdicion::Alta; }
+  bool EsModificacion() const { return Modo == ModoEdicion::Modificacion; }
+  bool EsBaja() const { return Modo == ModoEdicion::Baja; }
+
+  // Switches between the key alone (false) and the whole record open for editing (true),
+  // with the toolbar's buttons to match.
+  virtual void DetalleOn(bool on) = 0;
+
+ protected:
+  // The key box was confirmed: a stored key (`hallada`) is shown for change, a new one
+  // starts an add with the record's boxes cleared. While GRABAR re-checks, only the mode
+  // is set again. Then the record's boxes open and the data count as loaded. False, with
+  // the record's boxes left as they were, when showing or clearing gave up.
+  bool CargarClave(bool hallada, const std::function<bool()>& mostrar, const std::function<bool()>& limpiar);
+
+  // GRABAR: the boxes are checked with `Grabando` set, then written. True when both
+  // passed; the data then no longer count as loaded.
+  bool Grabar(const std::function<bool()>& validar, const std::function<bool()>& guardar);
+
+  // BORRAR: asked first ("Confirma la baja de este registro?") when `confirmar`; a No
+  // leaves everything as it was. The mode becomes Baja and the removal is written; true
+  // when it was.
+  bool Borrar(const std::function<bool()>& guardar, bool confirmar);
+
+  // True when nothing is loaded, or the user answers Yes to `pregunta`: what the screen
+  // holds may then go.
+  bool PuedeAbandonar(const QString& pregunta, const QString& titulo) const;
+  // The same, and the data no longer count as loaded.
+  bool Abandonar(const QString& pregunta, const QString& titulo);
+};
