@@ -119,6 +119,22 @@ class MascaraEnLaDemo : public FormularioDemoFixture<Formulario> {
     QTest::keyClick(Foco(), tecla, mod);
     QApplication::processEvents();
   }
+  // Tab until the focus reaches `destino`; fails when it does not within `pasos` keys,
+  // naming every control Tab went through.
+  void TabularHasta(const char* destino, int pasos = 80, Qt::KeyboardModifiers mod = {}) {
+    QStringList visto;
+    for (int i = 0; i < pasos; ++i) {
+      Tecla(mod & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, mod);
+      visto << NombreDelFoco();
+      if (visto.last() == QLatin1String(destino)) return;
+    }
+    FAIL() << destino << " not reached: " << visto.join(',').toStdString();
+  }
+  // The key pressed on the control that has the focus, which must be `control`.
+  void TeclaEn(const char* control, Qt::Key tecla, Qt::KeyboardModifiers mod = {}) {
+    ASSERT_EQ(NombreDelFoco(), QString(control));
+    Tecla(tecla, mod);
+  }
   void Pulsar(const char* boton) {
     auto* b = this->frm_->template findChild<QPushButton*>(QLatin1String(boton));
     ASSERT_NE(b, nullptr);
@@ -255,6 +271,113 @@ TEST_F(Asistente, GrabaLoQueSeEligioConClicsYTeclas) {
                     "ORDER BY Secuencia"),
             (QStringList{"FECHA|Fecha|8|DD/MM/AAAA|1", "IMPORTE|Numérico|12|S.Dec(Coma)|2", "TC|Texto|2||3",
                          "NUMERO|Texto|13||4", "CUENTA|Texto|11||5"}));
+}
+
+// The whole wizard by keys alone, as one walks it: Tab, the arrows, Enter and the space
+// bar on the buttons. Each page's Tab reaches "  Siguiente >>", an empty row is passed
+// over (nothing of it can be picked, nothing of it is stored), and what is stored is
+// exactly what was picked.
+TEST_F(Asistente, SeTerminaSoloConElTeclado) {
+  FrmTA_Interface& f = *frm_;
+  Teclear("txtFields_0", "TECLADO");
+  Teclear("txtFields_1", DemoEmpresa::kSubdiarioVentas);
+  Teclear("txtFields_2", "teclado.txt");
+  TabularHasta("CmdSiguiente");
+  Tecla(Qt::Key_Space);
+  ASSERT_EQ(f.SSTab1->currentIndex(), 1);
+
+  // Page 2: name, Tab to the type list, arrows, Tab on; the format list follows the
+  // row's type.
+  auto fila = [&](int r, const char* nombre, int flechasTipo, const char* largo, int flechasFormato) {
+    const QString b = QStringLiteral("brwtxt_%1").arg(4 * r);
+    ASSERT_EQ(NombreDelFoco(), b);
+    QTest::keyClicks(Foco(), nombre);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(NombreDelFoco(), "CmbTipoDato") << nombre;
+    for (int i = 0; i < std::abs(flechasTipo); ++i) Tecla(flechasTipo > 0 ? Qt::Key_Down : Qt::Key_Up);
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(NombreDelFoco(), QStringLiteral("brwtxt_%1").arg(4 * r + 2)) << nombre;
+    QTest::keyClicks(Foco(), largo);
+    Tecla(Qt::Key_Tab);
+    if (flechasFormato == 0) return;
+    ASSERT_EQ(NombreDelFoco(), "CmbFormato") << nombre;
+    for (int i = 0; i < std::abs(flechasFormato); ++i) Tecla(flechasFormato > 0 ? Qt::Key_Down : Qt::Key_Up);
+    Tecla(Qt::Key_Tab);
+  };
+  fila(0, "FECHA", 1, "8", -2);     // Texto -> Fecha; DDMMAAAA -> DD/MM/AAAA
+  fila(1, "IMPORTE", 1, "12", 1);   // Fecha -> Numérico; S.Dec(Punto) -> S.Dec(Coma)
+  fila(2, "TC", -2, "2", 0);        // Numérico -> Texto: no format box to visit
+  fila(3, "NUMERO", 0, "13", 0);
+  fila(4, "CUENTA", 0, "11", 0);
+  // The sixth row is left empty: Tab passes over its boxes, which show nothing.
+  TeclaEn("brwtxt_20", Qt::Key_Tab);
+  EXPECT_EQ(NombreDelFoco(), "CmdAvPag");
+  for (int i = 21; i < 24; ++i) {
+    EXPECT_EQ(f.brwtxt[i]->text(), "") << i;
+    EXPECT_FALSE(f.brwtxt[i]->isEnabled()) << i;
+  }
+  for (int r = 6; r <= f.Estructura.Buffer.UltimaFila(); ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(f.Estructura.Buffer.Vacio(r, c)) << r << ',' << c;
+  TabularHasta("CmdSiguiente");
+  Tecla(Qt::Key_Space);
+  ASSERT_EQ(f.SSTab1->currentIndex(), 2);
+
+  // Page 3: each basic datum picked with the arrows in the list over its box; Enter
+  // goes on to the next box, the voucher number's layout is reached by Tab.
+  const QStringList campos = {"FECHA", "TC", "IMPORTE", " ", "CUENTA", "NUMERO"};
+  for (const QString& campo : campos) Elegir("CmbFields", campo);
+  TabularHasta("CmbFormatoComprobante", 1);
+  Tecla(Qt::Key_Down);
+  Tecla(Qt::Key_Down);
+  EXPECT_EQ(f.CmbFormatoComprobante->currentText(), "L-SSSS-NNNNNNNN");
+  TabularHasta("CmdSiguiente", 12);
+  Tecla(Qt::Key_Space);
+  ASSERT_EQ(f.SSTab1->currentIndex(), 3);
+
+  // Page 4: the focus stays on the button; Tab enters the grids. An empty row's
+  // equivalence box is passed over, and Tab through the empty rows leaves nothing that
+  // keeps the page.
+  TabularHasta("EquivTxt_0", 4);
+  Teclear("EquivTxt_0", "01");
+  Teclear("EquivTxt_1", "FC");
+  TeclaEn("EquivTxt_2", Qt::Key_Tab);
+  EXPECT_EQ(NombreDelFoco(), "EquivTxt_4");
+  TabularHasta("EquivTxtCta_0", 4);
+  Teclear("EquivTxtCta_0", "V1");
+  Teclear("EquivTxtCta_1", DemoEmpresa::cuentas::Ventas);
+  TabularHasta("CmdSiguiente", 12);
+  Tecla(Qt::Key_Space);
+  ASSERT_EQ(f.SSTab1->currentIndex(), 4);
+
+  // Page 5: one condition by its lists and boxes; Shift+Tab from a list goes back to
+  // the box before it, and Tab reaches "Terminar".
+  Elegir("CmbCampos", "NUMERO");
+  Teclear("brwtxtCond_1", DemoEmpresa::cuentas::Ventas);
+  Teclear("brwtxtCond_2", "H");
+  Elegir("CmbCampos", "TC");
+  Elegir("CmbOperador", "<>");
+  Teclear("brwtxtCond_5", "FC");
+  ASSERT_EQ(NombreDelFoco(), "CmbCampos");
+  TabularHasta("brwtxtCond_5", 1, Qt::ShiftModifier);
+  TabularHasta("CmdTerminar");
+  Tecla(Qt::Key_Space);
+  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+  EXPECT_FALSE(f.DatosCargados);
+
+  EXPECT_EQ(Columna("SELECT nombre, LTRIM(subdiario), Nombre_Archivo, FECHA_BASICOS, TC_BASICOS, SUCNUMLET_BASICOS, "
+                    "FORMATO_SUC_NUM_LET, IMPORTETOTAL_BASICOS, VENCIMIENTO_BASICOS, CUENTA_PRINCIPAL_BASICOS "
+                    "FROM TA_INTERFACES"),
+            QStringList{"TECLADO|VEN|teclado.txt|FECHA|TC|NUMERO|L-SSSS-NNNNNNNN|IMPORTE||CUENTA"});
+  EXPECT_EQ(Columna("SELECT Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia FROM TA_INTERFACES_DETALLE "
+                    "ORDER BY Secuencia"),
+            (QStringList{"FECHA|Fecha|8|DD/MM/AAAA|1", "IMPORTE|Numérico|12|S.Dec(Coma)|2", "TC|Texto|2||3",
+                         "NUMERO|Texto|13||4", "CUENTA|Texto|11||5"}));
+  EXPECT_EQ(Columna("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_TC_INTERFACE"), QStringList{"01|FC"});
+  EXPECT_EQ(Columna("SELECT Codigo_Origen, CODIGO_SISTEMA FROM EQ_CTA_INTERFACE"),
+            QStringList{QStringLiteral("V1|") + DemoEmpresa::cuentas::Ventas});
+  EXPECT_EQ(Columna("SELECT Valor_Campo, Asignado_A_Cuenta, Al_Debe_O_Haber, Campo_Origen, Operador, "
+                    "Valor_Campo_Origen FROM EQ_COND_INTERFACES"),
+            QStringList{QStringLiteral("NUMERO|%1|H|TC|<>|FC").arg(DemoEmpresa::cuentas::Ventas)});
 }
 
 TEST_F(Cuentas, SeLlenaYSeGrabaDePasoEnPaso) {

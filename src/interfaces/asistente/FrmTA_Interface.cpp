@@ -205,6 +205,11 @@ void FrmTA_Interface::CrearControles() {
   auto equivalencia = [](GrillaPaginada& g, int fila, int b) { g.Cajas[b + 1]->setEnabled(!g.Buffer.Vacio(fila, 0)); };
   EquivTC.Mostrar = equivalencia;
   EquivCta.Mostrar = equivalencia;
+  for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta})
+    for (int b = 0; b < g->Cajas.size(); b += g->CajasPorFila)
+      connect(g->Cajas[b], &QLineEdit::textEdited, this,
+              [this, g, b](const QString& texto) { ClaveEscrita(*g, b, texto); });
+  OrdenarTabulacion();
 
   // The screen sees every key before its controls (the toolbar's shortcuts).
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -880,7 +885,59 @@ void FrmTA_Interface::Grilla_KeyDown(GrillaPaginada& g, int Index, int KeyCode, 
   }
 }
 
+void FrmTA_Interface::ClaveEscrita(GrillaPaginada& g, int b, const QString& texto) {
+  const int fila = g.FilaDelCampo(b);
+  if (texto.trimmed().isEmpty()) {
+    // A stored key being erased keeps its row open until the erasure is confirmed.
+    if (g.Buffer.Vacio(fila, 0) && g.Mostrar) g.Mostrar(g, fila, b);
+    return;
+  }
+  if (&g != &Estructura) {
+    g.Cajas[b + 1]->setEnabled(true);
+    return;
+  }
+  brwtxt[b + 1]->setEnabled(true);
+  brwtxt[b + 2]->setEnabled(true);
+  brwtxt[b + 3]->setEnabled(
+      brwtxt[b + 1]->text().trimmed().compare(QLatin1String("texto"), Qt::CaseInsensitive) != 0);
+}
+
 // --- Keys, focus and mouse -----------------------------------------------------------------
+
+bool FrmTA_Interface::EsListaSuperpuesta(const QObject* w) const {
+  return w && (w == CmbTipoDato || w == CmbFormato || w == CmbFields || w == CmbCampos || w == CmbOperador);
+}
+
+void FrmTA_Interface::OrdenarTabulacion() {
+  // A list laid over a box stands in for the box and is reached through it: Tab never
+  // lands on one by itself.
+  for (QComboBox* l : {CmbTipoDato, CmbFormato, CmbFields, CmbCampos, CmbOperador}) l->setFocusPolicy(Qt::ClickFocus);
+  // The boxes keep the order of their arrays, which Enter follows; each page's other
+  // controls come after its boxes, and the wizard's buttons after every page, so that
+  // Tab from the last control of any page reaches "  Siguiente >>" and "Terminar".
+  QList<QWidget*> orden;
+  for (int i = 0; i <= 2; ++i) orden << txtFields[i];
+  orden << OptTipoDatos[0] << OptTipoDatos[1];
+  for (QRadioButton* o : OptSeparadores) orden << o;
+  orden << ChkOtroSeparador << txtFields[3] << CmbCalificador;
+  for (int i = 4; i <= 12; ++i) orden << txtFields[i];
+  orden << CmbFormatoComprobante << chkNroComprobante << ChkAfectaLibros << CmbLibrosTipo;
+  for (int i = 13; i < txtFields.size(); ++i) orden << txtFields[i];
+  auto grilla = [&orden](const Controles::ControlArray& cajas) {
+    for (QLineEdit* c : cajas) orden << c;
+  };
+  auto botones = [&orden](const GrillaPaginada& g) { orden << g.CmdRetPag << g.CmdAvPag; };
+  grilla(brwtxt);
+  botones(Estructura);
+  grilla(EquivTxt);
+  grilla(EquivTxtCta);
+  botones(EquivTC);
+  botones(EquivCta);
+  grilla(brwtxtCond);
+  botones(Condiciones);
+  orden << CmdAnterior << CmdSiguiente << CmdTerminar;
+  for (int i = 0; i + 1 < orden.size(); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
+}
 
 bool FrmTA_Interface::Form_KeyDown(int KeyCode, int /*Shift*/) { return UtilTav1->ProcesarTecla(KeyCode); }
 
@@ -912,14 +969,14 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       auto* ke = static_cast<QKeyEvent*>(event);
       const int k = ke->key(), shift = int(ke->modifiers());
       if (Form_KeyDown(k, shift)) return true;
+      if (EsListaSuperpuesta(lista) && (k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
+        TabularDesdeLista(lista, k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
       if (lista && (lista == CmbCampos || lista == CmbOperador)) return ListaCondicion_Evento(lista, event);
       if (superpuesta) {
         if (Controles::EsTeclaConfirmar(k)) {
           lista == CmbFields ? CmbFields_KeyDown(k, shift) : ListaEstructura_KeyDown(lista, k);
-          return true;
-        }
-        if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-          TabularDesdeLista(lista, k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
           return true;
         }
         // Only the arrows move through the list.
@@ -1007,15 +1064,16 @@ void FrmTA_Interface::TabularDesdeLista(QComboBox* lista, bool atras) {
   // The list stands in for the box it lies over: Tab goes on from that box, in the
   // boxes' order, with what the list shows kept in the box's row.
   const int i = Controles::Tag(lista).toInt();
-  const Controles::ControlArray& cajas = lista == CmbFields ? txtFields : brwtxt;
+  const Controles::ControlArray& cajas =
+      lista == CmbFields ? txtFields : (lista == CmbCampos || lista == CmbOperador) ? brwtxtCond : brwtxt;
   if (i < 0 || i >= cajas.size()) return;
   QLineEdit* caja = cajas[i];
-  if (lista != CmbFields) brwtxt_LostFocus(i);
+  if (lista == CmbTipoDato || lista == CmbFormato) brwtxt_LostFocus(i);
   for (QWidget* w = caja;;) {
     w = atras ? w->previousInFocusChain() : w->nextInFocusChain();
     if (!w || w == caja) return;
     if (w->window() != this || !w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus)) continue;
-    if (w == lista || w == CmbTipoDato || w == CmbFormato || w == CmbFields) continue;
+    if (EsListaSuperpuesta(w)) continue;
     w->setFocus(atras ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return;
   }

@@ -170,6 +170,10 @@ class FrmTA_Interface : public QWidget {
   // The grid whose boxes the array holds, or nullptr.
   GrillaPaginada* GrillaDe(const QObject* caja);
   void Grilla_KeyDown(GrillaPaginada& grilla, int Index, int KeyCode, int Shift);
+  // The key box of a row (first box, index b) was edited: a key opens the row's other
+  // boxes at once, so that a click or Tab reaches them; a row with no key, typed or
+  // stored, keeps them shut.
+  void ClaveEscrita(GrillaPaginada& grilla, int b, const QString& texto);
   // After Enter in a list laid over a box of the grid, the focus to the grid's next box
   // that takes a value; false when the key came from the box itself or none is left.
   bool SiguienteDesdeLista(GrillaPaginada& grilla, int Index);
@@ -257,6 +261,10 @@ class FrmTA_Interface : public QWidget {
   void Superponer(QComboBox* lista, QLineEdit* caja);
   // Tab or Shift+Tab in a list laid over a box: the focus goes on from the box.
   void TabularDesdeLista(QComboBox* lista, bool atras);
+  // The five lists laid over boxes.
+  bool EsListaSuperpuesta(const QObject* w) const;
+  // Tab walks each page in reading order and then the wizard's buttons.
+  void OrdenarTabulacion();
   // Shows a width box or lays its row's type box over both columns.
   void MostrarLongitud(bool mostrar);
   void Enfocar(QWidget* w);

@@ -281,6 +281,14 @@ void FrmTA_Interface::ValidarGrilla(GrillaPaginada& g, QLineEdit* caja, int indi
   auto rehusar = [&](const char* mensaje) { Rehusar(caja, conMensaje, QString::fromUtf8(mensaje)); };
   const char* const kLargo = "El largo del codigo no puede ser mayor al informado en la estructura de Archivo";
 
+  // A row without its key (a field's name, a value read) describes nothing: nothing
+  // else of it is kept, and it shows empty again.
+  if (&g != &Condiciones && celda != 0 && b.Vacio(fila, 0)) {
+    caja->clear();
+    if (g.Mostrar) g.Mostrar(g, fila, indice - indice % g.CajasPorFila);
+    return;
+  }
+
   if (&g == &Estructura) {
     if (Es(campo, "NOMBRE")) {
       if (valor.isEmpty()) {

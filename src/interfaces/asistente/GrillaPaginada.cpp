@@ -97,7 +97,16 @@ void GrillaPaginada::MostrarFila(int fila) {
 void GrillaPaginada::MostrarPagina() {
   LimpiarGrilla();
   if (LblPagina) LblPagina->setText(QStringLiteral("Página: %1").arg(Pagina));
-  for (int r = (Pagina - 1) * FilasPorPagina + 1; r <= Pagina * FilasPorPagina; ++r) MostrarFila(r);
+  for (int r = (Pagina - 1) * FilasPorPagina + 1; r <= Pagina * FilasPorPagina; ++r) {
+    if (r <= Buffer.UltimaFila()) {
+      MostrarFila(r);
+      continue;
+    }
+    // A row past the buffer's end is an empty row like any other: its boxes that need
+    // a key are shut until the key is typed, so that nothing of it can be picked alone.
+    const int b = (r - (Pagina - 1) * FilasPorPagina - 1) * CajasPorFila;
+    if (Mostrar && b >= 0 && b + CajasPorFila <= Cajas.size()) Mostrar(*this, r, b);
+  }
 }
 
 void GrillaPaginada::InsertarFila(int fila) {

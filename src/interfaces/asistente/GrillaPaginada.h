@@ -93,6 +93,7 @@ class GrillaPaginada {
   bool HabilitaRetPag();
   void LimpiarGrilla();
   void MostrarFila(int fila);
+  // The page's rows; one past the buffer's end shows as an empty row.
   void MostrarPagina();
   void InsertarFila(int fila);
   void BorrarFila(int fila);

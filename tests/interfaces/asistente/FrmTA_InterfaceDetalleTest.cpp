@@ -89,7 +89,8 @@ TEST_F(FrmTA_InterfaceDetalleTest, LasTeclasDePaginaMuevenSoloSuGrilla) {
   for (const Grilla& g : kGrillas) {
     f->SSTab1->setCurrentIndex(g.cajasPorFila == 6 ? 4 : 3);
     GrillaPaginada& grilla = f.get()->*g.grilla;
-    QLineEdit* caja = Caja(g.arreglo, g.cajasPorFila + 1);
+    // The second row's key box: an empty row's other boxes stay shut.
+    QLineEdit* caja = Caja(g.arreglo, g.cajasPorFila);
     Enfocar(caja);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     EXPECT_EQ(grilla.Pagina, 1) << g.arreglo;

@@ -261,6 +261,8 @@ TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
                         {"txtFields", 1, 0, "SV", "  SV", "SV"},
                         {"EquivTxt", 1, 3, "", "  FC", "FC"},
                         {"txtFields", 0, 0, "", "NUEVA", "NUEVA"}};
+  // A voucher type is looked up for a value read from the file.
+  Filas(f->EquivTC, {{"01"}});
   for (const Caso& c : casos) {
     f->SSTab1->setCurrentIndex(c.pagina);
     QLineEdit* caja = Caja(c.arreglo, c.indice);
@@ -419,6 +421,46 @@ TEST_F(FrmTA_InterfaceTest, EscribirEnLaQuintaFilaDejaLasAnterioresSinAsignar) {
   EXPECT_EQ(f->Estructura.Buffer.Valor(5, 0), QStringLiteral("IMPORTE").leftJustified(100));
   // Its type, width and format boxes open once the row has a name.
   EXPECT_TRUE(Caja("brwtxt", 17)->isEnabled());
+}
+
+// An empty row of a keyed grid shows nothing and keeps nothing: its other boxes stay
+// shut until its key is typed, close again when the typed key is erased, and a value
+// forced into one of them is dropped, not stored.
+TEST_F(FrmTA_InterfaceTest, UnaFilaVaciaNoMuestraNiGuardaNada) {
+  struct Caso {
+    const char* arreglo;
+    int pagina;
+    GrillaPaginada FrmTA_Interface::*grilla;
+    int cajasPorFila;
+    QList<int> otras;  // the boxes of the row that need its key
+  };
+  const Caso casos[] = {{"brwtxt", 1, &FrmTA_Interface::Estructura, 4, {1, 2, 3}},
+                        {"EquivTxt", 3, &FrmTA_Interface::EquivTC, 2, {1}},
+                        {"EquivTxtCta", 3, &FrmTA_Interface::EquivCta, 2, {1}}};
+  for (const Caso& c : casos) {
+    f->SSTab1->setCurrentIndex(c.pagina);
+    GrillaPaginada& g = f.get()->*c.grilla;
+    const int b = c.cajasPorFila;  // the second row, past the buffer's end
+    for (int o : c.otras) {
+      EXPECT_FALSE(Caja(c.arreglo, b + o)->isEnabled()) << c.arreglo << o;
+      EXPECT_EQ(Caja(c.arreglo, b + o)->text(), "") << c.arreglo << o;
+    }
+    QLineEdit* clave = Caja(c.arreglo, b);
+    clave->setFocus();
+    QTest::keyClicks(clave, "X");
+    for (int o : c.otras) EXPECT_TRUE(Caja(c.arreglo, b + o)->isEnabled()) << c.arreglo << o;
+    QTest::keyClick(clave, Qt::Key_Backspace);
+    for (int o : c.otras) EXPECT_FALSE(Caja(c.arreglo, b + o)->isEnabled()) << c.arreglo << o;
+    // Nothing typed into the row's other boxes reaches the buffer.
+    QLineEdit* otra = Caja(c.arreglo, b + 1);
+    otra->setText(c.pagina == 1 ? "Texto" : "FC");
+    f->Campo_Valida(otra, b + 1, false);
+    for (int r = 1; r <= g.Buffer.UltimaFila(); ++r)
+      for (int k = 0; k < c.cajasPorFila; ++k) EXPECT_TRUE(g.Buffer.Vacio(r, k)) << c.arreglo << r << ',' << k;
+    if (c.pagina == 1) {
+      EXPECT_EQ(otra->text(), "");
+    }
+  }
 }
 
 TEST_F(FrmTA_InterfaceTest, LaFilaDeTextoNoMuestraFormatoYElBufferLoConserva) {
