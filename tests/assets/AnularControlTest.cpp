@@ -24,16 +24,7 @@ class AnularControlTest : public AsientosFixture {
  protected:
   void SetUp() override {
     AsientosFixture::SetUp();
-    // The type has no receipt book of its own: the shipped view shows it as one book
-    // of branch 1 that reads the type's counter.
-    Ejecutar("UPDATE TA_COMPROBANTES SET A_SUC_DEFAULT = 1 WHERE CODIGO = '  AS'");
-    // Two account groups posted: control 1 (entries 1 to 3, vouchers 100 to 102)
-    // and control 2 (entries 4 to 6, vouchers 103 to 105); the counter at 106.
-    std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
-    for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
-    Escribir(filas);
-    CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
-    ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+    DosGruposContabilizados();
     // A subledger line that shares entry 1's number is not part of it.
     Ejecutar("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA, CUENTA) "
              "VALUES ('2025', 12, 1, 'VTAS', 1, '9.9.99')");
@@ -113,27 +104,13 @@ TEST_F(AnularControlTest, PostingsAndReversalsNeverReuseAVoucherNumber) {
 // The voucher counter refused while a reversal advances it: the whole annulment
 // goes back whatever the answer, and Retry (the refusal lifted) completes it.
 TEST_F(AnularControlTest, ARefusedCounterUndoesTheAnnulmentWhateverTheAnswer) {
-  {
-    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
-    otra.setDatabaseName(base->Path());
-    ASSERT_TRUE(otra.open());
-    QSqlQuery q(otra);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
-                       "SELECT RAISE(ABORT, 'contador rechazado'); END"));
-  }
-  QSqlDatabase::removeDatabase("disparador");
+  Rechazar("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
+           "SELECT RAISE(ABORT, 'contador rechazado'); END");
   const QStringList antes = Estado();
   for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
     SCOPED_TRACE(respuesta);
     Respuesta r;
-    SetMessageService(&r);
-    r.alError = [&](const ScriptedMessageService::Shown&) {
-      if (respuesta == vb::Retry) Ejecutar("DROP TRIGGER RECHAZA");
-      return respuesta;
-    };
-    const bool ok = Anular("1");
-    SetMessageService(&mensajes);
-    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    const bool ok = Respondiendo(respuesta, r, [&] { return Anular("1"); });
     ASSERT_FALSE(r.shown.isEmpty());
     EXPECT_TRUE(r.shown.first().text.contains("contador rechazado")) << r.shown.first().text.toStdString();
     if (respuesta == vb::Retry) {
@@ -209,27 +186,13 @@ TEST_F(AnularControlTest, EntriesWithoutVoucherDataKeepTheirOwnBranchAndNumber) 
 
 
 TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTheAnswer) {
-  {
-    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
-    otra.setDatabaseName(base->Path());
-    ASSERT_TRUE(otra.open());
-    QSqlQuery q(otra);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 8 AND "
-                       "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
-  }
-  QSqlDatabase::removeDatabase("disparador");
+  Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 8 AND "
+           "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END");
   const QStringList antes = Estado();
   for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
     SCOPED_TRACE(respuesta);
     Respuesta r;
-    SetMessageService(&r);
-    r.alError = [&](const ScriptedMessageService::Shown&) {
-      if (respuesta == vb::Retry) Ejecutar("DROP TRIGGER RECHAZA");
-      return respuesta;
-    };
-    const bool ok = Anular("1");
-    SetMessageService(&mensajes);
-    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    const bool ok = Respondiendo(respuesta, r, [&] { return Anular("1"); });
     if (respuesta == vb::Retry) {
       EXPECT_TRUE(ok);
       EXPECT_EQ(Reversos().size(), 6);

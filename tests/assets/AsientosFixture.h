@@ -4,6 +4,7 @@
 // and business unit, the journal-entry services object, and a hook on the error box.
 #include "BienesFixture.h"
 #include "PlanillaFixture.h"
+#include "assets/ContabilizacionPlanilla.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/AdoPaths.h"
 #include "platform/ado/Recordset.h"
@@ -16,6 +17,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+class Respuesta;
 
 class AsientosFixture : public BienesFixture {
  protected:
@@ -106,6 +109,36 @@ class AsientosFixture : public BienesFixture {
 
   QString Contador() { return Filas("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES").value(0); }
 
+  // The trigger RECHAZA, whose body refuses a write (a body holds a ";": it goes in
+  // through a handle of its own).
+  void Rechazar(const char* disparador) {
+    {
+      QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
+      otra.setDatabaseName(base->Path());
+      ASSERT_TRUE(otra.open());
+      QSqlQuery q(otra);
+      ASSERT_TRUE(q.exec(QString::fromUtf8(disparador)));
+    }
+    QSqlDatabase::removeDatabase("disparador");
+  }
+
+  // Runs a write with its error box answered `respuesta` (Retry drops RECHAZA first, so
+  // the write then goes through), the boxes recorded in `r`; no transaction stays open.
+  bool Respondiendo(int respuesta, Respuesta& r, const std::function<bool()>& escribir);
+
+  // Two account groups of one asset each posted: control 1 (entries 1 to 3, vouchers
+  // 100 to 102) and control 2 (entries 4 to 6, vouchers 103 to 105), on a type without
+  // a receipt book of its own (the shipped view shows one book of branch 1 on its
+  // counter); the counter at 106.
+  void DosGruposContabilizados() {
+    Ejecutar("UPDATE TA_COMPROBANTES SET A_SUC_DEFAULT = 1 WHERE CODIGO = '  AS'");
+    std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
+    for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
+    Escribir(filas);
+    CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+    ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+  }
+
   std::optional<Lbc_Asiento> asiento;
   QString ruta;  // the sheet file last written
 };
@@ -135,3 +168,15 @@ class Respuesta : public ScriptedMessageService {
     return r;
   }
 };
+
+inline bool AsientosFixture::Respondiendo(int respuesta, Respuesta& r, const std::function<bool()>& escribir) {
+  SetMessageService(&r);
+  r.alError = [this, respuesta](const ScriptedMessageService::Shown&) {
+    if (respuesta == vb::Retry) Ejecutar("DROP TRIGGER RECHAZA");
+    return respuesta;
+  };
+  const bool ok = escribir();
+  SetMessageService(&mensajes);
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+  return ok;
+}

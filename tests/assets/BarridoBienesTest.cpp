@@ -7,7 +7,6 @@
 #include "assets/FrmTa_Bienes.h"
 #include "lookup/LookupFixture.h"
 #include "platform/toolbar/UtilTav.h"
-#include "platform/util/EstadoPrograma.h"
 #include "support/Barrido.h"
 
 #include <QApplication>
@@ -18,16 +17,10 @@
 
 namespace {
 
-class BarridoAsientos : public AsientosFixture {
+class BarridoAsientos : public Barrido::Reiniciable<AsientosFixture> {
  protected:
-  void Fresco() {
-    TearDown();
-    EstadoPrograma::RestablecerTodo();
-    SetUp();
-  }
   Barrido::Escritura Base() {
-    Barrido::Escritura e;
-    e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
+    Barrido::Escritura e = Barrido::EnGDB();
     // The time of the counter's change and the day a control was written.
     e.variables = {QStringLiteral("TA_COMPROBANTES.fechahora_modificacion"), QStringLiteral("CONTROL_MV_CALCULO.fecha")};
     return e;
@@ -56,13 +49,7 @@ TEST_F(BarridoAsientos, Anulacion) {
   Barrido::Escritura e = Base();
   e.preparar = [&] {
     Fresco();
-    // The type without a receipt book of its own: one book of branch 1 on its counter.
-    Ejecutar("UPDATE TA_COMPROBANTES SET A_SUC_DEFAULT = 1 WHERE CODIGO = '  AS'");
-    std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
-    for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
-    Escribir(filas);
-    CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
-    ASSERT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento));
+    DosGruposContabilizados();
     mensajes.shown.clear();
   };
   e.grabar = [&] {
@@ -73,7 +60,7 @@ TEST_F(BarridoAsientos, Anulacion) {
 }
 
 // The asset-account screen: one account leaves the list, another joins it.
-class BarridoCuentasDeBienes : public LookupFixture {
+class BarridoCuentasDeBienes : public Barrido::Reiniciable<LookupFixture> {
  protected:
   void TearDown() override { f.reset(); }
   void Escribir(int fila, int columna, const QString& texto) {
@@ -89,12 +76,9 @@ class BarridoCuentasDeBienes : public LookupFixture {
 };
 
 TEST_F(BarridoCuentasDeBienes, Grabar) {
-  Barrido::Escritura e;
-  e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
+  Barrido::Escritura e = Barrido::EnGDB();
   e.preparar = [&] {
-    TearDown();
-    EstadoPrograma::RestablecerTodo();
-    SetUp();
+    Fresco();
     gDB().gCnn.Execute("DELETE FROM MA_CUENTAS");
     struct Cuenta {
       const char* codigo;

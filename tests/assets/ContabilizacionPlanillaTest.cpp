@@ -78,6 +78,30 @@ class ContabilizacionTest : public AsientosFixture {
     }
   }
   bool Genera() { return ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento); }
+  // One asset posted with RECHAZA in place, its error box answered each way: Retry
+  // (the refusal lifted) posts it all, Abort and Ignore leave the books and the
+  // screen's number as they were. `ademas` checks the boxes the user saw.
+  void CadaRespuesta(const std::function<void(int respuesta, const Respuesta& r)>& ademas) {
+    for (const int respuesta : {Abort, Ignore, Retry}) {
+      SCOPED_TRACE(respuesta);
+      Escribir(UnBien());
+      const QStringList antes = Estado();
+      Respuesta r;
+      const bool ok = Respondiendo(respuesta, r, [&] { return Genera(); });
+      if (respuesta == Retry) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Lineas().size(), 6);
+        EXPECT_EQ(Controles().size(), 3);
+        EXPECT_EQ(Contador(), "103");
+        EXPECT_EQ(cajas.NUMERO, "00000103");
+      } else {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Estado(), antes);
+        EXPECT_EQ(cajas.NUMERO, "00000100");
+      }
+      ademas(respuesta, r);
+    }
+  }
 
   QStringList Textos() const {
     QStringList t;
@@ -195,40 +219,10 @@ TEST_F(ContabilizacionTest, TheSequenceRefusesWithItsMessagesAndPostsNothing) {
 
 
 TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheAnswer) {
-  {
-    // A trigger body holds a ";": it goes in through a handle of its own.
-    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
-    otra.setDatabaseName(base->Path());
-    ASSERT_TRUE(otra.open());
-    QSqlQuery q(otra);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 16 AND "
-                       "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"));
-  }
-  QSqlDatabase::removeDatabase("disparador");
-  for (const int respuesta : {Abort, Ignore, Retry}) {
-    SCOPED_TRACE(respuesta);
-    Escribir(UnBien());
-    const QStringList antes = Estado();
-    Respuesta r;
-    SetMessageService(&r);
-    r.alError = [&](const ScriptedMessageService::Shown&) {
-      if (respuesta == Retry) Ejecutar("DROP TRIGGER RECHAZA");
-      return respuesta;
-    };
-    const bool ok = Genera();
-    SetMessageService(&mensajes);
-    EXPECT_EQ(Cn().TransactionLevel(), 0);
-    if (respuesta == Retry) {
-      EXPECT_TRUE(ok);
-      EXPECT_EQ(Lineas().size(), 6);
-      EXPECT_EQ(Controles().size(), 3);
-      EXPECT_EQ(Contador(), "103");
-      EXPECT_EQ(cajas.NUMERO, "00000103");
-      continue;
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(Estado(), antes);
-    EXPECT_EQ(cajas.NUMERO, "00000100");
+  Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 16 AND "
+           "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END");
+  CadaRespuesta([&](int respuesta, const Respuesta& r) {
+    if (respuesta == Retry) return;
     ASSERT_GE(r.shown.size(), 2);
     EXPECT_EQ(r.shown[0].style & 7, vb::AbortRetryIgnore);
     EXPECT_EQ(r.shown[1].title, "Aviso al Operador!");
@@ -236,7 +230,7 @@ TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheA
     EXPECT_TRUE(r.shown[1].text.contains("No se realizó ningún asiento")) << r.shown[1].text.toStdString();
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM AUX_ERR WHERE SQL LIKE '%MV_ASIENTOS%'").value(0),
               respuesta == Abort ? "1" : "2");
-  }
+  });
 }
 
 TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockIsToldAsBusyAndRetried) {
@@ -281,43 +275,15 @@ TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockIsToldAsBusyAndR
 // The voucher counter refused while the posting advances it: the whole posting goes
 // back whatever the answer, and Retry (the refusal lifted) posts it all.
 TEST_F(ContabilizacionTest, ARefusedCounterUndoesThePostingWhateverTheAnswer) {
-  {
-    QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "disparador");
-    otra.setDatabaseName(base->Path());
-    ASSERT_TRUE(otra.open());
-    QSqlQuery q(otra);
-    ASSERT_TRUE(q.exec("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
-                       "SELECT RAISE(ABORT, 'contador rechazado'); END"));
-  }
-  QSqlDatabase::removeDatabase("disparador");
-  for (const int respuesta : {Abort, Ignore, Retry}) {
-    SCOPED_TRACE(respuesta);
-    Escribir(UnBien());
-    const QStringList antes = Estado();
-    Respuesta r;
-    SetMessageService(&r);
-    r.alError = [&](const ScriptedMessageService::Shown&) {
-      if (respuesta == Retry) Ejecutar("DROP TRIGGER RECHAZA");
-      return respuesta;
-    };
-    const bool ok = Genera();
-    SetMessageService(&mensajes);
-    EXPECT_EQ(Cn().TransactionLevel(), 0);
+  Rechazar("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
+           "SELECT RAISE(ABORT, 'contador rechazado'); END");
+  CadaRespuesta([&](int respuesta, const Respuesta& r) {
     ASSERT_FALSE(r.shown.isEmpty());
     EXPECT_TRUE(r.shown.first().text.contains("contador rechazado")) << r.shown.first().text.toStdString();
-    if (respuesta == Retry) {
-      EXPECT_TRUE(ok);
-      EXPECT_EQ(Lineas().size(), 6);
-      EXPECT_EQ(Contador(), "103");
-      EXPECT_EQ(cajas.NUMERO, "00000103");
-      continue;
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(Estado(), antes);
-    EXPECT_EQ(cajas.NUMERO, "00000100");
+    if (respuesta == Retry) return;
     EXPECT_EQ(r.shown.size(), 2);
     EXPECT_TRUE(r.shown.last().text.contains("No se realizó ningún asiento")) << r.shown.last().text.toStdString();
-  }
+  });
 }
 
 // A sheet file that does not read whole is refused before anything is posted, in one

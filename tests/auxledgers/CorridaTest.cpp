@@ -2,6 +2,7 @@
 // first, refused statements reaching the error box, the SQL the run relies on, and
 // the progress window's Cancel.
 #include "MayorFixture.h"
+#include "support/AlMostrar.h"
 #include "platform/ui/Progreso.h"
 
 #include <QDialog>
@@ -15,15 +16,6 @@ namespace {
 QDate D(int dia, int mes) { return QDate(2025, mes, dia); }
 }  // namespace
 
-// Runs a step of the case's own when a box is shown, before it is answered.
-class AlMostrar : public ScriptedMessageService {
- public:
-  std::function<void()> antes;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    if (antes) std::exchange(antes, nullptr)();
-    return ScriptedMessageService::MsgBox(prompt, style, title);
-  }
-};
 
 class CorridaTest : public MayorFixture {
  protected:

@@ -7,6 +7,7 @@
 #include "platform/reports/MotorReportes.h"
 #include "platform/toolbar/UtilTav.h"
 #include "schema/DemoEmpresa.h"
+#include "support/AlMostrar.h"
 #include "support/FormularioDemoFixture.h"
 #include "support/TodoONada.h"
 
@@ -285,15 +286,6 @@ TEST_F(Titulos, ARewriteIsAllOrNothing) {
   TodoONada::Comprobar(gDB().gCnn, "TA_TITCOPIADORES", 1, g, mensajes_);
 }
 
-// Runs a step of the case's own when a box is shown, before it is answered.
-class AlMostrar : public ScriptedMessageService {
- public:
-  std::function<void()> antes;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    if (antes) std::exchange(antes, nullptr)();
-    return ScriptedMessageService::MsgBox(prompt, style, title);
-  }
-};
 
 // A list of voucher types read in part is said, and a title is never rewritten from
 // it: the types the list missed would be dropped from the title.

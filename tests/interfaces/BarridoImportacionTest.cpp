@@ -1,8 +1,7 @@
 // Every statement of the account-import mask's save and delete refused in turn, each
 // answer of the error box given: the whole save or delete, or nothing.
-#include "interfaces/FrmTA_Importacion.h"
+#include "ImportacionFixture.h"
 
-#include "support/AppFixture.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/EstadoPrograma.h"
 #include "support/Barrido.h"
@@ -17,20 +16,9 @@
 
 namespace {
 
-class BarridoImportacion : public AppFixture {
+class BarridoImportacion : public ImportacionFixture {
  protected:
   void TearDown() override { frm.reset(); }
-
-  QLineEdit* Caja(const QString& arreglo, int i) {
-    return frm->findChild<QLineEdit*>(QStringLiteral("%1_%2").arg(arreglo).arg(i));
-  }
-  void Escribir(QLineEdit* caja, const QString& texto) {
-    caja->setFocus();
-    caja->selectAll();
-    QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Return);
-  }
-  void Boton(const QString& clave) { frm->UtilTav1->Boton(clave)->click(); }
 
   // The demo company afresh, the screen open; `datos` written before it opens.
   void Fresco(const std::function<void()>& datos = {}) {
@@ -48,18 +36,8 @@ class BarridoImportacion : public AppFixture {
   }
   // A mask typed through the wizard's pages up to its equivalences.
   void Llenar() {
-    Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
-    Escribir(Caja("txtFields", 1), QStringLiteral("9"));
-    frm->CmdSiguiente->click();
-    ASSERT_EQ(frm->SSTab1->currentIndex(), 1);
-    Escribir(Caja("brwtxt", 0), QStringLiteral("COD"));
-    Escribir(Caja("brwtxt", 1), QStringLiteral("5"));
-    Escribir(Caja("brwtxt", 2), QStringLiteral("CONDIVA"));
-    Escribir(Caja("brwtxt", 3), QStringLiteral("2"));
-    Escribir(Caja("brwtxt", 4), QStringLiteral("DESCRIP"));
-    Escribir(Caja("brwtxt", 5), QStringLiteral("20"));
-    frm->CmdSiguiente->click();
-    ASSERT_EQ(frm->SSTab1->currentIndex(), 2);
+    LlenarHastaDatos({QStringLiteral("COD"), QStringLiteral("5"), QStringLiteral("CONDIVA"), QStringLiteral("2"),
+                      QStringLiteral("DESCRIP"), QStringLiteral("20")});
     Caja("txtFields", 3)->setText(QStringLiteral("COD"));
     Caja("txtFields", 4)->setText(QStringLiteral("DESCRIP"));
     Caja("txtFields", 6)->setText(QStringLiteral("CONDIVA"));
@@ -69,7 +47,6 @@ class BarridoImportacion : public AppFixture {
     Escribir(Caja("EquivTxt", 4), QStringLiteral("1"));
   }
 
-  std::unique_ptr<FrmTA_Importacion> frm;
 };
 
 TEST_F(BarridoImportacion, Grabar) {

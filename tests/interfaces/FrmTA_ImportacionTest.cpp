@@ -1,8 +1,7 @@
 // The account-import mask screen on the demo company: the wizard's pages, the boxes'
 // checks, a mask saved, loaded again and removed.
-#include "interfaces/FrmTA_Importacion.h"
+#include "ImportacionFixture.h"
 
-#include "support/AppFixture.h"
 #include "support/TodoONada.h"
 #include "interfaces/MascaraImportacion.h"
 #include "app/KTStuffContable.h"
@@ -46,7 +45,7 @@ void Registrar(QtMsgType, const QMessageLogContext& contexto, const QString& tex
   if (QLatin1String(contexto.category) == QLatin1String("velmar.ignorados")) gRegistro << texto;
 }
 
-class FrmTA_ImportacionTest : public AppFixture {
+class FrmTA_ImportacionTest : public ImportacionFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
@@ -62,17 +61,6 @@ class FrmTA_ImportacionTest : public AppFixture {
     AppFixture::TearDown();
   }
 
-  QLineEdit* Caja(const QString& arreglo, int i) {
-    return frm->findChild<QLineEdit*>(QStringLiteral("%1_%2").arg(arreglo).arg(i));
-  }
-  void Escribir(QLineEdit* caja, const QString& texto) {
-    caja->setFocus();
-    caja->selectAll();
-    if (texto.isEmpty()) QTest::keyClick(caja, Qt::Key_Backspace);
-    else QTest::keyClicks(caja, texto);
-    QTest::keyClick(caja, Qt::Key_Return);
-  }
-  void Boton(const QString& clave) { frm->UtilTav1->Boton(clave)->click(); }
   QStringList Textos() {
     QStringList t;
     for (const auto& s : mensajes_.shown) t << s.text;
@@ -91,21 +79,6 @@ class FrmTA_ImportacionTest : public AppFixture {
     return filas;
   }
 
-  // Name, title account and two structure rows typed, on the third page.
-  void LlenarHastaDatos() {
-    Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
-    Escribir(Caja("txtFields", 1), QStringLiteral("9"));
-    frm->CmdSiguiente->click();
-    ASSERT_EQ(frm->SSTab1->currentIndex(), 1);
-    Escribir(Caja("brwtxt", 0), QStringLiteral("COD"));
-    Escribir(Caja("brwtxt", 1), QStringLiteral("5"));
-    Escribir(Caja("brwtxt", 2), QStringLiteral("CONDIVA"));
-    Escribir(Caja("brwtxt", 3), QStringLiteral("2"));
-    frm->CmdSiguiente->click();
-    ASSERT_EQ(frm->SSTab1->currentIndex(), 2);
-  }
-
-  std::unique_ptr<FrmTA_Importacion> frm;
 };
 
 TEST_F(FrmTA_ImportacionTest, OpensOnTheFirstStepWithItsDefaults) {

@@ -55,10 +55,14 @@ class MascaraEnLaDemo : public FormularioDemoFixture<Formulario> {
     ASSERT_EQ(l->currentText(), texto);
     QTest::keyClick(l, Qt::Key_Return);
   }
-  // Pages 3 to 5 of the sales mask whose structure names FECHA, TC, NUMERO, IMPORTE
-  // and CUENTA, from page 3 up to "Terminar" enabled on page 5.
-  void TerminarDesdeLaPagina3() {
+  // The sales mask whose structure names FECHA, TC, NUMERO, IMPORTE and CUENTA, typed
+  // on page 2 without a message: pages 3 to 5 filled in and "Terminar" pressed, no
+  // message shown on the way.
+  void TerminarDesdeLaPagina2() {
     FrmTA_Interface& f = *this->frm_;
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+    Pulsar("CmdSiguiente");
+    ASSERT_EQ(f.SSTab1->currentIndex(), 2);
     // Page 3: the voucher number as one field; each basic datum a field of the file,
     // picked from the list laid over its box.
     if (f.txtFields[12]->isHidden()) f.chkNroComprobante->click();
@@ -93,6 +97,8 @@ class MascaraEnLaDemo : public FormularioDemoFixture<Formulario> {
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
     Pulsar("CmdSiguiente");
     ASSERT_EQ(f.SSTab1->currentIndex(), 4);
+    Pulsar("CmdTerminar");
+    EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
   }
   // Opens the list (which must have the focus) with the mouse and clicks its item.
   void ClicEnLista(const char* lista, const QString& texto) {
@@ -186,13 +192,7 @@ TEST_F(Asistente, SeLlenaYSeGrabaDePaginaEnPagina) {
     Teclear(QStringLiteral("brwtxt_%1").arg(r * 4 + 2).toLatin1().constData(), c.largo);
     if (c.formato) Elegir("CmbFormato", c.formato);
   }
-  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
-  Pulsar("CmdSiguiente");
-  ASSERT_EQ(f.SSTab1->currentIndex(), 2);
-
-  TerminarDesdeLaPagina3();
-  Pulsar("CmdTerminar");
-  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(TerminarDesdeLaPagina2());
   EXPECT_FALSE(f.DatosCargados);
   EXPECT_EQ(Columna("SELECT nombre, LTRIM(subdiario), Nombre_Archivo, FECHA_BASICOS, TC_BASICOS, "
                     "IMPORTETOTAL_BASICOS, CUENTA_PRINCIPAL_BASICOS, LIVA_TIPO FROM TA_INTERFACES"),
@@ -261,12 +261,7 @@ TEST_F(Asistente, GrabaLoQueSeEligioConClicsYTeclas) {
   QStringList visto;
   for (int i = 0; i < 20; ++i) visto << f.brwtxt[i]->text().trimmed();
   EXPECT_EQ(visto, esperado);
-  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
-  Pulsar("CmdSiguiente");
-  ASSERT_EQ(f.SSTab1->currentIndex(), 2);
-  TerminarDesdeLaPagina3();
-  Pulsar("CmdTerminar");
-  EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(TerminarDesdeLaPagina2());
   EXPECT_EQ(Columna("SELECT Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia FROM TA_INTERFACES_DETALLE "
                     "ORDER BY Secuencia"),
             (QStringList{"FECHA|Fecha|8|DD/MM/AAAA|1", "IMPORTE|Numérico|12|S.Dec(Coma)|2", "TC|Texto|2||3",

@@ -2,6 +2,7 @@
 // refused in turn, each answer of the error box given: the whole save or nothing.
 #include "publications/frmPublicaciones.h"
 
+#include "MoverCuenta.h"
 #include "support/AppFixture.h"
 #include "platform/util/EstadoPrograma.h"
 #include "publications/FrmMarcadores.h"
@@ -62,13 +63,7 @@ TEST_F(BarridoPublicaciones, ReescrituraDePublicaciones) {
 }
 
 TEST_F(BarridoPublicaciones, Agrupamientos) {
-  auto mover = [&](const QString& grupo, const QString& codigo) {
-    marcadores->TreeView1()->setCurrentItem(marcadores->Nodo(grupo));
-    const auto items = marcadores->lstCuentas()->findItems(codigo + " - ", Qt::MatchStartsWith);
-    ASSERT_EQ(items.size(), 1) << codigo.toStdString();
-    marcadores->lstCuentas()->setCurrentItem(items.first());
-    marcadores->lstCuentas_DblClick();
-  };
+  auto mover = [&](const QString& grupo, const QString& codigo) { MoverCuenta(*marcadores, grupo, codigo); };
   Barrido::Escritura e = Base();
   e.preparar = [&] {
     Fresco([] {

@@ -1,5 +1,6 @@
 #include "publications/frmPublicaciones.h"
 
+#include "MoverCuenta.h"
 #include "support/AppFixture.h"
 #include "app/CommonDialog.h"
 #include "app/frmMenus.h"
@@ -349,13 +350,7 @@ TEST_F(PublicacionesTest, EachSaveIsWholeOrNothingWhateverTheAnswer) {
     for (const QStringList& fila : Filas(archivo_, sql)) t << fila.join(QLatin1Char('/'));
     return t;
   };
-  auto mover = [&](const QString& grupo, const QString& codigo) {
-    marcadores->TreeView1()->setCurrentItem(marcadores->Nodo(grupo));
-    const auto items = marcadores->lstCuentas()->findItems(codigo + " - ", Qt::MatchStartsWith);
-    ASSERT_EQ(items.size(), 1) << codigo.toStdString();
-    marcadores->lstCuentas()->setCurrentItem(items.first());
-    marcadores->lstCuentas_DblClick();
-  };
+  auto mover = [&](const QString& grupo, const QString& codigo) { MoverCuenta(*marcadores, grupo, codigo); };
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   const QString caja = DemoEmpresa::cuentas::CajaCentral;
   const QString banco = DemoEmpresa::cuentas::BancoNacion;

@@ -2,7 +2,7 @@
 // each answer of the error box given. The purge goes table by table, each step whole
 // or not at all: a refusal stops it with the earlier tables purged and says where.
 // The annulment is whole or nothing.
-#include "support/AppFixture.h"
+#include "PurgasFixture.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Engine.h"
 #include "platform/util/EstadoPrograma.h"
@@ -26,7 +26,7 @@ const QStringList kTablas{"MV_APLICACION",    "MV_ASIENTOS",      "V_MV_STOCK", 
 
 const QString kExito = QStringLiteral("El proceso finalizó con éxito!!!");
 
-class BarridoPurges : public AppFixture {
+class BarridoPurges : public PurgasFixture {
  protected:
   void Fresco() {
     EstadoPrograma::RestablecerTodo();
@@ -35,13 +35,6 @@ class BarridoPurges : public AppFixture {
     fixtures::SoloEjercicioActual(gDB().gCnn);
     // Only the test lines stay in the journal, so every picture is small.
     Sql("DELETE FROM MV_ASIENTOS");
-  }
-  void Sql(const QString& sql, const QList<Variant>& p = {}) { gDB().gCnn.Execute(sql, p); }
-  void Linea(const QString& fecha, int asiento, int secuencia, const QString& numero, int transmision = 0) {
-    Sql("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", TIPO_REG, SECUENCIA, CUENTA, FECHA, "
-        "\"DEBE-HABER\", IMPORTE, TC, SUCURSAL, NUMERO, LETRA, NRO_TRANSMISION, CONTABILIZADO) "
-        "VALUES ('2024', 1, ?, 'TEST', ?, '1110101', ?, 'D', 10, 'FC', '0001', ?, 'A', ?, 0)",
-        {asiento, secuencia, fecha, numero, transmision});
   }
   void Stock(const QString& fecha, const QString& articulo, const QString& deposito, double cantidad) {
     Sql("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, SECUENCIA, FECHA, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
@@ -56,20 +49,7 @@ class BarridoPurges : public AppFixture {
     Linea("15/06/2024", 901, 1, "00000001");
     Linea("15/06/2024", 901, 2, "00000002");
     Linea("02/01/2025", 991, 1, "00000991");
-    Sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA) VALUES ('1110101','FC','0001','00000001','A')");
-    Sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA) VALUES ('1110101','FC','0001','00000991','A')");
-    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000001A','30/12/2024')");
-    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000002A','10/01/2025')");
-    for (const char* t : {"V_MV_CPTEINSUMOS", "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS", "V_MV_CPTEDOC"}) {
-      Sql(QStringLiteral("INSERT INTO %1 (TC, IDCOMPROBANTE) VALUES ('FC','000100000001A')").arg(t));
-      Sql(QStringLiteral("INSERT INTO %1 (TC, IDCOMPROBANTE) VALUES ('FC','000100000002A')").arg(t));
-    }
-    Sql("INSERT INTO C_MV_CPTE (TC, CUENTA, IDCOMPROBANTE, FECHA) VALUES ('FC','P1','000100000001A','10/10/2024')");
-    Sql("INSERT INTO C_MV_CPTE (TC, CUENTA, IDCOMPROBANTE, FECHA) VALUES ('FC','P1','000100000002A','10/01/2025')");
-    for (const char* t : {"C_MV_CPTEINSUMOS", "C_MV_CPTE_OBSERV", "C_MV_CPTETAREAS"}) {
-      Sql(QStringLiteral("INSERT INTO %1 (TC, CUENTA, IDCOMPROBANTE) VALUES ('FC','P1','000100000001A')").arg(t));
-      Sql(QStringLiteral("INSERT INTO %1 (TC, CUENTA, IDCOMPROBANTE) VALUES ('FC','P1','000100000002A')").arg(t));
-    }
+    ComprobantesAmbosLados(QStringLiteral("30/12/2024"));
     Stock("10/05/2024", "A1", "1", 10);
     Stock("11/05/2024", "A2", "1", 5);
     Stock("05/01/2025", "A1", "1", 7);

@@ -1,5 +1,5 @@
 // The purge of old movements and the received batches, on the embedded demo company.
-#include "support/AppFixture.h"
+#include "PurgasFixture.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -34,7 +34,7 @@ const QString kExito =
     "        El proceso finalizó con éxito!!!        \rLuego del proceso de depuración es recomendable realizar "
     "una compactación de la base de datos.";
 
-class Purges : public AppFixture {
+class Purges : public PurgasFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
@@ -43,7 +43,6 @@ class Purges : public AppFixture {
   }
 
  public:
-  void Sql(const QString& sql, const QList<Variant>& p = {}) { gDB().gCnn.Execute(sql, p); }
   // Schema objects with a body (triggers) go through a handle of their own.
   void Disparador(const QString& sql) {
     {
@@ -74,13 +73,6 @@ class Purges : public AppFixture {
     for (const QString& t : kTablas) m[t] = Contar("SELECT COUNT(*) FROM " + t);
     return m;
   }
-  void Linea(const QString& fecha, int asiento, int secuencia, const QString& numero, int transmision = 0,
-             int contabilizado = 0) {
-    Sql("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", TIPO_REG, SECUENCIA, CUENTA, FECHA, "
-        "\"DEBE-HABER\", IMPORTE, TC, SUCURSAL, NUMERO, LETRA, NRO_TRANSMISION, CONTABILIZADO) "
-        "VALUES ('2024', 1, ?, 'TEST', ?, '1110101', ?, 'D', 10, 'FC', '0001', ?, 'A', ?, ?)",
-        {asiento, secuencia, fecha, numero, transmision, contabilizado});
-  }
   void Ejercicio(int periodo, bool cerrado = true, bool cierre = false) {
     Sql("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, \"Fecha Desde\", \"fecha hasta\", CERRADO, CANCELACION, CIERRE) "
         "VALUES (?, ?, ?, ?, ?, 0, ?)",
@@ -95,20 +87,7 @@ class Purges : public AppFixture {
     Linea("02/01/2025", 991, 1, "00000991");
     // The same entry, sequence, month, period and type as the first line of June.
     Linea("03/01/2025", 901, 1, "00009999");
-    Sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA) VALUES ('1110101','FC','0001','00000001','A')");
-    Sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA) VALUES ('1110101','FC','0001','00000991','A')");
-    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000001A','31/12/2024 23:59:59')");
-    Sql("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA) VALUES ('FC','000100000002A','10/01/2025')");
-    for (const char* t : {"V_MV_CPTEINSUMOS", "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS", "V_MV_CPTEDOC"}) {
-      Sql(QStringLiteral("INSERT INTO %1 (TC, IDCOMPROBANTE) VALUES ('FC','000100000001A')").arg(t));
-      Sql(QStringLiteral("INSERT INTO %1 (TC, IDCOMPROBANTE) VALUES ('FC','000100000002A')").arg(t));
-    }
-    Sql("INSERT INTO C_MV_CPTE (TC, CUENTA, IDCOMPROBANTE, FECHA) VALUES ('FC','P1','000100000001A','10/10/2024')");
-    Sql("INSERT INTO C_MV_CPTE (TC, CUENTA, IDCOMPROBANTE, FECHA) VALUES ('FC','P1','000100000002A','10/01/2025')");
-    for (const char* t : {"C_MV_CPTEINSUMOS", "C_MV_CPTE_OBSERV", "C_MV_CPTETAREAS"}) {
-      Sql(QStringLiteral("INSERT INTO %1 (TC, CUENTA, IDCOMPROBANTE) VALUES ('FC','P1','000100000001A')").arg(t));
-      Sql(QStringLiteral("INSERT INTO %1 (TC, CUENTA, IDCOMPROBANTE) VALUES ('FC','P1','000100000002A')").arg(t));
-    }
+    ComprobantesAmbosLados(QStringLiteral("31/12/2024 23:59:59"));
     Stock("10/05/2024", "A1", "1", 10);
     Stock("11/05/2024", "A1", "1", -3);
     Stock("31/12/2024 10:00:00", "A1", "2", 4);

@@ -1,5 +1,6 @@
 #include "support/Barrido.h"
 
+#include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Engine.h"
@@ -343,6 +344,12 @@ Resumen Recorrer(const Escritura& e) {
   std::cout << "[ sweep    ] " << r.sentencias << " statements, " << r.corridas << " refused runs, "
             << r.parciales.size() << " broken\n";
   return r;
+}
+
+Escritura EnGDB() {
+  Escritura e;
+  e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
+  return e;
 }
 
 }  // namespace Barrido

@@ -14,6 +14,7 @@
 //   e.grabar = [&] { screen->Grabar(); };
 //   Barrido::Recorrer(e);
 #include "platform/ui/Mensajes.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,21 @@ struct Resumen {
 
 // Runs the sweep, reporting every broken run as a test failure; gives what it found.
 Resumen Recorrer(const Escritura& e);
+
+// A write on the data object's connection (gDB().gCnn), the rest still to fill in.
+Escritura EnGDB();
+
+// A fixture that a sweep sets up afresh before each run: torn down, every global
+// object of the program back to its start, set up again.
+template <class Fixture>
+class Reiniciable : public Fixture {
+ protected:
+  void Fresco() {
+    this->TearDown();
+    EstadoPrograma::RestablecerTodo();
+    this->SetUp();
+  }
+};
 
 // A fixture kept whole in memory, to put back before each run when building it
 // afresh costs more than the write itself (the connection must have no transaction).

@@ -44,6 +44,14 @@ class AsistenteFixture : public AppFixture {
       for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
     g.MostrarPagina();
   }
+  // The same on a buffer grown first to hold them (a buffer may start shorter).
+  static void Llenar(GrillaPaginada& g, const QList<QStringList>& filas) {
+    for (int r = 0; r < filas.size(); ++r) {
+      g.Buffer.AmpliarHasta(r + 2);
+      for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
+    }
+    g.MostrarPagina();
+  }
   // The first field of every row from row 1.
   static QStringList Claves(const GrillaPaginada& g) {
     QStringList n;

@@ -14,13 +14,6 @@ const QString kNombre = QStringLiteral("Ventas D'Or");
 
 class BarridoInterface : public AsistenteFixture {
  protected:
-  static void Llenar(GrillaPaginada& g, const QList<QStringList>& filas) {
-    for (int r = 0; r < filas.size(); ++r) {
-      g.Buffer.AmpliarHasta(r + 2);
-      for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
-    }
-    g.MostrarPagina();
-  }
   static void Tildar(QCheckBox* c) {
     if (!c->isChecked()) c->click();
   }

@@ -43,6 +43,21 @@ class SqliteDialectTest : public ::testing::Test {
     QSqlQuery q = Exec(sql);
     return q.next() ? q.value(0) : QVariant();
   }
+  // Each statement's value as text, or no value at all where the case expects none.
+  struct Caso {
+    const char* sql;
+    QVariant esperado;
+  };
+  void Comprobar(std::initializer_list<Caso> casos) {
+    for (const Caso& c : casos) {
+      const QVariant v = Value(QString::fromUtf8(c.sql));
+      if (c.esperado.isNull()) {
+        EXPECT_TRUE(v.isNull()) << c.sql;
+      } else {
+        EXPECT_EQ(v.toString(), c.esperado.toString()) << c.sql;
+      }
+    }
+  }
   QStringList Column(const QString& sql) {
     QSqlQuery q = Exec(sql);
     QStringList out;
@@ -106,11 +121,7 @@ TEST_F(SqliteDialectTest, DateColumnsOrderEveryStoredFormChronologically) {
 }
 
 TEST_F(SqliteDialectTest, DateFunctionsReadEveryForm) {
-  struct Case {
-    const char* sql;
-    QVariant expected;
-  };
-  const Case cases[] = {
+  Comprobar({
       {"SELECT YEAR('31/12/2020')", 2020},
       {"SELECT MONTH('2020-06-15 10:00:00')", 6},
       {"SELECT MONTH('20200105')", 1},
@@ -126,15 +137,7 @@ TEST_F(SqliteDialectTest, DateFunctionsReadEveryForm) {
       {"SELECT LEN(GETDATE())", 19},
       {"SELECT '15/06/2020' + 1", QStringLiteral("2020-06-16 00:00:00")},
       {"SELECT YEAR(NULL)", QVariant()},
-  };
-  for (const Case& c : cases) {
-    const QVariant v = Value(QString::fromUtf8(c.sql));
-    if (c.expected.isNull()) {
-      EXPECT_TRUE(v.isNull()) << c.sql;
-    } else {
-      EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
-    }
-  }
+  });
   EXPECT_TRUE(Error(QStringLiteral("SELECT MONTH('sin fecha')")).contains(QStringLiteral("Conversion failed")));
 }
 
@@ -169,11 +172,7 @@ TEST_F(SqliteDialectTest, ConvertFollowsTheServerStyles) {
 }
 
 TEST_F(SqliteDialectTest, TextFunctionsBehaveAsTheServers) {
-  struct Case {
-    const char* sql;
-    QVariant expected;
-  };
-  const Case cases[] = {
+  Comprobar({
       {"SELECT LEN('abc   ')", 3},
       {"SELECT LEN('  ñú')", 4},
       {"SELECT DATALENGTH('abc   ')", 6},
@@ -201,15 +200,7 @@ TEST_F(SqliteDialectTest, TextFunctionsBehaveAsTheServers) {
       {"SELECT ISNULL(NULL, 'x')", QStringLiteral("x")},
       {"SELECT LTRIM('  a  ') + '|' + RTRIM('  a  ') + '|'", QStringLiteral("a  |  a|")},
       {"SELECT 'a' + NULL", QVariant()},
-  };
-  for (const Case& c : cases) {
-    const QVariant v = Value(QString::fromUtf8(c.sql));
-    if (c.expected.isNull()) {
-      EXPECT_TRUE(v.isNull()) << c.sql;
-    } else {
-      EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
-    }
-  }
+  });
 }
 
 TEST_F(SqliteDialectTest, NumbersRoundAndAddAsTheServer) {

@@ -2,7 +2,6 @@
 // answer of the error box given: the whole new projection or the old one untouched.
 #include "ModulosProyeccionFixture.h"
 
-#include "platform/util/EstadoPrograma.h"
 #include "support/Barrido.h"
 #include "velmar/projection/VelmProyectado.h"
 
@@ -10,24 +9,12 @@ using namespace GrillaProyeccion;
 
 namespace {
 
-class BarridoProyeccion : public ModulosProyeccionFixture {
- protected:
-  void Grabar(const QString& nombre) {
-    Caja(0)->setText(nombre);
-    Caja(1)->setText(QStringLiteral("FF2025"));
-    frm_->Modo = ModoEdicion::Alta;
-    frm_->HayError = false;
-    Actualizar_Datos(*frm_);
-  }
-};
+using BarridoProyeccion = Barrido::Reiniciable<ModulosProyeccionFixture>;
 
 TEST_F(BarridoProyeccion, GrabarDeNuevoConElMismoNombre) {
-  Barrido::Escritura e;
-  e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
+  Barrido::Escritura e = Barrido::EnGDB();
   e.preparar = [&] {
-    TearDown();
-    EstadoPrograma::RestablecerTodo();
-    SetUp();
+    Fresco();
     Construir();
     Grabar(QStringLiteral("P1"));
     Grabar(QStringLiteral("P2"));

@@ -29,13 +29,6 @@ QList<QList<Celda>> Foto(QTableWidget* g) {
 
 class ModulosProyeccionGuardado : public ModulosProyeccionFixture {
  protected:
-  void Grabar(const QString& nombre) {
-    Caja(0)->setText(nombre);
-    Caja(1)->setText(QStringLiteral("FF2025"));
-    frm_->Modo = ModoEdicion::Alta;
-    frm_->HayError = false;
-    Actualizar_Datos(*frm_);
-  }
   int Guardadas(const QString& nombre) {
     return Filas(archivo_, "SELECT COUNT(*) FROM MA_VELM_PROYECTADO WHERE NOMBRE = '" + nombre + "'")
         .value(0)

@@ -7,6 +7,7 @@
 #include "velmar/projection/FrmAux.h"
 #include "velmar/projection/ModulosProyeccion.h"
 #include "velmar/projection/PantallaProyeccionFixture.h"
+#include "velmar/projection/VelmProyectado.h"
 
 #include <QStringList>
 
@@ -38,6 +39,15 @@ class ModulosProyeccionFixture : public PantallaProyeccionFixture {
     GrillaProyeccion::MsFlex_Inicializa(Grilla());
     Caja(2)->setText(fin);
     Asignar_Datos(*frm_, QStringLiteral("FF2025"));
+  }
+
+  // The screen's save of a new projection of FF2025 under `nombre`, run directly.
+  void Grabar(const QString& nombre) {
+    Caja(0)->setText(nombre);
+    Caja(1)->setText(QStringLiteral("FF2025"));
+    frm_->Modo = ModoEdicion::Alta;
+    frm_->HayError = false;
+    Actualizar_Datos(*frm_);
   }
 
   QString T(int r, int c) { return GrillaProyeccion::TextMatrix(Grilla(), r, c); }

@@ -1,0 +1,16 @@
+#pragma once
+// Scripted messages that run a step of the case's own when a box is shown, before it
+// is answered (another workstation's write, a file taken away meanwhile).
+#include "platform/util/Mensajes.h"
+
+#include <functional>
+#include <utility>
+
+class AlMostrar : public ScriptedMessageService {
+ public:
+  std::function<void()> antes;
+  int MsgBox(const QString& prompt, int style, const QString& title) override {
+    if (antes) std::exchange(antes, nullptr)();
+    return ScriptedMessageService::MsgBox(prompt, style, title);
+  }
+};
