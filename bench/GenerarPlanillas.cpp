@@ -13,6 +13,7 @@
 // against a copy of the rows it writes into the real tables, committed (target 3).
 // The digests of the sheet files and of the rows posted are printed.
 #include "ApiC.h"
+#include "CarteraBienes.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
@@ -43,13 +44,8 @@ using medicion::Salida;
 
 namespace {
 
-constexpr int kPrimerAnio = 2021;
-constexpr int kAnio = 2025;
-
-void Ejecutar(QSqlQuery& q, const QVariantList& valores) {
-  for (int i = 0; i < valores.size(); ++i) q.bindValue(i, valores[i]);
-  if (!q.exec()) throw std::runtime_error((q.lastQuery() + QStringLiteral(": ") + q.lastError().text()).toStdString());
-}
+using cartera::kAnio;
+using cartera::kPrimerAnio;
 
 void Llenar(const QString& archivo, int bienes) {
   const QString nombre = QStringLiteral("bench-bienes");
@@ -58,55 +54,7 @@ void Llenar(const QString& archivo, int bienes) {
     db.setDatabaseName(archivo);
     if (!db.open()) throw std::runtime_error("no database");
     SqliteDialect::Install(db);
-    db.transaction();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', ?)"));
-    Ejecutar(q, {QString::number(kAnio)});
-    q.prepare(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, \"Fecha Desde\", \"fecha hasta\", CERRADO) "
-                             "VALUES (?, ?, ?, ?)"));
-    for (int y = kPrimerAnio; y <= kAnio; ++y)
-      Ejecutar(q, {y, QStringLiteral("%1-01-01").arg(y), QStringLiteral("%1-12-31").arg(y), y < kAnio ? 1 : 0});
-    q.prepare(QStringLiteral("INSERT INTO MA_INDAJUSTE (MES, [AÑO], INDICE1) VALUES (?, ?, ?)"));
-    for (int y = kPrimerAnio; y <= kAnio; ++y)
-      for (int m = 1; m <= 12; ++m) Ejecutar(q, {m, y, 100 + 3 * (12 * (y - kPrimerAnio) + m - 1)});
-    const QStringList cuentas{QStringLiteral("12010101001"), QStringLiteral("12010201001")};
-    q.prepare(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, BIENES, AJUSTE, INDICE) VALUES (?, 'Bienes', 1, 1, '1')"));
-    for (const QString& c : cuentas) Ejecutar(q, {c});
-    // The depreciation accounts and the posting's counterpart are in the chart too: a
-    // sheet naming an account outside it is not posted.
-    q.prepare(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (?, 'Cuenta')"));
-    for (const char* c : {"52040101001", "12010101901", "12010301001"}) Ejecutar(q, {QString::fromLatin1(c)});
-    q.prepare(QStringLiteral("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) "
-                             "VALUES ('  AS', 'Asiento', 'CONTABLE', 'A', 99)"));
-    Ejecutar(q, {});
-
-    QSqlQuery bien(db), novedad(db), guardada(db);
-    bien.prepare(QStringLiteral("INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA_CONTABLE, Cuenta_Ejercicio, "
-                                "Cuenta_Acumulada, Fecha_Compra, Porcentaje, PERIODO, importe, COSTO, Vida_Util, "
-                                "Valor_Recupero) VALUES (?, 'Bien', ?, '52040101001', '12010101901', ?, ?, ?, ?, ?, 5, ?)"));
-    novedad.prepare(QStringLiteral("INSERT INTO MA_BIENES_NOVEDADES (CODIGO, ID, Porcentaje, COSTO, FECHA, PERIODO) "
-                                   "VALUES (?, 1, 20, 5000, ?, ?)"));
-    guardada.prepare(QStringLiteral("INSERT INTO MV_CALCULO_BIENES (CODIGO, ID, CUENTA, PERIODO, FECHA_CIERRE, "
-                                    "PERIODO_DE_CALCULO, COSTO, COEFICIENTE, CA_VC, Valor_Recupero, PORCENTAJE_DEP, "
-                                    "DEP_EJERCICIO, DEP_ACUMULADA, DEP_AJUSTADA, DIF_DEP_AJUSTADA, IDCONTROL) "
-                                    "VALUES (?, 0, ?, ?, ?, '12  ', ?, 1, ?, 0, 20, ?, ?, 0, 0, ?)"));
-    for (int codigo = 1; codigo <= bienes; ++codigo) {
-      const int anioCompra = kPrimerAnio + codigo % 5;
-      const QString cuenta = cuentas[codigo % 2];
-      const int costo = 10000 + codigo;
-      Ejecutar(bien, {codigo, cuenta, QStringLiteral("%1-%2-15").arg(anioCompra).arg(1 + codigo % 12, 2, 10, QLatin1Char('0')),
-                      20, anioCompra, costo, costo, costo / 10});
-      if (codigo % 3 == 0) Ejecutar(novedad, {codigo, QStringLiteral("%1-06-01").arg(std::min(anioCompra + 1, kAnio)),
-                                              std::min(anioCompra + 1, kAnio)});
-      // Half the assets have their earlier years stored.
-      if (codigo % 2 == 0)
-        for (int y = anioCompra; y < kAnio; ++y) {
-          const double acumulada = 0.18 * costo * (y - anioCompra + 1);
-          Ejecutar(guardada, {codigo, cuenta, y, QStringLiteral("%1-12-31").arg(y), costo, costo, 0.18 * costo,
-                              acumulada, y});
-        }
-    }
-    db.commit();
+    cartera::Llenar(db, bienes);
     db.close();
   }
   QSqlDatabase::removeDatabase(nombre);
@@ -293,6 +241,10 @@ int main(int argc, char** argv) {
         // the records they wrote against those whose bytes changed.
         preparar();
         const QByteArray antesCarga = Leer(planilla->ArchivoPlanillas);
+        // Reading the counters is itself a few reads and counts in the next reading:
+        // what it costs, taken once with nothing between, comes off the loads' count.
+        const Io vacio = LeerIo();
+        const long long propias = LeerIo().lecturas - vacio.lecturas;
         const Io antes = LeerIo();
         for (int n = 2; n <= planilla->CantidadPlanillas; ++n) planilla->Cargar_Pagina(QString::number(n));
         planilla->Cargar_Pagina(QStringLiteral("1"));
@@ -302,7 +254,7 @@ int main(int argc, char** argv) {
         for (qsizetype r = 0; r * RegPlanilla::Largo < cargado.size(); ++r)
           if (cargado.mid(r * RegPlanilla::Largo, RegPlanilla::Largo) != antesCarga.mid(r * RegPlanilla::Largo, RegPlanilla::Largo))
             ++cambiados;
-        const double porPagina = double(despues.lecturas - antes.lecturas) / std::max(1, planillas);
+        const double porPagina = double(despues.lecturas - antes.lecturas - propias) / std::max(1, planillas);
         Salida() << "    lecturas del sistema por página: " << QString::number(porPagina, 'f', 2)
                  << "  (objetivo <= 1: " << (porPagina <= 1.0 ? "cumple" : "NO CUMPLE") << ")  [" << trabajo << "]"
                  << Qt::endl;

@@ -104,17 +104,18 @@ void ArchivoPlanilla::Escribir(qint64 numero, std::span<const RegPlanilla> regis
     ErrorDeArchivo(VbErr::DeviceIoError, archivo_.errorString(), archivo_.fileName());
 }
 
-std::vector<RegPlanilla> ArchivoPlanilla::LeerTodos() {
-  const qint64 cantidad = CantidadRegistros();
+std::vector<RegPlanilla> ArchivoPlanilla::LeerTodos() { return LeerRango(1, CantidadRegistros()); }
+
+std::vector<RegPlanilla> ArchivoPlanilla::LeerRango(qint64 numero, qint64 cantidad) {
   std::vector<RegPlanilla> registros;
-  if (cantidad == 0) return registros;
-  Posicionar(1);
+  if (cantidad <= 0) return registros;
+  Posicionar(numero);
   const QByteArray bytes = archivo_.read(cantidad * RegPlanilla::Largo);
   if (bytes.size() != cantidad * RegPlanilla::Largo)
     ErrorDeArchivo(VbErr::InputPastEndOfFile, QStringLiteral("Input past end of file"), archivo_.fileName());
   registros.reserve(static_cast<size_t>(cantidad));
   for (qint64 n = 0; n < cantidad; ++n)
-    registros.push_back(RegPlanilla::DesdeBytes(bytes.mid(n * RegPlanilla::Largo, RegPlanilla::Largo)));
+    registros.push_back(RegPlanilla::DesdeBytes(QByteArrayView(bytes).sliced(n * RegPlanilla::Largo, RegPlanilla::Largo)));
   return registros;
 }
 

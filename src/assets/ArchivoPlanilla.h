@@ -61,6 +61,8 @@ class ArchivoPlanilla {
   void Escribir(qint64 numero, std::span<const RegPlanilla> registros);
   // Every record of the file, in one read.
   std::vector<RegPlanilla> LeerTodos();
+  // The `cantidad` records from record `numero` on, in one read.
+  std::vector<RegPlanilla> LeerRango(qint64 numero, qint64 cantidad);
 
  private:
   void Posicionar(qint64 numero);

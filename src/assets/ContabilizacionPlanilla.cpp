@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -47,14 +48,32 @@ GeneracionPlanillas::ObservadorAvance& Observador() {
   return observador;
 }
 
-long long Entero(const QString& texto) { return static_cast<long long>(NumeroInicial(texto)); }
+long long Entero(QStringView texto) { return static_cast<long long>(NumeroInicial(texto)); }
+
+// The fields of a record read in place: a posting reads a dozen of them from every
+// record of the file, and none needs a string of its own.
+long long Entero(const RegPlanilla& r, R::Campo campo) {
+  R::Lugar lugar;
+  return Entero(r.Vista(campo, lugar));
+}
+Currency ImporteDe(const RegPlanilla& r, R::Campo campo) {
+  R::Lugar lugar;
+  return Importe(r.Vista(campo, lugar));
+}
+double NumeroDe(const RegPlanilla& r, R::Campo campo) {
+  R::Lugar lugar;
+  return NumeroInicial(r.Vista(campo, lugar));
+}
 
 // A row is new while its saved flag reads 0.
-bool Nueva(const RegPlanilla& r) { return NumeroInicial(r.Texto(R::Grabado)) == 0; }
+bool Nueva(const RegPlanilla& r) { return NumeroDe(r, R::Grabado) == 0; }
 
 // The single row of a written-off asset with nothing stored has no ordinal: it is
 // shown, never posted nor stored.
-bool SoloVista(const RegPlanilla& r) { return r.Recortado(R::PeriodosTranscurridos).isEmpty(); }
+bool SoloVista(const RegPlanilla& r) {
+  R::Lugar lugar;
+  return r.VistaRecortada(R::PeriodosTranscurridos, lugar).isEmpty();
+}
 
 // Dates of the sheet and of the boxes are day/month/year texts; the database gets
 // them as dates.
@@ -85,9 +104,9 @@ struct VentanaProgreso {
 };
 
 // A field that must hold a whole number: digits, with a sign when allowed.
-bool EsEntero(const QString& texto, bool conSigno = false) {
-  QString t = texto.trimmed();
-  if (conSigno && (t.startsWith(u'-') || t.startsWith(u'+'))) t.remove(0, 1);
+bool EsEntero(QStringView texto, bool conSigno = false) {
+  QStringView t = texto.trimmed();
+  if (conSigno && (t.startsWith(u'-') || t.startsWith(u'+'))) t = t.sliced(1);
   if (t.isEmpty()) return false;
   for (QChar c : t)
     if (c < u'0' || c > u'9') return false;
@@ -95,12 +114,11 @@ bool EsEntero(const QString& texto, bool conSigno = false) {
 }
 
 // An amount field: blank, or a number the posting can hold as an amount.
-bool EsImporte(const QString& texto) {
+bool EsImporte(QStringView texto) {
   if (texto.trimmed().isEmpty()) return true;
-  if (!NumerosPlanilla::EsNumero(texto)) return false;
   try {
-    Importe(texto);
-    return true;
+    // A number is read once: what is no number gives nothing.
+    return NumerosPlanilla::ImporteDeNumero(texto).has_value();
   } catch (...) {
     ErrorIgnorado(Q_FUNC_INFO);  // out of an amount's range: the record is refused
     return false;
@@ -109,24 +127,27 @@ bool EsImporte(const QString& texto) {
 
 // Why a record cannot be posted as it reads, or empty when it reads as a record.
 QString DefectoRegistro(const RegPlanilla& r, int cantidadPlanillas) {
-  if (r.Texto(R::FinDeLinea) != QLatin1String("\r\n")) return QStringLiteral("no termina como un registro");
-  if (!EsEntero(r.Texto(R::NroPlanilla)) || Entero(r.Texto(R::NroPlanilla)) < 1)
+  R::Lugar lugar;
+  auto texto = [&](R::Campo campo) { return r.Vista(campo, lugar); };
+  auto vacio = [&](R::Campo campo) { return r.VistaRecortada(campo, lugar).isEmpty(); };
+  if (texto(R::FinDeLinea) != u"\r\n") return QStringLiteral("no termina como un registro");
+  if (!EsEntero(texto(R::NroPlanilla)) || Entero(texto(R::NroPlanilla)) < 1)
     return QStringLiteral("el número de planilla \"") + r.Recortado(R::NroPlanilla) + QStringLiteral("\" no es válido");
-  if (cantidadPlanillas > 0 && Entero(r.Texto(R::NroPlanilla)) > cantidadPlanillas)
+  if (cantidadPlanillas > 0 && Entero(texto(R::NroPlanilla)) > cantidadPlanillas)
     return QStringLiteral("la planilla %1 no está entre las %2 generadas").arg(r.Recortado(R::NroPlanilla)).arg(cantidadPlanillas);
-  if (r.Recortado(R::Cuenta_Contable).isEmpty()) return QStringLiteral("no tiene cuenta de bienes de uso");
-  if (!EsEntero(r.Texto(R::Codigo))) return QStringLiteral("el código del bien no es válido");
-  if (!r.Recortado(R::ID).isEmpty() && !EsEntero(r.Texto(R::ID))) return QStringLiteral("el ID no es válido");
-  if (!EsEntero(r.Texto(R::Ejercicio))) return QStringLiteral("el ejercicio no es válido");
-  if (!r.Recortado(R::PeriodosTranscurridos).isEmpty() && !EsEntero(r.Texto(R::PeriodosTranscurridos)))
+  if (vacio(R::Cuenta_Contable)) return QStringLiteral("no tiene cuenta de bienes de uso");
+  if (!EsEntero(texto(R::Codigo))) return QStringLiteral("el código del bien no es válido");
+  if (!vacio(R::ID) && !EsEntero(texto(R::ID))) return QStringLiteral("el ID no es válido");
+  if (!EsEntero(texto(R::Ejercicio))) return QStringLiteral("el ejercicio no es válido");
+  if (!vacio(R::PeriodosTranscurridos) && !EsEntero(texto(R::PeriodosTranscurridos)))
     return QStringLiteral("los periodos transcurridos no son válidos");
   for (R::Campo campo : {R::Grabado, R::DadoDeBaja, R::Topeado, R::Blanqueado})
-    if (!r.Recortado(campo).isEmpty() && !EsEntero(r.Texto(campo), true))
+    if (!vacio(campo) && !EsEntero(texto(campo), true))
       return QStringLiteral("el campo ") + QString::fromLatin1(R::Definicion(campo).nombre) + QStringLiteral(" no es válido");
   for (R::Campo campo : {R::Cant_Meses, R::Vida_Util, R::IDCONTROL, R::COSTO, R::COEFICIENTE, R::CA_VC,
                          R::Valor_Recupero, R::PORCENTAJE_DEP, R::DEP_EJERCICIO, R::DEP_AJUSTADA, R::DEP_ACUMULADA,
                          R::DIF_DEP_AJUSTADA})
-    if (!EsImporte(r.Texto(campo)))
+    if (!EsImporte(texto(campo)))
       return QStringLiteral("el importe ") + QString::fromLatin1(R::Definicion(campo).nombre) + QStringLiteral(" no es válido");
   return QString();
 }
@@ -147,6 +168,13 @@ QSet<QString> CuentasDelPlan() {
   for (; !rs.Eof(); rs.MoveNext()) cuentas.insert(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))));
   return cuentas;
 }
+
+// A stored row's key: its asset, improvement and fiscal year.
+struct Clave {
+  long long codigo = 0, id = 0, ejercicio = 0;
+  bool operator==(const Clave&) const = default;
+};
+size_t qHash(const Clave& c, size_t semilla = 0) { return qHashMulti(semilla, c.codigo, c.id, c.ejercicio); }
 
 Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   ArchivoPlanilla archivo;
@@ -172,41 +200,47 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   std::optional<QSet<QString>> plan;
   // Each stored row is one asset's (or improvement's) fiscal year: the first record
   // that holds it, by key.
-  QHash<QString, qint64> claves;
+  QHash<Clave, qint64> claves;
+  claves.reserve(static_cast<qsizetype>(n));
+  // The last account of each kind found in the chart: consecutive records share
+  // their accounts, so the chart is asked only when one changes.
+  std::array<QString, 3> vistas;
   for (qint64 i = 1; i <= n; ++i) {
     RegPlanilla r = std::move(leidos[static_cast<size_t>(i - 1)]);
     const QString defecto = DefectoRegistro(r, cantidadPlanillas);
     if (!defecto.isEmpty()) return rechazar(QStringLiteral("en el registro %1 %2").arg(i).arg(defecto));
-    const long long hoja = Entero(r.Texto(R::NroPlanilla));
+    const long long hoja = Entero(r, R::NroPlanilla);
     if (hoja < anterior)
       return rechazar(QStringLiteral("el registro %1 (planilla %2) está fuera de orden").arg(i).arg(hoja));
     anterior = hoja;
     if (!SoloVista(r)) {
-      const QString clave = QStringLiteral("%1|%2|%3")
-                                .arg(Entero(r.Texto(R::Codigo)))
-                                .arg(Entero(r.Texto(R::ID)))
-                                .arg(Entero(r.Texto(R::Ejercicio)));
+      const Clave clave{Entero(r, R::Codigo), Entero(r, R::ID), Entero(r, R::Ejercicio)};
       const auto previo = claves.constFind(clave);
       if (previo != claves.constEnd())
         return rechazar(QStringLiteral("el registro %1 repite el bien %2, ID %3, ejercicio %4 del registro %5")
                             .arg(i)
-                            .arg(Entero(r.Texto(R::Codigo)))
-                            .arg(Entero(r.Texto(R::ID)))
-                            .arg(Entero(r.Texto(R::Ejercicio)))
+                            .arg(clave.codigo)
+                            .arg(clave.id)
+                            .arg(clave.ejercicio)
                             .arg(*previo));
       claves.insert(clave, i);
       if (!plan) plan = CuentasDelPlan();
+      size_t k = 0;
       for (const auto& [campo, nombre] :
            {std::pair{R::Cuenta_Contable, "del bien"}, std::pair{R::Cuenta_Ejercicio, "de depreciación del ejercicio"},
             std::pair{R::Cuenta_Acumulada, "de depreciación acumulada"}}) {
-        const QString cuenta = r.Recortado(campo);
+        R::Lugar lugar;
+        const QStringView cuenta = r.VistaRecortada(campo, lugar);
+        QString& vista = vistas[k++];
         // A blank account of the year posts nothing on its own; the asset's is
         // checked above.
         if (cuenta.isEmpty() && campo != R::Cuenta_Contable) continue;
-        if (!plan->contains(cuenta))
+        if (!vista.isNull() && cuenta == vista) continue;
+        if (!plan->contains(cuenta.toString()))
           return rechazar(QStringLiteral("en el registro %1 la cuenta %2 no está en el plan de cuentas")
                               .arg(i)
                               .arg(QString::fromUtf8(nombre)));
+        vista = cuenta.toString();
       }
     }
     l.registros.push_back(std::move(r));
@@ -248,28 +282,36 @@ Plan Planear(const QString& ruta, int cantidadPlanillas) {
   for (RegPlanilla& r : lectura.registros)
     if (!SoloVista(r)) plan.filas.push_back(std::move(r));
 
+  // Whether two rows share their asset account: the same bytes are the same
+  // account, and only different ones are compared as the runtime compares texts.
+  auto mismaCuenta = [](const RegPlanilla& a, const RegPlanilla& b) {
+    const RegPlanilla::DefinicionCampo& d = R::Definicion(R::Cuenta_Contable);
+    if (QByteArrayView(a.Bytes()).sliced(d.desde, d.ancho) == QByteArrayView(b.Bytes()).sliced(d.desde, d.ancho))
+      return true;
+    return vbrt::TextoIgual(a.Recortado(R::Cuenta_Contable), b.Recortado(R::Cuenta_Contable));
+  };
   for (size_t i = 0; i < plan.filas.size(); ++i) {
     const RegPlanilla& r = plan.filas[i];
-    if (plan.grupos.empty() ||
-        !vbrt::TextoIgual(r.Recortado(R::Cuenta_Contable), plan.filas[plan.grupos.back().hasta].Recortado(R::Cuenta_Contable)))
+    if (plan.grupos.empty() || !mismaCuenta(r, plan.filas[plan.grupos.back().hasta]))
       plan.grupos.push_back(Grupo{i, i, false, {}, {}});
     Grupo& g = plan.grupos.back();
     g.hasta = i;
     if (!Nueva(r)) continue;
     g.contabiliza = true;
-    const Currency coeficiente = Importe(r.Texto(R::COEFICIENTE));
+    const Currency coeficiente = ImporteDe(r, R::COEFICIENTE);
     if (coeficiente == Currency() && plan.rechazo.isEmpty())
       plan.rechazo = QStringLiteral("La planilla %1 (Código %2) tiene coeficiente 0 en el ejercicio %3: corrija el "
                                     "coeficiente antes de realizar los asientos. No se realizó ningún asiento.")
                          .arg(r.Recortado(R::NroPlanilla), r.Recortado(R::Codigo), r.Recortado(R::Ejercicio));
     Sumas& s = g.sumas;
-    s.costo += Importe(r.Texto(R::COSTO));
-    s.caVc += Importe(r.Texto(R::CA_VC));
-    s.depEjercicio += Importe(r.Texto(R::DEP_EJERCICIO));
-    s.depAjustada += Importe(r.Texto(R::DEP_AJUSTADA));
-    s.difDepAjustada += Importe(r.Texto(R::DIF_DEP_AJUSTADA));
+    s.costo += ImporteDe(r, R::COSTO);
+    s.caVc += ImporteDe(r, R::CA_VC);
+    s.depEjercicio += ImporteDe(r, R::DEP_EJERCICIO);
+    const Currency depAjustada = ImporteDe(r, R::DEP_AJUSTADA);
+    s.depAjustada += depAjustada;
+    s.difDepAjustada += ImporteDe(r, R::DIF_DEP_AJUSTADA);
     if (coeficiente != Currency())
-      s.cocientes += Currency::FromDouble(Importe(r.Texto(R::DEP_AJUSTADA)).ToDouble() / coeficiente.ToDouble());
+      s.cocientes += Currency::FromDouble(depAjustada.ToDouble() / coeficiente.ToDouble());
   }
 
   for (Grupo& g : plan.grupos) {
@@ -277,7 +319,7 @@ Plan Planear(const QString& ruta, int cantidadPlanillas) {
     const RegPlanilla& ultima = plan.filas[g.hasta];
     if (g.sumas.costo - g.sumas.caVc != Currency()) g.asientos.push_back(Clase::Ajuste);
     if (g.sumas.difDepAjustada != Currency()) g.asientos.push_back(Clase::DepAjustada);
-    if (NumeroInicial(ultima.Texto(R::Vida_Util)) != 0) g.asientos.push_back(Clase::DepEjercicio);
+    if (NumeroDe(ultima, R::Vida_Util) != 0) g.asientos.push_back(Clase::DepEjercicio);
     if (!plan.rechazo.isEmpty()) continue;
     const QString cuenta = ultima.Recortado(R::Cuenta_Contable);
     auto falta = [&](R::Campo campo, const QString& nombre) {
@@ -352,6 +394,8 @@ class Contabilizacion {
  private:
   void Sentencia(const QString& sql, const QList<Variant>& valores = {});
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
+  // One statement run once for each list of values, compiled once.
+  void Lote(const QString& sql, const std::vector<QList<Variant>>& filas);
   void Fila(const RegPlanilla& r, long long idControl);
   void Vaciar();
   void AvisarFallo();
@@ -377,11 +421,13 @@ class Contabilizacion {
   bool numeraComprobantes_ = false;
   long long numeroComprobante_ = 0;
   QString numeroTexto_;  // the voucher number the next line carries
-  QList<Variant> borrar_;  // the sheets (asset, improvement) to delete
-  QList<Variant> filas_;   // the stored rows still to write
+  std::vector<QList<Variant>> borrar_;  // the sheets (asset, improvement) to delete
+  std::vector<QList<Variant>> filas_;   // the stored rows still to write
   QHash<QString, std::optional<QDateTime>> cierres_;  // each closing-date text read
-  static constexpr int kColumnasCalculo = 16;
-  static constexpr int kFilasPorSentencia = 50;
+  // The texts of the row before, bound again when a row repeats them: the batch
+  // then binds the bytes it already holds.
+  QString cuenta_, meses_;
+  static constexpr int kFilasPorLote = 50;
 };
 
 void Contabilizacion::Sentencia(const QString& sql, const QList<Variant>& valores) {
@@ -393,6 +439,33 @@ void Contabilizacion::Sentencia(const QString& sql, const QList<Variant>& valore
       Fallo f;
       QStringList literales;
       for (const Variant& v : valores) literales << (v.IsNull() || v.IsEmpty() ? QStringLiteral("NULL") : v.ToString());
+      f.sentencia = sql + QStringLiteral(" -- ") + literales.join(QStringLiteral(", "));
+      const ado::Errors& errores = cn_.Errors();
+      for (int i = 0; i < errores.Count(); ++i) {
+        if (i == 0) f.nativo = errores.Item(i).NativeError;
+        f.texto += QString::number(errores.Item(i).NativeError) + QStringLiteral(" : ") + errores.Item(i).Description +
+                   QStringLiteral("\r\n");
+      }
+      fallo_ = f;
+      throw;
+    }
+    fallo_.reset();
+  });
+}
+
+void Contabilizacion::Lote(const QString& sql, const std::vector<QList<Variant>>& filas) {
+  if (!t_ || t_->Fallida() || filas.empty()) return;
+  t_->Paso(p_, [&] {
+    try {
+      cn_.ExecuteBatch(sql, filas);
+    } catch (...) {
+      Fallo f;
+      QStringList literales;
+      for (const QList<Variant>& valores : filas) {
+        QStringList fila;
+        for (const Variant& v : valores) fila << (v.IsNull() || v.IsEmpty() ? QStringLiteral("NULL") : v.ToString());
+        literales << QLatin1Char('(') + fila.join(QStringLiteral(", ")) + QLatin1Char(')');
+      }
       f.sentencia = sql + QStringLiteral(" -- ") + literales.join(QStringLiteral(", "));
       const ado::Errors& errores = cn_.Errors();
       for (int i = 0; i < errores.Count(); ++i) {
@@ -480,16 +553,18 @@ bool Contabilizacion::Ejecutar() {
       if (t_->Fallida()) break;
       for (size_t i = g.desde; i <= g.hasta && !t_->Fallida(); ++i) {
         const RegPlanilla& r = plan_.filas[i];
-        const QString hoja = r.Recortado(R::NroPlanilla);
-        if (hoja != hojaAnterior)
-          borrar_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID)));
-        hojaAnterior = hoja;
+        R::Lugar lugar;
+        const QStringView hoja = r.VistaRecortada(R::NroPlanilla, lugar);
+        if (hoja != hojaAnterior) {
+          borrar_.push_back({Variant(Entero(r, R::Codigo)), Variant(Entero(r, R::ID))});
+          hojaAnterior = hoja.toString();
+        }
         if (i == g.hasta && g.contabiliza)
           for (Clase c : g.asientos) Asiento(c, g, control);
         // Every new row of the group carries the group's control id, whatever its
         // year, so that annulling the control takes all of them back.
-        const bool nueva = Nueva(r) && (g.contabiliza || Entero(r.Texto(R::Ejercicio)) == anio);
-        Fila(r, nueva ? control : std::llround(NumeroInicial(r.Texto(R::IDCONTROL))));
+        const bool nueva = Nueva(r) && (g.contabiliza || Entero(r, R::Ejercicio) == anio);
+        Fila(r, nueva ? control : std::llround(NumeroDe(r, R::IDCONTROL)));
       }
       if (!g.asientos.empty()) ++control;
     }
@@ -527,38 +602,40 @@ void Contabilizacion::AvisarFallo() {
 }
 
 void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
+  R::Lugar lugar;
   // A posting holds a few closing dates over thousands of rows.
-  const QString textoCierre = r.Texto(R::FECHA_CIERRE);
-  auto fecha = cierres_.constFind(textoCierre);
-  if (fecha == cierres_.constEnd()) fecha = cierres_.insert(textoCierre, Fecha(textoCierre));
+  const QStringView textoCierre = r.Vista(R::FECHA_CIERRE, lugar);
+  auto fecha = cierres_.constFind(textoCierre.toString());
+  if (fecha == cierres_.constEnd()) fecha = cierres_.insert(textoCierre.toString(), Fecha(textoCierre.toString()));
   const std::optional<QDateTime>& cierre = *fecha;
-  filas_ << Variant(Entero(r.Texto(R::Codigo))) << Variant(Entero(r.Texto(R::ID))) << Variant(r.Recortado(R::Cuenta_Contable))
-         << Variant(Entero(r.Texto(R::Ejercicio))) << (cierre ? Variant(*cierre) : Variant::Null())
-         << Variant(r.Texto(R::Cant_Meses));
+  if (const QStringView cuenta = r.VistaRecortada(R::Cuenta_Contable, lugar); cuenta_.isNull() || cuenta != cuenta_)
+    cuenta_ = cuenta.toString();
+  const Variant cuenta(cuenta_);
+  if (const QStringView meses = r.Vista(R::Cant_Meses, lugar); meses_.isNull() || meses != meses_)
+    meses_ = meses.toString();
+  QList<Variant> fila;
+  fila.reserve(16);
+  fila << Variant(Entero(r, R::Codigo)) << Variant(Entero(r, R::ID)) << cuenta << Variant(Entero(r, R::Ejercicio))
+       << (cierre ? Variant(*cierre) : Variant::Null()) << Variant(meses_);
   for (R::Campo campo : {R::COSTO, R::COEFICIENTE, R::CA_VC, R::Valor_Recupero, R::PORCENTAJE_DEP, R::DEP_EJERCICIO,
                          R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::DIF_DEP_AJUSTADA})
-    filas_ << Variant(Importe(r.Texto(campo)));
-  filas_ << Variant(idControl);
-  if (filas_.size() >= kFilasPorSentencia * kColumnasCalculo) Vaciar();
+    fila << Variant(ImporteDe(r, campo));
+  fila << Variant(idControl);
+  filas_.push_back(std::move(fila));
+  if (filas_.size() >= kFilasPorLote) Vaciar();
 }
 
-// The stored rows go in a few statements of many rows each: one statement per row
-// would cost more than the rest of the posting. A sheet's rows are deleted before
-// any of them is written again.
+// The stored rows go in batches of one compiled statement each: a statement built
+// and compiled for every few rows would cost more than the rest of the posting. A
+// sheet's rows are deleted before any of them is written again.
 void Contabilizacion::Vaciar() {
-  if (!borrar_.isEmpty()) {
-    QStringList condiciones;
-    for (qsizetype i = 0; i < borrar_.size(); i += 2) condiciones << QStringLiteral("(CODIGO = ? AND ID = ?)");
-    Sentencia(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE ") + condiciones.join(QStringLiteral(" OR ")), borrar_);
-    borrar_.clear();
-  }
-  if (filas_.isEmpty()) return;
-  static const QString kColumnas = QStringLiteral(
-      "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,CA_VC,"
-      "Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) VALUES ");
-  const QString fila = QLatin1Char('(') + QStringList(kColumnasCalculo, QStringLiteral("?")).join(QLatin1Char(',')) +
-                       QLatin1Char(')');
-  Sentencia(kColumnas + QStringList(filas_.size() / kColumnasCalculo, fila).join(QLatin1Char(',')), filas_);
+  Lote(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE CODIGO = ? AND ID = ?"), borrar_);
+  borrar_.clear();
+  Lote(QStringLiteral(
+           "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,"
+           "CA_VC,Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) "
+           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+       filas_);
   filas_.clear();
 }
 

@@ -356,6 +356,7 @@ void Generacion::CargarHojas() {
     planilla_.CargarRegistros(QString::number(n), hoja);
   }
   archivo_.Agregar(registros_);
+  planilla_.ConocerHojas(hojas_);
 }
 
 QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {

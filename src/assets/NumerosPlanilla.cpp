@@ -23,8 +23,8 @@ bool EsSeparador(QChar c) { return c == u'.' || c == Separador(); }
 // The text with its decimal mark, point or regional, as the regional separator, so
 // that the platform's regional readers take it as the decimal mark and never as
 // digit grouping.
-QString Regional(const QString& texto) {
-  QString t = vbrt::Trim(texto);
+QString Regional(QStringView texto) {
+  QString t = vbrt::Trim(texto.toString());
   const QChar separador = Separador();
   if (separador != u'.') t.replace(u'.', separador);
   return t;
@@ -134,22 +134,21 @@ QString Centesimos(bool negativo, std::uint64_t centesimos) {
 
 }  // namespace
 
-Currency Importe(const QString& texto) {
+Currency Importe(QStringView texto) {
   if (EnBlanco(texto)) return Currency();
   if (const std::optional<Llano> l = LeerLlano(texto))
     if (const std::optional<Currency> c = ImporteLlano(*l)) return *c;
   return Utilidades::TextoAImporte(Regional(texto));
 }
 
-double Doble(const QString& texto) {
+double Doble(QStringView texto) {
   if (EnBlanco(texto)) return 0.0;
   if (const std::optional<Llano> l = LeerLlano(texto))
     if (const std::optional<double> d = DobleLlano(*l)) return *d;
   return Utilidades::TextoADoble(Regional(texto));
 }
 
-double NumeroInicial(const QString& texto) {
-  const QStringView t(texto);
+double NumeroInicial(QStringView t) {
   qsizetype inicio = 0;
   while (inicio < t.size() && t[inicio] == u' ') ++inicio;
   qsizetype fin = inicio;
@@ -168,17 +167,17 @@ double NumeroInicial(const QString& texto) {
   if (!hayDigitos) return 0.0;
   if (const std::optional<Llano> l = LeerLlano(t.sliced(inicio, fin - inicio)))
     if (const std::optional<double> d = DobleLlano(*l)) return *d;
-  return Doble(t.sliced(inicio, fin - inicio).toString());
+  return Doble(t.sliced(inicio, fin - inicio));
 }
 
-bool EsNumero(const QString& texto) {
+bool EsNumero(QStringView texto) {
   if (EnBlanco(texto)) return false;
   if (LeerLlano(texto)) return true;
   const QString t = Regional(texto);
   return !t.isEmpty() && vbrt::IsNumeric(t);
 }
 
-std::optional<Currency> ImporteDeNumero(const QString& texto) {
+std::optional<Currency> ImporteDeNumero(QStringView texto) {
   if (EnBlanco(texto)) return std::nullopt;
   if (const std::optional<Llano> l = LeerLlano(texto)) {
     if (const std::optional<Currency> c = ImporteLlano(*l)) return c;
@@ -197,7 +196,7 @@ QString Formato(Currency valor) {
 
 QString Formato(double valor) { return vbrt::Format(valor, kPatron); }
 
-QString FormatoDeTexto(const QString& texto) {
+QString FormatoDeTexto(QStringView texto) {
   const std::optional<Llano> l = EnBlanco(texto) ? std::nullopt : LeerLlano(texto);
   // Up to 15 significant digits the double read from the text is written back as
   // that very decimal, so the text itself is rounded: the third decimal decides.

@@ -8,28 +8,29 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace NumerosPlanilla {
 
 // An amount (four decimals, half to even); blank or not a number gives 0.
-Currency Importe(const QString& texto);
+Currency Importe(QStringView texto);
 // A double; blank or not a number gives 0.
-double Doble(const QString& texto);
+double Doble(QStringView texto);
 // The number the text begins with (after blanks: a sign, digits, a decimal mark and
 // digits), reading stops at the first other character; 0 when it begins with none.
-double NumeroInicial(const QString& texto);
+double NumeroInicial(QStringView texto);
 // True when the whole text, blanks aside, is a number.
-bool EsNumero(const QString& texto);
+bool EsNumero(QStringView texto);
 // Importe(texto) when EsNumero(texto), read in one pass; nothing otherwise.
-std::optional<Currency> ImporteDeNumero(const QString& texto);
+std::optional<Currency> ImporteDeNumero(QStringView texto);
 
 // "########0.00": no grouping, at least one integer digit, two decimals, the regional
 // separator, an exact half away from zero.
 QString Formato(Currency valor);
 QString Formato(double valor);
 // Formato(Doble(texto)).
-QString FormatoDeTexto(const QString& texto);
+QString FormatoDeTexto(QStringView texto);
 // The runtime's text of an amount (CStr): its decimals without trailing zeros, the
 // regional separator, no grouping.
 QString Texto(Currency valor);

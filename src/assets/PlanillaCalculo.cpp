@@ -91,26 +91,10 @@ QString PeriodoDeCalculo(const QString& meses) {
 // A stored row's saved flag is "-1", an open one's exactly "0".
 bool EsAbierta(const QString& grabado) { return vbrt::Trim(grabado) == QStringLiteral("0"); }
 
-// Hands each record of a sheet, in file order, to `porRegistro`, one step of the
-// procedure per record; stops at the first record of a later sheet.
-void RecorrerPlanilla(Procedimiento& p, ArchivoPlanilla& archivo, double planilla,
-                      const std::function<void(RegPlanilla&, qint64)>& porRegistro) {
-  qint64 cantidad = 0;
-  qint64 registro = 1;
-  p.Paso([&] {
-    cantidad = archivo.CantidadRegistros();
-    registro = archivo.BuscarPlanilla(planilla);
-  });
-  for (bool fin = false; !fin && registro <= cantidad && !p.Abandonado(); ++registro) {
-    p.Paso([&] {
-      RegPlanilla r = archivo.Leer(registro);
-      const double nro = NumeroInicial(r.Texto(RegPlanilla::NroPlanilla));
-      if (nro > planilla)
-        fin = true;
-      else if (nro == planilla)
-        porRegistro(r, registro);
-    });
-  }
+// The leading sheet number of a record.
+double HojaDe(const RegPlanilla& r) {
+  RegPlanilla::Lugar lugar;
+  return NumeroInicial(r.Vista(RegPlanilla::NroPlanilla, lugar));
 }
 
 }  // namespace
@@ -146,6 +130,8 @@ bool PlanillaCalculo::FilaAbierta(int fila) const { return EsAbierta(Celda(fila,
 
 void PlanillaCalculo::Limpiar() {
   ArchivoPlanillas.clear();
+  rutaHojas_.clear();
+  hojas_.clear();
   CantidadPlanillas = 0;
   filas_.clear();
   cabecera_ = Cabecera();
@@ -217,14 +203,87 @@ void PlanillaCalculo::PonerCabecera(const RegPlanilla& r) {
                                 : QStringLiteral(".");
 }
 
+void PlanillaCalculo::ConocerHojas(std::span<const int> hojas) {
+  hojas_.assign(hojas.begin(), hojas.end());
+  if (std::is_sorted(hojas_.begin(), hojas_.end()))
+    rutaHojas_ = ArchivoPlanillas;
+  else
+    hojas_.clear(), rutaHojas_.clear();
+}
+
+std::vector<std::pair<qint64, RegPlanilla>> PlanillaCalculo::LeerHoja(ArchivoPlanilla& archivo, double planilla) {
+  std::vector<std::pair<qint64, RegPlanilla>> hoja;
+  const qint64 cantidad = archivo.CantidadRegistros();
+  if (!rutaHojas_.isEmpty() && rutaHojas_ == ArchivoPlanillas && static_cast<qint64>(hojas_.size()) == cantidad &&
+      cantidad > 0) {
+    const auto desde = static_cast<qint64>(std::lower_bound(hojas_.begin(), hojas_.end(), planilla) - hojas_.begin());
+    const auto hasta = static_cast<qint64>(std::upper_bound(hojas_.begin(), hojas_.end(), planilla) - hojas_.begin());
+    // The record before the sheet and the one after it come along: they show that
+    // the sheet still starts and ends where the numbers say.
+    const qint64 primero = std::max<qint64>(desde - 1, 0);
+    const qint64 ultimo = std::min(hasta + 1, cantidad);
+    std::vector<RegPlanilla> leidos = archivo.LeerRango(primero + 1, ultimo - primero);
+    bool vigentes = true;
+    for (qint64 k = 0; k < ultimo - primero && vigentes; ++k)
+      vigentes = HojaDe(leidos[static_cast<size_t>(k)]) == hojas_[static_cast<size_t>(primero + k)];
+    if (vigentes) {
+      for (qint64 k = desde; k < hasta; ++k) hoja.emplace_back(k + 1, std::move(leidos[static_cast<size_t>(k - primero)]));
+      return hoja;
+    }
+  }
+  // The whole file: the sheet is looked for as a walk from the first record finds
+  // it, by halves (sheets lie in ascending order) and then record by record.
+  std::vector<RegPlanilla> todos = archivo.LeerTodos();
+  std::vector<double> numeros;
+  numeros.reserve(todos.size());
+  for (const RegPlanilla& r : todos) numeros.push_back(HojaDe(r));
+  size_t desde = 0, hasta = numeros.size();
+  while (desde < hasta) {
+    const size_t medio = desde + (hasta - desde) / 2;
+    if (numeros[medio] < planilla)
+      desde = medio + 1;
+    else
+      hasta = medio;
+  }
+  for (size_t k = desde; k < numeros.size() && numeros[k] <= planilla; ++k)
+    if (numeros[k] == planilla) hoja.emplace_back(static_cast<qint64>(k) + 1, todos[k]);
+  if (std::is_sorted(numeros.begin(), numeros.end())) {
+    rutaHojas_ = ArchivoPlanillas;
+    hojas_ = std::move(numeros);
+  } else {
+    rutaHojas_.clear();
+    hojas_.clear();
+  }
+  return hoja;
+}
+
+void PlanillaCalculo::EscribirCambiados(ArchivoPlanilla& archivo, const std::vector<std::pair<qint64, RegPlanilla>>& antes,
+                                        const std::vector<std::pair<qint64, RegPlanilla>>& despues) {
+  std::vector<RegPlanilla> tramo;
+  qint64 desde = 0;
+  auto escribir = [&] {
+    if (!tramo.empty()) archivo.Escribir(desde, std::span<const RegPlanilla>(tramo));
+    tramo.clear();
+  };
+  for (size_t i = 0; i < despues.size(); ++i) {
+    const auto& [registro, r] = despues[i];
+    if (r.Bytes() == antes[i].second.Bytes()) continue;
+    if (!tramo.empty() && registro != desde + static_cast<qint64>(tramo.size())) escribir();
+    if (tramo.empty()) desde = registro;
+    tramo.push_back(r);
+  }
+  escribir();
+}
+
 void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /*sinUso*/) {
   SeparadorFijo separador;
   Procedimiento p(QStringLiteral("Cargar_Pagina"));
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
   int ultimaGrabada = 0;
-  // The records as read, to write the recalculated ones back through the same handle.
-  std::vector<std::pair<qint64, RegPlanilla>> leidos;
+  // The records as read, and the copy the recalculated ones go into: only those
+  // that changed are written back, through the same handle.
+  std::vector<std::pair<qint64, RegPlanilla>> leidos, calculados;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   p.Paso([&] {
@@ -232,18 +291,23 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     filaSuperior_ = 0;
     cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
   });
-  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
-    AgregarFila(r);
-    if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
-    leidos.emplace_back(registro, r);
-  });
+  p.Paso([&] { leidos = LeerHoja(archivo, pedida); });
+  for (size_t i = 0; i < leidos.size() && !p.Abandonado(); ++i) {
+    p.Paso([&] {
+      const RegPlanilla& r = leidos[i].second;
+      AgregarFila(r);
+      if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+      calculados.push_back(leidos[i]);
+    });
+  }
   p.Paso([&] {
-    if (!leidos.empty()) PonerCabecera(leidos.back().second);
+    if (!calculados.empty()) PonerCabecera(calculados.back().second);
   });
   p.Paso([&] {
     if (!RecalcularAlCargar(ultimaGrabada)) return;
-    for (auto& [registro, r] : leidos)
-      if (PonerEnRegistro(r)) archivo.Escribir(registro, r);
+    std::vector<std::pair<qint64, RegPlanilla>> antes = calculados;
+    for (auto& [registro, r] : calculados) PonerEnRegistro(r);
+    EscribirCambiados(archivo, antes, calculados);
   });
   p.Paso([&] { archivo.Cerrar(); });
   p.Paso([&] {
@@ -437,10 +501,14 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
   Procedimiento p{QString()};
   ArchivoPlanilla archivo;
   const double pedida = NumeroInicial(nroPlanilla);
+  std::vector<std::pair<qint64, RegPlanilla>> leidos;
 
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
-  RecorrerPlanilla(p, archivo, pedida, [&](RegPlanilla& r, qint64 registro) {
-    if (PonerEnRegistro(r)) archivo.Escribir(registro, r);
+  p.Paso([&] { leidos = LeerHoja(archivo, pedida); });
+  p.Paso([&] {
+    std::vector<std::pair<qint64, RegPlanilla>> calculados = leidos;
+    for (auto& [registro, r] : calculados) PonerEnRegistro(r);
+    EscribirCambiados(archivo, leidos, calculados);
   });
   p.Paso([&] { archivo.Cerrar(); });
 }

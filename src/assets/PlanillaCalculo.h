@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class ArchivoPlanilla;
@@ -110,6 +111,9 @@ class PlanillaCalculo {
   bool RecalculaPlanilla(int& fila, int& columna);
   // Writes the computed cells of the page's open rows into their records.
   void Grabar_Pagina(const QString& nroPlanilla);
+  // The sheet number of every record of the file just written, in file order (the
+  // generation knows them): a page is then read without looking for it.
+  void ConocerHojas(std::span<const int> hojas);
   // Caps the open rows whose accumulated depreciation passes the depreciable amount
   // and blanks the open rows after a row at the limit, over the whole file.
   void VerificaDepreciaciones();
@@ -123,6 +127,13 @@ class PlanillaCalculo {
   static QString MensajeCostoCero();
 
  private:
+  // The records of a sheet, with their numbers, as a walk of the file from its start
+  // finds them: one read when the file's sheet numbers are known and in order,
+  // checked against the records that read brings; else the whole file, once.
+  std::vector<std::pair<qint64, RegPlanilla>> LeerHoja(ArchivoPlanilla& archivo, double planilla);
+  // Writes back, each run of neighbours in one write, the records that changed.
+  static void EscribirCambiados(ArchivoPlanilla& archivo, const std::vector<std::pair<qint64, RegPlanilla>>& antes,
+                                const std::vector<std::pair<qint64, RegPlanilla>>& despues);
   void AgregarFila(const RegPlanilla& registro);
   void PonerCabecera(const RegPlanilla& registro);
   // A page just filled from its records is recalculated when its last row is open,
@@ -147,4 +158,8 @@ class PlanillaCalculo {
   QList<Fila> filas_;
   Cabecera cabecera_;
   int filaSuperior_ = 0;
+  // The leading sheet number of each record of the file named `rutaHojas_`, when
+  // they ascend; empty when unknown.
+  QString rutaHojas_;
+  std::vector<double> hojas_;
 };

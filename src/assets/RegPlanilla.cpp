@@ -3,6 +3,8 @@
 #include "platform/util/Runtime.h"
 
 #include <QList>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,11 +63,11 @@ const std::array<RegPlanilla::DefinicionCampo, RegPlanilla::CantidadCampos>& Reg
 
 RegPlanilla::RegPlanilla() : bytes_(Largo, ' ') { PonerFinDeLinea(); }
 
-RegPlanilla RegPlanilla::DesdeBytes(const QByteArray& bytes) {
-  RegPlanilla r;
-  r.bytes_ = bytes.left(Largo);
-  if (r.bytes_.size() < Largo) r.bytes_.append(QByteArray(Largo - r.bytes_.size(), ' '));
-  return r;
+RegPlanilla RegPlanilla::DesdeBytes(QByteArrayView bytes) {
+  if (bytes.size() >= Largo) return RegPlanilla(QByteArray(bytes.data(), Largo));
+  QByteArray llenos(Largo, ' ');
+  std::copy(bytes.begin(), bytes.end(), llenos.begin());
+  return RegPlanilla(std::move(llenos));
 }
 
 namespace {
@@ -83,6 +85,20 @@ QString Decodificar(const char* bytes, qsizetype largo) {
   return out;
 }
 
+QStringView Decodificar(const char* bytes, qsizetype largo, RegPlanilla::Lugar& lugar) {
+  for (qsizetype i = 0; i < largo; ++i) lugar[static_cast<size_t>(i)] = DesdeAnsi(bytes[i]).unicode();
+  return QStringView(lugar.data(), largo);
+}
+
+// The field's bytes without surrounding blanks. A blank is the byte 0x20 and
+// nothing else decodes to one, so the bytes are trimmed before they are decoded.
+std::pair<const char*, qsizetype> SinBlancos(const char* p, int ancho) {
+  int desde = 0, hasta = ancho;
+  while (desde < hasta && p[desde] == ' ') ++desde;
+  while (hasta > desde && p[hasta - 1] == ' ') --hasta;
+  return {p + desde, hasta - desde};
+}
+
 }  // namespace
 
 QString RegPlanilla::Texto(Campo campo) const {
@@ -90,15 +106,21 @@ QString RegPlanilla::Texto(Campo campo) const {
   return Decodificar(bytes_.constData() + d.desde, d.ancho);
 }
 
-// A blank is the byte 0x20 and nothing else decodes to one, so the bytes are
-// trimmed before they are decoded.
 QString RegPlanilla::Recortado(Campo campo) const {
   const DefinicionCampo& d = Definicion(campo);
-  const char* p = bytes_.constData() + d.desde;
-  int desde = 0, hasta = d.ancho;
-  while (desde < hasta && p[desde] == ' ') ++desde;
-  while (hasta > desde && p[hasta - 1] == ' ') --hasta;
-  return Decodificar(p + desde, hasta - desde);
+  const auto [p, largo] = SinBlancos(bytes_.constData() + d.desde, d.ancho);
+  return Decodificar(p, largo);
+}
+
+QStringView RegPlanilla::Vista(Campo campo, Lugar& lugar) const {
+  const DefinicionCampo& d = Definicion(campo);
+  return Decodificar(bytes_.constData() + d.desde, d.ancho, lugar);
+}
+
+QStringView RegPlanilla::VistaRecortada(Campo campo, Lugar& lugar) const {
+  const DefinicionCampo& d = Definicion(campo);
+  const auto [p, largo] = SinBlancos(bytes_.constData() + d.desde, d.ancho);
+  return Decodificar(p, largo, lugar);
 }
 
 void RegPlanilla::Asignar(Campo campo, const QString& texto) {

@@ -3,8 +3,11 @@
 // text fields, one byte per character (Windows-1252), left-aligned and blank-padded,
 // ending in CR LF, so the file also reads as lines of 303 characters.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <array>
+#include <utility>
 
 class RegPlanilla {
  public:
@@ -56,12 +59,19 @@ class RegPlanilla {
   // A record with every field blank and its CR LF.
   RegPlanilla();
   // A record as read from the file; a short buffer is blank-filled to the length.
-  static RegPlanilla DesdeBytes(const QByteArray& bytes);
+  static RegPlanilla DesdeBytes(QByteArrayView bytes);
 
   // The field as stored, blanks included.
   QString Texto(Campo campo) const;
   // The field without surrounding blanks.
   QString Recortado(Campo campo) const;
+  // Room for the widest field's characters.
+  using Lugar = std::array<char16_t, 15>;
+  // Texto and Recortado without a string of their own: the field decoded into
+  // `lugar`, which the view reads from. The readers of the file parse a dozen fields
+  // of every record, thousands of records a run.
+  QStringView Vista(Campo campo, Lugar& lugar) const;
+  QStringView VistaRecortada(Campo campo, Lugar& lugar) const;
   // Stores a text: cut at the field's width or blank-padded to it. A CR, LF or other
   // control character becomes a blank and a character that Windows-1252 cannot hold
   // becomes "?", so a text never spills into its neighbours nor breaks the line.
@@ -76,5 +86,7 @@ class RegPlanilla {
   static QString DecodificarAnsi(const QByteArray& bytes);
 
  private:
+  explicit RegPlanilla(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
   QByteArray bytes_;
 };
