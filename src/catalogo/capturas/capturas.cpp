@@ -3,12 +3,14 @@
 // Message boxes a screen raises while it loads are answered with their default button
 // and listed on the standard output.
 #include "app/KTStuffContable.h"
+#include "app/MascarasDemo.h"
 #include "catalogo/Catalogo.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
+#include "schema/DemoMascaras.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>
@@ -36,7 +38,9 @@ int main(int argc, char** argv) {
   // The demo company, built afresh in a private folder.
   const QString carpeta = casa.path() + QLatin1Char('/');
   ado::SetEmbeddedFolder(casa.path());
-  EsquemaEmbebido::Registrar();
+  // Built as the program builds a new embedded company, lookup masks included, so that
+  // each lookup is pictured with the columns the program shows.
+  EsquemaEmbebido::Registrar(KTStuffContable::ProveerMascarasDemo);
   KTStuffContable::SetCarpetaPrograma(carpeta);
   KTStuffContable::SetNombrePrograma(QStringLiteral("velmar"));
   KTStuffContable::SetManejadorFin([](int) {});
