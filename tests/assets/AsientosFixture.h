@@ -21,9 +21,10 @@
 class Respuesta;
 
 class AsientosFixture : public BienesFixture {
- protected:
+ public:
   static constexpr const char* kCuentas[] = {"1.5.01", "1.5.02", "1.5.03", "1.5.99", "5.2.01", "4.9.01"};
 
+ protected:
   void SetUp() override {
     BienesFixture::SetUp();
     Ejercicios(2024, 2025);
@@ -38,6 +39,7 @@ class AsientosFixture : public BienesFixture {
     asiento.emplace();
   }
 
+ public:
   // A saved row of 2024 and a new row of 2025 with an adjustment of 1.2: the
   // adjusted cost 200 above the cost, the adjusted depreciation 40 and 240 of the year.
   static std::vector<Renglon> UnBien(const QString& nro = "1", const QString& codigo = "10",
@@ -59,6 +61,8 @@ class AsientosFixture : public BienesFixture {
     nueva.grabado = "0";
     return {guardada, nueva};
   }
+
+ protected:
 
   QString Escribir(const std::vector<Renglon>& renglones) {
     ArchivoPlanilla archivo;

@@ -3,6 +3,7 @@
 #include "interfaces/MascaraImportacion.h"
 
 #include "support/BaseConectadaFixture.h"
+#include "support/MascaraEjemplo.h"
 #include "support/TodoONada.h"
 
 #include "platform/ado/Recordset.h"
@@ -18,16 +19,7 @@ class MascaraImportacionTest : public BaseConectadaFixture {
   void SetUp() override { AbrirBase(); }
   void TearDown() override { CerrarBase(); }
 
-  static Cabecera Ejemplo(const QString& nombre) {
-    Cabecera c;
-    c.SetCaja(QStringLiteral("nombre"), nombre);
-    c.SetCaja(QStringLiteral("CUENTA"), QStringLiteral(" 1.1.01 "));
-    c.SetCaja(QStringLiteral("CAMPO_CODIGO"), QStringLiteral("COD"));
-    c.SetCaja(QStringLiteral("CAMPO_DESCRIPCION"), QStringLiteral("DESC"));
-    c.Tipo_Archivo = QStringLiteral("D");
-    c.separadorCodigo = 59;
-    return c;
-  }
+  static Cabecera Ejemplo(const QString& nombre) { return mascaras::Ejemplo(nombre); }
 
   QStringList Filas(const QString& sql) {
     QStringList filas;

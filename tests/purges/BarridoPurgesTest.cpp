@@ -10,6 +10,7 @@
 #include "purges/FrmTransmisiones.h"
 #include "support/Barrido.h"
 #include "support/Fixtures.h"
+#include "support/MovimientosDepurables.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -19,10 +20,7 @@
 
 namespace {
 
-// The tables of the purge, in the order it purges them.
-const QStringList kTablas{"MV_APLICACION",    "MV_ASIENTOS",      "V_MV_STOCK",      "V_MV_CPTEINSUMOS",
-                          "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS",  "V_MV_CPTEDOC",    "V_MV_CPTE",
-                          "C_MV_CPTEINSUMOS", "C_MV_CPTE_OBSERV", "C_MV_CPTETAREAS", "C_MV_CPTE"};
+using depurables::kTablas;
 
 const QString kExito = QStringLiteral("El proceso finalizó con éxito!!!");
 

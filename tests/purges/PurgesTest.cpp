@@ -7,6 +7,7 @@
 #include "purges/FrmDep.h"
 #include "purges/FrmTransmisiones.h"
 #include "support/Fixtures.h"
+#include "support/MovimientosDepurables.h"
 #include "support/OtroPuesto.h"
 
 #include <QApplication>
@@ -25,10 +26,7 @@ namespace {
 
 const QDate kCorte(2024, 12, 31);
 
-// The tables of the purge, in the order it purges them.
-const QStringList kTablas{"MV_APLICACION",    "MV_ASIENTOS",      "V_MV_STOCK",      "V_MV_CPTEINSUMOS",
-                          "V_MV_CPTE_OBSERV", "V_MV_CPTETAREAS",  "V_MV_CPTEDOC",    "V_MV_CPTE",
-                          "C_MV_CPTEINSUMOS", "C_MV_CPTE_OBSERV", "C_MV_CPTETAREAS", "C_MV_CPTE"};
+using depurables::kTablas;
 
 const QString kExito =
     "        El proceso finalizó con éxito!!!        \rLuego del proceso de depuración es recomendable realizar "
@@ -79,21 +77,7 @@ class Purges : public PurgasFixture {
         {periodo, QStringLiteral("Ejercicio %1").arg(periodo), QStringLiteral("%1-01-01 00:00:00").arg(periodo),
          QStringLiteral("%1-12-31 00:00:00").arg(periodo), cerrado ? 1 : 0, cierre ? 1 : 0});
   }
-  // Movements on both sides of 31/12/2024 in every table the purge touches; rows of
-  // the cut-off day carry a time of day.
-  void Movimientos() {
-    for (int i = 1; i <= 25; ++i) Linea("15/06/2024", 900 + i, 1, QStringLiteral("%1").arg(i, 8, 10, QChar('0')));
-    Linea("31/12/2024 18:30:00", 990, 1, "00000990");
-    Linea("02/01/2025", 991, 1, "00000991");
-    // The same entry, sequence, month, period and type as the first line of June.
-    Linea("03/01/2025", 901, 1, "00009999");
-    ComprobantesAmbosLados(QStringLiteral("31/12/2024 23:59:59"));
-    Stock("10/05/2024", "A1", "1", 10);
-    Stock("11/05/2024", "A1", "1", -3);
-    Stock("31/12/2024 10:00:00", "A1", "2", 4);
-    Stock("13/05/2024", "A1", "1", 100, 1);
-    Stock("05/01/2025", "A1", "1", 7);
-  }
+  void Movimientos() { depurables::Movimientos(gDB().gCnn); }
   // What each table holds after a whole purge of Movimientos() at 31/12/2024.
   QMap<QString, long> Restantes(long diarioPosterior) {
     QMap<QString, long> m;
@@ -105,11 +89,9 @@ class Purges : public PurgasFixture {
   long DiarioPosterior() { return Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA >= '20250101'"); }
   void Stock(const QString& fecha, const QString& articulo, const QString& deposito, double cantidad, int anulado = 0,
              const QString& tc = QStringLiteral("RE"), const QString& id = QStringLiteral("000100000001R")) {
-    Sql("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, SECUENCIA, FECHA, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, "
-        "IDDEPOSITO, ANULADO) VALUES (?, ?, 1, ?, ?, ?, 'UN', ?, ?, ?)",
-        {tc, id, fecha, articulo, QStringLiteral("Artículo ") + articulo, cantidad, deposito, anulado});
+    depurables::Stock(gDB().gCnn, fecha, articulo, deposito, cantidad, anulado, tc, id);
   }
-  void TipoSI() { Sql("INSERT INTO V_TA_CPTE (CODIGO, DESCRIPCION) VALUES ('  SI', 'Saldo inicial')"); }
+  void TipoSI() { depurables::TipoSI(gDB().gCnn); }
   // Presses Aceptar on the year given, answering Yes to the question and then `respuestas`.
   void Aceptar(FrmDep& f, const QString& ejercicio, const QList<int>& respuestas = {}) {
     f.txtFields->setEditText(ejercicio);

@@ -5,7 +5,10 @@
 // Server, every date reads the same in any language.
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
+#include "assets/AnularControl.h"
 #include "assets/ArchivoPlanilla.h"
+#include "assets/AsientosFixture.h"
+#include "assets/ContabilizacionPlanilla.h"
 #include "assets/frmAnulPlanilla.h"
 #include "assets/GeneracionPlanillas.h"
 #include "assets/PlanillaCalculo.h"
@@ -22,16 +25,24 @@
 #include "platform/util/ArchivosIni.h"
 #include "publications/FrmMarcadores.h"
 #include "purges/Depuracion.h"
+#include "purges/FrmDep.h"
+#include "interfaces/MascaraImportacion.h"
+#include "support/MascaraEjemplo.h"
+#include "support/MovimientosDepurables.h"
 #include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
+#include <QPushButton>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -329,68 +340,230 @@ std::vector<Lector> Lectores() {
 }
 
 // The demo company as a server's database holds it: the suite's tables alone, the
-// program taking every server path on it. Each reader gives, to an administrator,
-// the rows it gives on the embedded file.
+// program taking every server path on it. Every reader and every job that writes
+// gives, to an administrator, what it gives on the embedded file: the same accounts
+// shown and the same rows left in each table it writes.
 class RutaLectoresServidor : public RutaLectores {
  protected:
   RutaLectoresServidor() : RutaLectores(TempDatabase::ServidorDemo) {}
 
-  // Every reader in turn, as an administrator: what each shows, sorted, and the
-  // rows it left in the work tables.
-  QList<QStringList> Correr() {
-    QList<QStringList> vistos;
+  // Columns that only the embedded file has (letter R's counters), and the moment a
+  // row was written.
+  static QStringList SinR(QStringList otras = {}) {
+    return otras << "R_SUC_DEFAULT" << "R_ULTIMO_NRO" << "R_NRO_DESDE" << "R_NRO_HASTA" << "VenceR";
+  }
+
+ public:
+  // What a run leaves, by "job: table" (or "job" for what it shows), each a sorted list.
+  using Huella = QMap<QString, QStringList>;
+
+  struct Tabla {
+    QString nombre;
+    QStringList sin;  // columns left out of the comparison
+  };
+  // A job that writes, as the program runs it, and the tables it writes. It gives
+  // what it shows, and takes the boxes it shows on the way.
+  struct Escritura {
+    const char* nombre;
+    std::function<QStringList(RutaLectoresServidor&)> correr;
+    std::vector<Tabla> tablas;
+  };
+
+  QStringList Numerar();
+  static std::vector<Escritura> Escrituras();
+
+  Huella Correr() {
+    Huella h;
+    const auto tomar = [&](const QString& trabajo, const Tabla& t) {
+      h[trabajo + QStringLiteral(": ") + t.nombre] = prueba::Tabla(base->Db(), t.nombre, t.sin);
+    };
     for (const Lector& l : Lectores()) {
       SCOPED_TRACE(l.nombre);
       ComoUsuario(true);
       QStringList vistas = l.correr(*this);
       vistas.sort();
-      vistos << vistas;
-      for (const char* tabla : {"AUX_MAYORES", "AUX_SUBDIARIOS", "AUX_SALDOSMENSUALES"})
-        vistos << QStringList{QLatin1String(tabla), LeerTexto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabla)))};
+      h[QLatin1String(l.nombre)] = vistas;
+      for (const char* tabla : {"AUX_MAYORES", "AUX_SUBDIARIOS", "AUX_SALDOSMENSUALES"}) tomar(l.nombre, {tabla, {"ID"}});
       EXPECT_EQ(Cn().TransactionLevel(), 0);
     }
-    vistos << QStringList{LeerTexto(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"))};
-    vistos << Numerar();
+    for (const Escritura& e : Escrituras()) {
+      SCOPED_TRACE(e.nombre);
+      ComoUsuario(true);
+      h[QLatin1String(e.nombre)] = e.correr(*this);
+      for (const Tabla& t : e.tablas) tomar(e.nombre, t);
+      EXPECT_EQ(Cn().TransactionLevel(), 0);
+    }
     for (const auto& m : mensajes.shown) ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
     mensajes.shown.clear();
-    return vistos;
+    return h;
   }
 
-  // Voucher numbering: each type's proposal, its counter advanced by the program, and
-  // the proposal that follows.
-  QStringList Numerar() {
-    QStringList numeros;
-    for (const QString& codigo : Columna(QStringLiteral("SELECT CODIGO FROM TA_COMPROBANTES ORDER BY CODIGO"))) {
-      QString tc = codigo, suc, nro, letra = QStringLiteral("A"), unidad;
-      bool modifica = false;
-      bool verificar = true;
-      Obtener_Nro_Comprobante(tc, suc, nro, letra, modifica, verificar, unidad);
-      EXPECT_TRUE(gContable().GrabaUltimoCpte(codigo, QStringLiteral("CONTABLE"), suc,
-                                              QString::number(nro.toInt() + 1), letra));
-      QString tc2 = codigo, suc2, nro2, letra2 = letra, unidad2;
-      Obtener_Nro_Comprobante(tc2, suc2, nro2, letra2, modifica, verificar, unidad2);
-      numeros << QStringList{codigo, suc, nro, letra, suc2, nro2, letra2}.join(QLatin1Char('|'));
-    }
-    EXPECT_FALSE(numeros.isEmpty());
-    return numeros;
+  // The boxes a job shows on the way, taken off the record; their texts.
+  QStringList Mostrados() {
+    QStringList textos;
+    for (const auto& m : mensajes.shown) textos << m.text.trimmed();
+    mensajes.shown.clear();
+    return textos;
   }
+
+  // The journal-entry services of the posting and its annulment.
+  std::optional<Lbc_Asiento> asiento;
 };
 
-TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaLectorDaLasMismasFilasQueEnElArchivo) {
+// Voucher numbering: each type's proposal, its counter advanced by the program, and
+// the proposal that follows.
+QStringList RutaLectoresServidor::Numerar() {
+  QStringList numeros;
+  for (const QString& codigo : Columna(QStringLiteral("SELECT CODIGO FROM TA_COMPROBANTES ORDER BY CODIGO"))) {
+    QString tc = codigo, suc, nro, letra = QStringLiteral("A"), unidad;
+    bool modifica = false;
+    bool verificar = true;
+    Obtener_Nro_Comprobante(tc, suc, nro, letra, modifica, verificar, unidad);
+    EXPECT_TRUE(gContable().GrabaUltimoCpte(codigo, QStringLiteral("CONTABLE"), suc,
+                                            QString::number(nro.toInt() + 1), letra));
+    QString tc2 = codigo, suc2, nro2, letra2 = letra, unidad2;
+    Obtener_Nro_Comprobante(tc2, suc2, nro2, letra2, modifica, verificar, unidad2);
+    numeros << QStringList{codigo, suc, nro, letra, suc2, nro2, letra2}.join(QLatin1Char('|'));
+  }
+  EXPECT_FALSE(numeros.isEmpty());
+  return numeros;
+}
+
+std::vector<RutaLectoresServidor::Escritura> RutaLectoresServidor::Escrituras() {
+  const Tabla comprobantes{"TA_COMPROBANTES", SinR({"fechahora_modificacion"})};
+  const Tabla diario{"MV_ASIENTOS", {"ID", "FECHAHORA_GRABACION"}};
+  const Tabla controles{"CONTROL_MV_CALCULO", {"FECHA"}};
+  const Tabla calculos{"MV_CALCULO_BIENES", {"ID"}};
+  std::vector<Tabla> depuradas;
+  for (const QString& t : depurables::kTablas) depuradas.push_back({t, {"ID"}});
+  depuradas.push_back({"TA_CONFIGURACION", {}});
+  depuradas.push_back(comprobantes);
+  return {
+      {"numeracion de comprobantes", [](RutaLectoresServidor& f) { return f.Numerar(); },
+       {comprobantes, {"V_TA_CPTE", SinR()}}},
+      {"contabilizacion de bienes de uso",
+       [](RutaLectoresServidor& f) {
+         // Two account groups of one asset each, posted with the demo's voucher type
+         // "AS" from the number its counter proposes.
+         for (const char* cuenta : AsientosFixture::kCuentas)
+           fixtures::AgregarCuenta(f.Cn(), QString::fromLatin1(cuenta), QStringLiteral("Cuenta"));
+         f.Crudo(QStringLiteral("DELETE FROM CONTROL_MV_CALCULO"));
+         KTStuffContable::gUsuarioSesion = QStringLiteral("ANA");
+         KTStuffContable::gUNegocio = QStringLiteral("   1");
+         vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
+         std::vector<Renglon> filas = AsientosFixture::UnBien(QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1.5.01"));
+         for (const Renglon& r : AsientosFixture::UnBien(QStringLiteral("2"), QStringLiteral("11"), QStringLiteral("1.5.02")))
+           filas.push_back(r);
+         QString ruta;
+         {
+           ArchivoPlanilla archivo;
+           ruta = archivo.Crear(f.carpeta.path(), QTime(10, 0));
+           for (const Renglon& r : filas) archivo.Agregar(ARegistro(r));
+         }
+         CajasAsiento cajas{"4.9.01", "AS", "0001", "00000001", "X", "31/12/2025"};
+         f.asiento.emplace();
+         EXPECT_TRUE(ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *f.asiento));
+         QFile::remove(ruta);
+         return QStringList{cajas.NUMERO};
+       },
+       {diario, controles, calculos, comprobantes}},
+      {"anulacion de la contabilizacion",
+       [](RutaLectoresServidor& f) {
+         QString control = f.LeerTexto(QStringLiteral("SELECT MIN(ID) FROM CONTROL_MV_CALCULO"));
+         EXPECT_TRUE(AnularControl::Anular_Control(control, *f.asiento));
+         return f.Mostrados();
+       },
+       {diario, controles, calculos, comprobantes}},
+      {"mascaras de importacion",
+       [](RutaLectoresServidor& f) {
+         using namespace MascaraImportacion;
+         // Two masks saved, then the first saved again with one structure row.
+         BufferCajas estructura = NuevaEstructura(), equivalencias = NuevaEquivalencia();
+         estructura.SetCampo(1, NOMBRE, QStringLiteral("COD"));
+         estructura.SetCampo(1, LONGITUD, QStringLiteral("12"));
+         estructura.SetCampo(2, NOMBRE, QStringLiteral("DESC"));
+         equivalencias.SetCampo(1, Codigo_Leido, QStringLiteral("RI"));
+         equivalencias.SetCampo(1, Equivalencia, QStringLiteral("1"));
+         for (const char* nombre : {"O'Brien", "Ventas"})
+           EXPECT_TRUE(Grabar(f.Cn(), mascaras::Ejemplo(QString::fromLatin1(nombre)), estructura, equivalencias,
+                              QStringLiteral("Interfaz de Cuentas")));
+         BufferCajas una = NuevaEstructura();
+         una.SetCampo(1, NOMBRE, QStringLiteral("X"));
+         EXPECT_TRUE(Grabar(f.Cn(), mascaras::Ejemplo(QStringLiteral("O'Brien")), una, NuevaEquivalencia(), QString()));
+         return QStringList();
+       },
+       {{"TA_IMPORTACUENTAS", {}}, {"TA_IMPORTACUENTASDETALLE", {}}, {"EQ_CONDIVA_IMPORTACION", {}}}},
+      // Last: it clears what was before 2025.
+      {"depuracion por ejercicio",
+       [](RutaLectoresServidor& f) {
+         // The year 2024 closed, with movements in every table the purge touches, and
+         // the opening-balance type its stock step needs.
+         f.Crudo(QStringLiteral("UPDATE MV_EJERCICIOS SET CERRADO = 1 WHERE PERIODO = '2024'"));
+         depurables::Movimientos(f.Cn());
+         depurables::TipoSI(f.Cn());
+         FrmDep d;
+         EXPECT_TRUE(d.PorEjercicio());
+         d.txtFields->setEditText(QStringLiteral("2024"));
+         f.mensajes.answers.enqueue(vb::Yes);
+         d.CmdAceptar->click();
+         const QStringList mostrados = f.Mostrados();
+         EXPECT_TRUE(!mostrados.isEmpty() && mostrados.last().startsWith(QStringLiteral("El proceso finalizó con éxito")))
+             << mostrados.join('\n').toStdString();
+         return mostrados;
+       },
+       depuradas},
+  };
+}
+
+TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaTrabajoMuestraYEscribeLasMismasFilasQueEnElArchivo) {
   ASSERT_EQ(Cn().Kind(), ado::EngineKind::SqlServer);
-  EXPECT_TRUE(LeerTexto(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('AUX_CORRIDAS', 'TA_TALONARIOS')"))
+  // The suite's tables alone: no run marks, no receipt books, no counters of letter
+  // R; V_TA_CPTE the suite's own view, which nothing writes through.
+  EXPECT_TRUE(LeerTexto(QStringLiteral("SELECT name FROM sqlite_master WHERE name IN ('AUX_CORRIDAS', 'TA_TALONARIOS') "
+                                       "OR (type = 'trigger' AND tbl_name = 'V_TA_CPTE')"))
                   .isEmpty());
-  const QList<QStringList> servidor = Correr();
-  // The same readers on the embedded demo company.
+  EXPECT_EQ(LeerTexto(QStringLiteral("SELECT type FROM sqlite_master WHERE name = 'V_TA_CPTE'")), "view");
+  EXPECT_TRUE(LeerTexto(QStringLiteral("SELECT name FROM pragma_table_info('TA_COMPROBANTES') WHERE name LIKE 'R\\_%' "
+                                       "ESCAPE '\\'"))
+                  .isEmpty());
+  const Huella servidor = Correr();
+  // The same jobs on the embedded demo company.
+  asiento.reset();
   TearDown();
   contenido_ = TempDatabase::ConDemo;
   ResetGlobalContable();
   ResetGlobalDB();
   SetUp();
   ASSERT_EQ(Cn().Kind(), ado::EngineKind::Sqlite);
-  const QList<QStringList> embebido = Correr();
-  ASSERT_EQ(servidor.size(), embebido.size());
-  for (qsizetype i = 0; i < servidor.size(); ++i) EXPECT_EQ(servidor[i], embebido[i]) << i;
+  const Huella embebido = Correr();
+  EXPECT_EQ(servidor.keys(), embebido.keys());
+  for (auto it = servidor.cbegin(); it != servidor.cend(); ++it) {
+    const QStringList otro = embebido.value(it.key());
+    if (it.value() == otro) continue;
+    // The rows only one side has, a few of each.
+    QStringList soloServidor, soloArchivo;
+    for (const QString& fila : it.value())
+      if (!otro.contains(fila) && soloServidor.size() < 5) soloServidor << fila;
+    for (const QString& fila : otro)
+      if (!it.value().contains(fila) && soloArchivo.size() < 5) soloArchivo << fila;
+    ADD_FAILURE() << it.key().toStdString() << ": " << it.value().size() << " rows on the server, " << otro.size()
+                  << " on the file\n  server only: " << soloServidor.join("\n    ").toStdString()
+                  << "\n  file only: " << soloArchivo.join("\n    ").toStdString();
+  }
+  // Every job wrote what it is there to write.
+  for (const char* clave :
+       {"mayor: AUX_MAYORES", "balance: AUX_MAYORES", "mayor por centros de costo: AUX_MAYORES",
+        "saldos mensuales: AUX_SALDOSMENSUALES", "subdiarios: AUX_SUBDIARIOS", "numeracion de comprobantes",
+        "contabilizacion de bienes de uso: CONTROL_MV_CALCULO", "mascaras de importacion: TA_IMPORTACUENTASDETALLE",
+        "depuracion por ejercicio: V_MV_STOCK"})
+    EXPECT_FALSE(servidor.value(QLatin1String(clave)).isEmpty()) << clave;
+  const auto controles = [&](const char* trabajo) {
+    return servidor.value(QLatin1String(trabajo) + QStringLiteral(": CONTROL_MV_CALCULO")).join(' ');
+  };
+  EXPECT_TRUE(controles("contabilizacion de bienes de uso").contains("ANULADO=0"));
+  EXPECT_TRUE(controles("anulacion de la contabilizacion").contains("ANULADO=1"));
+  EXPECT_NE(servidor.value("contabilizacion de bienes de uso: MV_ASIENTOS"),
+            servidor.value("anulacion de la contabilizacion: MV_ASIENTOS"));
 }
 
 TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {

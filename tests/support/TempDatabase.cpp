@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUuid>
 #include <stdexcept>
 
@@ -121,6 +122,23 @@ QSqlQuery Consultar(QSqlDatabase& db, const QString& sql) {
 QVariant Valor(QSqlDatabase& db, const QString& sql) {
   QSqlQuery q = Consultar(db, sql);
   return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList Tabla(QSqlDatabase& db, const QString& tabla, const QStringList& sin) {
+  QSqlQuery q = Consultar(db, QStringLiteral("SELECT * FROM ") + tabla);
+  const QSqlRecord campos = q.record();
+  QStringList filas;
+  while (q.next()) {
+    QStringList fila;
+    for (int i = 0; i < campos.count(); ++i) {
+      if (sin.contains(campos.fieldName(i), Qt::CaseInsensitive)) continue;
+      const QVariant v = q.value(i);
+      fila << campos.fieldName(i).toUpper() + QLatin1Char('=') + (v.isNull() ? QStringLiteral("NULL") : v.toString());
+    }
+    filas << fila.join(QLatin1Char('|'));
+  }
+  filas.sort();
+  return filas;
 }
 
 }  // namespace prueba

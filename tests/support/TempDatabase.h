@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
@@ -67,4 +68,8 @@ namespace prueba {
 QSqlQuery Consultar(QSqlDatabase& db, const QString& sql);
 // The first column of the first row; an invalid QVariant when there is no row.
 QVariant Valor(QSqlDatabase& db, const QString& sql);
+// Every row of a table or view, each as "COLUMN=value|...", without the columns
+// named in `sin` (any case), sorted: two files compare row for row whatever their
+// row ids or the order their engine returns.
+QStringList Tabla(QSqlDatabase& db, const QString& tabla, const QStringList& sin = {});
 }  // namespace prueba
