@@ -80,7 +80,7 @@ bool DaElCoeficiente(Currency ajustado, Currency coeficiente, int decimales, Cur
   return 2 * diferencia <= unidad;
 }
 
-QString PeriodoDeCalculo(const QString& meses) {
+QString PeriodoDeCalculo(QStringView meses) {
   const double n = NumeroInicial(meses);
   if (n == 0) return QString();
   if (n == 3) return QStringLiteral("T");
@@ -91,11 +91,18 @@ QString PeriodoDeCalculo(const QString& meses) {
 // A stored row's saved flag is "-1", an open one's exactly "0".
 bool EsAbierta(const QString& grabado) { return vbrt::Trim(grabado) == QStringLiteral("0"); }
 
-// The leading sheet number of a record.
-double HojaDe(const RegPlanilla& r) {
+// A field's leading number and amount, read in place.
+double NumeroDe(const RegPlanilla& r, RegPlanilla::Campo campo) {
   RegPlanilla::Lugar lugar;
-  return NumeroInicial(r.Vista(RegPlanilla::NroPlanilla, lugar));
+  return NumeroInicial(r.Vista(campo, lugar));
 }
+Currency ImporteDe(const RegPlanilla& r, RegPlanilla::Campo campo) {
+  RegPlanilla::Lugar lugar;
+  return Importe(r.Vista(campo, lugar));
+}
+
+// The leading sheet number of a record.
+double HojaDe(const RegPlanilla& r) { return NumeroDe(r, RegPlanilla::NroPlanilla); }
 
 }  // namespace
 
@@ -151,23 +158,25 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   auto& x = fila.exactos;
   // A value of two decimals at most is held as the cell shows it, as the page has
   // always written it back; one of more decimals keeps them all.
+  // Each field is read in place: a generation loads every one of its records here.
+  R::Lugar lugar;
   auto numero = [&](int columna, R::Campo campo, auto mostrar) {
-    const QString texto = r.Recortado(campo);
+    const QStringView texto = r.VistaRecortada(campo, lugar);
     const std::optional<Currency> valor = ImporteDeNumero(texto);  // set when the text is a number
     x[columna] = c[columna] = mostrar(texto, valor);
-    if (valor && valor->Round(2) != *valor) x[columna] = texto;
+    if (valor && valor->Round(2) != *valor) x[columna] = texto.toString();
   };
   using Valor = std::optional<Currency>;
-  auto comoImporte = [](const QString& texto, const Valor& v) { return Formato(v ? *v : Importe(texto)); };
-  auto comoNumero = [](const QString& texto, const Valor& v) { return v ? FormatoDeTexto(texto) : texto; };
-  auto comoTasa = [](const QString& texto, const Valor& v) { return v ? ComoTasa(*v) : texto; };
-  auto comoEsta = [](const QString& texto, const Valor&) { return texto; };
-  auto tal = [&](int columna, R::Campo campo) { x[columna] = c[columna] = r.Recortado(campo); };
+  auto comoImporte = [](QStringView texto, const Valor& v) { return Formato(v ? *v : Importe(texto)); };
+  auto comoNumero = [](QStringView texto, const Valor& v) { return v ? FormatoDeTexto(texto) : texto.toString(); };
+  auto comoTasa = [](QStringView texto, const Valor& v) { return v ? ComoTasa(*v) : texto.toString(); };
+  auto comoEsta = [](QStringView texto, const Valor&) { return texto.toString(); };
+  auto tal = [&](int columna, R::Campo campo) { x[columna] = c[columna] = r.VistaRecortada(campo, lugar).toString(); };
 
   tal(ColEjercicio, R::Ejercicio);
   tal(ColPeriodos, R::PeriodosTranscurridos);
   tal(ColFechaCierre, R::FECHA_CIERRE);
-  x[ColPeriodoCalculo] = c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Texto(R::Cant_Meses));
+  x[ColPeriodoCalculo] = c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Vista(R::Cant_Meses, lugar));
   numero(ColCosto, R::COSTO, comoImporte);
   tal(ColCoeficiente, R::COEFICIENTE);
   c[ColCoeficiente] = ComoCoeficiente(x[ColCoeficiente]);
@@ -296,7 +305,7 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     p.Paso([&] {
       const RegPlanilla& r = leidos[i].second;
       AgregarFila(r);
-      if (NumeroInicial(r.Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+      if (NumeroDe(r, RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
       calculados.push_back(leidos[i]);
     });
   }
@@ -329,7 +338,7 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
   for (RegPlanilla* r : registros) {
     if (!p.Paso([&] {
           AgregarFila(*r);
-          if (NumeroInicial(r->Texto(RegPlanilla::Grabado)) == -1) ultimaGrabada = CantidadFilas() - 1;
+          if (NumeroDe(*r, RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
           ultimo = r;
         }))
       break;
@@ -363,7 +372,7 @@ void PlanillaCalculo::RecargarPlanillas() {
   const std::vector<RegPlanilla> antes = registros;
   std::vector<double> hojas;
   hojas.reserve(registros.size());
-  for (const RegPlanilla& r : registros) hojas.push_back(NumeroInicial(r.Texto(RegPlanilla::NroPlanilla)));
+  for (const RegPlanilla& r : registros) hojas.push_back(HojaDe(r));
   std::vector<RegPlanilla*> hoja;
   auto cargar = [&](int n) {
     // The sheet found as the page finds it in the file: from the first record whose
@@ -514,7 +523,7 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
 }
 
 bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
-  const double periodo = NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos));
+  const double periodo = NumeroDe(r, RegPlanilla::PeriodosTranscurridos);
   if (periodo <= 0) return false;
   const int fila = vbrt::CLng(periodo) - 1;
   // Stored rows are never recomputed: their records stay as the database gave
@@ -559,11 +568,11 @@ void PlanillaCalculo::VerificaDepreciaciones() {
       // A row without an ordinal (the one row of an asset written off with nothing
       // stored) is never computed by its page: its blank cost would be "capped" to
       // a negative depreciation of the whole recovery value.
-      if (NumeroInicial(r.Texto(RegPlanilla::PeriodosTranscurridos)) <= 0) return;
-      const double planilla = NumeroInicial(r.Texto(RegPlanilla::NroPlanilla));
-      const Currency ajustado = Importe(r.Texto(RegPlanilla::CA_VC));
-      const Currency recupero = Importe(r.Texto(RegPlanilla::Valor_Recupero));
-      const Currency acumulada = Redondear(Importe(r.Texto(RegPlanilla::DEP_ACUMULADA)));
+      if (NumeroDe(r, RegPlanilla::PeriodosTranscurridos) <= 0) return;
+      const double planilla = HojaDe(r);
+      const Currency ajustado = ImporteDe(r, RegPlanilla::CA_VC);
+      const Currency recupero = ImporteDe(r, RegPlanilla::Valor_Recupero);
+      const Currency acumulada = Redondear(ImporteDe(r, RegPlanilla::DEP_ACUMULADA));
       const Currency depreciable = Redondear(ajustado) - Redondear(recupero);
       if (acumulada > depreciable) {
         // A stored row past the limit still stops the rows after it, but keeps its
@@ -591,7 +600,7 @@ qint64 PlanillaCalculo::BlanquearSiguientes(const std::vector<RegPlanilla>& regi
   const auto cantidad = static_cast<qint64>(registros.size());
   for (qint64 n = registro + 1; n <= cantidad; ++n) {
     RegPlanilla vecino = registros[static_cast<size_t>(n - 1)];
-    if (NumeroInicial(vecino.Texto(RegPlanilla::NroPlanilla)) > planilla) return n;
+    if (HojaDe(vecino) > planilla) return n;
     if (!EsAbierta(vecino.Texto(RegPlanilla::Grabado))) continue;
     vecino.Asignar(RegPlanilla::DEP_EJERCICIO, Formato(Currency()));
     vecino.Asignar(RegPlanilla::PORCENTAJE_DEP, Formato(Currency()));
