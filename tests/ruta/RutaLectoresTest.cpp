@@ -27,6 +27,8 @@
 #include "purges/Depuracion.h"
 #include "purges/FrmDep.h"
 #include "interfaces/MascaraImportacion.h"
+#include "interfaces/asistente/FrmTA_Interface.h"
+#include "support/DefinicionInterfaz.h"
 #include "support/MascaraEjemplo.h"
 #include "support/MovimientosDepurables.h"
 #include "velmar/definition/KtVelmRp.h"
@@ -490,9 +492,29 @@ std::vector<RutaLectoresServidor::Escritura> RutaLectoresServidor::Escrituras() 
          BufferCajas una = NuevaEstructura();
          una.SetCampo(1, NOMBRE, QStringLiteral("X"));
          EXPECT_TRUE(Grabar(f.Cn(), mascaras::Ejemplo(QStringLiteral("O'Brien")), una, NuevaEquivalencia(), QString()));
-         return QStringList();
+         // The wizard's voucher-import definition saved, then loaded back and saved
+         // again with a field less.
+         FrmTA_Interface asistente;
+         asistente.EsAlta = true;
+         definiciones::Escribir(asistente, QStringLiteral("Ventas D'Or"));
+         asistente.Actualizar_Datos();
+         EXPECT_FALSE(asistente.HayError);
+         asistente.txtFields[0]->setText(QStringLiteral("Ventas D'Or"));
+         asistente.Asignar_Datos();
+         EXPECT_TRUE(asistente.EsModificacion);
+         asistente.Estructura.Buffer.BorrarFila(2);
+         asistente.Actualizar_Datos();
+         EXPECT_FALSE(asistente.HayError);
+         return f.Mostrados();
        },
-       {{"TA_IMPORTACUENTAS", {}}, {"TA_IMPORTACUENTASDETALLE", {}}, {"EQ_CONDIVA_IMPORTACION", {}}}},
+       {{"TA_IMPORTACUENTAS", {}},
+        {"TA_IMPORTACUENTASDETALLE", {}},
+        {"EQ_CONDIVA_IMPORTACION", {}},
+        {"TA_INTERFACES", {"ID"}},
+        {"TA_INTERFACES_DETALLE", {"ID"}},
+        {"EQ_TC_INTERFACE", {"ID"}},
+        {"EQ_CTA_INTERFACE", {"ID"}},
+        {"EQ_COND_INTERFACES", {"ID"}}}},
       // Last: it clears what was before 2025.
       {"depuracion por ejercicio",
        [](RutaLectoresServidor& f) {
@@ -555,6 +577,7 @@ TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaTrabajoMuestraYEscribeLasMis
        {"mayor: AUX_MAYORES", "balance: AUX_MAYORES", "mayor por centros de costo: AUX_MAYORES",
         "saldos mensuales: AUX_SALDOSMENSUALES", "subdiarios: AUX_SUBDIARIOS", "numeracion de comprobantes",
         "contabilizacion de bienes de uso: CONTROL_MV_CALCULO", "mascaras de importacion: TA_IMPORTACUENTASDETALLE",
+        "mascaras de importacion: TA_INTERFACES_DETALLE", "mascaras de importacion: EQ_COND_INTERFACES",
         "depuracion por ejercicio: V_MV_STOCK"})
     EXPECT_FALSE(servidor.value(QLatin1String(clave)).isEmpty()) << clave;
   const auto controles = [&](const char* trabajo) {

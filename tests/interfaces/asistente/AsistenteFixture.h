@@ -5,6 +5,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "support/AppFixture.h"
+#include "support/DefinicionInterfaz.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,13 +46,7 @@ class AsistenteFixture : public AppFixture {
     g.MostrarPagina();
   }
   // The same on a buffer grown first to hold them (a buffer may start shorter).
-  static void Llenar(GrillaPaginada& g, const QList<QStringList>& filas) {
-    for (int r = 0; r < filas.size(); ++r) {
-      g.Buffer.AmpliarHasta(r + 2);
-      for (int c = 0; c < filas[r].size(); ++c) g.Buffer.Escribir(r + 1, c, filas[r][c]);
-    }
-    g.MostrarPagina();
-  }
+  static void Llenar(GrillaPaginada& g, const QList<QStringList>& filas) { definiciones::Llenar(g, filas); }
   // The first field of every row from row 1.
   static QStringList Claves(const GrillaPaginada& g) {
     QStringList n;

@@ -5,6 +5,7 @@
 #include "accounting/KTDLL.h"
 #include "platform/ado/AdoPaths.h"
 #include "platform/util/Utilidades.h"
+#include "support/DefinicionInterfaz.h"
 #include "support/TodoONada.h"
 
 #include <QApplication>
@@ -55,32 +56,7 @@ class FrmTA_InterfaceGrabar : public AsistenteFixture {
     return filas;
   }
 
-  // A definition as a user would leave it: a fixed-width file with "|" under "Otro",
-  // the voucher number in three fields, the sales VAT book, and rows in every grid
-  // (a blank structure row and a condition with no value to compare are not stored).
-  void Escribir() {
-    f->txtFields[0]->setText(kNombre);
-    f->txtFields[1]->setText(" 1");
-    f->txtFields[2]->setText("ventas.txt");
-    f->OptTipoDatos[1]->click();
-    Tildar(f->ChkOtroSeparador);
-    f->txtFields[3]->setText("|");
-    f->CmbCalificador->setCurrentIndex(1);
-    Tildar(f->chkNroComprobante);
-    f->txtFields[6]->setText("SUC");
-    Tildar(f->ChkAfectaLibros);
-    f->CmbLibrosTipo->setCurrentText("Ventas");
-    f->CmbLibrosTipo_Click();
-    f->txtFields[13]->setText("NETO");
-    f->txtFields[15]->setText("IVA");
-    Llenar(f->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}, {"SUC", "Texto", "4", ""}, {}, {"NETO", "Numérico", "12", "S.Dec(Punto)"}});
-    Llenar(f->EquivTC, {{"01", "  FC"}});
-    Llenar(f->EquivCta, {{"V1", "4.1.01"}, {"V2", ""}});
-    Llenar(f->Condiciones, {{"NETO", "4.1.02", "H", "SUC", "=", "0002"}, {"NETO", "4.1.03", "D", "SUC", "<>", ""}});
-  }
-  static void Tildar(QCheckBox* c) {
-    if (!c->isChecked()) c->click();
-  }
+  void Escribir() { definiciones::Escribir(*f, kNombre); }
   void Cargar(const QString& nombre) {
     f->txtFields[0]->setText(nombre);
     f->Asignar_Datos();
@@ -228,7 +204,7 @@ TEST_F(FrmTA_InterfaceGrabar, GrabaElSeparador) {
     f->EsAlta = true;
     f->txtFields[0]->setText("X");
     if (c.opcion < 0) {
-      Tildar(f->ChkOtroSeparador);
+      definiciones::Tildar(f->ChkOtroSeparador);
       f->txtFields[3]->setText(c.otro);
     } else {
       f->OptSeparadores[c.opcion]->click();
