@@ -10,7 +10,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QQueue>
 #include <QRegularExpression>
@@ -126,6 +128,11 @@ void Preparar(QFileDialog& dialogo) {
   dialogo.setOption(QFileDialog::DontUseNativeDialog);
   dialogo.setProxyModel(new ListaEnCastellano(&dialogo));
   dialogo.resize(dialogo.sizeHint().expandedTo(QSize(820, 480)));
+  // The places on the left (the computer, the user's folder) show their names whole.
+  if (auto* lugares = dialogo.findChild<QListView*>(QStringLiteral("sidebar"))) {
+    const int barra = lugares->verticalScrollBar() ? lugares->verticalScrollBar()->sizeHint().width() : 0;
+    lugares->setMinimumWidth(lugares->sizeHintForColumn(0) + 2 * lugares->frameWidth() + barra + 4);
+  }
   if (auto* vista = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     QHeaderView* h = vista->header();
     h->setStretchLastSection(false);

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QThread>
@@ -62,7 +63,14 @@ TEST(DialogoArchivo, ElDialogoHablaCastellanoYNoCortaSusColumnas) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("<html></html>");
   f.close();
+  // A user's folder with a long name, listed among the places on the left.
+  QTemporaryDir afuera;
+  const QString casa = afuera.filePath(QStringLiteral("Carpeta personal de la usuaria"));
+  ASSERT_TRUE(QDir().mkpath(casa));
+  const QByteArray casaAntes = qgetenv("HOME");
+  qputenv("HOME", casa.toLocal8Bit());
   QFileDialog d(nullptr, QStringLiteral("Guardar como"));
+  qputenv("HOME", casaAntes);
   DialogoArchivo::Preparar(d);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setDirectory(dir.path());
@@ -95,6 +103,11 @@ TEST(DialogoArchivo, ElDialogoHablaCastellanoYNoCortaSusColumnas) {
   }
   tipos.sort();
   EXPECT_EQ(tipos, (QStringList{"Archivo HTM", "Carpeta"}));
+  // The places on the left show their names whole.
+  auto* lugares = d.findChild<QListView*>(QStringLiteral("sidebar"));
+  ASSERT_NE(lugares, nullptr);
+  ASSERT_GT(lugares->model()->rowCount(), 0);
+  EXPECT_GE(lugares->viewport()->width(), lugares->sizeHintForColumn(0));
   // Qt's own captions, in Spanish.
   QStringList rotulos;
   for (QLabel* l : d.findChildren<QLabel*>()) rotulos << l->text();
