@@ -70,14 +70,19 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
   box.setInformativeText(detalle);
   box.setDetailedText(detalles);
   // A text laid out in lines of its own keeps them whole: the box grows to its widest
-  // line (within the screen) instead of wrapping a phrase in the middle.
+  // line instead of wrapping a phrase in the middle. A line wider than a box can be
+  // (Qt never makes one wider than the screen less 480 points, nor than 1000, on a
+  // screen wider than 1024) wraps between its words inside the box, never past its
+  // edge: the icon and the margins take their share of that width.
   if (auto* etiqueta = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     int ancho = 0;
     static const QRegularExpression kFinDeLinea(QStringLiteral("\r\n|\r|\n"));
     for (const QString& linea : prompt.split(kFinDeLinea))
       ancho = std::max(ancho, etiqueta->fontMetrics().horizontalAdvance(linea));
     const QScreen* pantalla = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    const int tope = pantalla ? pantalla->availableGeometry().width() * 3 / 4 : 900;
+    const int pantallaAncho = pantalla ? pantalla->availableGeometry().width() : 1024;
+    const int caja = pantallaAncho <= 1024 ? pantallaAncho : std::min(pantallaAncho - 480, 1000);
+    const int tope = std::max(200, caja - 12 * etiqueta->fontMetrics().averageCharWidth() - 64);
     etiqueta->setMinimumWidth(std::min(ancho + 8, tope));
   }
   switch (style & 0x70) {

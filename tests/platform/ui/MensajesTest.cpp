@@ -190,6 +190,33 @@ TEST(CajaReal, UnaLineaDelTextoNoSeCortaALaMitad) {
   EXPECT_GE(ancho, necesario);
 }
 
+// A line wider than any box wraps between its words and stays inside the box.
+TEST(CajaReal, UnaLineaMasAnchaQueLaCajaSeParteDentroDeElla) {
+  DialogMessageService real;
+  const QString texto = QStringLiteral(
+      "ATENCION: para poder ingresar publicaciones el ejercicio debe tener realiza la cancelación de cuentas de "
+      "resultados y el correspondiente cierre del ejercicio. ATENCION: para poder ingresar publicaciones el "
+      "ejercicio debe tener realiza la cancelación de cuentas de resultados y el correspondiente cierre.");
+  QRect etiquetaEnCaja, interior;
+  int alto = 0, necesario = 0;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* caja = qobject_cast<QMessageBox*>(w);
+      if (!caja || !caja->isVisible()) continue;
+      auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      etiquetaEnCaja = QRect(etiqueta->mapTo(caja, QPoint(0, 0)), etiqueta->size());
+      interior = caja->rect();
+      alto = etiqueta->height();
+      necesario = etiqueta->heightForWidth(etiqueta->width());
+      caja->defaultButton()->click();
+    }
+  });
+  real.MsgBox(texto, vb::Critical, QStringLiteral("Aviso al operador!!!"));
+  ASSERT_FALSE(interior.isEmpty());
+  EXPECT_TRUE(interior.contains(etiquetaEnCaja)) << etiquetaEnCaja.right() << " > " << interior.right();
+  EXPECT_GE(alto, necesario);
+}
+
 TEST(CajaReal, ElTextoDelMotorQuedaBajoDetalles) {
   DialogMessageService real;
   QString texto, detalles;
