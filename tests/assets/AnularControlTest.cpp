@@ -46,7 +46,7 @@ class AnularControlTest : public AsientosFixture {
   }
 };
 
-TEST_F(AnularControlTest, ReversesEachEntryOfTheControlMarksItAndDeletesItsCalculationRows) {
+TEST_F(AnularControlTest, RevierteCadaAsientoDelControlLoMarcaYBorraSusFilasDeCalculo) {
   ASSERT_EQ(Contador(), "106");
   ASSERT_TRUE(Anular("1"));
   const QString d = QStringLiteral("Anulación Asiento AS 12-000000");
@@ -76,7 +76,7 @@ TEST_F(AnularControlTest, ReversesEachEntryOfTheControlMarksItAndDeletesItsCalcu
 
 // Post, annul, post again and annul again on the shipped schema: every voucher names
 // one entry, and the counter only moves forward, ending one past the highest used.
-TEST_F(AnularControlTest, PostingsAndReversalsNeverReuseAVoucherNumber) {
+TEST_F(AnularControlTest, ContabilizacionesYReversionesNuncaRepitenUnNumeroDeComprobante) {
   QStringList contadores{Contador()};
   ASSERT_TRUE(Anular("1"));
   contadores << Contador();
@@ -103,7 +103,7 @@ TEST_F(AnularControlTest, PostingsAndReversalsNeverReuseAVoucherNumber) {
 
 // The voucher counter refused while a reversal advances it: the whole annulment
 // goes back whatever the answer, and Retry (the refusal lifted) completes it.
-TEST_F(AnularControlTest, ARefusedCounterUndoesTheAnnulmentWhateverTheAnswer) {
+TEST_F(AnularControlTest, UnContadorRechazadoDeshaceLaAnulacionSeaCualSeaLaRespuesta) {
   Rechazar("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
            "SELECT RAISE(ABORT, 'contador rechazado'); END");
   const QStringList antes = Estado();
@@ -127,7 +127,7 @@ TEST_F(AnularControlTest, ARefusedCounterUndoesTheAnnulmentWhateverTheAnswer) {
 
 // Another workstation holding the write lock: the annulment says the database is
 // busy; Cancel leaves everything as it was, Retry after the other save ends goes on.
-TEST_F(AnularControlTest, ABusyDatabaseIsToldAndRetried) {
+TEST_F(AnularControlTest, UnaBaseOcupadaSeAvisaYSeReintenta) {
   Ejecutar("PRAGMA busy_timeout = 50");
   Cn().SetCommandTimeout(1);
   const QStringList antes = Estado();
@@ -161,7 +161,7 @@ TEST_F(AnularControlTest, ABusyDatabaseIsToldAndRetried) {
   QSqlDatabase::removeDatabase("otra_estacion");
 }
 
-TEST_F(AnularControlTest, ControlsWithoutRowsOrWithoutLinesWriteNoEntry) {
+TEST_F(AnularControlTest, ControlesSinFilasOSinLineasNoEscribenAsiento) {
   const QStringList antes = Estado();
   EXPECT_TRUE(Anular("99"));
   EXPECT_EQ(Estado(), antes);
@@ -174,7 +174,7 @@ TEST_F(AnularControlTest, ControlsWithoutRowsOrWithoutLinesWriteNoEntry) {
   EXPECT_EQ(Calculos(), (QStringList{"10|2024|3", "10|2025|1", "11|2024|3"}));
 }
 
-TEST_F(AnularControlTest, EntriesWithoutVoucherDataKeepTheirOwnBranchAndNumber) {
+TEST_F(AnularControlTest, AsientosSinDatosDeComprobanteConservanSuSucursalYNumero) {
   // A letter the voucher type does not serve: no new voucher number, no counter.
   Ejecutar("UPDATE MV_ASIENTOS SET LETRA = 'Z', DETALLE = 'O''Brien' WHERE [NUMERO ASIENTO] BETWEEN 1 AND 3");
   ASSERT_TRUE(Anular("1"));
@@ -185,7 +185,7 @@ TEST_F(AnularControlTest, EntriesWithoutVoucherDataKeepTheirOwnBranchAndNumber) 
 }
 
 
-TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTheAnswer) {
+TEST_F(AnularControlTest, UnaLineaDeReversionRechazadaDeshaceTodaLaAnulacionSeaCualSeaLaRespuesta) {
   Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 8 AND "
            "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END");
   const QStringList antes = Estado();
@@ -209,7 +209,7 @@ TEST_F(AnularControlTest, ARefusedReversingLineUndoesTheWholeAnnulmentWhateverTh
 
 // A posting and its annulment through the ODBC engine: every statement the
 // reversal sends runs there as sent.
-TEST_F(AnularControlTest, OneReversalThroughOdbc) {
+TEST_F(AnularControlTest, UnaReversionPorOdbc) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
   AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR|"
                "MV_CONTROL_AS_RES|MV_EJERCICIOS",
@@ -254,7 +254,7 @@ void Clic(QTreeWidget* arbol, const QString& texto) {
   QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualItemRect(nodos.first()).center());
 }
 
-TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
+TEST_F(AnularControlTest, LaPantallaListaVerificaConfirmaYRevierteUnControl) {
   frmAnulPlanilla f;
   f.show();
   EXPECT_EQ(f.windowTitle(), "Consulta - Anulación de Asientos y Cálculos Generados");
@@ -334,7 +334,7 @@ TEST_F(AnularControlTest, TheScreenListsChecksConfirmsAndReversesAControl) {
 
 // The list follows the keyboard: a control clicked, then Up, shows the control above,
 // and Anular reverses that one, the control whose rows are on show.
-TEST_F(AnularControlTest, TheListFollowsTheKeyboardAndAnularTakesTheControlOnShow) {
+TEST_F(AnularControlTest, LaListaSigueAlTecladoYAnularTomaElControlMostrado) {
   frmAnulPlanilla f;
   f.show();
   Clic(f.TreeView1, "2");

@@ -53,7 +53,7 @@ void Trabajar(const QString& hoja, Lbc_Asiento& asiento, const QString& quien) {
 
 class ComprobantesConcurrentesTest : public AsientosFixture {};
 
-TEST_F(ComprobantesConcurrentesTest, TwoWorkstationsPostingAndAnnullingNeverShareAVoucher) {
+TEST_F(ComprobantesConcurrentesTest, DosPuestosQueContabilizanYAnulanNuncaCompartenComprobante) {
   Reintentar reintentar;
   SetMessageService(&reintentar);
   const QString hoja = Escribir(UnBien());
@@ -93,7 +93,7 @@ TEST_F(ComprobantesConcurrentesTest, TwoWorkstationsPostingAndAnnullingNeverShar
 }
 
 // The second workstation; run only by the case above, on the file it names.
-TEST(OtraEstacion, DISABLED_PostsAndAnnulsOnTheSharedFile) {
+TEST(OtraEstacion, DISABLED_ContabilizaYAnulaEnElArchivoCompartido) {
   const QString archivo = qEnvironmentVariable(kBase);
   const QString hoja = qEnvironmentVariable(kHoja);
   ASSERT_FALSE(archivo.isEmpty());

@@ -115,7 +115,7 @@ class ContabilizacionTest : public AsientosFixture {
   bool hayError = false;
 };
 
-TEST_F(ContabilizacionTest, OneAssetPostsItsThreeEntriesWithControlRowsAndVoucherNumbers) {
+TEST_F(ContabilizacionTest, UnBienContabilizaSusTresAsientosConFilasDeControlYNumerosDeComprobante) {
   for (const QChar separador : {QLatin1Char('.'), QLatin1Char(',')}) {
     SCOPED_TRACE(QString(separador).toStdString());
     vbrt::SetRegionalSeparators(separador, separador == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
@@ -161,7 +161,7 @@ TEST_F(ContabilizacionTest, OneAssetPostsItsThreeEntriesWithControlRowsAndVouche
   }
 }
 
-TEST_F(ContabilizacionTest, TwoAccountGroupsContinueTheNumbersAndTheControlIds) {
+TEST_F(ContabilizacionTest, DosGruposDeCuentasContinuanLosNumerosYLosIdsDeControl) {
   std::vector<Renglon> filas = UnBien("1", "10", "1.5.01");
   for (const Renglon& r : UnBien("2", "11", "1.5.02")) filas.push_back(r);
   Escribir(filas);
@@ -173,7 +173,7 @@ TEST_F(ContabilizacionTest, TwoAccountGroupsContinueTheNumbersAndTheControlIds) 
   EXPECT_EQ(cajas.NUMERO, "00000106");
 }
 
-TEST_F(ContabilizacionTest, TheSequenceRefusesWithItsMessagesAndPostsNothing) {
+TEST_F(ContabilizacionTest, LaSecuenciaRechazaConSusMensajesYNoContabilizaNada) {
   struct Caso {
     const char* nombre;
     std::function<void()> preparar;
@@ -218,7 +218,7 @@ TEST_F(ContabilizacionTest, TheSequenceRefusesWithItsMessagesAndPostsNothing) {
 }
 
 
-TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheAnswer) {
+TEST_F(ContabilizacionTest, UnaLineaDelDiarioRechazadaDeshaceTodaLaContabilizacionSeaCualSeaLaRespuesta) {
   Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 16 AND "
            "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END");
   CadaRespuesta([&](int respuesta, const Respuesta& r) {
@@ -233,7 +233,7 @@ TEST_F(ContabilizacionTest, ARefusedJournalLineUndoesTheWholePostingWhateverTheA
   });
 }
 
-TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockIsToldAsBusyAndRetried) {
+TEST_F(ContabilizacionTest, OtraConexionConElBloqueoDeEscrituraSeAvisaComoOcupadaYSeReintenta) {
   Escribir(UnBien());
   Ejecutar("PRAGMA busy_timeout = 50");
   Cn().SetCommandTimeout(1);  // the wait on the other writer, kept short here
@@ -274,7 +274,7 @@ TEST_F(ContabilizacionTest, AnotherConnectionHoldingTheWriteLockIsToldAsBusyAndR
 
 // The voucher counter refused while the posting advances it: the whole posting goes
 // back whatever the answer, and Retry (the refusal lifted) posts it all.
-TEST_F(ContabilizacionTest, ARefusedCounterUndoesThePostingWhateverTheAnswer) {
+TEST_F(ContabilizacionTest, UnContadorRechazadoDeshaceLaContabilizacionSeaCualSeaLaRespuesta) {
   Rechazar("CREATE TRIGGER RECHAZA BEFORE UPDATE ON TA_COMPROBANTES BEGIN "
            "SELECT RAISE(ABORT, 'contador rechazado'); END");
   CadaRespuesta([&](int respuesta, const Respuesta& r) {
@@ -288,7 +288,7 @@ TEST_F(ContabilizacionTest, ARefusedCounterUndoesThePostingWhateverTheAnswer) {
 
 // A sheet file that does not read whole is refused before anything is posted, in one
 // message that names the file.
-TEST_F(ContabilizacionTest, ADamagedSheetFileIsRefusedWithOneMessage) {
+TEST_F(ContabilizacionTest, UnArchivoDePlanillasDanadoSeRechazaConUnSoloMensaje) {
   struct Caso {
     const char* nombre;
     std::function<void(QFile&)> danar;
@@ -334,7 +334,7 @@ TEST_F(ContabilizacionTest, ADamagedSheetFileIsRefusedWithOneMessage) {
 
 // A sheet file naming an account the chart does not hold, or holding one asset's
 // fiscal year twice, is refused before anything is posted, naming the record.
-TEST_F(ContabilizacionTest, AnAccountOutsideTheChartOrARepeatedRecordIsRefusedNamingTheRecord) {
+TEST_F(ContabilizacionTest, UnaCuentaFueraDelPlanOUnRegistroRepetidoSeRechazaNombrandoElRegistro) {
   struct Caso {
     const char* nombre;
     std::function<void(std::vector<Renglon>&)> cambiar;
@@ -362,7 +362,7 @@ TEST_F(ContabilizacionTest, AnAccountOutsideTheChartOrARepeatedRecordIsRefusedNa
 // The voucher number of the box is a proposal: taken meanwhile by another posting
 // (or reversal), the entries go to the next free numbers, the user is told, and the
 // counter ends one past the last number used.
-TEST_F(ContabilizacionTest, AProposedVoucherNumberTakenMeanwhileIsPassedOverAndSaid) {
+TEST_F(ContabilizacionTest, UnNumeroPropuestoTomadoEntretantoSeSaltaYSeAvisa) {
   Escribir(UnBien());
   // Another workstation posted vouchers 100 and 101 after the proposal was made.
   fixtures::AgregarAsiento(Cn(), QDate(2025, 12, 2), {{"1.1.01", Currency::FromInt(5), 'D'}, {"2.1.01", Currency::FromInt(5), 'H'}},
@@ -387,7 +387,7 @@ TEST_F(ContabilizacionTest, AProposedVoucherNumberTakenMeanwhileIsPassedOverAndS
 }
 
 // A finished posting says how many entries it wrote and under which vouchers.
-TEST_F(ContabilizacionTest, AFinishedPostingSaysWhatItWrote) {
+TEST_F(ContabilizacionTest, UnaContabilizacionTerminadaDiceLoQueEscribio) {
   Escribir(UnBien());
   mensajes.answers.enqueue(vb::OK);
   ASSERT_TRUE(Grabar()) << Textos().join('\n').toStdString();
@@ -407,7 +407,7 @@ TEST_F(ContabilizacionTest, AFinishedPostingSaysWhatItWrote) {
 }
 
 // GRABAR with no asset in the range (no sheet built): one message, nothing written.
-TEST_F(ContabilizacionTest, NoAssetInTheRangeIsSaidOnce) {
+TEST_F(ContabilizacionTest, NingunBienEnElRangoSeAvisaUnaVez) {
   const QStringList antes = Estado();
   ruta.clear();
   mensajes.shown.clear();
@@ -418,7 +418,7 @@ TEST_F(ContabilizacionTest, NoAssetInTheRangeIsSaidOnce) {
 }
 
 // Each fault of the posting on a small fixture.
-TEST_F(ContabilizacionTest, AGroupWhoseLastRowIsSavedStillPostsItsNewRows) {
+TEST_F(ContabilizacionTest, UnGrupoConSuUltimaFilaGrabadaContabilizaIgualSusFilasNuevas) {
   std::vector<Renglon> filas = UnBien("1", "10");
   std::vector<Renglon> otro = UnBien("2", "11");
   otro[1].grabado = "-1";
@@ -430,7 +430,7 @@ TEST_F(ContabilizacionTest, AGroupWhoseLastRowIsSavedStillPostsItsNewRows) {
   EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|3", "10|0|2025|1200|7", "11|0|2024|1000|3", "11|0|2025|1200|5"}));
 }
 
-TEST_F(ContabilizacionTest, NewRowsOfEarlierYearsCarryTheGroupsControlId) {
+TEST_F(ContabilizacionTest, FilasNuevasDeEjerciciosAnterioresLlevanElIdDeControlDelGrupo) {
   std::vector<Renglon> filas = UnBien();
   filas[0].grabado = "0";
   filas[0].idControl = "";
@@ -441,7 +441,7 @@ TEST_F(ContabilizacionTest, NewRowsOfEarlierYearsCarryTheGroupsControlId) {
   EXPECT_EQ(Lineas().last(), "17|2|1.5.99|H|440|440|00000102");
 }
 
-TEST_F(ContabilizacionTest, AWrittenOffRowWithNothingStoredIsNeitherSummedNorStored) {
+TEST_F(ContabilizacionTest, UnaFilaDadaDeBajaSinNadaGuardadoNiSeSumaNiSeGuarda) {
   Renglon baja{.nro = "2", .periodos = "", .codigo = "12", .costo = "5000", .coef = "1.00", .caVc = "",
                .dadoDeBaja = "-1", .fechaBaja = "30/06/2025"};
   std::vector<Renglon> filas = UnBien();
@@ -456,7 +456,7 @@ TEST_F(ContabilizacionTest, AWrittenOffRowWithNothingStoredIsNeitherSummedNorSto
   EXPECT_FALSE(ContabilizacionPlanilla::VerificaCoeficientes(ruta, modo));
 }
 
-TEST_F(ContabilizacionTest, ANegativeDepreciationOfTheYearIsTakenBack) {
+TEST_F(ContabilizacionTest, UnaAmortizacionNegativaDelEjercicioSeRevierte) {
   std::vector<Renglon> filas = UnBien();
   filas[1].depEjercicio = "-50.00";
   Escribir(filas);
@@ -464,7 +464,7 @@ TEST_F(ContabilizacionTest, ANegativeDepreciationOfTheYearIsTakenBack) {
   EXPECT_EQ(Lineas().mid(4), (QStringList{"17|1|5.2.01|H|50|50|00000102", "17|2|1.5.99|D|50|50|00000102"}));
 }
 
-TEST_F(ContabilizacionTest, AZeroDepreciationIsPostedAndAGroupWithoutEntriesLeavesItsControlId) {
+TEST_F(ContabilizacionTest, UnaAmortizacionCeroSeContabilizaYUnGrupoSinAsientosDejaSuIdDeControl) {
   // The first group: no adjustment, no depreciation, but a useful life: one entry of 0.
   // The second: no useful life and nothing to adjust: no entry, its rows keep K.
   Renglon cero{.nro = "1", .codigo = "10", .ejercicio = "2025", .costo = "100", .coef = "1", .caVc = "100",
@@ -481,7 +481,7 @@ TEST_F(ContabilizacionTest, AZeroDepreciationIsPostedAndAGroupWithoutEntriesLeav
   EXPECT_EQ(Controles().size(), 1);
 }
 
-TEST_F(ContabilizacionTest, ChecksRefuseBeforeAnythingIsWritten) {
+TEST_F(ContabilizacionTest, LasVerificacionesRechazanAntesDeEscribirNada) {
   struct Caso {
     const char* nombre;
     std::function<void(std::vector<Renglon>&, CajasAsiento&)> cambiar;
@@ -528,7 +528,7 @@ TEST_F(ContabilizacionTest, ChecksRefuseBeforeAnythingIsWritten) {
 
 // The posting through the ODBC engine (the path SQL Server takes), on a SQLite file
 // reached by the SQLite3 ODBC driver: every statement it sends runs there as sent.
-TEST_F(ContabilizacionTest, OnePostingThroughOdbc) {
+TEST_F(ContabilizacionTest, UnaContabilizacionPorOdbc) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
   AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR",
                {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",

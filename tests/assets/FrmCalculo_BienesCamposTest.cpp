@@ -28,7 +28,7 @@ class CamposTest : public CalculoFixture {
   }
 };
 
-TEST_F(CamposTest, EveryCheckWithItsMessage) {
+TEST_F(CamposTest, CadaVerificacionConSuMensaje) {
   struct Caso {
     int indice;
     QString texto;
@@ -98,7 +98,7 @@ TEST_F(CamposTest, EveryCheckWithItsMessage) {
   EXPECT_TRUE(LeerIni().contains("[]\nB.U.(TC)=ZZ\n")) << LeerIni().toStdString();
 }
 
-TEST_F(CamposTest, ConfirmingTheVoucherTypeProposesTheVoucherAndBuildsTheSheets) {
+TEST_F(CamposTest, ConfirmarElTipoDeComprobanteProponeElComprobanteYArmaLasPlanillas) {
   Confirmar(0, c::Rodados);
   EXPECT_EQ(QApplication::focusWidget(), Campo(1));  // the next enabled box
   Confirmar(2, c::Muebles);
@@ -136,7 +136,7 @@ TEST_F(CamposTest, ConfirmingTheVoucherTypeProposesTheVoucherAndBuildsTheSheets)
   EXPECT_EQ(frm_->lblPagina->text(), "2");
 }
 
-TEST_F(CamposTest, LookupsFillTheBoxAndACancelledOneLeavesItAsItWas) {
+TEST_F(CamposTest, LasConsultasLlenanLaCajaYUnaCanceladaLaDejaComoEstaba) {
   Campo(0)->setFocus();
   frm_->txtfields_GotFocus(0);
   EXPECT_TRUE(frm_->UtilTav1->HabilitaConsultar());
@@ -158,7 +158,7 @@ TEST_F(CamposTest, LookupsFillTheBoxAndACancelledOneLeavesItAsItWas) {
   EXPECT_FALSE(LeerIni().contains("B.U.(TC)"));
 }
 
-TEST_F(CamposTest, LettersTypedInUpperCaseWhenTheConfigurationAsksForIt) {
+TEST_F(CamposTest, LetrasEnMayusculasCuandoLaConfiguracionLoPide) {
   Configuracion("ESCRIBE_SOLO_MAYUSCULAS", "SI");
   KTStuffContable::IniContable();
   Campo(8)->setFocus();

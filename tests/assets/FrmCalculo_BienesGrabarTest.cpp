@@ -30,7 +30,7 @@ class GrabarTest : public CalculoFixture {
   }
 };
 
-TEST_F(GrabarTest, PostsTheSheetsAndReturnsToIdleWithTheSettingsVoucherType) {
+TEST_F(GrabarTest, ContabilizaLasPlanillasYVuelveAlReposoConElTipoDeComprobanteDeLaConfiguracion) {
   Preparar();
   const QList<QStringList> antes = Estado();
   mensajes_.answers.enqueue(vb::OK);
@@ -50,7 +50,7 @@ TEST_F(GrabarTest, PostsTheSheetsAndReturnsToIdleWithTheSettingsVoucherType) {
   EXPECT_EQ(Campo(5)->text(), "AS");
 }
 
-TEST_F(GrabarTest, AJournalLineRefusedAndAbortedPostsNothingAndKeepsTheSheets) {
+TEST_F(GrabarTest, UnaLineaDelDiarioRechazadaYAbortadaNoContabilizaNadaYConservaLasPlanillas) {
   Preparar();
   OtraConexion(archivo_, [](QSqlDatabase& db) {
     ASSERT_TRUE(db.open());
@@ -75,7 +75,7 @@ TEST_F(GrabarTest, AJournalLineRefusedAndAbortedPostsNothingAndKeepsTheSheets) {
 
 // GRABAR from idle over a range that holds no asset: the generation says so, and
 // that is the only message; nothing is written and the screen stays idle.
-TEST_F(GrabarTest, NoAssetInTheRangeIsSaidOnceAndNothingIsWritten) {
+TEST_F(GrabarTest, NingunBienEnElRangoSeAvisaUnaVezYNoSeEscribeNada) {
   Campo(0)->setText(QString::fromLatin1(DemoEmpresa::cuentas::Rodados));
   Campo(1)->setText(QStringLiteral("9000"));
   Campo(2)->setText(QString::fromLatin1(DemoEmpresa::cuentas::Muebles));
@@ -92,7 +92,7 @@ TEST_F(GrabarTest, NoAssetInTheRangeIsSaidOnceAndNothingIsWritten) {
 }
 
 // A posting that stands says what it wrote before the screen goes back to idle.
-TEST_F(GrabarTest, AFinishedPostingSaysHowManyEntriesAndWhichVouchers) {
+TEST_F(GrabarTest, UnaContabilizacionTerminadaDiceCuantosAsientosYQueComprobantes) {
   Preparar();
   mensajes_.answers.enqueue(vb::OK);
   frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));

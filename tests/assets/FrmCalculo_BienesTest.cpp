@@ -29,7 +29,7 @@ void Tocar(const QString& ruta) {
 
 class FrmCalculo_BienesTest : public CalculoFixture {};
 
-TEST_F(FrmCalculo_BienesTest, FirstLoadWithoutSettingsWritesNoUnderTheCompanyAndDeletesNothing) {
+TEST_F(FrmCalculo_BienesTest, LaPrimeraCargaSinConfiguracionEscribeNoBajoLaEmpresaYNoBorraNada) {
   Tocar(temporales.filePath("~1200001.TVM"));
   frm_.reset();
   QFile::remove(RutaIni());
@@ -47,7 +47,7 @@ TEST_F(FrmCalculo_BienesTest, FirstLoadWithoutSettingsWritesNoUnderTheCompanyAnd
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
 }
 
-TEST_F(FrmCalculo_BienesTest, ControlsCarryTheirDataFieldsSizesAndTitles) {
+TEST_F(FrmCalculo_BienesTest, LosControlesLlevanSusCamposTamanosYTitulos) {
   const char* campos[] = {"CuentaDesde", "IdDesde", "CuentaHasta", "IdHasta", "CuentaREI", "tc",
                           "SUCURSAL",    "NUMERO",  "LETRA",       "Cant_Meses", "FECHA"};
   for (int i = 0; i < 11; ++i) {
@@ -71,7 +71,7 @@ TEST_F(FrmCalculo_BienesTest, ControlsCarryTheirDataFieldsSizesAndTitles) {
   EXPECT_EQ(Grilla()->height(), (5460 - 1335 - 735 - 735 - 400 - 650) / 15);
 }
 
-TEST_F(FrmCalculo_BienesTest, PeriodFollowsTheFiscalYear) {
+TEST_F(FrmCalculo_BienesTest, ElPeriodoSigueAlEjercicio) {
   struct Caso {
     const char *desde, *hasta;
     int opcion;
@@ -93,7 +93,7 @@ TEST_F(FrmCalculo_BienesTest, PeriodFollowsTheFiscalYear) {
   }
 }
 
-TEST_F(FrmCalculo_BienesTest, CleanUpFollowsBothKeysAndSparesSheetsHeldByARunningProgram) {
+TEST_F(FrmCalculo_BienesTest, LaLimpiezaSigueAmbasClavesYRespetaPlanillasDeUnProgramaEnMarcha) {
   struct Caso {
     const char *limpia, *limpiar;
     bool borra;
@@ -128,7 +128,7 @@ TEST_F(FrmCalculo_BienesTest, CleanUpFollowsBothKeysAndSparesSheetsHeldByARunnin
   }
 }
 
-TEST_F(FrmCalculo_BienesTest, OwnSheetFileGoesWithTheCleanUp) {
+TEST_F(FrmCalculo_BienesTest, ElArchivoDePlanillasPropioSeVaConLaLimpieza) {
   ArmarDemo();
   const QString propia = frm_->Planilla.ArchivoPlanillas;
   ASSERT_TRUE(QFile::exists(propia));
@@ -146,7 +146,7 @@ TEST_F(FrmCalculo_BienesTest, OwnSheetFileGoesWithTheCleanUp) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
 }
 
-TEST_F(FrmCalculo_BienesTest, ToolbarButtonsOfBothStates) {
+TEST_F(FrmCalculo_BienesTest, BotonesDeLaBarraEnAmbosEstados) {
   auto estado = [&] {
     std::string s;
     for (const char* clave : {"NUEVO", "GRABAR", "CERRAR", "CANCELAR", "REPORTE", "BORRAR"})
@@ -170,7 +170,7 @@ TEST_F(FrmCalculo_BienesTest, ToolbarButtonsOfBothStates) {
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(FrmCalculo_BienesTest, SheetsAreShownAndPagedAtBothEndsAndAfterNuevo) {
+TEST_F(FrmCalculo_BienesTest, LasPlanillasSeMuestranYPaginanEnAmbosExtremosYTrasNuevo) {
   frm_->CmdSiguiente->click();  // before any generation: nothing
   EXPECT_EQ(frm_->lblPagina->text(), "");
   ArmarDemo();
@@ -201,7 +201,7 @@ TEST_F(FrmCalculo_BienesTest, SheetsAreShownAndPagedAtBothEndsAndAfterNuevo) {
 
 // Every amount of every sheet shows whole at the font in use, under its title, and
 // the window can be made larger, the grid growing with it.
-TEST_F(FrmCalculo_BienesTest, EveryAmountShowsWholeAndTheWindowResizes) {
+TEST_F(FrmCalculo_BienesTest, CadaImporteSeVeEnteroYLaVentanaCambiaDeTamano) {
   EXPECT_LT(frm_->minimumWidth(), frm_->maximumWidth());
   EXPECT_LT(frm_->minimumHeight(), frm_->maximumHeight());
   ArmarDemo();
@@ -239,7 +239,7 @@ class EditorCeldaTest : public CalculoFixture {
   }
 };
 
-TEST_F(EditorCeldaTest, OnlyTheAdjustedCostOfTheLastOpenRowOpensTheBox) {
+TEST_F(EditorCeldaTest, SoloElCostoAjustadoDeLaUltimaFilaAbiertaAbreLaCaja) {
   ArmarDemo();
   const int ultima = UltimaFila();
   struct Caso {
@@ -262,7 +262,7 @@ TEST_F(EditorCeldaTest, OnlyTheAdjustedCostOfTheLastOpenRowOpensTheBox) {
   EXPECT_TRUE(frm_->TxtEdit->isHidden());
 }
 
-TEST_F(EditorCeldaTest, EnterStoresTwoDecimalsRecalculatesAndMovesOnEscChangesNothing) {
+TEST_F(EditorCeldaTest, EnterGuardaDosDecimalesRecalculaYAvanzaEscNoCambiaNada) {
   ArmarDemo();
   const int ultima = UltimaFila();
   const QString antes = Celda(ultima, P::ColCaVc);
@@ -288,7 +288,7 @@ TEST_F(EditorCeldaTest, EnterStoresTwoDecimalsRecalculatesAndMovesOnEscChangesNo
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
 }
 
-TEST_F(EditorCeldaTest, LeavingTheCellStoresAsTypedWithoutRecalculating) {
+TEST_F(EditorCeldaTest, SalirDeLaCeldaGuardaLoEscritoSinRecalcular) {
   ArmarDemo();
   const int ultima = UltimaFila();
   const QString coeficiente = Celda(ultima, P::ColCoeficiente);
@@ -303,7 +303,7 @@ TEST_F(EditorCeldaTest, LeavingTheCellStoresAsTypedWithoutRecalculating) {
 // The cost is read by the program's one rule for typed numbers: under a decimal
 // point "900.000" may mean nine hundred thousand, so it is refused naming the column,
 // never taken as 900.
-TEST_F(EditorCeldaTest, ACostThatReadsTwoWaysIsRefusedNamingTheColumn) {
+TEST_F(EditorCeldaTest, UnCostoQueSeLeeDeDosFormasSeRechazaNombrandoLaColumna) {
   vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
   ArmarDemo();
   const int ultima = UltimaFila();
@@ -321,7 +321,7 @@ TEST_F(EditorCeldaTest, ACostThatReadsTwoWaysIsRefusedNamingTheColumn) {
   EXPECT_EQ(mensajes_.shown[0].campo, "Costo Ajustado o Valor Corriente");
 }
 
-TEST_F(EditorCeldaTest, CommaLocaleTakesBothSeparatorsOnce) {
+TEST_F(EditorCeldaTest, ConComaDecimalTomaAmbosSeparadoresUnaVez) {
   ArmarDemo();
   vbrt::SetRegionalSeparators(QLatin1Char(','), QLatin1Char('.'));
   Ir(UltimaFila(), P::ColCaVc);
@@ -332,7 +332,7 @@ TEST_F(EditorCeldaTest, CommaLocaleTakesBothSeparatorsOnce) {
   EXPECT_EQ(Celda(UltimaFila(), P::ColCaVc), "1,23");
 }
 
-TEST_F(EditorCeldaTest, AnEditOverACostOfZeroIsRefusedWithItsMessage) {
+TEST_F(EditorCeldaTest, EditarSobreUnCostoCeroSeRechazaConSuMensaje) {
   ArmarDemo();
   const int ultima = UltimaFila();
   frm_->Planilla.SetCelda(ultima, P::ColCosto, "0.00");
@@ -345,7 +345,7 @@ TEST_F(EditorCeldaTest, AnEditOverACostOfZeroIsRefusedWithItsMessage) {
   EXPECT_EQ(mensajes_.LastText(), P::MensajeCostoCero());
 }
 
-TEST_F(FrmCalculo_BienesTest, PlanillaListsThePostedRowsUnderItsTitle) {
+TEST_F(FrmCalculo_BienesTest, PlanillaListaLasFilasContabilizadasBajoSuTitulo) {
   frm_->UtilTav1_AccionBarra("PLANILLA");
   QDialog* ventana = nullptr;
   for (QWidget* w : QApplication::allWidgets())
@@ -358,7 +358,7 @@ TEST_F(FrmCalculo_BienesTest, PlanillaListsThePostedRowsUnderItsTitle) {
   ventana->close();
 }
 
-TEST_F(FrmCalculo_BienesTest, AnErrorInsideAToolbarActionIsShownAndTheScreenStays) {
+TEST_F(FrmCalculo_BienesTest, UnErrorDentroDeUnaAccionDeLaBarraSeMuestraYLaPantallaQueda) {
   ArmarDemo();
   const QString pagina = frm_->lblPlanilla->text();
   gDB().gCnn.Execute(QStringLiteral("DROP TABLE MV_CALCULO_BIENES"));
@@ -373,7 +373,7 @@ TEST_F(FrmCalculo_BienesTest, AnErrorInsideAToolbarActionIsShownAndTheScreenStay
 
 // The header names the asset on show (and its improvement); the close box asks
 // before it drops sheets built and not posted, and keeps the window on No.
-TEST_F(FrmCalculo_BienesTest, TheCloseBoxAsksBeforeDroppingBuiltSheetsAndTheAssetIsNamed) {
+TEST_F(FrmCalculo_BienesTest, ElBotonCerrarPreguntaAntesDeDescartarPlanillasArmadasYSeNombraElBien) {
   int finales = 0;
   KTStuffContable::SetManejadorFin([&](int) { ++finales; });
   // Idle: nothing to lose, nothing asked.
@@ -410,7 +410,7 @@ TEST_F(FrmCalculo_BienesTest, TheCloseBoxAsksBeforeDroppingBuiltSheetsAndTheAsse
   KTStuffContable::SetManejadorFin(nullptr);
 }
 
-TEST_F(FrmCalculo_BienesTest, MenuNamingTheScreenOpensItAfterTheStartUp) {
+TEST_F(FrmCalculo_BienesTest, ElMenuQueNombraLaPantallaLaAbreTrasElArranque) {
   frm_.reset();
   PantallaPrincipal::Registrar("FrmCalculo_Bienes", []() -> QWidget* {
     return KTStuffContable::IniciarSesion() ? new FrmCalculo_Bienes : nullptr;
@@ -425,7 +425,7 @@ TEST_F(FrmCalculo_BienesTest, MenuNamingTheScreenOpensItAfterTheStartUp) {
 
 }  // namespace
 
-TEST_F(EditorCeldaTest, EveryCoefficientShowsItsFourDecimals) {
+TEST_F(EditorCeldaTest, CadaCoeficienteMuestraSusCuatroDecimales) {
   ArmarDemo();
   const int ultima = UltimaFila();
   // Loaded from the file, and worked out again from a typed cost.
@@ -446,7 +446,7 @@ TEST_F(EditorCeldaTest, EveryCoefficientShowsItsFourDecimals) {
   }
 }
 
-TEST_F(FrmCalculo_BienesTest, TheIdBoxesShowTheWidestIdWholeBesideTheirNeighbours) {
+TEST_F(FrmCalculo_BienesTest, LasCajasDeIdMuestranEnteroElIdMasAnchoJuntoASusVecinas) {
   for (int i : {1, 3}) {
     QLineEdit* caja = Campo(i);
     SCOPED_TRACE(i);

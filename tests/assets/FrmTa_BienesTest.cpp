@@ -121,7 +121,7 @@ class FrmTa_BienesTest : public LookupFixture {
   std::unique_ptr<FrmTa_Bienes> f;
 };
 
-TEST_F(FrmTa_BienesTest, LoadShowsTitlesWidthsTheAssetAccountsAndNumberedEmptyLines) {
+TEST_F(FrmTa_BienesTest, LaCargaMuestraTitulosAnchosLasCuentasDeBienesYLineasVaciasNumeradas) {
   Abrir();
   EXPECT_EQ(f->windowTitle(), "Asociación de Cuentas a Bienes de Uso");
   const QStringList titulos{"Linea", "Cuenta", "Descripción", "Dep. Acumulada", "Dep. Ejercicio"};
@@ -153,7 +153,7 @@ TEST_F(FrmTa_BienesTest, LoadShowsTitlesWidthsTheAssetAccountsAndNumberedEmptyLi
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
-TEST_F(FrmTa_BienesTest, MoreThanNineteenAccountsGrowTheGridAndNoneLeavesItEmpty) {
+TEST_F(FrmTa_BienesTest, MasDeDiecinueveCuentasAgrandanLaGrillaYNingunaLaDejaVacia) {
   QList<Cuenta> muchas;
   for (int i = 1; i <= 25; ++i) muchas << Cuenta{QString("B%1").arg(26 - i, 2, 10, QChar('0')), "Bien", true, "1291", "5201"};
   Plan(muchas);
@@ -179,7 +179,7 @@ TEST_F(FrmTa_BienesTest, MoreThanNineteenAccountsGrowTheGridAndNoneLeavesItEmpty
   EXPECT_EQ(f->Col(), 3);
 }
 
-TEST_F(FrmTa_BienesTest, EnterChecksTheCellWithItsMessages) {
+TEST_F(FrmTa_BienesTest, EnterVerificaLaCeldaConSusMensajes) {
   struct Caso {
     int fila, columna;
     const char* texto;
@@ -225,7 +225,7 @@ TEST_F(FrmTa_BienesTest, EnterChecksTheCellWithItsMessages) {
   }
 }
 
-TEST_F(FrmTa_BienesTest, ARepeatedAccountIsAcceptedWithAWarningNamingTheOtherLine) {
+TEST_F(FrmTa_BienesTest, UnaCuentaRepetidaSeAceptaConUnAvisoQueNombraLaOtraLinea) {
   struct Caso {
     int fila;
     const char* cuenta;
@@ -247,7 +247,7 @@ TEST_F(FrmTa_BienesTest, ARepeatedAccountIsAcceptedWithAWarningNamingTheOtherLin
   }
 }
 
-TEST_F(FrmTa_BienesTest, EmptyingTheAccountWithEnterEmptiesTheLine) {
+TEST_F(FrmTa_BienesTest, VaciarLaCuentaConEnterVaciaLaLinea) {
   Abrir();
   Escribir(2, 1, "");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
@@ -261,7 +261,7 @@ TEST_F(FrmTa_BienesTest, EmptyingTheAccountWithEnterEmptiesTheLine) {
   EXPECT_EQ(f->Lineas[1].CodigoDeprecAcumulada, "1291");
 }
 
-TEST_F(FrmTa_BienesTest, KeysOpenTheBoxAndMoveTheCurrentCell) {
+TEST_F(FrmTa_BienesTest, LasTeclasAbrenLaCajaYMuevenLaCeldaActual) {
   Abrir();
   QTableWidget* g = f->FgBienes;
   // Enter on a filled account cell moves on; on an empty one it opens the box.
@@ -316,7 +316,7 @@ TEST_F(FrmTa_BienesTest, KeysOpenTheBoxAndMoveTheCurrentCell) {
   EXPECT_EQ(f->Col(), 1);
 }
 
-TEST_F(FrmTa_BienesTest, TheLookupFillsTheCellAndACancelledOneLeavesIt) {
+TEST_F(FrmTa_BienesTest, LaConsultaLlenaLaCeldaYUnaCanceladaLaDeja) {
   Abrir();
   Ir(1, 3);
   EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
@@ -342,7 +342,7 @@ TEST_F(FrmTa_BienesTest, TheLookupFillsTheCellAndACancelledOneLeavesIt) {
   EXPECT_EQ(Celdas(2), (QStringList{"2", "MU01", "Muebles", "AM01", "AE01"}));
 }
 
-TEST_F(FrmTa_BienesTest, GrabarRewritesTheAssetColumnsAndEndsTheProgram) {
+TEST_F(FrmTa_BienesTest, GrabarReescribeLasColumnasDeBienesYTerminaElPrograma) {
   Plan({{"", "sin codigo", true, "X", "Y"}});
   Ejecutar("UPDATE MA_CUENTAS SET BIENES = 0 WHERE CODIGO = ''");  // loaded later than the others otherwise
   Abrir();
@@ -375,7 +375,7 @@ TEST_F(FrmTa_BienesTest, GrabarRewritesTheAssetColumnsAndEndsTheProgram) {
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 }
 
-TEST_F(FrmTa_BienesTest, CerrarAsksBeforeThrowingTypedLinesAway) {
+TEST_F(FrmTa_BienesTest, CerrarPreguntaAntesDeDescartarLineasEscritas) {
   // Nothing changed: the screen closes at once.
   Abrir();
   Boton("CERRAR");
@@ -408,7 +408,7 @@ TEST_F(FrmTa_BienesTest, CerrarAsksBeforeThrowingTypedLinesAway) {
   }
 }
 
-TEST_F(FrmTa_BienesTest, AnEmptyListClearsEveryAssetAccount) {
+TEST_F(FrmTa_BienesTest, UnaListaVaciaLimpiaCadaCuentaDeBienes) {
   Abrir();
   Escribir(1, 1, "");
   Escribir(2, 1, "");
@@ -417,7 +417,7 @@ TEST_F(FrmTa_BienesTest, AnEmptyListClearsEveryAssetAccount) {
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(FrmTa_BienesTest, AnIncompleteLineOrAnInvalidCodeRefusesTheSave) {
+TEST_F(FrmTa_BienesTest, UnaLineaIncompletaOUnCodigoInvalidoRechazaLaGrabacion) {
   struct Caso {
     const char* nombre;
     std::function<void(FrmTa_BienesTest&)> editar;
@@ -470,7 +470,7 @@ class LevantaYReintenta : public ScriptedMessageService {
   }
 };
 
-TEST_F(FrmTa_BienesTest, ASaveTheDatabaseRefusesHalfWayIsWholeOrNothing) {
+TEST_F(FrmTa_BienesTest, UnaGrabacionQueLaBaseRechazaAMitadEsTodoONada) {
   OtraConexion(archivo_, [](QSqlDatabase& db) {
     ASSERT_TRUE(db.open());
     SqliteDialect::Install(db);
@@ -512,7 +512,7 @@ TEST_F(FrmTa_BienesTest, ASaveTheDatabaseRefusesHalfWayIsWholeOrNothing) {
   }
 }
 
-TEST_F(FrmTa_BienesTest, AValueOfTheWrongTypeEndsTheSaveWithItsMessage) {
+TEST_F(FrmTa_BienesTest, UnValorDeTipoEquivocadoTerminaLaGrabacionConSuMensaje) {
   // A chart whose depreciation columns are numbers, as some servers declare them.
   Ejecutar("ALTER TABLE MA_CUENTAS RENAME COLUMN CODIGO_DEPREC_ACUMULADA TO VIEJA");
   Ejecutar("ALTER TABLE MA_CUENTAS ADD COLUMN CODIGO_DEPREC_ACUMULADA INT");
@@ -547,7 +547,7 @@ TEST_F(FrmTa_BienesTest, UsaBienesDeUsoAnswersForActiveAssetAccounts) {
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
-TEST_F(FrmTa_BienesTest, CerrarAndTheCloseBoxEndTheProgram) {
+TEST_F(FrmTa_BienesTest, CerrarYElBotonCerrarTerminanElPrograma) {
   Abrir();
   Boton("CERRAR");
   EXPECT_EQ(finales_, 1);
@@ -597,7 +597,7 @@ class FrmTa_BienesOdbcTest : public AppFixture {
   QString archivo_;
 };
 
-TEST_F(FrmTa_BienesOdbcTest, TheSaveIsOneTransactionThroughOdbc) {
+TEST_F(FrmTa_BienesOdbcTest, LaGrabacionEsUnaTransaccionPorOdbc) {
   FrmTa_Bienes f;
   gDB().gCnn.Execute("UPDATE MA_CUENTAS SET BIENES = 1, CODIGO_DEPREC_ACUMULADA = 'AM01', CODIGO_DEPREC_EJERCICIO = 'AE01' "
                      "WHERE CODIGO = 'MU01'");

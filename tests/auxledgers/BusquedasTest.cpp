@@ -4,7 +4,7 @@
 
 class BusquedasTest : public MayorFixture {};
 
-TEST_F(BusquedasTest, TheCopyBookTitleIsTheFirstByCodeWhoseTextRangeHoldsTheAccount) {
+TEST_F(BusquedasTest, ElTituloCopiadorEsElPrimeroPorCodigoCuyoRangoDeTextoTieneLaCuenta) {
   const char* titulos[][3] = {{"B", "1000", "1999"}, {"A", "1100", "1199"}, {"C", "10", "19"}, {"D", "1", "2"},
                               {"E", "x", "y"}};
   for (const auto& t : titulos)
@@ -33,7 +33,7 @@ TEST_F(BusquedasTest, TheCopyBookTitleIsTheFirstByCodeWhoseTextRangeHoldsTheAcco
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-TEST_F(BusquedasTest, TheRateOfALineForACurrency) {
+TEST_F(BusquedasTest, LaCotizacionDeUnaLineaParaUnaMoneda) {
   Cn().Execute(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2, MONEDA3) VALUES (7, 1.5, 3.14159, 0)"));
   Cn().Execute(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA1, MONEDA2, MONEDA3) VALUES (8, 1, NULL, 0.03125)"));
   const struct {

@@ -22,7 +22,7 @@ Llamada Cambiada(Llamada l, const std::function<void(Llamada&)>& cambio) {
 
 class CentrosCostoTest : public CentrosCostoFixture {};
 
-TEST_F(CentrosCostoTest, RowsAndGroupBalances) {
+TEST_F(CentrosCostoTest, FilasYSaldosDeGrupo) {
   struct Caso {
     const char* nombre;
     std::vector<Linea> lineas;
@@ -103,7 +103,7 @@ TEST_F(CentrosCostoTest, RowsAndGroupBalances) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CentrosCostoTest, EveryColumnOfARow) {
+TEST_F(CentrosCostoTest, CadaColumnaDeUnaFila) {
   Sql("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', 'VIEJA'), ('luis', 'SUYA')");
   Agregar({"7", D(5, 3), "1101", "12.5", 'D'});
   Correr(Llamada{QStringLiteral("2025"), "01/03/2025", "31/03/2025", {"7"}, {}, {}});
@@ -121,7 +121,7 @@ TEST_F(CentrosCostoTest, EveryColumnOfARow) {
 
 // On SQL Server the codes and fiscal years compare trimmed, case ignored; the
 // embedded engine must find the same lines, for the rows and for the balances.
-TEST_F(CentrosCostoTest, CodesAndFiscalYearsCompareTrimmed) {
+TEST_F(CentrosCostoTest, CodigosYEjerciciosSeComparanRecortados) {
   struct Caso {
     const char* centro;
     const char* periodo;
@@ -151,7 +151,7 @@ TEST_F(CentrosCostoTest, CodesAndFiscalYearsCompareTrimmed) {
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }
 
-TEST_F(CentrosCostoTest, AFiscalYearWithoutAStartDate) {
+TEST_F(CentrosCostoTest, UnEjercicioSinFechaDeInicio) {
   Agregar({"1", D(5, 3, 2030), "1101", "5", 'D', "2030"});
   Agregar({"1", D(5, 3, 2029), "1101", "2", 'D', "2029"});
   const Llamada l = Cambiada(Llamada(), [](Llamada& x) {
@@ -170,7 +170,7 @@ TEST_F(CentrosCostoTest, AFiscalYearWithoutAStartDate) {
   }
 }
 
-TEST_F(CentrosCostoTest, ARefusedRowUndoesTheWholeRun) {
+TEST_F(CentrosCostoTest, UnaFilaRechazadaDeshaceTodaLaCorrida) {
   for (const char* c : {"1101", "2", "4101"}) Agregar({"1", D(5, 3), c, "10", 'D'});
   TodoONada::Grabacion g;
   g.preparar = [&] {
@@ -190,7 +190,7 @@ TEST_F(CentrosCostoTest, ARefusedRowUndoesTheWholeRun) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CentrosCostoTest, LeavingAtTheErrorBoxLeavesTheUsersEarlierRowsAsTheyWere) {
+TEST_F(CentrosCostoTest, SalirEnElAvisoDeErrorDejaLasFilasAnterioresDelUsuarioComoEstaban) {
   Agregar({"1", D(5, 3), "1101", "10", 'D'});
   // The user's earlier rows go inside the run's transaction: undone, they stay.
   Sql("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', 'VIEJA')");
@@ -249,7 +249,7 @@ TEST_F(CentrosCostoTest, CancelBetweenLines) {
   }
 }
 
-TEST_F(CentrosCostoTest, ALegalLedgerOffersNoCancel) {
+TEST_F(CentrosCostoTest, UnMayorLegalNoOfreceCancelar) {
   Agregar({"1", D(5, 3), "1101", "10", 'D'});
   for (const auto& [legal, esMayor, conCancelar] :
        {std::tuple{true, true, false}, std::tuple{true, false, true}, std::tuple{false, true, true}}) {

@@ -40,7 +40,7 @@ class CorridaTest : public MayorFixture {
   }
 };
 
-TEST_F(CorridaTest, ARunReplacesTheUsersEarlierRowsAndLeavesOtherUsersAlone) {
+TEST_F(CorridaTest, UnaCorridaReemplazaLasFilasAnterioresDelUsuarioYNoTocaOtrosUsuarios) {
   TresCuentas();
   Correr(Llamada(), QStringLiteral("beto"));
   Correr(Llamada(), QStringLiteral("ana "));  // the user is written as given, deleted trimmed
@@ -54,7 +54,7 @@ TEST_F(CorridaTest, ARunReplacesTheUsersEarlierRowsAndLeavesOtherUsersAlone) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CorridaTest, ARefusedInsertReachesTheErrorBoxAndTheOtherRowsStay) {
+TEST_F(CorridaTest, UnInsertRechazadoLlegaAlAvisoDeErrorYLasOtrasFilasQuedan) {
   TresCuentas();
   Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
                               "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
@@ -71,7 +71,7 @@ TEST_F(CorridaTest, ARefusedInsertReachesTheErrorBoxAndTheOtherRowsStay) {
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CorridaTest, ARefusedDeleteEndsTheRunBeforeAnythingIsWrittenWhateverTheAnswerButRetry) {
+TEST_F(CorridaTest, UnDeleteRechazadoTerminaLaCorridaAntesDeEscribirNadaSalvoConReintentar) {
   TresCuentas();
   Correr(Llamada());
   ASSERT_EQ(Filas().size(), 6);
@@ -101,7 +101,7 @@ TEST_F(CorridaTest, ARefusedDeleteEndsTheRunBeforeAnythingIsWrittenWhateverTheAn
 
 // A run is marked complete only once its last row is written: while it writes, and
 // after a run left at an error box, the reader refuses the table with its message.
-TEST_F(CorridaTest, TheReaderRefusesARunThatDidNotReachItsEnd) {
+TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
   TresCuentas();
   const QString aviso = QStringLiteral(
       "El último proceso que generó AUX_MAYORES para el usuario ana no terminó: los datos están incompletos. "
@@ -166,7 +166,7 @@ TEST_F(CorridaTest, TheReaderRefusesARunThatDidNotReachItsEnd) {
   }
 }
 
-TEST_F(CorridaTest, CancelAtTheSecondOfThreeAccounts) {
+TEST_F(CorridaTest, CancelarEnLaSegundaDeTresCuentas) {
   TresCuentas();
   const struct {
     int respuesta;
@@ -199,7 +199,7 @@ TEST_F(CorridaTest, CancelAtTheSecondOfThreeAccounts) {
   }
 }
 
-TEST_F(CorridaTest, ALegalLedgerOffersNoCancelAndTheTitleFollowsTheMode) {
+TEST_F(CorridaTest, UnMayorLegalNoOfreceCancelarYElTituloSigueAlModo) {
   TresCuentas();
   const struct {
     bool esMayor;
@@ -233,7 +233,7 @@ TEST_F(CorridaTest, ALegalLedgerOffersNoCancelAndTheTitleFollowsTheMode) {
   }
 }
 
-TEST_F(CorridaTest, TheSqlTheRunSendsRunsOnTheEmbeddedEngine) {
+TEST_F(CorridaTest, ElSqlQueEnviaLaCorridaCorreEnElMotorEmbebido) {
   // Dates at both ends of the period, bracketed names, a "d" side and amounts whose
   // sum a floating-point total would miss.
   Agregar({D(28, 2), "1101", "0.1", 'D', {}});

@@ -11,7 +11,7 @@ using mayor::Llamada;
 
 class MayorOdbcTest : public MayorFixture {};
 
-TEST_F(MayorOdbcTest, ALedgerRunThroughOdbcWritesTheSameRows) {
+TEST_F(MayorOdbcTest, UnMayorPorOdbcEscribeLasMismasFilas) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
   const QDate marzo(2025, 3, 10);
   Agregar({QDate(2025, 2, 15), "1101", "1000", 'D', {{"ID_Cotiz", 1}}});
@@ -75,7 +75,7 @@ class CentrosYSubdiariosOdbcTest : public CentrosCostoFixture {
   }
 };
 
-TEST_F(CentrosYSubdiariosOdbcTest, TheCostCentreLedgerAndTheSubledgerJournalThroughOdbcWriteTheSameRows) {
+TEST_F(CentrosYSubdiariosOdbcTest, ElMayorDeCentrosDeCostoYElSubdiarioPorOdbcEscribenLasMismasFilas) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
   Agregar({"1", QDate(2024, 5, 1), "1101", "100", 'D', "2024"});
   Agregar({"1", QDate(2025, 2, 10), "1101", "30.5", 'D'});

@@ -54,7 +54,7 @@ Llamada LlamadaBalance() {
 
 class MayorFilasTest : public MayorFixture {};
 
-TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
+TEST_F(MayorFilasTest, CadaFilaDelUsuarioColumnaPorColumna) {
   // The ledger journal: an opening debit, a detail with an apostrophe and a due
   // date, a credit without detail, a summary line, a debit stored as "d".
   const std::vector<Linea> libro = {
@@ -244,7 +244,7 @@ TEST_F(MayorFilasTest, EveryRowOfTheUserColumnByColumn) {
     }
 }
 
-TEST_F(MayorFilasTest, ABookCurrencyRunNeverConvertsWhateverMonedaSays) {
+TEST_F(MayorFilasTest, UnaCorridaEnMonedaDeLibrosNuncaConvierteDigaLoQueDigaMoneda) {
   Agregar({D(15, 2), "1101", "100", 'D', {{"ID_Cotiz", 1}}});
   const int n = Agregar({D(10, 3), "1101", "100", 'D', {{"ID_Cotiz", 1}}});
   Cotizaciones(Cn());
@@ -260,7 +260,7 @@ TEST_F(MayorFilasTest, ABookCurrencyRunNeverConvertsWhateverMonedaSays) {
   }
 }
 
-TEST_F(MayorFilasTest, TheAccountsChosenByRangeOrCondition) {
+TEST_F(MayorFilasTest, LasCuentasElegidasPorRangoOCondicion) {
   for (const char* c : {"1101", "2", "10", "4101", "110"}) Agregar({D(10, 3), c, "1", 'D', {}});
   struct Eleccion {
     Variant desde, hasta;
@@ -289,7 +289,7 @@ TEST_F(MayorFilasTest, TheAccountsChosenByRangeOrCondition) {
   }
 }
 
-TEST_F(MayorFilasTest, AnAccountConditionThatIsNotOneIsRefusedBeforeAnythingIsDeleted) {
+TEST_F(MayorFilasTest, UnaCondicionDeCuentaQueNoLoEsSeRechazaAntesDeBorrarNada) {
   Agregar({D(10, 3), "1101", "1", 'D', {}});
   Correr(LlamadaBalance());
   ASSERT_EQ(Filas().size(), 1);
@@ -306,7 +306,7 @@ TEST_F(MayorFilasTest, AnAccountConditionThatIsNotOneIsRefusedBeforeAnythingIsDe
   }
 }
 
-TEST_F(MayorFilasTest, ABlankOrMalformedDateIsRefusedBeforeAnythingIsDeleted) {
+TEST_F(MayorFilasTest, UnaFechaEnBlancoOMalFormadaSeRechazaAntesDeBorrarNada) {
   Agregar({D(10, 3), "1101", "1", 'D', {}});
   Correr(LlamadaBalance());
   const QString fechas[][2] = {{"", "31/03/2025"}, {"01/03/2025", " "}, {"32/03/2025", "31/03/2025"},

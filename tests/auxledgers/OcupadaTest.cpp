@@ -44,7 +44,7 @@ class OcupadaTest : public CentrosCostoFixture {
   }
 };
 
-TEST_F(OcupadaTest, EachBuilderWaitsOnAnotherWriterWithTheBusyBox) {
+TEST_F(OcupadaTest, CadaArmadorEsperaAOtroEscritorConElAvisoDeOcupada) {
   const struct {
     const char* nombre;
     const char* tabla;

@@ -65,7 +65,7 @@ class Titulos : public FormularioDemoFixture<F> {
   }
 };
 
-TEST_F(Titulos, StartsIdleWithTheNextCodeAndEveryVoucherTypeTicked) {
+TEST_F(Titulos, EmpiezaEnReposoConElCodigoSiguienteYCadaTipoDeComprobanteMarcado) {
   Sql("INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION) VALUES (?, 'Resumen')", {Variant(F::CodigoResumen())});
   frm_->CargaCpte(frm_->LstCpte);
   EXPECT_EQ(Caja(0)->text(), "1");
@@ -95,7 +95,7 @@ TEST_F(Titulos, StartsIdleWithTheNextCodeAndEveryVoucherTypeTicked) {
   EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 2);
 }
 
-TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
+TEST_F(Titulos, UnTituloSeCreaSeMuestraYSeReescribe) {
   using namespace DemoEmpresa::cuentas;
   Sql("UPDATE MA_CUENTAS SET CodigoOpcional = 'CAJA1' WHERE CODIGO = ?", {Variant(CajaCentral)});
   Escribir(0, "7");
@@ -135,7 +135,7 @@ TEST_F(Titulos, ATitleIsCreatedShownAndRewritten) {
   EXPECT_TRUE(Tildados().isEmpty());
 }
 
-TEST_F(Titulos, TypesInUpperCaseWhenTheConfigurationAsksForIt) {
+TEST_F(Titulos, EscribeEnMayusculasCuandoLaConfiguracionLoPide) {
   Sql("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'ESCRIBE_SOLO_MAYUSCULAS'");
   KTStuffContable::IniContable();
   Escribir(0, "7");
@@ -148,7 +148,7 @@ TEST_F(Titulos, TypesInUpperCaseWhenTheConfigurationAsksForIt) {
   KTStuffContable::gSoloMayusculas = false;
 }
 
-TEST_F(Titulos, EachBoxRefusesWithItsMessage) {
+TEST_F(Titulos, CadaCajaRechazaConSuMensaje) {
   using namespace DemoEmpresa::cuentas;
   Escribir(0, "5");
   struct Caso {
@@ -198,7 +198,7 @@ TEST_F(Titulos, EachBoxRefusesWithItsMessage) {
   EXPECT_EQ(Columna("SELECT COUNT(*) FROM TA_TITCOPIADORES"), QStringList{"2"});
 }
 
-TEST_F(Titulos, DeleteCancelAndTheLookup) {
+TEST_F(Titulos, BorrarCancelarYLaConsulta) {
   using namespace DemoEmpresa::cuentas;
   Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES "
       "('   1', 'Caja', '1101', '1102', '  AS'), ('   2', 'Ventas', '4', '4', '  FC')");
@@ -258,7 +258,7 @@ TEST_F(Titulos, DeleteCancelAndTheLookup) {
   Lib_FrmCons3::SetPresentador(nullptr);
 }
 
-TEST_F(Titulos, ARewriteIsAllOrNothing) {
+TEST_F(Titulos, UnaReescrituraEsTodoONada) {
   using namespace DemoEmpresa::cuentas;
   TodoONada::Grabacion g;
   g.preparar = [&] {
@@ -289,7 +289,7 @@ TEST_F(Titulos, ARewriteIsAllOrNothing) {
 
 // A list of voucher types read in part is said, and a title is never rewritten from
 // it: the types the list missed would be dropped from the title.
-TEST_F(Titulos, AListReadInPartNeverRewritesATitle) {
+TEST_F(Titulos, UnaListaLeidaEnParteNuncaReescribeUnTitulo) {
   using namespace DemoEmpresa::cuentas;
   Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES ('   4', 'Caja', ?, ?, '  FC,  ND')",
       {Variant(CajaCentral), Variant(BancoNacion)});
@@ -362,7 +362,7 @@ class Varias : public Titulos {
   }
 };
 
-TEST_F(Varias, TheConditionInItsThreeForms) {
+TEST_F(Varias, LaCondicionEnSusTresFormas) {
   EXPECT_EQ(F::Cuentas_Varias_de_Mayor(true, false), "");
   DosTitulos();
   EXPECT_EQ(F::Cuentas_Varias_de_Mayor(true, true),
@@ -379,7 +379,7 @@ TEST_F(Varias, TheConditionInItsThreeForms) {
   EXPECT_TRUE(F::Cuentas_Varias_de_Mayor(true, false).contains("< 'O''X' OR ltrim(codigo)> 'O''Z')"));
 }
 
-TEST_F(Varias, OnlyPostableAccountsOutsideEveryRangeAreSelected) {
+TEST_F(Varias, SoloSeEligenCuentasImputablesFueraDeTodoRango) {
   DosTitulos();
   // The bounds and the accounts between them stay out, blanks around the codes aside.
   EXPECT_EQ(Fuera(), (QStringList{"1099", "1300", "2"}));
@@ -401,7 +401,7 @@ TEST_F(Varias, OnlyPostableAccountsOutsideEveryRangeAreSelected) {
 
 // --- Reports -------------------------------------------------------------------------------
 
-TEST_F(Varias, BothReportsGoToTheReportRunner) {
+TEST_F(Varias, AmbosReportesVanAlMotorDeReportes) {
   // Without a runner the launcher says none is configured.
   frm_->UtilTav1_AccionBarra("REPORTE");
   EXPECT_EQ(Textos(), QStringList{MotorReportes::kMensajeSinPrograma});

@@ -55,7 +55,7 @@ class TransaccionTest : public ::testing::Test {
   ScriptedMessageService mensajes;
 };
 
-TEST_F(TransaccionTest, EveryAnswerToAFailedStatementLeavesNothingOrAWholeSave) {
+TEST_F(TransaccionTest, CadaRespuestaAUnaSentenciaFallidaDejaNadaOUnaGrabacionEntera) {
   struct Caso {
     int respuesta;
     bool grabado;
@@ -98,7 +98,7 @@ TEST_F(TransaccionTest, EveryAnswerToAFailedStatementLeavesNothingOrAWholeSave) 
   }
 }
 
-TEST_F(TransaccionTest, NestedGuardsMakeOneTransactionAndAnInnerFailureFailsTheWhole) {
+TEST_F(TransaccionTest, GuardasAnidadasHacenUnaTransaccionYUnaFallaInternaHaceFallarElTodo) {
   cn().Execute(QStringLiteral("UPDATE T_FALLA SET ACTIVA = 0"));
   {
     Transaccion exterior(cn());
@@ -121,7 +121,7 @@ TEST_F(TransaccionTest, NestedGuardsMakeOneTransactionAndAnInnerFailureFailsTheW
   EXPECT_EQ(cn().TransactionLevel(), 0);
 }
 
-TEST_F(TransaccionTest, AGuardLeftUnconfirmedRollsBack) {
+TEST_F(TransaccionTest, UnaGuardaSinConfirmarDeshace) {
   cn().Execute(QStringLiteral("UPDATE T_FALLA SET ACTIVA = 0"));
   {
     Transaccion t(cn());

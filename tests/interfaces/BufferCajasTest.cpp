@@ -17,7 +17,7 @@ BufferCajas Tres() {
   return b;
 }
 
-TEST(BufferCajasTest, InsertDeleteAndGrowth) {
+TEST(BufferCajasTest, InsertarBorrarYCrecer) {
   BufferCajas b = Tres();
   b.Insertar(2);
   EXPECT_EQ(Nombres(b), (QStringList{"A", "", "B", "C"}));

@@ -75,7 +75,7 @@ TEST_F(ChequeosMascaraTest, StructureRows) {
   EXPECT_EQ(ChequeosMascara::Longitud(QStringLiteral("3")), QString());
 }
 
-TEST_F(ChequeosMascaraTest, ReadValueAgainstTheVatFieldLength) {
+TEST_F(ChequeosMascaraTest, ValorLeidoFrenteAlLargoDelCampoDeIva) {
   const QString largo = QStringLiteral("El largo del codigo no puede ser mayor al informado en la estructura de Archivo");
   struct Caso {
     const char* longitud;

@@ -81,7 +81,7 @@ class FrmTA_ImportacionTest : public ImportacionFixture {
 
 };
 
-TEST_F(FrmTA_ImportacionTest, OpensOnTheFirstStepWithItsDefaults) {
+TEST_F(FrmTA_ImportacionTest, AbreEnElPrimerPasoConSusValoresIniciales) {
   EXPECT_EQ(frm->windowTitle(), QStringLiteral("Interfaz de Cuentas"));
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
   EXPECT_TRUE(frm->OptTipoDatos[1]->isChecked());
@@ -111,7 +111,7 @@ TEST_F(FrmTA_ImportacionTest, OpensOnTheFirstStepWithItsDefaults) {
   EXPECT_FALSE(Caja("brwtxt", 1)->isHidden());
 }
 
-TEST_F(FrmTA_ImportacionTest, TheWizardStaysOnAPageWhoseBoxIsRefused) {
+TEST_F(FrmTA_ImportacionTest, ElAsistenteSeQuedaEnUnaPaginaConUnaCajaRechazada) {
   Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
   EXPECT_TRUE(frm->EsAlta());
   EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
@@ -122,7 +122,7 @@ TEST_F(FrmTA_ImportacionTest, TheWizardStaysOnAPageWhoseBoxIsRefused) {
   EXPECT_EQ(mensajes_.shown.size(), 0);
 }
 
-TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
+TEST_F(FrmTA_ImportacionTest, UnaMascaraSeGrabaSeCargaYSeQuita) {
   LlenarHastaDatos();
   // The field-name combo covers the code box and offers the structure's names.
   ASSERT_TRUE(frm->CmbFields->isVisible());
@@ -203,7 +203,7 @@ TEST_F(FrmTA_ImportacionTest, AMaskIsSavedLoadedAndRemoved) {
 
 // What the field-name combo shows over a box is what the box holds and a save stores:
 // an empty box shows an empty combo until a name is picked.
-TEST_F(FrmTA_ImportacionTest, WhatTheFieldComboShowsIsWhatIsSaved) {
+TEST_F(FrmTA_ImportacionTest, LoQueMuestraLaListaDeCamposEsLoQueSeGraba) {
   LlenarHastaDatos();
   ASSERT_TRUE(frm->CmbFields->isVisible());
   EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 3);
@@ -233,7 +233,7 @@ TEST_F(FrmTA_ImportacionTest, WhatTheFieldComboShowsIsWhatIsSaved) {
 // A box's check that fails for an error rather than for its value is told, and keeps
 // the focus as a refusal does; a handler's step that may fail unseen leaves in the log
 // why it may.
-TEST_F(FrmTA_ImportacionTest, AFailedCheckIsToldAndASkippedStepLoggedWithItsReason) {
+TEST_F(FrmTA_ImportacionTest, UnaVerificacionFallidaSeAvisaYUnPasoSaltadoSeRegistraConSuMotivo) {
   gDB().gCnn.Execute(QStringLiteral("DROP TABLE TA_IMPORTACUENTAS"));
   PrimeraCajaFalla falla;
   SetMessageService(&falla);
@@ -267,7 +267,7 @@ TEST_F(FrmTA_ImportacionTest, AFailedCheckIsToldAndASkippedStepLoggedWithItsReas
   EXPECT_TRUE(gRegistro[0].contains(QStringLiteral("its buffer keeps every row"))) << gRegistro[0].toStdString();
 }
 
-TEST_F(FrmTA_ImportacionTest, GridKeysInsertDeleteAndPage) {
+TEST_F(FrmTA_ImportacionTest, TeclasDeGrillaInsertanBorranYPaginan) {
   LlenarHastaDatos();
   frm->SSTab1->setCurrentIndex(1);
   Escribir(Caja("brwtxt", 0), QString());  // an emptied name deletes its row
@@ -286,7 +286,7 @@ TEST_F(FrmTA_ImportacionTest, GridKeysInsertDeleteAndPage) {
   EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 10));
 }
 
-TEST_F(FrmTA_ImportacionTest, AFailedSaveStoresNothingAndKeepsWhatWasTyped) {
+TEST_F(FrmTA_ImportacionTest, UnaGrabacionFallidaNoGuardaNadaYConservaLoEscrito) {
   TodoONada::Grabacion g;
   g.preparar = [&] {
     frm->UtilTav1_AccionBarra(QStringLiteral("CANCELAR"));  // whatever the last case left
@@ -310,7 +310,7 @@ TEST_F(FrmTA_ImportacionTest, AFailedSaveStoresNothingAndKeepsWhatWasTyped) {
   TodoONada::Comprobar(gDB().gCnn, QStringLiteral("TA_IMPORTACUENTASDETALLE"), 2, g, mensajes_);
 }
 
-TEST_F(FrmTA_ImportacionTest, CancelEmptiesTheScreenAskingNothing) {
+TEST_F(FrmTA_ImportacionTest, CancelarVaciaLaPantallaSinPreguntar) {
   LlenarHastaDatos();
   Boton("CANCELAR");
   EXPECT_EQ(Textos(), QStringList());
@@ -320,7 +320,7 @@ TEST_F(FrmTA_ImportacionTest, CancelEmptiesTheScreenAskingNothing) {
   EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
 }
 
-TEST_F(FrmTA_ImportacionTest, LookupsFillTheirBoxAndConfirmIt) {
+TEST_F(FrmTA_ImportacionTest, LasConsultasLlenanSuCajaYLaConfirman) {
   MascaraImportacion::Cabecera c;
   c.SetCaja(QStringLiteral("nombre"), QStringLiteral("MASC"));
   c.SetCaja(QStringLiteral("CUENTA"), QStringLiteral("9"));
@@ -356,7 +356,7 @@ TEST_F(FrmTA_ImportacionTest, LookupsFillTheirBoxAndConfirmIt) {
 
 }  // namespace
 
-TEST_F(FrmTA_ImportacionTest, TheCloseBoxAsksBeforeDroppingAMaskBeingEdited) {
+TEST_F(FrmTA_ImportacionTest, ElBotonCerrarPreguntaAntesDeDescartarUnaMascaraEnEdicion) {
   // Nothing open for editing: closed unasked.
   frm->close();
   EXPECT_EQ(Textos(), QStringList());

@@ -31,7 +31,7 @@ struct Grilla {
   }
 };
 
-TEST(GrillaCajasTest, PagesUpTo99AndBack) {
+TEST(GrillaCajasTest, PaginasHasta99YVuelta) {
   Grilla s;
   for (int i = 1; i <= 8; ++i) s.buffer.Agregar({QStringLiteral("N%1").arg(i), QStringLiteral("1")});
   s.g.MostrarPagina();
@@ -52,7 +52,7 @@ TEST(GrillaCajasTest, PagesUpTo99AndBack) {
   EXPECT_EQ(s.g.PaginaActual(), 1);
 }
 
-TEST(GrillaCajasTest, InsertAndDeleteRedrawThePage) {
+TEST(GrillaCajasTest, InsertarYBorrarRedibujanLaPagina) {
   Grilla s;
   for (const char* n : {"A", "B", "C"}) s.buffer.Agregar({QString::fromLatin1(n), QStringLiteral("1")});
   s.g.Insertar(2);

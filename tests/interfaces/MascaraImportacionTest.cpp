@@ -45,7 +45,7 @@ class MascaraImportacionTest : public BaseConectadaFixture {
   BufferCajas eq = NuevaEquivalencia();
 };
 
-TEST_F(MascaraImportacionTest, SavedMaskReadsBackAndReplacesAndRemovesWhole) {
+TEST_F(MascaraImportacionTest, UnaMascaraGrabadaSeReleeSeReemplazaYSeQuitaEntera) {
   const QString nombre = QStringLiteral("O'Brien");
   est.SetCampo(1, NOMBRE, QStringLiteral("COD"));
   est.SetCampo(1, LONGITUD, QStringLiteral("123456"));  // a length keeps four characters
@@ -81,7 +81,7 @@ TEST_F(MascaraImportacionTest, SavedMaskReadsBackAndReplacesAndRemovesWhole) {
   EXPECT_FALSE(Cargar(Cn(), nombre, c, e2, q2));
 }
 
-TEST_F(MascaraImportacionTest, SeparatorAndFileKindAsStored) {
+TEST_F(MascaraImportacionTest, SeparadorYTipoDeArchivoComoSeGuardan) {
   struct Caso {
     const char* tipo;
     const char* separador;
@@ -114,7 +114,7 @@ TEST_F(MascaraImportacionTest, SeparatorAndFileKindAsStored) {
             QStringList{QStringLiteral("|")});
 }
 
-TEST_F(MascaraImportacionTest, SaveRefusedHalfWayStoresNothing) {
+TEST_F(MascaraImportacionTest, UnaGrabacionRechazadaAMitadNoGuardaNada) {
   TodoONada::Grabacion g;
   g.preparar = [&] {
     Cn().Execute(QStringLiteral("DELETE FROM TA_IMPORTACUENTAS"));

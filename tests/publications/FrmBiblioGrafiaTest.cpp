@@ -11,7 +11,7 @@ namespace {
 
 class BibliografiaTest : public AppFixture {};
 
-TEST_F(BibliografiaTest, TwentyRowsInOrderTrimmed) {
+TEST_F(BibliografiaTest, VeinteFilasEnOrdenRecortadas) {
   FrmBiblioGrafia f;
   QTreeWidget* l = f.ListView1();
   EXPECT_EQ(f.windowTitle(), "Bibliografía de Consulta");
@@ -24,7 +24,7 @@ TEST_F(BibliografiaTest, TwentyRowsInOrderTrimmed) {
   EXPECT_NE(l->topLevelItem(16)->text(1), l->topLevelItem(17)->text(1));
 }
 
-TEST_F(BibliografiaTest, HeaderClickSortsByChapterKeepingRowsTogether) {
+TEST_F(BibliografiaTest, ClicEnElEncabezadoOrdenaPorCapituloSinSepararFilas) {
   FrmBiblioGrafia f;
   QTreeWidget* l = f.ListView1();
   emit l->header()->sectionClicked(2);
@@ -39,7 +39,7 @@ TEST_F(BibliografiaTest, HeaderClickSortsByChapterKeepingRowsTogether) {
   EXPECT_TRUE(visto);
 }
 
-TEST_F(BibliografiaTest, AcceptEndsTheProgram) {
+TEST_F(BibliografiaTest, AceptarTerminaElPrograma) {
   FrmBiblioGrafia f;
   f.show();
   f.resize(900, 500);
@@ -49,7 +49,7 @@ TEST_F(BibliografiaTest, AcceptEndsTheProgram) {
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(BibliografiaTest, EscapeAndEnterOnAceptarClose) {
+TEST_F(BibliografiaTest, EscapeYEnterEnAceptarCierran) {
   for (int modo = 0; modo < 2; ++modo) {
     finales_ = 0;
     FrmBiblioGrafia f;

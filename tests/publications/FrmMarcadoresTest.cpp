@@ -51,7 +51,7 @@ class MarcadoresTest : public AppFixture {
   QString archivo_;
 };
 
-TEST_F(MarcadoresTest, EmptyGroupingShowsRootAndEveryPostableAccount) {
+TEST_F(MarcadoresTest, UnAgrupamientoVacioMuestraLaRaizYCadaCuentaImputable) {
   FrmMarcadores f;
   EXPECT_EQ(f.TreeView1()->topLevelItemCount(), 1);
   EXPECT_EQ(f.TreeView1()->topLevelItem(0)->text(0), "AGRUPACIÓN DE CUENTAS");
@@ -63,7 +63,7 @@ TEST_F(MarcadoresTest, EmptyGroupingShowsRootAndEveryPostableAccount) {
 
 // The account descriptions do not fit the designed window: made larger, the list of
 // accounts and the structure share the room, and the buttons stay in view.
-TEST_F(MarcadoresTest, TheWindowGrowsAndItsListsWithIt) {
+TEST_F(MarcadoresTest, LaVentanaCreceYSusListasConElla) {
   FrmMarcadores f;
   f.show();
   EXPECT_NE(f.minimumSize(), f.maximumSize());
@@ -79,7 +79,7 @@ TEST_F(MarcadoresTest, TheWindowGrowsAndItsListsWithIt) {
     }
 }
 
-TEST_F(MarcadoresTest, SaveAndReloadRoundTripWithExactBalances) {
+TEST_F(MarcadoresTest, GrabarYVolverALeerDaLosSaldosExactos) {
   {
     FrmMarcadores f;
     mensajes_.inputs << "Caja y Bancos" << "Socio's" << "";
@@ -128,7 +128,7 @@ TEST_F(MarcadoresTest, SaveAndReloadRoundTripWithExactBalances) {
   EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM AUX_TOTALES")[0][0], "2");
 }
 
-TEST_F(MarcadoresTest, BalanceCountsUpToActiveYearWithoutSummaryLines) {
+TEST_F(MarcadoresTest, ElSaldoCuentaHastaElEjercicioActivoSinLineasDeResumen) {
   ado::Connection& cn = gDB().gCnn;
   fixtures::AgregarCuenta(cn, "99900000001", "Prueba saldo");
   fixtures::OpcionesAsiento o2009;
@@ -154,7 +154,7 @@ TEST_F(MarcadoresTest, BalanceCountsUpToActiveYearWithoutSummaryLines) {
   EXPECT_EQ(f.lObtieneSaldoPeriodo("x' OR '1'='1"), Currency());
 }
 
-TEST(MarcadoresTexto, AmountTextAndSideLettersAsMoneyIsShown) {
+TEST(MarcadoresTexto, TextoDelImporteYLetrasDelLadoComoSeMuestraElDinero) {
   vbrt::SetRegionalSeparators(',', '.');
   struct Caso { const char* importe; const char* letras; const char* texto; };
   for (const Caso& c : {Caso{"0.5", "D)", "0,50"}, Caso{"-1234.25", "H)", "1.234,25"}, Caso{"0", "  ", "0,00"},
@@ -165,7 +165,7 @@ TEST(MarcadoresTexto, AmountTextAndSideLettersAsMoneyIsShown) {
   }
 }
 
-TEST_F(MarcadoresTest, AccountRowsShowCodeAndNameAndLongLinesAreNotCut) {
+TEST_F(MarcadoresTest, LasFilasDeCuentasMuestranCodigoYNombreSinCortarLineasLargas) {
   gDB().gCnn.Execute("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-CAJA Y BANCOS DE LA EMPRESA PRINCIPAL')");
   gDB().gCnn.Execute("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES "
                      "('01-CAJA Y BANCOS DE LA EMPRESA PRINCIPAL', ?, 1896612345.5)",
@@ -194,7 +194,7 @@ TEST_F(MarcadoresTest, AccountRowsShowCodeAndNameAndLongLinesAreNotCut) {
   EXPECT_TRUE(vuelta.first()->text().contains(nombre));
 }
 
-TEST_F(MarcadoresTest, EveryToolbarCommandIsVisible) {
+TEST_F(MarcadoresTest, CadaComandoDeLaBarraSeVe) {
   FrmMarcadores f;
   f.show();
   QApplication::processEvents();
@@ -208,7 +208,7 @@ TEST_F(MarcadoresTest, EveryToolbarCommandIsVisible) {
   }
 }
 
-TEST_F(MarcadoresTest, ASecondOpeningBringsTheOpenWindowForward) {
+TEST_F(MarcadoresTest, UnaSegundaAperturaTraeAlFrenteLaVentanaAbierta) {
   FrmMarcadores* primera = FrmMarcadores::Abrir();
   FrmMarcadores* segunda = FrmMarcadores::Abrir();
   EXPECT_EQ(primera, segunda);
@@ -226,7 +226,7 @@ TEST_F(MarcadoresTest, ASecondOpeningBringsTheOpenWindowForward) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(MarcadoresTest, EscapeAndEnterOnCancelarCloseTheWindow) {
+TEST_F(MarcadoresTest, EscapeYEnterEnCancelarCierranLaVentana) {
   for (int modo = 0; modo < 2; ++modo) {
     QPointer<FrmMarcadores> f = FrmMarcadores::Abrir();
     if (modo == 0) {
@@ -243,7 +243,7 @@ TEST_F(MarcadoresTest, EscapeAndEnterOnCancelarCloseTheWindow) {
   }
 }
 
-TEST_F(MarcadoresTest, GroupPrefixLongNamesAndDuplicates) {
+TEST_F(MarcadoresTest, PrefijoDeGrupoNombresLargosYRepetidos) {
   FrmMarcadores f;
   mensajes_.inputs << "A" << "B" << "C" << "";
   f.CmdAddGrupo_Click();
@@ -266,7 +266,7 @@ TEST_F(MarcadoresTest, GroupPrefixLongNamesAndDuplicates) {
   EXPECT_EQ(mensajes_.shown.last().text, "Ingrese el nombre del nuevo grupo (Máximo 45 Caracteres) ");
 }
 
-TEST_F(MarcadoresTest, DeletingGroupAsksAndDeletingAccountReturnsItToTheList) {
+TEST_F(MarcadoresTest, BorrarUnGrupoPreguntaYBorrarUnaCuentaLaDevuelveALaLista) {
   FrmMarcadores f;
   mensajes_.inputs << "Caja" << "";
   f.CmdAddGrupo_Click();
@@ -289,12 +289,12 @@ TEST_F(MarcadoresTest, DeletingGroupAsksAndDeletingAccountReturnsItToTheList) {
   EXPECT_EQ(f.Nodo("G|01-Caja|")->childCount(), 0);
 }
 
-TEST_F(MarcadoresTest, MissingCompanyNameIsOneBlank) {
+TEST_F(MarcadoresTest, SinNombreDeEmpresaQuedaUnBlanco) {
   gDB().gCnn.Execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'NOMBRE'");
   EXPECT_EQ(FrmMarcadores::FormulasReporte().value(0), "EMPRESA = ' '");
 }
 
-TEST_F(MarcadoresTest, SaveOfRootOnlyEmptiesTables) {
+TEST_F(MarcadoresTest, GrabarSoloLaRaizVaciaLasTablas) {
   gDB().gCnn.Execute("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-VIEJO')");
   gDB().gCnn.Execute("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-VIEJO', '11010101001', 5)");
   FrmMarcadores f;
@@ -308,7 +308,7 @@ TEST_F(MarcadoresTest, SaveOfRootOnlyEmptiesTables) {
   EXPECT_EQ(f.CuentasAsignadas(), "|");
 }
 
-TEST_F(MarcadoresTest, ReportFormulasTrimYearAndDateButNotCompany) {
+TEST_F(MarcadoresTest, LasFormulasDelReporteRecortanEjercicioYFechaPeroNoEmpresa) {
   for (const auto& [clave, valor] : {std::pair<QString, QString>{"NOMBRE", " Mi Empresa "},
                                      {"PERIODO", " 2025 "}, {"[FECHA Desde]", " 01/01/2025 "}}) {
     gDB().gCnn.Execute("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ?", {Variant(clave)});

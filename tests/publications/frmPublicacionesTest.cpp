@@ -45,7 +45,7 @@ class PublicacionesTest : public AppFixture {
   QString archivo_;
 };
 
-TEST_F(PublicacionesTest, OpensWithHeadersAndButtonStates) {
+TEST_F(PublicacionesTest, AbreConEncabezadosYEstadosDeBotones) {
   frmPublicaciones f;
   EXPECT_EQ(f.windowTitle(), "Publicación de Estados Contables");
   EXPECT_EQ(f.lstPublicaciones()->headerItem()->text(0), "Indice de Informes");
@@ -59,7 +59,7 @@ TEST_F(PublicacionesTest, OpensWithHeadersAndButtonStates) {
 
 // The list's columns are wider than the designed window: the user can make the
 // window larger and the list grows with it, every column then in view.
-TEST_F(PublicacionesTest, TheWindowGrowsAndTheListWithIt) {
+TEST_F(PublicacionesTest, LaVentanaCreceYLaListaConElla) {
   frmPublicaciones f;
   f.show();
   EXPECT_NE(f.minimumSize(), f.maximumSize());
@@ -74,7 +74,7 @@ TEST_F(PublicacionesTest, TheWindowGrowsAndTheListWithIt) {
   EXPECT_GE(lista->viewport()->width(), columnas);
 }
 
-TEST_F(PublicacionesTest, OpenYearRefusesBeforeAnythingIsTyped) {
+TEST_F(PublicacionesTest, UnEjercicioAbiertoRechazaAntesDeQueSeEscribaNada) {
   CerrarEjercicio(1, 1, 0);
   frmPublicaciones f;
   mensajes_.inputs << "Balance";
@@ -89,7 +89,7 @@ TEST_F(PublicacionesTest, OpenYearRefusesBeforeAnythingIsTyped) {
   EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), 0);
 }
 
-TEST_F(PublicacionesTest, ReferenceBoxesTakeNoMoreThanTheColumn) {
+TEST_F(PublicacionesTest, LasCajasDeReferenciaNoTomanMasQueLaColumna) {
   CerrarEjercicio(1, 1, 1);
   const QString doc = Documento("largo.doc");
   frmPublicaciones f;
@@ -117,7 +117,7 @@ TEST_F(PublicacionesTest, ReferenceBoxesTakeNoMoreThanTheColumn) {
   EXPECT_EQ(Filas(archivo_, "SELECT REFERENCIA FROM TA_PUBLICACIONES"), (QList<QStringList>{{QString(255, QChar('e'))}}));
 }
 
-TEST_F(PublicacionesTest, EditarIsOffWithAnEmptyList) {
+TEST_F(PublicacionesTest, EditarSeApagaConLaListaVacia) {
   frmPublicaciones f;
   f.MostrarMenu();
   EXPECT_FALSE(frmMenus::Instancia().mnuopcionesAgregar->isEnabled());
@@ -130,7 +130,7 @@ TEST_F(PublicacionesTest, EditarIsOffWithAnEmptyList) {
   frmMenus::Instancia().mnuopciones->hide();
 }
 
-TEST_F(PublicacionesTest, AFailedSaveLeavesTheListAsTheTable) {
+TEST_F(PublicacionesTest, UnaGrabacionFallidaDejaLaListaComoLaTabla) {
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Guardada', 'g')",
                      {Variant(periodo)});
@@ -155,7 +155,7 @@ TEST_F(PublicacionesTest, AFailedSaveLeavesTheListAsTheTable) {
   }
 }
 
-TEST_F(PublicacionesTest, AValueItsColumnCannotTakeShowsTheConversionBox) {
+TEST_F(PublicacionesTest, UnValorQueSuColumnaNoAdmiteMuestraElAvisoDeConversion) {
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Memoria', 'm')",
                      {Variant(KTStuffContable::gPeriodo.trimmed())});
   frmPublicaciones f;
@@ -176,7 +176,7 @@ TEST_F(PublicacionesTest, AValueItsColumnCannotTakeShowsTheConversionBox) {
   EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), 0);  // what the table holds for that year
 }
 
-TEST_F(PublicacionesTest, PlanillaListsEveryYear) {
+TEST_F(PublicacionesTest, PlanillaListaCadaEjercicio) {
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (1999, 'Vieja', 'v')");
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Actual', 'a')",
                      {Variant(KTStuffContable::gPeriodo.trimmed())});
@@ -193,7 +193,7 @@ TEST_F(PublicacionesTest, PlanillaListsEveryYear) {
   delete planilla;
 }
 
-TEST_F(PublicacionesTest, ADocumentWithNoProgramIsTold) {
+TEST_F(PublicacionesTest, UnDocumentoSinProgramaSeAvisa) {
   const QString doc = Documento("informe.xyz");
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (?, 'Informe', ?)",
                      {Variant(KTStuffContable::gPeriodo.trimmed()), Variant(doc)});
@@ -206,7 +206,7 @@ TEST_F(PublicacionesTest, ADocumentWithNoProgramIsTold) {
   EXPECT_EQ(mensajes_.shown[0].title, "Falta vinculación de archivo");
 }
 
-TEST_F(PublicacionesTest, TheGroupingsButtonOpensOneWindow) {
+TEST_F(PublicacionesTest, ElBotonDeAgrupamientosAbreUnaSolaVentana) {
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (1999, 'Vieja', 'v')");
   frmPublicaciones f;
   ASSERT_TRUE(f.CmdMarcadores()->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(PublicacionesTest, TheGroupingsButtonOpensOneWindow) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(PublicacionesTest, ToolbarKeysWorkWhileTheListHasTheFocusAndEscapeCloses) {
+TEST_F(PublicacionesTest, LasTeclasDeLaBarraAndanConElFocoEnLaListaYEscapeCierra) {
   CerrarEjercicio(1, 1, 1);
   frmPublicaciones f;
   f.show();
@@ -246,7 +246,7 @@ TEST_F(PublicacionesTest, ToolbarKeysWorkWhileTheListHasTheFocusAndEscapeCloses)
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(PublicacionesTest, EmptyReferenceIsRefused) {
+TEST_F(PublicacionesTest, UnaReferenciaVaciaSeRechaza) {
   CerrarEjercicio(1, 1, 1);
   frmPublicaciones f;
   mensajes_.inputs << "";
@@ -256,7 +256,7 @@ TEST_F(PublicacionesTest, EmptyReferenceIsRefused) {
   EXPECT_EQ(mensajes_.shown.first().text, "Introduzca una refencia al archivo que intenta vincular");
 }
 
-TEST_F(PublicacionesTest, LinkedSavedReloadedAndRemoved) {
+TEST_F(PublicacionesTest, VinculadoGrabadoReleidoYQuitado) {
   CerrarEjercicio(1, 1, 1);
   const QString doc = Documento("memoria 2025.doc");
   {
@@ -291,7 +291,7 @@ TEST_F(PublicacionesTest, LinkedSavedReloadedAndRemoved) {
   EXPECT_TRUE(QFile::exists(doc));
 }
 
-TEST_F(PublicacionesTest, MenuItemsCallTheScreen) {
+TEST_F(PublicacionesTest, LosItemsDelMenuLlamanALaPantalla) {
   CerrarEjercicio(1, 1, 1);
   frmPublicaciones f;
   CommonDialog::ResponderPrueba(Documento("a.xls"));
@@ -308,7 +308,7 @@ TEST_F(PublicacionesTest, MenuItemsCallTheScreen) {
   EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM TA_PUBLICACIONES")[0][0], "1");
 }
 
-TEST_F(PublicacionesTest, CancelledOpenDialogChangesNothing) {
+TEST_F(PublicacionesTest, UnDialogoDeAbrirCanceladoNoCambiaNada) {
   CerrarEjercicio(1, 1, 1);
   frmPublicaciones f;
   CommonDialog::ResponderCanceladoPrueba();
@@ -317,7 +317,7 @@ TEST_F(PublicacionesTest, CancelledOpenDialogChangesNothing) {
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
-TEST_F(PublicacionesTest, MissingFileAndWidthOfLongestReferenceOfAnyYear) {
+TEST_F(PublicacionesTest, ArchivoFaltanteYAnchoDeLaReferenciaMasLargaDeCualquierEjercicio) {
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   gDB().gCnn.Execute("INSERT INTO TA_PUBLICACIONES (EJERCICIO, REFERENCIA, ARCHIVO) VALUES (1999, ?, 'x')",
                      {Variant(QString(25, QChar('r')))});
@@ -342,7 +342,7 @@ TEST_F(PublicacionesTest, MissingFileAndWidthOfLongestReferenceOfAnyYear) {
 
 // The rewrite and the account grouping save stand whole or not at all, whatever the
 // answer to a statement refused half way.
-TEST_F(PublicacionesTest, EachSaveIsWholeOrNothingWhateverTheAnswer) {
+TEST_F(PublicacionesTest, CadaGrabacionEsTodoONadaSeaCualSeaLaRespuesta) {
   std::unique_ptr<frmPublicaciones> publicaciones;
   std::unique_ptr<FrmMarcadores> marcadores;
   auto texto = [&](const QString& sql) {

@@ -53,13 +53,13 @@ class VersionEsquemaTest : public ::testing::Test {
   QString path;
 };
 
-TEST_F(VersionEsquemaTest, ANewFileCarriesTheCurrentVersion) {
+TEST_F(VersionEsquemaTest, UnArchivoNuevoLlevaLaVersionActual) {
   ado::Connection cn;
   cn.Open(Cadena());
   EXPECT_EQ(Valor(cn, QStringLiteral("PRAGMA user_version")), EsquemaEmbebido::VersionActual());
 }
 
-TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
+TEST_F(VersionEsquemaTest, UnArchivoAnteriorSeActualizaConservandoSusDatos) {
   // Every earlier version in turn, the unstamped file of the first releases (0)
   // included: the tables of the later steps are taken away, as that file lacks them.
   for (int v = 0; v < EsquemaEmbebido::VersionActual(); ++v) {
@@ -142,7 +142,7 @@ TEST_F(VersionEsquemaTest, AnOlderFileIsBroughtUpToDateWithItsDataKept) {
 // A file whose receipt books were a table of their own: every book is kept, and
 // each type's counter takes the highest number its books had used, so that no number
 // is handed out again; a type only the books knew becomes a voucher type.
-TEST_F(VersionEsquemaTest, TheReceiptBooksOfAnOlderFileKeepEveryRowAndNoNumberIsReused) {
+TEST_F(VersionEsquemaTest, LosTalonariosDeUnArchivoAnteriorConservanCadaFilaYNingunNumeroSeRepite) {
   QString tabla;
   for (const QString& s : EsquemaEmbebido::SentenciasDesde(0))
     if (s.contains(QRegularExpression(QStringLiteral(R"(CREATE\s+TABLE\s+IF\s+NOT\s+EXISTS\s+V_TA_CPTE\b)")))) tabla = s;
@@ -185,7 +185,7 @@ TEST_F(VersionEsquemaTest, TheReceiptBooksOfAnOlderFileKeepEveryRowAndNoNumberIs
   cn.Close();
 }
 
-TEST_F(VersionEsquemaTest, AFileOfANewerVersionIsRefusedUntouched) {
+TEST_F(VersionEsquemaTest, UnArchivoDeUnaVersionPosteriorSeRechazaSinTocarlo) {
   const int nueva = EsquemaEmbebido::VersionActual() + 1;
   Directo({QStringLiteral("PRAGMA user_version = %1").arg(nueva)});
   ado::Connection cn;

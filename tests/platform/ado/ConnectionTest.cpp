@@ -19,7 +19,7 @@ class ConnectionTest : public AdoPathTest {
   long Count() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTAS")); }
 };
 
-TEST_P(ConnectionTest, OpeningAnOpenConnectionRaises3705AndClosingAClosedOneRaises3704) {
+TEST_P(ConnectionTest, AbrirUnaConexionAbiertaDa3705YCerrarUnaCerradaDa3704) {
   EXPECT_EQ(cn_.State(), adStateOpen);
   EXPECT_EQ(ErrorOf([&] { cn_.Open(OtherConnectionString()); }), err::ObjectOpen);
   EXPECT_EQ(cn_.State(), adStateOpen);
@@ -31,7 +31,7 @@ TEST_P(ConnectionTest, OpeningAnOpenConnectionRaises3705AndClosingAClosedOneRais
   EXPECT_EQ(Count(), 0);
 }
 
-TEST_P(ConnectionTest, ExecuteGivesRowsAffectedOrAnOpenRecordset) {
+TEST_P(ConnectionTest, ExecuteDaFilasAfectadasOUnRecordsetAbierto) {
   long affected = -1;
   Recordset none = cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES ('1', 'Caja')"), &affected);
   EXPECT_EQ(affected, 1);
@@ -50,7 +50,7 @@ TEST_P(ConnectionTest, ExecuteGivesRowsAffectedOrAnOpenRecordset) {
   EXPECT_EQ(codes, (QStringList{"1", "2"}));
 }
 
-TEST_P(ConnectionTest, ABatchRunsEveryStatement) {
+TEST_P(ConnectionTest, UnLoteEjecutaCadaSentencia) {
   long affected = 0;
   cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('1');\nINSERT INTO CUENTAS (CODIGO) VALUES ('2');\n"
                              "DELETE FROM CUENTAS WHERE CODIGO = '1'"),
@@ -59,7 +59,7 @@ TEST_P(ConnectionTest, ABatchRunsEveryStatement) {
   EXPECT_EQ(Count(), 1);
 }
 
-TEST_P(ConnectionTest, TransactionsByTextAndByCallShareOneState) {
+TEST_P(ConnectionTest, TransaccionesPorTextoYPorLlamadaCompartenUnEstado) {
   // Begun by text, rolled back by call.
   cn_.Execute(QStringLiteral("BEGIN TRANSACTION"));
   EXPECT_EQ(cn_.TransactionLevel(), 1);
@@ -90,7 +90,7 @@ TEST_P(ConnectionTest, TransactionsByTextAndByCallShareOneState) {
   EXPECT_EQ(ErrorOf([&] { cn_.Execute(QStringLiteral("COMMIT TRANSACTION")); }), err::ErrorsInCommand);
 }
 
-TEST_P(ConnectionTest, FailuresCarryTheNumbersCallersTest) {
+TEST_P(ConnectionTest, LasFallasLlevanLosNumerosQueMiranLosLlamadores) {
   cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO) VALUES ('1')"));
   struct Case {
     const char* sql;
@@ -116,7 +116,7 @@ TEST_P(ConnectionTest, FailuresCarryTheNumbersCallersTest) {
   EXPECT_EQ(cn_.Errors().Count(), 0);
 }
 
-TEST_P(ConnectionTest, ALostConnectionRaisesEFailWithItsErrors) {
+TEST_P(ConnectionTest, UnaConexionPerdidaDaEFailConSusErrores) {
   cn_.SimularPerdida();
   EXPECT_EQ(ErrorOf([&] { cn_.Execute(QStringLiteral("SELECT * FROM CUENTAS")); }), err::E_FAIL_);
   ASSERT_GE(cn_.Errors().Count(), 1);
@@ -133,7 +133,7 @@ TEST_P(ConnectionTest, ALostConnectionRaisesEFailWithItsErrors) {
   EXPECT_EQ(Count(), 0);
 }
 
-TEST_P(ConnectionTest, ParametersAreBoundNotSpliced) {
+TEST_P(ConnectionTest, LosParametrosSeVinculanNoSeEmpalman) {
   const QString nasty = QStringLiteral("O'Brien'); DROP TABLE CUENTAS; --");
   cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES (?, ?)"), {Variant("9"), Variant(nasty.left(20))});
   Recordset rs;
@@ -144,7 +144,7 @@ TEST_P(ConnectionTest, ParametersAreBoundNotSpliced) {
 
 // Rows reach the caller one by one, nulls as nulls; a caller that stops the read by
 // raising (a cancel) gets its own exception back and a connection that still works.
-TEST_P(ConnectionTest, ForEachRowHandsRowsInOrderAndStopsWhenTheCallerRaises) {
+TEST_P(ConnectionTest, ForEachRowEntregaLasFilasEnOrdenYParaSiElLlamadorLanza) {
   cn_.ExecuteBatch(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES (?, ?)"),
                    {{Variant("1"), Variant("Caja")}, {Variant("2"), Variant::Null()}, {Variant("3"), Variant("Banco")}});
   QStringList vistas;
@@ -173,7 +173,7 @@ TEST_P(ConnectionTest, ForEachRowHandsRowsInOrderAndStopsWhenTheCallerRaises) {
   EXPECT_EQ(Count(), 1);
 }
 
-TEST_P(ConnectionTest, OpenSchemaListsTablesAndColumns) {
+TEST_P(ConnectionTest, OpenSchemaListaTablasYColumnas) {
   cn_.Execute(QStringLiteral("CREATE VIEW V_CUENTAS AS SELECT CODIGO FROM CUENTAS"));
   Recordset t = cn_.OpenSchema(adSchemaTables);
   QMap<QString, QString> types;

@@ -21,7 +21,7 @@ class EmbeddedEngineTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-TEST(ConnectionStringRules, EachStringGoesToItsEngine) {
+TEST(ConnectionStringRules, CadaCadenaVaASuMotor) {
   SetEmbeddedFolder(QStringLiteral("/datos"));
   struct Case {
     const char* text;
@@ -55,7 +55,7 @@ TEST(ConnectionStringRules, EachStringGoesToItsEngine) {
   EXPECT_EQ(ResolveConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=c:\\a.mdb"), {}, {}).error, 3706);
 }
 
-TEST_F(EmbeddedEngineTest, ANewFileIsNamedAfterTheCatalogAndBuiltByTheCreatorInsideATransaction) {
+TEST_F(EmbeddedEngineTest, UnArchivoNuevoSeLlamaComoElCatalogoYLoArmaElCreadorEnUnaTransaccion) {
   int calls = 0;
   SetEmbeddedCreator([&](Connection& cn) {
     ++calls;
@@ -79,7 +79,7 @@ TEST_F(EmbeddedEngineTest, ANewFileIsNamedAfterTheCatalogAndBuiltByTheCreatorIns
   EXPECT_EQ(rs.RecordCount(), 1);
 }
 
-TEST_F(EmbeddedEngineTest, AFailingCreatorLeavesNoFileBehind) {
+TEST_F(EmbeddedEngineTest, UnCreadorQueFallaNoDejaArchivo) {
   SetEmbeddedCreator([](Connection& cn) {
     cn.Execute(QStringLiteral("CREATE TABLE A (X INTEGER)"));
     throw VbError(5, QStringLiteral("falla a medio camino"));
@@ -96,7 +96,7 @@ TEST_F(EmbeddedEngineTest, AFailingCreatorLeavesNoFileBehind) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("ROTA.db")));
 }
 
-TEST_F(EmbeddedEngineTest, DatesStoredInEitherFormReadAsDatesAndAreWrittenInOne) {
+TEST_F(EmbeddedEngineTest, FechasGuardadasEnCualquierFormaSeLeenComoFechasYSeEscribenEnUna) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=FECHAS"));
   cn.Execute(QStringLiteral("CREATE TABLE F (ID INTEGER PRIMARY KEY, FECHA DATETIME, TEXTO VARCHAR(20))"));
@@ -118,7 +118,7 @@ TEST_F(EmbeddedEngineTest, DatesStoredInEitherFormReadAsDatesAndAreWrittenInOne)
 // A user who is not an administrator reads the chart and the journal through their
 // confidentiality synonyms; what such a user edits through a recordset lands in
 // the table under the synonym, as on the server.
-TEST_F(EmbeddedEngineTest, AnEditableRecordsetOnASynonymViewWritesToItsTable) {
+TEST_F(EmbeddedEngineTest, UnRecordsetEditableSobreUnaVistaSinonimoEscribeEnSuTabla) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=SINONIMOS"));
   cn.Execute(QStringLiteral("CREATE TABLE MA_CUENTAS (CODIGO VARCHAR(20) NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(60));"
@@ -152,7 +152,7 @@ TEST_F(EmbeddedEngineTest, AnEditableRecordsetOnASynonymViewWritesToItsTable) {
   rs.CancelUpdate();
 }
 
-TEST_F(EmbeddedEngineTest, AStatementPastTheCommandTimeoutIsStoppedWithTheTimeoutError) {
+TEST_F(EmbeddedEngineTest, UnaSentenciaQuePasaElTiempoLimiteSeDetieneConSuError) {
   Connection cn;
   cn.SetCommandTimeout(1);
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=LENTA"));
@@ -174,7 +174,7 @@ TEST_F(EmbeddedEngineTest, AStatementPastTheCommandTimeoutIsStoppedWithTheTimeou
 // The embedded schema declares its dates "DATETIME TEXT COLLATE FECHA": whatever a
 // caller writes there, by statement or through a recordset, is stored as a date text
 // that reads back as a date and orders by the calendar.
-TEST_F(EmbeddedEngineTest, EveryWayOfWritingADateColumnStoresADateText) {
+TEST_F(EmbeddedEngineTest, CadaFormaDeEscribirUnaColumnaFechaGuardaUnTextoDeFecha) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=FECHASTEXTO"));
   cn.Execute(QStringLiteral("CREATE TABLE F (ID INTEGER PRIMARY KEY, FECHA DATETIME TEXT COLLATE FECHA)"));
@@ -213,7 +213,7 @@ TEST_F(EmbeddedEngineTest, EveryWayOfWritingADateColumnStoresADateText) {
   EXPECT_EQ(mediodia.Value("FECHA").ToDate(), QDateTime(QDate(2025, 1, 6), QTime(12, 0)));
 }
 
-TEST_F(EmbeddedEngineTest, TablesCreatedThroughExecuteRefuseTextLongerThanDeclared) {
+TEST_F(EmbeddedEngineTest, TablasCreadasConExecuteRechazanTextoMasLargoQueElDeclarado) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=LARGOS"));
   cn.Execute(QStringLiteral("CREATE TABLE [MA-X] (C CHAR(3), V VARCHAR(5), T TEXT, N INTEGER)"));
@@ -234,7 +234,7 @@ TEST_F(EmbeddedEngineTest, TablesCreatedThroughExecuteRefuseTextLongerThanDeclar
   EXPECT_EQ(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM [MA-X] WHERE V = 'abcde'")).Fields()[0].Value().ToLong(), 1);
 }
 
-TEST_F(EmbeddedEngineTest, ATableWithoutPrimaryKeyIsWrittenBackByRowIdentity) {
+TEST_F(EmbeddedEngineTest, UnaTablaSinClavePrimariaSeReescribePorIdentidadDeFila) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=SINCLAVE"));
   cn.Execute(QStringLiteral("CREATE TABLE S (A VARCHAR(5), B INTEGER); INSERT INTO S VALUES ('x', 1); INSERT INTO S VALUES ('x', 1)"));
@@ -250,7 +250,7 @@ TEST_F(EmbeddedEngineTest, ATableWithoutPrimaryKeyIsWrittenBackByRowIdentity) {
   EXPECT_EQ(check.Value("B").ToLong(), 2);
 }
 
-TEST_F(EmbeddedEngineTest, AVanishedFileCountsAsALostConnection) {
+TEST_F(EmbeddedEngineTest, UnArchivoDesaparecidoCuentaComoConexionPerdida) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=SEVA"));
   cn.Execute(QStringLiteral("CREATE TABLE T (A INTEGER)"));
@@ -259,7 +259,7 @@ TEST_F(EmbeddedEngineTest, AVanishedFileCountsAsALostConnection) {
   EXPECT_EQ(cn.Errors()[0].Number, err::E_FAIL_);
 }
 
-TEST_F(EmbeddedEngineTest, AFileThatIsNotADatabaseFailsToOpen) {
+TEST_F(EmbeddedEngineTest, UnArchivoQueNoEsBaseDeDatosNoAbre) {
   QFile junk(dir_.filePath("BASURA.db"));
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(4096, 'x'));
@@ -270,7 +270,7 @@ TEST_F(EmbeddedEngineTest, AFileThatIsNotADatabaseFailsToOpen) {
   EXPECT_GE(cn.Errors().Count(), 1);
 }
 
-TEST_F(EmbeddedEngineTest, ClosedConnectionAndUnknownProviderRaiseTheirNumbers) {
+TEST_F(EmbeddedEngineTest, ConexionCerradaYProveedorDesconocidoDanSusNumeros) {
   Connection cn;
   EXPECT_EQ(ErrorOf([&] { cn.Execute(QStringLiteral("SELECT 1")); }), err::InvalidConnection);
   Recordset rs;
@@ -280,7 +280,7 @@ TEST_F(EmbeddedEngineTest, ClosedConnectionAndUnknownProviderRaiseTheirNumbers) 
 
 // A server that is not there: the login time-out makes the open give up, and
 // the driver's error is left in Errors.
-TEST_F(EmbeddedEngineTest, AnUnreachableServerFailsWithItsErrorInErrors) {
+TEST_F(EmbeddedEngineTest, UnServidorInalcanzableFallaConSuErrorEnErrors) {
   Connection cn;
   cn.SetConnectionTimeout(3);
   EXPECT_EQ(ErrorOf([&] { cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,1;Database =CONTA;UId=sa;Pwd=x;")); }),
@@ -297,7 +297,7 @@ namespace {
 
 // The connection runs SQL Server text on the embedded file: the dialect is
 // installed on its handle and every statement goes through the rewrites.
-TEST_F(EmbeddedEngineTest, SqlServerTextRunsOnTheEmbeddedFile) {
+TEST_F(EmbeddedEngineTest, ElTextoDeSqlServerCorreEnElArchivoEmbebido) {
   Connection cn;
   cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=DIALECTO"));
   cn.Execute(QStringLiteral("CREATE TABLE dbo.MA_CUENTAS (CODIGO VARCHAR(10) COLLATE TEXTO PRIMARY KEY, "
@@ -343,7 +343,7 @@ class ForwardOnlyTest : public EmbeddedEngineTest {
   Connection cn_;
 };
 
-TEST_F(ForwardOnlyTest, WritesOfTheSameConnectionDuringTheWalkAreNotSeen) {
+TEST_F(ForwardOnlyTest, LasEscriturasDeLaMismaConexionDuranteElRecorridoNoSeVen) {
   const char* const writes[] = {
       "UPDATE T SET A = A + 1, K = K + 100",
       "INSERT INTO T VALUES (6, 60)",
@@ -366,7 +366,7 @@ TEST_F(ForwardOnlyTest, WritesOfTheSameConnectionDuringTheWalkAreNotSeen) {
   }
 }
 
-TEST_F(ForwardOnlyTest, CountsMovesBackAndOutlivesItsConnection) {
+TEST_F(ForwardOnlyTest, CuentaRetrocedeYSobreviveASuConexion) {
   Recordset rs;
   rs.Open(QStringLiteral("SELECT A FROM T ORDER BY K"), &cn_);
   rs.MoveFirst();

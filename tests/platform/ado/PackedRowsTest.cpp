@@ -33,7 +33,7 @@ const QVector<QVariant>& Valores() {
   return v;
 }
 
-TEST(PackedRowsTest, EveryValueReadsBackAsItWasOfTheSameType) {
+TEST(PackedRowsTest, CadaValorSeReleeComoEraYDelMismoTipo) {
   PackedRows store;
   const QVector<QVariant>& valores = Valores();
   // Many rows, so that they spread over several blocks.
@@ -53,7 +53,7 @@ TEST(PackedRowsTest, EveryValueReadsBackAsItWasOfTheSameType) {
   }
 }
 
-TEST(PackedRowsTest, ValuesPackedAsTheEngineReadsThemMatchTheOnesPackedFromVariants) {
+TEST(PackedRowsTest, ValoresEmpaquetadosComoLosLeeElMotorIgualanALosEmpaquetadosDesdeVariants) {
   // What the embedded engine packs straight from its rows reads as the variants it
   // used to hand out: integers as 64-bit numbers, texts as texts.
   std::string fila;

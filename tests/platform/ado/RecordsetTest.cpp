@@ -29,7 +29,7 @@ class RecordsetTest : public AdoPathTest {
   }
 };
 
-TEST_P(RecordsetTest, MovesOverEveryRowAndRaises3021PastTheEnds) {
+TEST_P(RecordsetTest, RecorreCadaFilaYDa3021PasadosLosExtremos) {
   Recordset rs;
   rs.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS] ORDER BY [NUMERO ASIENTO], RENGLON"), &cn_);
   EXPECT_EQ(rs.RecordCount(), 3);
@@ -60,7 +60,7 @@ TEST_P(RecordsetTest, MovesOverEveryRowAndRaises3021PastTheEnds) {
   EXPECT_EQ(ErrorOf([&] { rs.Close(); }), err::ObjectClosed);
 }
 
-TEST_P(RecordsetTest, FieldsAreFoundByNameIgnoringCaseBlanksAndHyphensIncluded) {
+TEST_P(RecordsetTest, LosCamposSeHallanPorNombreSinMirarMayusculasBlancosNiGuiones) {
   Recordset rs;
   rs.Open(QStringLiteral("[MV-ASIENTOS]"), &cn_);  // a bare table name
   EXPECT_EQ(rs.Fields()["numero asiento"].Name(), "NUMERO ASIENTO");
@@ -72,7 +72,7 @@ TEST_P(RecordsetTest, FieldsAreFoundByNameIgnoringCaseBlanksAndHyphensIncluded) 
   EXPECT_EQ(rs.Fields()["NOTA"].DefinedSize(), 30);
 }
 
-TEST_P(RecordsetTest, NullAndAnEmptyTextStayApart) {
+TEST_P(RecordsetTest, NullYUnTextoVacioQuedanDistintos) {
   Recordset rs;
   rs.Open(QStringLiteral("SELECT NOTA FROM [MV-ASIENTOS] ORDER BY [NUMERO ASIENTO], RENGLON"), &cn_);
   EXPECT_EQ(rs.Value("NOTA").ToString(), "uno");
@@ -85,7 +85,7 @@ TEST_P(RecordsetTest, NullAndAnEmptyTextStayApart) {
   EXPECT_EQ(rs.Value("NOTA").Type(), VarType::String);
 }
 
-TEST_P(RecordsetTest, MoneyReadsBackAsExactCurrency) {
+TEST_P(RecordsetTest, MoneySeReleeComoCurrencyExacto) {
   Recordset rs = OpenEditable();
   rs.AddNew();
   rs.Fields()["NUMERO ASIENTO"] = Variant(3);
@@ -108,7 +108,7 @@ TEST_P(RecordsetTest, MoneyReadsBackAsExactCurrency) {
   EXPECT_EQ(amounts[2], Currency::FromRaw(3000));
 }
 
-TEST_P(RecordsetTest, EditableRecordsetAddsChangesAndDeletesRows) {
+TEST_P(RecordsetTest, UnRecordsetEditableAgregaCambiaYBorraFilas) {
   Recordset rs = OpenEditable();
   rs.AddNew();
   EXPECT_EQ(rs.EditMode(), adEditAdd);
@@ -141,7 +141,7 @@ TEST_P(RecordsetTest, EditableRecordsetAddsChangesAndDeletesRows) {
   EXPECT_EQ(check.Value("CUENTA").ToString(), "1101");
 }
 
-TEST_P(RecordsetTest, CancelUpdateDropsTheEditAndCloseDuringAnEditRaises3219) {
+TEST_P(RecordsetTest, CancelUpdateDescartaLaEdicionYCloseDuranteUnaEdicionDa3219) {
   Recordset rs = OpenEditable();
   rs.Fields()["NOTA"] = Variant("no");
   EXPECT_EQ(rs.EditMode(), adEditInProgress);
@@ -154,7 +154,7 @@ TEST_P(RecordsetTest, CancelUpdateDropsTheEditAndCloseDuringAnEditRaises3219) {
   rs.Close();
 }
 
-TEST_P(RecordsetTest, AnUpdateOfARowAnotherConnectionChangedIsRefused) {
+TEST_P(RecordsetTest, ActualizarUnaFilaQueOtraConexionCambioSeRechaza) {
   Recordset rs = OpenEditable();
   Connection other;
   other.Open(OtherConnectionString());
@@ -182,7 +182,7 @@ TEST_P(RecordsetTest, AnUpdateOfARowAnotherConnectionChangedIsRefused) {
 
 // A select that leaves out the key reads values other rows share: its write-back
 // touches the row read and no other, or is refused with nothing changed.
-TEST_P(RecordsetTest, AWriteBackWithoutTheKeyInTheSelectTouchesOnlyTheRowRead) {
+TEST_P(RecordsetTest, ReescribirSinLaClaveEnElSelectTocaSoloLaFilaLeida) {
   cn_.Execute(QStringLiteral("CREATE TABLE CONF (CLAVE VARCHAR(10) NOT NULL PRIMARY KEY, VALOR VARCHAR(10));"
                              "INSERT INTO CONF VALUES ('A', 'x');"
                              "INSERT INTO CONF VALUES ('B', 'x');"
@@ -241,7 +241,7 @@ TEST_P(RecordsetTest, AWriteBackWithoutTheKeyInTheSelectTouchesOnlyTheRowRead) {
   }
 }
 
-TEST_P(RecordsetTest, ADuplicateKeyFromAnAddNewKeepsTheEditAndReports2627) {
+TEST_P(RecordsetTest, UnaClaveDuplicadaDeAddNewConservaLaEdicionYDa2627) {
   Recordset rs = OpenEditable();
   rs.AddNew();
   rs.Fields()["NUMERO ASIENTO"] = Variant(1);
@@ -252,7 +252,7 @@ TEST_P(RecordsetTest, ADuplicateKeyFromAnAddNewKeepsTheEditAndReports2627) {
   rs.CancelUpdate();
 }
 
-TEST_P(RecordsetTest, TextLongerThanItsColumnIsRefusedAsTruncation) {
+TEST_P(RecordsetTest, UnTextoMasLargoQueSuColumnaSeRechazaComoTruncado) {
   Recordset rs = OpenEditable();
   rs.Fields()["CUENTA"] = Variant("12345678901");  // VARCHAR(10)
   EXPECT_EQ(ErrorOf([&] { rs.Update(); }), err::DataOverflow);
@@ -266,7 +266,7 @@ TEST_P(RecordsetTest, TextLongerThanItsColumnIsRefusedAsTruncation) {
   EXPECT_EQ(check.Value("CUENTA").ToString(), "1234567890");
 }
 
-TEST_P(RecordsetTest, AValueThatDoesNotConvertToItsColumnIsRefusedWith3421) {
+TEST_P(RecordsetTest, UnValorQueNoConvierteASuColumnaSeRechazaCon3421) {
   struct Caso {
     const char* campo;
     Variant valor;
@@ -291,7 +291,7 @@ TEST_P(RecordsetTest, AValueThatDoesNotConvertToItsColumnIsRefusedWith3421) {
   }
 }
 
-TEST_P(RecordsetTest, AFilterKeepsTheMatchingRows) {
+TEST_P(RecordsetTest, UnFiltroConservaLasFilasQueCoinciden) {
   Recordset rs;
   rs.Open(QStringLiteral("SELECT * FROM [MV-ASIENTOS]"), &cn_, adOpenStatic, adLockReadOnly);
   rs.SetFilter(QStringLiteral("CUENTA = '1101'"));

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(SqlText, MapOutsideLiteralsLeavesLiteralsCommentsAndNamesAlone) {
+TEST(SqlText, MapFueraDeLiteralesNoTocaLiteralesComentariosNiNombres) {
   const QString sql = QStringLiteral("select 'a''b' , [x y] -- c\n, \"q\" /* d */ from t");
   QStringList seen;
   const QString out = SqlText::MapOutsideLiterals(sql, [&](const QString& s) {
@@ -70,7 +70,7 @@ QStringList Scan(Cut cut, const QString& sql) {
   return {};
 }
 
-TEST(SqlText, OneScannerForEveryCut) {
+TEST(SqlText, UnSoloLectorParaCadaCorte) {
   const QString oneInsert = QStringLiteral(
       "INSERT INTO T (A)\nSELECT A FROM U\nUNION\nSELECT A FROM V\nWHERE A IN (\nSELECT A FROM W)");
   const QString update = QStringLiteral("UPDATE T\nSET A = 1\nWHERE B = 2");
@@ -107,7 +107,7 @@ TEST(SqlText, OneScannerForEveryCut) {
   for (const ScanCase& c : cases) EXPECT_EQ(Scan(c.cut, c.sql), c.expected) << c.name;
 }
 
-TEST(SqlText, FirstKeyword) {
+TEST(SqlText, PrimeraPalabraClave) {
   EXPECT_EQ(SqlText::FirstKeyword(QStringLiteral("  select * from t")), QStringLiteral("SELECT"));
   EXPECT_EQ(SqlText::FirstKeyword(QStringLiteral("-- note\n/* x */ (SELECT 1)")), QStringLiteral("SELECT"));
   EXPECT_EQ(SqlText::FirstKeyword(QStringLiteral("with x as (select 1) select * from x")), QStringLiteral("WITH"));

@@ -204,7 +204,7 @@ const RewriteCase kCases[] = {
     {"SELECT SCOPE_IDENTITY()", "SELECT last_insert_rowid()", "", "1"},
 };
 
-TEST(SqliteDialectRewrite, EveryRewriteGivesRunnableSqliteText) {
+TEST(SqliteDialectRewrite, CadaReescrituraDaTextoSqliteEjecutable) {
   for (const RewriteCase& c : kCases) {
     SCOPED_TRACE(c.sql);
     const QString sql = QString::fromUtf8(c.sql);
@@ -219,7 +219,7 @@ TEST(SqliteDialectRewrite, EveryRewriteGivesRunnableSqliteText) {
   }
 }
 
-TEST(SqliteDialectRewrite, SessionSettingsAndBatchSeparatorsBecomeNothing) {
+TEST(SqliteDialectRewrite, AjustesDeSesionYSeparadoresDeLoteQuedanEnNada) {
   for (const char* sql : {"SET NOCOUNT ON", "set nocount off", "GO", "  ", "SET DATEFORMAT dmy"}) {
     EXPECT_TRUE(SqliteDialect::Rewrite(QString::fromUtf8(sql)).isEmpty()) << sql;
   }
@@ -227,7 +227,7 @@ TEST(SqliteDialectRewrite, SessionSettingsAndBatchSeparatorsBecomeNothing) {
   EXPECT_EQ(SqliteDialect::Rewrite(QStringLiteral("ROLLBACK TRANSACTION")), QStringLiteral("ROLLBACK TRANSACTION"));
 }
 
-TEST(SqliteDialectRewrite, NamesAndLiteralsThatLookLikeRewritesStayAsWritten) {
+TEST(SqliteDialectRewrite, NombresYLiteralesQueParecenReescriturasQuedanComoSeEscribieron) {
   const QString sql = QStringLiteral(
       "SELECT [TOP], \"dbo.x\", 'with(nolock) ISNULL(a) + LEFT(' FROM [MA_VELM-GRUPO] WHERE NOMBRE_GRUPO = 'dbo.'");
   EXPECT_EQ(SqliteDialect::Rewrite(sql), sql);

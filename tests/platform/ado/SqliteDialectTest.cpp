@@ -75,7 +75,7 @@ class SqliteDialectTest : public ::testing::Test {
   QSqlDatabase db_;
 };
 
-TEST_F(SqliteDialectTest, TextColumnsIgnoreLetterCaseAndTrailingBlanks) {
+TEST_F(SqliteDialectTest, LasColumnasDeTextoIgnoranMayusculasYBlancosFinales) {
   Exec(QStringLiteral("CREATE TABLE T (K VARCHAR(20) COLLATE TEXTO)"));
   Exec(QStringLiteral("INSERT INTO T VALUES ('Ñandú'), ('1   '), ('   1'), ('Árbol')"));
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM T WHERE K = 'ÑANDÚ'")).toInt(), 1);
@@ -89,7 +89,7 @@ TEST_F(SqliteDialectTest, TextColumnsIgnoreLetterCaseAndTrailingBlanks) {
   EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(DISTINCT K) FROM T")).toInt(), 4);
 }
 
-TEST_F(SqliteDialectTest, TextOrdersAsSpanishIgnoringCase) {
+TEST_F(SqliteDialectTest, ElTextoSeOrdenaComoEnCastellanoSinMirarMayusculas) {
   Exec(QStringLiteral("CREATE TABLE T (K VARCHAR(20) COLLATE TEXTO)"));
   Exec(QStringLiteral("INSERT INTO T VALUES ('oso'), ('Ñandú'), ('nube'), ('Zorro'), ('ábaco'), ('Abeja'), ('b')"));
   EXPECT_EQ(Column(QStringLiteral("SELECT K FROM T ORDER BY K")),
@@ -102,7 +102,7 @@ TEST_F(SqliteDialectTest, TextOrdersAsSpanishIgnoringCase) {
   EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO U VALUES ('ÑU ')")));
 }
 
-TEST_F(SqliteDialectTest, DateColumnsOrderEveryStoredFormChronologically) {
+TEST_F(SqliteDialectTest, LasColumnasFechaOrdenanCadaFormaGuardadaPorFecha) {
   Exec(QStringLiteral("CREATE TABLE D (F DATETIME TEXT COLLATE FECHA)"));
   Exec(QStringLiteral("INSERT INTO D VALUES ('02/01/2021'), ('2020-12-31 23:59:59'), ('20200105'), "
                       "('15/06/2020 10:30'), ('2020-06-15 10:29:59.500'), ('no es fecha'), (NULL), "
@@ -120,7 +120,7 @@ TEST_F(SqliteDialectTest, DateColumnsOrderEveryStoredFormChronologically) {
   EXPECT_EQ(Value(QStringLiteral("SELECT MAX(F) FROM D WHERE F NOT IN ('no es fecha', '2021-02-30 00:00:00')")).toString(), QStringLiteral("02/01/2021"));
 }
 
-TEST_F(SqliteDialectTest, DateFunctionsReadEveryForm) {
+TEST_F(SqliteDialectTest, LasFuncionesDeFechaLeenCadaForma) {
   Comprobar({
       {"SELECT YEAR('31/12/2020')", 2020},
       {"SELECT MONTH('2020-06-15 10:00:00')", 6},
@@ -141,7 +141,7 @@ TEST_F(SqliteDialectTest, DateFunctionsReadEveryForm) {
   EXPECT_TRUE(Error(QStringLiteral("SELECT MONTH('sin fecha')")).contains(QStringLiteral("Conversion failed")));
 }
 
-TEST_F(SqliteDialectTest, ConvertFollowsTheServerStyles) {
+TEST_F(SqliteDialectTest, ConvertSigueLosEstilosDelServidor) {
   struct Case {
     const char* sql;
     const char* expected;
@@ -171,7 +171,7 @@ TEST_F(SqliteDialectTest, ConvertFollowsTheServerStyles) {
   EXPECT_TRUE(Error(QStringLiteral("SELECT CONVERT(INT, 'abc')")).contains(QStringLiteral("Conversion failed")));
 }
 
-TEST_F(SqliteDialectTest, TextFunctionsBehaveAsTheServers) {
+TEST_F(SqliteDialectTest, LasFuncionesDeTextoSeComportanComoLasDelServidor) {
   Comprobar({
       {"SELECT LEN('abc   ')", 3},
       {"SELECT LEN('  ñú')", 4},
@@ -203,7 +203,7 @@ TEST_F(SqliteDialectTest, TextFunctionsBehaveAsTheServers) {
   });
 }
 
-TEST_F(SqliteDialectTest, NumbersRoundAndAddAsTheServer) {
+TEST_F(SqliteDialectTest, LosNumerosRedondeanYSumanComoElServidor) {
   struct Case {
     const char* sql;
     const char* expected;
@@ -219,7 +219,7 @@ TEST_F(SqliteDialectTest, NumbersRoundAndAddAsTheServer) {
   for (const Case& c : cases) EXPECT_EQ(Value(QString::fromUtf8(c.sql)).toString().toStdString(), c.expected) << c.sql;
 }
 
-TEST_F(SqliteDialectTest, SumsAreExactToFourDecimals) {
+TEST_F(SqliteDialectTest, LasSumasSonExactasACuatroDecimales) {
   Exec(QStringLiteral("CREATE TABLE M (IMPORTE MONEY, N INT)"));
   ASSERT_TRUE(db_.transaction());
   QSqlQuery insert(db_);
@@ -252,7 +252,7 @@ TEST_F(SqliteDialectTest, SumsAreExactToFourDecimals) {
 
 // A journal line's amount divided by its rate, as the ledger computes it line by
 // line: the same double, bit for bit, for every amount and rate of four decimals.
-TEST_F(SqliteDialectTest, AnAmountDividedByARateRoundsAsTheProgram) {
+TEST_F(SqliteDialectTest, UnImporteDivididoPorUnaCotizacionRedondeaComoElPrograma) {
   QSqlQuery q(db_);
   ASSERT_TRUE(q.prepare(QStringLiteral("SELECT DIVIDIR_IMPORTE_(?, ?)")));
   auto dividir = [&](const QVariant& importe, const QVariant& tasa) {
@@ -300,7 +300,7 @@ TEST_F(SqliteDialectTest, AnAmountDividedByARateRoundsAsTheProgram) {
   EXPECT_FALSE(q.exec() && q.next());
 }
 
-TEST_F(SqliteDialectTest, LikeIgnoresCaseOverUnicodeWithServerPatterns) {
+TEST_F(SqliteDialectTest, LikeIgnoraMayusculasEnUnicodeConLosPatronesDelServidor) {
   Exec(QStringLiteral("CREATE TABLE T (K VARCHAR(20) COLLATE TEXTO)"));
   Exec(QStringLiteral("INSERT INTO T VALUES ('Ñandú'), ('nandu'), ('Árbol  '), ('a_b'), ('axb'), ('100%')"));
   struct Case {
@@ -330,7 +330,7 @@ TEST_F(SqliteDialectTest, LikeIgnoresCaseOverUnicodeWithServerPatterns) {
 
 // The byte-wise shortcut over ASCII must order and match exactly as the walk by
 // code points does, wherever the strings turn non-ASCII or end.
-TEST(SqliteDialectText, AsciiShortcutOrdersAsTheFullComparison) {
+TEST(SqliteDialectText, ElAtajoAsciiOrdenaComoLaComparacionCompleta) {
   const std::vector<std::string> texts = {
       "", " ", "   ", "a", "A", "a ", "A  ", "ab", "aB", "AB ", "abc", "abd", "ab c", "ab\tc",
       "n", "N", "ñ", "Ñ", "ñ ", "na", "ña", "no", "o", "nz", "Nñ", "NÑ", "nn",
@@ -349,7 +349,7 @@ TEST(SqliteDialectText, AsciiShortcutOrdersAsTheFullComparison) {
   }
 }
 
-TEST(SqliteDialectDates, ParseAndFormatRoundTrip) {
+TEST(SqliteDialectDates, LeerYFormatearIdaYVuelta) {
   EXPECT_EQ(SqliteDialect::ParseDate(QStringLiteral("31/12/2020")), QDateTime(QDate(2020, 12, 31), QTime(0, 0)));
   EXPECT_EQ(SqliteDialect::ParseDate(QStringLiteral(" 2020-12-31 23:59:58.250 ")),
             QDateTime(QDate(2020, 12, 31), QTime(23, 59, 58, 250)));

@@ -25,7 +25,7 @@ class TransactionTest : public AdoPathTest {
 };
 
 // How the outer and the inner guard end, and whether the rows stand.
-TEST_P(TransactionTest, OnlyAWholeUnitIsCommitted) {
+TEST_P(TransactionTest, SoloSeConfirmaUnaUnidadEntera) {
   struct Case {
     const char* name;
     bool innerCommits, innerFails, outerCommits;
@@ -60,7 +60,7 @@ TEST_P(TransactionTest, OnlyAWholeUnitIsCommitted) {
   }
 }
 
-TEST_P(TransactionTest, InTransactionRollsBackWhatRaisedAndRaisesAgain) {
+TEST_P(TransactionTest, InTransactionDeshaceLoQueLanzoYVuelveALanzar) {
   EXPECT_THROW(InTransaction(cn_, [&] {
                  Insert();
                  throw std::runtime_error("falla");
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TransactionTest, ::testing::Values(Path::Embedde
                          [](const auto& info) { return std::string(adotest::PathName(info.param)); });
 
 // A bare handle of the embedded engine: its own unit, or the caller's when one is open.
-TEST(TransactionHandle, ABareHandleJoinsTheTransactionAlreadyOpen) {
+TEST(TransactionHandle, UnManejadorDesnudoSeUneALaTransaccionYaAbierta) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("transaction_handle"));
     db.setDatabaseName(QStringLiteral(":memory:"));

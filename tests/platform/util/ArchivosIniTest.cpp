@@ -43,7 +43,7 @@ class ArchivosIniTest : public ::testing::Test {
   QString EnUsuario(const char* name) { return QDir(usuario.path()).filePath(U(name)); }
 };
 
-TEST_F(ArchivosIniTest, ReadsSectionsAndKeysInAnyLetterCase) {
+TEST_F(ArchivosIniTest, LeeSeccionesYClavesEnMayusculasOMinusculas) {
   WriteBytes(EnPrograma("KT000p.INI"), kIni);
   struct Case {
     const char *file, *section, *key, *expected;
@@ -65,7 +65,7 @@ TEST_F(ArchivosIniTest, ReadsSectionsAndKeysInAnyLetterCase) {
   }
 }
 
-TEST_F(ArchivosIniTest, WritingKeepsEveryOtherLine) {
+TEST_F(ArchivosIniTest, EscribirConservaLasDemasLineas) {
   WriteBytes(EnPrograma("KT000p.INI"), kIni);
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("kt000p.ini"), U("pc1|JUAN"), U("FLATTOOLBARS"), U("1")));
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("kt000p.ini"), U("PC1|juan"), U("Nueva"), U("x")));
@@ -93,7 +93,7 @@ TEST_F(ArchivosIniTest, WritingKeepsEveryOtherLine) {
   EXPECT_EQ(ArchivosIni::LeerValor(U("KT000P.ini"), U(""), U("B.U.(TC)")), U(" FB "));
 }
 
-TEST_F(ArchivosIniTest, FileFoundInTheSecondFolderAndCreatedInTheUsersFolder) {
+TEST_F(ArchivosIniTest, ArchivoHalladoEnLaSegundaCarpetaYCreadoEnLaDelUsuario) {
   WriteBytes(EnUsuario("kt000pr.ini"), "[juan]\nEstilo=3\n");
   EXPECT_EQ(ArchivosIni::LeerValor(U("KT000PR.INI"), U("JUAN"), U("estilo")), U("3"));
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000PR.INI"), U("JUAN"), U("estilo"), U("4")));
@@ -105,14 +105,14 @@ TEST_F(ArchivosIniTest, FileFoundInTheSecondFolderAndCreatedInTheUsersFolder) {
   EXPECT_EQ(ArchivosIni::LeerValor(U("NUEVO.INI"), U("s"), U("k")), U("V"));
 }
 
-TEST_F(ArchivosIniTest, Latin1FileIsReadAndWrittenBackAsLatin1) {
+TEST_F(ArchivosIniTest, UnArchivoLatin1SeLeeYSeReescribeEnLatin1) {
   WriteBytes(EnPrograma("viejo.ini"), QByteArray("[Secci\xf3n]\nA\xf1o=2024 \xd1" "and\xfa\n"));
   EXPECT_EQ(ArchivosIni::LeerValor(U("viejo.ini"), U("SECCIÓN"), U("AÑO")), U("2024 Ñandú"));
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("viejo.ini"), U("sección"), U("Otro"), U("ñ")));
   EXPECT_EQ(ReadBytes(EnPrograma("viejo.ini")), QByteArray("[Secci\xf3n]\nA\xf1o=2024 \xd1" "and\xfa\nOtro=\xf1\n"));
 }
 
-TEST_F(ArchivosIniTest, ExplicitPathIsUsedAsGiven) {
+TEST_F(ArchivosIniTest, UnaRutaExplicitaSeUsaTalCual) {
   const QString path = EnUsuario("Sub/Mio.ini");
   ASSERT_TRUE(ArchivosIni::GrabarValor(path, U("a"), U("b"), U("c")));
   EXPECT_EQ(ArchivosIni::LeerValor(EnUsuario("Sub/MIO.INI"), U("A"), U("B")), U("c"));
@@ -120,7 +120,7 @@ TEST_F(ArchivosIniTest, ExplicitPathIsUsedAsGiven) {
 
 }  // namespace
 
-TEST_F(ArchivosIniTest, EmptySectionIsTheBracketPairAndKeysAboveTheFirstHeaderAreNotInIt) {
+TEST_F(ArchivosIniTest, LaSeccionVaciaEsElParDeCorchetesYLasClavesAntesDelPrimerEncabezadoNoSonDeElla) {
   WriteBytes(EnPrograma("KT000p.INI"), "LimpiarInis=SI\n[Empresa]\nLIMPIA TEMPORALES=SI\n");
   EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U(""), U("LimpiarInis"), U("NO")), U("NO"));
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U(""), U("LimpiarInis"), U("SI")));
@@ -130,7 +130,7 @@ TEST_F(ArchivosIniTest, EmptySectionIsTheBracketPairAndKeysAboveTheFirstHeaderAr
   EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U(""), U("B.U.(TC)")), U("FC"));
 }
 
-TEST_F(ArchivosIniTest, ALineBreakInAValueOrSectionAddsNoLineOfItsOwn) {
+TEST_F(ArchivosIniTest, UnSaltoDeLineaEnUnValorOSeccionNoAgregaUnaLineaPropia) {
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U(""), U("B.U.(TC)"), U("FC\r\n[Empresa]\nLIMPIA TEMPORALES=SI")));
   ASSERT_TRUE(ArchivosIni::GrabarValor(U("KT000p.INI"), U("Otra\n[Empresa]"), U("Clave"), U("1")));
   EXPECT_EQ(ArchivosIni::LeerValor(U("KT000p.INI"), U("Empresa"), U("LIMPIA TEMPORALES"), U("NO")), U("NO"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(Currency, FromDoubleRoundsHalfToEvenOnTheDecimalText) {
+TEST(Currency, FromDoubleRedondeaAlParSobreElTextoDecimal) {
   struct Case {
     double in;
     std::int64_t raw;
@@ -25,12 +25,12 @@ TEST(Currency, FromDoubleRoundsHalfToEvenOnTheDecimalText) {
   }
 }
 
-TEST(Currency, FromDoubleOverflowRaisesSix) {
+TEST(Currency, FromDoubleDesbordadoDaElErrorSeis) {
   EXPECT_EQ(ErrorOf([] { Currency::FromDouble(1e16); }), VbErr::Overflow);
   EXPECT_EQ(ErrorOf([] { Currency::FromDouble(std::numeric_limits<double>::quiet_NaN()); }), VbErr::Overflow);
 }
 
-TEST(Currency, ProductsAndQuotientsRoundHalfToEven) {
+TEST(Currency, ProductosYCocientesRedondeanAlPar) {
   auto c = [](const char* t) { return Currency::FromText(QString::fromLatin1(t)); };
   struct Case {
     const char *a, *b, *product, *quotient;
@@ -53,7 +53,7 @@ TEST(Currency, ProductsAndQuotientsRoundHalfToEven) {
   EXPECT_EQ(ErrorOf([] { Currency::FromRaw(INT64_MAX) + Currency::FromRaw(1); }), VbErr::Overflow);
 }
 
-TEST(Currency, RoundByComputationGoesToEven) {
+TEST(Currency, RoundPorCalculoVaAlPar) {
   struct Case {
     const char* in;
     int decimals;

@@ -36,7 +36,7 @@ TEST(Entorno, NoEstaEnLista) {
   EXPECT_TRUE(Entorno::NoEstaEnLista(U("X"), &list));
 }
 
-TEST(Entorno, AbrirConProgramaAnswersAsTheShell) {
+TEST(Entorno, AbrirConProgramaRespondeComoElEscritorio) {
   QTemporaryDir dir;
   const QString file = QDir(dir.path()).filePath(U("informe.html"));
   QFile f(file);
@@ -58,7 +58,7 @@ TEST(Entorno, AbrirConProgramaAnswersAsTheShell) {
   EXPECT_EQ(Entorno::AbrirConPrograma(nullptr, U("open"), file + U(".no")), 2);
 }
 
-TEST(Entorno, AjustarFormularioFitsTheWindowOnItsScreen) {
+TEST(Entorno, AjustarFormularioEncajaLaVentanaEnSuPantalla) {
   QWidget w;
   w.resize(20000, 20000);
   w.move(-5000, -5000);

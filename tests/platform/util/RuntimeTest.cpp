@@ -9,7 +9,7 @@ namespace {
 
 using namespace vbrt;
 
-TEST(Runtime, ValReadsTheLeadingNumber) {
+TEST(Runtime, ValLeeElNumeroDelPrincipio) {
   struct Case {
     const char* in;
     double out;
@@ -24,7 +24,7 @@ TEST(Runtime, ValReadsTheLeadingNumber) {
   }
 }
 
-TEST_F(SpanishRegion, StrIsInvariantAndCStrIsRegional) {
+TEST_F(SpanishRegion, StrEsInvarianteYCStrEsRegional) {
   struct Case {
     double in;
     const char *str, *cstr;
@@ -41,7 +41,7 @@ TEST_F(SpanishRegion, StrIsInvariantAndCStrIsRegional) {
   EXPECT_EQ(CStr(Currency::FromText(QStringLiteral("12.50"))), U("12,5"));
 }
 
-TEST(Runtime, IsNumericFollowsTheRegionalFormat) {
+TEST(Runtime, IsNumericSigueElFormatoRegional) {
   struct Case {
     const char* in;
     bool point, comma;  // under a decimal point / under a decimal comma
@@ -66,7 +66,7 @@ TEST(Runtime, IsNumericFollowsTheRegionalFormat) {
   EXPECT_TRUE(IsNumeric(Variant(3.5)));
 }
 
-TEST(Runtime, CLngRoundsHalfToEvenWithinRange) {
+TEST(Runtime, CLngRedondeaAlParDentroDelRango) {
   struct Case {
     double in;
     int out;
@@ -80,7 +80,7 @@ TEST(Runtime, CLngRoundsHalfToEvenWithinRange) {
   EXPECT_EQ(CInt(-32768.4), -32768);
 }
 
-TEST(Runtime, RoundByComputationIsHalfEvenOnTheDecimalValue) {
+TEST(Runtime, RoundPorCalculoRedondeaAlParSobreElValorDecimal) {
   struct Case {
     double in;
     int decimals;
@@ -101,7 +101,7 @@ struct FormatCase {
   const char *picture, *out;
 };
 
-TEST_F(EnglishRegion, FormatPicturesRoundHalfAwayFromZero) {
+TEST_F(EnglishRegion, LosFormatosRedondeanLaMitadLejosDelCero) {
   FormatCase cases[] = {
       {2.345, "########0.00", "2.35"},      {-2.345, "########0.00", "-2.35"},
       {0, "########0.00", "0.00"},          {0.125, "########0.00", "0.13"},
@@ -132,7 +132,7 @@ TEST_F(EnglishRegion, FormatPicturesRoundHalfAwayFromZero) {
   }
 }
 
-TEST_F(SpanishRegion, FormatWritesTheRegionalSeparators) {
+TEST_F(SpanishRegion, FormatEscribeLosSeparadoresRegionales) {
   FormatCase cases[] = {
       {1234.6, "###,###,###,###", "1.235"}, {2.5, "###,###,###,###", "3"},
       {-1234567, "###,###,###,###", "-1.234.567"}, {1234.5, "########0.00", "1234,50"},
@@ -167,7 +167,7 @@ TEST(Runtime, FormatDates) {
   EXPECT_EQ(Format(Variant(QStringLiteral("05/03/2024")), U("yyyymmdd")), U("20240305"));
 }
 
-TEST(Runtime, DatesFromText) {
+TEST(Runtime, FechasDesdeTexto) {
   struct Case {
     const char* in;
     bool ok;
@@ -196,7 +196,7 @@ TEST(Runtime, DatesFromText) {
   }
 }
 
-TEST(Runtime, DateSerialCarriesOver) {
+TEST(Runtime, DateSerialArrastraElExcedente) {
   EXPECT_EQ(DateSerial(2024, 13, 1), QDate(2025, 1, 1));
   EXPECT_EQ(DateSerial(2024, 3, 0), QDate(2024, 2, 29));
   EXPECT_EQ(DateSerial(2024, 0, 1), QDate(2023, 12, 1));
@@ -223,7 +223,7 @@ TEST(Runtime, TextComparisonIgnoresLetterCase) {
   EXPECT_EQ(LCase(U("ÑANDÚ")), U("ñandú"));
 }
 
-TEST(Runtime, TextFunctionsAreSafe) {
+TEST(Runtime, LasFuncionesDeTextoSonSeguras) {
   EXPECT_EQ(Trim(U("  a b \t ")), U("a b \t"));
   EXPECT_EQ(LTrim(U("  a ")), U("a "));
   EXPECT_EQ(RTrim(U("  a ")), U("  a"));

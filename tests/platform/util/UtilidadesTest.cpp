@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Utilidades, NoNuloGivesEmptyTextOrZeroForNull) {
+TEST(Utilidades, NoNuloDaTextoVacioOCeroParaNull) {
   const Variant t = Utilidades::NoNulo(Variant::Null());
   EXPECT_EQ(t.Type(), VarType::String);
   EXPECT_EQ(t.ToString(), QString());
@@ -22,7 +22,7 @@ TEST(Utilidades, NoNuloGivesEmptyTextOrZeroForNull) {
   EXPECT_EQ(Utilidades::NoNuloImporte(Variant("12.5")).ToString(), U("12.5"));
 }
 
-TEST(Utilidades, TextoAImporteReadsWhatFormatWrites) {
+TEST(Utilidades, TextoAImporteLeeLoQueFormatEscribe) {
   const double values[] = {0, 1234567.89, -1234.5, 0.01, -0.99, 999999999.99, 12.3};
   UnderBothRegions([&] {
     for (double v : values) {
@@ -35,7 +35,7 @@ TEST(Utilidades, TextoAImporteReadsWhatFormatWrites) {
   });
 }
 
-TEST_F(SpanishRegion, TextoAImporteUnderADecimalComma) {
+TEST_F(SpanishRegion, TextoAImporteConComaDecimal) {
   struct Case {
     const char *in, *out;
   } cases[] = {
@@ -111,7 +111,7 @@ TEST(Utilidades, TextShaping) {
   EXPECT_EQ(ConBarra(QString()), QString());
 }
 
-TEST(Utilidades, FechaSQLPerEngine) {
+TEST(Utilidades, FechaSQLSegunMotor) {
   using Utilidades::MotorFechas;
   struct Case {
     MotorFechas motor;
@@ -143,7 +143,7 @@ TEST(Utilidades, ArchivoLog) {
 namespace {
 
 // The grid's way with amounts: read the cell, round half to even, write the picture.
-TEST_F(SpanishRegion, GridAmountsReadRoundAndWriteBack) {
+TEST_F(SpanishRegion, ImportesDeGrillaSeLeenRedondeanYReescriben) {
   struct Case {
     const char *typed, *shown;
   } cases[] = {{"1234,6", "1.235"}, {"2,5", "2"}, {"3,5", "4"}, {"-2,5", "-2"}, {"", ""}, {"0", ""},

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Variant, NullAndEmptyAreKeptApart) {
+TEST(Variant, NullYVacioSeMantienenDistintos) {
   Variant empty, null = Variant::Null();
   EXPECT_TRUE(empty.IsEmpty());
   EXPECT_FALSE(empty.IsNull());
@@ -23,7 +23,7 @@ TEST(Variant, NullAndEmptyAreKeptApart) {
   EXPECT_TRUE(null.ToQVariant().isNull());
 }
 
-TEST(Variant, EqualityAsTheRuntimeCompares) {
+TEST(Variant, IgualdadComoComparaElRuntime) {
   struct Case {
     Variant a, b;
     bool equal;
@@ -47,7 +47,7 @@ TEST(Variant, EqualityAsTheRuntimeCompares) {
   }
 }
 
-TEST_F(SpanishRegion, ConversionsOfText) {
+TEST_F(SpanishRegion, ConversionesDeTexto) {
   EXPECT_DOUBLE_EQ(Variant("12,5").ToDouble(), 12.5);
   EXPECT_EQ(Variant("1.234,5").ToCurrency().ToString(), QStringLiteral("1234.5"));
   EXPECT_EQ(Variant("2,5").ToLong(), 2);
@@ -59,7 +59,7 @@ TEST_F(SpanishRegion, ConversionsOfText) {
   EXPECT_EQ(Variant("05/03/2024").ToDate(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
 }
 
-TEST(Variant, NumbersDatesAndFlags) {
+TEST(Variant, NumerosFechasYMarcas) {
   EXPECT_EQ(Variant(2.5).ToLong(), 2);
   EXPECT_EQ(Variant(3.5).ToLong(), 4);
   EXPECT_EQ(Variant(-2.5).ToLong(), -2);
@@ -79,7 +79,7 @@ TEST(Variant, NumbersDatesAndFlags) {
   EXPECT_FALSE(Variant("1").IsNumber());
 }
 
-TEST(Variant, CurrencyTravelsExactlyThroughTheDatabaseBridge) {
+TEST(Variant, CurrencyViajaExactoPorElPuenteDeLaBase) {
   for (const char* t : {"0.0001", "1234.5678", "-99999999.9999", "922337203685.4775", "0.1", "0.3"}) {
     SCOPED_TRACE(t);
     const Currency c = Currency::FromText(QString::fromLatin1(t));

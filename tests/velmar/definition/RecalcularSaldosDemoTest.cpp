@@ -15,7 +15,7 @@ class RebuildDemo : public RecalcularSaldosFixture {
 // Every counterpart of the demo journal sits in the definition with the sign of its
 // flow, so each month's balances add up to the net movement of the principal
 // accounts in that month, to the cent.
-TEST_F(RebuildDemo, MonthlyBalancesAddUpToTheNetMovementOfThePrincipalAccounts) {
+TEST_F(RebuildDemo, LosSaldosMensualesSumanElMovimientoNetoDeLasCuentasPrincipales) {
   const QString codigo = QStringLiteral("FF2025");
   KtVelmRp::ArmarSaldosVelm(codigo);
   ASSERT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
@@ -52,7 +52,7 @@ TEST_F(RebuildDemo, MonthlyBalancesAddUpToTheNetMovementOfThePrincipalAccounts) 
 
 using RebuildEjecutarSQL = RecalcularSaldosFixture;
 
-TEST_F(RebuildEjecutarSQL, RunsInsideTheCallersTransaction) {
+TEST_F(RebuildEjecutarSQL, CorreDentroDeLaTransaccionDelLlamador) {
   fixtures::AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 1, 'D'}, {"4101", 1, 'H'}});
   Cn().BeginTrans();
   KtVelmRp::EjecutarSQL(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE CUENTA = '4101'"));
@@ -66,7 +66,7 @@ TEST_F(RebuildEjecutarSQL, RunsInsideTheCallersTransaction) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-TEST_F(RebuildEjecutarSQL, AFailureIsReportedAndIgnoredKeepsTheTransactionGoing) {
+TEST_F(RebuildEjecutarSQL, UnaFallaSeInformaEIgnorarSigueConLaTransaccion) {
   Cn().BeginTrans();
   KtVelmRp::EjecutarSQL(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES ('A', '1')"));
   mensajes.answers.enqueue(vb::Ignore);
@@ -81,7 +81,7 @@ TEST_F(RebuildEjecutarSQL, AFailureIsReportedAndIgnoredKeepsTheTransactionGoing)
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) AS N FROM MA_VELM_CTAS_PRINCIPALES")), 1);
 }
 
-TEST_F(RebuildEjecutarSQL, RetrySendsTheStatementAgain) {
+TEST_F(RebuildEjecutarSQL, ReintentarEnviaLaSentenciaDeNuevo) {
   mensajes.answers.enqueue(vb::Retry);
   mensajes.answers.enqueue(vb::Retry);
   mensajes.answers.enqueue(vb::Abort);
@@ -89,7 +89,7 @@ TEST_F(RebuildEjecutarSQL, RetrySendsTheStatementAgain) {
   EXPECT_EQ(mensajes.shown.size(), 3);
 }
 
-TEST_F(RebuildEjecutarSQL, AnEmptyStatementShowsTheDatabaseError) {
+TEST_F(RebuildEjecutarSQL, UnaSentenciaVaciaMuestraElErrorDeLaBase) {
   mensajes.answers.enqueue(vb::Ignore);
   KtVelmRp::EjecutarSQL(QString());
   EXPECT_EQ(mensajes.shown.size(), 1);

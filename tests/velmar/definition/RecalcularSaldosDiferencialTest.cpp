@@ -101,7 +101,7 @@ class RebuildDiferencial : public RecalcularSaldosFixture, public ::testing::Wit
   }
 };
 
-TEST_P(RebuildDiferencial, GivesTheControlRowsAndBalancesOfTheRowByRowRebuild) {
+TEST_P(RebuildDiferencial, DaLasFilasDeControlYLosSaldosDelRearmadoFilaPorFila) {
   Preparar(GetParam());
   ASSERT_TRUE(ReferenciaSaldos::ArmarSaldosVelm(kCodigo));
   const QStringList control = Control();

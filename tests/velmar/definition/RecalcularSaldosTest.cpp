@@ -71,7 +71,7 @@ void PrintTo(const CasoAsiento& c, std::ostream* os) { *os << c.nombre; }
 
 class RebuildAsiento : public Rebuild, public ::testing::WithParamInterface<CasoAsiento> {};
 
-TEST_P(RebuildAsiento, LandsOnTheAccountRowsOfItsMonth) {
+TEST_P(RebuildAsiento, CaeEnLasFilasDeCuentaDeSuMes) {
   const CasoAsiento& caso = GetParam();
   // Write the entry line by line through the fixture's one-entry builder.
   switch (caso.lineas.size()) {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAsiento{"LineaSinCuenta", {{"1101", "60", 'D'}, {"", "60", 'H'}}, {}}),
     [](const ::testing::TestParamInfo<CasoAsiento>& i) { return std::string(i.param.nombre); });
 
-TEST_F(Rebuild, EntriesOutsideTheMonthsOrFlaggedAreIgnored) {
+TEST_F(Rebuild, AsientosFueraDeLosMesesOMarcadosSeIgnoran) {
   AgregarAsiento(Cn(), QDate(2024, 12, 31), {{"1101", 10, 'D'}, {"4101", 10, 'H'}});
   AgregarAsiento(Cn(), QDate(2026, 1, 2), {{"1101", 20, 'D'}, {"4101", 20, 'H'}});
   fixtures::OpcionesAsiento apertura;
@@ -139,7 +139,7 @@ TEST_F(Rebuild, EntriesOutsideTheMonthsOrFlaggedAreIgnored) {
   EXPECT_EQ(Total(), Currency::FromInt(5));
 }
 
-TEST_F(Rebuild, EachMonthGoesToItsOwnBalanceAndEmptyPeriodsAreSkipped) {
+TEST_F(Rebuild, CadaMesVaASuSaldoYLosPeriodosVaciosSeSaltan) {
   Cn().Execute(QStringLiteral("UPDATE [MA_VELMAR] SET [Periodo 5] = NULL WHERE CODIGO = 'VT'"));
   AgregarAsiento(Cn(), QDate(2025, 4, 3), {{"1101", 10, 'D'}, {"4101", 10, 'H'}});
   AgregarAsiento(Cn(), QDate(2025, 5, 3), {{"1101", 20, 'D'}, {"4101", 20, 'H'}});
@@ -154,7 +154,7 @@ TEST_F(Rebuild, EachMonthGoesToItsOwnBalanceAndEmptyPeriodsAreSkipped) {
   EXPECT_EQ(Saldo(kCod, "5101", 6), Currency::FromInt(-7));
 }
 
-TEST_F(Rebuild, RerunningGivesTheSameBalancesAndControlRows) {
+TEST_F(Rebuild, VolverACorrerDaLosMismosSaldosYFilasDeControl) {
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", "121.37", 'D'}, {"4101", "100.30", 'H'}, {"2101", "21.07", 'H'}});
   AgregarAsiento(Cn(), QDate(2025, 8, 1), {{"5101", "99.99", 'D'}, {"1102", "99.99", 'H'}});
   KtVelmRp::ArmarSaldosVelm(kCod);
@@ -167,7 +167,7 @@ TEST_F(Rebuild, RerunningGivesTheSameBalancesAndControlRows) {
   EXPECT_EQ(Saldo(kCod, "5101", 8).ToString(), C("-99.99").ToString());
 }
 
-TEST_F(Rebuild, StaleBalancesAreReplaced) {
+TEST_F(Rebuild, LosSaldosViejosSeReemplazan) {
   Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO2 = 55, SALDOPERIODO9 = 1"));
   AgregarAsiento(Cn(), QDate(2025, 2, 10), {{"1101", 8, 'D'}, {"4101", 8, 'H'}});
   KtVelmRp::ArmarSaldosVelm(kCod);
@@ -175,7 +175,7 @@ TEST_F(Rebuild, StaleBalancesAreReplaced) {
   EXPECT_EQ(SubgrupoTotal(), Currency());
 }
 
-TEST_F(Rebuild, AnEntryWithLinesInTwoMonthsIsAllocatedOnce) {
+TEST_F(Rebuild, UnAsientoConLineasEnDosMesesSeImputaUnaVez) {
   fixtures::OpcionesAsiento op;
   op.numero = 1;
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}}, op);
@@ -191,7 +191,7 @@ TEST_F(Rebuild, AnEntryWithLinesInTwoMonthsIsAllocatedOnce) {
   EXPECT_EQ(Saldo(kCod, "4101", 5), Currency::FromInt(10));
 }
 
-TEST_F(Rebuild, EntriesOfAnotherFiscalYearWithTheSameNumberStayApart) {
+TEST_F(Rebuild, AsientosDeOtroEjercicioConElMismoNumeroQuedanAparte) {
   fixtures::OpcionesAsiento op;
   op.numero = 7;
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}}, op);
@@ -200,7 +200,7 @@ TEST_F(Rebuild, EntriesOfAnotherFiscalYearWithTheSameNumberStayApart) {
   EXPECT_EQ(Saldo(kCod, "4101", 3), Currency::FromInt(100));
 }
 
-TEST_F(Rebuild, AccountUnderTwoSubgroupsGetsTheLineInBoth) {
+TEST_F(Rebuild, UnaCuentaEnDosSubgruposRecibeLaLineaEnAmbos) {
   Cn().Execute(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
                               "VALUES ('VT', '01 - Ingresos (+)', '02 - Cobranzas', '4101')"));
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
@@ -209,7 +209,7 @@ TEST_F(Rebuild, AccountUnderTwoSubgroupsGetsTheLineInBoth) {
   EXPECT_EQ(Saldo(kCod, "4101", 3, "02 - Cobranzas"), Currency::FromInt(100));
 }
 
-TEST_F(Rebuild, GroupNamesLongerThanTheControlColumnStillFindTheirRow) {
+TEST_F(Rebuild, NombresDeGrupoMasLargosQueLaColumnaDeControlHallanIgualSuFila) {
   const QString largo = QStringLiteral("03 - Otros ingresos extraordinarios por venta de bienes de uso (+)");
   ASSERT_GT(largo.size(), 50);
   Definicion(QStringLiteral("LARGO"), Meses2025(), {{largo.left(60), QStringLiteral("01 - Bienes"), {QStringLiteral("4201")}}},
@@ -219,7 +219,7 @@ TEST_F(Rebuild, GroupNamesLongerThanTheControlColumnStillFindTheirRow) {
   EXPECT_EQ(Saldo(QStringLiteral("LARGO"), "4201", 9), Currency::FromInt(250));
 }
 
-TEST_F(Rebuild, ACodeLongerThanTheControlColumnStillGetsItsBalances) {
+TEST_F(Rebuild, UnCodigoMasLargoQueLaColumnaDeControlRecibeIgualSusSaldos) {
   const QString codigo = QStringLiteral("FLUJO2025");
   Definicion(codigo, Meses2025(), {{kIngresos, QStringLiteral("01 - Ventas"), {QStringLiteral("4101")}}},
              {QStringLiteral("1101")});
@@ -228,7 +228,7 @@ TEST_F(Rebuild, ACodeLongerThanTheControlColumnStillGetsItsBalances) {
   EXPECT_EQ(Saldo(codigo, "4101", 2), Currency::FromInt(75));
 }
 
-TEST_F(Rebuild, OtherDefinitionsKeepTheirBalances) {
+TEST_F(Rebuild, LasOtrasDefinicionesConservanSusSaldos) {
   Definicion(QStringLiteral("OTRA"), Meses2025(), {{kIngresos, QStringLiteral("01 - Ventas"), {QStringLiteral("4101")}}},
              {QStringLiteral("1101")});
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
@@ -238,7 +238,7 @@ TEST_F(Rebuild, OtherDefinitionsKeepTheirBalances) {
   EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), Currency::FromInt(100));
 }
 
-TEST_F(Rebuild, MissingHeaderEmptiesControlAndZeroesTheRows) {
+TEST_F(Rebuild, SinEncabezadoSeVaciaElControlYLasFilasQuedanEnCero) {
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
   KtVelmRp::ArmarSaldosVelm(kCod);
   ASSERT_GT(Contar(QStringLiteral("SELECT COUNT(*) AS N FROM MA_VELM_CONTROL")), 0);
@@ -249,7 +249,7 @@ TEST_F(Rebuild, MissingHeaderEmptiesControlAndZeroesTheRows) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
-TEST_F(Rebuild, NoPrincipalAccountsLeavesEveryBalanceZero) {
+TEST_F(Rebuild, SinCuentasPrincipalesCadaSaldoQuedaEnCero) {
   Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO3 = 12"));
   Cn().Execute(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
@@ -259,7 +259,7 @@ TEST_F(Rebuild, NoPrincipalAccountsLeavesEveryBalanceZero) {
 
 // The progress window is up with its title and Cancel; a cancel leaves every balance
 // and the control table as they were before the run.
-TEST_F(Rebuild, CancelLeavesThePreviousBalances) {
+TEST_F(Rebuild, CancelarDejaLosSaldosAnteriores) {
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
   KtVelmRp::ArmarSaldosVelm(kCod);
   const auto antes = Saldos(kCod);
@@ -306,7 +306,7 @@ TEST_F(Rebuild, CancelLeavesThePreviousBalances) {
 
 // Showing a step costs more than allocating an entry: a long run shows the window
 // at its first entry and then ten times a second at most.
-TEST_F(Rebuild, TheProgressWindowShowsTenStepsASecondAtMost) {
+TEST_F(Rebuild, LaVentanaDeProgresoMuestraDiezPasosPorSegundoComoMucho) {
   for (int n = 0; n < 150; ++n)
     AgregarAsiento(Cn(), QDate(2025, 3, 1 + n % 28), {{"1101", 10, 'D'}, {"4101", 10, 'H'}});
   QElapsedTimer reloj;
@@ -322,7 +322,7 @@ TEST_F(Rebuild, TheProgressWindowShowsTenStepsASecondAtMost) {
 // While another workstation holds the write lock, the rebuild says the database
 // is busy, never shows an error box: Cancel changes nothing, and Retry, once the
 // other workstation is done, runs the rebuild to its end.
-TEST_F(Rebuild, AnotherWorkstationHoldingTheLockGivesTheBusyBox) {
+TEST_F(Rebuild, OtroPuestoConElBloqueoDaElAvisoDeOcupada) {
   AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
   KtVelmRp::ArmarSaldosVelm(kCod);
   const auto antes = Saldos(kCod);

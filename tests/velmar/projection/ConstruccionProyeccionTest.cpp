@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kApertura = "3.455.000";
 }  // namespace
 
-TEST_F(ModulosProyeccionFixture, BuildLaysRealBalancesOverNextYearAndContinuesToEndMonth) {
+TEST_F(ModulosProyeccionFixture, ElArmadoPoneSaldosRealesSobreElAnoSiguienteYSigueHastaElMesFinal) {
   Construir();
   QTableWidget* g = Grilla();
   // 12 moved months, then 01/2027..03/2027, then Total.
@@ -73,13 +73,13 @@ TEST_F(ModulosProyeccionFixture, BuildLaysRealBalancesOverNextYearAndContinuesTo
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
-TEST_F(ModulosProyeccionFixture, EndMonthNotAfterLastMovedMonthAddsNoColumn) {
+TEST_F(ModulosProyeccionFixture, UnMesFinalNoPosteriorAlUltimoMovidoNoAgregaColumna) {
   Construir(QStringLiteral("12/2026"));
   EXPECT_EQ(Grilla()->columnCount(), 14);
   EXPECT_EQ(T(0, 13), "Total");
 }
 
-TEST_F(ModulosProyeccionFixture, ShorterDefinitionContinuesAfterItsLastMonth) {
+TEST_F(ModulosProyeccionFixture, UnaDefinicionMasCortaSigueTrasSuUltimoMes) {
   Sql("UPDATE [MA_VELMAR] SET \"Periodo 8\" = '' WHERE CODIGO = 'FF2025'");
   Construir(QStringLiteral("09/2026"));
   ASSERT_EQ(Grilla()->columnCount(), 11);
@@ -88,7 +88,7 @@ TEST_F(ModulosProyeccionFixture, ShorterDefinitionContinuesAfterItsLastMonth) {
   EXPECT_EQ(T(0, 9), "09/2026");
 }
 
-TEST_F(ModulosProyeccionFixture, UnknownCodeLeavesTheEmptyGrid) {
+TEST_F(ModulosProyeccionFixture, UnCodigoDesconocidoDejaLaGrillaVacia) {
   MsFlex_Inicializa(Grilla());
   Asignar_Datos(*frm_, QStringLiteral("NOEXISTE"));
   EXPECT_EQ(Grilla()->rowCount(), 1);
@@ -97,21 +97,21 @@ TEST_F(ModulosProyeccionFixture, UnknownCodeLeavesTheEmptyGrid) {
   EXPECT_TRUE(frm_->EsModificacion());
 }
 
-TEST_F(ModulosProyeccionFixture, DefinitionWithoutGroupsGivesHeaderBlankAndClosingRows) {
+TEST_F(ModulosProyeccionFixture, UnaDefinicionSinGruposDaEncabezadoBlancoYFilasDeCierre) {
   Sql("DELETE FROM [MA_VELM-GRUPO] WHERE CODIGO_VELM = 'FF2025'");
   Construir(QString());
   EXPECT_EQ(Columna0(), (QStringList{"", "", "Saldo Final "}));
   EXPECT_EQ(Grilla()->columnCount(), 14);
 }
 
-TEST_F(ModulosProyeccionFixture, CodeWithQuoteIsAValueNotStatementText) {
+TEST_F(ModulosProyeccionFixture, UnCodigoConComillaEsUnValorNoTextoDeSentencia) {
   MsFlex_Inicializa(Grilla());
   Asignar_Datos(*frm_, QStringLiteral("X' OR '1'='1"));
   EXPECT_EQ(Grilla()->rowCount(), 1);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
-TEST_F(ModulosProyeccionFixture, OpeningBalanceOfAMonthInNoFiscalYearIsZero) {
+TEST_F(ModulosProyeccionFixture, ElSaldoInicialDeUnMesSinEjercicioEsCero) {
   EXPECT_EQ(Periodo_Fecha(QStringLiteral("06/2025")), "2025");
   EXPECT_EQ(Periodo_Fecha(QStringLiteral("06/2031")), "");
   EXPECT_EQ(ObtieneSaldoInicial(QStringLiteral("FF2025"), QStringLiteral("06/2031")).ToCurrency(), Currency());
@@ -122,7 +122,7 @@ TEST_F(ModulosProyeccionFixture, OpeningBalanceOfAMonthInNoFiscalYearIsZero) {
 // The opening balance over a table of journals: each case changes the demo inside a
 // transaction of the program's connection, asks for one month's fiscal year, and is
 // rolled back.
-TEST_F(ModulosProyeccionFixture, OpeningBalanceOfThePrincipalAccountsInTheMonthsFiscalYear) {
+TEST_F(ModulosProyeccionFixture, SaldoInicialDeLasCuentasPrincipalesEnElEjercicioDelMes) {
   namespace c = DemoEmpresa::cuentas;
   // One journal line, opening or not, of a fiscal year.
   auto linea = [](const char* periodo, const char* cuenta, const char* dh, int importe, bool apertura = true) {

@@ -9,7 +9,7 @@ const QString kAviso = QStringLiteral("Aviso al Operador");
 
 }  // namespace
 
-TEST_F(PantallaProyeccionFixture, LoadLeavesTheIdleScreenWithTheEmptyGrid) {
+TEST_F(PantallaProyeccionFixture, LaCargaDejaLaPantallaEnReposoConLaGrillaVacia) {
   EXPECT_EQ(frm_->windowTitle(), "Velmar Proyectado");
   EXPECT_TRUE(frm_->windowState() & Qt::WindowMaximized);
   QTableWidget* g = Grilla();
@@ -31,7 +31,7 @@ TEST_F(PantallaProyeccionFixture, LoadLeavesTheIdleScreenWithTheEmptyGrid) {
   EXPECT_EQ(Caja(2)->maxLength(), 7);
 }
 
-TEST_F(PantallaProyeccionFixture, EmptyNameIsRefusedAndTheScreenStaysIdle) {
+TEST_F(PantallaProyeccionFixture, UnNombreVacioSeRechazaYLaPantallaQuedaEnReposo) {
   Escribir(0, "");
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].text, "Debe informar un Nombre");
@@ -42,7 +42,7 @@ TEST_F(PantallaProyeccionFixture, EmptyNameIsRefusedAndTheScreenStaysIdle) {
   EXPECT_FALSE(Habilitado("GRABAR"));
 }
 
-TEST_F(PantallaProyeccionFixture, NewNameOpensTheCodeAndEndMonthBoxes) {
+TEST_F(PantallaProyeccionFixture, UnNombreNuevoAbreLasCajasDeCodigoYMesFinal) {
   Escribir(0, "PROYECCION NUEVA");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_TRUE(frm_->EsAlta());
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, PantallaProyeccionCodigo,
                                            CasoCodigo{"O'X", "El Codigo de Velmar Ingresado no Existe"},
                                            CasoCodigo{"FF2025", ""}, CasoCodigo{"ff2025", ""}));
 
-TEST_F(PantallaProyeccionFixture, EndMonthDefaultsToTheLastMonthOneYearLater) {
+TEST_F(PantallaProyeccionFixture, ElMesFinalPropuestoEsElUltimoMesUnAnoDespues) {
   Sql("INSERT INTO [MA_VELMAR] (CODIGO, NOMBRE, \"Periodo 1\", \"Periodo 2\", \"Periodo 3\", \"Periodo 4\","
       " \"Periodo 5\", \"Periodo 6\", \"Periodo 7\", \"Periodo 8\", \"Periodo 9\", \"Periodo 10\","
       " \"Periodo 11\", \"Periodo 12\") VALUES ('M04', 'Marzo', '03/2004', '04/2004', '05/2004', '06/2004',"
@@ -118,7 +118,7 @@ struct CasoFin {
 
 class PantallaProyeccionFin : public PantallaProyeccionFixture, public ::testing::WithParamInterface<CasoFin> {};
 
-TEST_P(PantallaProyeccionFin, BadEndMonthIsRefusedAndBuildsNothing) {
+TEST_P(PantallaProyeccionFin, UnMesFinalMaloSeRechazaYNoArmaNada) {
   Escribir(0, "NUEVA");
   Escribir(1, "FF2025");
   Caja(2)->setText(GetParam().texto);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFin{"00/2005", "Los datos ingresados no representan un periodo válido"},
                       CasoFin{"AB/2005", "Los datos ingresados no representan un periodo válido"}));
 
-TEST_F(PantallaProyeccionFixture, GoodEndMonthBuildsTheGridFromTheDefinition) {
+TEST_F(PantallaProyeccionFixture, UnMesFinalBuenoArmaLaGrillaDesdeLaDefinicion) {
   Escribir(0, "NUEVA");
   Escribir(1, "FF2025");
   QTest::keyClick(Caja(2), Qt::Key_Return);
@@ -156,7 +156,7 @@ TEST_F(PantallaProyeccionFixture, GoodEndMonthBuildsTheGridFromTheDefinition) {
 
 // The month columns scroll beside the fixed captions: the build leaves the first month
 // in view, and a cell the keys make current is never left under the captions.
-TEST_F(PantallaProyeccionFixture, TheCurrentCellAndTheFirstMonthStayClearOfTheCaptions) {
+TEST_F(PantallaProyeccionFixture, LaCeldaActualYElPrimerMesNoTapanLosRotulos) {
   frm_->setWindowState(Qt::WindowNoState);
   frm_->resize(900, 600);
   QApplication::processEvents();
@@ -190,7 +190,7 @@ TEST_F(PantallaProyeccionFixture, TheCurrentCellAndTheFirstMonthStayClearOfTheCa
   }
 }
 
-TEST_F(PantallaProyeccionFixture, EndMonthGetsItsSlashWhileTyped) {
+TEST_F(PantallaProyeccionFixture, ElMesFinalRecibeSuBarraMientrasSeEscribe) {
   Escribir(0, "NUEVA");
   QLineEdit* fin = Caja(2);
   fin->clear();
@@ -203,7 +203,7 @@ TEST_F(PantallaProyeccionFixture, EndMonthGetsItsSlashWhileTyped) {
   EXPECT_EQ(fin->cursorPosition(), 7);
 }
 
-TEST(PantallaProyeccionFormatoPeriodo, PutsTheSlashAfterTheMonth) {
+TEST(PantallaProyeccionFormatoPeriodo, PoneLaBarraTrasElMes) {
   const struct {
     const char* entrada;
     const char* salida;
@@ -227,7 +227,7 @@ class PantallaProyeccionGuardada : public PantallaProyeccionFixture {
   bool modoBaja_ = false;
 };
 
-TEST_F(PantallaProyeccionGuardada, KnownNameLoadsAndEnablesDelete) {
+TEST_F(PantallaProyeccionGuardada, UnNombreConocidoCargaYHabilitaBorrar) {
   Escribir(0, "Guardada");
   EXPECT_EQ(cargas_, QStringList{"Guardada"});
   EXPECT_TRUE(frm_->EsModificacion());
@@ -247,7 +247,7 @@ TEST_F(PantallaProyeccionGuardada, KnownNameLoadsAndEnablesDelete) {
   EXPECT_TRUE(Habilitado("NUEVO"));
 }
 
-TEST_F(PantallaProyeccionGuardada, ChangedDefinitionIsToldOnceAndTheFlagCleared) {
+TEST_F(PantallaProyeccionGuardada, UnaDefinicionCambiadaSeAvisaUnaVezYSeLimpiaLaMarca) {
   Sql("UPDATE [MA_VELMAR] SET MODIFICADO = 1 WHERE CODIGO = 'FF2025'");
   Escribir(0, "GUARDADA");
   ASSERT_EQ(mensajes_.shown.size(), 1);
@@ -262,7 +262,7 @@ TEST_F(PantallaProyeccionGuardada, ChangedDefinitionIsToldOnceAndTheFlagCleared)
   EXPECT_EQ(cargas_.size(), 2);
 }
 
-TEST_F(PantallaProyeccionGuardada, SaveStopsAtAnEmptyCodeAndPassesAnUnknownOne) {
+TEST_F(PantallaProyeccionGuardada, GrabarSeDetieneEnUnCodigoVacioYDejaPasarUnoDesconocido) {
   Escribir(0, "OTRA");
   Caja(2)->setText("12/2026");
   Boton("GRABAR");
@@ -283,7 +283,7 @@ TEST_F(PantallaProyeccionGuardada, SaveStopsAtAnEmptyCodeAndPassesAnUnknownOne) 
   EXPECT_FALSE(Caja(1)->isEnabled());
 }
 
-TEST_F(PantallaProyeccionGuardada, CancelAsksOnlyWhenSomethingIsLoaded) {
+TEST_F(PantallaProyeccionGuardada, CancelarPreguntaSoloSiHayAlgoCargado) {
   Escribir(0, "GUARDADA");
   mensajes_.answers.enqueue(vb::No);
   Boton("CANCELAR");
@@ -309,7 +309,7 @@ TEST_F(PantallaProyeccionGuardada, CancelAsksOnlyWhenSomethingIsLoaded) {
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
-TEST_F(PantallaProyeccionFixture, ReportDoesNothingAndCloseEndsTheProgram) {
+TEST_F(PantallaProyeccionFixture, ReporteNoHaceNadaYCerrarTerminaElPrograma) {
   frm_->UtilTav1_AccionBarra("REPORTE");
   frm_->UtilTav1_AccionBarra("PLANILLAX");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
@@ -318,7 +318,7 @@ TEST_F(PantallaProyeccionFixture, ReportDoesNothingAndCloseEndsTheProgram) {
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(PantallaProyeccionFixture, NewResetsAfterAnotherName) {
+TEST_F(PantallaProyeccionFixture, NuevoReiniciaTrasOtroNombre) {
   Escribir(0, "NUEVA");
   Escribir(1, "FF2025");
   Escribir(0, "OTRA");
@@ -331,7 +331,7 @@ TEST_F(PantallaProyeccionFixture, NewResetsAfterAnotherName) {
   EXPECT_EQ(Caja(2)->text(), "");
 }
 
-TEST_F(PantallaProyeccionFixture, ToolbarShortcutsWorkFromTheBoxes) {
+TEST_F(PantallaProyeccionFixture, LosAtajosDeLaBarraAndanDesdeLasCajas) {
   // F2 is NUEVO, enabled while idle; F5 (GRABAR) is off while idle and does nothing.
   Caja(0)->setText("X");
   QTest::keyClick(Caja(0), Qt::Key_F5);
@@ -348,7 +348,7 @@ TEST_F(PantallaProyeccionFixture, ToolbarShortcutsWorkFromTheBoxes) {
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(PantallaProyeccionFixture, ResizeKeepsTheFramesAcrossTheWindow) {
+TEST_F(PantallaProyeccionFixture, CambiarElTamanoMantieneLosMarcosATodoElAncho) {
   frm_->setWindowState(Qt::WindowNoState);
   frm_->resize(1000, 700);
   QApplication::processEvents();
@@ -367,7 +367,7 @@ TEST_F(PantallaProyeccionFixture, ResizeKeepsTheFramesAcrossTheWindow) {
 
 // The real build and save behind the screen: a new projection saved with GRABAR is
 // known by its name afterwards, loads with its definition and may then be deleted.
-TEST_F(PantallaProyeccionFixture, SavedProjectionIsKnownAgainByItsName) {
+TEST_F(PantallaProyeccionFixture, UnaProyeccionGrabadaSeReconocePorSuNombre) {
   Escribir(0, "PLAN 2026");
   Escribir(1, "FF2025");
   QTest::keyClick(Caja(2), Qt::Key_Return);
@@ -388,7 +388,7 @@ TEST_F(PantallaProyeccionFixture, SavedProjectionIsKnownAgainByItsName) {
   EXPECT_TRUE(Habilitado("BORRAR"));
 }
 
-TEST_F(PantallaProyeccionGuardada, CloseBoxAsksAsCancelDoesOnlyWhenSomethingIsLoaded) {
+TEST_F(PantallaProyeccionGuardada, ElBotonCerrarPreguntaComoCancelarSoloSiHayAlgoCargado) {
   Escribir(0, "GUARDADA");
   ASSERT_TRUE(frm_->DatosCargados);
   mensajes_.shown.clear();
@@ -407,7 +407,7 @@ TEST_F(PantallaProyeccionGuardada, CloseBoxAsksAsCancelDoesOnlyWhenSomethingIsLo
   EXPECT_EQ(finales_, 1);
 }
 
-TEST_F(PantallaProyeccionFixture, CloseBoxOnAnIdleScreenClosesUnasked) {
+TEST_F(PantallaProyeccionFixture, ElBotonCerrarEnReposoCierraSinPreguntar) {
   frm_->close();
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_EQ(finales_, 1);

@@ -8,7 +8,7 @@
 
 using namespace GrillaProyeccion;
 
-TEST_F(ModulosProyeccionFixture, AddedGroupGoesAboveClosingRowsNumberedByGroupCount) {
+TEST_F(ModulosProyeccionFixture, UnGrupoAgregadoVaSobreLasFilasDeCierreNumeradoPorCantidadDeGrupos) {
   Construir();
   mensajes_.inputs.enqueue(QStringLiteral("Gastos"));
   Toolbar1_ButtonClick(*frm_, 1);
@@ -35,7 +35,7 @@ TEST_F(ModulosProyeccionFixture, AddedGroupGoesAboveClosingRowsNumberedByGroupCo
   EXPECT_EQ(T(Grilla()->rowCount() - 3, 0), "05 - Ingresos (+)");
 }
 
-TEST_F(ModulosProyeccionFixture, AddedSubgroupsFollowTheGroupsLastUntilEmptyOrDuplicate) {
+TEST_F(ModulosProyeccionFixture, LosSubgruposAgregadosSiguenAlUltimoDelGrupoHastaVacioORepetido) {
   Construir();
   Actual(4, 0);
   mensajes_.inputs.enqueue(QStringLiteral("Extra"));
@@ -66,7 +66,7 @@ TEST_F(ModulosProyeccionFixture, AddedSubgroupsFollowTheGroupsLastUntilEmptyOrDu
   EXPECT_EQ(mensajes_.shown.size(), vistos);
 }
 
-TEST_F(ModulosProyeccionFixture, RemovingGroupAndSubgroupAsksAndRecomputes) {
+TEST_F(ModulosProyeccionFixture, QuitarGrupoYSubgrupoPreguntaYRecalcula) {
   Construir();
   // Removing Ventas al Contado (2.000 in month 1) from one of its period cells.
   Actual(5, 1);
@@ -103,7 +103,7 @@ TEST_F(ModulosProyeccionFixture, RemovingGroupAndSubgroupAsksAndRecomputes) {
   EXPECT_EQ(T(10, 0), "03 - Nuevo");
 }
 
-TEST_F(ModulosProyeccionFixture, SubgroupPercentageVariesEveryFilledPeriod) {
+TEST_F(ModulosProyeccionFixture, ElPorcentajeDelSubgrupoVariaCadaPeriodoLleno) {
   Construir();
   SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1.234"));
   SetTextMatrix(Grilla(), 7, 2, QStringLiteral("500"));
@@ -128,7 +128,7 @@ TEST_F(ModulosProyeccionFixture, SubgroupPercentageVariesEveryFilledPeriod) {
   EXPECT_EQ(T(7, 16), "2.146");
 }
 
-TEST_F(ModulosProyeccionFixture, SubgroupPercentageRefusesWhatIsNoNumber) {
+TEST_F(ModulosProyeccionFixture, ElPorcentajeDelSubgrupoRechazaLoQueNoEsNumero) {
   Construir();
   SetTextMatrix(Grilla(), 7, 1, QStringLiteral("500"));
   Actual(7, 0);
@@ -150,7 +150,7 @@ TEST_F(ModulosProyeccionFixture, SubgroupPercentageRefusesWhatIsNoNumber) {
   EXPECT_EQ(T(7, 1), "500");
 }
 
-TEST_F(ModulosProyeccionFixture, RightClickOffersMenusOnlyOnSubgroupCells) {
+TEST_F(ModulosProyeccionFixture, ElClicDerechoOfreceMenusSoloEnCeldasDeSubgrupo) {
   Construir();
   struct Caso {
     int fila, columna;
@@ -170,7 +170,7 @@ TEST_F(ModulosProyeccionFixture, RightClickOffersMenusOnlyOnSubgroupCells) {
   frm_->MNU_Calculo_SG->hide();
 }
 
-TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLauncher) {
+TEST_F(ModulosProyeccionFixture, LaCalculadoraVariaUnaCeldaPorElLanzadorContable) {
   Construir();
   SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1.000"));
   struct Caso {
@@ -210,7 +210,7 @@ TEST_F(ModulosProyeccionFixture, CalculatorVariesOneCellThroughTheAccountingLaun
   EXPECT_EQ(frm_->ImporteCalculo, Currency());
 }
 
-TEST_F(ModulosProyeccionFixture, CalculatorEnterOrTabComputesIntoTheResultLabel) {
+TEST_F(ModulosProyeccionFixture, EnterOTabEnLaCalculadoraCalculaEnElRotuloDeResultado) {
   // Leaving the box by Tab or Shift+Tab shows the result as Enter does.
   for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab}) {
     Variant importe(QStringLiteral("12.000"));
@@ -237,7 +237,7 @@ TEST_F(ModulosProyeccionFixture, CalculatorEnterOrTabComputesIntoTheResultLabel)
   }
 }
 
-TEST_F(ModulosProyeccionFixture, CalculatorEnterOnAFocusedButtonPressesIt) {
+TEST_F(ModulosProyeccionFixture, EnterEnLaCalculadoraSobreUnBotonConFocoLoPulsa) {
   struct Caso {
     bool aceptar;
     Qt::Key tecla;
@@ -264,7 +264,7 @@ TEST_F(ModulosProyeccionFixture, CalculatorEnterOnAFocusedButtonPressesIt) {
   }
 }
 
-TEST_F(ModulosProyeccionFixture, FirstGroupOnAGridWithoutGroupsGoesToRowOne) {
+TEST_F(ModulosProyeccionFixture, ElPrimerGrupoEnUnaGrillaSinGruposVaALaFilaUno) {
   Sql("DELETE FROM [MA_VELM-GRUPO] WHERE CODIGO_VELM = 'FF2025'");
   Construir(QString());
   mensajes_.inputs.enqueue(QStringLiteral("Caja"));

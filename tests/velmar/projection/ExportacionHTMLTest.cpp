@@ -77,7 +77,7 @@ const QString kNbsp = QString(QChar(0x00A0));
 
 }  // namespace
 
-TEST_F(ModulosProyeccionExportacion, PageIsValidEscapedHtmlInTheCharsetItDeclares) {
+TEST_F(ModulosProyeccionExportacion, LaPaginaEsHtmlValidoYEscapadoEnElJuegoDeCaracteresQueDeclara) {
   Construir(QStringLiteral("12/2026"));
   fixtures::AgregarConfiguracion(gDB().gCnn, "NOMBRE", "  A&B <SA> \"Ñandú\" ");
   Caja(0)->setText(QStringLiteral("  <script>alert(1)</script> ñandú "));
@@ -157,7 +157,7 @@ TEST_F(ModulosProyeccionExportacion, PageIsValidEscapedHtmlInTheCharsetItDeclare
   EXPECT_EQ(Grilla()->currentColumn(), 0);
 }
 
-TEST_F(ModulosProyeccionExportacion, BothButtonsWriteTheSameFileUnderTheFilterExtension) {
+TEST_F(ModulosProyeccionExportacion, AmbosBotonesEscribenElMismoArchivoConLaExtensionDelFiltro) {
   Construir();
   Caja(0)->setText(QStringLiteral("P1"));
   QStringList filtros;
@@ -203,7 +203,7 @@ TEST_F(ModulosProyeccionExportacion, BothButtonsWriteTheSameFileUnderTheFilterEx
   EXPECT_EQ(mensajes_.shown[0].style, vb::Exclamation);
 }
 
-TEST_F(ModulosProyeccionExportacion, HeaderOnlyGridWritesNoRowLine) {
+TEST_F(ModulosProyeccionExportacion, UnaGrillaSoloConEncabezadoNoEscribeLineasDeFila) {
   MsFlex_Inicializa(Grilla());
   const QString ruta = carpeta_ + "vacia.htm";
   GeneraHTML(*frm_, ruta);
@@ -261,7 +261,7 @@ bool LocaleInstalado(const QString& nombre) {
 // The page opened by LibreOffice's spreadsheet where its language groups digits either
 // way: every amount is a number of the value the grid shows. LibreOffice is installed by
 // scripts/probar-libreoffice; without it the test is skipped.
-TEST_F(ModulosProyeccionExportacion, LibreOfficeReadsEveryAmountAsItsNumberUnderAnyLanguage) {
+TEST_F(ModulosProyeccionExportacion, LibreOfficeLeeCadaImporteComoSuNumeroEnCualquierIdioma) {
   QString soffice = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
   if (soffice.isEmpty()) soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
   if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado (scripts/probar-libreoffice lo instala)";

@@ -50,7 +50,7 @@ class PantallaProyeccionGrilla : public PantallaProyeccionFixture {
 
 }  // namespace
 
-TEST_F(PantallaProyeccionGrilla, TotalsAndBalancesFollowTheCells) {
+TEST_F(PantallaProyeccionGrilla, TotalesYSaldosSiguenALasCeldas) {
   EXPECT_EQ(T(5, 4), "300");
   EXPECT_EQ(T(6, 4), "80");
   EXPECT_EQ(T(8, 1), "1.150");
@@ -63,7 +63,7 @@ TEST_F(PantallaProyeccionGrilla, TotalsAndBalancesFollowTheCells) {
   EXPECT_EQ(T(2, 1), "1000");
 }
 
-TEST_F(PantallaProyeccionGrilla, CommittingAnAmountRecomputesFromItsColumn) {
+TEST_F(PantallaProyeccionGrilla, ConfirmarUnImporteRecalculaDesdeSuColumna) {
   Teclear(5, 2, "1234,6");
   EXPECT_TRUE(frm_->TxtEdit->isHidden());
   EXPECT_EQ(T(5, 2), "1.235");
@@ -80,7 +80,7 @@ TEST_F(PantallaProyeccionGrilla, CommittingAnAmountRecomputesFromItsColumn) {
   EXPECT_EQ(g_->currentColumn(), 3);
 }
 
-TEST_F(PantallaProyeccionGrilla, TheFirstOpeningBalanceIsEditable) {
+TEST_F(PantallaProyeccionGrilla, ElPrimerSaldoInicialEsEditable) {
   Teclear(2, 1, "2000");
   EXPECT_EQ(T(2, 1), "2.000");
   EXPECT_EQ(T(2, 4), "2.000");
@@ -90,7 +90,7 @@ TEST_F(PantallaProyeccionGrilla, TheFirstOpeningBalanceIsEditable) {
   EXPECT_EQ(T(8, 4), "2.380");
 }
 
-TEST_F(PantallaProyeccionGrilla, CommitRoundsHalfToEven) {
+TEST_F(PantallaProyeccionGrilla, ConfirmarRedondeaAlPar) {
   const struct {
     const char* tecleado;
     const char* celda;
@@ -101,7 +101,7 @@ TEST_F(PantallaProyeccionGrilla, CommitRoundsHalfToEven) {
   }
 }
 
-TEST_F(PantallaProyeccionGrilla, EmptyEditorCommitsAnEmptyCell) {
+TEST_F(PantallaProyeccionGrilla, UnEditorVacioConfirmaUnaCeldaVacia) {
   g_->setCurrentCell(5, 1);
   QTest::keyClick(g_, Qt::Key_Space);
   ASSERT_FALSE(frm_->TxtEdit->isHidden());
@@ -112,7 +112,7 @@ TEST_F(PantallaProyeccionGrilla, EmptyEditorCommitsAnEmptyCell) {
   EXPECT_EQ(T(8, 1), "1.050");
 }
 
-TEST_F(PantallaProyeccionGrilla, SpaceAndDoubleClickOpenTheEditorWithTheCellText) {
+TEST_F(PantallaProyeccionGrilla, EspacioYDobleClicAbrenElEditorConElTextoDeLaCelda) {
   g_->setCurrentCell(5, 1);
   QTest::keyClick(g_, Qt::Key_Space);
   ASSERT_FALSE(frm_->TxtEdit->isHidden());
@@ -132,7 +132,7 @@ TEST_F(PantallaProyeccionGrilla, SpaceAndDoubleClickOpenTheEditorWithTheCellText
   EXPECT_EQ(frm_->ColumnaEditada(), 1);
 }
 
-TEST_F(PantallaProyeccionGrilla, TypingStartsTheEditorWithThatCharacter) {
+TEST_F(PantallaProyeccionGrilla, EscribirAbreElEditorConEseCaracter) {
   g_->setCurrentCell(5, 1);
   QTest::keyClicks(g_, "7");
   ASSERT_FALSE(frm_->TxtEdit->isHidden());
@@ -144,7 +144,7 @@ TEST_F(PantallaProyeccionGrilla, TypingStartsTheEditorWithThatCharacter) {
   EXPECT_EQ(frm_->TxtEdit->mapTo(frm_.get(), QPoint(0, 0)), g_->viewport()->mapTo(frm_.get(), celda.topLeft()));
 }
 
-TEST_F(PantallaProyeccionGrilla, MarkedLabelAndEmptyRowCellsDoNotOpenTheEditor) {
+TEST_F(PantallaProyeccionGrilla, CeldasMarcadasDeRotuloYDeFilaVaciaNoAbrenElEditor) {
   const struct {
     int r, c;
   } celdas[] = {{4, 1}, {8, 1}, {5, 4}, {2, 2}, {2, 4}, {1, 1}, {3, 2}, {0, 1}, {5, 0}, {4, 0}};
@@ -155,7 +155,7 @@ TEST_F(PantallaProyeccionGrilla, MarkedLabelAndEmptyRowCellsDoNotOpenTheEditor) 
   }
 }
 
-TEST_F(PantallaProyeccionGrilla, GroupingMarksPassOneDecimalSeparatorAndLettersAreDropped) {
+TEST_F(PantallaProyeccionGrilla, LosSeparadoresDeMilesPasanUnSeparadorDecimalYLasLetrasSeDescartan) {
   g_->setCurrentCell(5, 1);
   QTest::keyClicks(g_, "1");
   QTest::keyClicks(frm_->TxtEdit, ".234,5,6x+");
@@ -168,7 +168,7 @@ TEST_F(PantallaProyeccionGrilla, GroupingMarksPassOneDecimalSeparatorAndLettersA
 
 // What the grid shows can be typed back and means the same, under a decimal comma and
 // under a decimal point.
-TEST_F(PantallaProyeccionGrilla, TypedAmountsRoundTripInBothRegionalSettings) {
+TEST_F(PantallaProyeccionGrilla, LosImportesEscritosVanYVuelvenEnAmbasConfiguracionesRegionales) {
   const struct {
     QChar decimal, miles;
     const char* tecleado;
@@ -200,7 +200,7 @@ TEST_F(PantallaProyeccionGrilla, TypedAmountsRoundTripInBothRegionalSettings) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
-TEST_F(PantallaProyeccionGrilla, ATextThatIsNoAmountIsRefusedAndTheCellKeepsItsValue) {
+TEST_F(PantallaProyeccionGrilla, UnTextoQueNoEsImporteSeRechazaYLaCeldaConservaSuValor) {
   const struct {
     const char* tecleado;
     const char* motivo;
@@ -231,7 +231,7 @@ TEST_F(PantallaProyeccionGrilla, ATextThatIsNoAmountIsRefusedAndTheCellKeepsItsV
   }
 }
 
-TEST_F(PantallaProyeccionGrilla, TotalsAddTheWholeUnitsTheCellsShow) {
+TEST_F(PantallaProyeccionGrilla, LosTotalesSumanLasUnidadesEnterasQueMuestranLasCeldas) {
   // Varied amounts keep their fractions, shown and counted in whole units: the totals
   // then add up to what the eye adds up, never a unit apart.
   auto importe = [](const char* texto) {
@@ -268,7 +268,7 @@ TEST_F(PantallaProyeccionGrilla, TotalsAddTheWholeUnitsTheCellsShow) {
   EXPECT_EQ(T(8, 3), T(8, 4));
 }
 
-TEST_F(PantallaProyeccionGrilla, EscapeLeavesTheCellAndTotalsAlone) {
+TEST_F(PantallaProyeccionGrilla, EscapeNoTocaLaCeldaNiLosTotales) {
   Teclear(5, 1, "999", Qt::Key_Escape);
   EXPECT_TRUE(frm_->TxtEdit->isHidden());
   EXPECT_EQ(T(5, 1), "100");
@@ -279,7 +279,7 @@ TEST_F(PantallaProyeccionGrilla, EscapeLeavesTheCellAndTotalsAlone) {
   EXPECT_EQ(T(5, 1), "100");
 }
 
-TEST_F(PantallaProyeccionGrilla, EnterOnTheLastPeriodMovesToTheTotalColumn) {
+TEST_F(PantallaProyeccionGrilla, EnterEnElUltimoPeriodoPasaALaColumnaTotal) {
   Teclear(5, 3, "10");
   EXPECT_EQ(T(5, 3), "10");
   EXPECT_EQ(g_->currentColumn(), 4);
@@ -287,7 +287,7 @@ TEST_F(PantallaProyeccionGrilla, EnterOnTheLastPeriodMovesToTheTotalColumn) {
   EXPECT_EQ(T(8, 3), "1.390");
 }
 
-TEST_F(PantallaProyeccionGrilla, UpAndDownCommitAndMoveOneRow) {
+TEST_F(PantallaProyeccionGrilla, ArribaYAbajoConfirmanYMuevenUnaFila) {
   Teclear(6, 2, "40", Qt::Key_Down);
   EXPECT_EQ(T(6, 2), "40");
   EXPECT_EQ(g_->currentRow(), 7);
@@ -297,7 +297,7 @@ TEST_F(PantallaProyeccionGrilla, UpAndDownCommitAndMoveOneRow) {
   EXPECT_EQ(g_->currentRow(), 4);
 }
 
-TEST_F(PantallaProyeccionGrilla, MovingTheCurrentCellCommitsIntoTheEditedCell) {
+TEST_F(PantallaProyeccionGrilla, MoverLaCeldaActualConfirmaEnLaCeldaEditada) {
   g_->setCurrentCell(5, 1);
   QTest::keyClicks(g_, "4");
   g_->setCurrentCell(6, 3);
@@ -307,7 +307,7 @@ TEST_F(PantallaProyeccionGrilla, MovingTheCurrentCellCommitsIntoTheEditedCell) {
   EXPECT_EQ(T(8, 1), "1.054");
 }
 
-TEST_F(PantallaProyeccionGrilla, TotalsFromColumnZeroOnlyCopyTheFirstOpeningBalance) {
+TEST_F(PantallaProyeccionGrilla, TotalesDesdeLaColumnaCeroSoloCopianElPrimerSaldoInicial) {
   SetTextMatrix(g_, 2, 1, "500");
   SetTextMatrix(g_, 5, 1, "7");
   frm_->Calcular_Totales(0);
@@ -316,7 +316,7 @@ TEST_F(PantallaProyeccionGrilla, TotalsFromColumnZeroOnlyCopyTheFirstOpeningBala
   EXPECT_EQ(T(5, 4), "300");
 }
 
-TEST_F(PantallaProyeccionGrilla, AllEmptyAmountsGiveEmptyTotals) {
+TEST_F(PantallaProyeccionGrilla, ImportesTodosVaciosDanTotalesVacios) {
   for (int r = 1; r < 8; ++r)
     for (int c = 1; c < 5; ++c) SetTextMatrix(g_, r, c, "");
   frm_->Calcular_Totales(1);
@@ -327,14 +327,14 @@ TEST_F(PantallaProyeccionGrilla, AllEmptyAmountsGiveEmptyTotals) {
   }
 }
 
-TEST_F(PantallaProyeccionGrilla, ExisteNombreLooksFromRowThreeOn) {
+TEST_F(PantallaProyeccionGrilla, ExisteNombreBuscaDesdeLaFilaTres) {
   EXPECT_TRUE(frm_->Existe_Nombre("saldo final"));
   EXPECT_TRUE(frm_->Existe_Nombre(" 01 - VENTAS "));
   EXPECT_FALSE(frm_->Existe_Nombre("Saldo Inicial"));
   EXPECT_FALSE(frm_->Existe_Nombre("03 - Otro"));
 }
 
-TEST_F(PantallaProyeccionGrilla, AResetDropsAnOpenEdit) {
+TEST_F(PantallaProyeccionGrilla, UnReinicioDescartaUnaEdicionAbierta) {
   g_->setCurrentCell(5, 1);
   QTest::keyClicks(g_, "4");
   frm_->MsFlex_Inicializa();
@@ -359,7 +359,7 @@ TEST(PantallaProyeccionLayout, AmountFormat) {
   EXPECT_EQ(LeerImporte("-1.234.567"), Currency::FromInt(-1234567));
 }
 
-TEST(PantallaProyeccionLayout, MarkingPaintsTheRowOrTheColumnBelowTheHeader) {
+TEST(PantallaProyeccionLayout, MarcarPintaLaFilaOLaColumnaBajoElEncabezado) {
   QTableWidget g;
   MsFlex_Inicializa(&g);
   EXPECT_EQ(g.columnCount(), 14);
@@ -381,7 +381,7 @@ TEST(PantallaProyeccionLayout, MarkingPaintsTheRowOrTheColumnBelowTheHeader) {
   EXPECT_FALSE(Marcada(&g, 0, 5));
 }
 
-TEST_F(PantallaProyeccionGrilla, ScrollingWhileEditingCommitsAndMovesRight) {
+TEST_F(PantallaProyeccionGrilla, DesplazarMientrasSeEditaConfirmaYMueveALaDerecha) {
   for (int c = 0; c < 5; ++c) g_->setColumnWidth(c, 2000);
   QApplication::processEvents();  // the scroll range follows the layout
   g_->horizontalScrollBar()->setValue(0);
@@ -396,7 +396,7 @@ TEST_F(PantallaProyeccionGrilla, ScrollingWhileEditingCommitsAndMovesRight) {
   EXPECT_EQ(T(8, 4), "1.288");
 }
 
-TEST(ImportesAlmacenados, EveryGroupingARegionalSettingWritesReadsBack) {
+TEST(ImportesAlmacenados, CadaAgrupamientoQueEscribeUnaConfiguracionRegionalSeRelee) {
   // Older saves wrote the grid's display text, grouped as the workstation's regional
   // setting grouped it: a point, a comma, an apostrophe or right single quote
   // (Switzerland), a blank, a no-break or narrow no-break space (France, Scandinavia),

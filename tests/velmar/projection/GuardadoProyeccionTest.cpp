@@ -37,7 +37,7 @@ class ModulosProyeccionGuardado : public ModulosProyeccionFixture {
   }
 };
 
-TEST_F(ModulosProyeccionGuardado, SaveAndLoadGiveBackTheGridAsShown) {
+TEST_F(ModulosProyeccionGuardado, GrabarYCargarDevuelvenLaGrillaComoSeVeia) {
   Construir();
   SetTextMatrix(Grilla(), 7, 1, QStringLiteral("1.357"));
   const auto antes = Foto(Grilla());
@@ -78,7 +78,7 @@ TEST_F(ModulosProyeccionGuardado, SaveAndLoadGiveBackTheGridAsShown) {
     }
 }
 
-TEST_F(ModulosProyeccionGuardado, SavingAgainReplacesAndDeleteAsksFirst) {
+TEST_F(ModulosProyeccionGuardado, GrabarDeNuevoReemplazaYBorrarPreguntaAntes) {
   Construir();
   Grabar(QStringLiteral("P1"));
   Grabar(QStringLiteral("P2"));
@@ -114,7 +114,7 @@ TEST_F(ModulosProyeccionGuardado, SavingAgainReplacesAndDeleteAsksFirst) {
   gDB().gCnn.RollbackTrans();
 }
 
-TEST_F(ModulosProyeccionGuardado, NameWithQuoteIsSavedAndFoundAsAValue) {
+TEST_F(ModulosProyeccionGuardado, UnNombreConComillaSeGrabaYSeHallaComoValor) {
   Construir();
   Grabar(QStringLiteral("O'Brien"));
   EXPECT_EQ(Guardadas("O''Brien"), 17);
@@ -123,7 +123,7 @@ TEST_F(ModulosProyeccionGuardado, NameWithQuoteIsSavedAndFoundAsAValue) {
   EXPECT_EQ(Grilla()->rowCount(), 17);
 }
 
-TEST_F(ModulosProyeccionGuardado, AbandonedSaveOfAGridWiderThanTheTableStoresNothing) {
+TEST_F(ModulosProyeccionGuardado, UnaGrabacionAbandonadaDeUnaGrillaMasAnchaQueLaTablaNoGuardaNada) {
   Construir(QStringLiteral("12/2030"));  // 60 periods: more columns than the table holds
   ASSERT_EQ(Grilla()->columnCount(), 62);
   for (int respuesta : {vb::Abort, vb::Ignore}) {
@@ -142,7 +142,7 @@ TEST_F(ModulosProyeccionGuardado, AbandonedSaveOfAGridWiderThanTheTableStoresNot
   gDB().gCnn.RollbackTrans();
 }
 
-TEST_F(ModulosProyeccionGuardado, AFailedSaveKeepsTheScreenAsTyped) {
+TEST_F(ModulosProyeccionGuardado, UnaGrabacionFallidaDejaLaPantallaComoSeEscribio) {
   Escribir(0, "ANCHA");
   Caja(1)->setText(QStringLiteral("FF2025"));
   Construir(QStringLiteral("12/2030"));  // wider than the table, built past the end-month check
@@ -162,7 +162,7 @@ TEST_F(ModulosProyeccionGuardado, AFailedSaveKeepsTheScreenAsTyped) {
     for (int c = 0; c < antes[r].size(); ++c) EXPECT_EQ(despues[r][c].texto, antes[r][c].texto) << r << "," << c;
 }
 
-TEST_F(ModulosProyeccionGuardado, TheEndMonthIsBoundedByTheColumnsASavedProjectionHolds) {
+TEST_F(ModulosProyeccionGuardado, ElMesFinalSeLimitaALasColumnasQueCabenEnUnaProyeccionGrabada) {
   const int columnas = ColumnasGuardables();  // the COLUMNAn columns of the schema
   ASSERT_GE(columnas, 14);
   const int meses = columnas - 2;             // beside the label and Total columns
@@ -200,7 +200,7 @@ TEST_F(ModulosProyeccionGuardado, TheEndMonthIsBoundedByTheColumnsASavedProjecti
             "Total");
 }
 
-TEST_F(ModulosProyeccionGuardado, SavingAgainUnderTheNameIsWholeOrNothingWhateverTheAnswer) {
+TEST_F(ModulosProyeccionGuardado, GrabarDeNuevoBajoElNombreEsTodoONadaSeaCualSeaLaRespuesta) {
   auto filas = [&] {
     QStringList t;
     for (const QStringList& f : Filas(archivo_, "SELECT COLUMNA1, COLUMNA2 FROM MA_VELM_PROYECTADO ORDER BY ID"))
@@ -239,7 +239,7 @@ struct LocaleRestaurado {
 };
 }  // namespace
 
-TEST_F(ModulosProyeccionGuardado, AmountsSavedUnderOneLanguageComeBackToTheCentUnderAnother) {
+TEST_F(ModulosProyeccionGuardado, ImportesGrabadosEnUnIdiomaVuelvenAlCentavoEnOtro) {
   const LocaleRestaurado restaurado;
   Idioma("es_AR");
   Construir();
@@ -277,7 +277,7 @@ TEST_F(ModulosProyeccionGuardado, AmountsSavedUnderOneLanguageComeBackToTheCentU
   }
 }
 
-TEST_F(ModulosProyeccionGuardado, OldRowsReadByTheFormTheyWereWrittenIn) {
+TEST_F(ModulosProyeccionGuardado, FilasViejasSeLeenPorLaFormaEnQueSeEscribieron) {
   const LocaleRestaurado restaurado;
   Construir();
   Grabar(QStringLiteral("VIEJA"));
@@ -311,7 +311,7 @@ TEST_F(ModulosProyeccionGuardado, OldRowsReadByTheFormTheyWereWrittenIn) {
   }
 }
 
-TEST_F(ModulosProyeccionGuardado, AnAmountNoSettingWritesIsShownAndNamedNeverTakenForZero) {
+TEST_F(ModulosProyeccionGuardado, UnImporteQueNingunaConfiguracionEscribeSeMuestraYNombraNuncaComoCero) {
   Construir();
   Grabar(QStringLiteral("VIEJA"));
   const int r = Fila(QStringLiteral("01 - Ventas al Contado"));

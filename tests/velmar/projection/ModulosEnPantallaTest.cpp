@@ -1,7 +1,7 @@
 // The modules joined to the screen: typed header, toolbar save and reload.
 #include "ModulosProyeccionFixture.h"
 
-TEST_F(ModulosProyeccionFixture, ScreenBuildsSavesAndReloadsThroughItsModules) {
+TEST_F(ModulosProyeccionFixture, LaPantallaArmaGrabaYRecargaPorSusModulos) {
   Saldos();
   Escribir(0, QStringLiteral("PROY"));
   Escribir(1, QStringLiteral("FF2025"));
