@@ -20,7 +20,39 @@ void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores
   rs.Open(sql, &db.gCnn, valores, cursor, bloqueo);
 }
 
+FilaEjercicio Ejercicio(ado::Recordset& rs) {
+  return FilaEjercicio{rs.Value(QStringLiteral("PERIODO")),     rs.Value(QStringLiteral("DESCRIPCION")),
+                       rs.Value(QStringLiteral("Fecha Desde")), rs.Value(QStringLiteral("fecha hasta")),
+                       rs.Value(QStringLiteral("CERRADO")),     rs.Value(QStringLiteral("CANCELACION")),
+                       rs.Value(QStringLiteral("CIERRE"))};
+}
+
+std::optional<FilaEjercicio> Primero(ado::Recordset& rs) {
+  if (rs.Eof()) return std::nullopt;
+  return Ejercicio(rs);
+}
+
 }  // namespace
+
+std::optional<FilaEjercicio> LeerEjercicio(const Variant& periodo, Fallo fallo) {
+  ado::Recordset rs;
+  AbrirEjercicio(rs, periodo, fallo);
+  return Primero(rs);
+}
+
+std::optional<FilaEjercicio> LeerEjercicioNumero(qlonglong periodo, Fallo fallo) {
+  ado::Recordset rs;
+  AbrirEjercicioNumero(rs, periodo, fallo);
+  return Primero(rs);
+}
+
+QList<FilaEjercicio> LeerEjercicios(Fallo fallo) {
+  ado::Recordset rs;
+  AbrirEjercicios(rs, fallo);
+  QList<FilaEjercicio> ejercicios;
+  for (; !rs.Eof(); rs.MoveNext()) ejercicios << Ejercicio(rs);
+  return ejercicios;
+}
 
 void AbrirEjercicio(ado::Recordset& rs, const Variant& periodo, Fallo fallo) {
   Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), {periodo}, fallo);
@@ -34,8 +66,13 @@ void AbrirEjercicios(ado::Recordset& rs, Fallo fallo, ado::CursorType cursor, ad
   Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {}, fallo, cursor, bloqueo);
 }
 
-void AbrirCuenta(ado::Recordset& rs, const QString& codigo, Fallo fallo) {
+std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo) {
+  ado::Recordset rs;
   Abrir(rs, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = ?"), {Variant(vbrt::Trim(codigo))}, fallo);
+  if (rs.Eof()) return std::nullopt;
+  return FilaCuenta{rs.Value(QStringLiteral("Titulo")),       rs.Value(QStringLiteral("Descripcion")),
+                    rs.Value(QStringLiteral("Bienes")),       rs.Value(QStringLiteral("Ajuste")),
+                    rs.Value(QStringLiteral("DADA_DE_BAJA")), rs.Value(QStringLiteral("BLOQUEO"))};
 }
 
 void AbrirComprobante(ado::Recordset& rs, const QString& tc, Fallo fallo, ado::CursorType cursor,

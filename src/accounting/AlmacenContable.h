@@ -10,7 +10,9 @@
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Variant.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace ado {
 class Recordset;
@@ -25,13 +27,28 @@ enum class Fallo { Lanzar, Caja };
 void AbrirEjercicio(ado::Recordset& rs, const Variant& periodo, Fallo fallo = Fallo::Lanzar);
 // The year whose period, read as a whole number, is the one given.
 void AbrirEjercicioNumero(ado::Recordset& rs, qlonglong periodo, Fallo fallo = Fallo::Lanzar);
+// A fiscal year as its readers use it, each column as stored (Null too).
+struct FilaEjercicio {
+  Variant periodo, descripcion, fechaDesde, fechaHasta, cerrado, cancelacion, cierre;
+};
+// The year stored under that period (compared as stored); nothing when there is none.
+std::optional<FilaEjercicio> LeerEjercicio(const Variant& periodo, Fallo fallo = Fallo::Lanzar);
+// The year whose period, read as a whole number, is the one given; nothing when none is.
+std::optional<FilaEjercicio> LeerEjercicioNumero(qlonglong periodo, Fallo fallo = Fallo::Lanzar);
 // Every year, in period order.
+QList<FilaEjercicio> LeerEjercicios(Fallo fallo = Fallo::Lanzar);
+// Every year, in period order, on a recordset of the caller's (which may edit it).
 void AbrirEjercicios(ado::Recordset& rs, Fallo fallo = Fallo::Lanzar,
                      ado::CursorType cursor = ado::adOpenForwardOnly, ado::LockType bloqueo = ado::adLockReadOnly);
 
 // --- Accounts ---------------------------------------------------------------------------
-// The account row of that code (the code trimmed), whatever its state.
-void AbrirCuenta(ado::Recordset& rs, const QString& codigo, Fallo fallo = Fallo::Lanzar);
+// What the checks of a typed account read of its row, each column as stored (Null too).
+struct FilaCuenta {
+  Variant titulo, descripcion, bienes, ajuste, dadaDeBaja, bloqueo;
+};
+// The account of that code (the code trimmed), whatever its state; nothing when no row
+// has it. A read given up at its box raises the closed recordset's error.
+std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo = Fallo::Lanzar);
 
 // --- Voucher types ----------------------------------------------------------------------
 // The voucher type's row; its code is stored right-aligned to four characters.

@@ -218,28 +218,16 @@ bool KTDLL::LeePlanDeCuentas(const QString& Valor_Buscado, ado::Recordset& lReco
 
 bool KTDLL::ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso,
                           Variant* Ajustable) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ExisteCuentas"));
-  ado::Recordset rs;
-  bool resultado = false;
-  p.Paso([&] {
-    AlmacenContable::AbrirCuenta(rs, Valor_Buscado, AlmacenContable::Fallo::Caja);
-  });
-  bool baja = false;
-  p.Paso([&] {
-    if (rs.Eof()) return;
-    if (rs.Value(QStringLiteral("DADA_DE_BAJA")) == Variant(1)) {
-      baja = true;
-      return;
-    }
-    resultado = true;
-    if (Tipo) *Tipo = rs.Value(QStringLiteral("Titulo"));
-    if (NombreLeido) *NombreLeido = rs.Value(QStringLiteral("Descripcion"));
-    if (BiendeUso) *BiendeUso = rs.Value(QStringLiteral("Bienes"));
-    if (Ajustable) *Ajustable = rs.Value(QStringLiteral("Ajuste"));
-  });
-  db.CierraRecordset(rs);
-  return baja ? false : resultado;
+  std::optional<AlmacenContable::FilaCuenta> cuenta;
+  p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(Valor_Buscado, AlmacenContable::Fallo::Caja); });
+  // A disabled account is not there for the caller, whose values stay as they were.
+  if (!cuenta || cuenta->dadaDeBaja == Variant(1)) return false;
+  if (Tipo) *Tipo = cuenta->titulo;
+  if (NombreLeido) *NombreLeido = cuenta->descripcion;
+  if (BiendeUso) *BiendeUso = cuenta->bienes;
+  if (Ajustable) *Ajustable = cuenta->ajuste;
+  return true;
 }
 
 bool KTDLL::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Recordset& LRsTmp) {

@@ -283,12 +283,7 @@ void frmTA_RANGOS_DATOS_ADIC::ValidarCuenta(int Index, const QString& valor) {
 }
 
 bool frmTA_RANGOS_DATOS_ADIC::Datosvalidos() {
-  HayError = false;
-  for (int i = 0; i < txtFields.size(); ++i) {
-    CampoValida(i);
-    if (HayError) return false;
-  }
-  return true;
+  return ValidarEnOrden(txtFields.size(), [this](int i) { CampoValida(i); });
 }
 
 void frmTA_RANGOS_DATOS_ADIC::Asignar_Datos() {

@@ -47,7 +47,6 @@ class frmTA_RANGOS_DATOS_ADIC : public PantallaEdicion {
 
   // --- Form-level state ------------------------------------------------------------
   QString NombreTabla;
-  bool HayError = false;
   int CampoActual = 0;
 
   // The row set the navigation bar moves over; its current row is the range shown.

@@ -46,7 +46,6 @@ class frmTA_TITCOPIADORES : public PantallaEdicion {
   QToolButton* CmdRep = nullptr;  // never shown
 
   // --- Form-level state ------------------------------------------------------------
-  bool HayError = false;
   int CampoActual = 0;
   QString NombreTabla;
 

@@ -86,11 +86,7 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
 }
 
 bool frmTA_TITCOPIADORES::Datosvalidos() {
-  for (int i = 0; i < txtFields.size(); ++i) {
-    CampoValida(i, txtFields[i]->text());
-    if (HayError) return false;
-  }
-  return true;
+  return ValidarEnOrden(txtFields.size(), [this](int i) { CampoValida(i, txtFields[i]->text()); });
 }
 
 bool frmTA_TITCOPIADORES::ExistePalabra(const QString& Texto, const QString& Palabra, const QString& Separador) {

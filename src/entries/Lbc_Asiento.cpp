@@ -57,6 +57,11 @@ Variant SinNulo(ado::Recordset& rs, const QString& columna) {
 }
 
 QDateTime Fecha(ado::Recordset& rs, const QString& columna) { return SinNulo(rs, columna).ToDate(); }
+// A date column of a row already read, without null protection either.
+QDateTime Fecha(const Variant& v) {
+  if (v.IsNull()) throw VbError(94, QStringLiteral("Uso no válido de Null"));
+  return v.ToDate();
+}
 
 const QString kSinEjercicios = QStringLiteral("No se han creado Ejercicios!!!") + QStringLiteral("\r") +
                                QStringLiteral("Para crear un Ejercicio debe hacerlo desde la configuración del sistema");
@@ -442,14 +447,14 @@ void Lbc_Asiento::EjercicioRango(QString& FhDesde, QString& FhHasta, Variant* Pe
   if (Periodo) *Periodo = anio;
   FhDesde.clear();
   FhHasta.clear();
-  ado::Recordset rs;
-  AlmacenContable::AbrirEjercicio(rs, Variant(NumeroEstricto(anio.ToString())));
-  if (rs.Eof()) {
+  const std::optional<AlmacenContable::FilaEjercicio> ejercicio =
+      AlmacenContable::LeerEjercicio(Variant(NumeroEstricto(anio.ToString())));
+  if (!ejercicio) {
     MsgBox(kSinEjercicios, vb::OKOnly, QString());
     return;
   }
-  FhDesde = vbrt::Format(Fecha(rs, QStringLiteral("Fecha Desde")), QStringLiteral("dd/mm/yyyy"));
-  FhHasta = vbrt::Format(Fecha(rs, QStringLiteral("fecha hasta")), QStringLiteral("dd/mm/yyyy"));
+  FhDesde = vbrt::Format(Fecha(ejercicio->fechaDesde), QStringLiteral("dd/mm/yyyy"));
+  FhHasta = vbrt::Format(Fecha(ejercicio->fechaHasta), QStringLiteral("dd/mm/yyyy"));
 }
 
 void Lbc_Asiento::FechaValidada(const QString& Campo, QString& mensaje, bool& lhayError) {
@@ -532,16 +537,12 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& mensaje, Variant* lCierre, 
 
 QDateTime Lbc_Asiento::FechaHastaUltimoPeriodo() {
   Procedimiento p(QStringLiteral("FechaHastaUltimoPeriodo"));
-  ado::Recordset rs;
+  QList<AlmacenContable::FilaEjercicio> ejercicios;
   QDateTime resultado = vbrt::SerialToDate(0);
-  p.Paso([&] { AlmacenContable::AbrirEjercicios(rs); });
+  p.Paso([&] { ejercicios = AlmacenContable::LeerEjercicios(); });
   p.Paso([&] {
-    if (rs.Eof()) return;
-    // The cursor is forward-only: the last row read is the highest year.
-    while (!rs.Eof()) {
-      resultado = Fecha(rs, QStringLiteral("fecha hasta"));
-      rs.MoveNext();
-    }
+    // In period order: the last one is the highest year.
+    for (const AlmacenContable::FilaEjercicio& e : std::as_const(ejercicios)) resultado = Fecha(e.fechaHasta);
   });
   return resultado;
 }
@@ -549,16 +550,13 @@ QDateTime Lbc_Asiento::FechaHastaUltimoPeriodo() {
 bool Lbc_Asiento::ValidaRangoFechaEjercicio(QString Fecha_Desde, QString Fecha_Hasta, const Variant& lPeriodo) {
   const QDateTime desde = vbrt::CDate(Fecha_Desde);
   const QDateTime hasta = vbrt::CDate(Fecha_Hasta);
-  ado::Recordset rs;
-  AlmacenContable::AbrirEjercicios(rs);
   const bool conPeriodo = !lPeriodo.IsEmpty();
-  while (!rs.Eof()) {
-    const QDateTime inicio = Fecha(rs, QStringLiteral("Fecha Desde"));
-    const QDateTime fin = Fecha(rs, QStringLiteral("fecha hasta"));
-    const bool propio = conPeriodo && Numero(rs.Value(QStringLiteral("Periodo"))) == vbrt::Val(lPeriodo.ToString());
+  for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios()) {
+    const QDateTime inicio = Fecha(e.fechaDesde);
+    const QDateTime fin = Fecha(e.fechaHasta);
+    const bool propio = conPeriodo && Numero(e.periodo) == vbrt::Val(lPeriodo.ToString());
     for (const QDateTime& dia : {desde, hasta})
       if (dia >= inicio && dia <= fin && !propio) return false;
-    rs.MoveNext();
   }
   return true;
 }

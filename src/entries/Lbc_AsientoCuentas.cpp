@@ -50,31 +50,17 @@ bool Lbc_Asiento::CuentaImputable(QString& Cuenta) {
 
 bool Lbc_Asiento::ExisteCuentas(QString& Valor_Buscado, Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso,
                                 Variant* Ajustable) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ExisteCuentas"));
-  ado::Recordset rs;
-  bool resultado = false;
-  p.Paso([&] {
-    AlmacenContable::AbrirCuenta(rs, Valor_Buscado, AlmacenContable::Fallo::Caja);
-  });
-  bool usable = false;
-  p.Paso([&] {
-    usable = !rs.Eof() && !ValeUno(rs.Value(QStringLiteral("DADA_DE_BAJA"))) &&
-             !ValeUno(rs.Value(QStringLiteral("BLOQUEO")));
-  });
-  if (usable) {
-    // The outs are filled only for a usable account: a disabled or blocked one leaves
-    // the caller's values as they were.
-    p.Paso([&] {
-      if (Tipo) *Tipo = rs.Value(QStringLiteral("Titulo"));
-      if (NombreLeido) *NombreLeido = rs.Value(QStringLiteral("Descripcion"));
-      if (BiendeUso) *BiendeUso = rs.Value(QStringLiteral("Bienes"));
-      if (Ajustable) *Ajustable = rs.Value(QStringLiteral("Ajuste"));
-      resultado = true;
-    });
-  }
-  db.CierraRecordset(rs);
-  return resultado;
+  std::optional<AlmacenContable::FilaCuenta> cuenta;
+  p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(Valor_Buscado, AlmacenContable::Fallo::Caja); });
+  // The outs are filled only for a usable account: a disabled or blocked one leaves
+  // the caller's values as they were.
+  if (!cuenta || ValeUno(cuenta->dadaDeBaja) || ValeUno(cuenta->bloqueo)) return false;
+  if (Tipo) *Tipo = cuenta->titulo;
+  if (NombreLeido) *NombreLeido = cuenta->descripcion;
+  if (BiendeUso) *BiendeUso = cuenta->bienes;
+  if (Ajustable) *Ajustable = cuenta->ajuste;
+  return true;
 }
 
 bool Lbc_Asiento::ExisteDatosAdicionales(QString& Valor_Buscado, ado::Recordset& LRsTmp) {

@@ -852,12 +852,9 @@ void FrmTA_Importacion::ValidaEquivalencia(QLineEdit* caja, int Index, QString& 
 }
 
 bool FrmTA_Importacion::Datos_Validos() {
-  HayError = false;
-  for (int i = 0; i < txtFields.size(); ++i) {
+  return ValidarEnOrden(txtFields.size(), [this](int i) {
     if (!txtFields[i]->isHidden()) Campo_Valida(txtFields[i], i, true);
-    if (HayError) return false;
-  }
-  return true;
+  });
 }
 
 bool FrmTA_Importacion::Grillas_Validas() {

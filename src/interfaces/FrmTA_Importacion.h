@@ -44,7 +44,6 @@ class FrmTA_Importacion : public PantallaEdicion {
   QPushButton *CmdAvPag = nullptr, *CmdRetPag = nullptr, *CmdAvPagina = nullptr, *CmdRetPagina = nullptr;
   QLabel *lblPagina = nullptr, *lblpagina2 = nullptr, *lblLongitud = nullptr;
 
-  bool HayError = false;
   int CampoActual = -2, CampoActualEstructura = -2, CampoActualEquivalencia = -2;
   QString NombreTabla;
   BufferCajas Estructura;

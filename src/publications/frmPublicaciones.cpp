@@ -330,15 +330,11 @@ bool frmPublicaciones::EjercicioAdmite() {
   Procedimiento p(QStringLiteral("NuevoDoc"), [](const VbError&, const QString&) { return 0; });
   bool admite = false;
   p.Paso([&] {
-    ado::Recordset rs;
-    AlmacenContable::AbrirEjercicio(rs, Variant(KTStuffContable::gPeriodo.trimmed()));
-    if (rs.Eof()) return;
-    auto falso = [&](const char* campo) {
-      const Variant v = rs.Value(QString::fromLatin1(campo));
-      return !v.IsNull() && v.ToDouble() == 0;
-    };
-    const bool rechaza = falso("CANCELACION") || falso("CIERRE") || falso("CERRADO");
-    rs.Close();
+    const std::optional<AlmacenContable::FilaEjercicio> ejercicio =
+        AlmacenContable::LeerEjercicio(Variant(KTStuffContable::gPeriodo.trimmed()));
+    if (!ejercicio) return;
+    auto falso = [](const Variant& v) { return !v.IsNull() && v.ToDouble() == 0; };
+    const bool rechaza = falso(ejercicio->cancelacion) || falso(ejercicio->cierre) || falso(ejercicio->cerrado);
     if (rechaza) {
       MsgBox(QStringLiteral("ATENCION: para poder ingresar publicaciones el ejercicio debe tener realiza la "
                             "cancelación de cuentas de resultados y el correspondiente cierre del ejercicio."),

@@ -48,14 +48,12 @@ Ejercicio BuscarEjercicio(const QString& texto) {
   if (!ok) return e;
   Procedimiento p(QStringLiteral("CmdAceptar_Click"));
   p.Paso([&] {
-    ado::Recordset rs;
-    AlmacenContable::AbrirEjercicioNumero(rs, periodo);
-    if (rs.Eof()) return;
+    const std::optional<AlmacenContable::FilaEjercicio> fila = AlmacenContable::LeerEjercicioNumero(periodo);
+    if (!fila) return;
     e.existe = true;
-    e.cerrado = Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool();
-    e.descripcion = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")));
-    const Variant hasta = rs.Value(QStringLiteral("fecha hasta"));
-    if (!hasta.IsNull()) e.hasta = hasta.ToDate().date();
+    e.cerrado = Utilidades::NoNuloNum(fila->cerrado).ToBool();
+    e.descripcion = Utilidades::NoNuloTexto(fila->descripcion);
+    if (!fila->fechaHasta.IsNull()) e.hasta = fila->fechaHasta.ToDate().date();
   });
   return e;
 }

@@ -46,12 +46,6 @@ TEST_F(Almacen, CadaLecturaDaLasFilasPedidas) {
        {"2025"}},
       {"ejercicios en orden", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicios(rs, f); },
        "PERIODO", {"2023", "2025"}},
-      {"cuenta con blancos",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirCuenta(rs, QStringLiteral(" 110101 "), f); },
-       "DESCRIPCION", {"CAJA"}},
-      {"cuenta con comilla",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirCuenta(rs, QStringLiteral("1101' OR '1'='1"), f); },
-       "DESCRIPCION", {}},
       {"comprobante alineado",
        [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirComprobante(rs, QStringLiteral("FC "), f); },
        "CODIGO", {"FC"}},
@@ -77,6 +71,31 @@ TEST_F(Almacen, CadaLecturaDaLasFilasPedidas) {
       c.abrir(rs, f);
       EXPECT_TRUE(rs.IsOpen()) << c.nombre;
     }
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// The reads that give values: the row's columns as stored, nothing when no row matches.
+TEST_F(Almacen, LasLecturasDeValoresDanLaFilaPedidaONada) {
+  fixtures::AgregarEjercicio(Cn(), 2023, QDate(2023, 1, 1), QDate(2023, 12, 31), true);
+  for (Fallo f : {Fallo::Lanzar, Fallo::Caja}) {
+    const auto cuenta = AlmacenContable::LeerCuenta(QStringLiteral(" 110101 "), f);
+    ASSERT_TRUE(cuenta.has_value());
+    EXPECT_EQ(Utilidades::NoNuloTexto(cuenta->descripcion).trimmed(), QStringLiteral("CAJA"));
+    EXPECT_FALSE(Utilidades::NoNuloNum(cuenta->titulo).ToBool());
+    EXPECT_FALSE(AlmacenContable::LeerCuenta(QStringLiteral("1101' OR '1'='1"), f).has_value());
+
+    const auto ejercicio = AlmacenContable::LeerEjercicio(Variant("2023"), f);
+    ASSERT_TRUE(ejercicio.has_value());
+    EXPECT_EQ(ejercicio->periodo.ToString().trimmed(), QStringLiteral("2023"));
+    EXPECT_EQ(ejercicio->fechaHasta.ToDate().date(), QDate(2023, 12, 31));
+    EXPECT_TRUE(Utilidades::NoNuloNum(ejercicio->cerrado).ToBool());
+    EXPECT_FALSE(AlmacenContable::LeerEjercicio(Variant(1999), f).has_value());
+    ASSERT_TRUE(AlmacenContable::LeerEjercicioNumero(2025, f).has_value());
+    EXPECT_FALSE(AlmacenContable::LeerEjercicioNumero(2025, f)->fechaDesde.IsNull());
+    QStringList periodos;
+    for (const auto& e : AlmacenContable::LeerEjercicios(f)) periodos << e.periodo.ToString().trimmed();
+    EXPECT_EQ(periodos, (QStringList{"2023", "2025"}));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }

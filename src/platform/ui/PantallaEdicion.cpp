@@ -15,6 +15,15 @@ bool PantallaEdicion::CargarClave(bool hallada, const std::function<bool()>& mos
   return true;
 }
 
+bool PantallaEdicion::ValidarEnOrden(int cantidad, const std::function<void(int)>& validar) {
+  HayError = false;
+  for (int i = 0; i < cantidad; ++i) {
+    validar(i);
+    if (HayError) return false;
+  }
+  return true;
+}
+
 bool PantallaEdicion::Grabar(const std::function<bool()>& validar, const std::function<bool()>& guardar) {
   Grabando = true;
   const bool grabado = validar() && guardar();

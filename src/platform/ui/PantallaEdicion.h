@@ -34,6 +34,8 @@ class PantallaEdicion : public QWidget {
   bool Grabando = false;
   // A key was confirmed: cancelling or closing asks before dropping what the screen holds.
   bool DatosCargados = false;
+  // The last box check refused its box.
+  bool HayError = false;
 
   bool EsAlta() const { return Modo == ModoEdicion::Alta; }
   bool EsModificacion() const { return Modo == ModoEdicion::Modificacion; }
@@ -49,6 +51,10 @@ class PantallaEdicion : public QWidget {
   // is set again. Then the record's boxes open and the data count as loaded. False, with
   // the record's boxes left as they were, when showing or clearing gave up.
   bool CargarClave(bool hallada, const std::function<bool()>& mostrar, const std::function<bool()>& limpiar);
+
+  // The checks of boxes 0 to cantidad - 1 in order (`validar` checks one and sets
+  // HayError when it refuses it); false at the first refusal.
+  bool ValidarEnOrden(int cantidad, const std::function<void(int)>& validar);
 
   // GRABAR: the boxes are checked with `Grabando` set, then written. True when both
   // passed; the data then no longer count as loaded.

@@ -515,11 +515,7 @@ void FrmVelmar::ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, 
 }
 
 bool FrmVelmar::Datos_Validos() {
-  for (int i = 0; i < txtfields.size(); ++i) {
-    Campo_Valida(i, txtfields[i]);
-    if (HayError) return false;
-  }
-  return true;
+  return ValidarEnOrden(txtfields.size(), [this](int i) { Campo_Valida(i, txtfields[i]); });
 }
 
 void FrmVelmar::Inicializa() {

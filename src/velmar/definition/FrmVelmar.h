@@ -63,7 +63,6 @@ class FrmVelmar : public PantallaEdicion {
   QMenu* MNU_Oculto = nullptr;
 
   // --- Form-level state ------------------------------------------------------------
-  bool HayError = false;
   int CampoActual = 0;
   QString NombreDefinicion;
 

@@ -585,11 +585,7 @@ void frm_VelmarP::AvisarDefinicionModificada() {
 }
 
 bool frm_VelmarP::Datos_Validos() {
-  for (int i = 0; i < txtfields.size(); ++i) {
-    Campo_Valida(i, txtfields[i]);
-    if (HayError) return false;
-  }
-  return true;
+  return ValidarEnOrden(txtfields.size(), [this](int i) { Campo_Valida(i, txtfields[i]); });
 }
 
 void frm_VelmarP::ConsultaCampo() {

@@ -61,7 +61,6 @@ class frm_VelmarP : public PantallaEdicion {
   int IndicePeriodoFin() const;
 
   // --- State (the mode is the base's) ----------------------------------------------------
-  bool HayError = false;
   std::int16_t CampoActual = 0;
 
   // --- The screen's operations ----------------------------------------------------------------
