@@ -65,7 +65,7 @@ TEST_F(ComprobantesConcurrentesTest, DosPuestosQueContabilizanYAnulanNuncaCompar
   otra.setProcessEnvironment(entorno);
   otra.setProcessChannelMode(QProcess::MergedChannels);
   otra.start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=OtraEstacion.DISABLED_PostsAndAnnulsOnTheSharedFile"),
+             {QStringLiteral("--gtest_filter=OtraEstacion.DISABLED_ContabilizaYAnulaEnElArchivoCompartido"),
               QStringLiteral("--gtest_also_run_disabled_tests")});
   ASSERT_TRUE(otra.waitForStarted(-1));
   Trabajar(hoja, *asiento, QStringLiteral("esta estación"));
