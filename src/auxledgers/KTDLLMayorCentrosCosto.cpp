@@ -229,7 +229,7 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
         const Currency nuevoParcial = esDebe ? parcial + importe : parcial - importe;
         lote.Agregar({Variant(cuenta), Variant(usuario), Variant(Utilidades::AlinearDerecha(ccosto, 4)),
                       rs(cAsiento).Value(), rs(cSecuencia).Value(),
-                      dia ? ValoresLeidos::ValorFecha(QDateTime(*dia, QTime(0, 0))) : fecha,
+                      dia ? ValoresLeidos::ValorFecha(*dia) : fecha,
                       rs(cTipoReg).Value(), Texto(rs(cDetalle).Value()),
                       Texto(rs(cTC).Value()), Texto(rs(cSucursal).Value()),
                       Texto(rs(cNumero).Value()), Texto(rs(cLetra).Value()),

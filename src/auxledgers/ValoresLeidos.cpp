@@ -27,6 +27,8 @@ Variant TextoColumna(const QString& texto) { return Utilidades::NoNuloColumna(Va
 
 Variant ValorFecha(const QDateTime& d) { return Variant(QDateTime(d.date(), d.time(), Qt::UTC)); }
 
+Variant ValorFecha(const QDate& d) { return Variant(QDateTime(d, QTime(0, 0), Qt::UTC)); }
+
 const QString& RutinaMayor() {
   static const QString r = QStringLiteral("GeneraAuxiliarMayor");
   return r;

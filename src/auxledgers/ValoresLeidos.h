@@ -25,6 +25,8 @@ Variant TextoColumna(const QString& texto);
 // A date column's value, as a plain clock time: a local one would ask the system's
 // time zone for every row, and a stored date has none.
 Variant ValorFecha(const QDateTime& d);
+// A day's value at midnight, made as a clock time straight away.
+Variant ValorFecha(const QDate& d);
 
 // The routine the general-ledger builders' errors are reported under, in every mode.
 const QString& RutinaMayor();

@@ -276,10 +276,16 @@ class Corrida {
     const Variant nro = NoNuloColumna(l.nro);
     const Variant letra = NoNuloColumna(l.letra);
     const Variant detalle = NoNuloColumna(l.detalle);
-    const QList<Variant> lado{cuenta, descripcion, l.importe};
-    const QList<Variant> otro{cuentaOtro, descripcionOtro, importeOtro};
-    QList<Variant> v{Variant(usuario_), periodo, mes, l.numero, fecha, tc, sucursal, nro, letra, l.cabimporte, detalle};
-    v << (debeGuia ? lado : otro) << (debeGuia ? otro : lado);
+    // The row is made at its full size at once: grown side after side it was
+    // copied as often.
+    QList<Variant> v;
+    v.reserve(17);
+    v << Variant(usuario_) << periodo << mes << l.numero << fecha << tc << sucursal << nro << letra << l.cabimporte
+      << detalle;
+    if (debeGuia)
+      v << cuenta << descripcion << l.importe << cuentaOtro << descripcionOtro << importeOtro;
+    else
+      v << cuentaOtro << descripcionOtro << importeOtro << cuenta << descripcion << l.importe;
     return v;
   }
 };

@@ -90,6 +90,15 @@ QStringList CamposCitados(const QString& linea) {
   return campos;
 }
 
+// A cell's text without the blanks about it, as the list shows right-aligned cells
+// (only spaces go: a tab or line break stays).
+QStringView RecortarEspacios(QStringView texto) {
+  qsizetype inicio = 0, fin = texto.size();
+  while (inicio < fin && texto[inicio] == u' ') ++inicio;
+  while (fin > inicio && texto[fin - 1] == u' ') --fin;
+  return texto.sliced(inicio, fin - inicio);
+}
+
 }  // namespace
 
 void Lib_FrmCons3::SetPresentador(Presentador presentador) { PresentadorActual() = std::move(presentador); }
@@ -353,12 +362,19 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs, long /*Cdesde*/, int /*Cuantas*/) {
       color = *niveles[NivelStock(pp, st) - 1];
     }
   };
+  // A cell's text is read into `celda` and the row's into `textos`, both kept from
+  // row to row, so that a row's texts cost one piece of memory and no more.
+  QString celda;
+  FilaConsulta::Textos textos(cuenta);
   const std::function<void()> agregarFila = [&] {
     if (!fila) {  // a step run again keeps the row it began
       fila = new FilaConsulta(cuenta);
       filas.append(fila);
+      textos.Vaciar();
     }
-    fila->Texto(0) = Utilidades::NoNuloTexto(columnas[0].Value()).trimmed();
+    celda.resize(0);
+    columnas[0].AppendText(celda);
+    textos.Fijar(0, QStringView(celda).trimmed());
     if (CheckBoxes) {
       fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
       bool marcar = false;
@@ -371,7 +387,9 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs, long /*Cdesde*/, int /*Cuantas*/) {
     if (!fila) return;
     const bool pintar = colorear && !Utilidades::NoNuloTexto(color).trimmed().isEmpty();
     for (int i = 1; i < cuenta; ++i) {
-      fila->Texto(i) = Utilidades::AlinearDerecha(Utilidades::NoNuloTexto(columnas[size_t(i)].Value()));
+      celda.resize(0);
+      columnas[size_t(i)].AppendText(celda);
+      textos.Fijar(i, RecortarEspacios(celda));
       if (pintar) {
         Pasar([&] {
           const QColor c = ColorVb(color);
@@ -391,6 +409,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs, long /*Cdesde*/, int /*Cuantas*/) {
     p.Paso(nivel);
     p.Paso(agregarFila);
     p.Paso(celdas);
+    if (fila) fila->Llenar(textos);
     if (p.Abandonado()) break;
     rs.MoveNext();
   }

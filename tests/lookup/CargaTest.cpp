@@ -5,6 +5,11 @@
 
 #include <QAbstractItemModel>
 #include <QLocale>
+#include <algorithm>
+#include <memory>
+
+#include "platform/util/Runtime.h"
+#include "platform/util/Variant.h"
 
 namespace {
 
@@ -85,6 +90,46 @@ TEST_F(Carga, MarcasInicialesYCantidades) {
   f.CmdAceptar_Click();
   ASSERT_TRUE(f.Valores.has_value());
   EXPECT_EQ(*f.Valores, (QStringList{"1234", "99", ""}));
+}
+
+// Texts of every kind the engine keeps (plain, accented, long, blank, a number kept in
+// a text column, a real number) read into the cells as the value's text, and a click
+// on a column orders the rows by their texts as the list compares them (case counts).
+TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
+  Ejecutar("CREATE TABLE T_FORMAS (ORDEN INT, CODIGO VARCHAR(200), IMPORTE FLOAT)");
+  const QString largo = QString(150, QLatin1Char('x')) + QStringLiteral("ñ");
+  Ejecutar("INSERT INTO T_FORMAS VALUES (1, 'b', 1.5), (2, 'Árbol ', 2), (3, '  a', NULL), (4, '" + largo +
+           "', -3.25), (5, 'B', 0), (6, NULL, 10)");
+  Ejecutar("INSERT INTO T_FORMAS (ORDEN, CODIGO) VALUES (7, 42)");
+  Lib_FrmCons3 f;
+  f.SQL = "SELECT ORDEN, CODIGO, IMPORTE FROM T_FORMAS ORDER BY ORDEN";
+  f.Cargar();
+  ASSERT_EQ(f.ListView1->topLevelItemCount(), 7);
+  const QStringList codigos{"b", "Árbol", "a", largo, "B", "", "42"};
+  EXPECT_EQ(Textos(f.ListView1, 1), codigos);
+  EXPECT_EQ(Vistos(f.ListView1, 1), codigos);
+  QStringList importes;
+  for (const Variant& v : {Variant(1.5), Variant(2.0), Variant(), Variant(-3.25), Variant(0.0), Variant(10.0), Variant()})
+    importes << (v.IsEmpty() ? QString() : vbrt::Trim(v.ToString()));
+  EXPECT_EQ(Textos(f.ListView1, 2), importes);
+
+  QStringList ordenados = codigos;
+  std::sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  f.ListView1->sortItems(1, Qt::AscendingOrder);
+  EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
+  f.ListView1->sortItems(1, Qt::DescendingOrder);
+  std::reverse(ordenados.begin(), ordenados.end());
+  EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
+
+  // A cell changed after the load keeps the others of its row.
+  QTreeWidgetItem* fila = f.ListView1->topLevelItem(0);
+  const QString antes = fila->text(2);
+  fila->setText(1, QStringLiteral("cambiado"));
+  EXPECT_EQ(fila->text(1), "cambiado");
+  EXPECT_EQ(fila->text(2), antes);
+  std::unique_ptr<QTreeWidgetItem> copia(fila->clone());
+  EXPECT_EQ(copia->text(1), "cambiado");
+  EXPECT_EQ(copia->text(0), fila->text(0));
 }
 
 }  // namespace

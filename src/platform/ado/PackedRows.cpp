@@ -1,6 +1,7 @@
 #include "platform/ado/PackedRows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -267,6 +268,59 @@ QVariant PackedRows::At(const char* row, int column) const {
     }
     default: return others_.at(GetRaw<std::uint32_t>(p + 1));
   }
+}
+
+namespace {
+
+// Plain ASCII, most of what is kept, goes in without a string made in between.
+void AppendUtf8(QString& out, const char* bytes, qsizetype size) {
+  for (qsizetype i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+      out += QString::fromUtf8(bytes, size);
+      return;
+    }
+  out.append(QLatin1StringView(bytes, size));
+}
+
+}  // namespace
+
+bool PackedRows::AppendText(const char* row, int column, QString& out) const {
+  const char* p = row;
+  for (int c = 0; c < column; ++c) p = Skip(p);
+  const auto tag = static_cast<unsigned char>(*p);
+  if (tag >= kShortText) {
+    AppendUtf8(out, p + 1, tag - kShortText);
+    return true;
+  }
+  if (tag == kNull) return true;
+  if (tag != kText) return false;
+  ++p;
+  const std::uint64_t n = GetSize(p);
+  AppendUtf8(out, p, static_cast<qsizetype>(n));
+  return true;
+}
+
+bool PackedRows::AppendInteger(const char* row, int column, QString& out) const {
+  const char* p = row;
+  for (int c = 0; c < column; ++c) p = Skip(p);
+  const auto tag = static_cast<unsigned char>(*p);
+  qint64 n = 0;
+  if (tag >= kShortText) return false;
+  if (tag >= kSmall) {
+    n = tag - kSmall;
+  } else {
+    switch (tag) {
+      case kInt8: n = GetRaw<std::int8_t>(p + 1); break;
+      case kInt16: n = GetRaw<std::int16_t>(p + 1); break;
+      case kInt32: n = GetRaw<std::int32_t>(p + 1); break;
+      case kInt64: n = GetRaw<std::int64_t>(p + 1); break;
+      default: return false;
+    }
+  }
+  char digitos[24];
+  const auto fin = std::to_chars(digitos, digitos + sizeof digitos, n).ptr;
+  out.append(QLatin1StringView(digitos, fin - digitos));
+  return true;
 }
 
 const char* PackedRows::PastFirst(const char* row) { return Skip(row); }

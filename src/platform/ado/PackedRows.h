@@ -38,6 +38,11 @@ class PackedRows {
 
   // The value of a column of a kept row, as the engine returned it.
   QVariant At(const char* row, int column) const;
+  // Appends a column's value kept as a text, read straight from its bytes (nothing
+  // for a null), and returns true; returns false, appending nothing, for any other.
+  bool AppendText(const char* row, int column, QString& out) const;
+  // The same for a whole number, in decimal digits as QString::number writes it.
+  bool AppendInteger(const char* row, int column, QString& out) const;
   // Where a kept row's values go on past its first: a row whose first value was
   // read apart (a hidden row identity) is then kept as the rest.
   static const char* PastFirst(const char* row);

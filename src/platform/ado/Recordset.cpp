@@ -219,6 +219,21 @@ Variant Field::Value() const {
   return FromStored(d.Value(d.rows[d.order[d.pos]], index_), d.columns.at(index_).type.kind);
 }
 
+void Field::AppendText(QString& out) const {
+  auto& d = *owner_->d_;
+  d.CheckCurrent();
+  const Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
+  const ValueKind kind = d.columns.at(index_).type.kind;
+  // A whole number reads the same in a text column; a text in a number column is
+  // read as a number, so it takes the long way.
+  if (!row.values && kind == ValueKind::Text &&
+      (d.store.AppendText(row.packed, index_, out) || d.store.AppendInteger(row.packed, index_, out)))
+    return;
+  if (!row.values && kind == ValueKind::Integer && d.store.AppendInteger(row.packed, index_, out)) return;
+  const Variant v = FromStored(d.Value(row, index_), kind);
+  if (!v.IsNull()) out += v.ToString();
+}
+
 Variant Field::OriginalValue() const {
   auto& d = *owner_->d_;
   d.CheckCurrent();

@@ -27,6 +27,9 @@ class Field {
   int Precision() const;
   int NumericScale() const;
   Variant Value() const;              // of the current row; raises 3021 at BOF/EOF
+  // Appends the current row's value as text, as Value().ToString() writes it
+  // (nothing for Null); a text or whole number is read without a value made.
+  void AppendText(QString& out) const;
   void SetValue(const Variant& v);    // on an editable recordset; starts an edit
   Field& operator=(const Variant& v) { SetValue(v); return *this; }
   Variant OriginalValue() const;
