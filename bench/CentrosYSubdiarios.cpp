@@ -16,7 +16,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "schema/DemoEmpresa.h"
 
 #include <QCoreApplication>

@@ -19,7 +19,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Engine.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

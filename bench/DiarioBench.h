@@ -7,7 +7,7 @@
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/SqliteDialect.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"

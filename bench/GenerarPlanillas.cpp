@@ -26,7 +26,7 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqliteDialect.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "schema/EsquemaEmbebido.h"
 
 #include <QApplication>

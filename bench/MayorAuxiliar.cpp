@@ -18,7 +18,7 @@
 #include "platform/ado/Engine.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"

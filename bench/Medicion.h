@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmarks share: one line per measured step, its time and its rows.
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

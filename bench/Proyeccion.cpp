@@ -16,7 +16,7 @@
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/AjusteTexto.h"
 #include "platform/util/EstadoPrograma.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Progreso.h"
 #include "schema/DemoMascaras.h"
 #include "schema/EsquemaEmbebido.h"
 
@@ -52,8 +53,9 @@ void Liberar() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
-  // Boxes and the error dialog as Qt dialogs.
+  // Boxes, the error dialog, the file request and the progress window as Qt dialogs.
   InstalarMensajesDialogo();
+  InstalarProgresoVentana();
   // A new embedded database is built with the schema and the demo company, and the
   // company's lookup masks.
   EsquemaEmbebido::Registrar(KTStuffContable::ProveerMascarasDemo);

@@ -8,10 +8,9 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/ui/Listados.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
-#include "platform/util/Runtime.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/Runtime.h"
 
 #include <QRegularExpression>
 #include <memory>

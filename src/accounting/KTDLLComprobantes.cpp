@@ -6,7 +6,7 @@
 #include "accounting/KTDLLInterno.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 

@@ -7,8 +7,8 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 

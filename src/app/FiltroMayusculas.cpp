@@ -2,7 +2,7 @@
 
 #include "app/LBM_Common.h"
 
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

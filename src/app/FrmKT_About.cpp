@@ -1,7 +1,7 @@
 #include "app/FrmKT_About.h"
 
 #include "app/KTStuffContable.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/ErroresIgnorados.h"

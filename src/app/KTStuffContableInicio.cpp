@@ -6,13 +6,12 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/reports/MotorReportes.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Utilidades.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Entorno.h"
 #include "platform/util/Runtime.h"
-#include "platform/util/Utilidades.h"
 #include "schema/DemoEmpresa.h"
 
 namespace KTStuffContable {

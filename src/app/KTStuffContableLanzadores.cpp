@@ -6,7 +6,7 @@
 #include "app/AccesoDatos.h"
 #include "data/DB_Dll.h"
 #include "platform/reports/MotorReportes.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/ui/EntornoUi.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/KTStuffContable.h"
 #include "data/RegistroErrores.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Entorno.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Common helpers of the start-up subsystem: the error reporter with its TVERR.LOG
 // line, the record of failed statement batches, and the upper-case key filter.
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/VbError.h"
 
 #include <QDateTime>

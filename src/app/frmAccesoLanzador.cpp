@@ -3,7 +3,7 @@
 #include "app/frmAcceso.h"
 
 #include "app/KTStuffContable.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/VbError.h"
 
 #include <QComboBox>

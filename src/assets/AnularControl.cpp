@@ -7,12 +7,11 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/Progreso.h"
-#include "platform/ui/UtilidadesUi.h"
-#include "platform/util/Runtime.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Progreso.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/Runtime.h"
 
 #include <cmath>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/toolbar/UtilTav.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Runtime.h"

@@ -3,8 +3,8 @@
 #include "assets/ArchivoPlanilla.h"
 #include "assets/NumerosPlanilla.h"
 #include "assets/RegPlanilla.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "auxledgers/CorridaAuxiliar.h"
 #include "data/DB_Dll.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 
 bool KTDLL::AuxiliarCompleto(const QString& Tabla) {
   Procedimiento p(QStringLiteral("AuxiliarCompleto"));

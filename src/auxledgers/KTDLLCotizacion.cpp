@@ -6,7 +6,7 @@
 #include "auxledgers/TitulosCopiadores.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 
 Currency KTDLL::ObtieneCotizacion(const Variant& IdCotizacion, const QString& Moneda) {

@@ -21,7 +21,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/ui/Progreso.h"
 #include "publications/FrmBiblioGrafia.h"
 #include "publications/FrmMarcadores.h"

@@ -7,11 +7,10 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
-#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/ErroresIgnorados.h"
 
 #include <QComboBox>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/Listados.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 
 namespace {

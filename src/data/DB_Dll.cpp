@@ -12,8 +12,7 @@
 #include "data/RegistroErrores.h"
 #include "platform/ado/ConnectionString.h"
 
-#include "platform/ado/ConnectionString.h"
-#include "platform/ui/DialogoArchivo.h"
+#include "platform/util/PedirArchivo.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -355,11 +354,9 @@ void DB_Dll::ReintentaConectar() {
 
 void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
   auto pedirArchivo = [this]() {
-    DialogoArchivo::SetTitulo(QStringLiteral("Buscar Base de Datos"));
-    DialogoArchivo::SetFiltro(QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
-    DialogoArchivo::MostrarAbrir();
-    gDBName = DialogoArchivo::NombreArchivo();
-    return !DialogoArchivo::Cancelado();
+    gDBName = PedirArchivo::Abrir(QStringLiteral("Buscar Base de Datos"),
+                                  QStringLiteral("Base de Datos de Microsoft Access |*.MDB"));
+    return !gDBName.isEmpty();
   };
   QString clausula;
   bool clausulaPuesta = false;

@@ -7,7 +7,7 @@
 #include "platform/ado/Transaction.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Utilidades.h"
 #include "platform/util/ErroresIgnorados.h"
 
 Transaccion::Transaccion(ado::Connection& cn) : cn_(cn), nucleo_(std::make_unique<ado::Transaction>(cn)) {}

@@ -6,11 +6,10 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
-#include "platform/util/Runtime.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/Runtime.h"
 #include "platform/util/VbError.h"
 
 #include <QStringList>

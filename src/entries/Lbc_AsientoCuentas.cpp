@@ -5,7 +5,7 @@
 #include "accounting/KTDLL.h"
 
 #include "data/DB_Dll.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"

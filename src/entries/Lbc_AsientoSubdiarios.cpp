@@ -9,12 +9,11 @@
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/ProgresoConstructor.h"
-#include "platform/ui/UtilidadesUi.h"
-#include "platform/util/Runtime.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/ProgresoConstructor.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/Runtime.h"
 
 #include <QHash>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Utilidades.h"
 

@@ -5,7 +5,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "support/BaseConectadaFixture.h"
 #include "support/Fixtures.h"
 #include "support/TempDatabase.h"

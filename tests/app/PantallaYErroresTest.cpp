@@ -3,7 +3,7 @@
 #include "app/LBM_Common.h"
 #include "app/SkinFramework.h"
 #include "platform/toolbar/UtilTav.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Entorno.h"
 #include "support/VariableDeEntorno.h"

@@ -1,6 +1,6 @@
 // Command-line items, text flags, date patterns and the upper-case key filter.
 #include "app/FiltroMayusculas.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"
 #include "platform/util/Runtime.h"

@@ -9,7 +9,7 @@
 #include "app/KTStuffContable.h"
 #include "assets/FrmCalculo_Bienes.h"
 #include "assets/RegPlanilla.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Runtime.h"
 #include "schema/DemoEmpresa.h"
 #include "support/FormularioDemoFixture.h"

@@ -7,7 +7,7 @@
 #include "assets/ArchivoPlanilla.h"
 #include "assets/PlanillaCalculo.h"
 #include "assets/RegPlanilla.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Runtime.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/VbError.h"
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"

@@ -5,7 +5,7 @@
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
 #include "platform/ado/Connection.h"
-#include "platform/ui/ProgresoConstructor.h"
+#include "platform/util/ProgresoConstructor.h"
 #include "platform/util/Currency.h"
 
 #include <QDate>

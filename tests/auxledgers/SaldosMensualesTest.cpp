@@ -4,9 +4,9 @@
 #include "accounting/KTDLL.h"
 #include "platform/ado/AdoPaths.h"
 #include "platform/ado/Connection.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/ui/Progreso.h"
-#include "platform/ui/ProgresoConstructor.h"
+#include "platform/util/ProgresoConstructor.h"
 #include "platform/util/Currency.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 
 #include "data/BaseOcupada.h"
 #include "data/Transaccion.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the program's folder (where TVERR.LOG goes) in a temporary folder.
 #include "support/TempDatabase.h"
 #include "data/DB_Dll.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <gtest/gtest.h>
 

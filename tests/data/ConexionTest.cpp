@@ -6,7 +6,7 @@
 
 #include "data/Transaccion.h"
 #include "platform/ado/ConnectionString.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/ui/DialogoArchivo.h"
 
 #include <QDir>

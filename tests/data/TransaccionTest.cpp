@@ -2,8 +2,8 @@
 // the error box, and nested guards on one connection make one transaction.
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

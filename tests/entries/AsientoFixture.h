@@ -5,7 +5,7 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "support/Fixtures.h"
 #include "support/BaseConectadaFixture.h"
 #include "support/TempDatabase.h"

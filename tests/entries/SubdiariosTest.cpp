@@ -5,7 +5,8 @@
 #include "accounting/KTDLL.h"
 #include "entries/AuxiliarSubdiarios.h"
 
-#include "platform/ui/ProgresoConstructor.h"
+#include "platform/util/ProgresoConstructor.h"
+#include "platform/ui/Progreso.h"
 
 #include <QDialog>
 #include <QLabel>

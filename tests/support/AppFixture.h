@@ -7,7 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/ArchivosIni.h"
 #include "schema/EsquemaEmbebido.h"
 #include "support/VariableDeEntorno.h"

@@ -13,8 +13,8 @@
 //   e.conexion = [&]() -> ado::Connection& { return gDB().gCnn; };
 //   e.grabar = [&] { screen->Grabar(); };
 //   Barrido::Recorrer(e);
-#include "platform/ui/Mensajes.h"
 #include "platform/util/EstadoPrograma.h"
+#include "platform/util/Mensajes.h"
 
 #include <QString>
 #include <QStringList>

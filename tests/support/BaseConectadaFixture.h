@@ -4,7 +4,7 @@
 // its SetUp and CerrarBase from its TearDown, around the state of its own.
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // One QApplication for the whole test run; widgets are driven offscreen.
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Progreso.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // As the program starts: a case that installs no scripted service of its own still
   // reports its errors through the error dialog.
   InstalarMensajesDialogo();
+  InstalarProgresoVentana();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new RestablecerEstado);
   return RUN_ALL_TESTS();

@@ -14,7 +14,7 @@
 // one box saying nothing was saved; Retry (the refusal lifted meanwhile) must store
 // the whole save, after the error box alone. `sentencia` "UPDATE" refuses the nth row
 // updated instead (every row an UPDATE touches counts).
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <QString>
 #include <QStringList>

@@ -9,6 +9,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Mensajes.h"
+#include "platform/ui/Progreso.h"
 #include "platform/util/ArchivosIni.h"
 #include "schema/DemoMascaras.h"
 #include "schema/EsquemaEmbebido.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   InstalarMensajesDialogo();  // as the program starts
+  InstalarProgresoVentana();
   const QString destino = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("capturas");
   if (!QDir().mkpath(destino)) {
     std::fprintf(stderr, "No se pudo crear la carpeta %s\n", qPrintable(destino));

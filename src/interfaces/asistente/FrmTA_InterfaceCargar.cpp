@@ -4,10 +4,9 @@
 
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
-#include "platform/util/Runtime.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/Runtime.h"
 
 #include <QCheckBox>
 #include <QComboBox>

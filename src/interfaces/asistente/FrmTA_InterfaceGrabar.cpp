@@ -6,8 +6,8 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Utilidades.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/util/Utilidades.h"
 

@@ -1,7 +1,7 @@
 #include "platform/reports/MotorReportes.h"
 #include "platform/util/EstadoPrograma.h"
 
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/VbError.h"
 
 #include <QDir>

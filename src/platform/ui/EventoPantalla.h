@@ -1,9 +1,9 @@
 #pragma once
 // What escapes a screen's event handler is reported under the event's name, and the
 // screen stays as it was.
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Utilidades.h"
 
 #include <QString>
 #include <functional>

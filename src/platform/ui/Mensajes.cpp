@@ -1,6 +1,8 @@
 #include "platform/ui/Mensajes.h"
 
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/ui/DialogoArchivo.h"
+#include "platform/util/PedirArchivo.h"
+#include "platform/util/Utilidades.h"
 #include "platform/util/Procedimiento.h"
 
 #include <QApplication>
@@ -25,6 +27,12 @@ void InstalarMensajesDialogo() {
   SetStandardMessageService(&dialogos);
   Procedimiento::SetInformePredeterminado(
       [](const VbError& e, const QString& r) { return Utilidades::InformarError(e, vb::CajaError, r); });
+  PedirArchivo::Instalar([](const QString& titulo, const QString& filtro) {
+    DialogoArchivo::SetTitulo(titulo);
+    DialogoArchivo::SetFiltro(filtro);
+    DialogoArchivo::MostrarAbrir();
+    return DialogoArchivo::NombreArchivo();
+  });
 }
 
 int DialogMessageService::MsgBox(const QString& prompt, int style, const QString& title) {

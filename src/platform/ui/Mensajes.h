@@ -26,6 +26,7 @@ class DialogMessageService : public MessageService {
               const QString& detalles = QString());
 };
 
-// Makes the dialogs the program's standard message service, and the error dialog
-// the report of every procedure that names none of its own. Called once at start-up.
+// Makes the dialogs the program's standard message service, the error dialog the
+// report of every procedure that names none of its own, and the open-file dialog
+// the program's file request (platform/util/PedirArchivo.h). Called once at start-up.
 void InstalarMensajesDialogo();

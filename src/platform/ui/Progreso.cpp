@@ -105,53 +105,70 @@ void ProcesarEventos() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The window and the wait cursor, behind the progress service.
+class ServicioVentana : public Progreso::Servicio {
+ public:
+  void Abrir(const QString& titulo, bool permiteCancelar) override {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    // A window of its own: parented to a screen it would go with that screen (a
+    // listing closed meanwhile, say) while the operation still runs.
+    if (!g_ventana) g_ventana = new VentanaProgreso(nullptr);
+    g_pasos = 0;
+    g_ventana->Preparar(titulo, permiteCancelar);
+    g_ventana->show();
+    g_ventana->raise();
+    ProcesarEventos();
+  }
+
+  void Avanzar(bool& cancelado, const QString& linea1, const QString& linea2, const QString& cantidad) override {
+    if (!g_ventana) return;
+    ++g_pasos;
+    g_ventana->Mostrar(linea1, linea2, cantidad);
+    ProcesarEventos();
+    // The window may have gone with its parent while events ran.
+    if (g_ventana && g_ventana->Cancelado()) cancelado = true;
+  }
+
+  void SetVisible(bool visible) override {
+    if (!g_ventana) return;
+    g_ventana->setVisible(visible);
+    if (visible) ProcesarEventos();
+  }
+
+  bool Visible() const override { return g_ventana && g_ventana->isVisible(); }
+
+  void Terminar() override {
+    if (!g_ventana) return;
+    VentanaProgreso* ventana = g_ventana;
+    g_ventana = nullptr;
+    ventana->hide();
+    ventana->deleteLater();
+  }
+
+  int PasosMostrados() const override { return g_pasos; }
+
+  void RelojDeArena(bool on) override {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (on) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (QApplication::overrideCursor()) {
+      QApplication::restoreOverrideCursor();
+    }
+  }
+};
+
 }  // namespace
 
 namespace Progreso {
 
-void Abrir(const QString& titulo, bool permiteCancelar) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  // A window of its own: parented to a screen it would go with that screen (a
-  // listing closed meanwhile, say) while the operation still runs.
-  if (!g_ventana) g_ventana = new VentanaProgreso(nullptr);
-  g_pasos = 0;
-  g_ventana->Preparar(titulo, permiteCancelar);
-  g_ventana->show();
-  g_ventana->raise();
-  ProcesarEventos();
-}
-
-void Avanzar(bool& cancelado, const QString& linea1, const QString& linea2,
-             const QString& cantidad) {
-  if (!g_ventana) return;
-  ++g_pasos;
-  g_ventana->Mostrar(linea1, linea2, cantidad);
-  ProcesarEventos();
-  // The window may have gone with its parent while events ran.
-  if (g_ventana && g_ventana->Cancelado()) cancelado = true;
-}
-
-void SetVisible(bool visible) {
-  if (!g_ventana) return;
-  g_ventana->setVisible(visible);
-  if (visible) ProcesarEventos();
-}
-
-bool Visible() { return g_ventana && g_ventana->isVisible(); }
-
-void Terminar() {
-  if (!g_ventana) return;
-  VentanaProgreso* ventana = g_ventana;
-  g_ventana = nullptr;
-  ventana->hide();
-  ventana->deleteLater();
-}
-
 QDialog* Ventana() { return g_ventana; }
 
-int PasosMostrados() { return g_pasos; }
-
 }  // namespace Progreso
+
+void InstalarProgresoVentana() {
+  static ServicioVentana servicio;
+  Progreso::Instalar(&servicio);
+}
 
 namespace {
 // A window left open goes with the rest of the program's state.

@@ -1,7 +1,7 @@
 #include "platform/ui/Rechazo.h"
 #include "platform/util/Utilidades.h"
 
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -9,6 +9,12 @@
 #include <QStringList>
 
 namespace Utilidades {
+
+int InformarError(const VbError& error, int buttons, const QString& rutina) {
+  QString text = QStringLiteral("Error %1: %2").arg(error.Number()).arg(error.Description());
+  if (!rutina.isEmpty()) text = QStringLiteral("Rutina: %1\n\n%2").arg(rutina, text);
+  return MsgBox(text, buttons, QStringLiteral("Aviso al Operador"));
+}
 namespace {
 
 MotorFechas gMotor = MotorFechas::SqlServer;

@@ -1,14 +1,25 @@
 #pragma once
 // The utility library's text, number, date and path helpers (Utilidades object).
-// The operations that need a screen (InformarError, RelojDeArena, CentrarFormulario)
-// are in platform/ui/UtilidadesUi.h, in the same namespace.
+// The error box and the busy pointer are here too, behind the message and progress
+// services; placing a window (CentrarFormulario) needs a screen and is in
+// platform/ui/UtilidadesUi.h, in the same namespace.
 #include "platform/util/Currency.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Variant.h"
+#include "platform/util/VbError.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace Utilidades {
+
+// Shows the error with the routine's name and returns the answer: vb::Retry (4)
+// runs the failing step again, vb::Ignore (5) goes on, anything else leaves.
+// The buttons default to 18 (Abort, Retry, Ignore with the critical icon).
+int InformarError(const VbError& error, int buttons = vb::CajaError, const QString& rutina = QString());
+// Busy pointer on or off, through the progress service (platform/util/Progreso.h);
+// calls nest, so every "on" needs its "off".
+void RelojDeArena(bool on);
 
 // Null gives the empty text; any other value (Empty included) comes back unchanged.
 Variant NoNulo(const Variant& value);

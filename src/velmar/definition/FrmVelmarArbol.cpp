@@ -8,9 +8,8 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/EntornoUi.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 

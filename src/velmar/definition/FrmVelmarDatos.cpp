@@ -6,10 +6,9 @@
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
-#include "platform/ui/Progreso.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Progreso.h"
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"

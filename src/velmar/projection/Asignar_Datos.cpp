@@ -6,7 +6,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"

@@ -2,7 +2,7 @@
 #include "platform/util/EstadoPrograma.h"
 
 #include "accounting/KTDLL.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"

@@ -1,6 +1,6 @@
 #include "velmar/projection/GrillaProyeccion.h"
 
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 

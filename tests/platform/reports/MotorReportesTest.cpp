@@ -1,7 +1,7 @@
 // The report runner: what the started report program receives, and that the password
 // never reaches its command line.
 #include "platform/reports/MotorReportes.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/VbError.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The message service: the runtime's numbering of buttons and answers, the scripted
 // service's queue, defaults and record, and the error contract helper.
 #include "platform/ui/Mensajes.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"
 
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "support/OtroPuesto.h"
 
 #include <QSqlError>

@@ -4,7 +4,7 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Mensajes.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Currency.h"
 #include "support/BaseConectadaFixture.h"
 #include "support/Fixtures.h"

@@ -3,7 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/Procedimiento.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Currency.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"

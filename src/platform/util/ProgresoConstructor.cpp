@@ -1,8 +1,8 @@
-#include "platform/ui/ProgresoConstructor.h"
+#include "platform/util/ProgresoConstructor.h"
 
-#include "platform/ui/Mensajes.h"
-#include "platform/ui/Progreso.h"
-#include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Progreso.h"
+#include "platform/util/Utilidades.h"
 #include "platform/util/EstadoPrograma.h"
 
 namespace {
