@@ -182,6 +182,12 @@ class KTDLL {
   // The screens of later subsystems, installed by them (the launchers above do
   // nothing while a screen is not installed; CalculoAux then leaves its values).
   struct Pantallas {
+    // The start-up module's splash (Frm_Splash): shown modeless, repainted while
+    // loaded, hidden and unloaded; and its about box (FrmKT_About), shown modeless.
+    std::function<void()> CargaSplash;
+    std::function<void()> RefrescaSplash;
+    std::function<void()> DesCargaSplash;
+    std::function<void()> CargaAbout;
     // Shows FrmTreeCuentas modeless and returns it (its tree is the child "TreeV").
     std::function<QWidget*()> TreeCuentas;
     std::function<void(bool Escompras)> LibrosIva;         // Frm_LibrosIva

@@ -1,10 +1,8 @@
-// Launchers of small screens. The splash and about screens belong to the start-up
-// module; the others belong to later subsystems, which install them in Pantallas.
+// Launchers of small screens. Every screen is installed in Pantallas by the layer
+// that owns it (the start-up module's splash and about screens by the program with
+// its dialogs), so the accounting services open no window of their own.
 #include "accounting/KTDLL.h"
 #include "platform/util/EstadoPrograma.h"
-
-#include "app/FrmKT_About.h"
-#include "app/Frm_Splash.h"
 
 #include <QTreeWidget>
 #include <QWidget>
@@ -18,19 +16,21 @@ KTDLL::Pantallas& KTDLL::PantallasInstaladas() {
 
 void KTDLL::RestablecerPantallas() { PantallasInstaladas() = Pantallas{}; }
 
-void KTDLL::CargaSplash() { Frm_Splash::Instancia()->show(); }
+void KTDLL::CargaSplash() {
+  if (const auto& f = PantallasInstaladas().CargaSplash) f();
+}
 
 void KTDLL::RefrescaSplash() {
-  if (Frm_Splash::Cargado()) Frm_Splash::Instancia()->repaint();
+  if (const auto& f = PantallasInstaladas().RefrescaSplash) f();
 }
 
 void KTDLL::DesCargaSplash() {
-  if (!Frm_Splash::Cargado()) return;
-  Frm_Splash::Instancia()->hide();
-  Frm_Splash::Descargar();
+  if (const auto& f = PantallasInstaladas().DesCargaSplash) f();
 }
 
-void KTDLL::CargaAbout() { FrmKT_About::Instancia()->show(); }
+void KTDLL::CargaAbout() {
+  if (const auto& f = PantallasInstaladas().CargaAbout) f();
+}
 
 void KTDLL::TreeCuentas() {
   const auto& mostrar = PantallasInstaladas().TreeCuentas;

@@ -91,6 +91,18 @@ void RegistrarPantallas() {
 }
 
 void InstalarDialogos() {
+  // The start-up module's own screens, which the accounting services launch.
+  KTDLL::Pantallas& p = KTDLL::PantallasInstaladas();
+  p.CargaSplash = [] { Frm_Splash::Instancia()->show(); };
+  p.RefrescaSplash = [] {
+    if (Frm_Splash::Cargado()) Frm_Splash::Instancia()->repaint();
+  };
+  p.DesCargaSplash = [] {
+    if (!Frm_Splash::Cargado()) return;
+    Frm_Splash::Instancia()->hide();
+    Frm_Splash::Descargar();
+  };
+  p.CargaAbout = [] { FrmKT_About::Instancia()->show(); };
   Lib_ClsCons3::Instalar();
   FrmAux::Instalar();
   FrmPdcVelmar::Instalar();

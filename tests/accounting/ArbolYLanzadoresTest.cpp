@@ -1,8 +1,6 @@
 // The chart-of-accounts tree and the launchers of small screens.
 #include "ContableFixture.h"
 
-#include "app/Frm_Splash.h"
-
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,6 +112,10 @@ TEST_F(Arbol, LanzadoresPasanSusValores) {
   c.CalculoAux(importe, calculo);
   c.LibrosIva(true);
   c.Depuraciones();
+  c.CargaSplash();
+  c.RefrescaSplash();
+  c.DesCargaSplash();
+  c.CargaAbout();
   EXPECT_EQ(calculo.ToLong(), 1000);
 
   auto& p = KTDLL::PantallasInstaladas();
@@ -123,6 +125,16 @@ TEST_F(Arbol, LanzadoresPasanSusValores) {
   p.SubdiariosTC = [&](const QString& s) { subdiario = s; };
   p.VelmarCta = [&](const QString& s) { cuenta = s; };
   p.CalculoAux = [](Variant& imp, Variant& calc) { calc = Variant(imp.ToLong() * 110 / 100); };
+  QStringList inicio;
+  p.CargaSplash = [&] { inicio << "CargaSplash"; };
+  p.RefrescaSplash = [&] { inicio << "RefrescaSplash"; };
+  p.DesCargaSplash = [&] { inicio << "DesCargaSplash"; };
+  p.CargaAbout = [&] { inicio << "CargaAbout"; };
+  c.CargaSplash();
+  c.RefrescaSplash();
+  c.DesCargaSplash();
+  c.CargaAbout();
+  EXPECT_EQ(inicio, (QStringList{"CargaSplash", "RefrescaSplash", "DesCargaSplash", "CargaAbout"}));
   c.LibrosIva(true);
   c.LibrosIva(false);
   c.SubdiariosTC("   1");
@@ -133,22 +145,6 @@ TEST_F(Arbol, LanzadoresPasanSusValores) {
   EXPECT_EQ(cuenta, "11010101");
   EXPECT_EQ(importe.ToLong(), 1000);
   EXPECT_EQ(calculo.ToLong(), 1100);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Arbol, SplashSeCargaYSeDescarga) {
-  KTDLL& c = gContable();
-  c.DesCargaSplash();  // nothing loaded: nothing to do
-  EXPECT_FALSE(Frm_Splash::Cargado());
-  c.CargaSplash();
-  ASSERT_TRUE(Frm_Splash::Cargado());
-  EXPECT_TRUE(Frm_Splash::Instancia()->isVisible());
-  c.RefrescaSplash();
-  c.DesCargaSplash();
-  EXPECT_FALSE(Frm_Splash::Cargado());
 }
 
 }  // namespace
