@@ -41,7 +41,7 @@ QString TextoActualizacionFallida(long desde, int paso, const QString& detalle) 
 }  // namespace
 
 void Actualizar(ado::Connection& cn) {
-  if (cn.Kind() != ado::EngineKind::Sqlite) return;
+  if (!cn.OwnsSchema()) return;
   const long estampada = LeerEntero(cn, QStringLiteral("PRAGMA user_version"));
   long version = estampada;
   if (version == 0) {

@@ -354,13 +354,13 @@ struct KTDLL::CorridaMayor {
                         : QString();
   }
 
-  // Puts the rates the program looked up into a table of the connection, for the
-  // embedded engine only (the division is its own function). False, with the lines
+  // Puts the rates the program looked up into a table of the connection, where the
+  // engine has the program's own division. False, with the lines
   // left to the program, where a rate is 0: the division by it is reported at the
   // line it concerns.
   bool GuardarTasas(const QHash<QString, std::pair<Variant, Currency>>& leidas) {
     tasasEnTabla = false;
-    if (cn.Kind() != ado::EngineKind::Sqlite || KTDLL::MayorFilaAFila()) return false;
+    if (!cn.HasProgramFunctions() || KTDLL::MayorFilaAFila()) return false;
     for (const auto& t : leidas)
       if (t.second.Raw() == 0) return false;
     try {

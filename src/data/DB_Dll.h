@@ -212,6 +212,8 @@ class DB_Dll {
   static ado::EngineKind MotorDeCadena(const QString& cadena);
   // Every Oracle rewriting asks this; gMotor is decided when the connection opens.
   bool HablaOracle() const { return gMotor == ado::EngineKind::Oracle; }
+  // The dialect takes several rows in one INSERT ... VALUES (Oracle one per VALUES).
+  bool VariasFilasPorValues() const { return !HablaOracle(); }
 
   // --- Oracle dialect -----------------------------------------------------------------
   // The statement (or single word) in Oracle's dialect when the connection speaks it;

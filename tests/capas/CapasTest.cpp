@@ -143,4 +143,28 @@ TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
+// Which engine is behind a connection is the connection layer's knowledge: the rest
+// of the program asks it for what it needs (ado::Connection::OwnsSchema,
+// HasProgramFunctions, DB_Dll::VariasFilasPorValues), so an engine added or served
+// another way changes one place.
+TEST(Capas, SoloLaConexionDecidePorElMotor) {
+  const QRegularExpression motor(
+      QStringLiteral(R"(\bEngineKind::(Sqlite|SqlServer|Oracle|Odbc)\b|\bHablaOracle\s*\(|\bKind\s*\(\s*\))"));
+  QStringList faltas;
+  for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
+    QDirIterator it(kRaiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString relativa = QDir(kRaiz).relativeFilePath(it.next());
+      if (relativa.startsWith(QLatin1String("src/platform/ado/")) || relativa.startsWith(QLatin1String("src/data/")))
+        continue;
+      const QStringList lineas = Leer(it.filePath()).split('\n');
+      for (qsizetype n = 0; n < lineas.size(); ++n)
+        if (motor.match(lineas[n]).hasMatch())
+          faltas << QStringLiteral("%1:%2: %3").arg(relativa).arg(n + 1).arg(lineas[n].trimmed());
+    }
+  }
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
 }  // namespace

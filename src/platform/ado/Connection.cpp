@@ -417,6 +417,8 @@ QString Connection::Provider() const {
   return d_->kind == EngineKind::Odbc ? QStringLiteral("MSDASQL") : QStringLiteral("SQLOLEDB");
 }
 EngineKind Connection::Kind() const { return d_->serverFile ? EngineKind::SqlServer : d_->kind; }
+bool Connection::OwnsSchema() const { return Kind() == EngineKind::Sqlite; }
+bool Connection::HasProgramFunctions() const { return Kind() == EngineKind::Sqlite; }
 ConnectMode Connection::Mode() const {
   return d_->open && d_->engine && d_->engine->ReadOnly() ? adModeRead : adModeUnknown;
 }

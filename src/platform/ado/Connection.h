@@ -66,6 +66,16 @@ class Connection {
   ConnectMode Mode() const;
   EngineKind Kind() const;
 
+  // What the engine can do, so that the program asks for a capability instead of
+  // naming an engine.
+  // The file is the program's own (the embedded engine): its schema is built and
+  // upgraded by the program. A server's database, or a file opened as one, is not.
+  bool OwnsSchema() const;
+  // The engine runs the program's own SQL functions (DIVIDIR_IMPORTE_, the exact
+  // division of an amount by a rate) and takes temporary tables as the embedded
+  // engine writes them ("CREATE TEMP TABLE IF NOT EXISTS").
+  bool HasProgramFunctions() const;
+
   // Runs a statement or a batch of statements. rowsAffected gets the rows the
   // statements changed. A statement that returns rows gives an open recordset,
   // anything else a closed one. "BEGIN/COMMIT/ROLLBACK TRANSACTION" sent as text

@@ -281,8 +281,7 @@ class Reconstruccion {
   // checks) once per group instead of once per row; the rows go in in the same order.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    // Oracle takes one row per VALUES.
-    const int porSentencia = gDB().HablaOracle() ? 1 : kFilasPorSentencia;
+    const int porSentencia = gDB().VariasFilasPorValues() ? kFilasPorSentencia : 1;
     const QString una = kInsertarControl;
     QString texto = kInsertarControl;
     for (int i = 1; i < porSentencia; ++i) texto += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
