@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -186,23 +188,50 @@ TEST_F(RutaConexion, UnComandoPreparadoSigueALaRuta) {
 }
 
 // Nothing outside the connection layer and the data object talks to the database by
-// another way than the connection, which carries the route.
+// another way than the connection, which carries the route: in the program (src/) and
+// in the schema (schema/). The one exception is named here with its reason, and must
+// still need it.
 TEST(RutaUnica, NingunArchivoFueraDeLosDatosLlegaALaBaseSinLaRuta) {
   static const QRegularExpression crudo(
-      QStringLiteral("\\b(QSqlQuery|QSqlDatabase|QSqlDriver|sqlite3_(exec|prepare\\w*|step)|SQLExecDirect|SQLPrepare)\\b"));
-  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
-  ASSERT_TRUE(src.exists());
+      QStringLiteral("\\b(QSqlQuery|QSqlDatabase|QSqlDriver|sqlite3_(exec|prepare\\w*|step)|SQLExecDirect|SQLPrepare)\\b|"
+                     "\\.Database\\(\\)"));
+  // The demo company and the journal generator fill an embedded file's base tables
+  // (inserts, and a read of the last entry number of a month) through prepared Qt
+  // statements on the connection's own handle, inside a transaction of the
+  // connection. The demo company is written while the connection creates the file,
+  // where no route applies yet (the schema Open builds does not take it); the
+  // generator makes the benchmarks' files, millions of journal lines through one
+  // prepared statement; the entry numbers they give count every line of the file,
+  // confidential or not. Neither ever runs on a server.
+  const QSet<QString> excepciones = {
+      QStringLiteral("schema/DemoEmpresa.h"),     QStringLiteral("schema/DemoEmpresa.cpp"),
+      QStringLiteral("schema/EscritorDiario.h"),  QStringLiteral("schema/EscritorDiario.cpp"),
+      QStringLiteral("schema/GeneradorDiario.h"), QStringLiteral("schema/GeneradorDiario.cpp"),
+      QStringLiteral("schema/EsquemaEmbebidoAdo.cpp"),
+  };
+  const QDir raiz(QStringLiteral(VELMAR_SOURCE_DIR));
   QStringList fuera;
-  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString ruta = src.relativeFilePath(it.next());
-    if (ruta.startsWith(QLatin1String("platform/ado/")) || ruta.startsWith(QLatin1String("data/"))) continue;
-    QFile f(it.filePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf8(f.readAll());
-    if (crudo.match(texto).hasMatch()) fuera << ruta;
+  QSet<QString> usadas;
+  for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
+    ASSERT_TRUE(raiz.exists(base));
+    QDirIterator it(raiz.filePath(base), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString ruta = raiz.relativeFilePath(it.next());
+      if (ruta.startsWith(QLatin1String("src/platform/ado/")) || ruta.startsWith(QLatin1String("src/data/"))) continue;
+      QFile f(it.filePath());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QString texto = QString::fromUtf8(f.readAll());
+      if (!crudo.match(texto).hasMatch()) continue;
+      if (excepciones.contains(ruta))
+        usadas.insert(ruta);
+      else
+        fuera << ruta;
+    }
   }
   EXPECT_TRUE(fuera.isEmpty()) << fuera.join(' ').toStdString();
+  for (const QString& e : excepciones)
+    EXPECT_TRUE(usadas.contains(e)) << e.toStdString() << " no longer needs its exception";
 }
 
 }  // namespace
