@@ -396,6 +396,9 @@ class Contabilizacion {
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
   // One statement run once for each list of values, compiled once.
   void Lote(const QString& sql, const std::vector<QList<Variant>>& filas);
+  // Keeps what the engine said of a refused statement, with the values it was given,
+  // for the error box and the log.
+  void AnotarFallo(const QString& sql, const QString& literales);
   void Fila(const RegPlanilla& r, long long idControl);
   void Vaciar();
   void AvisarFallo();
@@ -430,23 +433,21 @@ class Contabilizacion {
   static constexpr int kFilasPorLote = 50;
 };
 
+namespace {
+QString Literales(const QList<Variant>& valores) {
+  QStringList textos;
+  for (const Variant& v : valores) textos << (v.IsNull() || v.IsEmpty() ? QStringLiteral("NULL") : v.ToString());
+  return textos.join(QStringLiteral(", "));
+}
+}  // namespace
+
 void Contabilizacion::Sentencia(const QString& sql, const QList<Variant>& valores) {
   if (!t_ || t_->Fallida()) return;
   t_->Paso(p_, [&] {
     try {
       cn_.Execute(sql, valores);
     } catch (...) {
-      Fallo f;
-      QStringList literales;
-      for (const Variant& v : valores) literales << (v.IsNull() || v.IsEmpty() ? QStringLiteral("NULL") : v.ToString());
-      f.sentencia = sql + QStringLiteral(" -- ") + literales.join(QStringLiteral(", "));
-      const ado::Errors& errores = cn_.Errors();
-      for (int i = 0; i < errores.Count(); ++i) {
-        if (i == 0) f.nativo = errores.Item(i).NativeError;
-        f.texto += QString::number(errores.Item(i).NativeError) + QStringLiteral(" : ") + errores.Item(i).Description +
-                   QStringLiteral("\r\n");
-      }
-      fallo_ = f;
+      AnotarFallo(sql, Literales(valores));
       throw;
     }
     fallo_.reset();
@@ -459,25 +460,25 @@ void Contabilizacion::Lote(const QString& sql, const std::vector<QList<Variant>>
     try {
       cn_.ExecuteBatch(sql, filas);
     } catch (...) {
-      Fallo f;
       QStringList literales;
-      for (const QList<Variant>& valores : filas) {
-        QStringList fila;
-        for (const Variant& v : valores) fila << (v.IsNull() || v.IsEmpty() ? QStringLiteral("NULL") : v.ToString());
-        literales << QLatin1Char('(') + fila.join(QStringLiteral(", ")) + QLatin1Char(')');
-      }
-      f.sentencia = sql + QStringLiteral(" -- ") + literales.join(QStringLiteral(", "));
-      const ado::Errors& errores = cn_.Errors();
-      for (int i = 0; i < errores.Count(); ++i) {
-        if (i == 0) f.nativo = errores.Item(i).NativeError;
-        f.texto += QString::number(errores.Item(i).NativeError) + QStringLiteral(" : ") + errores.Item(i).Description +
-                   QStringLiteral("\r\n");
-      }
-      fallo_ = f;
+      for (const QList<Variant>& valores : filas) literales << QLatin1Char('(') + Literales(valores) + QLatin1Char(')');
+      AnotarFallo(sql, literales.join(QStringLiteral(", ")));
       throw;
     }
     fallo_.reset();
   });
+}
+
+void Contabilizacion::AnotarFallo(const QString& sql, const QString& literales) {
+  Fallo f;
+  f.sentencia = sql + QStringLiteral(" -- ") + literales;
+  const ado::Errors& errores = cn_.Errors();
+  for (int i = 0; i < errores.Count(); ++i) {
+    if (i == 0) f.nativo = errores.Item(i).NativeError;
+    f.texto += QString::number(errores.Item(i).NativeError) + QStringLiteral(" : ") + errores.Item(i).Description +
+               QStringLiteral("\r\n");
+  }
+  fallo_ = f;
 }
 
 QDate Contabilizacion::FechaDelServidor() {
