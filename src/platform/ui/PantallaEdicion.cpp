@@ -49,3 +49,18 @@ bool PantallaEdicion::Abandonar(const QString& pregunta, const QString& titulo) 
   DatosCargados = false;
   return true;
 }
+
+bool PantallaEdicion::BotonDeEdicion(const QString& clave, const std::function<bool()>& validar,
+                                     const std::function<bool()>& guardar, const std::function<void()>& empezar) {
+  if (clave == QLatin1String("CANCELAR")) {
+    if (Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!")))
+      empezar();
+  } else if (clave == QLatin1String("NUEVO")) {
+    empezar();
+  } else if (clave == QLatin1String("GRABAR")) {
+    if (Grabar(validar, guardar)) empezar();
+  } else {
+    return false;
+  }
+  return true;
+}

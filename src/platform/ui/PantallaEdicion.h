@@ -70,4 +70,10 @@ class PantallaEdicion : public QWidget {
   bool PuedeAbandonar(const QString& pregunta, const QString& titulo) const;
   // The same, and the data no longer count as loaded.
   bool Abandonar(const QString& pregunta, const QString& titulo);
+
+  // The toolbar keys a record's screens answer alike: CANCELAR asks before dropping
+  // typed data, NUEVO starts afresh, GRABAR saves; `empezar` clears the screen after
+  // each of them. False for any other key, which the screen answers itself.
+  bool BotonDeEdicion(const QString& clave, const std::function<bool()>& validar,
+                      const std::function<bool()>& guardar, const std::function<void()>& empezar);
 };

@@ -585,13 +585,8 @@ void FrmVelmar::UtilTav1_AccionBarra(const QString& Clave) {
   if (k == QLatin1String("CERRAR")) {
     bool cancel = false;
     Form_Unload(cancel);
-  } else if (k == QLatin1String("CANCELAR")) {
-    if (Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!")))
-      Inicializa();
-  } else if (k == QLatin1String("NUEVO")) {
-    Inicializa();
-  } else if (k == QLatin1String("GRABAR")) {
-    if (Grabar([this] { return Datos_Validos(); }, [this] { return Grabado(); })) Inicializa();
+  } else if (BotonDeEdicion(k, [this] { return Datos_Validos(); }, [this] { return Grabado(); },
+                            [this] { Inicializa(); })) {
   } else if (k == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (k == QLatin1String("BORRAR")) {

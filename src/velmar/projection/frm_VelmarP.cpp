@@ -621,14 +621,8 @@ void frm_VelmarP::UtilTav1_AccionBarra(const QString& clave) {
   const QString k = vbrt::UCase(clave);
   if (k == QLatin1String("CERRAR")) {
     close();
-  } else if (k == QLatin1String("CANCELAR")) {
-    if (!Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"), QStringLiteral("Atención!!!")))
-      return;
-    Inicializa();
-  } else if (k == QLatin1String("NUEVO")) {
-    Inicializa();
-  } else if (k == QLatin1String("GRABAR")) {
-    if (Grabar([this] { return Datos_Validos(); }, [this] { return Grabado(); })) Inicializa();
+  } else if (BotonDeEdicion(k, [this] { return Datos_Validos(); }, [this] { return Grabado(); },
+                            [this] { Inicializa(); })) {
   } else if (k == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (k == QLatin1String("BORRAR")) {
