@@ -3,49 +3,106 @@
 #include "data/DB_Dll.h"
 #include "data/FiltrosSql.h"
 #include "platform/ado/Connection.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
+#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/definition/KtVelmRp.h"
 
 namespace AlmacenPublicaciones {
 
+namespace {
+
+// A row still being added is dropped: nothing half filled is written on the way out.
+// Run on the way out of a save, whatever ended it, so a close that fails is let go.
+void Cerrar(ado::Recordset& rs) noexcept {
+  try {
+    if (rs.IsOpen() && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
+    if (rs.IsOpen()) rs.Close();
+  } catch (...) {
+    ErrorIgnorado("AlmacenPublicaciones::Cerrar");
+  }
+}
+
+}  // namespace
+
 QString TextoPlanilla() { return QStringLiteral("SELECT * FROM TA_PUBLICACIONES"); }
 
-void AbrirDelEjercicio(ado::Recordset& rs, const Variant& ejercicio) {
-  rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), &gDB().gCnn,
+QList<Publicacion> DelEjercicio(const Variant& ejercicio) {
+  QList<Publicacion> filas;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT REFERENCIA, ARCHIVO FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), &gDB().gCnn,
           QList<Variant>{ejercicio});
+  for (; !rs.Eof(); rs.MoveNext())
+    filas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("REFERENCIA"))),
+                  Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ARCHIVO")))});
+  return filas;
 }
 
-void AbrirLargoReferencia(ado::Recordset& rs, const QString& tabla) {
+double LargoReferencia(const QString& tabla) {
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("select max(len(referencia)) as maximo from ") + tabla, rs);
+  if (!rs.IsOpen()) return 0;
+  const double maximo = rs.Eof() ? 0 : Utilidades::NoNuloTexto(rs.Value(QStringLiteral("maximo"))).toDouble();
+  gDB().CierraRecordset(rs);
+  return maximo;
 }
 
-void AbrirTodas(ado::Recordset& rs) {
-  gDB().AbrirRecordset(TextoPlanilla(), rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+std::optional<bool> HayPublicaciones() {
+  ado::Recordset rs;
+  gDB().AbrirRecordset(TextoPlanilla(), rs);
+  if (!rs.IsOpen()) return std::nullopt;
+  const bool hay = !rs.Eof();
+  gDB().CierraRecordset(rs);
+  return hay;
 }
 
 void BorrarDelEjercicio(ado::Connection& cn, const Variant& ejercicio) {
   cn.Execute(QStringLiteral("DELETE FROM TA_PUBLICACIONES WHERE EJERCICIO = ?"), {ejercicio});
 }
 
-void AbrirParaAgregar(ado::Recordset& rs, ado::Connection& cn) {
-  rs.Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE 1 = 0"), &cn, ado::adOpenDynamic,
-          ado::adLockOptimistic);
+AltasPublicaciones::AltasPublicaciones(ado::Connection& cn) : rs_(std::make_unique<ado::Recordset>()) {
+  rs_->Open(QStringLiteral("SELECT * FROM TA_PUBLICACIONES WHERE 1 = 0"), &cn, ado::adOpenDynamic,
+            ado::adLockOptimistic);
+}
+
+AltasPublicaciones::~AltasPublicaciones() { Cerrar(*rs_); }
+
+void AltasPublicaciones::Agregar(const QString& referencia, const QString& archivo, const Variant& ejercicio) {
+  Transaccion::AgregarFila(*rs_, [&] {
+    (*rs_)(QStringLiteral("Referencia")) = Variant(referencia);
+    (*rs_)(QStringLiteral("Archivo")) = Variant(archivo);
+    (*rs_)(QStringLiteral("Ejercicio")) = ejercicio;
+  });
 }
 
 QString DescripcionCuenta(const QString& codigo) {
   return gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("Descripcion")).ToString();
 }
 
-void AbrirCuentasImputables(ado::Recordset& rs) {
+QList<CuentaImputable> CuentasImputables() {
+  QList<CuentaImputable> cuentas;
+  ado::Recordset rs;
   gDB().AbrirRecordset(
       QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0"), rs);
+  if (!rs.IsOpen()) return cuentas;
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed(),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed()});
+  gDB().CierraRecordset(rs);
+  return cuentas;
 }
 
-void AbrirSumaCuenta(ado::Recordset& rs, const QString& cuenta, const QString& periodo, const QString& lado) {
+std::optional<Currency> SumaCuenta(const QString& cuenta, const QString& periodo, const QString& lado) {
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT SUM(IMPORTE) AS VALOR FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = ? "
                                       "AND ESRESUMEN = 0 AND LTRIM(RTRIM(PERIODO)) <= ? AND [DEBE-HABER] = ?"),
                        {Variant(cuenta.trimmed()), Variant(periodo.trimmed()), Variant(lado)}, rs);
+  if (!rs.IsOpen()) return std::nullopt;
+  const Currency suma = rs.Eof() ? Currency() : Utilidades::NoNuloImporte(rs.Value(QStringLiteral("VALOR")));
+  gDB().CierraRecordset(rs);
+  return suma;
 }
 
 namespace {
@@ -60,11 +117,16 @@ const QString kGrupoConOcultas = QStringLiteral(
 
 }  // namespace
 
-void AbrirSumaGrupo(ado::Recordset& rs, const QString& grupo) {
+Currency SumaGrupo(const QString& grupo) {
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT SUM(D.SALDO) AS LSALDO FROM AUX_TOTALES_DET D WHERE "
                                       "LTRIM(RTRIM(D.NOMBRE_GRUPO)) = ? AND ") +
                            Visible(QStringLiteral("D")),
                        {Variant(grupo.trimmed())}, rs);
+  if (!rs.IsOpen()) return Currency();
+  const Currency total = rs.Eof() ? Currency() : Utilidades::NoNuloImporte(rs.Value(QStringLiteral("LSALDO")));
+  gDB().CierraRecordset(rs);
+  return total;
 }
 
 QStringList VaciarAgrupacion(ado::Connection& cn) {
@@ -90,25 +152,59 @@ QStringList VaciarAgrupacion(ado::Connection& cn) {
   return conservados;
 }
 
-void AbrirAgrupacion(ado::Recordset& totales, ado::Recordset& detalle) {
-  gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), totales, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
-  gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES_DET"), detalle, nullptr, ado::adOpenDynamic,
+AltasAgrupacion::AltasAgrupacion()
+    : totales_(std::make_unique<ado::Recordset>()), detalle_(std::make_unique<ado::Recordset>()) {
+  gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), *totales_, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+  gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES_DET"), *detalle_, nullptr, ado::adOpenDynamic,
                        ado::adLockOptimistic);
-  if (!totales.IsOpen() || !detalle.IsOpen())
+  if (!totales_->IsOpen() || !detalle_->IsOpen()) {
+    Cerrar(*totales_);
+    Cerrar(*detalle_);
     throw VbError(VbErr::Internal, QStringLiteral("No se pudieron abrir las tablas de la agrupación"),
                   QStringLiteral("Actualizar_Datos"));
+  }
 }
 
-void AbrirGrupos(ado::Recordset& rs) {
+AltasAgrupacion::~AltasAgrupacion() {
+  Cerrar(*totales_);
+  Cerrar(*detalle_);
+}
+
+void AltasAgrupacion::Grupo(const QString& etiqueta) {
+  Transaccion::AgregarFila(*totales_, [&] { (*totales_)(QStringLiteral("DESCRIPCION")) = Variant(etiqueta); });
+}
+
+void AltasAgrupacion::Cuenta(const QString& grupo, const QString& codigo, Currency saldo) {
+  Transaccion::AgregarFila(*detalle_, [&] {
+    (*detalle_)(QStringLiteral("NOMBRE_GRUPO")) = Variant(grupo);
+    (*detalle_)(QStringLiteral("CUENTA")) = Variant(codigo);
+    (*detalle_)(QStringLiteral("SALDO")) = Variant(saldo);
+  });
+}
+
+QStringList Grupos() {
+  QStringList grupos;
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM [AUX_TOTALES]ORDER BY DESCRIPCION"), rs);
+  if (!rs.IsOpen()) return grupos;
+  for (; !rs.Eof(); rs.MoveNext()) grupos << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")));
+  gDB().CierraRecordset(rs);
+  return grupos;
 }
 
-void AbrirCuentasDeGrupo(ado::Recordset& rs, const QString& grupo) {
+QList<CuentaDeGrupo> CuentasDeGrupo(const QString& grupo) {
+  QList<CuentaDeGrupo> cuentas;
+  ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT D.CUENTA, D.SALDO, C.Descripcion FROM AUX_TOTALES_DET D LEFT JOIN MA_CUENTAS C "
                          "ON LTRIM(RTRIM(C.Codigo)) = LTRIM(RTRIM(D.CUENTA)) "
                          "WHERE LTRIM(RTRIM(D.Nombre_Grupo)) = ? AND ") +
               Visible(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.CUENTA"),
           &gDB().gCnn, QList<Variant>{Variant(grupo)});
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA"))).trimmed(),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed(),
+                    Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")))});
+  return cuentas;
 }
 
 }  // namespace AlmacenPublicaciones

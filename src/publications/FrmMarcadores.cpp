@@ -6,7 +6,6 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "publications/AlmacenPublicaciones.h"
-#include "platform/ado/Recordset.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
@@ -376,67 +375,36 @@ void FrmMarcadores::Toolbar1_ButtonClick(int boton) {
 
 void FrmMarcadores::Asignar_Cuentas(const QString& asignadas) {
   Procedimiento p(QStringLiteral("Asignar_Cuentas"));
-  ado::Recordset rs;
-  p.Paso([&] {
-    AlmacenPublicaciones::AbrirCuentasImputables(rs);
-  });
+  QList<AlmacenPublicaciones::CuentaImputable> cuentas;
+  p.Paso([&] { cuentas = AlmacenPublicaciones::CuentasImputables(); });
   p.Paso([&] { lista_->clear(); });
-  if (p.Abandonado() || !rs.IsOpen()) return;
+  if (p.Abandonado()) return;
   // A code is looked for with its separators, so "1.1" is not hidden by an assigned "1.1.01".
   const QString texto = asignadas.toUpper();
-  while (!p.Abandonado() && !rs.Eof()) {
-    p.Paso([&] {
-      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed();
-      if (!texto.contains(QLatin1Char('|') + codigo.toUpper() + QLatin1Char('|')))
-        lista_->addItem(codigo + QStringLiteral(" - ") +
-                        Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed());
-    });
-    p.Paso([&] { rs.MoveNext(); });
-    if (p.HuboError() && !p.Abandonado() && !rs.Eof()) {
-      // a row that cannot be read is skipped
-    }
-  }
-  gDB().CierraRecordset(rs);
+  for (const AlmacenPublicaciones::CuentaImputable& cuenta : cuentas)
+    if (!texto.contains(QLatin1Char('|') + cuenta.Codigo.toUpper() + QLatin1Char('|')))
+      lista_->addItem(cuenta.Codigo + QStringLiteral(" - ") + cuenta.Descripcion);
 }
 
 // --- Balances ----------------------------------------------------------------------
 
 Currency FrmMarcadores::lObtieneSaldoPeriodo(const QString& cuenta) {
-  Currency debe, haber, resultado;
+  std::optional<Currency> debe, haber;
   Procedimiento p(QStringLiteral("lObtieneSaldoPeriodo"));
-  ado::Recordset rsDebe, rsHaber;
-  p.Paso([&] { AlmacenPublicaciones::AbrirSumaCuenta(rsDebe, cuenta, KTStuffContable::gPeriodo, QStringLiteral("D")); });
-  p.Paso([&] {
-    if (rsDebe.IsOpen() && !rsDebe.Eof()) debe = Utilidades::NoNuloImporte(rsDebe.Value(QStringLiteral("VALOR")));
-  });
-  p.Paso([&] { AlmacenPublicaciones::AbrirSumaCuenta(rsHaber, cuenta, KTStuffContable::gPeriodo, QStringLiteral("H")); });
-  p.Paso([&] {
-    if (rsHaber.IsOpen() && !rsHaber.Eof())
-      haber = Utilidades::NoNuloImporte(rsHaber.Value(QStringLiteral("VALOR")));
-  });
-  p.Paso([&] { resultado = debe - haber; });
-  const bool leido = rsDebe.IsOpen() && rsHaber.IsOpen() && !p.Abandonado();
-  gDB().CierraRecordset(rsDebe);
-  gDB().CierraRecordset(rsHaber);
+  p.Paso([&] { debe = AlmacenPublicaciones::SumaCuenta(cuenta, KTStuffContable::gPeriodo, QStringLiteral("D")); });
+  p.Paso([&] { haber = AlmacenPublicaciones::SumaCuenta(cuenta, KTStuffContable::gPeriodo, QStringLiteral("H")); });
   // A sum that could not be read is no balance of zero: the save that asked for it
   // must fail rather than store it.
-  if (!leido)
+  if (!debe || !haber || p.Abandonado())
     throw VbError(VbErr::Internal, QStringLiteral("No se pudo leer el saldo de la cuenta ") + cuenta.trimmed(),
                   QStringLiteral("lObtieneSaldoPeriodo"));
-  return resultado;
+  return *debe - *haber;
 }
 
 Currency FrmMarcadores::lObtieneSumatoriaGrupo(const QString& grupo) {
   Currency total;
   Procedimiento p(QStringLiteral("lObtieneSumatoriaGrupo@"));
-  ado::Recordset rs;
-  p.Paso([&] {
-    AlmacenPublicaciones::AbrirSumaGrupo(rs, grupo);
-  });
-  p.Paso([&] {
-    if (rs.IsOpen() && !rs.Eof()) total = Utilidades::NoNuloImporte(rs.Value(QStringLiteral("LSALDO")));
-  });
-  gDB().CierraRecordset(rs);
+  p.Paso([&] { total = AlmacenPublicaciones::SumaGrupo(grupo); });
   return total;
 }
 
@@ -471,12 +439,12 @@ bool FrmMarcadores::Actualizar_Datos() {
     }
     return Utilidades::InformarError(e, vb::CajaError, r);
   });
-  ado::Recordset rsTot, rsDet;
   bool ok = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
     QStringList conservados;  // groups kept for the accounts the user does not see
     t->Paso(p, [&] { conservados = AlmacenPublicaciones::VaciarAgrupacion(cn); });
-    t->Paso(p, [&] { AlmacenPublicaciones::AbrirAgrupacion(rsTot, rsDet); });
+    std::optional<AlmacenPublicaciones::AltasAgrupacion> altas;
+    t->Paso(p, [&] { altas.emplace(); });
     if (!t->Fallida()) {
       Utilidades::RelojDeArena(true);
       reloj = true;
@@ -488,9 +456,7 @@ bool FrmMarcadores::Actualizar_Datos() {
       if (Tipo(clave) != QLatin1Char('G')) continue;
       const QString etiqueta = Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|"));
       if (conservados.contains(etiqueta.trimmed(), Qt::CaseInsensitive)) continue;
-      t->Paso(p, [&] {
-        Transaccion::AgregarFila(rsTot, [&] { rsTot(QStringLiteral("DESCRIPCION")) = Variant(etiqueta); });
-      });
+      t->Paso(p, [&] { altas->Grupo(etiqueta); });
     }
     for (QTreeWidgetItem* nodo : nodos) {
       if (t->Fallida()) break;
@@ -499,20 +465,11 @@ bool FrmMarcadores::Actualizar_Datos() {
       if (Tipo(clave) != QLatin1Char('C')) continue;
       QString grupo, codigo;
       PartirClaveCuenta(clave, grupo, codigo);
-      t->Paso(p, [&] {
-        Transaccion::AgregarFila(rsDet, [&] {
-          rsDet(QStringLiteral("NOMBRE_GRUPO")) = Variant(grupo);
-          rsDet(QStringLiteral("CUENTA")) = Variant(codigo);
-          rsDet(QStringLiteral("SALDO")) = Variant(lObtieneSaldoPeriodo(codigo));
-        });
-      });
+      t->Paso(p, [&] { altas->Cuenta(grupo, codigo, lObtieneSaldoPeriodo(codigo)); });
     }
     if (reloj) Utilidades::RelojDeArena(false);
     reloj = false;
-    for (ado::Recordset* rs : {&rsTot, &rsDet})
-      if (rs->IsOpen() && rs->EditMode() == ado::adEditAdd) rs->CancelUpdate();
-    gDB().CierraRecordset(rsTot);
-    gDB().CierraRecordset(rsDet);
+    altas.reset();
     ok = t->Confirmar();
     if (!ok) Transaccion::AvisarNadaGrabado(windowTitle());
   }
@@ -527,7 +484,6 @@ bool FrmMarcadores::Actualizar_Datos() {
 
 void FrmMarcadores::ArmarArbol() {
   Procedimiento p(QStringLiteral("ArmarArbol"));
-  ado::Recordset rs;
   QTreeWidgetItem* raiz = nullptr;
   p.Paso([&] {
     tree_->clear();
@@ -537,38 +493,29 @@ void FrmMarcadores::ArmarArbol() {
     cuentasAsignadas_ = QStringLiteral("|");
   });
   if (!raiz) return;
-  p.Paso([&] { AlmacenPublicaciones::AbrirGrupos(rs); });
-  if (p.Abandonado() || !rs.IsOpen()) return;
-  while (!p.Abandonado() && !rs.Eof()) {
+  QStringList grupos;
+  p.Paso([&] { grupos = AlmacenPublicaciones::Grupos(); });
+  for (const QString& guardado : grupos) {
+    if (p.Abandonado()) break;
     p.Paso([&] {
-      const QString etiqueta =
-          Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed().toUpper();
+      const QString etiqueta = guardado.trimmed().toUpper();
       const Currency total = lObtieneSumatoriaGrupo(etiqueta);
       QTreeWidgetItem* grupo =
           AgregarNodo(raiz, QStringLiteral("G|") + etiqueta + QStringLiteral("|"),
                       etiqueta.leftJustified(40, QLatin1Char(' ')) + LetrasSaldo(total) + TextoImporte(total), 1);
-      ado::Recordset det;
-      AlmacenPublicaciones::AbrirCuentasDeGrupo(det, etiqueta);
-      while (!det.Eof()) {
-        const QString codigo = Utilidades::NoNuloTexto(det.Value(QStringLiteral("CUENTA"))).trimmed();
-        const QString nombre = Utilidades::NoNuloTexto(det.Value(QStringLiteral("Descripcion"))).trimmed();
-        const Currency saldo = Utilidades::NoNuloImporte(det.Value(QStringLiteral("SALDO")));
-        cuentasAsignadas_ += codigo + QLatin1Char('|');
-        const QString clave = QStringLiteral("CG|") + etiqueta + QLatin1Char('|') + codigo + QLatin1Char('|');
+      for (const AlmacenPublicaciones::CuentaDeGrupo& cuenta : AlmacenPublicaciones::CuentasDeGrupo(etiqueta)) {
+        cuentasAsignadas_ += cuenta.Codigo + QLatin1Char('|');
+        const QString clave = QStringLiteral("CG|") + etiqueta + QLatin1Char('|') + cuenta.Codigo + QLatin1Char('|');
         // The same account twice in a group (a table written elsewhere) shows once.
         if (!nodos_.contains(clave))
           AgregarNodo(grupo, clave,
-                      codigo.leftJustified(15, QLatin1Char(' ')) + QStringLiteral("  ") +
-                          nombre.leftJustified(35, QLatin1Char(' ')) + QStringLiteral("  ") + LetrasSaldo(saldo) +
-                          TextoImporte(saldo),
+                      cuenta.Codigo.leftJustified(15, QLatin1Char(' ')) + QStringLiteral("  ") +
+                          cuenta.Descripcion.leftJustified(35, QLatin1Char(' ')) + QStringLiteral("  ") +
+                          LetrasSaldo(cuenta.Saldo) + TextoImporte(cuenta.Saldo),
                       2);
-        det.MoveNext();
       }
-      det.Close();
     });
-    p.Paso([&] { rs.MoveNext(); });
   }
-  gDB().CierraRecordset(rs);
 }
 
 void FrmMarcadores::CmdAceptar_Click() {

@@ -9,7 +9,6 @@
 #include "app/frmmdi.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
-#include "platform/ado/Recordset.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/EntornoUi.h"
@@ -217,18 +216,12 @@ void frmPublicaciones::CargarPublicaciones() {
     Utilidades::InformarError(e, vb::CajaError, r);
     return vb::Ignore;  // every failing step is skipped
   });
-  ado::Recordset rs;
+  QList<AlmacenPublicaciones::Publicacion> publicaciones;
   p.Paso([&] {
-    AlmacenPublicaciones::AbrirDelEjercicio(rs, Variant(KTStuffContable::gPeriodo.trimmed()));
+    publicaciones = AlmacenPublicaciones::DelEjercicio(Variant(KTStuffContable::gPeriodo.trimmed()));
   });
-  while (rs.IsOpen() && !rs.Eof()) {
-    QString referencia, archivo;
-    p.Paso([&] { referencia = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("REFERENCIA"))); });
-    p.Paso([&] { archivo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ARCHIVO"))); });
-    AgregarFila(referencia, archivo);
-    rs.MoveNext();
-  }
-  if (rs.IsOpen()) rs.Close();
+  for (const AlmacenPublicaciones::Publicacion& publicacion : publicaciones)
+    AgregarFila(publicacion.Referencia, publicacion.Archivo);
   cargando_ = false;
 }
 
@@ -248,18 +241,13 @@ int frmPublicaciones::Longitud(int columna) {
   const QString cabecera = lista_->headerItem()->text(columna - 1);
   int ancho = cabecera.size() * 100;
   Procedimiento p(QStringLiteral("Longitud"));
-  ado::Recordset rs;
   p.Paso([&] {
-    AlmacenPublicaciones::AbrirLargoReferencia(rs, tabla_);
-    if (rs.IsOpen() && !rs.Eof()) {
-      const double maximo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("maximo"))).toDouble();
-      if (maximo != 0) {
-        if (maximo * 100 > 32767) throw VbError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Longitud"));
-        ancho = static_cast<int>(maximo * 100 + 0.5);
-      }
+    const double maximo = AlmacenPublicaciones::LargoReferencia(tabla_);
+    if (maximo != 0) {
+      if (maximo * 100 > 32767) throw VbError(6, QStringLiteral("Desbordamiento"), QStringLiteral("Longitud"));
+      ancho = static_cast<int>(maximo * 100 + 0.5);
     }
   });
-  gDB().CierraRecordset(rs);
   return ancho;
 }
 
@@ -275,12 +263,9 @@ void frmPublicaciones::HabilitarBotones(bool estado) {
 
 void frmPublicaciones::Existe_Marcador() {
   Procedimiento p(QStringLiteral("Existe_Marcador"));
-  ado::Recordset rs;
   p.Paso([&] {
-    AlmacenPublicaciones::AbrirTodas(rs);
-    if (rs.IsOpen()) marcadores_->setEnabled(!rs.Eof());
+    if (const std::optional<bool> hay = AlmacenPublicaciones::HayPublicaciones()) marcadores_->setEnabled(*hay);
   });
-  gDB().CierraRecordset(rs);
 }
 
 QTreeWidgetItem* frmPublicaciones::PrimeraSeleccionada() const {
@@ -300,24 +285,14 @@ void frmPublicaciones::ActualizarDatos() {
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
   if (!t) return;
   t->Paso(p, [&] { AlmacenPublicaciones::BorrarDelEjercicio(cn, ejercicio); });
-  // Written through a recordset, so a value its column cannot take is told as such.
-  ado::Recordset rs;
-  t->Paso(p, [&] {
-    AlmacenPublicaciones::AbrirParaAgregar(rs, cn);
-  });
-  for (int i = 0; i < lista_->topLevelItemCount() && !t->Fallida() && rs.IsOpen(); ++i) {
+  std::optional<AlmacenPublicaciones::AltasPublicaciones> altas;
+  t->Paso(p, [&] { altas.emplace(cn); });
+  for (int i = 0; i < lista_->topLevelItemCount() && !t->Fallida() && altas; ++i) {
     const QTreeWidgetItem* fila = lista_->topLevelItem(i);
     if (fila->text(0).isEmpty()) continue;
-    t->Paso(p, [&] {
-      Transaccion::AgregarFila(rs, [&] {
-        rs(QStringLiteral("Referencia")) = Variant(fila->text(0));
-        rs(QStringLiteral("Archivo")) = Variant(fila->text(1));
-        rs(QStringLiteral("Ejercicio")) = ejercicio;
-      });
-    });
+    t->Paso(p, [&] { altas->Agregar(fila->text(0), fila->text(1), ejercicio); });
   }
-  if (rs.IsOpen() && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
-  if (rs.IsOpen()) rs.Close();
+  altas.reset();
   if (!t->Confirmar()) {
     Transaccion::AvisarNadaGrabado(windowTitle());
     // What could not be stored does not stay in the list as if it were.

@@ -799,9 +799,7 @@ std::vector<Lector> Servicios() {
       {"agrupaciones",
        [](RutaLectores&) {
          AlmacenPublicaciones::VaciarAgrupacion(gDB().gCnn);
-         ado::Recordset rs;
-         AlmacenPublicaciones::AbrirLargoReferencia(rs, QStringLiteral("TA_PUBLICACIONES"));
-         return QStringList{rs.IsOpen() ? QStringLiteral("abierto") : QString()};
+         return QStringList{QString::number(AlmacenPublicaciones::LargoReferencia(QStringLiteral("TA_PUBLICACIONES")))};
        }},
       {"asientos",
        [](RutaLectores&) {
