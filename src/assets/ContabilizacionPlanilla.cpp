@@ -56,17 +56,9 @@ long long Entero(const RegPlanilla& r, R::Campo campo) {
   R::Lugar lugar;
   return Entero(r.Vista(campo, lugar));
 }
-Currency ImporteDe(const RegPlanilla& r, R::Campo campo) {
-  R::Lugar lugar;
-  return Importe(r.Vista(campo, lugar));
-}
-double NumeroDe(const RegPlanilla& r, R::Campo campo) {
-  R::Lugar lugar;
-  return NumeroInicial(r.Vista(campo, lugar));
-}
 
 // A row is new while its saved flag reads 0.
-bool Nueva(const RegPlanilla& r) { return NumeroDe(r, R::Grabado) == 0; }
+bool Nueva(const RegPlanilla& r) { return r.NumeroDe(R::Grabado) == 0; }
 
 // The single row of a written-off asset with nothing stored has no ordinal: it is
 // shown, never posted nor stored.
@@ -298,18 +290,18 @@ Plan Planear(const QString& ruta, int cantidadPlanillas) {
     g.hasta = i;
     if (!Nueva(r)) continue;
     g.contabiliza = true;
-    const Currency coeficiente = ImporteDe(r, R::COEFICIENTE);
+    const Currency coeficiente = r.ImporteDe(R::COEFICIENTE);
     if (coeficiente == Currency() && plan.rechazo.isEmpty())
       plan.rechazo = QStringLiteral("La planilla %1 (Código %2) tiene coeficiente 0 en el ejercicio %3: corrija el "
                                     "coeficiente antes de realizar los asientos. No se realizó ningún asiento.")
                          .arg(r.Recortado(R::NroPlanilla), r.Recortado(R::Codigo), r.Recortado(R::Ejercicio));
     Sumas& s = g.sumas;
-    s.costo += ImporteDe(r, R::COSTO);
-    s.caVc += ImporteDe(r, R::CA_VC);
-    s.depEjercicio += ImporteDe(r, R::DEP_EJERCICIO);
-    const Currency depAjustada = ImporteDe(r, R::DEP_AJUSTADA);
+    s.costo += r.ImporteDe(R::COSTO);
+    s.caVc += r.ImporteDe(R::CA_VC);
+    s.depEjercicio += r.ImporteDe(R::DEP_EJERCICIO);
+    const Currency depAjustada = r.ImporteDe(R::DEP_AJUSTADA);
     s.depAjustada += depAjustada;
-    s.difDepAjustada += ImporteDe(r, R::DIF_DEP_AJUSTADA);
+    s.difDepAjustada += r.ImporteDe(R::DIF_DEP_AJUSTADA);
     if (coeficiente != Currency())
       s.cocientes += Currency::FromDouble(depAjustada.ToDouble() / coeficiente.ToDouble());
   }
@@ -319,7 +311,7 @@ Plan Planear(const QString& ruta, int cantidadPlanillas) {
     const RegPlanilla& ultima = plan.filas[g.hasta];
     if (g.sumas.costo - g.sumas.caVc != Currency()) g.asientos.push_back(Clase::Ajuste);
     if (g.sumas.difDepAjustada != Currency()) g.asientos.push_back(Clase::DepAjustada);
-    if (NumeroDe(ultima, R::Vida_Util) != 0) g.asientos.push_back(Clase::DepEjercicio);
+    if (ultima.NumeroDe(R::Vida_Util) != 0) g.asientos.push_back(Clase::DepEjercicio);
     if (!plan.rechazo.isEmpty()) continue;
     const QString cuenta = ultima.Recortado(R::Cuenta_Contable);
     auto falta = [&](R::Campo campo, const QString& nombre) {
@@ -565,7 +557,7 @@ bool Contabilizacion::Ejecutar() {
         // Every new row of the group carries the group's control id, whatever its
         // year, so that annulling the control takes all of them back.
         const bool nueva = Nueva(r) && (g.contabiliza || Entero(r, R::Ejercicio) == anio);
-        Fila(r, nueva ? control : std::llround(NumeroDe(r, R::IDCONTROL)));
+        Fila(r, nueva ? control : std::llround(r.NumeroDe(R::IDCONTROL)));
       }
       if (!g.asientos.empty()) ++control;
     }
@@ -620,7 +612,7 @@ void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
        << (cierre ? Variant(*cierre) : Variant::Null()) << Variant(meses_);
   for (R::Campo campo : {R::COSTO, R::COEFICIENTE, R::CA_VC, R::Valor_Recupero, R::PORCENTAJE_DEP, R::DEP_EJERCICIO,
                          R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::DIF_DEP_AJUSTADA})
-    fila << Variant(ImporteDe(r, campo));
+    fila << Variant(r.ImporteDe(campo));
   fila << Variant(idControl);
   filas_.push_back(std::move(fila));
   if (filas_.size() >= kFilasPorLote) Vaciar();

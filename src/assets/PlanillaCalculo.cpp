@@ -91,18 +91,8 @@ QString PeriodoDeCalculo(QStringView meses) {
 // A stored row's saved flag is "-1", an open one's exactly "0".
 bool EsAbierta(const QString& grabado) { return vbrt::Trim(grabado) == QStringLiteral("0"); }
 
-// A field's leading number and amount, read in place.
-double NumeroDe(const RegPlanilla& r, RegPlanilla::Campo campo) {
-  RegPlanilla::Lugar lugar;
-  return NumeroInicial(r.Vista(campo, lugar));
-}
-Currency ImporteDe(const RegPlanilla& r, RegPlanilla::Campo campo) {
-  RegPlanilla::Lugar lugar;
-  return Importe(r.Vista(campo, lugar));
-}
-
 // The leading sheet number of a record.
-double HojaDe(const RegPlanilla& r) { return NumeroDe(r, RegPlanilla::NroPlanilla); }
+double HojaDe(const RegPlanilla& r) { return r.NumeroDe(RegPlanilla::NroPlanilla); }
 
 }  // namespace
 
@@ -305,7 +295,7 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     p.Paso([&] {
       const RegPlanilla& r = leidos[i].second;
       AgregarFila(r);
-      if (NumeroDe(r, RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+      if (r.NumeroDe(RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
       calculados.push_back(leidos[i]);
     });
   }
@@ -338,7 +328,7 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
   for (RegPlanilla* r : registros) {
     if (!p.Paso([&] {
           AgregarFila(*r);
-          if (NumeroDe(*r, RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+          if (r->NumeroDe(RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
           ultimo = r;
         }))
       break;
@@ -523,7 +513,7 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
 }
 
 bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
-  const double periodo = NumeroDe(r, RegPlanilla::PeriodosTranscurridos);
+  const double periodo = r.NumeroDe(RegPlanilla::PeriodosTranscurridos);
   if (periodo <= 0) return false;
   const int fila = vbrt::CLng(periodo) - 1;
   // Stored rows are never recomputed: their records stay as the database gave
@@ -568,11 +558,11 @@ void PlanillaCalculo::VerificaDepreciaciones() {
       // A row without an ordinal (the one row of an asset written off with nothing
       // stored) is never computed by its page: its blank cost would be "capped" to
       // a negative depreciation of the whole recovery value.
-      if (NumeroDe(r, RegPlanilla::PeriodosTranscurridos) <= 0) return;
+      if (r.NumeroDe(RegPlanilla::PeriodosTranscurridos) <= 0) return;
       const double planilla = HojaDe(r);
-      const Currency ajustado = ImporteDe(r, RegPlanilla::CA_VC);
-      const Currency recupero = ImporteDe(r, RegPlanilla::Valor_Recupero);
-      const Currency acumulada = Redondear(ImporteDe(r, RegPlanilla::DEP_ACUMULADA));
+      const Currency ajustado = r.ImporteDe(RegPlanilla::CA_VC);
+      const Currency recupero = r.ImporteDe(RegPlanilla::Valor_Recupero);
+      const Currency acumulada = Redondear(r.ImporteDe(RegPlanilla::DEP_ACUMULADA));
       const Currency depreciable = Redondear(ajustado) - Redondear(recupero);
       if (acumulada > depreciable) {
         // A stored row past the limit still stops the rows after it, but keeps its

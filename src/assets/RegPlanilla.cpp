@@ -1,5 +1,6 @@
 #include "assets/RegPlanilla.h"
 
+#include "assets/NumerosPlanilla.h"
 #include "platform/util/Runtime.h"
 
 #include <QList>
@@ -121,6 +122,16 @@ QStringView RegPlanilla::VistaRecortada(Campo campo, Lugar& lugar) const {
   const DefinicionCampo& d = Definicion(campo);
   const auto [p, largo] = SinBlancos(bytes_.constData() + d.desde, d.ancho);
   return Decodificar(p, largo, lugar);
+}
+
+double RegPlanilla::NumeroDe(Campo campo) const {
+  Lugar lugar;
+  return NumerosPlanilla::NumeroInicial(Vista(campo, lugar));
+}
+
+Currency RegPlanilla::ImporteDe(Campo campo) const {
+  Lugar lugar;
+  return NumerosPlanilla::Importe(Vista(campo, lugar));
 }
 
 void RegPlanilla::Asignar(Campo campo, const QString& texto) {

@@ -2,6 +2,8 @@
 // One row of a calculation sheet as the sheet file holds it: 305 bytes of fixed-width
 // text fields, one byte per character (Windows-1252), left-aligned and blank-padded,
 // ending in CR LF, so the file also reads as lines of 303 characters.
+#include "platform/util/Currency.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -72,6 +74,10 @@ class RegPlanilla {
   // of every record, thousands of records a run.
   QStringView Vista(Campo campo, Lugar& lugar) const;
   QStringView VistaRecortada(Campo campo, Lugar& lugar) const;
+  // The number a field begins with and the field as an amount, read in place (0 when
+  // blank or no number), as the sheet's readers take them.
+  double NumeroDe(Campo campo) const;
+  Currency ImporteDe(Campo campo) const;
   // Stores a text: cut at the field's width or blank-padded to it. A CR, LF or other
   // control character becomes a blank and a character that Windows-1252 cannot hold
   // becomes "?", so a text never spills into its neighbours nor breaks the line.
