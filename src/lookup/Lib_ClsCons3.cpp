@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextStream>
-#include <QTreeWidget>
 #include <cmath>
 #include <memory>
 
@@ -336,8 +335,7 @@ QString Lib_ClsCons3::CheckOpciones(const QString& Titulo, const QStringList& Op
   PrepararPicker(f, Titulo, true);
   int largo = Titulo.size();
   for (const QString& o : Opc) {
-    auto* fila = new QTreeWidgetItem(f.ListView1, {o.mid(1)});
-    fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
+    const FilaConsulta fila = f.ListView1->AgregarFila({o.mid(1)});
     fila->setCheckState(0, o.startsWith(QLatin1Char('1')) ? Qt::Checked : Qt::Unchecked);
     largo = std::max<int>(largo, o.size());
   }
@@ -352,7 +350,7 @@ QString Lib_ClsCons3::MenuOpciones(const QString& Titulo, const QStringList& Opc
   PrepararPicker(f, Titulo, false);
   int largo = Titulo.size();
   for (const QString& o : Opc) {
-    new QTreeWidgetItem(f.ListView1, {o});
+    f.ListView1->AgregarFila({o});
     largo = std::max<int>(largo, o.size());
   }
   const QString r = MostrarPicker(f, Titulo, largo);
@@ -374,7 +372,7 @@ QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString& Titulo, const QString&
     QTextStream in(&archivo);
     while (!in.atEnd()) {
       const QString linea = in.readLine();
-      new QTreeWidgetItem(f.ListView1, {linea});
+      f.ListView1->AgregarFila({linea});
       largo = std::max<int>(largo, linea.size());
     }
   }

@@ -5,7 +5,6 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "lookup/Cons3Comun.h"
-#include "lookup/FilaConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
@@ -33,7 +32,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextStream>
-#include <QTreeWidget>
 #include <cmath>
 #include <vector>
 
@@ -133,7 +131,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   picFields = new QWidget(this);
   picFields->setObjectName(QStringLiteral("picFields"));
   picFields->setGeometry(0, 360 / T, 7200 / T, 4215 / T);
-  ListView1 = new QTreeWidget(picFields);
+  ListView1 = new ListaConsulta(picFields);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   ListView1->setGeometry(0, 360 / T, 7335 / T, 3495 / T);
   ListView1->setRootIsDecorated(false);
@@ -177,7 +175,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   connect(CmdNueva, &QPushButton::clicked, this, [this] { CmdNueva_Click(); });
   connect(CmdNuevo, &QPushButton::clicked, this, [this] { CmdNuevo_Click(); });
   connect(CmdTodos, &QPushButton::clicked, this, [this] { CmdTodos_Click(); });
-  connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { CmdAceptar_Click(); });
+  connect(ListView1, &ListaConsulta::itemDoubleClicked, this, [this] { CmdAceptar_Click(); });
   connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenarColumna(c); });
   // A column widened (by the user, or to show its whole title) takes its search box along.
   connect(ListView1->header(), &QHeaderView::sectionResized, this, [this] { Pasar([&] { CalcularAncho(); }); });
@@ -251,11 +249,6 @@ void Lib_FrmCons3::Cargar() {
   ado::Recordset rs;
   p.Paso([&] { db.AbrirRecordset(SQL, filtro_.Valores(SQL), rs, nullptr, 0, 1, true); });
   if (!p.Abandonado()) {
-    p.Paso([&] {
-      if (!CheckBoxes)
-        for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-          ListView1->topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());
-    });
     if (rs.IsOpen()) {
       p.Paso([&] { Encolumnar(rs); });
       p.Paso([&] { Leer(rs, 1, 0); });
@@ -345,14 +338,22 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs, long /*Cdesde*/, int /*Cuantas*/) {
   const bool conStock = campos.Contains(QStringLiteral("PUNTOPEDIDO")) && campos.Contains(QStringLiteral("Stock"));
   const bool conDevuelto = !CampoDevuelto.isEmpty() && campos.Contains(CampoDevuelto);
   const bool colorear = MuestraStock.compare(QStringLiteral("SI"), CI) == 0 && esArticulos_;
-  QList<QTreeWidgetItem*> filas;
+  ModeloConsulta::Lote lote;
   struct Agregar {
-    QTreeWidget* lista;
-    QList<QTreeWidgetItem*>& filas;
-    ~Agregar() { lista->addTopLevelItems(filas); }
-  } agregar{ListView1, filas};
+    ModeloConsulta* modelo;
+    ModeloConsulta::Lote& lote;
+    ~Agregar() { modelo->Anexar(std::move(lote)); }
+  } agregar{ListView1->Modelo(), lote};
+  {
+    QFont fuente = ListView1->font();
+    fuente.setBold(true);
+    lote.fuenteColor = fuente;
+  }
   Variant color;
-  FilaConsulta* fila = nullptr;
+  // The row being read: begun, its mark (-1 none) and its colour.
+  bool empezada = false;
+  int marca = -1;
+  QColor colorFila;
   // The steps are made once, not once per row.
   const std::function<void()> nivel = [&] {
     if (esArticulos_ && conStock) {
@@ -363,53 +364,43 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs, long /*Cdesde*/, int /*Cuantas*/) {
     }
   };
   // A cell's text is read into `celda` and the row's into `textos`, both kept from
-  // row to row, so that a row's texts cost one piece of memory and no more.
+  // row to row, so that a row's texts are copied once, into the list's blocks.
   QString celda;
-  FilaConsulta::Textos textos(cuenta);
+  TextosFilas::Fila textos(cuenta);
   const std::function<void()> agregarFila = [&] {
-    if (!fila) {  // a step run again keeps the row it began
-      fila = new FilaConsulta(cuenta);
-      filas.append(fila);
+    if (!empezada) {  // a step run again keeps the row it began
+      empezada = true;
       textos.Vaciar();
     }
     celda.resize(0);
     columnas[0].AppendText(celda);
     textos.Fijar(0, QStringView(celda).trimmed());
     if (CheckBoxes) {
-      fila->setFlags(fila->flags() | Qt::ItemIsUserCheckable);
       bool marcar = false;
       if (conDevuelto && !ValoresDefault.isEmpty())
         marcar = ValoresDefault.contains(Utilidades::NoNuloTexto(campos[CampoDevuelto].Value()).trimmed(), CI);
-      fila->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+      marca = marcar ? Qt::Checked : Qt::Unchecked;
     }
   };
   const std::function<void()> celdas = [&] {
-    if (!fila) return;
+    if (!empezada) return;
     const bool pintar = colorear && !Utilidades::NoNuloTexto(color).trimmed().isEmpty();
     for (int i = 1; i < cuenta; ++i) {
       celda.resize(0);
       columnas[size_t(i)].AppendText(celda);
       textos.Fijar(i, RecortarEspacios(celda));
-      if (pintar) {
-        Pasar([&] {
-          const QColor c = ColorVb(color);
-          QFont fuente = ListView1->font();
-          fuente.setBold(true);
-          for (int k : {0, i}) {
-            fila->setFont(k, fuente);
-            fila->setForeground(k, c);
-          }
-        });
-      }
+      if (pintar) Pasar([&] { colorFila = ColorVb(color); });
     }
   };
   while (!rs.Eof()) {
     color = Variant();
-    fila = nullptr;
+    empezada = false;
+    marca = -1;
+    colorFila = QColor();
     p.Paso(nivel);
     p.Paso(agregarFila);
     p.Paso(celdas);
-    if (fila) fila->Llenar(textos);
+    if (empezada) lote.Agregar(textos, marca, colorFila);
     if (p.Abandonado()) break;
     rs.MoveNext();
   }
@@ -602,7 +593,7 @@ void Lib_FrmCons3::closeEvent(QCloseEvent* event) {
 
 // --- Searching -------------------------------------------------------------------------------
 
-QString Lib_FrmCons3::ValorColumna(QTreeWidgetItem* fila, int columna) const {
+QString Lib_FrmCons3::ValorColumna(const FilaConsulta& fila, int columna) const {
   if (!fila || columna < 1) return QString();
   return fila->text(columna - 1);
 }
@@ -610,15 +601,16 @@ QString Lib_FrmCons3::ValorColumna(QTreeWidgetItem* fila, int columna) const {
 long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor) {
   const QString buscado = QueValor.trimmed();
   const int columna = Clave <= 0 ? 0 : int(Clave);
+  const ModeloConsulta* modelo = ListView1->Modelo();
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    if (ListView1->topLevelItem(i)->text(columna).trimmed().startsWith(buscado, CI)) return i + 1;
+    if (modelo->Texto(modelo->Fuente(i), columna).trimmed().startsWith(buscado, CI)) return i + 1;
   }
   return 0;
 }
 
 int Lib_FrmCons3::IndiceColumna(const QString& Columna) {
   const QString buscada = Columna.trimmed();
-  QTreeWidgetItem* cabecera = ListView1->headerItem();
+  const FilaConsulta cabecera = ListView1->headerItem();
   for (int k = 0; k < ListView1->columnCount(); ++k)
     if (cabecera->text(k).trimmed().compare(buscada, CI) == 0) return k + 1;
   return 0;
@@ -628,7 +620,7 @@ void Lib_FrmCons3::BusquedaIncremental(int indice) {
   Pasar([&] {
     const long fila = Busqueda(indice, CmbSearch[indice]->currentText().trimmed());
     if (fila <= 0) return;
-    QTreeWidgetItem* item = ListView1->topLevelItem(int(fila) - 1);
+    const FilaConsulta item = ListView1->topLevelItem(int(fila) - 1);
     ListView1->setCurrentItem(item);
     ListView1->scrollToItem(item);
   });
@@ -728,7 +720,7 @@ void Lib_FrmCons3::TeclaLista(QKeyEvent* k) {
   Procedimiento p(QStringLiteral("ListView1_KeyDown"), Reportar);
   const int tecla = k->key();
   const bool shift = k->modifiers() & Qt::ShiftModifier;
-  QTreeWidgetItem* fila = ListView1->currentItem();
+  const FilaConsulta fila = ListView1->currentItem();
   k->setAccepted(true);
   if (tecla == Qt::Key_Space && CheckBoxes) {
     k->setAccepted(false);  // the list toggles the focused row itself
@@ -778,7 +770,7 @@ void Lib_FrmCons3::TeclaLista(QKeyEvent* k) {
   }
 }
 
-void Lib_FrmCons3::CambiarCantidad(QTreeWidgetItem* fila, double delta) {
+void Lib_FrmCons3::CambiarCantidad(const FilaConsulta& fila, double delta) {
   const int col = IndiceColumna(QStringLiteral("Cantidad"));
   if (!fila || col < 1) throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("Falta la columna Cantidad"));
   const double v = ValorNumerico(fila->text(col - 1)) + delta;
@@ -804,14 +796,14 @@ void Lib_FrmCons3::CmdAceptar_Click() {
       const int col = IndiceColumna(CampoDevuelto);
       QString ultimo;
       for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* fila = ListView1->topLevelItem(i);
+        const FilaConsulta fila = ListView1->topLevelItem(i);
         if (fila->checkState(0) != Qt::Checked) continue;
         if (col > 0) ultimo = ValorColumna(fila, col);
         Valores->append(ultimo);
       }
     });
   } else {
-    QTreeWidgetItem* fila = nullptr;
+    FilaConsulta fila;
     p.Paso([&] {
       const auto seleccion = ListView1->selectedItems();
       fila = seleccion.isEmpty() ? ListView1->currentItem() : seleccion.first();
@@ -885,7 +877,7 @@ void Lib_FrmCons3::CmdNuevo_Click() {
 
 void Lib_FrmCons3::CmdTodos_Click() {
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* fila = ListView1->topLevelItem(i);
+    const FilaConsulta fila = ListView1->topLevelItem(i);
     fila->setCheckState(0, fila->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   }
 }
@@ -893,7 +885,7 @@ void Lib_FrmCons3::CmdTodos_Click() {
 void Lib_FrmCons3::InformarFaltante() {
   if (!esArticulos_) return;
   const auto seleccion = ListView1->selectedItems();
-  QTreeWidgetItem* fila = seleccion.isEmpty() ? ListView1->currentItem() : seleccion.first();
+  const FilaConsulta fila = seleccion.isEmpty() ? ListView1->currentItem() : seleccion.first();
   if (!fila) return;
   const QString codigo = ValorColumna(fila, IndiceColumna(QStringLiteral("idarticulo")));
   const QString descripcion = ValorColumna(fila, IndiceColumna(QStringLiteral("Descripcion")));

@@ -8,6 +8,7 @@
 // Sizes that the program keeps in twips (CONSULTASLEN.TVR) are converted at 15 twips
 // per pixel.
 #include "lookup/FiltroConsulta.h"
+#include "lookup/ListaConsulta.h"
 #include "platform/util/Variant.h"
 #include "platform/ui/Twips.h"
 
@@ -23,8 +24,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 namespace ado {
 class Recordset;
@@ -64,7 +63,7 @@ class Lib_FrmCons3 : public QDialog {
   QPushButton* CmdTodos;
   QWidget* picFields;
   QList<QComboBox*> CmbSearch;   // one per column; objectName "CmbSearch_<k>"
-  QTreeWidget* ListView1;
+  ListaConsulta* ListView1;
   QScrollBar* HScroll1;
   QFrame* Frame1;
   QPushButton* CmdAceptar;
@@ -96,7 +95,7 @@ class Lib_FrmCons3 : public QDialog {
   void InformarFaltante();
 
   // The value of a row in a 1-based column (column 1: the row's own text).
-  QString ValorColumna(QTreeWidgetItem* fila, int columna) const;
+  QString ValorColumna(const FilaConsulta& fila, int columna) const;
   // The table or view the statement reads from (key of the width file).
   QString TablaConsulta() const { return tablaConsulta_; }
   QString SQLOriginal() const { return sqlOriginal_; }
@@ -138,7 +137,7 @@ class Lib_FrmCons3 : public QDialog {
   QComboBox* CrearCaja(int indice);
   void BusquedaIncremental(int indice);
   void TeclaLista(QKeyEvent* event);
-  void CambiarCantidad(QTreeWidgetItem* fila, double delta);
+  void CambiarCantidad(const FilaConsulta& fila, double delta);
   void OrdenarColumna(int columna);
 
   bool cargado_ = false;

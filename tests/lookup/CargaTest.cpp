@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QLocale>
 #include <algorithm>
-#include <memory>
 
 #include "platform/util/Runtime.h"
 #include "platform/util/Variant.h"
@@ -16,7 +15,7 @@ namespace {
 using Carga = LookupFixture;
 
 // The texts the view shows for one column, in list order.
-QStringList Vistos(QTreeWidget* lista, int columna) {
+QStringList Vistos(ListaConsulta* lista, int columna) {
   QStringList r;
   const QAbstractItemModel* m = lista->model();
   for (int i = 0; i < m->rowCount(); ++i) r << m->data(m->index(i, columna)).toString();
@@ -122,14 +121,12 @@ TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
   EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
 
   // A cell changed after the load keeps the others of its row.
-  QTreeWidgetItem* fila = f.ListView1->topLevelItem(0);
+  const FilaConsulta fila = f.ListView1->topLevelItem(0);
   const QString antes = fila->text(2);
   fila->setText(1, QStringLiteral("cambiado"));
   EXPECT_EQ(fila->text(1), "cambiado");
   EXPECT_EQ(fila->text(2), antes);
-  std::unique_ptr<QTreeWidgetItem> copia(fila->clone());
-  EXPECT_EQ(copia->text(1), "cambiado");
-  EXPECT_EQ(copia->text(0), fila->text(0));
+  EXPECT_EQ(Vistos(f.ListView1, 1).value(0), "cambiado");
 }
 
 }  // namespace

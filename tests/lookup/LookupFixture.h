@@ -55,7 +55,7 @@ class LookupFixture : public AppFixture {
     return s;
   }
 
-  static QStringList Textos(QTreeWidget* lista, int columna = 0) {
+  static QStringList Textos(ListaConsulta* lista, int columna = 0) {
     QStringList r;
     for (int i = 0; i < lista->topLevelItemCount(); ++i) r << lista->topLevelItem(i)->text(columna);
     return r;

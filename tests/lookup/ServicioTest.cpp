@@ -96,7 +96,7 @@ TEST_F(Servicio, EligeCuentaTecleandoYEnter) {
     ASSERT_TRUE(caja);
     caja->setFocus();
     QTest::keyClicks(caja, "caja");
-    auto* lista = f.findChild<QTreeWidget*>("ListView1");
+    auto* lista = f.findChild<ListaConsulta*>("ListView1");
     ASSERT_TRUE(lista->currentItem());
     escrito = lista->currentItem()->text(col - 1);
     QTest::keyClick(lista, Qt::Key_Return);
