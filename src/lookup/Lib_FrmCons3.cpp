@@ -603,7 +603,7 @@ long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor) {
   const int columna = Clave <= 0 ? 0 : int(Clave);
   const ModeloConsulta* modelo = ListView1->Modelo();
   for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-    if (modelo->Texto(modelo->Fuente(i), columna).trimmed().startsWith(buscado, CI)) return i + 1;
+    if (modelo->Texto(modelo->Fuente(i), columna).EmpiezaCon(buscado, CI)) return i + 1;
   }
   return 0;
 }

@@ -6,11 +6,6 @@
 #include <cstring>
 #include <numeric>
 
-namespace {
-// Characters of a block: a row larger than that takes a block of its own.
-constexpr qsizetype kLetrasBloque = 256 * 1024;
-}  // namespace
-
 // --- Texts ---------------------------------------------------------------------------------
 
 void TextosFilas::Fila::Vaciar() {
@@ -27,27 +22,99 @@ void TextosFilas::Fila::Fijar(int columna, QStringView texto) {
   for (qsizetype c = columna; c < fines_.size(); ++c) fines_[c] += diferencia;
 }
 
-char16_t* TextosFilas::Lugar(qsizetype largo) {
-  if (bloques_.empty() || usado_ + largo > tamano_) {
-    const qsizetype tamano = std::max(kLetrasBloque, largo);
-    bloques_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(tamano)));
-    tamano_ = tamano;
+namespace {
+// How a row is kept: its characters one byte each (all fit) or two; its ends in as
+// few bytes as the row's length allows (one, two or four).
+constexpr quint8 kLatin1 = 1;
+constexpr quint8 kFines2 = 2;
+constexpr quint8 kFines4 = 4;
+struct Cabecera {
+  quint16 celdas;
+  quint8 forma;
+  quint8 libre;
+};
+static_assert(sizeof(Cabecera) == 4);
+constexpr std::size_t kBytesBloque = 512 * 1024;
+
+int BytesFin(quint8 forma) { return (forma & kFines4) ? 4 : (forma & kFines2) ? 2 : 1; }
+
+int Fin(const char* fines, quint8 forma, int columna) {
+  switch (BytesFin(forma)) {
+    case 1:
+      return static_cast<unsigned char>(fines[columna]);
+    case 2: {
+      quint16 f;
+      std::memcpy(&f, fines + 2 * columna, 2);
+      return f;
+    }
+    default: {
+      int f;
+      std::memcpy(&f, fines + 4 * columna, 4);
+      return f;
+    }
+  }
+}
+}  // namespace
+
+int TextosFilas::Celda::Comparar(const Celda& otra) const {
+  if (esLatin1_) return otra.esLatin1_ ? latin1_.compare(otra.latin1_) : -otra.utf16_.compare(latin1_);
+  return otra.esLatin1_ ? utf16_.compare(otra.latin1_) : utf16_.compare(otra.utf16_);
+}
+
+bool TextosFilas::Celda::EmpiezaCon(QStringView buscado, Qt::CaseSensitivity cs) const {
+  return esLatin1_ ? latin1_.trimmed().startsWith(buscado, cs) : utf16_.trimmed().startsWith(buscado, cs);
+}
+
+char* TextosFilas::Lugar(std::size_t tamano) {
+  if (bloques_.empty() || usado_ + tamano > tamano_) {
+    const std::size_t nuevo = std::max(kBytesBloque, tamano);
+    bloques_.push_back(std::make_unique_for_overwrite<char[]>(nuevo));
+    tamano_ = nuevo;
     usado_ = 0;
   }
-  char16_t* lugar = bloques_.back().get() + usado_;
-  usado_ += largo;
+  char* lugar = bloques_.back().get() + usado_;
+  usado_ += tamano;
   return lugar;
 }
 
-void TextosFilas::Guardar(QStringView texto, const int* fines, int celdas) {
-  char16_t* letras = Lugar(texto.size());
-  if (!texto.isEmpty()) std::memcpy(letras, texto.utf16(), sizeof(char16_t) * size_t(texto.size()));
-  filas_.push_back({letras, qsizetype(fines_.size()), celdas});
-  fines_.insert(fines_.end(), fines, fines + celdas);
+const char* TextosFilas::Guardar(QStringView texto, const int* fines, int celdas) {
+  celdas = std::clamp(celdas, 0, 0xFFFF);
+  const char16_t* u = texto.utf16();
+  const bool latin1 = std::all_of(u, u + texto.size(), [](char16_t letra) { return letra < 0x100; });
+  const quint8 forma = quint8((latin1 ? kLatin1 : 0) | (texto.size() > 0xFFFF ? kFines4 : texto.size() > 0xFF ? kFines2 : 0));
+  const std::size_t bytesFines = std::size_t(celdas) * std::size_t(BytesFin(forma));
+  const std::size_t bytesLetras = std::size_t(texto.size()) * (latin1 ? 1 : 2);
+  // Pieces start on even bytes, so a row's two-byte characters are aligned.
+  std::size_t inicioLetras = sizeof(Cabecera) + bytesFines;
+  if (!latin1) inicioLetras += inicioLetras & 1;
+  char* p = Lugar((inicioLetras + bytesLetras + 1) & ~std::size_t(1));
+  const Cabecera c{quint16(celdas), forma, 0};
+  std::memcpy(p, &c, sizeof c);
+  char* f = p + sizeof(Cabecera);
+  switch (BytesFin(forma)) {
+    case 1:
+      for (int k = 0; k < celdas; ++k) f[k] = char(fines[k]);
+      break;
+    case 2:
+      for (int k = 0; k < celdas; ++k) {
+        const quint16 fin = quint16(fines[k]);
+        std::memcpy(f + 2 * k, &fin, 2);
+      }
+      break;
+    default:
+      std::memcpy(f, fines, bytesFines);
+  }
+  char* letras = p + inicioLetras;
+  if (latin1) {
+    for (qsizetype k = 0; k < texto.size(); ++k) letras[k] = char(u[k]);
+  } else if (!texto.isEmpty()) {
+    std::memcpy(letras, u, bytesLetras);
+  }
+  return p;
 }
 
 void TextosFilas::Agregar(const Fila& fila) {
-  Guardar(fila.texto_, fila.fines_.constData(), fila.Columnas());
+  filas_.push_back(Guardar(fila.texto_, fila.fines_.constData(), fila.Columnas()));
 }
 
 void TextosFilas::Agregar(const QStringList& celdas) {
@@ -56,32 +123,34 @@ void TextosFilas::Agregar(const QStringList& celdas) {
   Agregar(fila);
 }
 
-QStringView TextosFilas::Texto(int fila, int columna) const {
+TextosFilas::Celda TextosFilas::Texto(int fila, int columna) const {
   if (fila < 0 || fila >= Cantidad()) return {};
-  const Registro& r = filas_[size_t(fila)];
-  if (columna < 0 || columna >= r.celdas) return {};
-  const int* fines = fines_.data() + r.primerFin;
-  const int inicio = columna > 0 ? fines[columna - 1] : 0;
-  return QStringView(r.letras + inicio, fines[columna] - inicio);
+  const char* p = filas_[size_t(fila)];
+  Cabecera c;
+  std::memcpy(&c, p, sizeof c);
+  if (columna < 0 || columna >= c.celdas) return {};
+  const char* f = p + sizeof(Cabecera);
+  const int inicio = columna > 0 ? Fin(f, c.forma, columna - 1) : 0;
+  const int fin = Fin(f, c.forma, columna);
+  std::size_t inicioLetras = sizeof(Cabecera) + std::size_t(c.celdas) * std::size_t(BytesFin(c.forma));
+  if (c.forma & kLatin1) return Celda(QLatin1StringView(p + inicioLetras + inicio, fin - inicio));
+  inicioLetras += inicioLetras & 1;
+  return Celda(QStringView(reinterpret_cast<const char16_t*>(p + inicioLetras) + inicio, fin - inicio));
 }
 
 void TextosFilas::Cambiar(int fila, int columna, QStringView texto) {
   if (fila < 0 || fila >= Cantidad() || columna < 0) return;
-  Registro& r = filas_[size_t(fila)];
-  Fila nueva(std::max(r.celdas, columna + 1));
-  for (int c = 0; c < nueva.Columnas(); ++c) nueva.Fijar(c, c == columna ? texto : Texto(fila, c));
-  // The old texts stay where they were, unused, until the rows all go.
-  char16_t* letras = Lugar(nueva.texto_.size());
-  if (!nueva.texto_.isEmpty())
-    std::memcpy(letras, nueva.texto_.utf16(), sizeof(char16_t) * size_t(nueva.texto_.size()));
-  if (nueva.Columnas() > r.celdas) {
-    r.primerFin = qsizetype(fines_.size());
-    fines_.insert(fines_.end(), nueva.fines_.begin(), nueva.fines_.end());
-  } else {
-    std::copy(nueva.fines_.begin(), nueva.fines_.end(), fines_.begin() + r.primerFin);
+  Cabecera c;
+  std::memcpy(&c, filas_[size_t(fila)], sizeof c);
+  Fila nueva(std::max(int(c.celdas), columna + 1));
+  for (int k = 0; k < nueva.Columnas(); ++k) {
+    if (k == columna)
+      nueva.Fijar(k, texto);
+    else
+      nueva.Fijar(k, Texto(fila, k).toString());
   }
-  r.letras = letras;
-  r.celdas = nueva.Columnas();
+  // The old piece stays where it was, unused, until the rows all go.
+  filas_[size_t(fila)] = Guardar(nueva.texto_, nueva.fines_.constData(), nueva.Columnas());
 }
 
 void TextosFilas::Anexar(TextosFilas&& otras) {
@@ -89,12 +158,7 @@ void TextosFilas::Anexar(TextosFilas&& otras) {
     *this = std::move(otras);
     return;
   }
-  const qsizetype desplazamiento = qsizetype(fines_.size());
-  fines_.insert(fines_.end(), otras.fines_.begin(), otras.fines_.end());
-  for (Registro r : otras.filas_) {
-    r.primerFin += desplazamiento;
-    filas_.push_back(r);
-  }
+  filas_.insert(filas_.end(), otras.filas_.begin(), otras.filas_.end());
   // The blocks change hands; the last of this one's stays the one filled next.
   for (auto& b : otras.bloques_) bloques_.insert(bloques_.end() - 1, std::move(b));
   otras = TextosFilas();
@@ -114,7 +178,7 @@ void ModeloConsulta::Lote::Agregar(const TextosFilas::Fila& fila, int marca, con
   if (color.isValid()) colores.insert(n, color);
 }
 
-int ModeloConsulta::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(orden_.size()); }
+int ModeloConsulta::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
 
 int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : columnas_; }
 
@@ -211,11 +275,13 @@ void ModeloConsulta::Anexar(Lote&& lote) {
   }
   for (auto c = lote.colores.cbegin(); c != lote.colores.cend(); ++c) colores_.insert(antes + c.key(), c.value());
   if (!lote.colores.isEmpty()) fuenteColor_ = lote.fuenteColor;
-  orden_.resize(size_t(antes + n));
-  posicion_.resize(size_t(antes + n));
-  for (int f = antes; f < antes + n; ++f) {
-    orden_[size_t(f)] = f;
-    posicion_[size_t(f)] = f;
+  filas_ = antes + n;
+  if (!orden_.empty()) {
+    // Rows added after a sort go last, in the order they come.
+    for (int f = antes; f < antes + n; ++f) {
+      orden_.push_back(f);
+      posicion_.push_back(f);
+    }
   }
   endInsertRows();
 }
@@ -231,6 +297,7 @@ int ModeloConsulta::AgregarFila(const QStringList& celdas) {
 void ModeloConsulta::Vaciar() {
   beginResetModel();
   textos_.Vaciar();
+  filas_ = 0;
   orden_.clear();
   posicion_.clear();
   marcas_.clear();
@@ -262,13 +329,17 @@ void ModeloConsulta::FijarTitulos(const QStringList& titulos) {
 }
 
 void ModeloConsulta::sort(int columna, Qt::SortOrder orden) {
-  if (columna < 0 || columna >= columnas_ || orden_.size() < 2) return;
+  if (columna < 0 || columna >= columnas_ || filas_ < 2) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   const QModelIndexList antes = persistentIndexList();
   std::vector<int> fuentes;
   fuentes.reserve(size_t(antes.size()));
   for (const QModelIndex& i : antes) fuentes.push_back(i.isValid() ? Fuente(i.row()) : -1);
-  const auto menor = [&](int a, int b) { return Texto(a, columna).compare(Texto(b, columna), Qt::CaseSensitive) < 0; };
+  if (orden_.empty()) {
+    orden_.resize(size_t(filas_));
+    std::iota(orden_.begin(), orden_.end(), 0);
+  }
+  const auto menor = [&](int a, int b) { return Texto(a, columna).Comparar(Texto(b, columna)) < 0; };
   if (orden == Qt::AscendingOrder)
     std::stable_sort(orden_.begin(), orden_.end(), menor);
   else

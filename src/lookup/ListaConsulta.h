@@ -17,6 +17,7 @@
 #include <QStringView>
 #include <QTreeView>
 #include <QVarLengthArray>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,10 +39,26 @@ class TextosFilas {
     QVarLengthArray<int, 16> fines_;
   };
 
+  // A cell's text, kept as one byte a character when every character of its row fits.
+  class Celda {
+   public:
+    Celda() = default;
+    explicit Celda(QLatin1StringView t) : latin1_(t), esLatin1_(true) {}
+    explicit Celda(QStringView t) : utf16_(t) {}
+    QString toString() const { return esLatin1_ ? QString(latin1_) : utf16_.toString(); }
+    int Comparar(const Celda& otra) const;  // case counts, as two QStrings compare
+    bool EmpiezaCon(QStringView buscado, Qt::CaseSensitivity cs) const;  // after trimming blanks
+
+   private:
+    QLatin1StringView latin1_;
+    QStringView utf16_;
+    bool esLatin1_ = false;
+  };
+
   int Cantidad() const { return int(filas_.size()); }
   void Agregar(const Fila& fila);
   void Agregar(const QStringList& celdas);
-  QStringView Texto(int fila, int columna) const;
+  Celda Texto(int fila, int columna) const;
   // A cell changed after the load: the row is written again, the others of its row kept.
   void Cambiar(int fila, int columna, QStringView texto);
   // Takes the rows of another, after its own.
@@ -49,19 +66,16 @@ class TextosFilas {
   void Vaciar();
 
  private:
-  struct Registro {
-    const char16_t* letras;
-    qsizetype primerFin;  // in fines_
-    int celdas;
-  };
-  void Guardar(QStringView texto, const int* fines, int celdas);
-  char16_t* Lugar(qsizetype largo);
+  // A row, where its piece starts: its number of cells, how it is kept, the cells'
+  // ends, then the characters.
+  const char* Guardar(QStringView texto, const int* fines, int celdas);
+  char* Lugar(std::size_t tamano);
 
-  std::vector<std::unique_ptr<char16_t[]>> bloques_;
-  qsizetype usado_ = 0;
-  qsizetype tamano_ = 0;
-  std::vector<Registro> filas_;
-  std::vector<int> fines_;
+  std::vector<std::unique_ptr<char[]>> bloques_;
+  std::size_t usado_ = 0;
+  std::size_t tamano_ = 0;
+  // Grown without moving what it holds: a whole chart is a hundred thousand rows.
+  std::deque<const char*> filas_;
 };
 
 class ModeloConsulta final : public QAbstractTableModel {
@@ -89,9 +103,9 @@ class ModeloConsulta final : public QAbstractTableModel {
 
   // Rows are named by where they were added (their number stays through a sort);
   // the view shows them in `Fuente` order.
-  int Fuente(int vista) const { return orden_[size_t(vista)]; }
-  int Vista(int fuente) const { return posicion_[size_t(fuente)]; }
-  QStringView Texto(int fuente, int columna) const { return textos_.Texto(fuente, columna); }
+  int Fuente(int vista) const { return orden_.empty() ? vista : orden_[size_t(vista)]; }
+  int Vista(int fuente) const { return posicion_.empty() ? fuente : posicion_[size_t(fuente)]; }
+  TextosFilas::Celda Texto(int fuente, int columna) const { return textos_.Texto(fuente, columna); }
   void FijarTexto(int fuente, int columna, const QString& texto);
   Qt::CheckState Marca(int fuente) const;
   void FijarMarca(int fuente, Qt::CheckState marca);
@@ -108,6 +122,8 @@ class ModeloConsulta final : public QAbstractTableModel {
   void Renumerar();
 
   TextosFilas textos_;
+  int filas_ = 0;
+  // Empty while the rows are shown in the order they were added.
   std::vector<int> orden_;
   std::vector<int> posicion_;
   std::vector<qint8> marcas_;

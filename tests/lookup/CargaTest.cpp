@@ -130,3 +130,45 @@ TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list keeps a row's texts one byte a character when they all fit and two when
+// not, with its cells' ends as wide as the row's length needs: every form reads back
+// as written, a cell changed keeps its neighbours, and texts of either form order as
+// two strings do.
+TEST(TextosFilas, CadaFormaSeLeeComoSeEscribio) {
+  const QStringList filas[] = {
+      {"A1", "Árbol ñandú", ""},
+      {"€ 12", "Ωmega", "x"},
+      {QString(300, QLatin1Char('a')), "b", QString(40, QChar(0x20AC))},
+      {"corto", QString(70000, QLatin1Char('z')), "fin"},
+      {},
+  };
+  TextosFilas t;
+  for (const QStringList& f : filas) t.Agregar(f);
+  ASSERT_EQ(t.Cantidad(), 5);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(t.Texto(r, c).toString(), filas[r].value(c)) << r << " " << c;
+
+  t.Cambiar(0, 1, QStringLiteral("Δ cambiado"));
+  t.Cambiar(4, 2, QStringLiteral("nuevo"));
+  EXPECT_EQ(t.Texto(0, 0).toString(), "A1");
+  EXPECT_EQ(t.Texto(0, 1).toString(), "Δ cambiado");
+  EXPECT_EQ(t.Texto(4, 2).toString(), "nuevo");
+  EXPECT_EQ(t.Texto(4, 0).toString(), "");
+
+  const QString textos[] = {"b", "Árbol", "€", "a", "", "B", "Ωmega", "ñ"};
+  for (const QString& a : textos)
+    for (const QString& b : textos) {
+      TextosFilas par;
+      par.Agregar(QStringList{a});
+      par.Agregar(QStringList{b});
+      const int esperado = a.compare(b);
+      const int obtenido = par.Texto(0, 0).Comparar(par.Texto(1, 0));
+      EXPECT_EQ(obtenido < 0, esperado < 0) << a.toStdString() << " " << b.toStdString();
+      EXPECT_EQ(obtenido == 0, esperado == 0) << a.toStdString() << " " << b.toStdString();
+    }
+}
+
+}  // namespace
