@@ -10,7 +10,9 @@
 // of every page once, against one read of each page's records (with the system's
 // reads per page, target 1, and the records written against those that changed);
 // and the posting of the sheets (each run on the file as it was before any posting)
-// against a copy of the rows it writes into the real tables, committed (target 3).
+// against a copy of the rows it adds to the real tables, committed (target 3): its
+// entries, their control rows and every stored calculation row whose key the table
+// did not hold, of every fiscal year (a sheet never stored before is stored whole).
 // The digests of the sheet files and of the rows posted are printed.
 #include "ApiC.h"
 #include "CarteraBienes.h"
@@ -130,12 +132,22 @@ void Generar(PlanillaCalculo& planilla) {
   GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("1"), QStringLiteral("9"), cajas);
 }
 
-// The tables a posting writes, and what picks out the rows it wrote (given the
-// largest identities before it).
-QList<QPair<QString, QString>> Escritas(long long idAsientos, long long idControl) {
-  return {{QStringLiteral("MV_ASIENTOS"), QStringLiteral("ID > %1").arg(idAsientos)},
-          {QStringLiteral("MV_CALCULO_BIENES"), QStringLiteral("PERIODO = %1").arg(kAnio)},
-          {QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("ID > %1").arg(idControl)}};
+// The tables a posting writes; what picks out the rows whose digest is printed
+// (given the largest identities before it); and what picks out, in the posted file
+// `h` read beside the unposted one, the rows the posting added, which the limit
+// copies. A stored calculation row is added when its key was not in the table: the
+// current year's rows, and the earlier years' of a sheet never stored before.
+struct Escrita {
+  QString tabla, huella, nuevas;
+};
+QList<Escrita> Escritas(long long idAsientos, long long idControl) {
+  const QString asientos = QStringLiteral("ID > %1").arg(idAsientos);
+  const QString control = QStringLiteral("ID > %1").arg(idControl);
+  return {{QStringLiteral("MV_ASIENTOS"), asientos, asientos},
+          {QStringLiteral("MV_CALCULO_BIENES"), QStringLiteral("PERIODO = %1").arg(kAnio),
+           QStringLiteral("NOT EXISTS (SELECT 1 FROM main.MV_CALCULO_BIENES m WHERE m.CODIGO = h.CODIGO "
+                          "AND m.ID = h.ID AND m.PERIODO = h.PERIODO)")},
+          {QStringLiteral("CONTROL_MV_CALCULO"), control, control}};
 }
 
 }  // namespace
@@ -287,18 +299,22 @@ int main(int argc, char** argv) {
       Reponer(sinContabilizar, archivo);
       Abrir(archivo);
       gDB().gCnn.GetEngine().Run(QStringLiteral("ATTACH DATABASE ? AS hecho"), {contabilizado});
-      const QList<QPair<QString, QString>> tablas = Escritas(idAsientos, idControl);
-      for (const auto& [tabla, donde] : tablas)
+      const QList<Escrita> tablas = Escritas(idAsientos, idControl);
+      for (const Escrita& e : tablas) {
+        Salida() << "    huella de las filas que la contabilización escribe en " << e.tabla << ": "
+                 << medicion::HuellaDeTabla(QStringLiteral("hecho.") + e.tabla,
+                                            QStringLiteral("WHERE ") + e.huella + QStringLiteral(" ORDER BY rowid"))
+                 << Qt::endl;
         gDB().gCnn.GetEngine().Run(
-            QStringLiteral("CREATE TABLE COPIA_%1 AS SELECT * FROM hecho.%1 WHERE ").arg(tabla) + donde, {});
+            QStringLiteral("CREATE TABLE COPIA_%1 AS SELECT * FROM hecho.%1 h WHERE ").arg(e.tabla) + e.nuevas, {});
+      }
+      Salida() << "    huella de MV_CALCULO_BIENES entera tras la contabilización: "
+               << medicion::HuellaDeTabla(QStringLiteral("hecho.MV_CALCULO_BIENES")) << Qt::endl;
       gDB().gCnn.GetEngine().Run(QStringLiteral("DETACH DATABASE hecho"), {});
-      long escritas = 0;
-      for (const auto& [tabla, donde] : tablas) {
-        Q_UNUSED(donde);
-        ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM COPIA_") + tabla);
-        escritas += rs.Fields()[0].Value().ToLong();
-        Salida() << "    huella de las filas que la contabilización escribe en " << tabla << ": "
-                 << medicion::HuellaDeTabla(QStringLiteral("COPIA_") + tabla) << Qt::endl;
+      long nuevas = 0;
+      for (const Escrita& e : tablas) {
+        ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM COPIA_") + e.tabla);
+        nuevas += rs.Fields()[0].Value().ToLong();
       }
       Cerrar();
       QFile::remove(sinContabilizar);
@@ -306,17 +322,16 @@ int main(int argc, char** argv) {
       Abrir(archivo);
 
       medicion::Comparar(
-          QStringLiteral("%1 bienes: contabilización de las planillas (%2 filas escritas)").arg(bienes).arg(escritas),
+          QStringLiteral("%1 bienes: contabilización de las planillas (%2 filas nuevas)").arg(bienes).arg(nuevas),
           [&] { Contabilizar(planilla, mensajes); },
-          QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las mismas filas a las tablas "
-                         "reales MV_ASIENTOS, MV_CALCULO_BIENES y CONTROL_MV_CALCULO (sus índices y disparadores), "
-                         "en una transacción confirmada, mismo archivo"),
+          QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las filas que la contabilización agrega "
+                         "a las tablas reales MV_ASIENTOS, MV_CALCULO_BIENES (las de clave nueva, de todos los "
+                         "ejercicios) y CONTROL_MV_CALCULO (sus índices y disparadores), en una transacción "
+                         "confirmada, mismo archivo"),
           [&] {
             medicion::CorrerC(QStringLiteral("BEGIN"));
-            for (const auto& [tabla, donde] : tablas) {
-              Q_UNUSED(donde);
-              medicion::CorrerC(QStringLiteral("INSERT INTO %1 SELECT * FROM COPIA_%1 ORDER BY rowid").arg(tabla));
-            }
+            for (const Escrita& e : tablas)
+              medicion::CorrerC(QStringLiteral("INSERT INTO %1 SELECT * FROM COPIA_%1 ORDER BY rowid").arg(e.tabla));
             medicion::CorrerC(QStringLiteral("COMMIT"));
           },
           3.0, 3, [&] {
