@@ -119,6 +119,16 @@ std::vector<RegPlanilla> ArchivoPlanilla::LeerRango(qint64 numero, qint64 cantid
   return registros;
 }
 
+QByteArray ArchivoPlanilla::LeerBytes() {
+  const qint64 cantidad = CantidadRegistros();
+  if (cantidad <= 0) return QByteArray();
+  Posicionar(1);
+  QByteArray bytes = archivo_.read(cantidad * RegPlanilla::Largo);
+  if (bytes.size() != cantidad * RegPlanilla::Largo)
+    ErrorDeArchivo(VbErr::InputPastEndOfFile, QStringLiteral("Input past end of file"), archivo_.fileName());
+  return bytes;
+}
+
 qint64 ArchivoPlanilla::BuscarPlanilla(double planilla) {
   qint64 desde = 1, hasta = CantidadRegistros() + 1;
   while (desde < hasta) {

@@ -63,6 +63,9 @@ class ArchivoPlanilla {
   std::vector<RegPlanilla> LeerTodos();
   // The `cantidad` records from record `numero` on, in one read.
   std::vector<RegPlanilla> LeerRango(qint64 numero, qint64 cantidad);
+  // The bytes of every record, in one read: records taken over them with
+  // RegPlanilla::Sobre cost no copy each.
+  QByteArray LeerBytes();
 
  private:
   void Posicionar(qint64 numero);

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -148,6 +149,7 @@ QString DefectoRegistro(const RegPlanilla& r, int cantidadPlanillas) {
 // not a whole number of records, a record that does not read as one, sheets out of
 // order or past the generation's count refuse the posting with one message.
 struct Lectura {
+  QByteArray datos;  // the file's bytes, which the records read in place
   std::vector<RegPlanilla> registros;
   QString rechazo;
 };
@@ -185,8 +187,9 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
     return rechazar(QStringLiteral("su largo (%1 bytes) no es un número entero de registros de %2 bytes")
                         .arg(largo)
                         .arg(RegPlanilla::Largo));
-  std::vector<RegPlanilla> leidos = archivo.LeerTodos();
-  const auto n = static_cast<qint64>(leidos.size());
+  // One read of the whole file; each record reads its bytes where they lie.
+  l.datos = archivo.LeerBytes();
+  const qint64 n = l.datos.size() / RegPlanilla::Largo;
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
   std::optional<QSet<QString>> plan;
@@ -198,7 +201,7 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   // their accounts, so the chart is asked only when one changes.
   std::array<QString, 3> vistas;
   for (qint64 i = 1; i <= n; ++i) {
-    RegPlanilla r = std::move(leidos[static_cast<size_t>(i - 1)]);
+    RegPlanilla r = RegPlanilla::Sobre(QByteArrayView(l.datos).sliced((i - 1) * RegPlanilla::Largo, RegPlanilla::Largo));
     const QString defecto = DefectoRegistro(r, cantidadPlanillas);
     if (!defecto.isEmpty()) return rechazar(QStringLiteral("en el registro %1 %2").arg(i).arg(defecto));
     const long long hoja = Entero(r, R::NroPlanilla);
@@ -257,6 +260,7 @@ struct Grupo {
 };
 
 struct Plan {
+  QByteArray datos;                // the file's bytes, which the rows read in place
   std::vector<RegPlanilla> filas;  // the rows that are stored, in the file's order
   std::vector<Grupo> grupos;
   QString rechazo;                 // why the posting cannot be made, or empty
@@ -271,6 +275,7 @@ Plan Planear(const QString& ruta, int cantidadPlanillas) {
     plan.rechazo = lectura.rechazo;
     return plan;
   }
+  plan.datos = lectura.datos;
   for (RegPlanilla& r : lectura.registros)
     if (!SoloVista(r)) plan.filas.push_back(std::move(r));
 
@@ -537,6 +542,26 @@ bool Contabilizacion::Ejecutar() {
     }
   }
 
+  // The sheets the table holds rows of, read under the write lock: only those are
+  // deleted before their rows are written again. Most sheets of a posting have never
+  // been stored, and a delete that finds nothing still costs a statement run.
+  QSet<QPair<long long, long long>> guardadas;
+  if (!plan_.filas.empty() && !t_->Fallida()) {
+    long long menor = Entero(plan_.filas.front(), R::Codigo), mayor = menor;
+    for (const RegPlanilla& r : plan_.filas) {
+      const long long codigo = Entero(r, R::Codigo);
+      menor = std::min(menor, codigo);
+      mayor = std::max(mayor, codigo);
+    }
+    t_->Paso(p_, [&] {
+      guardadas.clear();
+      cn_.ForEachRow(QStringLiteral("SELECT DISTINCT CODIGO, ID FROM MV_CALCULO_BIENES WHERE CODIGO BETWEEN ? AND ?"),
+                     {Variant(menor), Variant(mayor)}, [&](const QList<Variant>& f) {
+                       guardadas.insert({f[0].ToLong(), f[1].ToLong()});
+                     });
+    });
+  }
+
   QString hojaAnterior;
   const long long anio = Entero(KTStuffContable::gPeriodo);
   // A value that fails to convert half way ends the posting with its box and rolls
@@ -549,7 +574,12 @@ bool Contabilizacion::Ejecutar() {
         R::Lugar lugar;
         const QStringView hoja = r.VistaRecortada(R::NroPlanilla, lugar);
         if (hoja != hojaAnterior) {
-          borrar_.push_back({Variant(Entero(r, R::Codigo)), Variant(Entero(r, R::ID))});
+          // A sheet met again in the file finds the rows it wrote the first time.
+          const QPair<long long, long long> clave{Entero(r, R::Codigo), Entero(r, R::ID)};
+          if (guardadas.contains(clave))
+            borrar_.push_back({Variant(clave.first), Variant(clave.second)});
+          else
+            guardadas.insert(clave);
           hojaAnterior = hoja.toString();
         }
         if (i == g.hasta && g.contabiliza)

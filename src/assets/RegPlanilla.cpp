@@ -71,6 +71,11 @@ RegPlanilla RegPlanilla::DesdeBytes(QByteArrayView bytes) {
   return RegPlanilla(std::move(llenos));
 }
 
+RegPlanilla RegPlanilla::Sobre(QByteArrayView bytes) {
+  if (bytes.size() < Largo) return DesdeBytes(bytes);
+  return RegPlanilla(QByteArray::fromRawData(bytes.data(), Largo));
+}
+
 namespace {
 
 QChar DesdeAnsi(char b) {

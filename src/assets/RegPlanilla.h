@@ -62,6 +62,9 @@ class RegPlanilla {
   RegPlanilla();
   // A record as read from the file; a short buffer is blank-filled to the length.
   static RegPlanilla DesdeBytes(QByteArrayView bytes);
+  // A record read in place from bytes that outlive it unchanged (a whole file read
+  // at once): no copy of its own until something is assigned to it.
+  static RegPlanilla Sobre(QByteArrayView bytes);
 
   // The field as stored, blanks included.
   QString Texto(Campo campo) const;
