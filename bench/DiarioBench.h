@@ -56,12 +56,15 @@ inline void PrepararDiario(const QString& archivo, int lineas,
 // for the limit that writes the same rows: `Guardar` in the step before every run
 // keeps them once the table holds them, `Escribir` copies them back in one
 // INSERT ... SELECT (the table's columns, indexes and checks), and `huella` is their
-// digest, to tell a change that alters them.
+// digest, to tell a change that alters them. The table is emptied when this is made:
+// on a kept file (VELMAR_BENCH_REUSAR) it still holds what the last limit of an
+// earlier run copied or wrote there (another user's rows), which the first `Guardar`
+// would otherwise keep and digest as the program's.
 struct SalidaGuardada {
   QString tabla;
   bool guardada = false;
   QString huella;
-  explicit SalidaGuardada(QString t) : tabla(std::move(t)) {}
+  explicit SalidaGuardada(QString t) : tabla(std::move(t)) { CorrerC(QStringLiteral("DELETE FROM %1").arg(tabla)); }
   void Guardar() {
     if (guardada || CorrerC(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabla)) == 0) return;
     CorrerC(QStringLiteral("DROP TABLE IF EXISTS temp.SALIDA_GUARDADA"));
