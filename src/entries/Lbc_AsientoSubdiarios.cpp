@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,6 +49,48 @@ Variant ComoFecha(const Variant& v) {
   if (v.Type() == VarType::String)
     if (const auto d = vbrt::ParseDate(v.ToString().trimmed())) return Variant(*d);
   return NoNuloColumna(v);
+}
+
+// The side of a line, trimmed and in capitals; a side already written so is taken
+// as it is, without a copy.
+QString Lado(const Variant& v) {
+  QString t = Utilidades::NoNuloTexto(v);
+  if (t == QLatin1String("D") || t == QLatin1String("H")) return t;
+  return t.trimmed().toUpper();
+}
+
+// Val of a column's text. The lines of a run repeat the same fiscal year and month
+// row after row: the last text read is kept with its value.
+class ValDeTexto {
+ public:
+  double operator()(const QString& texto) {
+    if (!hay_ || texto != texto_) {
+      texto_ = texto;
+      valor_ = vbrt::Val(texto);
+      hay_ = true;
+    }
+    return valor_;
+  }
+
+ private:
+  QString texto_;
+  double valor_ = 0;
+  bool hay_ = false;
+};
+
+// A number as the format of `cifras` zeros writes it. Every entry of a run is named
+// this way in the progress window: a whole number that fits is written straight.
+QString ConCeros(const Variant& numero, int cifras) {
+  const double v = numero.ToDouble();
+  double tope = 1;
+  for (int i = 0; i < cifras; ++i) tope *= 10;
+  if (v >= 0 && v < tope && v == std::floor(v)) {
+    QString texto(cifras, QLatin1Char('0'));
+    auto n = static_cast<qlonglong>(v);
+    for (int i = cifras - 1; i >= 0 && n > 0; --i, n /= 10) texto[i] = QLatin1Char(static_cast<char>('0' + n % 10));
+    return texto;
+  }
+  return vbrt::Format(numero, QString(cifras, QLatin1Char('0')));
 }
 
 class Corrida {
@@ -119,6 +162,7 @@ class Corrida {
   QString tipo_;
   QString d1_, d2_, titulo_;
   QHash<QString, Variant> descripciones_;
+  ValDeTexto ejercicioDe_, periodoDe_, mesDe_;
   std::unique_ptr<ProgresoConstructor> progreso_;
   LoteInsercion lote_{cn_, Sentencia(), QStringLiteral("AUX_SUBDIARIOS"), usuario_};
 
@@ -164,10 +208,10 @@ class Corrida {
     cn_.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
       // The columns in the order of the statement and of LineaSub.
       LineaSub l{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
-                 Utilidades::NoNuloTexto(f[12]).trimmed().toUpper(), Utilidades::NoNuloNum(f[13]).ToLong() != 0};
+                 Lado(f[12]), Utilidades::NoNuloNum(f[13]).ToLong() != 0};
       l.mesNum = Utilidades::NoNuloNum(l.mes).ToDouble();
       l.numeroNum = Utilidades::NoNuloNum(l.numero).ToDouble();
-      l.ejercicio = vbrt::Val(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)));
+      l.ejercicio = ejercicioDe_(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)));
       lineas.push_back(std::move(l));
     });
     return lineas;
@@ -209,8 +253,8 @@ class Corrida {
         progreso_ = std::make_unique<ProgresoConstructor>(QStringLiteral("¿Realmente desea abortar el proceso?"));
         progreso_->Abrir(titulo_, true);
       }
-      const QString paso = vbrt::Format(Utilidades::NoNuloNum(a.mes), QStringLiteral("0000")) + QStringLiteral("-") +
-                           vbrt::Format(Utilidades::NoNuloNum(a.numero), QStringLiteral("0000000"));
+      const QString paso = ConCeros(Utilidades::NoNuloNum(a.mes), 4) + QStringLiteral("-") +
+                           ConCeros(Utilidades::NoNuloNum(a.numero), 7);
       progreso_->Avanzar(QStringLiteral("Generando el Reporte"), paso);
       // Yes keeps what was written so far.
       if (progreso_->Abandonar([&] { progreso_->Avanzar(QStringLiteral("Generando el Reporte "), paso); })) {
@@ -267,8 +311,8 @@ class Corrida {
       descripcionOtro = Descripcion(o->cuenta);
       importeOtro = o->importe;
     }
-    const Variant periodo(vbrt::Val(Utilidades::NoNuloTexto(l.periodo)));
-    const Variant mes(vbrt::Val(Utilidades::NoNuloTexto(l.mes)));
+    const Variant periodo(periodoDe_(Utilidades::NoNuloTexto(l.periodo)));
+    const Variant mes(mesDe_(Utilidades::NoNuloTexto(l.mes)));
     const Variant fecha = ComoFecha(l.fecha);
     const Variant tc = NoNuloColumna(l.tc);
     const Variant sucursal = NoNuloColumna(l.sucursal);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace SqliteDialect {
 namespace detail {
@@ -408,20 +409,67 @@ bool StoredForm(const char* t, int length) {
   return year >= 1 && QDate::isValid(year, number(5, 2), number(8, 2));
 }
 
+// The order key of a date text, when it is a date. A filter compares every stored
+// date with the same one or two texts of another form ("20250101"): the last few of
+// those are kept read. A text of the stored form is read from its digits.
+bool ClaveDeFecha(const char* t, int length, bool almacenada, std::int64_t* clave) {
+  if (almacenada) {
+    auto number = [&](int from) { return (t[from] - '0') * 10 + (t[from + 1] - '0'); };
+    const int hora = number(11), minuto = number(14), segundo = number(17);
+    if (hora < 24 && minuto < 60 && segundo < 60) {
+      DateParts d;
+      d.year = number(0) * 100 + number(2);
+      d.month = number(5);
+      d.day = number(8);
+      d.hour = hora;
+      d.minute = minuto;
+      d.second = segundo;
+      *clave = DateKey(d);
+      return true;
+    }
+  }
+  struct Leida {
+    std::string texto;
+    bool fecha = false;
+    std::int64_t clave = 0;
+  };
+  constexpr int kLeidas = 4;
+  constexpr int kLargoGuardado = 40;
+  thread_local std::array<Leida, kLeidas> leidas;
+  thread_local int siguiente = 0;
+  const bool guardable = length <= kLargoGuardado;
+  if (guardable)
+    for (const Leida& l : leidas)
+      if (static_cast<int>(l.texto.size()) == length && length > 0 && std::memcmp(l.texto.data(), t, length) == 0) {
+        *clave = l.clave;
+        return l.fecha;
+      }
+  DateParts d;
+  const bool fecha = ParseDateBytes(t, length, &d);
+  if (fecha) *clave = DateKey(d);
+  if (guardable && length > 0) {
+    Leida& l = leidas[static_cast<std::size_t>(siguiente)];
+    siguiente = (siguiente + 1) % kLeidas;
+    l.texto.assign(t, static_cast<std::size_t>(length));
+    l.fecha = fecha;
+    l.clave = fecha ? *clave : 0;
+  }
+  return fecha;
+}
+
 int DateCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
   const char* ta = static_cast<const char*>(a);
   const char* tb = static_cast<const char*>(b);
-  if (StoredForm(ta, lengthA) && StoredForm(tb, lengthB)) {
+  const bool almacenadaA = StoredForm(ta, lengthA);
+  const bool almacenadaB = StoredForm(tb, lengthB);
+  if (almacenadaA && almacenadaB) {
     const int c = std::memcmp(ta, tb, static_cast<std::size_t>(lengthA));
     return (c > 0) - (c < 0);
   }
-  DateParts da, db;
-  const bool isA = ParseDateBytes(static_cast<const char*>(a), lengthA, &da);
-  const bool isB = ParseDateBytes(static_cast<const char*>(b), lengthB, &db);
-  if (isA && isB) {
-    const auto ka = DateKey(da), kb = DateKey(db);
-    return ka < kb ? -1 : (ka > kb ? 1 : 0);
-  }
+  std::int64_t ka = 0, kb = 0;
+  const bool isA = ClaveDeFecha(ta, lengthA, almacenadaA, &ka);
+  const bool isB = ClaveDeFecha(tb, lengthB, almacenadaB, &kb);
+  if (isA && isB) return ka < kb ? -1 : (ka > kb ? 1 : 0);
   if (isA) return -1;
   if (isB) return 1;
   return CompareText(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
