@@ -388,6 +388,10 @@ struct KTDLL::CorridaMayor {
   // and the converted amounts added exactly, for every account the condition lets
   // through (those outside the run's list are never asked for); false, with nothing
   // kept, where a line cannot be converted: the program's walk then reports it.
+  // The rate row of a line is not in the account index: grouped on the bare column,
+  // the read would walk that index and fetch every line's row from another page of
+  // the journal, so the grouping names the account through a unary plus (same
+  // value, same comparison) and the journal is read in its own order instead.
   bool SumasEnMonedaDeUnaVez(const QString& hasta) {
     const QString importe = ImporteDeLinea();
     const QString sql =
@@ -399,7 +403,7 @@ struct KTDLL::CorridaMayor {
             .arg(d1, importe) +
         QStringLiteral(" FROM MV_ASIENTOS") + UnirTasas() + QStringLiteral(" WHERE ") + hasta +
         QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion +
-        QStringLiteral(" GROUP BY CUENTA");
+        QStringLiteral(" GROUP BY +CUENTA");
     try {
       cn.ForEachRow(sql, parametrosCondicion, [&](const QList<Variant>& f) {
         Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
