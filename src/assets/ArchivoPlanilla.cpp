@@ -104,6 +104,13 @@ void ArchivoPlanilla::Escribir(qint64 numero, std::span<const RegPlanilla> regis
     ErrorDeArchivo(VbErr::DeviceIoError, archivo_.errorString(), archivo_.fileName());
 }
 
+void ArchivoPlanilla::Escribir(qint64 numero, QByteArrayView registros) {
+  if (registros.isEmpty()) return;
+  Posicionar(numero);
+  if (archivo_.write(registros.data(), registros.size()) != registros.size())
+    ErrorDeArchivo(VbErr::DeviceIoError, archivo_.errorString(), archivo_.fileName());
+}
+
 std::vector<RegPlanilla> ArchivoPlanilla::LeerTodos() { return LeerRango(1, CantidadRegistros()); }
 
 std::vector<RegPlanilla> ArchivoPlanilla::LeerRango(qint64 numero, qint64 cantidad) {

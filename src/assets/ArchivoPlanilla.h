@@ -59,6 +59,10 @@ class ArchivoPlanilla {
   void Agregar(std::span<const RegPlanilla> registros) { Escribir(CantidadRegistros() + 1, registros); }
   // Writes the records from record `numero` on, in one write.
   void Escribir(qint64 numero, std::span<const RegPlanilla> registros);
+  // The same for records already laid out as the file holds them, one after another
+  // (a whole number of records): they go to the file as they are, without a copy.
+  void Escribir(qint64 numero, QByteArrayView registros);
+  void Agregar(QByteArrayView registros) { Escribir(CantidadRegistros() + 1, registros); }
   // Every record of the file, in one read.
   std::vector<RegPlanilla> LeerTodos();
   // The `cantidad` records from record `numero` on, in one read.

@@ -206,10 +206,14 @@ class Generacion {
   AvanceLimitado avance_;
   CoeficienteAjuste coeficientes_;
   RegPlanilla reg_;
-  // Every record built, in the file's order, and the sheet of each: the sheets are
-  // loaded from here and the file is written once.
-  std::vector<RegPlanilla> registros_;
+  // The sheet of every record built, in the file's order.
   std::vector<int> hojas_;
+  // Records built and not yet written. The file takes them a few hundred at a time
+  // and the sheets are loaded from it the same way: the generation never holds the
+  // whole file in memory, which would cost more to come by than all the rest.
+  std::vector<char> pendientes_;
+  static constexpr size_t kRegistrosPorTramo = 200;
+  void Volcar();
   QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
   QList<Mejora> mejoras_;          // its improvements
   QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
@@ -343,20 +347,55 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
   avisarOcultos();
 }
 
-// Every sheet loaded once, which computes its new rows, from the records in hand;
-// then the whole file in one write.
+// Every sheet loaded once, which computes its new rows, from the file just written:
+// a few hundred records read at a time, whole sheets, and those that the loads
+// changed written back.
 void Generacion::CargarHojas() {
-  size_t desde = 0;
+  Volcar();
+  const size_t total = hojas_.size();
+  const int cantidad = planilla_.CantidadPlanillas;
+  // The first record of a sheet not below `hoja`, looking on from `desde`.
+  auto primero = [&](size_t desde, int hoja) {
+    while (desde < total && hojas_[desde] < hoja) ++desde;
+    return desde;
+  };
   std::vector<RegPlanilla*> hoja;
-  for (int n = 1; n <= planilla_.CantidadPlanillas; ++n) {
-    avance_.Linea(QStringLiteral("Cargando Planillas"), QString::number(n));
-    while (desde < hojas_.size() && hojas_[desde] < n) ++desde;
-    hoja.clear();
-    for (; desde < hojas_.size() && hojas_[desde] == n; ++desde) hoja.push_back(&registros_[desde]);
-    planilla_.CargarRegistros(QString::number(n), hoja);
+  size_t desde = primero(0, 1);
+  for (int n = 1; n <= cantidad;) {
+    // Sheets n to m, as many as fit in a read (one at least).
+    int m = n;
+    size_t hasta = primero(desde, n + 1);
+    while (m < cantidad) {
+      const size_t siguiente = primero(hasta, m + 2);
+      if (siguiente - desde > kRegistrosPorTramo) break;
+      ++m;
+      hasta = siguiente;
+    }
+    std::vector<RegPlanilla> registros = archivo_.LeerRango(static_cast<qint64>(desde) + 1, static_cast<qint64>(hasta - desde));
+    const std::vector<RegPlanilla> leidos = registros;
+    size_t i = 0;
+    for (int s = n; s <= m; ++s) {
+      avance_.Linea(QStringLiteral("Cargando Planillas"), QString::number(s));
+      hoja.clear();
+      for (; i < registros.size() && hojas_[desde + i] == s; ++i) hoja.push_back(&registros[i]);
+      planilla_.CargarRegistros(QString::number(s), hoja);
+    }
+    for (size_t k = 0; k < registros.size(); ++k) {
+      if (registros[k].Bytes() == leidos[k].Bytes()) continue;
+      size_t fin = k + 1;
+      while (fin < registros.size() && registros[fin].Bytes() != leidos[fin].Bytes()) ++fin;
+      archivo_.Escribir(static_cast<qint64>(desde + k) + 1, std::span<const RegPlanilla>(registros.data() + k, fin - k));
+      k = fin;
+    }
+    desde = hasta;
+    n = m + 1;
   }
-  archivo_.Agregar(registros_);
   planilla_.ConocerHojas(hojas_);
+}
+
+void Generacion::Volcar() {
+  archivo_.Agregar(QByteArrayView(pendientes_.data(), static_cast<qsizetype>(pendientes_.size())));
+  pendientes_.clear();
 }
 
 QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {
@@ -512,8 +551,10 @@ void Generacion::Novedades(bool baja) {
 
 void Generacion::Agregar() {
   reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
-  registros_.push_back(reg_);
+  const char* bytes = reg_.Bytes().constData();
+  pendientes_.insert(pendientes_.end(), bytes, bytes + RegPlanilla::Largo);
   hojas_.push_back(hoja_);
+  if (pendientes_.size() >= kRegistrosPorTramo * RegPlanilla::Largo) Volcar();
 }
 
 }  // namespace
