@@ -21,6 +21,8 @@
 #include <QHash>
 #include <bit>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace GeneracionPlanillas {
@@ -43,13 +45,23 @@ class AvanceLimitado {
  public:
   void Linea(const QString& linea1, const QString& linea2 = QString()) {
     if (Observador()) Observador()(linea1, linea2);
-    if (reloj_.isValid() && reloj_.elapsed() < kIntervaloMs) return;
+    if (Reciente()) return;
     bool cancelado = false;  // the window has no Cancel button
     Progreso::Avanzar(cancelado, linea1, linea2);
     reloj_.restart();
   }
+  // A line put together from the rows only when someone is to see it: most lines
+  // of a long run reach no one, and making them took a good part of the run.
+  template <typename Hacer>
+  void Linea(Hacer hacer) {
+    if (!Observador() && Reciente()) return;
+    const std::pair<QString, QString> lineas = hacer();
+    Linea(lineas.first, lineas.second);
+  }
 
  private:
+  bool Reciente() const { return reloj_.isValid() && reloj_.elapsed() < kIntervaloMs; }
+
   static constexpr qint64 kIntervaloMs = 100;
   QElapsedTimer reloj_;
 };
@@ -198,6 +210,10 @@ class Generacion {
   void Agregar();
   void CargarHojas();
   QString TasaDelPeriodo(const QString& porcentaje, double meses);
+  // The box's month count, the same for the whole run: read once, when first needed.
+  const QString& MesesDeLaCaja();
+  double MesesDoble();
+  double MesesEntero();
 
   PlanillaCalculo& planilla_;
   CajasGeneracion& cajas_;
@@ -218,6 +234,8 @@ class Generacion {
   QList<Mejora> mejoras_;          // its improvements
   QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
   QHash<long long, QString> cierres_;  // closing date of each fiscal year, as text
+  std::optional<QString> meses_;
+  std::optional<double> mesesDoble_, mesesEntero_;
   long long anioActual_ = 0;
   int hoja_ = 0;
   QString codigo_;    // asset code of the sheet being built
@@ -302,8 +320,11 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
   Lector activo(bienes, {"CODIGO", "CUENTA_CONTABLE", "Cuenta_Ejercicio", "Cuenta_Acumulada", "Fecha_Compra", "PERIODO",
                          "importe", "COSTO", "Vida_Util", "Valor_Recupero", "Porcentaje", "Fecha_Baja"});
   for (; !bienes.Eof(); bienes.MoveNext()) {
-    avance_.Linea(QStringLiteral("Código ") + activo.Texto(bien::Codigo) + QStringLiteral(" - ") +
-                  activo.Texto(bien::Cuenta));
+    avance_.Linea([&] {
+      return std::pair(QStringLiteral("Código ") + activo.Texto(bien::Codigo) + QStringLiteral(" - ") +
+                           activo.Texto(bien::Cuenta),
+                       QString());
+    });
     const bool baja = DadoDeBaja(activo);
     codigo_ = activo.Columna(bien::Codigo);
     novedad_ = QStringLiteral("0");
@@ -330,8 +351,8 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
     FilasGuardadas();
     // The stored rows carry their own months and rate; new rows take the screen's.
     const QString porcentaje = activo.Columna(bien::Porcentaje);
-    reg_.Asignar(R::Cant_Meses, vbrt::Trim(cajas_.Cant_Meses));
-    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, Utilidades::TextoADoble(vbrt::Trim(cajas_.Cant_Meses))));
+    reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
+    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, MesesDoble()));
     if (faltanFilas_ && !baja)
       FilasNuevas();
     else if (baja && !hayGuardadas_)
@@ -375,7 +396,7 @@ void Generacion::CargarHojas() {
     const std::vector<RegPlanilla> leidos = registros;
     size_t i = 0;
     for (int s = n; s <= m; ++s) {
-      avance_.Linea(QStringLiteral("Cargando Planillas"), QString::number(s));
+      avance_.Linea([s] { return std::pair(QStringLiteral("Cargando Planillas"), QString::number(s)); });
       hoja.clear();
       for (; i < registros.size() && hojas_[desde + i] == s; ++i) hoja.push_back(&registros[i]);
       planilla_.CargarRegistros(QString::number(s), hoja);
@@ -403,6 +424,21 @@ QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {
   auto it = tasas_.constFind(clave);
   if (it == tasas_.constEnd()) it = tasas_.insert(clave, Tasa(porcentaje, meses));
   return *it;
+}
+
+const QString& Generacion::MesesDeLaCaja() {
+  if (!meses_) meses_ = vbrt::Trim(cajas_.Cant_Meses);
+  return *meses_;
+}
+
+double Generacion::MesesDoble() {
+  if (!mesesDoble_) mesesDoble_ = Utilidades::TextoADoble(MesesDeLaCaja());
+  return *mesesDoble_;
+}
+
+double Generacion::MesesEntero() {
+  if (!mesesEntero_) mesesEntero_ = Utilidades::TextoAEntero(MesesDeLaCaja());
+  return *mesesEntero_;
 }
 
 void Generacion::Deshacer() {
@@ -454,8 +490,7 @@ void Generacion::FilaBase(Lector& activo, bool baja) {
       {R::Valor_RecuperoOriginal, bien::ValorRecupero},
   };
   for (const auto& [campo, columna] : columnas) reg_.Asignar(campo, activo.Columna(columna));
-  const QString meses = vbrt::Trim(cajas_.Cant_Meses);
-  reg_.Asignar(R::Cant_Meses, meses);
+  reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
   reg_.Asignar(R::Ejercicio, KTStuffContable::gPeriodo);
   reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anioActual_));
   reg_.Asignar(R::COEFICIENTE, QStringLiteral("1.00"));
@@ -465,7 +500,7 @@ void Generacion::FilaBase(Lector& activo, bool baja) {
   reg_.Asignar(R::Topeado, QStringLiteral("0"));
   reg_.Asignar(R::Blanqueado, QStringLiteral("0"));
   reg_.Asignar(R::PORCENTAJE_DEP,
-               TasaDelPeriodo(activo.Columna(bien::Porcentaje), Utilidades::TextoAEntero(meses)));
+               TasaDelPeriodo(activo.Columna(bien::Porcentaje), MesesEntero()));
   reg_.PonerFinDeLinea();
 }
 
@@ -481,8 +516,11 @@ void Generacion::FilasGuardadas() {
   for (const FilaGuardada& f : std::as_const(guardadas_)) {
     if (f.id != id) continue;
     hayGuardadas_ = true;
-    avance_.Linea(QStringLiteral("Obteniendo Datos guardados (Código ") + codigo_ +
-                  QString::number(Entero(reg_.Texto(R::ID))) + QStringLiteral(" )"));
+    avance_.Linea([&] {
+      return std::pair(QStringLiteral("Obteniendo Datos guardados (Código ") + codigo_ +
+                           QString::number(Entero(reg_.Texto(R::ID))) + QStringLiteral(" )"),
+                       QString());
+    });
     reg_.Asignar(R::Codigo, f.codigo);
     reg_.Asignar(R::ID, f.idTexto);
     reg_.Asignar(R::Cuenta_Contable, f.cuenta);
@@ -528,11 +566,13 @@ void Generacion::Novedades(bool baja) {
   for (const Mejora& m : std::as_const(mejoras_)) {
     reg_.Asignar(R::ID, m.id);
     novedad_ = m.id;
-    const QString meses = vbrt::Trim(cajas_.Cant_Meses);
-    reg_.Asignar(R::Cant_Meses, meses);
-    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(m.porcentaje, Utilidades::TextoADoble(meses)));
-    avance_.Linea(QStringLiteral("Obteniendo Novedades (Código ") + codigo_ + QStringLiteral(" - ID ") + m.id +
-                  QStringLiteral(")"));
+    reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
+    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(m.porcentaje, MesesDoble()));
+    avance_.Linea([&] {
+      return std::pair(QStringLiteral("Obteniendo Novedades (Código ") + codigo_ + QStringLiteral(" - ID ") + m.id +
+                           QStringLiteral(")"),
+                       QString());
+    });
     reg_.Asignar(R::PeriodosTranscurridos, QString());
     ++hoja_;
     reg_.Asignar(R::COSTO, m.costo);

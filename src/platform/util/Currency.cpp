@@ -3,6 +3,8 @@
 #include "platform/util/DecimalText.h"
 #include "platform/util/VbError.h"
 
+#include <cmath>
+
 namespace {
 
 [[noreturn]] void ThrowOverflow() { throw VbError(VbErr::Overflow, QStringLiteral("Overflow")); }
@@ -33,6 +35,15 @@ Currency FromWide(__int128 raw) {
 }  // namespace
 
 Currency Currency::FromDouble(double value) {
+  // Most amounts read back from a database are a number of ten-thousandths stored
+  // as a double. Below 1e11 two such numbers lie farther apart than a double's
+  // rounding step, so when n / 10000 gives back the very double, that decimal is
+  // the shortest one that does, and the long way below would find it too.
+  if (std::fabs(value) < 1e11) {
+    const double escalado = value * Scale;
+    const auto n = static_cast<std::int64_t>(std::llround(escalado));
+    if (static_cast<double>(n) / Scale == value) return FromRaw(n);
+  }
   auto n = vbdec::FromDouble(value);
   if (!n) ThrowOverflow();
   return FromDec(*n);

@@ -18,6 +18,9 @@ TEST(Currency, FromDoubleRedondeaAlParSobreElTextoDecimal) {
       {1.23454, 12345},     {0.1 + 0.2, 3000},      {12345.67895, 123456790},
       {1.0001499999999999, 10002},  // a computed 1.00015
       {100.0, 1000000},     {-0.0, 0},
+      // amounts as a database keeps them, and their neighbours one step away
+      {1234.5678, 12345678}, {-98765.4321, -987654321}, {99999999999.9999, 999999999999999},
+      {123456789012.3456, 1234567890123456},  {0.10000000000000002, 1000}, {1234.5677999999998, 12345678},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
