@@ -339,15 +339,14 @@ struct KTDLL::CorridaMayor {
   QString ImporteDeLinea() const {
     return tasasEnTabla ? QStringLiteral("DIVIDIR_IMPORTE_(IMPORTE, COALESCE(TM_TASA, 1))") : QStringLiteral("IMPORTE");
   }
-  // The lines of an account within the period as the movement statement reads them:
-  // in another currency each converted once, in the column IMPORTE_MONEDA.
+  // The lines of an account within the period as the movement statement reads them,
+  // each with its rate where the run converts. The conversion is written where each
+  // amount is used rather than once in a subquery: a subquery under the running
+  // balance is not merged into its statement, and handing every column of every
+  // line through it costs more than dividing a line's amount again.
   QString LineasDeCuenta() const {
-    const QString condicion = QStringLiteral(" WHERE CUENTA = ? AND ") + Periodo() + QStringLiteral(" AND (ESRESUMEN = 0)");
-    if (!tasasEnTabla) return QStringLiteral(" FROM MV_ASIENTOS") + condicion;
-    return QStringLiteral(" FROM (SELECT ID, FECHA, [NUMERO ASIENTO], [DEBE-HABER], Detalle, TC, SUCURSAL, NUMERO, "
-                          "LETRA, NroComprobanteBancario, OrdenDeCompra, IdVendedor, TIPO_REG, Vencimiento, ") +
-           ImporteDeLinea() +
-           QStringLiteral(" AS IMPORTE_MONEDA FROM MV_ASIENTOS") + UnirTasas() + condicion + QStringLiteral(") M");
+    return QStringLiteral(" FROM MV_ASIENTOS") + UnirTasas() + QStringLiteral(" WHERE CUENTA = ? AND ") + Periodo() +
+           QStringLiteral(" AND (ESRESUMEN = 0)");
   }
   QString UnirTasas() const {
     return tasasEnTabla ? QStringLiteral(" LEFT JOIN ") + TablaTasas() + QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz")
@@ -496,7 +495,7 @@ struct KTDLL::CorridaMayor {
   // The statement that writes an account's movement rows as the row by row path
   // does, the running balance summed by the database in the rows' own order.
   QString SentenciaDeUnaVez() const {
-    const QString importe = tasasEnTabla ? QStringLiteral("IMPORTE_MONEDA") : QStringLiteral("IMPORTE");
+    const QString importe = ImporteDeLinea();
     const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
            QStringLiteral(
