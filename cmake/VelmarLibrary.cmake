@@ -24,7 +24,29 @@ function(velmar_library target)
   endforeach()
   add_library(${target} STATIC ${srcs})
   velmar_warnings(${target})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+  # The library's headers keep the names its includes give them ("data/DB_Dll.h",
+  # "schema/EsquemaEmbebido.h") but are found through links in an include tree of the
+  # library's own: a library sees its folder and, through its DEPS, theirs, so an
+  # include past the build order does not compile. A sub-folder that is a library of
+  # its own (EXCLUDE) is left out of the tree.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/src/" bajoSrc)
+  if(bajoSrc EQUAL 0)
+    file(RELATIVE_PATH nombre ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  else()
+    file(RELATIVE_PATH nombre ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(raiz ${PROJECT_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${raiz}/${nombre})
+  file(GLOB entradas RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entrada ${entradas})
+    if(entrada IN_LIST ARG_EXCLUDE OR entrada STREQUAL "CMakeLists.txt")
+      continue()
+    endif()
+    if(NOT IS_SYMLINK ${raiz}/${nombre}/${entrada})
+      file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${entrada} ${raiz}/${nombre}/${entrada} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${raiz})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set(VELMAR_PROGRAM_LIBRARIES ${VELMAR_PROGRAM_LIBRARIES} ${target} CACHE INTERNAL "")
 endfunction()
@@ -46,7 +68,7 @@ function(velmar_test target)
   endif()
   add_executable(${target} ${srcs})
   velmar_warnings(${target})
-  target_link_libraries(${target} PRIVATE velmar_test_support ${ARG_DEPS})
+  target_link_libraries(${target} PRIVATE velmar_test_main velmar_test_support ${ARG_DEPS})
   # Each case is a test of its own, so one failing case is named by CTest, cases run in
   # parallel, and a kind of test can be run alone by its label (cmake/EtiquetasPruebas.cmake).
   gtest_discover_tests(${target}
