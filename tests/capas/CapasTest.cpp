@@ -1,8 +1,10 @@
 // The layers are a rule the build checks, not a convention: a file may include only
 // headers of its own library or of the libraries its CMakeLists.txt names in DEPS
 // (and what those name in turn), and a library may depend only on libraries built
-// before it. Without this, an include against the order compiles today (every
-// library sees all of src/) and breaks the day the libraries are linked apart.
+// before it. The build enforces the first part too (each library's include tree
+// holds only its folder and its DEPS'), but only for the files it compiles: this
+// check reads every file of the tree, headers no source includes as well, and says
+// which edge is wrong.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -29,19 +32,19 @@ struct Biblioteca {
   QStringList deps;
 };
 
-// Every velmar_library of the tree, by target name.
-QMap<QString, Biblioteca> Bibliotecas() {
+// Every velmar_library of the tree under `raiz`, by target name.
+QMap<QString, Biblioteca> Bibliotecas(const QString& raiz) {
   QMap<QString, Biblioteca> libs;
   const QRegularExpression re(QStringLiteral(R"(velmar_library\(\s*(\w+)((?:\s+[^\s)]+)*)\s*\))"));
   for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
-    QDirIterator it(kRaiz + "/" + base, {QStringLiteral("CMakeLists.txt")}, QDir::Files,
+    QDirIterator it(raiz + "/" + base, {QStringLiteral("CMakeLists.txt")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString ruta = it.next();
       const auto m = re.match(Leer(ruta));
       if (!m.hasMatch()) continue;
       Biblioteca b;
-      b.carpeta = QDir(kRaiz).relativeFilePath(QFileInfo(ruta).path());
+      b.carpeta = QDir(raiz).relativeFilePath(QFileInfo(ruta).path());
       bool enDeps = false;
       for (const QString& palabra : m.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         if (palabra == QLatin1String("DEPS")) { enDeps = true; continue; }
@@ -78,10 +81,10 @@ QSet<QString> Cierre(const QMap<QString, Biblioteca>& libs, const QString& lib) 
 }
 
 // The order the top-level CMakeLists.txt adds the libraries' folders in.
-QStringList OrdenDeCarpetas() {
-  const QString texto = Leer(kRaiz + "/CMakeLists.txt");
+QStringList OrdenDeCarpetas(const QString& raiz) {
+  const QString texto = Leer(raiz + "/CMakeLists.txt");
   QStringList orden;
-  const QStringList plataforma = Leer(kRaiz + "/src/platform/CMakeLists.txt")
+  const QStringList plataforma = Leer(raiz + "/src/platform/CMakeLists.txt")
                                      .split('\n')
                                      .filter(QRegularExpression(QStringLiteral("^add_subdirectory")));
   for (const QString& l : plataforma)
@@ -93,32 +96,40 @@ QStringList OrdenDeCarpetas() {
   return orden;
 }
 
-TEST(Capas, CadaBibliotecaDependeSoloDeLasConstruidasAntes) {
-  const auto libs = Bibliotecas();
-  ASSERT_GT(libs.size(), 15);
-  const QStringList orden = OrdenDeCarpetas();
+// Each library whose DEPS name one built after it, or one that does not exist.
+QStringList DependenciasFueraDeOrden(const QString& raiz) {
+  const auto libs = Bibliotecas(raiz);
+  const QStringList orden = OrdenDeCarpetas(raiz);
+  QStringList faltas;
   for (auto it = libs.cbegin(); it != libs.cend(); ++it) {
     const qsizetype propia = orden.indexOf(it->carpeta);
-    ASSERT_GE(propia, 0) << it->carpeta.toStdString() << " is not in the build order";
+    if (propia < 0) {
+      faltas << it->carpeta + " is not in the build order";
+      continue;
+    }
     for (const QString& d : it->deps) {
-      ASSERT_TRUE(libs.contains(d)) << it.key().toStdString() << " names an unknown library " << d.toStdString();
-      EXPECT_LT(orden.indexOf(libs[d].carpeta), propia)
-          << it.key().toStdString() << " depends on " << d.toStdString() << ", built after it";
+      if (!libs.contains(d))
+        faltas << it.key() + " names an unknown library " + d;
+      else if (orden.indexOf(libs[d].carpeta) >= propia)
+        faltas << it.key() + " depends on " + d + ", built after it";
     }
   }
+  return faltas;
 }
 
-TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
-  const auto libs = Bibliotecas();
+// Each include of a header of a library that is neither the file's own nor one of
+// its DEPS (or theirs).
+QStringList InclusionesFueraDeCapa(const QString& raiz) {
+  const auto libs = Bibliotecas(raiz);
   const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
                                    QRegularExpression::MultilineOption);
   QStringList faltas;
   for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
-    QDirIterator it(kRaiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    QDirIterator it(raiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString ruta = it.next();
-      const QString relativa = QDir(kRaiz).relativeFilePath(ruta);
+      const QString relativa = QDir(raiz).relativeFilePath(ruta);
       const QString propia = BibliotecaDe(libs, relativa);
       if (propia.isEmpty()) continue;  // src/main.cpp: the program links everything
       const QSet<QString> permitidas = Cierre(libs, propia);
@@ -128,7 +139,7 @@ TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
         QString destino;
         for (const QString& candidato : {QStringLiteral("src/") + incluido, incluido,
                                          QFileInfo(relativa).path() + "/" + incluido}) {
-          if (QFileInfo::exists(kRaiz + "/" + candidato)) {
+          if (QFileInfo::exists(raiz + "/" + candidato)) {
             destino = QDir::cleanPath(candidato);
             break;
           }
@@ -140,7 +151,85 @@ TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
       }
     }
   }
+  return faltas;
+}
+
+TEST(Capas, CadaBibliotecaDependeSoloDeLasConstruidasAntes) {
+  ASSERT_GT(Bibliotecas(kRaiz).size(), 15);
+  const QStringList faltas = DependenciasFueraDeOrden(kRaiz);
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
+  const QStringList faltas = InclusionesFueraDeCapa(kRaiz);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// The check itself on a small tree laid out like the program's: sound as written,
+// then with one wrong edge planted at a time, each named and nothing else.
+void Escribir(const QString& raiz, const QString& relativa, const QString& texto) {
+  const QString ruta = raiz + "/" + relativa;
+  QDir().mkpath(QFileInfo(ruta).path());
+  QFile f(ruta);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
+  f.write(texto.toUtf8());
+}
+
+void ArbolSano(const QString& raiz) {
+  Escribir(raiz, "CMakeLists.txt",
+           "add_subdirectory(src/platform)\nadd_subdirectory(schema)\n"
+           "foreach(sub data app interfaces interfaces/asistente)\nendforeach()\n");
+  Escribir(raiz, "src/platform/CMakeLists.txt", "add_subdirectory(util)\nadd_subdirectory(ui)\n");
+  Escribir(raiz, "src/platform/util/CMakeLists.txt", "velmar_library(platform_util DEPS Qt6::Core)\n");
+  Escribir(raiz, "src/platform/ui/CMakeLists.txt", "velmar_library(platform_ui DEPS platform_util Qt6::Widgets)\n");
+  Escribir(raiz, "schema/CMakeLists.txt", "velmar_library(velmar_schema DEPS platform_util)\n");
+  Escribir(raiz, "src/data/CMakeLists.txt", "velmar_library(data DEPS platform_util)\n");
+  Escribir(raiz, "src/app/CMakeLists.txt", "velmar_library(app DEPS data velmar_schema platform_ui)\n");
+  Escribir(raiz, "src/interfaces/CMakeLists.txt", "velmar_library(interfaces DEPS app EXCLUDE asistente)\n");
+  Escribir(raiz, "src/interfaces/asistente/CMakeLists.txt",
+           "velmar_library(velmar_interfaces_asistente DEPS interfaces app)\n");
+  Escribir(raiz, "src/platform/util/Util.h", "#pragma once\n");
+  Escribir(raiz, "src/platform/ui/Ventana.h", "#pragma once\n#include \"platform/util/Util.h\"\n");
+  Escribir(raiz, "schema/Esquema.h", "#pragma once\n");
+  Escribir(raiz, "src/data/Datos.h", "#pragma once\n#include \"platform/util/Util.h\"\n");
+  Escribir(raiz, "src/data/Datos.cpp", "#include \"Datos.h\"\n");
+  Escribir(raiz, "src/app/Inicio.h", "#pragma once\n");
+  Escribir(raiz, "src/app/Inicio.cpp",
+           "#include \"Inicio.h\"\n#include \"data/Datos.h\"\n#include \"schema/Esquema.h\"\n#include \"platform/ui/Ventana.h\"\n");
+  Escribir(raiz, "src/interfaces/Mascara.h", "#pragma once\n#include \"data/Datos.h\"\n");
+  Escribir(raiz, "src/interfaces/asistente/Asistente.h", "#pragma once\n#include \"interfaces/Mascara.h\"\n");
+  Escribir(raiz, "src/main.cpp", "#include \"interfaces/asistente/Asistente.h\"\n");
+}
+
+TEST(Capas, ElControlRechazaCadaAristaPlantada) {
+  struct Caso {
+    const char* archivo;
+    const char* texto;
+    const char* falta;  // empty: the tree is sound
+  };
+  const Caso casos[] = {
+      {"src/data/Datos.cpp", "#include \"Datos.h\"\n", ""},
+      {"src/data/Datos.cpp", "#include \"app/Inicio.h\"\n",
+       "src/data/Datos.cpp includes app/Inicio.h (app, not a dependency of data)"},
+      {"src/data/Datos.h", "#pragma once\n#include \"platform/ui/Ventana.h\"\n",
+       "src/data/Datos.h includes platform/ui/Ventana.h (platform_ui, not a dependency of data)"},
+      {"schema/Esquema.h", "#pragma once\n#include \"data/Datos.h\"\n",
+       "schema/Esquema.h includes data/Datos.h (data, not a dependency of velmar_schema)"},
+      {"src/interfaces/Mascara.h", "#pragma once\n#include \"interfaces/asistente/Asistente.h\"\n",
+       "src/interfaces/Mascara.h includes interfaces/asistente/Asistente.h "
+       "(velmar_interfaces_asistente, not a dependency of interfaces)"},
+      {"src/data/CMakeLists.txt", "velmar_library(data DEPS platform_util app)\n",
+       "data depends on app, built after it"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.archivo) + ": " + c.texto);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ArbolSano(dir.path());
+    Escribir(dir.path(), c.archivo, c.texto);
+    const QStringList faltas = InclusionesFueraDeCapa(dir.path()) + DependenciasFueraDeOrden(dir.path());
+    EXPECT_EQ(faltas.join('\n').toStdString(), c.falta);
+  }
 }
 
 // Which engine is behind a connection is the connection layer's knowledge: the rest
