@@ -9,12 +9,36 @@ namespace AlmacenTablasPlan {
 
 namespace {
 const QString kPorCodigo = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?");
+
+// The rows of an opened read of CODIGO and DESCRIPCION; none when it did not open.
+QList<CodigoDescripcion> CodigosDescripciones(ado::Recordset& rs) {
+  QList<CodigoDescripcion> filas;
+  if (!rs.IsOpen()) return filas;
+  for (; !rs.Eof(); rs.MoveNext())
+    filas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))),
+                  Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")))});
+  gDB().CierraRecordset(rs);
+  return filas;
+}
+
+Titulo LeerTitulo(ado::Recordset& rs) {
+  auto texto = [&](const char* columna) { return Utilidades::NoNuloTexto(rs.Value(QLatin1String(columna))); };
+  return {texto("CODIGO"), texto("DESCRIPCION"), texto("DESDE"), texto("HASTA"), texto("TC")};
+}
 }  // namespace
 
 // --- VAT books ---------------------------------------------------------------------------
 
-void AbrirCuentasImputables(ado::Recordset& rs) {
+QList<CuentaDeLibro> CuentasImputables(const QString& columna) {
+  QList<CuentaDeLibro> cuentas;
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (TITULO = 0) ORDER BY CODIGO"), rs);
+  if (!rs.IsOpen()) return cuentas;
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed(), rs.Value(columna)});
+  gDB().CierraRecordset(rs);
+  return cuentas;
 }
 
 void DesmarcarLibro(ado::Connection& cn, const QString& columna) {
@@ -51,13 +75,21 @@ QString DescripcionSubdiario(const QString& subdiario) {
       .trimmed();
 }
 
-void AbrirComprobantes(ado::Recordset& rs) {
+QList<CodigoDescripcion> Comprobantes() {
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_COMPROBANTES ORDER BY CODIGO"), rs);
+  return CodigosDescripciones(rs);
 }
 
-void AbrirComprobantesDeSubdiario(ado::Recordset& rs, const QString& subdiario) {
+QStringList ComprobantesDeSubdiario(const QString& subdiario) {
+  QStringList tipos;
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ?"),
                        {Variant(subdiario.trimmed())}, rs);
+  if (!rs.IsOpen()) return tipos;
+  for (; !rs.Eof(); rs.MoveNext()) tipos << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC"))).trimmed();
+  gDB().CierraRecordset(rs);
+  return tipos;
 }
 
 void BorrarComprobantesDeSubdiario(ado::Connection& cn, const QString& subdiario) {
@@ -128,25 +160,46 @@ std::optional<QString> TipoDeVista(ado::Connection& cn, const QString& vista) {
 
 // --- Copy-book titles ------------------------------------------------------------------------
 
-void AbrirTitulos(ado::Recordset& rs, const QString& tabla) {
+std::optional<Titulo> PrimerTitulo(const QString& tabla) {
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla, rs);
+  if (!rs.IsOpen() || rs.Eof()) return std::nullopt;
+  const Titulo titulo = LeerTitulo(rs);
+  gDB().CierraRecordset(rs);
+  return titulo;
 }
 
-void AbrirTitulosLectura(ado::Recordset& rs) {
+QList<QPair<QString, QString>> LimitesDeTitulos() {
+  QList<QPair<QString, QString>> limites;
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("TA_TITCOPIADORES"), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
                        -1, true);
+  if (!rs.IsOpen()) return limites;
+  for (; !rs.Eof(); rs.MoveNext())
+    limites.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESDE"))),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("HASTA")))});
+  gDB().CierraRecordset(rs);
+  return limites;
 }
 
-bool BuscarTitulo(const QString& tabla, const QString& codigo, ado::Recordset& rs) {
-  return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("CODIGO"), &rs, Variant(ado::adBSTR), QString(), true);
+std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo) {
+  ado::Recordset rs;
+  if (!gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("CODIGO"), &rs, Variant(ado::adBSTR), QString(), true))
+    return std::nullopt;
+  const Titulo titulo = LeerTitulo(rs);
+  gDB().CierraRecordset(rs);
+  return titulo;
 }
 
 long MayorCodigoTitulo(const QString& tabla) {
   return gDB().BuscaMaximo(tabla, QStringLiteral("CODIGO"), Variant(3)).ToLong();
 }
 
-void AbrirTiposComprobante(ado::Recordset& rs) {
+std::optional<QList<CodigoDescripcion>> TiposComprobante() {
+  ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM VT_TA_CPTE"), rs);
+  if (!rs.IsOpen()) return std::nullopt;
+  return CodigosDescripciones(rs);
 }
 
 QString PlanillaTitulos(const QString& tabla) { return QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + tabla; }

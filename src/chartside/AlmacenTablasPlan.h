@@ -3,12 +3,16 @@
 // voucher types a subledger takes, the ranges of additional account data with their
 // marks, and the copy-book titles. Every statement goes through gDB()'s route with
 // its values bound; names of tables and columns are the screens' own, never typed.
+// Reads give row values; only the editing screen of the ranges still holds an open
+// recordset of its table.
 //
-// Reads opened with gDB().AbrirRecordset report a failure in its error box
-// ("AbrirRecordset") and leave the recordset closed; the others raise it to the
-// caller's contract (inside a save, its transaction).
+// Reads that say "box" report a failure in gDB()'s error box ("AbrirRecordset") and
+// give what the note beside them says (a recordset is left closed); the others raise
+// it to the caller's contract (inside a save, its transaction).
 #include "platform/util/Variant.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,9 +25,23 @@ class Recordset;
 
 namespace AlmacenTablasPlan {
 
+// A code and its description, as stored.
+struct CodigoDescripcion {
+  QString Codigo;
+  QString Descripcion;
+};
+
+// An account that takes entries with its mark in one book's column.
+struct CuentaDeLibro {
+  QString Codigo;  // trimmed
+  QString Descripcion;  // trimmed
+  Variant Marca;
+};
+
 // --- VAT books ---------------------------------------------------------------------------
-// Every account that takes entries, in code order.
-void AbrirCuentasImputables(ado::Recordset& rs);
+// Every account that takes entries, in code order, with its value of the book column
+// (box: none).
+QList<CuentaDeLibro> CuentasImputables(const QString& columna);
 // Clears the book's column of every account.
 void DesmarcarLibro(ado::Connection& cn, const QString& columna);
 // The account's value of a book column; nothing when there is no such account.
@@ -35,10 +53,10 @@ QString PlanillaLibro(bool compras);
 
 // --- Voucher types of a subledger ------------------------------------------------------------
 QString DescripcionSubdiario(const QString& subdiario);
-// Every voucher type (CODIGO, DESCRIPCION) in code order.
-void AbrirComprobantes(ado::Recordset& rs);
-// The types (TC) stored for the subledger, its code compared trimmed.
-void AbrirComprobantesDeSubdiario(ado::Recordset& rs, const QString& subdiario);
+// Every voucher type in code order (box: none).
+QList<CodigoDescripcion> Comprobantes();
+// The types stored for the subledger (trimmed), its code compared trimmed (box: none).
+QStringList ComprobantesDeSubdiario(const QString& subdiario);
 void BorrarComprobantesDeSubdiario(ado::Connection& cn, const QString& subdiario);
 void AgregarComprobanteASubdiario(ado::Connection& cn, const QString& subdiario, const QString& tc);
 
@@ -62,14 +80,24 @@ void MarcarCuentas(ado::Connection& cn, const QString& columna, const Variant& v
 std::optional<QString> TipoDeVista(ado::Connection& cn, const QString& vista);
 
 // --- Copy-book titles ------------------------------------------------------------------------
-void AbrirTitulos(ado::Recordset& rs, const QString& tabla);
-// Forward-only, every stored title.
-void AbrirTitulosLectura(ado::Recordset& rs);
-// Positions rs on the title of that code (rs opened on it when found).
-bool BuscarTitulo(const QString& tabla, const QString& codigo, ado::Recordset& rs);
+// A stored title's columns, as stored (a null as empty text).
+struct Titulo {
+  QString Codigo;
+  QString Descripcion;
+  QString Desde;
+  QString Hasta;
+  QString Tc;
+};
+// The table's first title in the engine's order (box: nothing); nothing as well when
+// there is none.
+std::optional<Titulo> PrimerTitulo(const QString& tabla);
+// The bounds (DESDE, HASTA) of every stored title, as stored (box: none).
+QList<QPair<QString, QString>> LimitesDeTitulos();
+// The title of that code (box of the lookup: nothing).
+std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo);
 long MayorCodigoTitulo(const QString& tabla);
-// The voucher types a title may name (CODIGO, DESCRIPCION).
-void AbrirTiposComprobante(ado::Recordset& rs);
+// The voucher types a title may name (box: nothing).
+std::optional<QList<CodigoDescripcion>> TiposComprobante();
 QString PlanillaTitulos(const QString& tabla);
 // Deletes the title of that code (trimmed comparison); the rows deleted.
 long BorrarTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo);

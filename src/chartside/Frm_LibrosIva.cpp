@@ -5,7 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
-#include "platform/ado/Recordset.h"
+#include "platform/ado/Connection.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"
 #include "platform/util/Mensajes.h"
@@ -64,18 +64,12 @@ void Frm_LibrosIva::Form_Load() {
 
 void Frm_LibrosIva::Cargar_LibroIVA(const QString& columna) {
   Procedimiento p(QStringLiteral("Cargar_LibroIVA"));
-  DB_Dll& db = gDB();
-  ado::Recordset rs;
-  p.Paso([&] { AlmacenTablasPlan::AbrirCuentasImputables(rs); });
-  while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
-    p.Paso([&] {
-      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
-      AgregarLinea(codigo + QStringLiteral("--") + Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed(),
-                   codigo, Marcada(rs.Value(columna)));
-    });
-    if (!p.Paso([&] { rs.MoveNext(); })) break;
+  QList<AlmacenTablasPlan::CuentaDeLibro> cuentas;
+  p.Paso([&] { cuentas = AlmacenTablasPlan::CuentasImputables(columna); });
+  for (const AlmacenTablasPlan::CuentaDeLibro& cuenta : cuentas) {
+    if (p.Abandonado()) break;
+    p.Paso([&] { AgregarLinea(cuenta.Codigo + QStringLiteral("--") + cuenta.Descripcion, cuenta.Codigo, Marcada(cuenta.Marca)); });
   }
-  db.CierraRecordset(rs);
   if (Lista()->count() > 0) Lista()->setCurrentRow(0);
 }
 

@@ -5,7 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
-#include "platform/ado/Recordset.h"
+#include "platform/ado/Connection.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
@@ -61,32 +61,24 @@ void Frm_SubdiariosTC::Form_Load() {
 
 void Frm_SubdiariosTC::Cargar_TC() {
   Procedimiento p(QStringLiteral("Cargar_TC"));
-  DB_Dll& db = gDB();
-  ado::Recordset rs;
+  QList<AlmacenTablasPlan::CodigoDescripcion> tipos;
   Lista()->clear();
-  p.Paso([&] { AlmacenTablasPlan::AbrirComprobantes(rs); });
-  while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
+  p.Paso([&] { tipos = AlmacenTablasPlan::Comprobantes(); });
+  for (const AlmacenTablasPlan::CodigoDescripcion& tipo : tipos) {
+    if (p.Abandonado()) break;
     p.Paso([&] {
-      const QString codigo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed();
+      const QString codigo = tipo.Codigo.trimmed();
       if (!codigo.startsWith(QChar(0xFF)))
         AgregarLinea(Utilidades::AlinearDerecha(codigo, kAnchoComprobante) + QStringLiteral("--") +
-                         Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed(),
+                         tipo.Descripcion.trimmed(),
                      codigo, false);
     });
-    if (!p.Paso([&] { rs.MoveNext(); })) break;
   }
   // The stored types are compared with the subledger's code trimmed, as the save
   // writes it: a code given with blanks must not show its types unticked and then
   // wipe them at the next acceptance.
   QStringList asignados;
-  p.Paso([&] {
-    AlmacenTablasPlan::AbrirComprobantesDeSubdiario(rs, subdiario_);
-  });
-  while (!p.Abandonado() && rs.IsOpen() && !rs.Eof()) {
-    p.Paso([&] { asignados << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("TC"))).trimmed(); });
-    if (!p.Paso([&] { rs.MoveNext(); })) break;
-  }
-  db.CierraRecordset(rs);
+  p.Paso([&] { asignados = AlmacenTablasPlan::ComprobantesDeSubdiario(subdiario_); });
   // A stored type is matched against the code as it will be stored again.
   for (int i = 0; i < Lista()->count(); ++i) {
     QListWidgetItem* linea = Lista()->item(i);

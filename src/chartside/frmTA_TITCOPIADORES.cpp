@@ -154,7 +154,7 @@ void frmTA_TITCOPIADORES::Form_Load() {
   p.Paso([&] { Utilidades::CentrarFormulario(this, false); });
   p.Paso([&] { KTStuffContable::PrepararFormulario(this); });
   NombreTabla = QStringLiteral("TA_TITCOPIADORES");
-  AbrirRecordset(NombreTabla);
+  LeerPrimerTitulo(NombreTabla);
   // Inicializa reads the level widths the code box needs and starts with every box
   // empty: nothing of a title need be shown or read before it.
   Inicializa();
@@ -163,7 +163,7 @@ void frmTA_TITCOPIADORES::Form_Load() {
 
 void frmTA_TITCOPIADORES::Form_Unload() {
   try {
-    gDB().CierraRecordset(rsTitulo_);
+    titulo_.reset();
     hide();
     KTStuffContable::TerminarPrograma(0);
   } catch (...) {
@@ -312,13 +312,11 @@ void frmTA_TITCOPIADORES::CargaCpte(QListWidget* Lista, const QString& /*Subdiar
   Procedimiento p(QStringLiteral("CargaCpte"));
   p.Paso([&] {
     filas.clear();
-    ado::Recordset rs;
     // A query that cannot be opened is reported by the data object itself.
-    AlmacenTablasPlan::AbrirTiposComprobante(rs);
-    abierto = rs.IsOpen();
-    for (; abierto && !rs.Eof(); rs.MoveNext())
-      filas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))),
-                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")))});
+    const std::optional<QList<AlmacenTablasPlan::CodigoDescripcion>> tipos = AlmacenTablasPlan::TiposComprobante();
+    abierto = tipos.has_value();
+    if (tipos)
+      for (const AlmacenTablasPlan::CodigoDescripcion& tipo : *tipos) filas.append({tipo.Codigo, tipo.Descripcion});
   });
   for (const auto& [codigo, descripcion] : std::as_const(filas)) {
     if (codigo.trimmed() == CodigoResumen()) continue;
@@ -342,8 +340,7 @@ bool frmTA_TITCOPIADORES::CpteLeido(Procedimiento& p) {
       for (int i = 0; i < LstCpte->count(); ++i)
         marcas.insert(CodigoLinea(LstCpte->item(i)->text()).trimmed(), LstCpte->item(i)->checkState());
       QString guardados;
-      if (EsModificacion() && rsTitulo_.IsOpen() && !rsTitulo_.Eof())
-        guardados = Utilidades::NoNuloTexto(rsTitulo_.Value(QStringLiteral("TC")));
+      if (EsModificacion() && titulo_) guardados = titulo_->Tc;
       CargaCpte(LstCpte);
       for (int i = 0; i < LstCpte->count(); ++i) {
         QListWidgetItem* linea = LstCpte->item(i);
@@ -389,7 +386,7 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
     txtFields[0]->setFocus();
   } else if (k == QLatin1String("BORRAR")) {
     if (!Borrar([this] { return Actualizar_Datos(); }, true)) return;
-    AbrirRecordset(NombreTabla);
+    LeerPrimerTitulo(NombreTabla);
     Asignar_Datos();
   } else if (k == QLatin1String("GRABAR")) {
     if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) {
@@ -417,7 +414,7 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
     if (!DatosCargados || !Abandonar(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
                                      QStringLiteral("ATENCIÓN!!!")))
       return;
-    AbrirRecordset(NombreTabla);
+    LeerPrimerTitulo(NombreTabla);
     Inicializa();
     FocoEnCodigo(true);
   }

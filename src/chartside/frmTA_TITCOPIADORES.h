@@ -14,13 +14,14 @@
 //
 // Tests find the controls by their objectName: "txtFields_0" .. "txtFields_3",
 // "LstCpte", "CmdTodos", "CmdVarias", "CmdRep", "UtilTav1" (buttons "btnGRABAR" ...).
-#include "platform/ado/Recordset.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class KTDLL;
 class QListWidget;
@@ -76,7 +77,8 @@ class frmTA_TITCOPIADORES : public PantallaEdicion {
   // Writes, rewrites or deletes the title. False when nothing was stored: the user was
   // told so and the screen keeps what was typed.
   bool Actualizar_Datos();
-  void AbrirRecordset(const QString& TablaActiva);
+  // Takes the table's first title as the current one.
+  void LeerPrimerTitulo(const QString& TablaActiva);
   // Fills the list with every voucher type but the summary one, all ticked. The
   // subledger argument is taken as callers pass it and not used. A read that fails
   // is reported, and the list is then known to be incomplete: a save refuses to
@@ -119,7 +121,7 @@ class frmTA_TITCOPIADORES : public PantallaEdicion {
   // runner's formulas read quotes alike.
   static QString Literal(const QString& texto);
 
-  ado::Recordset rsTitulo_;  // the current title
+  std::optional<AlmacenTablasPlan::Titulo> titulo_;  // the current title
   bool cpteCompleto_ = false;
   std::unique_ptr<KTDLL> contable_;
 };

@@ -7,6 +7,7 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
@@ -29,9 +30,9 @@ void frmTA_TITCOPIADORES::Rechazar(int Index, const QString& mensaje) {
   Rechazo::Rechazar(txtFields[Index], mensaje, vb::Information, kAviso);
 }
 
-void frmTA_TITCOPIADORES::AbrirRecordset(const QString& TablaActiva) {
+void frmTA_TITCOPIADORES::LeerPrimerTitulo(const QString& TablaActiva) {
   Procedimiento p(QStringLiteral("AbrirRecordset"));
-  p.Paso([&] { AlmacenTablasPlan::AbrirTitulos(rsTitulo_, TablaActiva); });
+  p.Paso([&] { titulo_ = AlmacenTablasPlan::PrimerTitulo(TablaActiva); });
 }
 
 bool frmTA_TITCOPIADORES::ValidarCuenta(int Index, QString& cuenta) {
@@ -56,8 +57,9 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
   try {
     if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
       if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
+      titulo_ = AlmacenTablasPlan::BuscarTitulo(NombreTabla, v);
       CargarClave(
-          AlmacenTablasPlan::BuscarTitulo(NombreTabla, v, rsTitulo_),
+          titulo_.has_value(),
           [this] {
             Asignar_Datos();
             return true;
@@ -103,21 +105,16 @@ bool frmTA_TITCOPIADORES::ExistePalabra(const QString& Texto, const QString& Pal
 
 void frmTA_TITCOPIADORES::Asignar_Datos() {
   Modo = ModoEdicion::Modificacion;
-  try {
-    Controles::MostrarRegistro(txtFields, rsTitulo_);
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
-  try {
-    const QString tc = Utilidades::NoNuloTexto(rsTitulo_.Value(QStringLiteral("TC")));
-    for (int i = 0; i < LstCpte->count(); ++i) {
-      QListWidgetItem* linea = LstCpte->item(i);
-      const bool incluido = ExistePalabra(tc, CodigoLinea(linea->text()).trimmed(), QStringLiteral(","));
-      linea->setCheckState(incluido ? Qt::Checked : Qt::Unchecked);
-    }
-  } catch (...) {
-    // No current title: the list keeps its ticks.
-    ErrorIgnorado(Q_FUNC_INFO);
+  // No current title: the boxes and the list keep what they show.
+  if (!titulo_) return;
+  Caja("CODIGO")->setText(titulo_->Codigo);
+  Caja("DESCRIPCION")->setText(titulo_->Descripcion);
+  Caja("DESDE")->setText(titulo_->Desde);
+  Caja("HASTA")->setText(titulo_->Hasta);
+  for (int i = 0; i < LstCpte->count(); ++i) {
+    QListWidgetItem* linea = LstCpte->item(i);
+    const bool incluido = ExistePalabra(titulo_->Tc, CodigoLinea(linea->text()).trimmed(), QStringLiteral(","));
+    linea->setCheckState(incluido ? Qt::Checked : Qt::Unchecked);
   }
 }
 
@@ -184,7 +181,7 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
     return false;
   }
   Inicializa();
-  AbrirRecordset(NombreTabla);
+  LeerPrimerTitulo(NombreTabla);
   Asignar_Datos();
   DetalleOn(false);
   return true;

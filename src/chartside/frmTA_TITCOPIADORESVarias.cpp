@@ -7,7 +7,6 @@
 #include "chartside/AlmacenTablasPlan.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "platform/ado/Recordset.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/Listados.h"
 #include "platform/util/Procedimiento.h"
@@ -21,20 +20,16 @@ const QString kSoloImputablesFormula = QStringLiteral("not {ma_cuentas.titulo}")
 }  // namespace
 
 QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas) {
-  DB_Dll& db = gDB();
-  ado::Recordset rs;
-  AlmacenTablasPlan::AbrirTitulosLectura(rs);
-  if (!rs.IsOpen() || rs.Eof()) return QString();
+  const QList<QPair<QString, QString>> limites = AlmacenTablasPlan::LimitesDeTitulos();
+  if (limites.isEmpty()) return QString();
   const QString campo = SqlDB ? QStringLiteral("ltrim(codigo)")
                         : FormCuentas ? QStringLiteral("{Aux_Mayores.CUENTA}")
                                       : QStringLiteral("{ma_cuentas.codigo}");
   QString terminos;
   bool primero = true;
-  for (; !rs.Eof(); rs.MoveNext()) {
+  for (auto [desde, hasta] : limites) {
     // A bound another program left empty reads as empty text: the title then covers
     // no account below (or above) it, rather than making the whole condition unknown.
-    QString desde = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESDE")));
-    QString hasta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("HASTA")));
     if (SqlDB) {
       desde = desde.trimmed();
       hasta = hasta.trimmed();
@@ -48,7 +43,6 @@ QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuenta
       terminos += QStringLiteral(" AND ") + termino + (SqlDB ? QString() : QStringLiteral(" "));
     primero = false;
   }
-  db.CierraRecordset(rs);
   terminos = terminos.trimmed();
   if (SqlDB) return terminos + QStringLiteral(" and ") + kSoloImputablesSql;
   if (!FormCuentas) return terminos + QStringLiteral(" and ") + kSoloImputablesFormula;
