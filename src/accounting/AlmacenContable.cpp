@@ -75,6 +75,41 @@ std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo) {
                     rs.Value(QStringLiteral("DADA_DE_BAJA")), rs.Value(QStringLiteral("BLOQUEO"))};
 }
 
+Variant DescripcionCuenta(const QString& codigo) {
+  return gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"));
+}
+
+QList<CuentaNombrada> LeerCuentasImputables(Fallo fallo, bool enOrdenDeCodigo) {
+  ado::Recordset rs;
+  Abrir(rs,
+        QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0") +
+            (enOrdenDeCodigo ? QStringLiteral(" ORDER BY CODIGO") : QString()),
+        {}, fallo);
+  QList<CuentaNombrada> cuentas;
+  if (!rs.IsOpen()) return cuentas;
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed(),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed()});
+  return cuentas;
+}
+
+std::optional<QString> BuscarCuentaOOpcional(const QString& tipeado, bool& porOpcional) {
+  auto buscar = [&](const QString& columna) -> std::optional<QString> {
+    ado::Recordset rs;
+    Abrir(rs, QStringLiteral("SELECT Codigo FROM MA_CUENTAS WHERE %1 = ?").arg(columna), {Variant(tipeado)},
+          Fallo::Caja);
+    if (!rs.IsOpen() || rs.Eof()) return std::nullopt;
+    return Utilidades::NoNulo(rs.Value(QStringLiteral("Codigo"))).ToString();
+  };
+  const QString codigo = QStringLiteral("Codigo");
+  const QString opcional = QStringLiteral("CodigoOpcional");
+  if (std::optional<QString> hallada = buscar(porOpcional ? opcional : codigo)) return hallada;
+  if (porOpcional) return buscar(codigo);
+  std::optional<QString> hallada = buscar(opcional);
+  if (hallada) porOpcional = true;
+  return hallada;
+}
+
 void AbrirComprobante(ado::Recordset& rs, const QString& tc, Fallo fallo, ado::CursorType cursor,
                       ado::LockType bloqueo) {
   Abrir(rs, QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ?"),

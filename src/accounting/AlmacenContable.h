@@ -49,6 +49,20 @@ struct FilaCuenta {
 // The account of that code (the code trimmed), whatever its state; nothing when no row
 // has it. A read given up at its box raises the closed recordset's error.
 std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo = Fallo::Lanzar);
+// The description of the account of that code (both sides trimmed), as gDB().DatosTabla
+// gives it (no text when no row has it or the read failed, its box shown).
+Variant DescripcionCuenta(const QString& codigo);
+// An account's code and description, both trimmed.
+struct CuentaNombrada {
+  QString codigo, descripcion;
+};
+// The accounts that take entries and are not retired, in code order or the engine's.
+QList<CuentaNombrada> LeerCuentasImputables(Fallo fallo = Fallo::Lanzar, bool enOrdenDeCodigo = false);
+// The account typed as its code or as its optional code (compared as typed): looked
+// for first by the column porOpcional names, then by the other, porOpcional telling
+// which found it. Gives the account's code as stored; nothing when neither has it or
+// the read was given up at its box.
+std::optional<QString> BuscarCuentaOOpcional(const QString& tipeado, bool& porOpcional);
 
 // --- Voucher types ----------------------------------------------------------------------
 // The voucher type's row; its code is stored right-aligned to four characters.

@@ -147,7 +147,6 @@ void AbrirDocumento(const QString& ruta, bool minimizado);
 bool ExisteArchivo(const QString& ruta);
 
 // --- Account lookups and server date -----------------------------------------------------
-bool BuscarCuenta(QString& codigo, ado::Recordset* rs, bool soloLectura, bool& porOpcional);
 void ConsultarCuentas(QString& resultado, bool excluirClientesProveedores, bool titulos);
 QDateTime FechaServidor();
 // How ConsultarCuentas reaches the lookup service (installed by the lookup subsystem):

@@ -20,31 +20,6 @@ namespace KTStuffContable {
 using namespace interno;
 
 // --- Account lookups and server date -------------------------------------------------------------------------
-bool BuscarCuenta(QString& codigo, ado::Recordset* rsLlamador, bool soloLectura, bool& porOpcional) {
-  DB_Dll& db = Datos::Db();
-  ado::Recordset propio;
-  ado::Recordset& rs = rsLlamador ? *rsLlamador : propio;
-  const int cursor = soloLectura ? 0 : 2;
-  const int bloqueo = soloLectura ? 1 : 3;
-  auto buscar = [&](const QString& columna) {
-    QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS WHERE ") + columna + QStringLiteral(" = '") +
-                  Comillas(codigo) + QStringLiteral("'");
-    db.AbrirRecordset(sql, rs, nullptr, cursor, bloqueo, -1, true);
-    return rs.IsOpen() && !rs.Eof();
-  };
-  if (buscar(porOpcional ? QStringLiteral("CodigoOpcional") : QStringLiteral("Codigo"))) {
-    if (porOpcional) codigo = Utilidades::NoNulo(rs.Value(QStringLiteral("Codigo"))).ToString();
-    return true;
-  }
-  if (porOpcional) return buscar(QStringLiteral("Codigo"));
-  if (buscar(QStringLiteral("CodigoOpcional"))) {
-    porOpcional = true;
-    codigo = Utilidades::NoNulo(rs.Value(QStringLiteral("Codigo"))).ToString();
-    return true;
-  }
-  return false;
-}
-
 void ConsultarCuentas(QString& resultado, bool excluirClientesProveedores, bool titulos) {
   QString condicion;
   if (excluirClientesProveedores)

@@ -5,6 +5,7 @@
 #include "app/KTStuffContable.h"
 #include "assets/FrmCalculo_Bienes.h"
 #include "assets/GeneracionPlanillas.h"
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"
 #include "lookup/Def_QConsulta.h"
@@ -146,9 +147,7 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(caja, QStringLiteral("La Cuenta debe ser imputable"));
     if (!bienes.IsNull() && bienes.ToBool())
       return Rechazar(caja, QStringLiteral("La Cuenta R.E.I. no debe Estar Asociada a Bienes de Uso"));
-    LblDescCta->setText(Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), t,
-                                                                 QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                                                                 Variant(ado::adBSTR), QString(), true, false)));
+    LblDescCta->setText(Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(t)));
     DetalleOn(true);
   } else if (Es(campo, "IdDesde")) {
     if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);

@@ -3,6 +3,7 @@
 // flag of one account.
 #include "assets/FrmTa_Bienes.h"
 
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/util/Mensajes.h"
@@ -65,8 +66,7 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
         MsgBox(QStringLiteral("La cuenta ya fue informada en la linea ") + n, vb::OKOnly + vb::Critical,
                QStringLiteral("Aviso al operador!!!"));
       Lineas[r].DescripcionCuenta =
-          Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), v, QStringLiteral("DESCRIPCION"),
-                                                  QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, false));
+          Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(v));
       MostrarLinea(r);
       return;
     }

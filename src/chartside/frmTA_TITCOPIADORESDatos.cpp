@@ -2,12 +2,12 @@
 #include "chartside/frmTA_TITCOPIADORES.h"
 
 #include "accounting/KTDLL.h"
+#include "accounting/AlmacenContable.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
-#include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
@@ -36,13 +36,13 @@ void frmTA_TITCOPIADORES::LeerPrimerTitulo(const QString& TablaActiva) {
 }
 
 bool frmTA_TITCOPIADORES::ValidarCuenta(int Index, QString& cuenta) {
-  ado::Recordset rs;
   bool porOpcional = false;
-  if (!KTStuffContable::BuscarCuenta(cuenta, &rs, true, porOpcional)) {
+  const std::optional<QString> hallada = AlmacenContable::BuscarCuentaOOpcional(cuenta, porOpcional);
+  if (!hallada) {
     Rechazar(Index, QStringLiteral("La cuenta ingresada es inexistente."));
     return false;
   }
-  cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed();
+  cuenta = hallada->trimmed();
   txtFields[Index]->setText(cuenta);
   if (Contable().ValidaRango(Variant(cuenta), Variant(txtFields[0]->text())))
     MsgBox(QStringLiteral("El Codigo de Cuenta esta en el rango de otro Copiador!"), vb::Information,

@@ -3,6 +3,7 @@
 #include "entries/AuxiliarSubdiarios.h"
 #include "entries/Lbc_Asiento.h"
 
+#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
@@ -278,9 +279,7 @@ class Corrida {
     const QString codigo = vbrt::Trim(Utilidades::NoNuloTexto(cuenta));
     const auto it = descripciones_.constFind(codigo);
     if (it != descripciones_.constEnd()) return *it;
-    const Variant d = NoNuloColumna(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,
-                                                          QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                                                          Variant(ado::adBSTR), QString(), true, false));
+    const Variant d = NoNuloColumna(AlmacenContable::DescripcionCuenta(codigo));
     // An account that is not there reads as a text; a read that failed gives no
     // value at all, and a row without its description must not be stored.
     if (d.IsEmpty())

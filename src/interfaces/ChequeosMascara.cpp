@@ -1,6 +1,7 @@
 #include "interfaces/ChequeosMascara.h"
 
 #include "accounting/KTDLL.h"
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "interfaces/MascaraImportacion.h"
 #include "platform/util/Runtime.h"
@@ -14,8 +15,7 @@ QString Cuenta(const QString& valor, QString& descripcion) {
   Variant titulo;
   if (!gContable().ExisteCuentas(valor, &titulo)) return QStringLiteral("La cuenta ingresada no existe");
   if (titulo.IsNull() || !titulo.ToBool()) return QStringLiteral("Debe informar una cuenta título");
-  descripcion = Utilidades::NoNuloTexto(
-      gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO")));
+  descripcion = Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(valor));
   return QString();
 }
 

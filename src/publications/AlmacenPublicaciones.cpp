@@ -77,23 +77,6 @@ void AltasPublicaciones::Agregar(const QString& referencia, const QString& archi
   });
 }
 
-QString DescripcionCuenta(const QString& codigo) {
-  return gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("Descripcion")).ToString();
-}
-
-QList<CuentaImputable> CuentasImputables() {
-  QList<CuentaImputable> cuentas;
-  ado::Recordset rs;
-  gDB().AbrirRecordset(
-      QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0"), rs);
-  if (!rs.IsOpen()) return cuentas;
-  for (; !rs.Eof(); rs.MoveNext())
-    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo"))).trimmed(),
-                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed()});
-  gDB().CierraRecordset(rs);
-  return cuentas;
-}
-
 std::optional<Currency> SumaCuenta(const QString& cuenta, const QString& periodo, const QString& lado) {
   ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT SUM(IMPORTE) AS VALOR FROM MV_ASIENTOS WHERE LTRIM(RTRIM(CUENTA)) = ? "

@@ -26,11 +26,6 @@ struct Publicacion {
   QString Archivo;
 };
 
-struct CuentaImputable {
-  QString Codigo;  // trimmed
-  QString Descripcion;  // trimmed
-};
-
 struct CuentaDeGrupo {
   QString Codigo;  // trimmed
   QString Descripcion;  // trimmed
@@ -67,9 +62,7 @@ class AltasPublicaciones {
 };
 
 // --- Bookmarks --------------------------------------------------------------------------
-QString DescripcionCuenta(const QString& codigo);
-// The accounts that take entries and are in use (box: none).
-QList<CuentaImputable> CuentasImputables();
+// The accounts themselves are read through AlmacenContable.
 // The sum of the account's debits ('D') or credits ('H') in the years up to the one
 // given, summary lines left out; 0 when there are none (box: nothing).
 std::optional<Currency> SumaCuenta(const QString& cuenta, const QString& periodo, const QString& lado);

@@ -1,4 +1,5 @@
 #include "publications/FrmMarcadores.h"
+#include "accounting/AlmacenContable.h"
 #include "platform/ui/Twips.h"
 
 #include "accounting/KTDLL.h"
@@ -358,7 +359,7 @@ void FrmMarcadores::EliminarCuenta() {
   // which may hold a "-" of its own.
   QString grupo, codigo;
   PartirClaveCuenta(Clave(cuenta), grupo, codigo);
-  const QString descripcion = AlmacenPublicaciones::DescripcionCuenta(codigo);
+  const QString descripcion = AlmacenContable::DescripcionCuenta(codigo).ToString();
   lista_->addItem(codigo + QStringLiteral(" - ") + descripcion);
   QuitarNodo(cuenta);
 }
@@ -375,15 +376,15 @@ void FrmMarcadores::Toolbar1_ButtonClick(int boton) {
 
 void FrmMarcadores::Asignar_Cuentas(const QString& asignadas) {
   Procedimiento p(QStringLiteral("Asignar_Cuentas"));
-  QList<AlmacenPublicaciones::CuentaImputable> cuentas;
-  p.Paso([&] { cuentas = AlmacenPublicaciones::CuentasImputables(); });
+  QList<AlmacenContable::CuentaNombrada> cuentas;
+  p.Paso([&] { cuentas = AlmacenContable::LeerCuentasImputables(AlmacenContable::Fallo::Caja); });
   p.Paso([&] { lista_->clear(); });
   if (p.Abandonado()) return;
   // A code is looked for with its separators, so "1.1" is not hidden by an assigned "1.1.01".
   const QString texto = asignadas.toUpper();
-  for (const AlmacenPublicaciones::CuentaImputable& cuenta : cuentas)
-    if (!texto.contains(QLatin1Char('|') + cuenta.Codigo.toUpper() + QLatin1Char('|')))
-      lista_->addItem(cuenta.Codigo + QStringLiteral(" - ") + cuenta.Descripcion);
+  for (const AlmacenContable::CuentaNombrada& cuenta : cuentas)
+    if (!texto.contains(QLatin1Char('|') + cuenta.codigo.toUpper() + QLatin1Char('|')))
+      lista_->addItem(cuenta.codigo + QStringLiteral(" - ") + cuenta.descripcion);
 }
 
 // --- Balances ----------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
+#include "schema/DemoEmpresa.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -97,6 +99,42 @@ TEST_F(Almacen, LasLecturasDeValoresDanLaFilaPedidaONada) {
     for (const auto& e : AlmacenContable::LeerEjercicios(f)) periodos << e.periodo.ToString().trimmed();
     EXPECT_EQ(periodos, (QStringList{"2023", "2025"}));
   }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+TEST_F(Almacen, LasCuentasSeLeenPorCodigoUOpcionalComoValores) {
+  Sql(QStringLiteral("UPDATE MA_CUENTAS SET CodigoOpcional = 'CAJA' WHERE Codigo = '%1'").arg(DemoEmpresa::cuentas::CajaCentral));
+  const struct {
+    const char* tipeado;
+    bool opcionalAntes;
+    std::optional<QString> hallada;
+    bool opcionalDespues;
+  } casos[] = {
+      {"CAJA", false, QString::fromLatin1(DemoEmpresa::cuentas::CajaCentral), true},
+      {DemoEmpresa::cuentas::CajaChica, true, QString::fromLatin1(DemoEmpresa::cuentas::CajaChica), true},
+      {DemoEmpresa::cuentas::CajaChica, false, QString::fromLatin1(DemoEmpresa::cuentas::CajaChica), false},
+      {"NO'EXISTE", false, std::nullopt, false},
+  };
+  for (const auto& c : casos) {
+    bool opcional = c.opcionalAntes;
+    const std::optional<QString> hallada = AlmacenContable::BuscarCuentaOOpcional(QString::fromLatin1(c.tipeado), opcional);
+    EXPECT_EQ(hallada ? std::optional<QString>(hallada->trimmed()) : std::nullopt, c.hallada) << c.tipeado;
+    EXPECT_EQ(opcional, c.opcionalDespues) << c.tipeado;
+  }
+
+  EXPECT_EQ(Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(QStringLiteral(" 110101 "))).trimmed(),
+            QStringLiteral("CAJA"));
+  EXPECT_TRUE(Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(QStringLiteral("1101' OR '1'='1"))).isEmpty());
+
+  // Only accounts that take entries: the eleven-digit codes of the demo chart.
+  const QList<AlmacenContable::CuentaNombrada> imputables = AlmacenContable::LeerCuentasImputables();
+  ASSERT_FALSE(imputables.isEmpty());
+  bool caja = false;
+  for (const auto& c : imputables) {
+    EXPECT_EQ(c.codigo.size(), 11) << c.codigo.toStdString();
+    caja = caja || (c.codigo == QLatin1String(DemoEmpresa::cuentas::CajaCentral) && c.descripcion == QStringLiteral("Caja Central"));
+  }
+  EXPECT_TRUE(caja);
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 

@@ -112,34 +112,6 @@ TEST_F(ConfiguracionTest, DigitosYLongitudesDeLosNiveles) {
   EXPECT_EQ(gLongitudTotal, 9);
 }
 
-TEST_F(ConfiguracionTest, BuscarCuentaPorCodigoOCodigoOpcional) {
-  Ejecutar("UPDATE MA_CUENTAS SET CodigoOpcional = 'CAJA' WHERE Codigo = '11010101001'");
-  {
-    QString codigo = "CAJA";
-    bool opcional = false;
-    ado::Recordset rs;
-    EXPECT_TRUE(BuscarCuenta(codigo, &rs, true, opcional));
-    EXPECT_TRUE(opcional);
-    EXPECT_EQ(codigo, "11010101001");
-    ASSERT_TRUE(rs.IsOpen());
-    EXPECT_EQ(rs.Value("Codigo").ToString(), "11010101001");
-  }
-  {
-    QString codigo = "11010101002";
-    bool opcional = true;
-    EXPECT_TRUE(BuscarCuenta(codigo, nullptr, true, opcional));
-    EXPECT_TRUE(opcional);
-    EXPECT_EQ(codigo, "11010101002");
-  }
-  {
-    QString codigo = "NO'EXISTE";
-    bool opcional = false;
-    EXPECT_FALSE(BuscarCuenta(codigo, nullptr, true, opcional));
-    EXPECT_FALSE(opcional);
-    EXPECT_EQ(codigo, "NO'EXISTE");
-  }
-}
-
 TEST_F(ConfiguracionTest, ConsultarCuentasPideLasCuentasSegunLasBanderas) {
   QStringList condiciones;
   SetBuscadorConsultas([&](const QString& sql, const QString& where, const QString& campo) {

@@ -5,6 +5,7 @@
 // "CSG|" account; the rest only keeps keys unique. The texts carry the data.
 #include "velmar/definition/FrmVelmar.h"
 
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/EntornoUi.h"
@@ -34,10 +35,7 @@ const QString kSinPrincipales =
 QString CodigoDeLinea(const QString& linea) { return linea.section(QLatin1Char('-'), 0, 0).trimmed(); }
 
 QString Descripcion(const QString& codigo) {
-  return gDB()
-      .DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                  Variant(ado::adBSTR), QString(), true, false)
-      .ToString();
+  return AlmacenContable::DescripcionCuenta(codigo).ToString();
 }
 
 QString Numero(int n) { return QStringLiteral("%1 - ").arg(n, 2, 10, QLatin1Char('0')); }
@@ -127,26 +125,18 @@ QString FrmVelmar::NumeroSubGrupo(const QTreeWidgetItem* Grupo) { return Numero(
 // --- Account lists ------------------------------------------------------------------------------
 
 void FrmVelmar::CargarCuentasDisponibles(const QString& Exclusion) {
-  ado::Recordset rs;
-  gDB().AbrirRecordset(
-      QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (TITULO=0) AND (DADA_DE_BAJA=0) ORDER BY CODIGO"), rs,
-      &gDB().gCnn, 0, 1, -1, true);
-  lstCuentas->clear();
-  if (!rs.IsOpen()) return;
-  QStringList lineas;
+  QList<AlmacenContable::CuentaNombrada> cuentas;
   try {
-    while (!rs.Eof()) {
-      const QString c = Utilidades::NoNulo(rs.Value(QStringLiteral("Codigo"))).ToString().trimmed();
-      if (!Exclusion.contains(QLatin1Char('|') + c + QLatin1Char('|'), Qt::CaseInsensitive))
-        lineas << c + QStringLiteral(" - ") +
-                      Utilidades::NoNulo(rs.Value(QStringLiteral("Descripcion"))).ToString().trimmed();
-      rs.MoveNext();
-    }
+    cuentas = AlmacenContable::LeerCuentasImputables(AlmacenContable::Fallo::Caja, true);
   } catch (...) {
     Utilidades::InformarError(Procedimiento::ErrorActual(), 0, QStringLiteral("CargarCuentasDisponibles"));
   }
+  lstCuentas->clear();
+  QStringList lineas;
+  for (const AlmacenContable::CuentaNombrada& c : cuentas)
+    if (!Exclusion.contains(QLatin1Char('|') + c.codigo + QLatin1Char('|'), Qt::CaseInsensitive))
+      lineas << c.codigo + QStringLiteral(" - ") + c.descripcion;
   lstCuentas->addItems(lineas);
-  gDB().CierraRecordset(rs);
 }
 
 void FrmVelmar::OptTCuenta_Click(int /*Index*/) {

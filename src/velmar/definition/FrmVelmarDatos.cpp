@@ -1,6 +1,7 @@
 // The definition editor: loading a stored definition onto the screen and saving the
 // screen's definition (or deleting it), both through the definition store.
 #include "velmar/definition/FrmVelmar.h"
+#include "accounting/AlmacenContable.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
@@ -28,11 +29,7 @@ FrmVelmar::Recalculo& RecalculoInstalado() {
 }
 
 QString Descripcion(const QString& codigo) {
-  return gDB()
-      .DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                  Variant(ado::adBSTR), QString(), true, false)
-      .ToString()
-      .trimmed();
+  return AlmacenContable::DescripcionCuenta(codigo).ToString().trimmed();
 }
 
 }  // namespace
