@@ -13,13 +13,9 @@
 #include <QWidget>
 #include <memory>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class UtilTav;
@@ -30,8 +26,9 @@ class FrmTA_Importacion : public PantallaEdicion {
   explicit FrmTA_Importacion(QWidget* parent = nullptr);
   ~FrmTA_Importacion() override;
 
-  UtilTav* UtilTav1 = nullptr;
+  // The three steps, one page each, under the suite's toolbar.
   QTabWidget* SSTab1 = nullptr;
+  UtilTav* UtilTav1 = nullptr;
   Controles::ControlArray txtFields, brwtxt, EquivTxt;
   QLabel* lblDescCuentas = nullptr;
   QRadioButton* OptTipoDatos[2] = {};

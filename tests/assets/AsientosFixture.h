@@ -151,9 +151,9 @@ class AsientosFixture : public BienesFixture {
 class Ocupada : public ScriptedMessageService {
  public:
   std::function<void()> terminar;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
-    if (title == QLatin1String("Base de datos ocupada") && terminar) {
+  int Mostrar(const CajaMensaje& caja) override {
+    const int r = ScriptedMessageService::Mostrar(caja);
+    if (caja.title == QLatin1String("Base de datos ocupada") && terminar) {
       terminar();
       terminar = nullptr;
       return vb::Retry;
@@ -166,9 +166,9 @@ class Ocupada : public ScriptedMessageService {
 class Respuesta : public ScriptedMessageService {
  public:
   std::function<int(const Shown&)> alError;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
-    if ((style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
+  int Mostrar(const CajaMensaje& caja) override {
+    const int r = ScriptedMessageService::Mostrar(caja);
+    if ((caja.style & 7) == vb::AbortRetryIgnore && alError) return alError(shown.last());
     return r;
   }
 };

@@ -24,9 +24,9 @@ constexpr int kVueltas = 12;
 // Retry; every other box takes its default answer.
 class Reintentar : public ScriptedMessageService {
  public:
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
-    return title == QLatin1String("Base de datos ocupada") ? vb::Retry : r;
+  int Mostrar(const CajaMensaje& caja) override {
+    const int r = ScriptedMessageService::Mostrar(caja);
+    return caja.title == QLatin1String("Base de datos ocupada") ? vb::Retry : r;
   }
 };
 

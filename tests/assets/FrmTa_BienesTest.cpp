@@ -462,9 +462,9 @@ TEST_F(FrmTa_BienesTest, UnaLineaIncompletaOUnCodigoInvalidoRechazaLaGrabacion) 
 // Answers the error box by lifting the refusal and retrying, as a user who fixed the cause.
 class LevantaYReintenta : public ScriptedMessageService {
  public:
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int respuesta = ScriptedMessageService::MsgBox(prompt, style, title);
-    if ((style & 7) != vb::AbortRetryIgnore) return respuesta;
+  int Mostrar(const CajaMensaje& caja) override {
+    const int respuesta = ScriptedMessageService::Mostrar(caja);
+    if ((caja.style & 7) != vb::AbortRetryIgnore) return respuesta;
     gDB().gCnn.Execute("UPDATE T_FALLA SET ACTIVA = 0");
     return vb::Retry;
   }

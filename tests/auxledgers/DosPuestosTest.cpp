@@ -62,9 +62,9 @@ const Obra* Buscar(const QString& nombre) {
 // Retry; any other box is kept to be reported.
 class EsperaAlOtro : public ScriptedMessageService {
  public:
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    if (prompt == BaseOcupada::Texto()) return vb::Retry;
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+  int Mostrar(const CajaMensaje& caja) override {
+    if (caja.prompt == BaseOcupada::Texto()) return vb::Retry;
+    return ScriptedMessageService::Mostrar(caja);
   }
 };
 

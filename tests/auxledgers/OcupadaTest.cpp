@@ -14,9 +14,9 @@ namespace {
 class OcupadaHastaQueTermine : public ScriptedMessageService {
  public:
   std::function<void()> terminar;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int respuesta = ScriptedMessageService::MsgBox(prompt, style, title);
-    if (prompt != BaseOcupada::Texto() || !terminar) return respuesta;
+  int Mostrar(const CajaMensaje& caja) override {
+    const int respuesta = ScriptedMessageService::Mostrar(caja);
+    if (caja.prompt != BaseOcupada::Texto() || !terminar) return respuesta;
     std::exchange(terminar, nullptr)();
     return vb::Retry;
   }

@@ -47,13 +47,11 @@ class SaldosMensualesTest : public ContableVacio {
   struct Vigia : MessageService {
     ScriptedMessageService* s = nullptr;
     int sobreLaVentana = 0;
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override {
+    int Mostrar(const CajaMensaje& caja) override {
       if (Progreso::Ventana() && Progreso::Visible()) ++sobreLaVentana;
-      return s->MsgBox(texto, estilo, titulo);
+      return s->Mostrar(caja);
     }
-    QString InputBox(const QString& texto, const QString& titulo, const QString& inicial) override {
-      return s->InputBox(texto, titulo, inicial);
-    }
+    QString Pedir(const CajaEntrada& caja) override { return s->Pedir(caja); }
   } vigia;
   void Cuenta(const char* c, int ajuste, int bienes, const char* indice, const char* deprec = "") {
     fixtures::AgregarCuenta(Cn(), QString::fromLatin1(c), QStringLiteral("Cuenta"));

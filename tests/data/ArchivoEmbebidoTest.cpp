@@ -14,14 +14,14 @@ namespace {
 class OcupadaHastaQueTermine : public ScriptedMessageService {
  public:
   std::function<void()> terminar;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    if (prompt == BaseOcupada::Texto() && terminar) {
+  int Mostrar(const CajaMensaje& caja) override {
+    if (caja.prompt == BaseOcupada::Texto() && terminar) {
       terminar();
       terminar = nullptr;
-      ScriptedMessageService::MsgBox(prompt, style, title);
+      ScriptedMessageService::Mostrar(caja);
       return vb::Retry;
     }
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+    return ScriptedMessageService::Mostrar(caja);
   }
 };
 

@@ -411,9 +411,9 @@ TEST_F(ConexionPerdida, IgnorarDejaElRecordsetCerradoConLaConexionRecuperada) {
 class MensajesConReparacion : public ScriptedMessageService {
  public:
   std::function<void()> alResponderSi;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int r = ScriptedMessageService::MsgBox(prompt, style, title);
-    if (title == QLatin1String("AVISO AL OPERADOR") && r == vb::Yes && alResponderSi) alResponderSi();
+  int Mostrar(const CajaMensaje& caja) override {
+    const int r = ScriptedMessageService::Mostrar(caja);
+    if (caja.title == QLatin1String("AVISO AL OPERADOR") && r == vb::Yes && alResponderSi) alResponderSi();
     return r;
   }
 };

@@ -78,11 +78,11 @@ TEST_F(TransaccionTest, CadaRespuestaAUnaSentenciaFallidaDejaNadaOUnaGrabacionEn
       // Lift the refusal from the error box itself, as the user fixing the cause.
       struct Levanta : MessageService {
         TransaccionTest* t;
-        int MsgBox(const QString&, int, const QString&) override {
+        int Mostrar(const CajaMensaje&) override {
           t->cn().Execute(QStringLiteral("UPDATE T_FALLA SET ACTIVA = 0"));
           return vb::Retry;
         }
-        QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+        QString Pedir(const CajaEntrada&) override { return {}; }
       } levanta;
       levanta.t = this;
       SetMessageService(&levanta);

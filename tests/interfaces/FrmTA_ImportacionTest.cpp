@@ -30,12 +30,12 @@ namespace {
 // error escapes to whoever asked for the box.
 class PrimeraCajaFalla : public ScriptedMessageService {
  public:
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
+  int Mostrar(const CajaMensaje& caja) override {
     if (!fallo) {
       fallo = true;
       throw VbError(5, QStringLiteral("sin pantalla"));
     }
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+    return ScriptedMessageService::Mostrar(caja);
   }
   bool fallo = false;
 };

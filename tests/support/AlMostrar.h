@@ -9,8 +9,8 @@
 class AlMostrar : public ScriptedMessageService {
  public:
   std::function<void()> antes;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
+  int Mostrar(const CajaMensaje& caja) override {
     if (antes) std::exchange(antes, nullptr)();
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+    return ScriptedMessageService::Mostrar(caja);
   }
 };

@@ -52,17 +52,17 @@ class Cajas : public ScriptedMessageService {
   int estiloError = -1;
   int dada = 0;               // the answer given to it
 
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
+  int Mostrar(const CajaMensaje& caja) override {
     if (rechazada && !respondida) {
       respondida = true;
-      estiloError = style;
-      const QList<int> ofrecidos = Botones(style);
+      estiloError = caja.style;
+      const QList<int> ofrecidos = Botones(caja.style);
       dada = ofrecidos.contains(respuesta_) ? respuesta_ : ofrecidos.first();
       answers.enqueue(dada);
     } else if (e_.responder) {
-      answers.enqueue(e_.responder(prompt, style));
+      answers.enqueue(e_.responder(caja.prompt, caja.style));
     }
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+    return ScriptedMessageService::Mostrar(caja);
   }
 
   int NadaGrabado() const {

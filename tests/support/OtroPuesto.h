@@ -36,9 +36,9 @@ class OtroPuesto {
 class OcupadaHastaQueTermine : public ScriptedMessageService {
  public:
   std::function<void()> antes;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
-    const int respuesta = ScriptedMessageService::MsgBox(prompt, style, title);
-    if (prompt != BaseOcupada::Texto() || !antes) return respuesta;
+  int Mostrar(const CajaMensaje& caja) override {
+    const int respuesta = ScriptedMessageService::Mostrar(caja);
+    if (caja.prompt != BaseOcupada::Texto() || !antes) return respuesta;
     std::exchange(antes, nullptr)();
     return vb::Retry;
   }

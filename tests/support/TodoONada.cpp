@@ -18,10 +18,10 @@ namespace {
 class Respuesta : public ScriptedMessageService {
  public:
   Respuesta(ado::Connection& cn, int respuesta) : cn_(cn) { answers.enqueue(respuesta); }
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
+  int Mostrar(const CajaMensaje& caja) override {
     if (!answers.isEmpty() && answers.head() == vb::Retry)
       cn_.Execute(QStringLiteral("UPDATE T_RECHAZO SET ENESIMA = 0"));
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+    return ScriptedMessageService::Mostrar(caja);
   }
 
  private:

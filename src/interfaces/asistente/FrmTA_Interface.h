@@ -33,7 +33,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;

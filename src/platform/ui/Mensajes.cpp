@@ -35,19 +35,6 @@ void InstalarMensajesDialogo() {
   });
 }
 
-int DialogMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
-  return Mostrar(prompt, QString(), style, title);
-}
-
-int DialogMessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
-  return Mostrar(prompt, campo.isEmpty() ? QString() : LineaCampo(campo), style, title);
-}
-
-int DialogMessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
-                                         const QString& title) {
-  return Mostrar(prompt, QString(), style, title, detalles);
-}
-
 QWidget* DialogMessageService::VentanaDuena() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (QWidget* activa = QApplication::activeWindow()) return activa;
@@ -70,13 +57,15 @@ int DialogMessageService::AnchoParaTitulo(const QString& title) {
   return fm.horizontalAdvance(title) + 8 * fm.height();
 }
 
-int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle, int style, const QString& title,
-                                  const QString& detalles) {
+int DialogMessageService::Mostrar(const CajaMensaje& caja) {
+  const QString& prompt = caja.prompt;
+  const QString& title = caja.title;
+  const int style = caja.style;
   QMessageBox box(VentanaDuena());
   box.setWindowTitle(title);
   box.setText(prompt);
-  box.setInformativeText(detalle);
-  box.setDetailedText(detalles);
+  box.setInformativeText(caja.campo.isEmpty() ? QString() : LineaCampo(caja.campo));
+  box.setDetailedText(caja.detalles);
   // A text laid out in lines of its own keeps them whole: the box grows to its widest
   // line instead of wrapping a phrase in the middle. A line wider than a box can be
   // (Qt never makes one wider than the screen less 480 points, nor than 1000, on a
@@ -89,8 +78,8 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
       ancho = std::max(ancho, etiqueta->fontMetrics().horizontalAdvance(linea));
     const QScreen* pantalla = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     const int pantallaAncho = pantalla ? pantalla->availableGeometry().width() : 1024;
-    const int caja = pantallaAncho <= 1024 ? pantallaAncho : std::min(pantallaAncho - 480, 1000);
-    const int tope = std::max(200, caja - 12 * etiqueta->fontMetrics().averageCharWidth() - 64);
+    const int anchoCaja = pantallaAncho <= 1024 ? pantallaAncho : std::min(pantallaAncho - 480, 1000);
+    const int tope = std::max(200, anchoCaja - 12 * etiqueta->fontMetrics().averageCharWidth() - 64);
     etiqueta->setMinimumWidth(std::min(ancho + 8, tope));
   }
   switch (style & 0x70) {
@@ -131,20 +120,15 @@ int DialogMessageService::Mostrar(const QString& prompt, const QString& detalle,
   return answers[index];
 }
 
-QString DialogMessageService::InputBox(const QString& prompt, const QString& title,
-                                       const QString& defaultText) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(VentanaDuena(), title, prompt,
-                                             QLineEdit::Normal, defaultText, &ok);
-  return ok ? text : QString();
-}
-
-QString DialogMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
-                                               const QString& defaultText, int maxLength) {
+QString DialogMessageService::Pedir(const CajaEntrada& caja) {
   QInputDialog box(VentanaDuena());
-  box.setWindowTitle(title);
-  box.setLabelText(prompt);
-  box.setTextValue(defaultText.left(maxLength));
-  if (auto* caja = box.findChild<QLineEdit*>()) caja->setMaxLength(maxLength);
+  box.setWindowTitle(caja.title);
+  box.setLabelText(caja.prompt);
+  if (caja.maxLength > 0) {
+    box.setTextValue(caja.defaultText.left(caja.maxLength));
+    if (auto* entrada = box.findChild<QLineEdit*>()) entrada->setMaxLength(caja.maxLength);
+  } else {
+    box.setTextValue(caja.defaultText);
+  }
   return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

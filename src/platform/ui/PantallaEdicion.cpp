@@ -36,6 +36,8 @@ bool PantallaEdicion::Borrar(const std::function<bool()>& guardar, bool confirma
   if (confirmar && MsgBox(QStringLiteral("Confirma la baja de este registro?"),
                           vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!")) != vb::Yes)
     return false;
+  // A box refused before BORRAR says nothing about the removal.
+  HayError = false;
   Modo = ModoEdicion::Baja;
   return guardar();
 }

@@ -61,8 +61,8 @@ class PantallaEdicion : public QWidget {
   bool Grabar(const std::function<bool()>& validar, const std::function<bool()>& guardar);
 
   // BORRAR: asked first ("Confirma la baja de este registro?") when `confirmar`; a No
-  // leaves everything as it was. The mode becomes Baja and the removal is written; true
-  // when it was.
+  // leaves everything as it was. The mode becomes Baja, an earlier refused box is
+  // forgotten, and the removal is written; true when it was.
   bool Borrar(const std::function<bool()>& guardar, bool confirmar);
 
   // True when nothing is loaded, or the user answers Yes to `pregunta`: what the screen

@@ -24,8 +24,8 @@ int DefaultAnswer(int style) {
 // The service of a program that installed none: every box answers unseen.
 class Unseen : public MessageService {
  public:
-  int MsgBox(const QString&, int style, const QString&) override { return DefaultAnswer(style); }
-  QString InputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
+  int Mostrar(const CajaMensaje& caja) override { return DefaultAnswer(caja.style); }
+  QString Pedir(const CajaEntrada& caja) override { return caja.defaultText; }
 };
 }  // namespace
 
@@ -81,15 +81,6 @@ QString InputBoxLimitado(const QString& prompt, const QString& title, int maxLen
   return Messages().InputBoxLimitado(prompt, title.isEmpty() ? AppTitle() : title, QString(), maxLength);
 }
 
-int MessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
-  return MsgBox(campo.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + LineaCampo(campo), style, title);
-}
-
-int MessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
-                                   const QString& title) {
-  return MsgBox(detalles.isEmpty() ? prompt : prompt + QStringLiteral("\n\nDetalles:\n") + detalles, style, title);
-}
-
 int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) {
   return Messages().MsgBoxDetalles(prompt, detalles, style, title.isEmpty() ? AppTitle() : title);
 }
@@ -100,34 +91,14 @@ int MsgBoxCampo(const QString& prompt, const QString& campo, int style, const QS
   return Messages().MsgBoxCampo(prompt, style, title.isEmpty() ? AppTitle() : title, campo);
 }
 
-int ScriptedMessageService::MsgBox(const QString& prompt, int style, const QString& title) {
-  shown.append({title, prompt, style, false, 0, QString(), QString()});
+int ScriptedMessageService::Mostrar(const CajaMensaje& caja) {
+  shown.append({caja.title, caja.prompt, caja.style, false, 0, caja.campo, caja.detalles});
   if (!answers.isEmpty()) return answers.dequeue();
-  return DefaultAnswer(style);
+  return DefaultAnswer(caja.style);
 }
 
-int ScriptedMessageService::MsgBoxCampo(const QString& prompt, int style, const QString& title,
-                                        const QString& campo) {
-  const int answer = MsgBox(prompt, style, title);
-  shown.last().campo = campo;
-  return answer;
-}
-
-int ScriptedMessageService::MsgBoxDetalles(const QString& prompt, const QString& detalles, int style,
-                                           const QString& title) {
-  const int answer = MsgBox(prompt, style, title);
-  shown.last().detalles = detalles;
-  return answer;
-}
-
-QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title,
-                                         const QString& defaultText) {
-  shown.append({title, prompt, 0, true, 0, QString(), QString()});
-  return inputs.isEmpty() ? defaultText : inputs.dequeue();
-}
-
-QString ScriptedMessageService::InputBoxLimitado(const QString& prompt, const QString& title,
-                                                 const QString& defaultText, int maxLength) {
-  shown.append({title, prompt, 0, true, maxLength, QString(), QString()});
-  return (inputs.isEmpty() ? defaultText : inputs.dequeue()).left(maxLength);
+QString ScriptedMessageService::Pedir(const CajaEntrada& caja) {
+  shown.append({caja.title, caja.prompt, 0, true, caja.maxLength, QString(), QString()});
+  const QString typed = inputs.isEmpty() ? caja.defaultText : inputs.dequeue();
+  return caja.maxLength > 0 ? typed.left(caja.maxLength) : typed;
 }

@@ -31,25 +31,51 @@ QList<int> ButtonsOf(int style);
 int DefaultIndex(int style);
 }  // namespace vb
 
+// One message box as the program asks for it.
+struct CajaMensaje {
+  QString prompt;
+  QString title;
+  int style = 0;
+  // The caption of the screen's box whose entry the message refuses; empty otherwise.
+  QString campo;
+  // A driver's or engine's own text, kept folded under "Detalles"; empty otherwise.
+  QString detalles;
+};
+
+// One input box: the typed text is refused past `maxLength` characters (0: no limit).
+struct CajaEntrada {
+  QString prompt;
+  QString title;
+  QString defaultText;
+  int maxLength = 0;
+};
+
+// A service shows the two kinds of box; the calls below only say which box they want,
+// so every service (dialogs, test script, watchers) answers each kind in one place.
 class MessageService {
  public:
   virtual ~MessageService() = default;
   // Shows a box and returns the answer (vb::OK .. vb::No).
-  virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
+  virtual int Mostrar(const CajaMensaje& caja) = 0;
   // Returns the typed text; a cancelled box gives the empty text, as the runtime does.
-  virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
-  // The same box whose entry takes no more than `maxLength` characters (a column's
-  // width). By default the typed text is cut there.
-  virtual QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
-                                   int maxLength) {
-    return InputBox(prompt, title, defaultText).left(maxLength);
+  virtual QString Pedir(const CajaEntrada& caja) = 0;
+
+  int MsgBox(const QString& prompt, int style, const QString& title) { return Mostrar({prompt, title, style, {}, {}}); }
+  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return Pedir({prompt, title, defaultText, 0});
+  }
+  // The entry takes no more than `maxLength` characters (a column's width).
+  QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText, int maxLength) {
+    return Pedir({prompt, title, defaultText, maxLength});
   }
   // A box that refuses what was typed in one of the screen's boxes: the text as the
   // screen words it, and the caption of the refused box on a line of its own.
-  virtual int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo);
-  // A box whose `detalles` (a driver's or engine's own text) stay folded under
-  // "Detalles" below the message.
-  virtual int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title);
+  int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) {
+    return Mostrar({prompt, title, style, campo, {}});
+  }
+  int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) {
+    return Mostrar({prompt, title, style, {}, detalles});
+  }
 };
 
 // The answer a box gives when the user only presses Enter: its default button.
@@ -73,13 +99,9 @@ class ScriptedMessageService : public MessageService {
   QQueue<QString> inputs;
   QList<Shown> shown;
 
-  int MsgBox(const QString& prompt, int style, const QString& title) override;
-  QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-  // The scripted text is typed into a box of that limit: what goes past it is refused.
-  QString InputBoxLimitado(const QString& prompt, const QString& title, const QString& defaultText,
-                           int maxLength) override;
-  int MsgBoxCampo(const QString& prompt, int style, const QString& title, const QString& campo) override;
-  int MsgBoxDetalles(const QString& prompt, const QString& detalles, int style, const QString& title) override;
+  int Mostrar(const CajaMensaje& caja) override;
+  // The scripted text is typed into the box: what goes past its limit is refused.
+  QString Pedir(const CajaEntrada& caja) override;
 
   // The text of the last box shown, or the empty text.
   QString LastText() const { return shown.isEmpty() ? QString() : shown.last().text; }

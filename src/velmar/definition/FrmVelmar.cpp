@@ -590,7 +590,6 @@ void FrmVelmar::UtilTav1_AccionBarra(const QString& Clave) {
   } else if (k == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (k == QLatin1String("BORRAR")) {
-    HayError = false;
     if (Borrar([this] { return Grabado(); }, false)) {
       DatosCargados = false;
       Inicializa();

@@ -627,7 +627,6 @@ void frm_VelmarP::UtilTav1_AccionBarra(const QString& clave) {
     ConsultaCampo();
   } else if (k == QLatin1String("BORRAR")) {
     // The projection stays counted as loaded: only a save or a cancel drops that.
-    HayError = false;
     if (Borrar([this] { return Grabado(); }, false)) Inicializa();
   } else if (k == QLatin1String("PLANILLA")) {
     Listados::MostrarPlanilla(QStringLiteral("MA_VELMAR"), QStringLiteral("VELMAR"));

@@ -263,9 +263,9 @@ TEST_P(AlmacenFallo, NadaQuedaSalvoConReintentar) {
   // The user answers the error box; a Retry comes after the cause was mended.
   struct Respondedor : ScriptedMessageService {
     std::function<void()> alPreguntar;
-    int MsgBox(const QString& prompt, int style, const QString& title) override {
-      if (prompt != Transaccion::TextoNadaGrabado() && alPreguntar) alPreguntar();
-      return ScriptedMessageService::MsgBox(prompt, style, title);
+    int Mostrar(const CajaMensaje& caja) override {
+      if (caja.prompt != Transaccion::TextoNadaGrabado() && alPreguntar) alPreguntar();
+      return ScriptedMessageService::Mostrar(caja);
     }
   } respondedor;
   respondedor.answers.enqueue(respuesta);

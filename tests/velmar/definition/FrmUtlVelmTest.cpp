@@ -21,11 +21,11 @@ class MensajesConProgreso : public ScriptedMessageService {
  public:
   QStringList titulosProgreso;
   QList<bool> progresoVisible;
-  int MsgBox(const QString& prompt, int style, const QString& title) override {
+  int Mostrar(const CajaMensaje& caja) override {
     QDialog* v = Progreso::Ventana();
     titulosProgreso << (v ? v->windowTitle() : QString());
     progresoVisible << (v && v->isVisible());
-    return ScriptedMessageService::MsgBox(prompt, style, title);
+    return ScriptedMessageService::Mostrar(caja);
   }
 };
 
