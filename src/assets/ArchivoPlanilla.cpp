@@ -136,6 +136,14 @@ QByteArray ArchivoPlanilla::LeerBytes() {
   return bytes;
 }
 
+QByteArrayView ArchivoPlanilla::Mapear() {
+  const qint64 largo = CantidadRegistros() * RegPlanilla::Largo;
+  if (largo <= 0) return QByteArrayView();
+  const uchar* bytes = archivo_.map(0, largo);
+  if (!bytes) return QByteArrayView();
+  return QByteArrayView(reinterpret_cast<const char*>(bytes), largo);
+}
+
 qint64 ArchivoPlanilla::BuscarPlanilla(double planilla) {
   qint64 desde = 1, hasta = CantidadRegistros() + 1;
   while (desde < hasta) {

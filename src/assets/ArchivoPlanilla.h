@@ -70,6 +70,10 @@ class ArchivoPlanilla {
   // The bytes of every record, in one read: records taken over them with
   // RegPlanilla::Sobre cost no copy each.
   QByteArray LeerBytes();
+  // The bytes of every record where the system keeps the file, mapped into memory
+  // and valid while the file stays open; empty when the file cannot be mapped. A
+  // reader of the whole file touches no memory of its own.
+  QByteArrayView Mapear();
 
  private:
   void Posicionar(qint64 numero);

@@ -148,8 +148,15 @@ QString DefectoRegistro(const RegPlanilla& r, int cantidadPlanillas) {
 // The sheet file read whole and checked before anything is posted: a length that is
 // not a whole number of records, a record that does not read as one, sheets out of
 // order or past the generation's count refuse the posting with one message.
+// Where the records of a reading lie: the file mapped into memory, or its bytes
+// read at once where it cannot be mapped. The records read them in place.
+struct Fuente {
+  std::shared_ptr<ArchivoPlanilla> archivo;
+  QByteArray leidos;
+};
+
 struct Lectura {
-  QByteArray datos;  // the file's bytes, which the records read in place
+  Fuente datos;
   std::vector<RegPlanilla> registros;
   QString rechazo;
 };
@@ -171,9 +178,10 @@ struct Clave {
 size_t qHash(const Clave& c, size_t semilla = 0) { return qHashMulti(semilla, c.codigo, c.id, c.ejercicio); }
 
 Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
-  ArchivoPlanilla archivo;
-  archivo.Abrir(ruta);
   Lectura l;
+  l.datos.archivo = std::make_shared<ArchivoPlanilla>();
+  ArchivoPlanilla& archivo = *l.datos.archivo;
+  archivo.Abrir(ruta);
   const QString nombre = QFileInfo(ruta).fileName();
   auto rechazar = [&](const QString& motivo) {
     l.registros.clear();
@@ -187,9 +195,13 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
     return rechazar(QStringLiteral("su largo (%1 bytes) no es un número entero de registros de %2 bytes")
                         .arg(largo)
                         .arg(RegPlanilla::Largo));
-  // One read of the whole file; each record reads its bytes where they lie.
-  l.datos = archivo.LeerBytes();
-  const qint64 n = l.datos.size() / RegPlanilla::Largo;
+  // The whole file at once; each record reads its bytes where they lie.
+  QByteArrayView bytes = archivo.Mapear();
+  if (bytes.size() != largo) {
+    l.datos.leidos = archivo.LeerBytes();
+    bytes = l.datos.leidos;
+  }
+  const qint64 n = bytes.size() / RegPlanilla::Largo;
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
   std::optional<QSet<QString>> plan;
@@ -201,7 +213,7 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   // their accounts, so the chart is asked only when one changes.
   std::array<QString, 3> vistas;
   for (qint64 i = 1; i <= n; ++i) {
-    RegPlanilla r = RegPlanilla::Sobre(QByteArrayView(l.datos).sliced((i - 1) * RegPlanilla::Largo, RegPlanilla::Largo));
+    RegPlanilla r = RegPlanilla::Sobre(bytes.sliced((i - 1) * RegPlanilla::Largo, RegPlanilla::Largo));
     const QString defecto = DefectoRegistro(r, cantidadPlanillas);
     if (!defecto.isEmpty()) return rechazar(QStringLiteral("en el registro %1 %2").arg(i).arg(defecto));
     const long long hoja = Entero(r, R::NroPlanilla);
@@ -260,7 +272,7 @@ struct Grupo {
 };
 
 struct Plan {
-  QByteArray datos;                // the file's bytes, which the rows read in place
+  Fuente datos;                    // the file's bytes, which the rows read in place
   std::vector<RegPlanilla> filas;  // the rows that are stored, in the file's order
   std::vector<Grupo> grupos;
   QString rechazo;                 // why the posting cannot be made, or empty
