@@ -768,12 +768,10 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   engine->Run(QStringLiteral("PRAGMA temp_store = FILE"), {});
   engine->Run(QStringLiteral("PRAGMA cache_size = -16384"), {});
   engine->Run(QStringLiteral("PRAGMA temp.cache_size = -8192"), {});
-  // Pages are read through a mapping of the file's first 64 MiB: reading a line by
-  // its row number from an index (a ledger reads each account's lines so) then costs
-  // a memory access instead of a system call and a copy of the page. The mapped pages
-  // count as the program's resident memory, so the mapping stays small beside what a
-  // whole journal read into a recordset already holds.
-  engine->Run(QStringLiteral("PRAGMA mmap_size = 67108864"), {});
+  // The file is read through SQLite's own page cache, not a memory map: mapped pages
+  // count as the program's resident memory, and the monthly balances (64 MiB at most)
+  // and a journal read whole into a recordset (below the file's size) would pass their
+  // limits with a map beside them.
   // SQLite reads nothing until the first query, so a file that is not a database
   // would "open" and fail later; reading its catalogue makes the open fail instead.
   engine->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
