@@ -116,10 +116,7 @@ std::vector<RegPlanilla> ArchivoPlanilla::LeerTodos() { return LeerRango(1, Cant
 std::vector<RegPlanilla> ArchivoPlanilla::LeerRango(qint64 numero, qint64 cantidad) {
   std::vector<RegPlanilla> registros;
   if (cantidad <= 0) return registros;
-  Posicionar(numero);
-  const QByteArray bytes = archivo_.read(cantidad * RegPlanilla::Largo);
-  if (bytes.size() != cantidad * RegPlanilla::Largo)
-    ErrorDeArchivo(VbErr::InputPastEndOfFile, QStringLiteral("Input past end of file"), archivo_.fileName());
+  const QByteArray bytes = LeerBytes(numero, cantidad);
   registros.reserve(static_cast<size_t>(cantidad));
   for (qint64 n = 0; n < cantidad; ++n)
     registros.push_back(RegPlanilla::DesdeBytes(QByteArrayView(bytes).sliced(n * RegPlanilla::Largo, RegPlanilla::Largo)));
@@ -129,7 +126,11 @@ std::vector<RegPlanilla> ArchivoPlanilla::LeerRango(qint64 numero, qint64 cantid
 QByteArray ArchivoPlanilla::LeerBytes() {
   const qint64 cantidad = CantidadRegistros();
   if (cantidad <= 0) return QByteArray();
-  Posicionar(1);
+  return LeerBytes(1, cantidad);
+}
+
+QByteArray ArchivoPlanilla::LeerBytes(qint64 numero, qint64 cantidad) {
+  Posicionar(numero);
   QByteArray bytes = archivo_.read(cantidad * RegPlanilla::Largo);
   if (bytes.size() != cantidad * RegPlanilla::Largo)
     ErrorDeArchivo(VbErr::InputPastEndOfFile, QStringLiteral("Input past end of file"), archivo_.fileName());

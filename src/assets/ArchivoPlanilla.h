@@ -77,6 +77,9 @@ class ArchivoPlanilla {
 
  private:
   void Posicionar(qint64 numero);
+  // The bytes of `cantidad` records from record `numero` on, in one read; a short read
+  // is the runtime's "past end of file".
+  QByteArray LeerBytes(qint64 numero, qint64 cantidad);
 
   QFile archivo_;
 };
