@@ -9,15 +9,14 @@ namespace AlmacenContable {
 
 namespace {
 
-void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, Fallo fallo,
-           ado::CursorType cursor = ado::adOpenForwardOnly, ado::LockType bloqueo = ado::adLockReadOnly) {
+void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, Fallo fallo) {
   DB_Dll& db = gDB();
   if (fallo == Fallo::Caja) {
-    db.AbrirRecordset(sql, valores, rs, nullptr, cursor, bloqueo, true);
+    db.AbrirRecordset(sql, valores, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
     return;
   }
   db.CierraRecordset(rs);
-  rs.Open(sql, &db.gCnn, valores, cursor, bloqueo);
+  rs.Open(sql, &db.gCnn, valores, ado::adOpenForwardOnly, ado::adLockReadOnly);
 }
 
 FilaEjercicio Ejercicio(ado::Recordset& rs) {
@@ -42,13 +41,13 @@ std::optional<FilaEjercicio> LeerEjercicio(const Variant& periodo, Fallo fallo) 
 
 std::optional<FilaEjercicio> LeerEjercicioNumero(qlonglong periodo, Fallo fallo) {
   ado::Recordset rs;
-  AbrirEjercicioNumero(rs, periodo, fallo);
+  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ?"), {Variant(periodo)}, fallo);
   return Primero(rs);
 }
 
 QList<FilaEjercicio> LeerEjercicios(Fallo fallo) {
   ado::Recordset rs;
-  AbrirEjercicios(rs, fallo);
+  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {}, fallo);
   QList<FilaEjercicio> ejercicios;
   for (; !rs.Eof(); rs.MoveNext()) ejercicios << Ejercicio(rs);
   return ejercicios;
@@ -56,14 +55,6 @@ QList<FilaEjercicio> LeerEjercicios(Fallo fallo) {
 
 void AbrirEjercicio(ado::Recordset& rs, const Variant& periodo, Fallo fallo) {
   Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), {periodo}, fallo);
-}
-
-void AbrirEjercicioNumero(ado::Recordset& rs, qlonglong periodo, Fallo fallo) {
-  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE CONVERT(INT,PERIODO) = ?"), {Variant(periodo)}, fallo);
-}
-
-void AbrirEjercicios(ado::Recordset& rs, Fallo fallo, ado::CursorType cursor, ado::LockType bloqueo) {
-  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {}, fallo, cursor, bloqueo);
 }
 
 std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo) {
@@ -110,18 +101,39 @@ std::optional<QString> BuscarCuentaOOpcional(const QString& tipeado, bool& porOp
   return hallada;
 }
 
-void AbrirComprobante(ado::Recordset& rs, const QString& tc, Fallo fallo, ado::CursorType cursor,
-                      ado::LockType bloqueo) {
+Variant FilaComprobante::Valor(const QString& columna) const {
+  auto it = columnas_.constFind(columna.trimmed().toLower());
+  if (it == columnas_.constEnd())
+    throw ado::AdoError(ado::err::ItemNotFound,
+                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                        QStringLiteral("ADODB.Recordset"));
+  return *it;
+}
+
+std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo) {
+  ado::Recordset rs;
   Abrir(rs, QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ?"),
-        {Variant(Utilidades::AlinearDerecha(vbrt::Trim(tc), 4))}, fallo, cursor, bloqueo);
+        {Variant(Utilidades::AlinearDerecha(vbrt::Trim(tc), 4))}, fallo);
+  if (rs.Eof()) return std::nullopt;
+  FilaComprobante fila;
+  ado::Fields campos = rs.Fields();
+  for (int i = 0; i < campos.Count(); ++i) {
+    const ado::Field campo = campos.Item(i);
+    fila.columnas_.insert(campo.Name().trimmed().toLower(), campo.Value());
+  }
+  return fila;
 }
 
-void AbrirUltimoBien(ado::Recordset& rs, Fallo fallo) {
+Variant MayorCodigoBien(Fallo fallo) {
+  ado::Recordset rs;
   Abrir(rs, QStringLiteral("SELECT MAX(CODIGO) AS ELCODIGO FROM MA_BIENES"), {}, fallo);
+  return rs.Value(QStringLiteral("ELCODIGO"));
 }
 
-void AbrirUltimaNovedadBien(ado::Recordset& rs, const Variant& codigoBien, Fallo fallo) {
+Variant MayorNovedadBien(const Variant& codigoBien, Fallo fallo) {
+  ado::Recordset rs;
   Abrir(rs, QStringLiteral("SELECT MAX(ID) AS ELID FROM MA_BIENES_novedades WHERE CODIGO = ?"), {codigoBien}, fallo);
+  return rs.Value(QStringLiteral("ELID"));
 }
 
 }  // namespace AlmacenContable

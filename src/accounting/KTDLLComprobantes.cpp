@@ -45,16 +45,14 @@ bool KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QSt
 
 void KTDLL::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L) {
   if (vbrt::InStr(1, QStringLiteral("ABCXE"), L, true) == 0 && !L.isEmpty()) return;
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("DatosComprobante"));
+  std::optional<AlmacenContable::FilaComprobante> fila;
+  p.Paso([&] { fila = AlmacenContable::LeerComprobante(TC, AlmacenContable::Fallo::Caja); });
   p.Paso([&] {
-    AlmacenContable::AbrirComprobante(LrcsTrabajo, TC, AlmacenContable::Fallo::Caja);
-  });
-  p.Paso([&] {
-    if (!LrcsTrabajo.Eof()) {
+    if (fila) {
       const QString letra = vbrt::Trim(L);
-      Suc = vbrt::Format(Numero(LrcsTrabajo.Value(letra + QStringLiteral("_SUC_DEFAULT"))), QStringLiteral("0000"));
-      Nro = vbrt::Format(Numero(LrcsTrabajo.Value(letra + QStringLiteral("_ULTIMO_NRO"))), QStringLiteral("00000000"));
+      Suc = vbrt::Format(Numero(fila->Valor(letra + QStringLiteral("_SUC_DEFAULT"))), QStringLiteral("0000"));
+      Nro = vbrt::Format(Numero(fila->Valor(letra + QStringLiteral("_ULTIMO_NRO"))), QStringLiteral("00000000"));
       L = letra;
     } else {
       Suc.clear();
@@ -62,7 +60,6 @@ void KTDLL::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L)
       L.clear();
     }
   });
-  db.CierraRecordset(LrcsTrabajo);
 }
 
 QString KTDLL::DeterminaLetra(const QString& COND_IVA_CLIEN) {
@@ -145,28 +142,18 @@ QString Siguiente(const Variant& maximo) {
 }  // namespace
 
 QString KTDLL::UltimoIDBienDeUso() {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("UltimoIdBienDeUso"));
   QString resultado;
-  p.Paso([&] {
-    AlmacenContable::AbrirUltimoBien(LrcsTrabajo, AlmacenContable::Fallo::Caja);
-  });
-  p.Paso([&] { resultado = LrcsTrabajo.Eof() ? QStringLiteral("1") : Siguiente(LrcsTrabajo(0).Value()); });
-  db.CierraRecordset(LrcsTrabajo);
+  p.Paso([&] { resultado = Siguiente(AlmacenContable::MayorCodigoBien(AlmacenContable::Fallo::Caja)); });
   return p.Abandonado() ? QString() : resultado;
 }
 
 QString KTDLL::UltimoIDNovedadBienDeUso(const QString& CodigoBien) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("UltimoIdNovedadBienDeUso"));
   QString resultado;
   p.Paso([&] {
-    AlmacenContable::AbrirUltimaNovedadBien(LrcsTrabajo, Variant(ktdll::Entero(vbrt::Trim(CodigoBien)).toLongLong()),
-                                            AlmacenContable::Fallo::Caja);
+    resultado = Siguiente(AlmacenContable::MayorNovedadBien(
+        Variant(ktdll::Entero(vbrt::Trim(CodigoBien)).toLongLong()), AlmacenContable::Fallo::Caja));
   });
-  p.Paso([&] {
-    resultado = LrcsTrabajo.Eof() ? QStringLiteral("1") : Siguiente(LrcsTrabajo.Value(QStringLiteral("ELID")));
-  });
-  db.CierraRecordset(LrcsTrabajo);
   return p.Abandonado() ? QString() : resultado;
 }

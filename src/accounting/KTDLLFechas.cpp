@@ -43,14 +43,14 @@ void KTDLL::EjercicioRango(QString& FhDesde, QString& FhHasta, const Variant& Pe
   Procedimiento p(QStringLiteral("EjercicioRango"));
   FhDesde.clear();
   FhHasta.clear();
+  std::optional<AlmacenContable::FilaEjercicio> ejercicio;
   p.Paso([&] {
-    AlmacenContable::AbrirEjercicioNumero(LrcsTrabajo, ktdll::Entero(Periodo).toLongLong(),
-                                          AlmacenContable::Fallo::Caja);
+    ejercicio = AlmacenContable::LeerEjercicioNumero(ktdll::Entero(Periodo).toLongLong(), AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] {
-    if (!LrcsTrabajo.Eof()) {
-      FhDesde = TextoFecha(LrcsTrabajo.Value(QStringLiteral("Fecha Desde")));
-      FhHasta = TextoFecha(LrcsTrabajo.Value(QStringLiteral("fecha hasta")));
+    if (ejercicio) {
+      FhDesde = TextoFecha(ejercicio->fechaDesde);
+      FhHasta = TextoFecha(ejercicio->fechaHasta);
     } else {
       MsgBox(QStringLiteral("No se han creado Ejercicios!!!") + QStringLiteral("\r") +
                  QStringLiteral("Para crear un Ejercicio debe hacerlo desde la configuración del sistema"),

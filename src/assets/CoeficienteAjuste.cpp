@@ -35,12 +35,9 @@ QDate Dia(const QString& texto) { return vbrt::CDate(texto).date(); }
 
 const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
   if (!ejercicios_) {
-    ado::Recordset rs;
-    AlmacenContable::AbrirEjercicios(rs, AlmacenContable::Fallo::Caja);
     QList<Ejercicio> filas;
-    for (; !rs.Eof(); rs.MoveNext())
-      filas.append({rs.Value(QStringLiteral("Fecha Desde")), rs.Value(QStringLiteral("fecha hasta")),
-                    rs.Value(QStringLiteral("Periodo"))});
+    for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios(AlmacenContable::Fallo::Caja))
+      filas.append({e.fechaDesde, e.fechaHasta, e.periodo});
     ejercicios_ = filas;
   }
   return *ejercicios_;

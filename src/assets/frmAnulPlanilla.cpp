@@ -175,10 +175,10 @@ void frmAnulPlanilla::CmdAnular_Click() {
             {Variant(std::llround(vbrt::Val(id)))});
     if (rs.Eof()) return;
     const QString periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo"))).trimmed();
-    ado::Recordset ej;
-    AlmacenContable::AbrirEjercicio(ej, Variant(std::llround(vbrt::Val(periodo))));
-    if (ej.Eof()) return;
-    const Variant c = ej.Value(QStringLiteral("Cerrado"));
+    const std::optional<AlmacenContable::FilaEjercicio> ej =
+        AlmacenContable::LeerEjercicio(Variant(std::llround(vbrt::Val(periodo))));
+    if (!ej) return;
+    const Variant c = ej->cerrado;
     cerrado = !c.IsNull() && !c.IsEmpty() && (c.IsNumber() ? c.ToLong() != 0 : KTStuffContable::TextoABooleano(c.ToString()));
   });
   if (p.Abandonado()) return;

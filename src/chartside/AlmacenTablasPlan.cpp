@@ -10,14 +10,21 @@ namespace AlmacenTablasPlan {
 namespace {
 const QString kPorCodigo = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?");
 
-// The rows of an opened read of CODIGO and DESCRIPCION; none when it did not open.
-QList<CodigoDescripcion> CodigosDescripciones(ado::Recordset& rs) {
-  QList<CodigoDescripcion> filas;
+// The text of two columns over every row of an opened read (a null as empty text), the
+// recordset closed after; none when it did not open.
+QList<QPair<QString, QString>> DosColumnas(ado::Recordset& rs, const QString& primera, const QString& segunda) {
+  QList<QPair<QString, QString>> filas;
   if (!rs.IsOpen()) return filas;
   for (; !rs.Eof(); rs.MoveNext())
-    filas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))),
-                  Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")))});
+    filas.append({Utilidades::NoNuloTexto(rs.Value(primera)), Utilidades::NoNuloTexto(rs.Value(segunda))});
   gDB().CierraRecordset(rs);
+  return filas;
+}
+
+QList<CodigoDescripcion> CodigosDescripciones(ado::Recordset& rs) {
+  QList<CodigoDescripcion> filas;
+  for (const auto& [codigo, descripcion] : DosColumnas(rs, QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")))
+    filas.append({codigo, descripcion});
   return filas;
 }
 
@@ -104,11 +111,11 @@ void AgregarComprobanteASubdiario(ado::Connection& cn, const QString& subdiario,
 
 // --- Ranges of additional account data -------------------------------------------------------
 
-void AbrirTablaEditable(ado::Recordset& rs, const QString& tabla) {
+void RecordsetEditableDeRangos::Abrir(ado::Recordset& rs, const QString& tabla) {
   gDB().AbrirRecordset(tabla, rs, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
 }
 
-bool BuscarRango(const QString& tabla, const QString& nombre, ado::Recordset& rs) {
+bool RecordsetEditableDeRangos::PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre) {
   return gDB().ExisteEnTabla(tabla, nombre, QStringLiteral("DESCRIPCION"), &rs, Variant(ado::adBSTR), QString(),
                              false);
 }
@@ -170,16 +177,10 @@ std::optional<Titulo> PrimerTitulo(const QString& tabla) {
 }
 
 QList<QPair<QString, QString>> LimitesDeTitulos() {
-  QList<QPair<QString, QString>> limites;
   ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("TA_TITCOPIADORES"), rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
                        -1, true);
-  if (!rs.IsOpen()) return limites;
-  for (; !rs.Eof(); rs.MoveNext())
-    limites.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESDE"))),
-                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("HASTA")))});
-  gDB().CierraRecordset(rs);
-  return limites;
+  return DosColumnas(rs, QStringLiteral("DESDE"), QStringLiteral("HASTA"));
 }
 
 std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo) {

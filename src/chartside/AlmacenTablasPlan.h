@@ -3,8 +3,8 @@
 // voucher types a subledger takes, the ranges of additional account data with their
 // marks, and the copy-book titles. Every statement goes through gDB()'s route with
 // its values bound; names of tables and columns are the screens' own, never typed.
-// Reads give row values; only the editing screen of the ranges still holds an open
-// recordset of its table.
+// Reads give row values; the one exception is the ranges' editing screen, which holds
+// an editable recordset of its table (see RecordsetEditableDeRangos below).
 //
 // Reads that say "box" report a failure in gDB()'s error box ("AbrirRecordset") and
 // give what the note beside them says (a recordset is left closed); the others raise
@@ -61,10 +61,15 @@ void BorrarComprobantesDeSubdiario(ado::Connection& cn, const QString& subdiario
 void AgregarComprobanteASubdiario(ado::Connection& cn, const QString& subdiario, const QString& tc);
 
 // --- Ranges of additional account data -------------------------------------------------------
-// The whole table, editable.
-void AbrirTablaEditable(ado::Recordset& rs, const QString& tabla);
-// Positions rs on the range of that name (rs opened on it when found).
-bool BuscarRango(const QString& tabla, const QString& nombre, ado::Recordset& rs);
+// The one exception to row values: the ranges' screen walks its table row by row (first,
+// previous, next, last) and saves a range by editing the row it shows, optimistically,
+// keyed on what it read; so it holds an editable recordset of the table, opened here.
+namespace RecordsetEditableDeRangos {
+// The whole table, editable, in the engine's order.
+void Abrir(ado::Recordset& rs, const QString& tabla);
+// Reopens rs, editable as it was, on the range of that name; whether there is one.
+bool PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre);
+}  // namespace RecordsetEditableDeRangos
 // The names of the views, in order (raises).
 QStringList Vistas();
 // The text of a column of the row whose CODIGO is the value; empty when there is none.

@@ -174,11 +174,11 @@ void frmTA_RANGOS_DATOS_ADIC::closeEvent(QCloseEvent* event) {
 void frmTA_RANGOS_DATOS_ADIC::AbrirTabla() { AbrirRecordset(NombreTabla); }
 
 void frmTA_RANGOS_DATOS_ADIC::AbrirRecordset(const QString& TablaActiva) {
-  AlmacenTablasPlan::AbrirTablaEditable(rs_, TablaActiva);
+  AlmacenTablasPlan::RecordsetEditableDeRangos::Abrir(rs_, TablaActiva);
 }
 
 bool frmTA_RANGOS_DATOS_ADIC::BuscarRango(const QString& nombre) {
-  return AlmacenTablasPlan::BuscarRango(NombreTabla, nombre, rs_);
+  return AlmacenTablasPlan::RecordsetEditableDeRangos::PosicionarEn(rs_, NombreTabla, nombre);
 }
 
 void frmTA_RANGOS_DATOS_ADIC::Inicializa() {

@@ -280,29 +280,30 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC) {
     if (vbrt::StrComp(TC, c, true) == 0) return false;
 
   Procedimiento p(QStringLiteral("ComprobanteEntrada"));
-  ado::Recordset rs;
+  std::optional<AlmacenContable::FilaComprobante> fila;
   bool resultado = false;
-  bool hay = false;
   QString letras;
-  p.Paso([&] {
-    AlmacenContable::AbrirComprobante(rs, TC);
-  });
-  p.Paso([&] { hay = !rs.Eof(); });
-  if (p.Abandonado() || !hay) return false;
-  p.Paso([&] { letras = vbrt::Trim(Texto(rs.Value(QStringLiteral("Letras")))); });
+  p.Paso([&] { fila = AlmacenContable::LeerComprobante(TC); });
+  if (p.Abandonado() || !fila) return false;
+  p.Paso([&] { letras = vbrt::Trim(Texto(fila->Valor(QStringLiteral("Letras")))); });
   if (p.Abandonado()) return false;
+  // A counter read without null protection.
+  auto contador = [&](const QString& columna) {
+    const Variant v = fila->Valor(columna);
+    if (v.IsNull()) throw VbError(94, QStringLiteral("Uso no válido de Null"));
+    return Numero(v);
+  };
   // Every letter is looked at; the last one decides.
   for (const QChar c : letras) {
     const QString l(c);
     if (!p.Paso([&] {
-          const double ultimo = Numero(SinNulo(rs, l + QStringLiteral("_ULTIMO_NRO")));
-          const double desde = Numero(SinNulo(rs, l + QStringLiteral("_NRO_DESDE")));
-          const double hasta = Numero(SinNulo(rs, l + QStringLiteral("_NRO_HASTA")));
+          const double ultimo = contador(l + QStringLiteral("_ULTIMO_NRO"));
+          const double desde = contador(l + QStringLiteral("_NRO_DESDE"));
+          const double hasta = contador(l + QStringLiteral("_NRO_HASTA"));
           resultado = ultimo <= 0 && desde <= 0 && hasta <= 0;
         }))
       return resultado;
   }
-  gDB().CierraRecordset(rs);
   return resultado;
 }
 
@@ -479,26 +480,22 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& mensaje, Variant* lCierre, 
   Procedimiento p(QStringLiteral("ValidaEstadoPeriodoActual"));
   if (!Periodo.isEmpty()) p.Paso([&] { PeriodoActual = EnteroCorto(Periodo); });
   if (p.Abandonado()) return false;
-  ado::Recordset rs;
-  bool vacio = true;
-  p.Paso([&] {
-    AlmacenContable::AbrirEjercicios(rs, AlmacenContable::Fallo::Lanzar, ado::adOpenDynamic, ado::adLockOptimistic);
-  });
-  p.Paso([&] { vacio = rs.Eof(); });
+  QList<AlmacenContable::FilaEjercicio> ejercicios;
+  p.Paso([&] { ejercicios = AlmacenContable::LeerEjercicios(); });
   if (p.Abandonado()) return false;
-  if (vacio) {
+  if (ejercicios.isEmpty()) {
     mensaje = kSinEjercicios;
     if (lNoCreado) *lNoCreado = Variant(true);
     return false;
   }
+  qsizetype actual = 0;
   bool encontrado = false;
   p.Paso([&] {
-    while (!rs.Eof()) {
-      if (Numero(rs.Value(QStringLiteral("Periodo"))) == PeriodoActual) {
+    for (actual = 0; actual < ejercicios.size(); ++actual) {
+      if (Numero(ejercicios[actual].periodo) == PeriodoActual) {
         encontrado = true;
         return;
       }
-      rs.MoveNext();
     }
   });
   if (p.Abandonado()) return false;
@@ -506,8 +503,8 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& mensaje, Variant* lCierre, 
 
   bool resultado = false;
   p.Paso([&] {
-    const Variant cerrado = rs.Value(QStringLiteral("Cerrado"));
-    const Variant cancelacion = rs.Value(QStringLiteral("Cancelacion"));
+    const Variant cerrado = ejercicios[actual].cerrado;
+    const Variant cancelacion = ejercicios[actual].cancelacion;
     if (lCierre) *lCierre = cerrado;
     if (lCancelacion) *lCancelacion = cancelacion;
     if (Marca(cancelacion) && Marca(cerrado)) {
@@ -523,12 +520,11 @@ bool Lbc_Asiento::ValidaEstadoPeriodoActual(QString& mensaje, Variant* lCierre, 
       return;
     }
     // An open year needs the year before it closed.
-    rs.MovePrevious();
-    if (rs.Bof() || Marca(rs.Value(QStringLiteral("Cerrado")))) {
+    if (actual == 0 || Marca(ejercicios[actual - 1].cerrado)) {
       resultado = true;
       return;
     }
-    mensaje = QStringLiteral("El Periodo anterior (") + Texto(rs.Value(QStringLiteral("Periodo"))) +
+    mensaje = QStringLiteral("El Periodo anterior (") + Texto(ejercicios[actual - 1].periodo) +
               QStringLiteral(") no tiene realizado el cierre");
   });
   return resultado;

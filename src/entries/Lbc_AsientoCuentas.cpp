@@ -82,30 +82,20 @@ std::int16_t Lbc_Asiento::CalculoDV(const Variant& Cuenta) {
 }
 
 QString Lbc_Asiento::UltimoIDBienDeUso() {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("UltimoIdBienDeUso"));
-  ado::Recordset rs;
   QString resultado;
-  p.Paso([&] {
-    AlmacenContable::AbrirUltimoBien(rs, AlmacenContable::Fallo::Caja);
-  });
-  p.Paso([&] { resultado = rs.Eof() ? QStringLiteral("1") : Siguiente(rs.Value(QStringLiteral("ELCODIGO"))); });
-  db.CierraRecordset(rs);
+  p.Paso([&] { resultado = Siguiente(AlmacenContable::MayorCodigoBien(AlmacenContable::Fallo::Caja)); });
   return resultado;
 }
 
 QString Lbc_Asiento::UltimoIDNovedadBienDeUso(QString& CodigoBien) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("UltimoIdNovedadBienDeUso"));
-  ado::Recordset rs;
   QString resultado;
   p.Paso([&] {
     // The asset code is compared as a number: only a number reaches the statement.
     const QString codigo = vbrt::Trim(CodigoBien);
     if (!vbrt::IsNumeric(codigo)) throw VbError(13, QStringLiteral("No coinciden los tipos"));
-    AlmacenContable::AbrirUltimaNovedadBien(rs, Variant(vbrt::Val(codigo)), AlmacenContable::Fallo::Caja);
+    resultado = Siguiente(AlmacenContable::MayorNovedadBien(Variant(vbrt::Val(codigo)), AlmacenContable::Fallo::Caja));
   });
-  p.Paso([&] { resultado = rs.Eof() ? QStringLiteral("1") : Siguiente(rs.Value(QStringLiteral("ELID"))); });
-  db.CierraRecordset(rs);
   return resultado;
 }

@@ -16,11 +16,12 @@ namespace {
 using Almacen = ContableFixture;
 using AlmacenContable::Fallo;
 
-// The trimmed text of a column over every row the read gives.
-QStringList Columna(ado::Recordset& rs, const char* columna) {
-  QStringList valores;
-  for (; !rs.Eof(); rs.MoveNext()) valores << Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(columna))).trimmed();
-  return valores;
+// The trimmed text of a value, empty for Null.
+QString Texto(const Variant& v) { return Utilidades::NoNuloTexto(v).trimmed(); }
+
+// A fiscal year read, as the periods it gave.
+QStringList Periodos(const std::optional<AlmacenContable::FilaEjercicio>& e) {
+  return e ? QStringList{Texto(e->periodo)} : QStringList{};
 }
 
 TEST_F(Almacen, CadaLecturaDaLasFilasPedidas) {
@@ -30,51 +31,55 @@ TEST_F(Almacen, CadaLecturaDaLasFilasPedidas) {
   for (int id : {1, 2, 5}) Sql(QStringLiteral("INSERT INTO MA_BIENES_NOVEDADES (CODIGO, ID) VALUES (41, %1)").arg(id));
   Sql("INSERT INTO MA_BIENES_NOVEDADES (CODIGO, ID) VALUES (7, 9)");
 
+  auto comprobante = [](const char* tc, Fallo f) {
+    const auto fila = AlmacenContable::LeerComprobante(QString::fromLatin1(tc), f);
+    return fila ? QStringList{Texto(fila->Valor(QStringLiteral("codigo")))} : QStringList{};
+  };
   struct Caso {
     const char* nombre;
-    std::function<void(ado::Recordset&, Fallo)> abrir;
-    const char* columna;
+    std::function<QStringList(Fallo)> leer;
     QStringList filas;
   } casos[] = {
-      {"ejercicio", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicio(rs, Variant(2023), f); },
-       "PERIODO", {"2023"}},
-      {"ejercicio como texto",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicio(rs, Variant("2025"), f); }, "PERIODO",
+      {"ejercicio", [](Fallo f) { return Periodos(AlmacenContable::LeerEjercicio(Variant(2023), f)); }, {"2023"}},
+      {"ejercicio como texto", [](Fallo f) { return Periodos(AlmacenContable::LeerEjercicio(Variant("2025"), f)); },
        {"2025"}},
-      {"ejercicio inexistente",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicio(rs, Variant(1999), f); }, "PERIODO", {}},
-      {"ejercicio por numero",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicioNumero(rs, 2025, f); }, "PERIODO",
+      {"ejercicio inexistente", [](Fallo f) { return Periodos(AlmacenContable::LeerEjercicio(Variant(1999), f)); },
+       {}},
+      {"ejercicio por numero", [](Fallo f) { return Periodos(AlmacenContable::LeerEjercicioNumero(2025, f)); },
        {"2025"}},
-      {"ejercicios en orden", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirEjercicios(rs, f); },
-       "PERIODO", {"2023", "2025"}},
-      {"comprobante alineado",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirComprobante(rs, QStringLiteral("FC "), f); },
-       "CODIGO", {"FC"}},
-      {"comprobante inexistente",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirComprobante(rs, QStringLiteral("QQ"), f); },
-       "CODIGO", {}},
-      {"ultimo bien", [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirUltimoBien(rs, f); }, "ELCODIGO",
-       {"41"}},
+      {"ejercicios en orden",
+       [](Fallo f) {
+         QStringList periodos;
+         for (const auto& e : AlmacenContable::LeerEjercicios(f)) periodos << Texto(e.periodo);
+         return periodos;
+       },
+       {"2023", "2025"}},
+      {"comprobante alineado", [&](Fallo f) { return comprobante("FC ", f); }, {"FC"}},
+      {"comprobante inexistente", [&](Fallo f) { return comprobante("QQ", f); }, {}},
+      {"ultimo bien", [](Fallo f) { return QStringList{Texto(AlmacenContable::MayorCodigoBien(f))}; }, {"41"}},
       {"ultima novedad",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirUltimaNovedadBien(rs, Variant(41), f); }, "ELID",
-       {"5"}},
+       [](Fallo f) { return QStringList{Texto(AlmacenContable::MayorNovedadBien(Variant(41), f))}; }, {"5"}},
       {"novedad de un bien sin ellas",
-       [](ado::Recordset& rs, Fallo f) { AlmacenContable::AbrirUltimaNovedadBien(rs, Variant(3.0), f); }, "ELID",
-       {""}},
+       [](Fallo f) { return QStringList{Texto(AlmacenContable::MayorNovedadBien(Variant(3.0), f))}; }, {""}},
   };
-  for (const auto& c : casos) {
-    for (Fallo f : {Fallo::Lanzar, Fallo::Caja}) {
-      ado::Recordset rs;
-      c.abrir(rs, f);
-      ASSERT_TRUE(rs.IsOpen()) << c.nombre;
-      EXPECT_EQ(Columna(rs, c.columna), c.filas) << c.nombre << (f == Fallo::Caja ? " (caja)" : "");
-      // The recordset opened last time is closed before it opens again.
-      c.abrir(rs, f);
-      EXPECT_TRUE(rs.IsOpen()) << c.nombre;
-    }
-  }
+  for (const auto& c : casos)
+    for (Fallo f : {Fallo::Lanzar, Fallo::Caja})
+      EXPECT_EQ(c.leer(f), c.filas) << c.nombre << (f == Fallo::Caja ? " (caja)" : "");
   EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// A voucher type's row keeps the columns it has; one it lacks fails as a recordset's.
+TEST_F(Almacen, UnComprobanteDaSusColumnasYFallaEnLasQueNoTiene) {
+  const auto fila = AlmacenContable::LeerComprobante(QStringLiteral("FC"));
+  ASSERT_TRUE(fila.has_value());
+  EXPECT_EQ(Texto(fila->Valor(QStringLiteral(" CODIGO "))), QStringLiteral("FC"));
+  EXPECT_NO_THROW(fila->Valor(QStringLiteral("a_ultimo_nro")));
+  try {
+    fila->Valor(QStringLiteral("Q_ULTIMO_NRO"));
+    ADD_FAILURE() << "una columna que no tiene";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number(), ado::err::ItemNotFound);
+  }
 }
 
 // The reads that give values: the row's columns as stored, nothing when no row matches.
@@ -140,12 +145,16 @@ TEST_F(Almacen, LasCuentasSeLeenPorCodigoUOpcionalComoValores) {
 
 TEST_F(Almacen, UnaLecturaFallidaLlegaComoPideElLlamador) {
   Sql("ALTER TABLE MA_BIENES RENAME TO MA_BIENES_APARTE");
-  ado::Recordset rs;
-  EXPECT_THROW(AlmacenContable::AbrirUltimoBien(rs), VbError);
+  EXPECT_THROW(AlmacenContable::MayorCodigoBien(), VbError);
   EXPECT_TRUE(mensajes.shown.isEmpty());
 
-  AlmacenContable::AbrirUltimoBien(rs, Fallo::Caja);
-  EXPECT_FALSE(rs.IsOpen());
+  // Given up at the data object's own box, the read raises the closed recordset's error.
+  try {
+    AlmacenContable::MayorCodigoBien(Fallo::Caja);
+    ADD_FAILURE() << "una lectura abandonada en su caja";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number(), ado::err::ObjectClosed);
+  }
   // The data object's own box, its routine in the title.
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_TRUE(mensajes.shown[0].title.contains(QStringLiteral(" - AbrirRecordset "))) << mensajes.shown[0].title.toStdString();

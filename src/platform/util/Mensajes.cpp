@@ -13,18 +13,18 @@ QString AppTitle() {
   return name.isEmpty() ? QStringLiteral("Velmar") : name;
 }
 
-// A box's default answer, never Retry (nobody would ever stop retrying).
-int DefaultAnswer(int style) {
-  const QList<int> offered = vb::ButtonsOf(style);
-  int answer = offered.value(vb::DefaultIndex(style), offered.first());
-  if (answer == vb::Retry) answer = offered.contains(vb::Abort) ? vb::Abort : vb::Cancel;
-  return answer;
+// What a box nobody sees answers: its default button, but never Retry (nobody would
+// ever stop retrying).
+int RespuestaSinVer(int style) {
+  const int answer = RespuestaPorDefecto(style);
+  if (answer != vb::Retry) return answer;
+  return vb::ButtonsOf(style).contains(vb::Abort) ? vb::Abort : vb::Cancel;
 }
 
 // The service of a program that installed none: every box answers unseen.
 class Unseen : public MessageService {
  public:
-  int Mostrar(const CajaMensaje& caja) override { return DefaultAnswer(caja.style); }
+  int Mostrar(const CajaMensaje& caja) override { return RespuestaSinVer(caja.style); }
   QString Pedir(const CajaEntrada& caja) override { return caja.defaultText; }
 };
 }  // namespace
@@ -94,7 +94,7 @@ int MsgBoxCampo(const QString& prompt, const QString& campo, int style, const QS
 int ScriptedMessageService::Mostrar(const CajaMensaje& caja) {
   shown.append({caja.title, caja.prompt, caja.style, false, 0, caja.campo, caja.detalles});
   if (!answers.isEmpty()) return answers.dequeue();
-  return DefaultAnswer(caja.style);
+  return RespuestaSinVer(caja.style);
 }
 
 QString ScriptedMessageService::Pedir(const CajaEntrada& caja) {
