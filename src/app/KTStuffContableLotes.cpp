@@ -6,6 +6,7 @@
 #include "app/AccesoDatos.h"
 #include "app/LBM_Common.h"
 #include "data/DB_Dll.h"
+#include "data/LiteralesSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Mensajes.h"
@@ -23,7 +24,7 @@ void AgregarCampoValor(const QString& campo, const QString& valor, const QString
   if (valor.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) == 0)
     par.Valor = QStringLiteral("Null");
   else
-    par.Valor = DB_Dll::SQLValue(Variant(valor), tipo).ToString();
+    par.Valor = LiteralesSql::SQLValue(Variant(valor), tipo).ToString();
   gCamposInsert.append(par);
 }
 

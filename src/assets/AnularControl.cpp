@@ -3,6 +3,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/LiteralesSql.h"
 #include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
@@ -44,25 +45,25 @@ QString Formato(const Variant& v, const char* patron) {
 // The posted value as the reversing line stores it in a column of this kind.
 Variant Copia(const Columna& c, const Variant& valor) {
   const QString texto = Utilidades::NoNuloTexto(valor);
-  if (DB_Dll::ADOText(c.tipo)) {
+  if (LiteralesSql::ADOText(c.tipo)) {
     const QString escrito = c.tamanio < 30 ? Utilidades::AlinearDerecha(texto, int(c.tamanio)) : texto.trimmed();
     if (!escrito.trimmed().isEmpty()) return Variant(escrito);
     if (c.nombre.compare(QLatin1String("TIPO_REG"), Qt::CaseInsensitive) == 0) return Variant(QStringLiteral("    "));
     return Variant::Null();
   }
-  if (DB_Dll::ADONumeric(c.tipo) || DB_Dll::ADOCurrency(c.tipo)) {
+  if (LiteralesSql::ADONumeric(c.tipo) || LiteralesSql::ADOCurrency(c.tipo)) {
     const Currency importe = valor.IsNumber() ? valor.ToCurrency() : Utilidades::TextoAImporte(texto);
     // Whole values go as integers, so integer columns keep their kind on every engine.
     if (importe.Raw() % Currency::Scale == 0) return Variant(static_cast<long long>(importe.Raw() / Currency::Scale));
     return Variant(importe);
   }
-  if (DB_Dll::adodate(c.tipo)) {
+  if (LiteralesSql::adodate(c.tipo)) {
     if (valor.IsNull() || valor.IsEmpty()) return Variant::Null();
     const QDateTime fecha = valor.ToDate();
     if (fecha.isValid()) return Variant(fecha);
     return vbrt::IsDate(texto) ? Variant(vbrt::CDate(texto)) : Variant::Null();
   }
-  if (DB_Dll::ADOBoolean(c.tipo)) return Variant(KTStuffContable::TextoABooleano(texto));
+  if (LiteralesSql::ADOBoolean(c.tipo)) return Variant(KTStuffContable::TextoABooleano(texto));
   return Variant(texto);
 }
 

@@ -6,6 +6,7 @@
 #include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/LiteralesSql.h"
 #include "lookup/Def_QConsulta.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/toolbar/UtilTav.h"
@@ -48,7 +49,7 @@ frmTA_TITCOPIADORES::frmTA_TITCOPIADORES(QWidget* parent) : PantallaEdicion(pare
 
 frmTA_TITCOPIADORES::~frmTA_TITCOPIADORES() = default;
 
-QString frmTA_TITCOPIADORES::Literal(const QString& texto) { return DB_Dll::SQLValue(Variant(texto)).ToString(); }
+QString frmTA_TITCOPIADORES::Literal(const QString& texto) { return LiteralesSql::SQLValue(Variant(texto)).ToString(); }
 
 QString frmTA_TITCOPIADORES::CodigoResumen() { return QString(QChar(0xFF)) + QStringLiteral("RS"); }
 

@@ -1,6 +1,6 @@
 // The data-access object: connection, queries and statements, error box and log,
-// schema checks. Lookups and literals are in DB_DllConsultas.cpp, the synonym and
-// Oracle rewriting in DB_DllDialecto.cpp.
+// schema checks. Lookups are in DB_DllConsultas.cpp, the route (synonyms, then the
+// dialect of DialectoOracle) in DB_DllRuta.cpp.
 #include "data/DB_Dll.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
@@ -117,10 +117,6 @@ DB_Dll::~DB_Dll() = default;
 
 // --- Connection -------------------------------------------------------------------------
 
-ado::EngineKind DB_Dll::MotorDeCadena(const QString& cadena) {
-  return ado::EngineOf(cadena);
-}
-
 QString DB_Dll::CadenaConexionServidor() const {
   return CadenaServidor(gServidor, gDBName, gUsuario, gUserPassWord, gExtended);
 }
@@ -204,7 +200,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
   for (;;) {
     try {
       if (paso == 4) {
-        gMotor = MotorDeCadena(gConnString);
+        gMotor = ado::EngineOf(gConnString);
         if (!ArchivoUtilizable(MuestraError)) {
           gOpenFlag = false;
           return;
@@ -368,7 +364,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     try {
       gCnn.Open(cadena, QString(), QString());
       gConnString = cadena;
-      gMotor = MotorDeCadena(cadena);
+      gMotor = ado::EngineOf(cadena);
       return;
     } catch (...) {
       const VbError error = Procedimiento::ErrorActual();

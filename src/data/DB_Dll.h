@@ -179,21 +179,6 @@ class DB_Dll {
   Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
                             const Variant& Tipo = Variant(ado::adBSTR), const QString& Condicion = QString());
 
-  // --- SQL literals and name helpers -----------------------------------------------------------
-  // "'" text literal (quotes doubled), "@" number with a '.' decimal point, other: bare.
-  static Variant SQLValue(const Variant& Valor, const QString& Tipo = QStringLiteral("'"));
-  static bool adodate(const Variant& Qtype);
-  static bool ADOText(const Variant& Qtype);
-  static bool ADONumeric(const Variant& Qtype);
-  static bool ADOCurrency(const Variant& Qtype);
-  static bool ADOBoolean(const Variant& Qtype);
-  static QString ADOComilla(const Variant& Qtype);
-  static QString stSTF(QString& rsName, int rnPart);
-  static QString AddBrackets(const QString& rObjName);
-  static QString StripConnect(const QString& rsTblName);
-  static QString StripBrackets(const QString& rsObjName);
-  static QString StripOwner(QString& rsTblName);
-  static QString StripFileName(const QString& rsFileName);
   // Members of the interface that do nothing.
   void QConsulta(const QString& /*TB*/, const Variant& /*Rsp*/, const QString& /*Cl1*/, const QString& /*Cl2*/,
                  const QString& /*CmpDisplay*/ = QStringLiteral("Codigo"), const Variant& /*SQLWHERE*/ = Variant()) {}
@@ -205,19 +190,14 @@ class DB_Dll {
                      QString* CampoDevuelto2 = nullptr, QString* CampoDevuelto3 = nullptr);
 
   // --- Dialect -------------------------------------------------------------------------
-  // The engine a connection string names, read as the connection reads it: an Oracle
-  // provider or a "#" server is Oracle, a SQLite file or no server the embedded
-  // engine, a Driver/DSN generic ODBC. Words inside the database name, the user or the
-  // password never count.
-  static ado::EngineKind MotorDeCadena(const QString& cadena);
   // Every Oracle rewriting asks this; gMotor is decided when the connection opens.
   bool HablaOracle() const { return gMotor == ado::EngineKind::Oracle; }
   // The dialect takes several rows in one INSERT ... VALUES (Oracle one per VALUES).
   bool VariasFilasPorValues() const { return !HablaOracle(); }
 
   // --- Oracle dialect -----------------------------------------------------------------
-  // The statement (or single word) in Oracle's dialect when the connection speaks it;
-  // unchanged otherwise.
+  // The statement (or single word) in Oracle's dialect (DialectoOracle) when the
+  // connection speaks it; unchanged otherwise.
   QString ORACLE_Dicc(const QString& Valor) const;
 
   // --- The program around the object (installed by the start-up subsystem) -------------

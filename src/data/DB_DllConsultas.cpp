@@ -1,5 +1,4 @@
-// Existence tests, single-value lookups, SQL literals and name helpers of the
-// data-access object.
+// Existence tests and single-value lookups of the data-access object.
 #include "data/DB_Dll.h"
 
 #include "data/DB_DllSentencias.h"
@@ -172,90 +171,4 @@ Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCam
   const RutaParcial ruta(*this, false, true);
   return NumeroLeido(gCnn, DB_DllSentencias::BuscaUltimoCodigo(QueTabla, QueCampo, Condicion),
                      QStringLiteral("MAYOR"));
-}
-
-// --- SQL literals ------------------------------------------------------------------------------
-
-Variant DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo) {
-  QString prefijo, sufijo, cuerpo;
-  if (Tipo == QLatin1String("@")) {
-    if (Valor.IsNull()) return Variant(QStringLiteral("0"));
-    const Currency importe =
-        Valor.IsNumber() ? Valor.ToCurrency() : Utilidades::TextoAImporte(Valor.IsEmpty() ? QString() : Valor.ToString());
-    QString texto = importe.ToString();
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    return Variant(texto);
-  }
-  if (Tipo == QLatin1String("'")) prefijo = sufijo = QStringLiteral("'");
-  if (Valor.IsNull()) return Variant(QStringLiteral("NULL"));
-  cuerpo = Valor.IsEmpty() ? QString() : Valor.ToString();
-  if (sufijo == QLatin1String("'")) cuerpo.replace(QStringLiteral("'"), QStringLiteral("''"));
-  return Variant(prefijo + cuerpo + sufijo);
-}
-
-bool DB_Dll::adodate(const Variant& Qtype) {
-  switch (CodigoTipo(Qtype)) {
-    case 7: case 133: case 137: case 134: case 135: case 64: return true;
-    default: return false;
-  }
-}
-
-bool DB_Dll::ADOText(const Variant& Qtype) {
-  switch (CodigoTipo(Qtype)) {
-    case 8: case 201: case 203: case 200: case 202: case 130: case 129: return true;
-    default: return false;
-  }
-}
-
-bool DB_Dll::ADONumeric(const Variant& Qtype) {
-  switch (CodigoTipo(Qtype)) {
-    case 20: case 14: case 5: case 3: case 131: case 4: case 2: case 16: case 21: case 19: case 18: case 17:
-      return true;
-    default: return false;
-  }
-}
-
-bool DB_Dll::ADOCurrency(const Variant& Qtype) { return CodigoTipo(Qtype) == 6; }
-bool DB_Dll::ADOBoolean(const Variant& Qtype) { return CodigoTipo(Qtype) == 11; }
-
-QString DB_Dll::ADOComilla(const Variant& Qtype) {
-  return adodate(Qtype) || ADOText(Qtype) ? QStringLiteral("'") : QString();
-}
-
-// --- Name helpers -------------------------------------------------------------------------------
-
-QString DB_Dll::StripOwner(QString& rsTblName) {
-  const int punto = rsTblName.indexOf(QLatin1Char('.'));
-  if (punto >= 0) rsTblName = rsTblName.mid(punto + 1);
-  return rsTblName;
-}
-
-QString DB_Dll::stSTF(QString& rsName, int rnPart) {
-  const int punto = rsName.indexOf(QLatin1Char('.'));
-  if (punto >= 0 && rsName.indexOf(QLatin1Char('.'), punto + 1) >= 0) return StripOwner(rsName);
-  if (rnPart == 0) return punto >= 0 ? rsName.left(punto) : rsName;
-  return punto >= 0 ? rsName.mid(punto + 1) : rsName;
-}
-
-QString DB_Dll::AddBrackets(const QString& rObjName) {
-  if (rObjName.contains(QLatin1Char(' ')) && !rObjName.startsWith(QLatin1Char('[')))
-    return QStringLiteral("[") + rObjName + QStringLiteral("]");
-  return rObjName;
-}
-
-QString DB_Dll::StripConnect(const QString& rsTblName) {
-  const int flecha = rsTblName.indexOf(QStringLiteral("->"));
-  if (flecha < 0) return rsTblName;
-  if (flecha == 0) throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
-  return rsTblName.left(flecha - 1);
-}
-
-QString DB_Dll::StripBrackets(const QString& rsObjName) {
-  if (!rsObjName.startsWith(QLatin1Char('['))) return rsObjName;
-  return rsObjName.size() < 2 ? QString() : rsObjName.mid(1, rsObjName.size() - 2);
-}
-
-QString DB_Dll::StripFileName(const QString& rsFileName) {
-  const int barra = std::max(rsFileName.lastIndexOf(QLatin1Char('\\')), rsFileName.lastIndexOf(QLatin1Char('/')));
-  return barra >= 0 ? rsFileName.left(barra) : QString();
 }

@@ -1,5 +1,6 @@
 // Existence tests, single-value lookups, SQL literals and name helpers.
 #include "BaseDatosPrueba.h"
+#include "data/LiteralesSql.h"
 
 #include "platform/util/Runtime.h"
 
@@ -190,7 +191,7 @@ struct CasoValor {
 class Literales : public ::testing::TestWithParam<CasoValor> {};
 
 TEST_P(Literales, SQLValue) {
-  EXPECT_EQ(DB_Dll::SQLValue(GetParam().valor, QString::fromUtf8(GetParam().tipo)).ToString(),
+  EXPECT_EQ(LiteralesSql::SQLValue(GetParam().valor, QString::fromUtf8(GetParam().tipo)).ToString(),
             QString::fromUtf8(GetParam().literal));
 }
 
@@ -209,50 +210,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LiteralesRegionales, ConComaDecimalElImporteLlevaPunto) {
   vbrt::SetRegionalSeparators(u',', u'.');
-  const QString texto = DB_Dll::SQLValue(Variant(QStringLiteral("1.234,5")), QStringLiteral("@")).ToString();
-  const QString numero = DB_Dll::SQLValue(Variant(1234.5), QStringLiteral("@")).ToString();
-  const QString grande = DB_Dll::SQLValue(Variant(QStringLiteral("1.234.567,25")), QStringLiteral("@")).ToString();
+  const QString texto = LiteralesSql::SQLValue(Variant(QStringLiteral("1.234,5")), QStringLiteral("@")).ToString();
+  const QString numero = LiteralesSql::SQLValue(Variant(1234.5), QStringLiteral("@")).ToString();
+  const QString grande = LiteralesSql::SQLValue(Variant(QStringLiteral("1.234.567,25")), QStringLiteral("@")).ToString();
   EXPECT_EQ(texto.toStdString(), "1234.5");
   EXPECT_EQ(numero.toStdString(), "1234.5");
   EXPECT_EQ(grande.toStdString(), "1234567.25");
 }
 
 TEST(TiposAdo, CadaCodigoEnSuPrueba) {
-  EXPECT_EQ(DB_Dll::ADOComilla(Variant(135)), QStringLiteral("'"));
-  EXPECT_EQ(DB_Dll::ADOComilla(Variant(202)), QStringLiteral("'"));
-  EXPECT_EQ(DB_Dll::ADOComilla(Variant(3)), QString());
-  EXPECT_TRUE(DB_Dll::adodate(Variant(QStringLiteral("7"))));
-  for (int c : {7, 133, 137, 134, 135, 64}) EXPECT_TRUE(DB_Dll::adodate(Variant(c))) << c;
-  for (int c : {8, 201, 203, 200, 202, 130, 129}) EXPECT_TRUE(DB_Dll::ADOText(Variant(c))) << c;
-  for (int c : {20, 14, 5, 3, 131, 4, 2, 16, 21, 19, 18, 17}) EXPECT_TRUE(DB_Dll::ADONumeric(Variant(c))) << c;
-  EXPECT_TRUE(DB_Dll::ADOCurrency(Variant(6)));
-  EXPECT_TRUE(DB_Dll::ADOBoolean(Variant(11)));
+  EXPECT_EQ(LiteralesSql::ADOComilla(Variant(135)), QStringLiteral("'"));
+  EXPECT_EQ(LiteralesSql::ADOComilla(Variant(202)), QStringLiteral("'"));
+  EXPECT_EQ(LiteralesSql::ADOComilla(Variant(3)), QString());
+  EXPECT_TRUE(LiteralesSql::adodate(Variant(QStringLiteral("7"))));
+  for (int c : {7, 133, 137, 134, 135, 64}) EXPECT_TRUE(LiteralesSql::adodate(Variant(c))) << c;
+  for (int c : {8, 201, 203, 200, 202, 130, 129}) EXPECT_TRUE(LiteralesSql::ADOText(Variant(c))) << c;
+  for (int c : {20, 14, 5, 3, 131, 4, 2, 16, 21, 19, 18, 17}) EXPECT_TRUE(LiteralesSql::ADONumeric(Variant(c))) << c;
+  EXPECT_TRUE(LiteralesSql::ADOCurrency(Variant(6)));
+  EXPECT_TRUE(LiteralesSql::ADOBoolean(Variant(11)));
   // No code belongs to two tests.
   for (int c = 0; c < 300; ++c) {
-    const int n = DB_Dll::adodate(Variant(c)) + DB_Dll::ADOText(Variant(c)) + DB_Dll::ADONumeric(Variant(c)) +
-                  DB_Dll::ADOCurrency(Variant(c)) + DB_Dll::ADOBoolean(Variant(c));
+    const int n = LiteralesSql::adodate(Variant(c)) + LiteralesSql::ADOText(Variant(c)) + LiteralesSql::ADONumeric(Variant(c)) +
+                  LiteralesSql::ADOCurrency(Variant(c)) + LiteralesSql::ADOBoolean(Variant(c));
     EXPECT_LE(n, 1) << c;
   }
 }
 
 TEST(Nombres, Ayudantes) {
   QString tres = QStringLiteral("dbo.TABLA.CAMPO");
-  EXPECT_EQ(DB_Dll::stSTF(tres, 0), QStringLiteral("TABLA.CAMPO"));
+  EXPECT_EQ(LiteralesSql::stSTF(tres, 0), QStringLiteral("TABLA.CAMPO"));
   EXPECT_EQ(tres, QStringLiteral("TABLA.CAMPO"));
   QString dos = QStringLiteral("TABLA.CAMPO");
-  EXPECT_EQ(DB_Dll::stSTF(dos, 0), QStringLiteral("TABLA"));
-  EXPECT_EQ(DB_Dll::stSTF(dos, 1), QStringLiteral("CAMPO"));
+  EXPECT_EQ(LiteralesSql::stSTF(dos, 0), QStringLiteral("TABLA"));
+  EXPECT_EQ(LiteralesSql::stSTF(dos, 1), QStringLiteral("CAMPO"));
   QString uno = QStringLiteral("CAMPO");
-  EXPECT_EQ(DB_Dll::stSTF(uno, 1), QStringLiteral("CAMPO"));
-  EXPECT_EQ(DB_Dll::AddBrackets(QStringLiteral("MA_VELM-GRUPO")), QStringLiteral("MA_VELM-GRUPO"));
-  EXPECT_EQ(DB_Dll::AddBrackets(QStringLiteral("MI TABLA")), QStringLiteral("[MI TABLA]"));
-  EXPECT_EQ(DB_Dll::AddBrackets(QStringLiteral("[MI TABLA]")), QStringLiteral("[MI TABLA]"));
-  EXPECT_EQ(DB_Dll::StripBrackets(QStringLiteral("[MI TABLA]")), QStringLiteral("MI TABLA"));
-  EXPECT_EQ(DB_Dll::StripConnect(QStringLiteral("TABLA -> ORIGEN")), QStringLiteral("TABLA"));
-  EXPECT_EQ(DB_Dll::StripConnect(QStringLiteral("TABLA")), QStringLiteral("TABLA"));
-  EXPECT_THROW(DB_Dll::StripConnect(QStringLiteral("->X")), VbError);
-  EXPECT_EQ(DB_Dll::StripFileName(QStringLiteral("C:\\datos\\conta.mdb")), QStringLiteral("C:\\datos"));
-  EXPECT_EQ(DB_Dll::StripFileName(QStringLiteral("conta.mdb")), QString());
+  EXPECT_EQ(LiteralesSql::stSTF(uno, 1), QStringLiteral("CAMPO"));
+  EXPECT_EQ(LiteralesSql::AddBrackets(QStringLiteral("MA_VELM-GRUPO")), QStringLiteral("MA_VELM-GRUPO"));
+  EXPECT_EQ(LiteralesSql::AddBrackets(QStringLiteral("MI TABLA")), QStringLiteral("[MI TABLA]"));
+  EXPECT_EQ(LiteralesSql::AddBrackets(QStringLiteral("[MI TABLA]")), QStringLiteral("[MI TABLA]"));
+  EXPECT_EQ(LiteralesSql::StripBrackets(QStringLiteral("[MI TABLA]")), QStringLiteral("MI TABLA"));
+  EXPECT_EQ(LiteralesSql::StripConnect(QStringLiteral("TABLA -> ORIGEN")), QStringLiteral("TABLA"));
+  EXPECT_EQ(LiteralesSql::StripConnect(QStringLiteral("TABLA")), QStringLiteral("TABLA"));
+  EXPECT_THROW(LiteralesSql::StripConnect(QStringLiteral("->X")), VbError);
+  EXPECT_EQ(LiteralesSql::StripFileName(QStringLiteral("C:\\datos\\conta.mdb")), QStringLiteral("C:\\datos"));
+  EXPECT_EQ(LiteralesSql::StripFileName(QStringLiteral("conta.mdb")), QString());
   QString campo = QStringLiteral("CODIGO");
   gDB().QGridConsulta(QStringLiteral("SELECT CODIGO FROM MA_VELMAR"), campo, QString());
   EXPECT_EQ(campo, QStringLiteral("CODIGO"));

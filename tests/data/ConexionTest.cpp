@@ -96,7 +96,7 @@ TEST(Dialecto, LoDecidenElProveedorYLaFormaDelServidor) {
   };
   for (const CasoDialecto& c : casos) {
     const QString cadena = QString::fromUtf8(c.cadena).replace(QStringLiteral("%1"), dir.path());
-    EXPECT_EQ(DB_Dll::MotorDeCadena(cadena) == ado::EngineKind::Oracle, c.oracle) << c.caso;
+    EXPECT_EQ(ado::EngineOf(cadena) == ado::EngineKind::Oracle, c.oracle) << c.caso;
   }
   // Opened, the embedded file named ORACLEDEMO keeps SQL Server's dialect: TOP runs.
   fixtures::ArchivoSinTablas(dir.filePath(QStringLiteral("ORACLEDEMO.db")));

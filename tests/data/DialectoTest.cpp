@@ -1,6 +1,7 @@
 // The SQL rewriting of the data-access object: confidentiality synonyms and the
 // Oracle dialect, each as a table of input text and the text sent.
 #include "BaseDatosPrueba.h"
+#include "platform/ado/ConnectionString.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ class Oracle : public ::testing::TestWithParam<CasoOracle> {};
 
 DB_Dll& ConexionOracle() {
   static DB_Dll db;
-  db.gMotor = DB_Dll::MotorDeCadena(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;"));
+  db.gMotor = ado::EngineOf(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORADB;User Id=U;Password=P;"));
   return db;
 }
 
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OracleSinOracle, EnSqlServerTodoQuedaIgual) {
   DB_Dll db;
-  db.gMotor = DB_Dll::MotorDeCadena(QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =C;UId=U;Pwd=;"));
+  db.gMotor = ado::EngineOf(QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV;Database =C;UId=U;Pwd=;"));
   for (const char* t : {"len", "SELECT TOP 1 * FROM [MA_VELM-GRUPO] WHERE F = '15/03/2024'", "SELECT ISNULL(X,0) FROM T",
                         "select getDate() as fecha", "SELECT * FROM dbo.T WHERE F >= '20250101' AND C <> ''",
                         "INSERT INTO T (A) VALUES (1), (2)"})

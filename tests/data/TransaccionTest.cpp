@@ -206,8 +206,14 @@ TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
       {QStringLiteral("data/Transaccion.cpp"), QStringLiteral("the guard itself")},
       {QStringLiteral("app/KTStuffContableLotes.cpp"),
        QStringLiteral("the batch's own BEGIN TRANSACTION, sent inside the guard it opened through Abrir")},
-      {QStringLiteral("data/DB_DllDialecto.cpp"),
-       QStringLiteral("turns a batch's BEGIN TRANSACTION into Oracle's SET TRANSACTION, whose guard it opens through Abrir")},
+      {QStringLiteral("data/DB_DllRuta.cpp"),
+       QStringLiteral("runs an Oracle batch's SET TRANSACTION by opening its guard through Abrir")},
+      {QStringLiteral("data/DialectoOracle.cpp"),
+       QStringLiteral("only rewrites a batch's BEGIN TRANSACTION text into Oracle's SET TRANSACTION; opens nothing")},
+  };
+  // Files that name the words without opening anything need not call Abrir themselves.
+  const auto soloTexto = [](const QString& ruta) {
+    return ruta.startsWith(QLatin1String("data/Transaccion.")) || ruta == QLatin1String("data/DialectoOracle.cpp");
   };
   const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
   ASSERT_TRUE(src.exists());
@@ -223,8 +229,7 @@ TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
     ++leidos;
     const QStringList halladas = OtrasAperturas(texto);
     if (halladas.isEmpty()) continue;
-    if (permitidos.contains(ruta) &&
-        (ruta.startsWith(QLatin1String("data/Transaccion.")) || texto.contains(QLatin1String("Transaccion::Abrir("))))
+    if (permitidos.contains(ruta) && (soloTexto(ruta) || texto.contains(QLatin1String("Transaccion::Abrir("))))
       continue;
     fuera << ruta + QStringLiteral(" (") + halladas.join(QStringLiteral(", ")) + QLatin1Char(')');
   }
