@@ -21,10 +21,12 @@
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,176 @@ struct Apertura {
 
 struct Mes {
   Currency debe, haber;
+};
+
+
+// A row of AUX_SALDOSMENSUALES as the run writes it (the user's column aside).
+struct FilaSaldo {
+  Variant anio, mes, saldo, ajustado, diferencia;
+};
+
+// What the run reads of the journal: the first opening line of each account in the
+// active fiscal year, the month totals of the range per account (ordinary lines),
+// and the accounts with any line in the range.
+struct Movimientos {
+  QHash<QString, Apertura> aperturas;
+  QHash<QString, std::map<std::pair<int, int>, Mes>> totales;
+  QSet<QString> conLineas;
+};
+
+// The adjustable accounts (code, index series) less the accumulated depreciation of
+// the fixed assets.
+QList<std::pair<QString, QString>> LeerCuentasAjustables(ado::Connection& cn) {
+  QList<std::pair<QString, QString>> cuentas;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT CODIGO, INDICE FROM MA_CUENTAS C WHERE (AJUSTE = 1) AND (BIENES = 0) "
+                         "AND NOT EXISTS (SELECT 1 FROM MA_CUENTAS D WHERE "
+                         "LTRIM(RTRIM(D.CODIGO_DEPREC_ACUMULADA)) = LTRIM(RTRIM(C.CODIGO)))"),
+          &cn);
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("INDICE"))).trimmed()});
+  rs.Close();
+  return cuentas;
+}
+
+Movimientos LeerMovimientos(ado::Connection& cn, const QString& periodo, const QDate& desde, const QDate& finRango) {
+  Movimientos m;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, FECHA, [DEBE-HABER] AS DH, IMPORTE "
+                         "FROM MV_ASIENTOS WHERE LTRIM(RTRIM(PERIODO)) = ? AND ES_SALDO_APERTURA = 1 ORDER BY ID"),
+          &cn, {Variant(periodo)});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
+    if (m.aperturas.contains(cta)) continue;
+    m.aperturas.insert(cta, {rs.Value(QStringLiteral("FECHA")), rs.Value(QStringLiteral("IMPORTE")),
+                             Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH"))).trimmed().compare(
+                                 QLatin1String("D"), Qt::CaseInsensitive) == 0});
+  }
+  rs.Close();
+  rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, YEAR(FECHA) AS ANIO, MONTH(FECHA) AS MES, "
+                         "UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
+                         "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END AS COMUN, "
+                         "SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS WHERE FECHA >= ") +
+              Utilidades::FechaSQL(desde.toString(QStringLiteral("dd/MM/yyyy"))) + QStringLiteral(" AND FECHA <= ") +
+              Utilidades::FechaSQL(finRango.toString(QStringLiteral("dd/MM/yyyy"))) +
+              QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), YEAR(FECHA), MONTH(FECHA), UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
+                             "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END"),
+          &cn);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
+    m.conLineas.insert(cta);
+    if (rs.Value(QStringLiteral("COMUN")).ToLong() != 1) continue;
+    const QString dh = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH")));
+    Mes& mes = m.totales[cta][{static_cast<int>(rs.Value(QStringLiteral("ANIO")).ToLong()),
+                               static_cast<int>(rs.Value(QStringLiteral("MES")).ToLong())}];
+    if (dh == QLatin1String("D")) mes.debe += Importe(rs.Value(QStringLiteral("TOTAL")));
+    else if (dh == QLatin1String("H")) mes.haber += Importe(rs.Value(QStringLiteral("TOTAL")));
+  }
+  rs.Close();
+  return m;
+}
+
+// The rows of one account: the opening row, then one per month of the range, plain
+// or restated to the closing month. Reads only the closing dates and the indices,
+// through the functions it is given; writes nothing.
+class CalculoSaldos {
+ public:
+  // The index of a series for a month (0: none), and the closing dates of the active
+  // fiscal year and of the one before (absent for the first year); both may raise.
+  using FuncionIndice = std::function<double(const QString& cuenta, const QString& serie, int anio, int mes)>;
+  CalculoSaldos(bool ajustado, QDate desde, QDate hasta, const Movimientos& movimientos, FuncionIndice indice,
+                std::function<QDate()> cierre, std::function<std::optional<QDate>()> cierreAnterior)
+      : ajustado_(ajustado), desde_(desde), hasta_(hasta), mov_(movimientos), indice_(std::move(indice)),
+        cierre_(std::move(cierre)), cierreAnterior_(std::move(cierreAnterior)) {}
+
+  bool ConApertura(const QString& cuenta) const { return mov_.aperturas.contains(cuenta); }
+
+  // The account's rows into `filas` (emptied first). An account with neither an
+  // opening nor a line in the range has none. Returns the message of a missing
+  // index, which stops the run; raises on a value it cannot read.
+  std::optional<QString> Filas(const QString& cuenta, const QString& serie, std::vector<FilaSaldo>& filas) const {
+    filas.clear();
+    const auto apertura = mov_.aperturas.constFind(cuenta);
+    if (apertura != mov_.aperturas.constEnd()) {
+      const QDate cierreAct = cierre_();
+      const std::optional<QDate> cierreAnterior = cierreAnterior_();
+      const auto f = ComoFecha(apertura->fecha);
+      if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("La fecha del asiento de apertura no es válida"));
+      const Variant anio(f->year());
+      if (!ajustado_) {
+        const Currency importe = Importe(apertura->importe);
+        Variant diferencia = apertura->importe;
+        if (!diferencia.IsNull() && !apertura->debe) diferencia = Variant(Currency() - importe);
+        else if (!diferencia.IsNull()) diferencia = Variant(importe);
+        filas.push_back({anio, Variant::Null(), Variant(apertura->debe ? importe : Currency()),
+                         Variant(apertura->debe ? Currency() : importe), diferencia});
+      } else {
+        if (apertura->importe.IsNull()) throw VbError(VbErr::TypeMismatch, QStringLiteral("El importe de apertura está vacío"));
+        Currency saldo = Importe(apertura->importe);
+        if (!apertura->debe) saldo = Currency() - saldo;
+        const QDate anterior = cierreAnterior.value_or(QDate());
+        const double previo = cierreAnterior ? indice_(cuenta, serie, anterior.year(), anterior.month()) : 0;
+        if (previo == 0)
+          return QStringLiteral("No Existe el Indice para el Período ") + MesAnio(anterior) +
+                 QStringLiteral("  - mes de Cierre del Ejercicio: ") + MmAaaa(cierreAct);
+        const double alCierre = indice_(cuenta, serie, cierreAct.year(), cierreAct.month());
+        if (alCierre == 0)
+          return QStringLiteral("No Existe el Indice para el Período ") + MesAnio(cierreAct) +
+                 QStringLiteral("  - mes de Cierre del Ejercicio: ") + Corta(cierreAct);
+        const Currency reexpresado = Reexpresar(saldo, previo, alCierre);
+        filas.push_back({anio, Variant::Null(), Variant(saldo), Variant(reexpresado), Variant(reexpresado - saldo)});
+      }
+    } else {
+      if (!mov_.conLineas.contains(cuenta)) return std::nullopt;
+      filas.push_back({Variant(desde_.year()), Variant::Null(), Variant(Currency()), Variant(Currency()),
+                       Variant(Currency())});
+    }
+
+    const QDate cierreAct = cierre_();
+    const auto totales = mov_.totales.constFind(cuenta);
+    for (QDate mes = desde_; mes <= hasta_; mes = mes.addMonths(1)) {
+      Mes totalMes;
+      if (totales != mov_.totales.constEnd()) {
+        const auto it = totales->find({mes.year(), mes.month()});
+        if (it != totales->end()) totalMes = it->second;
+      }
+      const Currency neto = totalMes.debe - totalMes.haber;
+      FilaSaldo fila{Variant(mes.year()), Variant(mes.month()), {}, {}, {}};
+      if (ajustado_) {
+        const double delMes = indice_(cuenta, serie, mes.year(), mes.month());
+        const double alCierre = indice_(cuenta, serie, cierreAct.year(), cierreAct.month());
+        if (alCierre == 0)
+          return QStringLiteral("No Existe el Indice el Periodo ") + MesAnio(cierreAct) +
+                 QStringLiteral("  - mes de Cierre del Ejercicio: ") + MmAaaa(cierreAct);
+        if (delMes == 0)
+          return QStringLiteral("No Existe el Indice para el Periodo: ") + MesAnio(mes) +
+                 QStringLiteral("  - mes de Cierre del Ejercicio: ") + Corta(cierreAct);
+        const Currency r = Reexpresar(neto, delMes, alCierre);
+        fila.saldo = Variant(neto);
+        fila.ajustado = Variant(r);
+        fila.diferencia = Variant(r - neto);
+      } else {
+        fila.saldo = Variant(totalMes.debe);
+        fila.ajustado = Variant(totalMes.haber);
+        fila.diferencia = Variant(neto);
+      }
+      filas.push_back(std::move(fila));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static QString MesAnio(const QDate& d) { return QStringLiteral("%1/%2").arg(d.month()).arg(d.year()); }
+  static QString Corta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+  static QString MmAaaa(const QDate& d) { return d.toString(QStringLiteral("MM/yyyy")); }
+
+  bool ajustado_;
+  QDate desde_, hasta_;
+  const Movimientos& mov_;
+  FuncionIndice indice_;
+  std::function<QDate()> cierre_;
+  std::function<std::optional<QDate>()> cierreAnterior_;
 };
 
 }  // namespace
@@ -171,71 +343,19 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
   const QString periodo = KTStuffContable::gPeriodo.trimmed();
   const QDate finRango = hasta.addMonths(1).addDays(-1);
 
-  // The adjustable accounts less the accumulated depreciation of the fixed assets.
+  // Read: the accounts and the journal's totals.
   QList<std::pair<QString, QString>> cuentas;  // code, series
-  {
-    ado::Recordset rs;
-    if (!paso([&] {
-          rs.Open(QStringLiteral("SELECT CODIGO, INDICE FROM MA_CUENTAS C WHERE (AJUSTE = 1) AND (BIENES = 0) "
-                                 "AND NOT EXISTS (SELECT 1 FROM MA_CUENTAS D WHERE "
-                                 "LTRIM(RTRIM(D.CODIGO_DEPREC_ACUMULADA)) = LTRIM(RTRIM(C.CODIGO)))"),
-                  &cn);
-          for (; !rs.Eof(); rs.MoveNext())
-            cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(),
-                            Utilidades::NoNuloTexto(rs.Value(QStringLiteral("INDICE"))).trimmed()});
-          rs.Close();
-        }))
-      return;
-  }
+  if (!paso([&] { cuentas = LeerCuentasAjustables(cn); })) return;
   if (cuentas.isEmpty()) {
     terminar();
     return;
   }
-
-  // The first opening line of each account in the active fiscal year.
-  QHash<QString, Apertura> aperturas;
-  // Month totals of the range per account (ordinary lines), and the accounts with
-  // any line in the range.
-  QHash<QString, std::map<std::pair<int, int>, Mes>> totales;
-  QSet<QString> conLineas;
-  if (!paso([&] {
-        ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, FECHA, [DEBE-HABER] AS DH, IMPORTE "
-                               "FROM MV_ASIENTOS WHERE LTRIM(RTRIM(PERIODO)) = ? AND ES_SALDO_APERTURA = 1 ORDER BY ID"),
-                &cn, {Variant(periodo)});
-        for (; !rs.Eof(); rs.MoveNext()) {
-          const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
-          if (aperturas.contains(cta)) continue;
-          aperturas.insert(cta, {rs.Value(QStringLiteral("FECHA")), rs.Value(QStringLiteral("IMPORTE")),
-                                 Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH"))).trimmed().compare(
-                                     QLatin1String("D"), Qt::CaseInsensitive) == 0});
-        }
-        rs.Close();
-        rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, YEAR(FECHA) AS ANIO, MONTH(FECHA) AS MES, "
-                               "UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
-                               "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END AS COMUN, "
-                               "SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS WHERE FECHA >= ") +
-                    Utilidades::FechaSQL(desde.toString(QStringLiteral("dd/MM/yyyy"))) + QStringLiteral(" AND FECHA <= ") +
-                    Utilidades::FechaSQL(finRango.toString(QStringLiteral("dd/MM/yyyy"))) +
-                    QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), YEAR(FECHA), MONTH(FECHA), UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
-                                   "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END"),
-                &cn);
-        for (; !rs.Eof(); rs.MoveNext()) {
-          const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
-          conLineas.insert(cta);
-          if (rs.Value(QStringLiteral("COMUN")).ToLong() != 1) continue;
-          const QString dh = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DH")));
-          Mes& m = totales[cta][{static_cast<int>(rs.Value(QStringLiteral("ANIO")).ToLong()),
-                                  static_cast<int>(rs.Value(QStringLiteral("MES")).ToLong())}];
-          if (dh == QLatin1String("D")) m.debe += Importe(rs.Value(QStringLiteral("TOTAL")));
-          else if (dh == QLatin1String("H")) m.haber += Importe(rs.Value(QStringLiteral("TOTAL")));
-        }
-        rs.Close();
-      }))
-    return;
+  Movimientos movimientos;
+  if (!paso([&] { movimientos = LeerMovimientos(cn, periodo, desde, finRango); })) return;
 
   // The closing dates, read when first needed: a missing fiscal year raises.
   std::optional<QDate> cierre, cierreAnterior;
+  bool anteriorLeido = false;
   const auto fechaEjercicio = [&](long long numero) {
     const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(numero),
                                        QStringLiteral("[FECHA HASTA]"), QStringLiteral("PERIODO"), Variant(ado::adInteger));
@@ -247,7 +367,14 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
     if (!cierre) cierre = fechaEjercicio(Entero(periodo, QStringLiteral("El ejercicio")));
     return *cierre;
   };
-
+  const auto CierreAnterior = [&]() -> std::optional<QDate> {
+    if (!anteriorLeido) {
+      const long long anterior = Entero(periodo, QStringLiteral("El ejercicio")) - 1;
+      if (anterior >= 0) cierreAnterior = fechaEjercicio(anterior);
+      anteriorLeido = true;
+    }
+    return cierreAnterior;
+  };
   // Each index is read once per series, year and month within the run.
   std::map<std::tuple<QString, int, int>, double> indices;
   const auto Indice = [&](const QString& cuenta, const QString& serie, int anio, int mes) {
@@ -258,119 +385,39 @@ void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QSt
     indices.emplace(clave, v);
     return v;
   };
-  // A missing index stops the run and leaves none of its rows.
-  const auto Faltante = [&](const QString& texto) {
-    progreso.Cerrar();
-    Messages().MsgBox(texto, vb::Critical | vb::OKOnly, QStringLiteral("Aviso al operador"));
-    t.Deshacer();
-    dicho = true;
-  };
-  const auto MesAnio = [](const QDate& d) { return QStringLiteral("%1/%2").arg(d.month()).arg(d.year()); };
-  const auto Corta = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
-  const auto MmAaaa = [](const QDate& d) { return d.toString(QStringLiteral("MM/yyyy")); };
+  const CalculoSaldos calculo(Ajustado, desde, hasta, movimientos, Indice, Cierre, CierreAnterior);
 
   ado::Command insertar(cn, QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta, Anio, Mes, Saldo, "
                                            "SaldoAjustado, Diferencia) VALUES (?, ?, ?, ?, ?, ?, ?)"));
   const Variant usuario = ValoresLeidos::TextoColumna(gUsuarioLogeado);
-  const auto Escribir = [&](const QString& cuenta, const Variant& anio, const Variant& mes, const Variant& saldo,
-                            const Variant& ajustado, const Variant& diferencia) {
-    return paso([&] { insertar.Execute({usuario, Variant(cuenta), anio, mes, saldo, ajustado, diferencia}); });
-  };
 
   progreso.Abrir(titulo, true);
-
+  std::vector<FilaSaldo> filas;
   for (const auto& [cuenta, serie] : cuentas) {
-    const auto apertura = aperturas.constFind(cuenta);
-    const bool conApertura = apertura != aperturas.constEnd();
-    if (conApertura) {
+    if (calculo.ConApertura(cuenta)) {
       progreso.Avanzar(QStringLiteral("Procesando ") + cuenta, QString());
       if (progreso.Cancelado() &&
           progreso.Abandonar([&] { progreso.Avanzar(QStringLiteral("Procesando") + cuenta, QString()); }))
         break;
-      QDate fechaApertura, cierreAct;
+    }
+    // Compute, then write: a missing index stops the run and leaves none of its rows.
+    std::optional<QString> faltante;
+    if (!paso([&] { faltante = calculo.Filas(cuenta, serie, filas); })) return;
+    if (faltante) {
+      progreso.Cerrar();
+      Messages().MsgBox(*faltante, vb::Critical | vb::OKOnly, QStringLiteral("Aviso al operador"));
+      t.Deshacer();
+      dicho = true;
+      return;
+    }
+    for (size_t i = 0; i < filas.size(); ++i) {
+      // The first row is the opening (or the empty one); the months follow.
+      if (i > 0) progreso.AvanzarEspaciado(QStringLiteral("Procesando ") + cuenta, QString());
+      const FilaSaldo& f = filas[i];
       if (!paso([&] {
-            cierreAct = Cierre();
-            const long long anterior = Entero(periodo, QStringLiteral("El ejercicio")) - 1;
-            if (anterior >= 0 && !cierreAnterior) cierreAnterior = fechaEjercicio(anterior);
-            const auto f = ComoFecha(apertura->fecha);
-            if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("La fecha del asiento de apertura no es válida"));
-            fechaApertura = *f;
+            insertar.Execute({usuario, Variant(cuenta), f.anio, f.mes, f.saldo, f.ajustado, f.diferencia});
           }))
         return;
-      if (!Ajustado) {
-        const Currency importe = Importe(apertura->importe);
-        Variant diferencia = apertura->importe;
-        if (!diferencia.IsNull() && !apertura->debe) diferencia = Variant(Currency() - importe);
-        else if (!diferencia.IsNull()) diferencia = Variant(importe);
-        if (!Escribir(cuenta, Variant(fechaApertura.year()), Variant::Null(),
-                      Variant(apertura->debe ? importe : Currency()), Variant(apertura->debe ? Currency() : importe),
-                      diferencia))
-          return;
-      } else {
-        Currency saldo;
-        if (!paso([&] {
-              if (apertura->importe.IsNull()) throw VbError(VbErr::TypeMismatch, QStringLiteral("El importe de apertura está vacío"));
-              saldo = Importe(apertura->importe);
-              if (!apertura->debe) saldo = Currency() - saldo;
-            }))
-          return;
-        const QDate anterior = cierreAnterior.value_or(QDate());
-        const double previo = cierreAnterior ? Indice(cuenta, serie, anterior.year(), anterior.month()) : 0;
-        if (previo == 0) {
-          Faltante(QStringLiteral("No Existe el Indice para el Período ") + MesAnio(anterior) +
-                   QStringLiteral("  - mes de Cierre del Ejercicio: ") + MmAaaa(cierreAct));
-          return;
-        }
-        const double alCierre = Indice(cuenta, serie, cierreAct.year(), cierreAct.month());
-        if (alCierre == 0) {
-          Faltante(QStringLiteral("No Existe el Indice para el Período ") + MesAnio(cierreAct) +
-                   QStringLiteral("  - mes de Cierre del Ejercicio: ") + Corta(cierreAct));
-          return;
-        }
-        const Currency ajustado = Reexpresar(saldo, previo, alCierre);
-        if (!Escribir(cuenta, Variant(fechaApertura.year()), Variant::Null(), Variant(saldo), Variant(ajustado),
-                      Variant(ajustado - saldo)))
-          return;
-      }
-    } else {
-      if (!conLineas.contains(cuenta)) continue;
-      if (!Escribir(cuenta, Variant(desde.year()), Variant::Null(), Variant(Currency()), Variant(Currency()),
-                    Variant(Currency())))
-        return;
-    }
-
-    QDate cierreAct;
-    if (!paso([&] { cierreAct = Cierre(); })) return;
-    const auto& meses = totales[cuenta];
-    for (QDate mes = desde; mes <= hasta; mes = mes.addMonths(1)) {
-      const auto it = meses.find({mes.year(), mes.month()});
-      const Mes totalMes = it == meses.end() ? Mes{} : it->second;
-      const Currency neto = totalMes.debe - totalMes.haber;
-      progreso.AvanzarEspaciado(QStringLiteral("Procesando ") + cuenta, QString());
-      Variant saldo, ajustado, diferencia;
-      if (Ajustado) {
-        const double delMes = Indice(cuenta, serie, mes.year(), mes.month());
-        const double alCierre = Indice(cuenta, serie, cierreAct.year(), cierreAct.month());
-        if (alCierre == 0) {
-          Faltante(QStringLiteral("No Existe el Indice el Periodo ") + MesAnio(cierreAct) +
-                   QStringLiteral("  - mes de Cierre del Ejercicio: ") + MmAaaa(cierreAct));
-          return;
-        }
-        if (delMes == 0) {
-          Faltante(QStringLiteral("No Existe el Indice para el Periodo: ") + MesAnio(mes) +
-                   QStringLiteral("  - mes de Cierre del Ejercicio: ") + Corta(cierreAct));
-          return;
-        }
-        const Currency r = Reexpresar(neto, delMes, alCierre);
-        saldo = Variant(neto);
-        ajustado = Variant(r);
-        diferencia = Variant(r - neto);
-      } else {
-        saldo = Variant(totalMes.debe);
-        ajustado = Variant(totalMes.haber);
-        diferencia = Variant(neto);
-      }
-      if (!Escribir(cuenta, Variant(mes.year()), Variant(mes.month()), saldo, ajustado, diferencia)) return;
     }
   }
   progreso.Cerrar();
