@@ -123,6 +123,30 @@ void FrmVelmar::CrearControles() {
   Ubicar(UtilTav1, -120, 0, 9975, 855);
   connect(UtilTav1, &UtilTav::AccionBarra, this, &FrmVelmar::UtilTav1_AccionBarra);
 
+  CrearCabecera();
+  QFont pequena(QStringLiteral("Small Fonts"));
+  pequena.setPointSizeF(6.75);
+
+  CrearCuentasPrincipales(pequena);
+  CrearCuentas(pequena);
+  CrearArbol();
+  CrearMenuSigno();
+
+  lbldescCuenta = new QLabel(QStringLiteral("..."), this);
+  lbldescCuenta->setObjectName(QStringLiteral("lbldescCuenta"));
+  lbldescCuenta->setFont(pequena);
+  lbldescCuenta->setAutoFillBackground(true);
+  QPalette pal = lbldescCuenta->palette();
+  pal.setColor(QPalette::Window, palette().color(QPalette::ToolTipBase));
+  lbldescCuenta->setPalette(pal);
+  Ubicar(lbldescCuenta, 5040, 5640, 4575, 255);
+
+  // The screen sees every key before its controls (the toolbar's shortcuts).
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+// Code, name, the twelve periods and the balance update check.
+void FrmVelmar::CrearCabecera() {
   FrmCabecera = new QFrame(this);
   FrmCabecera->setObjectName(QStringLiteral("FrmCabecera"));
   Ubicar(FrmCabecera, 0, 840, 9615, 1215);
@@ -163,10 +187,9 @@ void FrmVelmar::CrearControles() {
   ChkCalcula->setObjectName(QStringLiteral("ChkCalcula"));
   ChkCalcula->setToolTip(QStringLiteral("Este proceso Actualiza el Saldo de los Subgrupos"));
   Ubicar(ChkCalcula, 240, 840, 1935, 255);
+}
 
-  QFont pequena(QStringLiteral("Small Fonts"));
-  pequena.setPointSizeF(6.75);
-
+void FrmVelmar::CrearCuentasPrincipales(const QFont& pequena) {
   frmCtasPrincipales = new QGroupBox(QStringLiteral("Cuentas Principales del Flujo de Fondos"), this);
   frmCtasPrincipales->setObjectName(QStringLiteral("frmCtasPrincipales"));
   frmCtasPrincipales->setFont(pequena);
@@ -183,7 +206,10 @@ void FrmVelmar::CrearControles() {
   Ubicar(CmdQuitarCuentaP, 3600, 720, 1215, 375);
   connect(CmdAgregarCuentaP, &QPushButton::clicked, this, &FrmVelmar::CmdAgregarCuentaP_Click);
   connect(CmdQuitarCuentaP, &QPushButton::clicked, this, &FrmVelmar::CmdQuitarCuentaP_Click);
+}
 
+// The accounts that can be placed, with the toolbar that places them in the tree.
+void FrmVelmar::CrearCuentas(const QFont& pequena) {
   FrmCuenta = new QFrame(this);
   FrmCuenta->setObjectName(QStringLiteral("FrmCuenta"));
   Ubicar(FrmCuenta, 0, 3600, 4935, 2055);
@@ -214,7 +240,10 @@ void FrmVelmar::CrearControles() {
   lstCuentas->setFont(pequena);
   Ubicar(lstCuentas, 0, 720, 4935, 1335);
   connect(lstCuentas, &QListWidget::itemDoubleClicked, this, [this] { lstCuentas_DblClick(); });
+}
 
+// The tree of groups, subgroups and accounts; a node's name is edited in place.
+void FrmVelmar::CrearArbol() {
   frmTree = new QFrame(this);
   frmTree->setObjectName(QStringLiteral("frmTree"));
   Ubicar(frmTree, 5040, 2040, 4575, 3615);
@@ -248,8 +277,10 @@ void FrmVelmar::CrearControles() {
     bool cancel = false;
     TreeView1_AfterLabelEdit(cancel, nuevo);
   });
+}
 
-  // The sign menu of a group; it acts on the selected node.
+// The sign menu of a group; it acts on the selected node.
+void FrmVelmar::CrearMenuSigno() {
   MNU_Oculto = new QMenu(QStringLiteral("Oculto"), this);
   MNU_Oculto->setObjectName(QStringLiteral("MNU_Oculto"));
   QMenu* signo = MNU_Oculto->addMenu(QStringLiteral("Establecer Signo"));
@@ -266,18 +297,6 @@ void FrmVelmar::CrearControles() {
     if (Clave(NodoSeleccionado()).startsWith(QLatin1Char('G'), Qt::CaseInsensitive))
       MNU_Oculto->popup(TreeView1->viewport()->mapToGlobal(p));
   });
-
-  lbldescCuenta = new QLabel(QStringLiteral("..."), this);
-  lbldescCuenta->setObjectName(QStringLiteral("lbldescCuenta"));
-  lbldescCuenta->setFont(pequena);
-  lbldescCuenta->setAutoFillBackground(true);
-  QPalette pal = lbldescCuenta->palette();
-  pal.setColor(QPalette::Window, palette().color(QPalette::ToolTipBase));
-  lbldescCuenta->setPalette(pal);
-  Ubicar(lbldescCuenta, 5040, 5640, 4575, 255);
-
-  // The screen sees every key before its controls (the toolbar's shortcuts).
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 // --- Life cycle ----------------------------------------------------------------------

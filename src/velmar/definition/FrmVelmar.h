@@ -23,6 +23,7 @@
 
 class QCheckBox;
 class QFrame;
+class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -138,6 +139,11 @@ class FrmVelmar : public PantallaEdicion {
 
  private:
   void CrearControles();
+  void CrearCabecera();
+  void CrearCuentasPrincipales(const QFont& pequena);
+  void CrearCuentas(const QFont& pequena);
+  void CrearArbol();
+  void CrearMenuSigno();
   void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
   void Rechazar(QLineEdit* caja, const QString& mensaje);
   // Each header box takes no more than its column holds; the tree's names likewise.

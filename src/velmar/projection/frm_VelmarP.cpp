@@ -97,6 +97,19 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   UtilTav1->setGeometry(0, 0, Twips(8055), Twips(855));
   connect(UtilTav1, &UtilTav::AccionBarra, this, [this](const QString& clave) { UtilTav1_AccionBarra(clave); });
 
+  CrearDatosPrincipales();
+  CrearBarrasDetalle();
+  CrearGrilla();
+  CrearMenusCalculo();
+
+  setWindowState(windowState() | Qt::WindowMaximized);
+  // The build, the structure operations, the saved projections and the export.
+  InstalarModulosProyeccion();
+  Form_Load();
+}
+
+// Name, code and last period of the projection.
+void frm_VelmarP::CrearDatosPrincipales() {
   FrmPrincipal = new QGroupBox(QStringLiteral("Datos Principales"), this);
   FrmPrincipal->setObjectName(QStringLiteral("FrmPrincipal"));
   FrmPrincipal->setGeometry(Twips(60), Twips(855), Twips(7695), Twips(975));
@@ -128,7 +141,21 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   txtfields[1]->setGeometry(Twips(1680), Twips(600), Twips(1000), Twips(315));
   lblPeriodoFin->setGeometry(Twips(3000), Twips(630), Twips(1000), Twips(285));
   txtfields[2]->setGeometry(Twips(4080), Twips(600), Twips(1000), Twips(315));
+}
 
+// The toolbar's buttons: text (also the tip) and key, numbered from 1 for the handler.
+void frm_VelmarP::AgregarAcciones(QToolBar* barra, const QList<std::pair<QString, QString>>& botones,
+                                  const std::function<void(int)>& alPulsar) {
+  for (int i = 0; i < botones.size(); ++i) {
+    QAction* a = barra->addAction(botones[i].first);
+    a->setObjectName(botones[i].second);
+    a->setToolTip(botones[i].first);
+    connect(a, &QAction::triggered, this, [alPulsar, i] { alPulsar(i + 1); });
+  }
+}
+
+// The detail frame with its two toolbars: the structure and the export.
+void frm_VelmarP::CrearBarrasDetalle() {
   FrmDetalle = new QGroupBox(QStringLiteral("Velmar  Proyectado"), this);
   FrmDetalle->setObjectName(QStringLiteral("FrmDetalle"));
   FrmDetalle->setGeometry(Twips(60), Twips(1830), Twips(7695), Twips(3015));
@@ -136,32 +163,27 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   Toolbar1 = new QToolBar(FrmDetalle);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setGeometry(Twips(120), Twips(240), Twips(4000), Twips(420));
-  const QStringList textos1 = {QStringLiteral("Agregar Grupo"), QStringLiteral("Agregar Sub - Grupo"),
-                               QStringLiteral("Quitar Grupo"), QStringLiteral("Quitar Sub - Grupo")};
-  const QStringList claves1 = {QStringLiteral("AgregarGrupo"), QStringLiteral("AgregarSubGrupo"),
-                               QStringLiteral("QuitarGrupo"), QStringLiteral("QuitarSubGrupo")};
-  for (int i = 0; i < textos1.size(); ++i) {
-    QAction* a = Toolbar1->addAction(textos1[i]);
-    a->setObjectName(claves1[i]);
-    a->setToolTip(textos1[i]);
-    connect(a, &QAction::triggered, this, [this, i] {
-      if (Modulos().Toolbar1_ButtonClick) Modulos().Toolbar1_ButtonClick(*this, i + 1);
-    });
-  }
+  AgregarAcciones(Toolbar1,
+                  {{QStringLiteral("Agregar Grupo"), QStringLiteral("AgregarGrupo")},
+                   {QStringLiteral("Agregar Sub - Grupo"), QStringLiteral("AgregarSubGrupo")},
+                   {QStringLiteral("Quitar Grupo"), QStringLiteral("QuitarGrupo")},
+                   {QStringLiteral("Quitar Sub - Grupo"), QStringLiteral("QuitarSubGrupo")}},
+                  [this](int boton) {
+                    if (Modulos().Toolbar1_ButtonClick) Modulos().Toolbar1_ButtonClick(*this, boton);
+                  });
   Toolbar2 = new QToolBar(FrmDetalle);
   Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
   Toolbar2->setGeometry(Twips(4200), Twips(240), Twips(3255), Twips(420));
-  const QStringList textos2 = {QStringLiteral("Generar Archivo Excel"), QStringLiteral("Generar Archivo HTML")};
-  const QStringList claves2 = {QStringLiteral("GenerarExcel"), QStringLiteral("GenerarHTML")};
-  for (int i = 0; i < textos2.size(); ++i) {
-    QAction* a = Toolbar2->addAction(textos2[i]);
-    a->setObjectName(claves2[i]);
-    a->setToolTip(textos2[i]);
-    connect(a, &QAction::triggered, this, [this, i] {
-      if (Modulos().Toolbar2_ButtonClick) Modulos().Toolbar2_ButtonClick(*this, i + 1);
-    });
-  }
+  AgregarAcciones(Toolbar2,
+                  {{QStringLiteral("Generar Archivo Excel"), QStringLiteral("GenerarExcel")},
+                   {QStringLiteral("Generar Archivo HTML"), QStringLiteral("GenerarHTML")}},
+                  [this](int boton) {
+                    if (Modulos().Toolbar2_ButtonClick) Modulos().Toolbar2_ButtonClick(*this, boton);
+                  });
+}
 
+// The projection grid and the box that edits one of its cells.
+void frm_VelmarP::CrearGrilla() {
   MSFlexGrid1 = new QTableWidget(FrmDetalle);
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
   MSFlexGrid1->setGeometry(Twips(120), Twips(720), Twips(7455), Twips(2055));
@@ -192,7 +214,10 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   TxtEdit->setFrame(false);
   TxtEdit->hide();
   TxtEdit->installEventFilter(this);
+}
 
+// The percentage-of-variation menus of a group and of a subgroup.
+void frm_VelmarP::CrearMenusCalculo() {
   MNU_Calculo = new QMenu(QStringLiteral("Calculo"), this);
   MNU_Calculo->setObjectName(QStringLiteral("MNU_Calculo"));
   MNU_Calculo_Variacion = MNU_Calculo->addAction(QStringLiteral("Calculo de Porcentaje de variación"));
@@ -211,11 +236,6 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   connect(MNU_Calculo_SubGrupo, &QAction::triggered, this, [this] {
     if (Modulos().MNU_Calculo_SubGrupo_Click) Modulos().MNU_Calculo_SubGrupo_Click(*this);
   });
-
-  setWindowState(windowState() | Qt::WindowMaximized);
-  // The build, the structure operations, the saved projections and the export.
-  InstalarModulosProyeccion();
-  Form_Load();
 }
 
 frm_VelmarP::~frm_VelmarP() = default;

@@ -14,10 +14,12 @@
 #include "platform/util/Currency.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class QAction;
 class QGroupBox;
@@ -120,6 +122,12 @@ class frm_VelmarP : public PantallaEdicion {
 
  private:
   void Form_Load();
+  void CrearDatosPrincipales();
+  void CrearBarrasDetalle();
+  void CrearGrilla();
+  void CrearMenusCalculo();
+  void AgregarAcciones(QToolBar* barra, const QList<std::pair<QString, QString>>& botones,
+                       const std::function<void(int)>& alPulsar);
   void Form_Resize();
   void txtfields_GotFocus(int indice);
   void txtfields_KeyUp(int indice, int keyCode);
