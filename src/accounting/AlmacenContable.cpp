@@ -1,6 +1,7 @@
 #include "accounting/AlmacenContable.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -99,6 +100,92 @@ std::optional<QString> BuscarCuentaOOpcional(const QString& tipeado, bool& porOp
   std::optional<QString> hallada = buscar(opcional);
   if (hallada) porOpcional = true;
   return hallada;
+}
+
+bool EsCero(const Variant& marca) {
+  return !marca.IsNull() && !marca.IsEmpty() && vbrt::Val(marca.ToString()) == 0;
+}
+
+bool ExisteCuenta(const QString& codigo) {
+  return gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("codigo"), nullptr,
+                             Variant(ado::adBSTR), QString(), true);
+}
+
+bool ExisteCuentaPor(const QString& columna, const QString& valor) {
+  ado::Recordset rs;
+  Abrir(rs, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE %1 = ?").arg(columna), {Variant(vbrt::Trim(valor))},
+        Fallo::Caja);
+  return !rs.Eof();
+}
+
+std::optional<Variant> DescripcionDeSubcuenta(const QString& codigo) {
+  ado::Recordset rs;
+  Abrir(rs,
+        QStringLiteral("SELECT * FROM MA_CUENTAS WHERE SUBSTRING(CODIGO,1,%1) = ? AND LEN(CODIGO) > %1")
+            .arg(codigo.size()),
+        {Variant(codigo)}, Fallo::Caja);
+  if (rs.Eof()) return std::nullopt;
+  return rs.Value(QStringLiteral("DESCRIPCION"));
+}
+
+Variant DatoCuenta(const QString& codigo, const QString& columna) {
+  return gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, columna, QStringLiteral("CODIGO"), Variant(ado::adBSTR),
+                          QString(), true, false);
+}
+
+std::optional<Variant> LeerColumnaDeCuenta(ado::Connection& cn, const QString& columna, const QString& codigo,
+                                           bool vigente) {
+  ado::Recordset rs = cn.Execute(QStringLiteral("SELECT %1 FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = ?%2")
+                                     .arg(columna, vigente ? QStringLiteral(" AND DADA_DE_BAJA = 0") : QString()),
+                                 {Variant(codigo)});
+  if (rs.Eof()) return std::nullopt;
+  return rs.Value(columna);
+}
+
+QList<CuentaConDato> LeerCuentasConDato(const QString& columna) {
+  QList<CuentaConDato> cuentas;
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (TITULO = 0) ORDER BY CODIGO"), rs);
+  if (!rs.IsOpen()) return cuentas;
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(),
+                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed(), rs.Value(columna)});
+  gDB().CierraRecordset(rs);
+  return cuentas;
+}
+
+QStringList CodigosDeTodasLasCuentas(ado::Connection& cn) {
+  QStringList codigos;
+  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM @Admin_MA_CUENTAS"), {},
+                [&](const QList<Variant>& f) { codigos << Utilidades::NoNuloTexto(f[0]); });
+  return codigos;
+}
+
+QHash<QString, QString> DescripcionesDeCuentas() {
+  QHash<QString, QString> descripciones;
+  gDB().gCnn.ForEachRow(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS"), {},
+                        [&](const QList<Variant>& f) {
+                          descripciones.insert(Utilidades::NoNuloTexto(f[0]).trimmed(),
+                                               Utilidades::NoNuloTexto(f[1]).trimmed());
+                        });
+  return descripciones;
+}
+
+QString ConsultaCuentasImputables() {
+  return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0 ORDER BY CODIGO");
+}
+
+QString ConsultaCuentasDeBienes(bool deBienes) {
+  return QStringLiteral("SELECT DESCRIPCION,CODIGO FROM MA_CUENTAS ") +
+         (deBienes ? QStringLiteral(" WHERE BIENES = 1 AND DADA_DE_BAJA = 0") : QStringLiteral(" WHERE BIENES = 0 AND DADA_DE_BAJA= 0")) +
+         QStringLiteral(" AND TITULO = 0");
+}
+
+QString PlanillaCuentasLibroIva(bool compras) {
+  return compras ? QStringLiteral("SELECT codigo as Código,descripcion as Descripción FROM MA_CUENTAS WHERE (TITULO = "
+                                  "0) AND (LIBRO_IVA_COMPRAS = 1) ORDER BY CODIGO")
+                 : QStringLiteral("SELECT codigo as Código,descripcion as Descripción  FROM MA_CUENTAS WHERE (TITULO = "
+                                  "0) AND (LIBRO_IVA_VENTAS = 1) ORDER BY CODIGO");
 }
 
 Variant FilaComprobante::Valor(const QString& columna) const {

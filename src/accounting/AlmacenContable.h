@@ -15,11 +15,13 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ado {
+class Connection;
 class Recordset;
-}
+}  // namespace ado
 
 namespace AlmacenContable {
 
@@ -41,6 +43,8 @@ std::optional<FilaEjercicio> LeerEjercicioNumero(qlonglong periodo, Fallo fallo 
 QList<FilaEjercicio> LeerEjercicios(Fallo fallo = Fallo::Lanzar);
 
 // --- Accounts ---------------------------------------------------------------------------
+// Whether a mark read from an account is 0, as SQL compares it (a Null is not).
+bool EsCero(const Variant& marca);
 // What the checks of a typed account read of its row, each column as stored (Null too).
 struct FilaCuenta {
   Variant titulo, descripcion, bienes, ajuste, dadaDeBaja, bloqueo;
@@ -62,6 +66,45 @@ QList<CuentaNombrada> LeerCuentasImputables(Fallo fallo = Fallo::Lanzar, bool en
 // which found it. Gives the account's code as stored; nothing when neither has it or
 // the read was given up at its box.
 std::optional<QString> BuscarCuentaOOpcional(const QString& tipeado, bool& porOpcional);
+// Whether an account has that code (both sides trimmed), whatever its state, as
+// gDB().ExisteEnTabla says (a failed read shows its box and is not there).
+bool ExisteCuenta(const QString& codigo);
+// Whether an account holds the value (trimmed) in that column, compared as stored. The
+// column is a name the caller checked, never typed SQL. Fails as Caja.
+bool ExisteCuentaPor(const QString& columna, const QString& valor);
+// The description of the first account, in the engine's order, below that code (its code
+// begins with it and is longer); nothing when there is none. Fails as Caja.
+std::optional<Variant> DescripcionDeSubcuenta(const QString& codigo);
+// A column of the account of that code (both sides trimmed), as gDB().DatosTabla gives
+// it without its box (no text when no row has it or the read failed).
+Variant DatoCuenta(const QString& codigo, const QString& columna);
+// A column of the account of that code (both sides trimmed), read on the caller's
+// connection (inside its save) and raising; only accounts not retired when vigente.
+// Nothing when no such account is there.
+std::optional<Variant> LeerColumnaDeCuenta(ado::Connection& cn, const QString& columna, const QString& codigo,
+                                           bool vigente = false);
+// An account that is not a title, with its value of one column.
+struct CuentaConDato {
+  QString codigo, descripcion;  // trimmed
+  Variant dato;
+};
+// Every account that is not a title (retired ones too), in code order, with its value of
+// that column (box: none).
+QList<CuentaConDato> LeerCuentasConDato(const QString& columna);
+// The codes of every account of the chart as stored, hidden ones included, on the
+// caller's connection: only for choosing the rows a write over the whole chart touches,
+// as one UPDATE over the table would, never for showing.
+QStringList CodigosDeTodasLasCuentas(ado::Connection& cn);
+// The description (trimmed) of every account the reader sees, by its trimmed code.
+QHash<QString, QString> DescripcionesDeCuentas();
+
+// --- Statements the lookups and listings run over the chart -------------------------------
+// The accounts that take entries and are not retired, code and description, in code order.
+QString ConsultaCuentasImputables();
+// The accounts that take entries, are not retired and do (or do not) carry fixed assets.
+QString ConsultaCuentasDeBienes(bool deBienes);
+// The accounts of the purchases or the sales VAT book, for its listing.
+QString PlanillaCuentasLibroIva(bool compras);
 
 // --- Voucher types ----------------------------------------------------------------------
 // A voucher type's row, every column by name (letter case ignored), as stored. Each

@@ -117,7 +117,6 @@ bool KTDLL::ValidaTitulo(QString& Codigo, QString& Respuesta) {
 
 bool KTDLL::ExisteNivelinferior(Variant& Codigo, Variant& Respuesta, Variant* MensajeError) {
   LeeNiveles();
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ExisteNivelInferior"));
   bool resultado = false;
   QString codigo;
@@ -128,19 +127,14 @@ bool KTDLL::ExisteNivelinferior(Variant& Codigo, Variant& Respuesta, Variant* Me
     n = codigo.size();
   });
   p.Paso([&] {
-    const QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS WHERE SUBSTRING(CODIGO,1,%1) = %2 AND LEN(CODIGO) > %1")
-                            .arg(n)
-                            .arg(Literal(codigo));
-    db.AbrirRecordset(sql, LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-  });
-  p.Paso([&] {
-    if (LrcsTrabajo.Eof()) {
+    const std::optional<Variant> descripcion = AlmacenContable::DescripcionDeSubcuenta(codigo);
+    if (!descripcion) {
       Respuesta = Variant(QString());
       resultado = false;
       return;
     }
     resultado = true;
-    Respuesta = Variant(Texto(LrcsTrabajo.Value(QStringLiteral("DESCRIPCION"))));
+    Respuesta = Variant(Texto(*descripcion));
   });
   if (p.Abandonado() || !resultado) return resultado;
   p.Paso([&] {
@@ -161,22 +155,17 @@ bool KTDLL::ExisteNivelinferior(Variant& Codigo, Variant& Respuesta, Variant* Me
 }
 
 bool KTDLL::CuentaImputable(const QString& Cuenta) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("CuentaImputable"));
-  ado::Recordset rs;
   bool resultado = false;
   QString codigo = vbrt::Trim(Cuenta);
   codigo.remove(QChar(0));
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO =") + Literal(codigo) +
-                          QStringLiteral(" AND DADA_DE_BAJA=0"),
-                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const std::optional<AlmacenContable::FilaCuenta> cuenta =
+        AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja);
+    // Retired accounts (and a Null mark, as SQL compares it) take no entries.
+    if (!cuenta || !AlmacenContable::EsCero(cuenta->dadaDeBaja)) return;
+    resultado = !ktdll::Verdad(cuenta->titulo);
   });
-  p.Paso([&] {
-    if (rs.Eof()) return;
-    resultado = !ktdll::Verdad(rs.Value(QStringLiteral("TITULO")));
-  });
-  p.Paso([&] { rs.Close(); });
   return resultado;
 }
 
@@ -207,12 +196,8 @@ bool KTDLL::LeePlanDeCuentas(const QString& Valor_Buscado, ado::Recordset& lReco
     if (!kNombre.match(campo).hasMatch())
       throw VbError(3265, QStringLiteral("No se encontró el elemento en la colección: ") + QueCampo);
     db.CierraRecordset(lRecordset);
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE ") + campo + QStringLiteral(" = ") +
-                          Literal(vbrt::Trim(Valor_Buscado)),
-                      lRecordset, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    resultado = AlmacenContable::ExisteCuentaPor(campo, Valor_Buscado);
   });
-  p.Paso([&] { resultado = !lRecordset.Eof(); });
-  db.CierraRecordset(lRecordset);
   return resultado;
 }
 

@@ -56,10 +56,7 @@ QString CoeficienteAjuste::IndiceDe(const QString& cuenta) {
   const QString clave = vbrt::Trim(cuenta);
   auto it = indices_.constFind(clave);
   if (it != indices_.constEnd()) return *it;
-  const QString indice = gDB()
-                             .DatosTabla(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("INDICE"),
-                                         QStringLiteral("CODIGO"), Variant(ado::adBSTR), QString(), true, false)
-                             .ToString();
+  const QString indice = AlmacenContable::DatoCuenta(cuenta, QStringLiteral("INDICE")).ToString();
   indices_.insert(clave, indice);
   return indice;
 }

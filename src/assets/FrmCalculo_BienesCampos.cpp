@@ -207,10 +207,7 @@ void FrmCalculo_Bienes::ConsultaCampo() {
     Lib_ClsCons3& consulta = gConsulta();
     consulta.CampoDevuelto = QStringLiteral("CODIGO");
     const bool rei = Es(vbrt::Trim(Controles::DataField(caja)), "CUENTAREI");
-    consulta.ConsultaSearch(QStringLiteral("SELECT DESCRIPCION,CODIGO FROM MA_CUENTAS ") +
-                            (rei ? QStringLiteral(" WHERE BIENES = 0 AND DADA_DE_BAJA= 0")
-                                 : QStringLiteral(" WHERE BIENES = 1 AND DADA_DE_BAJA = 0")) +
-                            QStringLiteral(" AND TITULO = 0"));
+    consulta.ConsultaSearch(AlmacenContable::ConsultaCuentasDeBienes(!rei));
     elegido = vbrt::Trim(Utilidades::NoNuloTexto(consulta.ValorDevuelto));
   } else if (Es(tag, "TA_COMPROBANTES")) {
     QString tabla = QStringLiteral("TA_COMPROBANTES"), visibles, codigo, descripcion;

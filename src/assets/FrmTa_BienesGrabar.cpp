@@ -22,9 +22,6 @@ namespace {
 const QString kCuentaInexistente = QStringLiteral("Cuenta Inexistente");
 const QString kDebeIngresar = QStringLiteral("Debe ingresar una cuenta");
 
-bool ExisteCuenta(const QString& tabla, const QString& codigo) {
-  return gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR), QString(), true);
-}
 
 void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,
            ado::LockType bloqueo) {
@@ -58,7 +55,7 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
       MostrarLinea(r);
       return;
     }
-    if (!ExisteCuenta(NombreTabla, v)) {
+    if (!AlmacenContable::ExisteCuenta(v)) {
       mensaje = kCuentaInexistente;
     } else {
       QString n = QString::number(r);
@@ -75,7 +72,7 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
     const bool acumulada = vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada"));
     if (v.isEmpty()) {
       mensaje = kDebeIngresar;
-    } else if (!ExisteCuenta(NombreTabla, v)) {
+    } else if (!AlmacenContable::ExisteCuenta(v)) {
       mensaje = kCuentaInexistente;
     } else if (ValidaCuentasDepreciacion(linea.CodigoCuenta, acumulada ? v : linea.CodigoDeprecAcumulada,
                                          acumulada ? linea.CodigoDeprecEjercicio : v, mensaje)) {
@@ -122,12 +119,12 @@ bool FrmTa_Bienes::ValidaCuentasDepreciacion(const QString& principal, const QSt
 QString FrmTa_Bienes::ReglaLinea(int fila, int& columna) const {
   const LineaBien& l = Lineas[fila];
   columna = 1;
-  if (!ExisteCuenta(NombreTabla, l.CodigoCuenta.trimmed())) return kCuentaInexistente;
+  if (!AlmacenContable::ExisteCuenta(l.CodigoCuenta.trimmed())) return kCuentaInexistente;
   const std::pair<QString, int> depreciaciones[] = {{l.CodigoDeprecAcumulada, 3}, {l.CodigoDeprecEjercicio, 4}};
   for (const auto& [codigo, col] : depreciaciones) {
     columna = col;
     if (codigo.trimmed().isEmpty()) return kDebeIngresar;
-    if (!ExisteCuenta(NombreTabla, codigo.trimmed())) return kCuentaInexistente;
+    if (!AlmacenContable::ExisteCuenta(codigo.trimmed())) return kCuentaInexistente;
   }
   QString mensaje;
   columna = 3;
@@ -241,12 +238,9 @@ bool FrmTa_Bienes::UsaBienesDeUso(const QString& cuenta) {
   // Codes read from fixed-length texts may carry NUL characters.
   const QString codigo = Utilidades::QuitarCaracteres(cuenta.trimmed(), QString(QChar(0))).trimmed();
   Procedimiento p(QStringLiteral("UsaBienesDeUso"));
-  ado::Recordset rs;
-  p.Paso([&] {
-    Abrir(rs, QStringLiteral("SELECT BIENES FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = ? AND DADA_DE_BAJA = 0"),
-          {Variant(codigo)}, ado::adOpenForwardOnly, ado::adLockReadOnly);
-  });
-  const bool usa = p.Valor<bool>([&] { return !rs.Eof() && Utilidades::NoNuloNum(rs.Value(QStringLiteral("BIENES"))).ToBool(); });
+  std::optional<Variant> bienes;
+  p.Paso([&] { bienes = AlmacenContable::LeerColumnaDeCuenta(gDB().gCnn, QStringLiteral("BIENES"), codigo, true); });
+  const bool usa = p.Valor<bool>([&] { return bienes && Utilidades::NoNuloNum(*bienes).ToBool(); });
   if (p.Abandonado()) return false;
   return usa;
 }

@@ -1,5 +1,6 @@
 #include "chartside/AlmacenTablasPlan.h"
 
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -36,40 +37,13 @@ Titulo LeerTitulo(ado::Recordset& rs) {
 
 // --- VAT books ---------------------------------------------------------------------------
 
-QList<CuentaDeLibro> CuentasImputables(const QString& columna) {
-  QList<CuentaDeLibro> cuentas;
-  ado::Recordset rs;
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE (TITULO = 0) ORDER BY CODIGO"), rs);
-  if (!rs.IsOpen()) return cuentas;
-  for (; !rs.Eof(); rs.MoveNext())
-    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(),
-                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed(), rs.Value(columna)});
-  gDB().CierraRecordset(rs);
-  return cuentas;
-}
-
 void DesmarcarLibro(ado::Connection& cn, const QString& columna) {
   cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET %1 = 0").arg(columna));
-}
-
-std::optional<Variant> MarcaDeCuenta(ado::Connection& cn, const QString& columna, const QString& codigo) {
-  ado::Recordset rs =
-      cn.Execute(QStringLiteral("SELECT %1 FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = ?").arg(columna),
-                 {Variant(codigo)});
-  if (rs.Eof()) return std::nullopt;
-  return rs.Value(columna);
 }
 
 void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo) {
   cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET %1 = 1 WHERE TITULO = 0 AND LTRIM(RTRIM(CODIGO)) = ?").arg(columna),
              {Variant(codigo)});
-}
-
-QString PlanillaLibro(bool compras) {
-  return compras ? QStringLiteral("SELECT codigo as Código,descripcion as Descripción FROM MA_CUENTAS WHERE (TITULO = "
-                                  "0) AND (LIBRO_IVA_COMPRAS = 1) ORDER BY CODIGO")
-                 : QStringLiteral("SELECT codigo as Código,descripcion as Descripción  FROM MA_CUENTAS WHERE (TITULO = "
-                                  "0) AND (LIBRO_IVA_VENTAS = 1) ORDER BY CODIGO");
 }
 
 // --- Voucher types of a subledger ------------------------------------------------------------
@@ -134,22 +108,15 @@ QString DatoDe(const QString& tabla, const QString& valor, const QString& column
 
 QString ConsultaRangos(const QString& tabla) { return QStringLiteral("SELECT DESCRIPCION FROM ") + tabla; }
 
-QString ConsultaCuentasImputables() {
-  return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0 ORDER BY CODIGO");
-}
-
 QString PlanillaRangos(const QString& tabla) {
   return QStringLiteral("SELECT DESCRIPCION,[CUENTA-DESDE],[CUENTA-hasta] FROM ") + tabla;
 }
 
 QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida) {
-  QStringList codigos;
-  // Every account of the chart, hidden ones included: the codes only choose the rows
-  // the marks go to, as one UPDATE over the table would, and are never shown.
-  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM @Admin_MA_CUENTAS"), {}, [&](const QList<Variant>& f) {
-    const QString codigo = Utilidades::NoNuloTexto(f[0]);
-    if (incluida(codigo)) codigos << codigo;
-  });
+  // Hidden accounts too: the codes only choose the rows the marks go to, as one UPDATE
+  // over the table would, and are never shown.
+  QStringList codigos = AlmacenContable::CodigosDeTodasLasCuentas(cn);
+  codigos.removeIf([&](const QString& codigo) { return !incluida(codigo); });
   return codigos;
 }
 

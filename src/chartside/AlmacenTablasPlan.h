@@ -31,25 +31,11 @@ struct CodigoDescripcion {
   QString Descripcion;
 };
 
-// An account that takes entries with its mark in one book's column.
-struct CuentaDeLibro {
-  QString Codigo;  // trimmed
-  QString Descripcion;  // trimmed
-  Variant Marca;
-};
-
-// --- VAT books ---------------------------------------------------------------------------
-// Every account that takes entries, in code order, with its value of the book column
-// (box: none).
-QList<CuentaDeLibro> CuentasImputables(const QString& columna);
+// --- VAT books (the accounts and their marks are read through AlmacenContable) ------------------
 // Clears the book's column of every account.
 void DesmarcarLibro(ado::Connection& cn, const QString& columna);
-// The account's value of a book column; nothing when there is no such account.
-std::optional<Variant> MarcaDeCuenta(ado::Connection& cn, const QString& columna, const QString& codigo);
 // Marks the account (when it takes entries) in the book's column.
 void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo);
-// The listing of the accounts of the purchases or the sales book.
-QString PlanillaLibro(bool compras);
 
 // --- Voucher types of a subledger ------------------------------------------------------------
 QString DescripcionSubdiario(const QString& subdiario);
@@ -75,7 +61,6 @@ QStringList Vistas();
 // The text of a column of the row whose CODIGO is the value; empty when there is none.
 QString DatoDe(const QString& tabla, const QString& valor, const QString& columna);
 QString ConsultaRangos(const QString& tabla);
-QString ConsultaCuentasImputables();
 QString PlanillaRangos(const QString& tabla);
 // The codes of the accounts the test accepts, as stored.
 QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida);

@@ -2,6 +2,7 @@
 
 #include "accounting/KTDLL.h"
 #include "chartside/AlmacenTablasPlan.h"
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
@@ -64,11 +65,11 @@ void Frm_LibrosIva::Form_Load() {
 
 void Frm_LibrosIva::Cargar_LibroIVA(const QString& columna) {
   Procedimiento p(QStringLiteral("Cargar_LibroIVA"));
-  QList<AlmacenTablasPlan::CuentaDeLibro> cuentas;
-  p.Paso([&] { cuentas = AlmacenTablasPlan::CuentasImputables(columna); });
-  for (const AlmacenTablasPlan::CuentaDeLibro& cuenta : cuentas) {
+  QList<AlmacenContable::CuentaConDato> cuentas;
+  p.Paso([&] { cuentas = AlmacenContable::LeerCuentasConDato(columna); });
+  for (const AlmacenContable::CuentaConDato& cuenta : cuentas) {
     if (p.Abandonado()) break;
-    p.Paso([&] { AgregarLinea(cuenta.Codigo + QStringLiteral("--") + cuenta.Descripcion, cuenta.Codigo, Marcada(cuenta.Marca)); });
+    p.Paso([&] { AgregarLinea(cuenta.codigo + QStringLiteral("--") + cuenta.descripcion, cuenta.codigo, Marcada(cuenta.dato)); });
   }
   if (Lista()->count() > 0) Lista()->setCurrentRow(0);
 }
@@ -96,7 +97,7 @@ void Frm_LibrosIva::CmdAceptar_Click() {
       if (!t->Paso(p, [&] {
             // Read inside the save, so a failed read stops it rather than letting an
             // account into both books.
-            const std::optional<Variant> marca = AlmacenTablasPlan::MarcaDeCuenta(cn, otraColumna_, codigo);
+            const std::optional<Variant> marca = AlmacenContable::LeerColumnaDeCuenta(cn, otraColumna_, codigo);
             enLaOtra = marca && Marcada(*marca);
           }))
         break;
@@ -126,7 +127,7 @@ void Frm_LibrosIva::CmdAceptar_Click() {
 }
 
 QString Frm_LibrosIva::SentenciaPlanilla() const {
-  return AlmacenTablasPlan::PlanillaLibro(escompras_);
+  return AlmacenContable::PlanillaCuentasLibroIva(escompras_);
 }
 
 QString Frm_LibrosIva::TituloPlanilla() const {

@@ -4,6 +4,7 @@
 
 #include "accounting/KTDLL.h"
 #include "accounting/RangosCuentas.h"
+#include "accounting/AlmacenContable.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "app/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
@@ -330,7 +331,7 @@ void frmTA_RANGOS_DATOS_ADIC::ConsultaCampo() {
   } else if (vbrt::TextoIgual(tag, QStringLiteral("MA_CUENTAS"))) {
     // Only the accounts the check accepts are offered: postable and not disabled.
     consulta.CampoDevuelto = QStringLiteral("CODIGO");
-    consulta.ConsultaSearch(AlmacenTablasPlan::ConsultaCuentasImputables());
+    consulta.ConsultaSearch(AlmacenContable::ConsultaCuentasImputables());
     KTStuffContable::gCuentaConsultada = Utilidades::NoNuloTexto(consulta.ValorDevuelto).trimmed();
     respuesta = KTStuffContable::gCuentaConsultada;
   } else {

@@ -9,14 +9,8 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
-#include "data/ValoresSql.h"
 
 namespace {
-
-// A text compared by the database, as a quoted literal with its quotes doubled.
-QString Literal(const QString& texto) {
-  return ValoresSql::Literal(texto);
-}
 
 // Flag columns come back as numbers or booleans; Null counts as not set.
 bool Marcado(const Variant& v) { return Utilidades::NoNuloNum(v).ToBool(); }
@@ -32,19 +26,17 @@ QString Siguiente(const Variant& maximo) {
 }  // namespace
 
 bool Lbc_Asiento::CuentaImputable(QString& Cuenta) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("CuentaImputable"));
-  ado::Recordset rs;
   bool resultado = false;
   QString codigo;
   p.Paso([&] { codigo = Utilidades::QuitarCaracteres(vbrt::Trim(Cuenta), QString(QChar(0))); });
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = ") + Literal(codigo) +
-                          QStringLiteral(" AND DADA_DE_BAJA = 0 AND BLOQUEO = 0"),
-                      rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const std::optional<AlmacenContable::FilaCuenta> cuenta =
+        AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja);
+    // Only an account neither retired nor blocked (a Null mark is neither, as SQL compares it).
+    resultado = cuenta && AlmacenContable::EsCero(cuenta->dadaDeBaja) && AlmacenContable::EsCero(cuenta->bloqueo) &&
+                !Marcado(cuenta->titulo);
   });
-  p.Paso([&] { resultado = !rs.Eof() && !Marcado(rs.Value(QStringLiteral("Titulo"))); });
-  db.CierraRecordset(rs);
   return resultado;
 }
 

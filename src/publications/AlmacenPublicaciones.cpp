@@ -1,5 +1,6 @@
 #include "publications/AlmacenPublicaciones.h"
 
+#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
 #include "data/FiltrosSql.h"
 #include "platform/ado/Connection.h"
@@ -178,15 +179,17 @@ QStringList Grupos() {
 QList<CuentaDeGrupo> CuentasDeGrupo(const QString& grupo) {
   QList<CuentaDeGrupo> cuentas;
   ado::Recordset rs;
-  rs.Open(QStringLiteral("SELECT D.CUENTA, D.SALDO, C.Descripcion FROM AUX_TOTALES_DET D LEFT JOIN MA_CUENTAS C "
-                         "ON LTRIM(RTRIM(C.Codigo)) = LTRIM(RTRIM(D.CUENTA)) "
+  rs.Open(QStringLiteral("SELECT D.CUENTA, D.SALDO FROM AUX_TOTALES_DET D "
                          "WHERE LTRIM(RTRIM(D.Nombre_Grupo)) = ? AND ") +
               Visible(QStringLiteral("D")) + QStringLiteral(" ORDER BY D.CUENTA"),
           &gDB().gCnn, QList<Variant>{Variant(grupo)});
-  for (; !rs.Eof(); rs.MoveNext())
-    cuentas.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA"))).trimmed(),
-                    Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Descripcion"))).trimmed(),
-                    Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")))});
+  if (rs.Eof()) return cuentas;
+  // The names as the reader's chart gives them: none for an account it does not show.
+  const QHash<QString, QString> nombres = AlmacenContable::DescripcionesDeCuentas();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA"))).trimmed();
+    cuentas.append({cuenta, nombres.value(cuenta), Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")))});
+  }
   return cuentas;
 }
 

@@ -3,11 +3,13 @@
 #include "ContableFixture.h"
 
 #include "accounting/AlmacenContable.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "schema/DemoEmpresa.h"
 
+#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -140,6 +142,48 @@ TEST_F(Almacen, LasCuentasSeLeenPorCodigoUOpcionalComoValores) {
     caja = caja || (c.codigo == QLatin1String(DemoEmpresa::cuentas::CajaCentral) && c.descripcion == QStringLiteral("Caja Central"));
   }
   EXPECT_TRUE(caja);
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// The chart's other reads: each finds the accounts asked for, values bound.
+TEST_F(Almacen, ElPlanSeLeePorElAlmacen) {
+  const QString caja = QString::fromLatin1(DemoEmpresa::cuentas::CajaCentral);
+  const QString chica = QString::fromLatin1(DemoEmpresa::cuentas::CajaChica);
+  Sql(QStringLiteral("UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1, INDICE = 'IPC' WHERE Codigo = '%1'").arg(chica));
+
+  EXPECT_TRUE(AlmacenContable::ExisteCuenta(QStringLiteral(" 110101 ")));
+  EXPECT_FALSE(AlmacenContable::ExisteCuenta(QStringLiteral("1101' OR '1'='1")));
+  EXPECT_TRUE(AlmacenContable::ExisteCuentaPor(QStringLiteral("DESCRIPCION"), QStringLiteral(" CAJA ")));
+  EXPECT_FALSE(AlmacenContable::ExisteCuentaPor(QStringLiteral("CODIGO"), QStringLiteral("1' OR '1'='1")));
+
+  const std::optional<Variant> debajo = AlmacenContable::DescripcionDeSubcuenta(QStringLiteral("11010101"));
+  ASSERT_TRUE(debajo.has_value());
+  EXPECT_TRUE(Texto(*debajo).startsWith(QStringLiteral("Caja "))) << Texto(*debajo).toStdString();
+  EXPECT_FALSE(AlmacenContable::DescripcionDeSubcuenta(caja).has_value());
+
+  EXPECT_EQ(Texto(AlmacenContable::DatoCuenta(chica, QStringLiteral("INDICE"))), QStringLiteral("IPC"));
+  EXPECT_TRUE(Texto(AlmacenContable::DatoCuenta(QStringLiteral("NO"), QStringLiteral("INDICE"))).isEmpty());
+
+  ado::Connection& cn = Cn();
+  EXPECT_TRUE(AlmacenContable::LeerColumnaDeCuenta(cn, QStringLiteral("DADA_DE_BAJA"), chica).has_value());
+  EXPECT_FALSE(AlmacenContable::LeerColumnaDeCuenta(cn, QStringLiteral("DADA_DE_BAJA"), chica, true).has_value());
+  EXPECT_TRUE(AlmacenContable::LeerColumnaDeCuenta(cn, QStringLiteral("BIENES"), caja, true).has_value());
+
+  // Not titles, retired ones too, in code order.
+  QStringList conDato;
+  for (const auto& c : AlmacenContable::LeerCuentasConDato(QStringLiteral("DADA_DE_BAJA")))
+    if (!AlmacenContable::EsCero(c.dato)) conDato << c.codigo;
+  EXPECT_EQ(conDato, QStringList{chica});
+
+  const QStringList todas = AlmacenContable::CodigosDeTodasLasCuentas(cn);
+  EXPECT_TRUE(todas.contains(QStringLiteral("1")) && todas.contains(caja));
+  const QHash<QString, QString> nombres = AlmacenContable::DescripcionesDeCuentas();
+  EXPECT_EQ(nombres.value(caja), QStringLiteral("Caja Central"));
+  EXPECT_EQ(nombres.size(), todas.size());
+
+  EXPECT_TRUE(AlmacenContable::EsCero(Variant(0)));
+  EXPECT_FALSE(AlmacenContable::EsCero(Variant(1)));
+  EXPECT_FALSE(AlmacenContable::EsCero(Variant::Null()));
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
