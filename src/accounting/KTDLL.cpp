@@ -7,7 +7,7 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
-#include "platform/ui/Listados.h"
+#include "platform/util/AjustesListados.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/Runtime.h"

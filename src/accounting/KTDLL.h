@@ -21,8 +21,7 @@
 #include <functional>
 #include <memory>
 
-class QTreeWidget;
-class QWidget;
+class NodosArbol;
 
 namespace ado {
 class Connection;
@@ -119,11 +118,11 @@ class KTDLL {
 
   // --- Chart-of-accounts tree ----------------------------------------------------------------
   // Fills the tree with the active chart under the root "A" "Plan General de
-  // Cuentas"; each node's key ("A" + code) is in data(0, Qt::UserRole). With Desde
+  // Cuentas", each account keyed "A" + its code. With Desde
   // (its value is not looked at) only codes at least as long as the sub-chapter
   // ("Rubro_Imputable" SI) or heading level. An empty chart leaves the tree untouched.
-  void ArmarTreeVAutomatico(QTreeWidget* TreeV1);
-  void ArmarTreeVAutomatico(QTreeWidget* TreeV1, const Variant& Desde);
+  void ArmarTreeVAutomatico(NodosArbol& TreeV1);
+  void ArmarTreeVAutomatico(NodosArbol& TreeV1, const Variant& Desde);
 
   // --- Fiscal years, operating dates, journal lookups (dates "dd/mm/yyyy") --------------------
   // Between FECHAOPERDESDE and FECHAOPERHASTA, both included. VbError 13 when a date
@@ -188,8 +187,9 @@ class KTDLL {
     std::function<void()> RefrescaSplash;
     std::function<void()> DesCargaSplash;
     std::function<void()> CargaAbout;
-    // Shows FrmTreeCuentas modeless and returns it (its tree is the child "TreeV").
-    std::function<QWidget*()> TreeCuentas;
+    // Shows FrmTreeCuentas modeless, hands its tree "TreeV" to `llenar`, then
+    // repaints the screen.
+    std::function<void(const std::function<void(NodosArbol&)>& llenar)> TreeCuentas;
     std::function<void(bool Escompras)> LibrosIva;         // Frm_LibrosIva
     std::function<void(const QString& Subdiario)> SubdiariosTC;  // Frm_SubdiariosTC
     std::function<void(const QString& Cuenta)> VelmarCta;   // FrmPdcVelmar.pCuenta

@@ -6,26 +6,21 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
+#include "platform/util/NodosArbol.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 
-#include <QSet>
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
+#include <QHash>
 #include <QVector>
 
 namespace {
-
-constexpr int kRolClave = Qt::UserRole;
-
-QString Clave(const QTreeWidgetItem* item) { return item->data(0, kRolClave).toString(); }
 
 struct FilaCuenta {
   QString codigo;
   QString descripcion;
 };
 
-void ArmarArbol(QTreeWidget* arbol, const QString& sql) {
+void ArmarArbol(NodosArbol& arbol, const QString& sql) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ArmarTreeVAutomatico"));
   QVector<FilaCuenta> filas;
@@ -44,23 +39,21 @@ void ArmarArbol(QTreeWidget* arbol, const QString& sql) {
     });
     db.CierraRecordset(rs);
   }
-  if (p.Abandonado() || vacio || !arbol) return;
+  if (p.Abandonado() || vacio) return;
 
-  QSet<QString> claves;
-  QTreeWidgetItem* raiz = nullptr;
+  // Each placed node's parent, by key: the nesting climbs from the last node placed.
+  QHash<QString, QString> padres;
+  bool conRaiz = false;
   p.Paso([&] {
-    arbol->clear();
-    arbol->setRootIsDecorated(true);
-    arbol->setHeaderHidden(true);
-    raiz = new QTreeWidgetItem(QStringList{QStringLiteral("Plan General de Cuentas")});
-    raiz->setData(0, kRolClave, QStringLiteral("A"));
-    arbol->addTopLevelItem(raiz);
-    raiz->setExpanded(true);
-    claves.insert(QStringLiteral("A"));
+    arbol.Limpiar();
+    arbol.AgregarRaiz(QStringLiteral("A"), QStringLiteral("Plan General de Cuentas"));
+    arbol.Expandir(QStringLiteral("A"));
+    padres.insert(QStringLiteral("A"), QString());
+    conRaiz = true;
   });
-  if (p.Abandonado() || !raiz) return;
+  if (p.Abandonado() || !conRaiz) return;
 
-  QTreeWidgetItem* actual = raiz;
+  QString actual = QStringLiteral("A");
   for (const FilaCuenta& fila : filas) {
     if (KTStuffContable::gCancelarProceso) {
       KTStuffContable::gCancelarProceso = false;
@@ -69,23 +62,18 @@ void ArmarArbol(QTreeWidget* arbol, const QString& sql) {
     const QString clave = QStringLiteral("A") + fila.codigo;
     const QString texto = fila.codigo + QStringLiteral(" - ") + fila.descripcion;
     p.Paso([&] {
-      if (claves.contains(clave))
+      if (padres.contains(clave))
         throw VbError(35602, QStringLiteral("La clave no es única en la colección"));
       // Climb while the current node's key is at least as long, then place the account.
-      while (clave.size() < Clave(actual).size() && actual->parent()) actual = actual->parent();
-      auto* nuevo = new QTreeWidgetItem(QStringList{texto});
-      nuevo->setData(0, kRolClave, clave);
-      if (clave.size() > Clave(actual).size()) {
-        actual->addChild(nuevo);
+      while (clave.size() < actual.size() && !padres.value(actual).isEmpty()) actual = padres.value(actual);
+      if (clave.size() > actual.size()) {
+        arbol.Agregar(actual, NodosArbol::Relacion::Hijo, clave, texto);
+        padres.insert(clave, actual);
       } else {
-        QTreeWidgetItem* padre = actual->parent();
-        if (padre)
-          padre->insertChild(padre->indexOfChild(actual) + 1, nuevo);
-        else
-          arbol->insertTopLevelItem(arbol->indexOfTopLevelItem(actual) + 1, nuevo);
+        arbol.Agregar(actual, NodosArbol::Relacion::Siguiente, clave, texto);
+        padres.insert(clave, padres.value(actual));
       }
-      claves.insert(clave);
-      actual = nuevo;
+      actual = clave;
     });
     if (p.Abandonado()) return;
   }
@@ -93,12 +81,12 @@ void ArmarArbol(QTreeWidget* arbol, const QString& sql) {
 
 }  // namespace
 
-void KTDLL::ArmarTreeVAutomatico(QTreeWidget* TreeV1) {
+void KTDLL::ArmarTreeVAutomatico(NodosArbol& TreeV1) {
   ArmarArbol(TreeV1,
              QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_Cuentas WHERE DADA_DE_BAJA = 0 ORDER BY codigo"));
 }
 
-void KTDLL::ArmarTreeVAutomatico(QTreeWidget* TreeV1, const Variant& /*Desde*/) {
+void KTDLL::ArmarTreeVAutomatico(NodosArbol& TreeV1, const Variant& /*Desde*/) {
   const bool rubroImputable = Cfg(QStringLiteral("Rubro_Imputable")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
   const int largo = rubroImputable ? TD_SubCapitulo : TD_Rubro;
   ArmarArbol(TreeV1,

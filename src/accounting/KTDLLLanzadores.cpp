@@ -4,8 +4,6 @@
 #include "accounting/KTDLL.h"
 #include "platform/util/EstadoPrograma.h"
 
-#include <QTreeWidget>
-#include <QWidget>
 
 KTDLL::Pantallas& KTDLL::PantallasInstaladas() {
   static Pantallas pantallas;
@@ -33,13 +31,9 @@ void KTDLL::CargaAbout() {
 }
 
 void KTDLL::TreeCuentas() {
-  const auto& mostrar = PantallasInstaladas().TreeCuentas;
-  if (!mostrar) return;
-  // The screen is shown first, so that the user sees it while it fills.
-  QWidget* pantalla = mostrar();
-  if (!pantalla) return;
-  ArmarTreeVAutomatico(pantalla->findChild<QTreeWidget*>(QStringLiteral("TreeV")));
-  pantalla->repaint();
+  // The screen shows itself first, so that the user sees it while it fills.
+  if (const auto& mostrar = PantallasInstaladas().TreeCuentas)
+    mostrar([this](NodosArbol& arbol) { ArmarTreeVAutomatico(arbol); });
 }
 
 void KTDLL::LibrosIva(bool Escompras) {

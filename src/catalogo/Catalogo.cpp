@@ -34,6 +34,7 @@
 #include "velmar/projection/FrmAux.h"
 #include "velmar/projection/frm_VelmarP.h"
 #include "platform/ui/DialogoArchivo.h"
+#include "platform/ui/NodosArbolQt.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -132,7 +133,10 @@ QList<Dialogo> Dialogos() {
                            })
         << Directo<FrmMarcadores>(QStringLiteral("FrmMarcadores"))
         << Directo<FrmTreeCuentas>(QStringLiteral("FrmTreeCuentas"),
-                                   [](FrmTreeCuentas& d) { gContable().ArmarTreeVAutomatico(d.TreeV()); })
+                                   [](FrmTreeCuentas& d) {
+                                     NodosArbolQt nodos(d.TreeV());
+                                     gContable().ArmarTreeVAutomatico(nodos);
+                                   })
         << Construido<Frm_SubdiariosTC>(QStringLiteral("Frm_SubdiariosTC"),
                                         [](QWidget* padre) { return new Frm_SubdiariosTC(QStringLiteral("   1"), padre); })
         << Construido<Frm_LibrosIva>(QStringLiteral("Frm_LibrosIva"),

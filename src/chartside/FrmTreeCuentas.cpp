@@ -3,6 +3,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "chartside/DialogoTildes.h"
+#include "platform/ui/NodosArbolQt.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UtilidadesUi.h"
@@ -67,9 +68,14 @@ FrmTreeCuentas::FrmTreeCuentas(QWidget* parent) : QWidget(parent) {
 FrmTreeCuentas::~FrmTreeCuentas() { tree_->model()->disconnect(this); }
 
 void FrmTreeCuentas::Instalar() {
-  KTDLL::PantallasInstaladas().TreeCuentas = []() -> QWidget* {
+  KTDLL::PantallasInstaladas().TreeCuentas = [](const std::function<void(NodosArbol&)>& llenar) {
     static QHash<QString, QPointer<QWidget>> abiertas;
-    return DialogoTildes::MostrarUnica(abiertas, QString(), [] { return new FrmTreeCuentas; });
+    auto* pantalla =
+        qobject_cast<FrmTreeCuentas*>(DialogoTildes::MostrarUnica(abiertas, QString(), [] { return new FrmTreeCuentas; }));
+    if (!pantalla) return;
+    NodosArbolQt nodos(pantalla->TreeV());
+    llenar(nodos);
+    pantalla->repaint();
   };
 }
 

@@ -1,6 +1,8 @@
 // The chart-of-accounts tree and the launchers of small screens.
 #include "ContableFixture.h"
 
+#include "platform/ui/NodosArbolQt.h"
+
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,6 +27,17 @@ QString Forma(const QTreeWidget& t) {
   return partes.join(";");
 }
 
+// The accounting services fill the screen's tree through its nodes.
+void Armar(QTreeWidget& arbol) {
+  NodosArbolQt nodos(&arbol);
+  gContable().ArmarTreeVAutomatico(nodos);
+}
+
+void ArmarDesde(QTreeWidget& arbol) {
+  NodosArbolQt nodos(&arbol);
+  gContable().ArmarTreeVAutomatico(nodos, Variant(""));
+}
+
 class Arbol : public ContableVacio {
  protected:
   void SetUp() override {
@@ -46,7 +59,7 @@ TEST_F(Arbol, AnidaPorLargoDeCodigo) {
     Sql("DELETE FROM MA_CUENTAS");
     for (const char* cuenta : c.cuentas) AgregarCuenta(Cn(), cuenta, QStringLiteral("Cuenta ") + cuenta, true);
     QTreeWidget arbol;
-    gContable().ArmarTreeVAutomatico(&arbol);
+    Armar(arbol);
     EXPECT_EQ(Forma(arbol), c.forma);
     ASSERT_GT(arbol.topLevelItemCount(), 0);
     EXPECT_EQ(arbol.topLevelItem(0)->text(0), "Plan General de Cuentas");
@@ -59,11 +72,11 @@ TEST_F(Arbol, AnidaPorLargoDeCodigo) {
 TEST_F(Arbol, PlanVacioODadoDeBajaNoTocaElArbol) {
   QTreeWidget arbol;
   arbol.addTopLevelItem(new QTreeWidgetItem(QStringList{"previo"}));
-  gContable().ArmarTreeVAutomatico(&arbol);
+  Armar(arbol);
   EXPECT_EQ(arbol.topLevelItemCount(), 1);
   AgregarCuenta(Cn(), "1", "ACTIVO", true);
   Sql("UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1");
-  gContable().ArmarTreeVAutomatico(&arbol);
+  Armar(arbol);
   ASSERT_EQ(arbol.topLevelItemCount(), 1);
   EXPECT_EQ(arbol.topLevelItem(0)->text(0), "previo");
 }
@@ -72,10 +85,10 @@ TEST_F(Arbol, DesdeElNivelSegunRubroImputable) {
   for (const char* c : {"1", "11", "111", "1111", "111101"}) AgregarCuenta(Cn(), c, c, true);
   QTreeWidget arbol;
   fixtures::AgregarConfiguracion(Cn(), "Rubro_Imputable", "si");
-  gContable().ArmarTreeVAutomatico(&arbol, Variant(""));
+  ArmarDesde(arbol);
   EXPECT_EQ(Forma(arbol), "A(A11(A111(A1111(A111101))))");
   fixtures::AgregarConfiguracion(Cn(), "Rubro_Imputable", "NO");
-  gContable().ArmarTreeVAutomatico(&arbol, Variant(""));
+  ArmarDesde(arbol);
   EXPECT_EQ(Forma(arbol), "A(A111(A1111(A111101)))");
 }
 
@@ -83,7 +96,7 @@ TEST_F(Arbol, BanderaDeCancelarDejaSoloLaRaiz) {
   AgregarCuenta(Cn(), "1", "ACTIVO", true);
   QTreeWidget arbol;
   KTStuffContable::gCancelarProceso = true;
-  gContable().ArmarTreeVAutomatico(&arbol);
+  Armar(arbol);
   EXPECT_EQ(Forma(arbol), "A");
   EXPECT_FALSE(KTStuffContable::gCancelarProceso);
 }
@@ -95,10 +108,11 @@ TEST_F(Arbol, LanzadorDelArbolLlenaLaPantallaInstalada) {
   auto* tree = new QTreeWidget(&pantalla);
   tree->setObjectName("TreeV");
   int mostrada = 0;
-  KTDLL::PantallasInstaladas().TreeCuentas = [&] {
+  KTDLL::PantallasInstaladas().TreeCuentas = [&](const std::function<void(NodosArbol&)>& llenar) {
     ++mostrada;
     pantalla.show();
-    return &pantalla;
+    NodosArbolQt nodos(tree);
+    llenar(nodos);
   };
   gContable().TreeCuentas();
   EXPECT_EQ(mostrada, 1);

@@ -15,8 +15,6 @@
 
 namespace {
 struct Estado {
-  QString baseDatos;
-  QString conexion;
   ado::Connection* activa = nullptr;
 };
 Estado& S() {
@@ -89,10 +87,6 @@ QDialog* Ventana(ado::Recordset& rs, const QString& titulo) {
 
 namespace Listados {
 
-void SetBaseDatos(const QString& baseDatos) { S().baseDatos = baseDatos; }
-QString BaseDatos() { return S().baseDatos; }
-void SetConexion(const QString& conexion) { S().conexion = conexion; }
-QString Conexion() { return S().conexion; }
 void SetConexionActiva(ado::Connection* conexion) { S().activa = conexion; }
 ado::Connection* ConexionActiva() { return S().activa; }
 
@@ -109,7 +103,7 @@ QDialog* MostrarPlanilla(const QString& origen, const QString& conexionOTitulo, 
   } else if (tituloVentana.isEmpty()) {
     tituloVentana = conexionOTitulo;
   }
-  if (textoConexion.isEmpty()) textoConexion = S().conexion;
+  if (textoConexion.isEmpty()) textoConexion = Conexion();
 
   ado::Connection propia;
   ado::Recordset rs;

@@ -9,6 +9,8 @@
 //
 // Window "frmPlanilla", grid "grdPlanilla" (a QTableWidget with the columns' names as
 // headers and one row per row read).
+#include "platform/util/AjustesListados.h"
+
 #include <QString>
 
 class QDialog;
@@ -18,11 +20,6 @@ class Connection;
 }
 
 namespace Listados {
-
-void SetBaseDatos(const QString& baseDatos);
-QString BaseDatos();
-void SetConexion(const QString& conexion);
-QString Conexion();
 
 // The program's connection (nullptr to forget it); the caller keeps ownership.
 void SetConexionActiva(ado::Connection* conexion);
