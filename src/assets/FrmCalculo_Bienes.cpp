@@ -510,8 +510,7 @@ void FrmCalculo_Bienes::AjustarColumnas() {
 }
 
 void FrmCalculo_Bienes::MostrarPagina() {
-  const QList<PlanillaCalculo::Fila>& filas = Planilla.Filas();
-  const int cantidad = static_cast<int>(filas.size());
+  const int cantidad = Planilla.CantidadFilas();
   const int fila = MSFlexGrid1->currentRow(), columna = MSFlexGrid1->currentColumn();
   moviendo_ = true;
   if (MSFlexGrid1->rowCount() != cantidad) {
@@ -527,9 +526,9 @@ void FrmCalculo_Bienes::MostrarPagina() {
         item->setTextAlignment((centrada ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
         MSFlexGrid1->setItem(r, c, item);
       }
-      item->setText(filas[r].celdas[c]);
+      item->setText(Planilla.Celda(r, c));
     }
-    MSFlexGrid1->setRowHidden(r, filas[r].oculta);
+    MSFlexGrid1->setRowHidden(r, Planilla.FilaOculta(r));
   }
   if (fila >= 0 && fila < cantidad) MSFlexGrid1->setCurrentCell(fila, columna);
   moviendo_ = false;

@@ -208,7 +208,6 @@ class Generacion {
   void FilasNuevas();
   void Novedades(bool baja);
   void Agregar();
-  void CargarHojas();
   QString TasaDelPeriodo(const QString& porcentaje, double meses);
   // The box's month count, the same for the whole run: read once, when first needed.
   const QString& MesesDeLaCaja();
@@ -224,12 +223,17 @@ class Generacion {
   RegPlanilla reg_;
   // The sheet of every record built, in the file's order.
   std::vector<int> hojas_;
-  // Records built and not yet written. The file takes them a few hundred at a time
-  // and the sheets are loaded from it the same way: the generation never holds the
-  // whole file in memory, which would cost more to come by than all the rest.
-  std::vector<char> pendientes_;
+  // Records built and not yet written, whole sheets only. A few hundred at a time,
+  // their sheets are loaded (which computes their new rows) and then they go to the
+  // file, each once, as loaded: the generation never holds the whole file in memory,
+  // and never reads back or rewrites what it wrote.
+  std::vector<RegPlanilla> pendientes_;
+  size_t primeroPendiente_ = 0;  // index in hojas_ of the first record pending
+  int cargadas_ = 0;             // sheets loaded so far, from 1
   static constexpr size_t kRegistrosPorTramo = 200;
-  void Volcar();
+  // Loads every sheet whose records are all built (those before the sheet counter)
+  // and writes their records.
+  void CargarYVolcar();
   QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
   QList<Mejora> mejoras_;          // its improvements
   QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
@@ -259,11 +263,13 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
       "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?");
   // The asset register is no protected table: an asset on an account of the chart
   // that the user's chart hides is left out. Accounts outside the chart stay, as for
-  // an administrator.
-  const QString oculta = QStringLiteral(
-      "LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) AND "
-      "LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)");
-  const QString rango = enRango + QStringLiteral(" AND NOT (") + oculta + QLatin1Char(')');
+  // an administrator. The hidden accounts are worked out once, so each asset is
+  // looked up in one list.
+  const QString ocultas = QStringLiteral(
+      "(SELECT LTRIM(RTRIM(a.CODIGO)) FROM @Admin_MA_CUENTAS a WHERE LTRIM(RTRIM(a.CODIGO)) NOT IN "
+      "(SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
+  const QString oculta = QStringLiteral("LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN ") + ocultas;
+  const QString rango = enRango + QStringLiteral(" AND LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN ") + ocultas;
   const QList<Variant> valores{Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
                                Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))),
                                Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))), Variant(anioActual_)};
@@ -359,63 +365,32 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
       Agregar();  // a written-off asset with nothing stored shows its one base row
     Novedades(baja);
     ++hoja_;
+    if (pendientes_.size() >= kRegistrosPorTramo) CargarYVolcar();
   }
 
   planilla_.CantidadPlanillas = hoja_ - 1;
-  CargarHojas();
+  CargarYVolcar();
+  planilla_.ConocerHojas(hojas_);
   archivo_.Cerrar();
   Progreso::Terminar();
   avisarOcultos();
 }
 
-// Every sheet loaded once, which computes its new rows, from the file just written:
-// a few hundred records read at a time, whole sheets, and those that the loads
-// changed written back.
-void Generacion::CargarHojas() {
-  Volcar();
-  const size_t total = hojas_.size();
-  const int cantidad = planilla_.CantidadPlanillas;
-  // The first record of a sheet not below `hoja`, looking on from `desde`.
-  auto primero = [&](size_t desde, int hoja) {
-    while (desde < total && hojas_[desde] < hoja) ++desde;
-    return desde;
-  };
+// The sheets are loaded as their records are complete rather than after the whole
+// file is written: loading one touches only its own records, and the last asset's
+// sheets, which leave the page on show, are loaded last, with the final count.
+void Generacion::CargarYVolcar() {
   std::vector<RegPlanilla*> hoja;
-  size_t desde = primero(0, 1);
-  for (int n = 1; n <= cantidad;) {
-    // Sheets n to m, as many as fit in a read (one at least).
-    int m = n;
-    size_t hasta = primero(desde, n + 1);
-    while (m < cantidad) {
-      const size_t siguiente = primero(hasta, m + 2);
-      if (siguiente - desde > kRegistrosPorTramo) break;
-      ++m;
-      hasta = siguiente;
-    }
-    std::vector<RegPlanilla> registros = archivo_.LeerRango(static_cast<qint64>(desde) + 1, static_cast<qint64>(hasta - desde));
-    const std::vector<RegPlanilla> leidos = registros;
-    size_t i = 0;
-    for (int s = n; s <= m; ++s) {
-      avance_.Linea([s] { return std::pair(QStringLiteral("Cargando Planillas"), QString::number(s)); });
-      hoja.clear();
-      for (; i < registros.size() && hojas_[desde + i] == s; ++i) hoja.push_back(&registros[i]);
-      planilla_.CargarRegistros(QString::number(s), hoja);
-    }
-    for (size_t k = 0; k < registros.size(); ++k) {
-      if (registros[k].Bytes() == leidos[k].Bytes()) continue;
-      size_t fin = k + 1;
-      while (fin < registros.size() && registros[fin].Bytes() != leidos[fin].Bytes()) ++fin;
-      archivo_.Escribir(static_cast<qint64>(desde + k) + 1, std::span<const RegPlanilla>(registros.data() + k, fin - k));
-      k = fin;
-    }
-    desde = hasta;
-    n = m + 1;
+  size_t i = 0;
+  for (int s = cargadas_ + 1; s < hoja_; ++s) {
+    avance_.Linea([s] { return std::pair(QStringLiteral("Cargando Planillas"), QString::number(s)); });
+    hoja.clear();
+    for (; i < pendientes_.size() && hojas_[primeroPendiente_ + i] == s; ++i) hoja.push_back(&pendientes_[i]);
+    planilla_.CargarRegistros(QString::number(s), hoja);
+    cargadas_ = s;
   }
-  planilla_.ConocerHojas(hojas_);
-}
-
-void Generacion::Volcar() {
-  archivo_.Agregar(QByteArrayView(pendientes_.data(), static_cast<qsizetype>(pendientes_.size())));
+  archivo_.Agregar(std::span<const RegPlanilla>(pendientes_));
+  primeroPendiente_ += pendientes_.size();
   pendientes_.clear();
 }
 
@@ -591,10 +566,8 @@ void Generacion::Novedades(bool baja) {
 
 void Generacion::Agregar() {
   reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
-  const char* bytes = reg_.Bytes().constData();
-  pendientes_.insert(pendientes_.end(), bytes, bytes + RegPlanilla::Largo);
+  pendientes_.push_back(reg_);
   hojas_.push_back(hoja_);
-  if (pendientes_.size() >= kRegistrosPorTramo * RegPlanilla::Largo) Volcar();
 }
 
 }  // namespace

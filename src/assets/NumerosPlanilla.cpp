@@ -118,18 +118,29 @@ char16_t* Cifras(char16_t* fin, std::uint64_t n) {
   return fin;
 }
 
-// "########0.00" of a whole number of hundredths.
-QString Centesimos(bool negativo, std::uint64_t centesimos) {
-  char16_t texto[32];
-  char16_t* fin = texto + 32;
+// "########0.00" of a whole number of hundredths, written at the end of `lugar`.
+QStringView Centesimos(bool negativo, std::uint64_t centesimos, QChar separador, LugarFormato& lugar) {
+  char16_t* fin = lugar.data() + lugar.size();
   char16_t* p = fin;
   const auto resto = static_cast<int>(centesimos % 100);
   *--p = static_cast<char16_t>(u'0' + resto % 10);
   *--p = static_cast<char16_t>(u'0' + resto / 10);
-  *--p = Separador().unicode();
+  *--p = separador.unicode();
   p = Cifras(p, centesimos / 100);
   if (negativo && centesimos != 0) *--p = u'-';
-  return QString(reinterpret_cast<const QChar*>(p), fin - p);
+  return QStringView(p, fin - p);
+}
+
+QString Centesimos(bool negativo, std::uint64_t centesimos) {
+  LugarFormato lugar;
+  return Centesimos(negativo, centesimos, Separador(), lugar).toString();
+}
+
+// Ten-thousandths to hundredths, an exact half away from zero.
+std::uint64_t CentesimosDe(Currency valor) {
+  const std::int64_t raw = valor.Raw();
+  const std::uint64_t magnitud = raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
+  return (magnitud + 50) / 100;
 }
 
 }  // namespace
@@ -187,12 +198,13 @@ std::optional<Currency> ImporteDeNumero(QStringView texto) {
   return Importe(texto);
 }
 
-QString Formato(Currency valor) {
-  const std::int64_t raw = valor.Raw();
-  const std::uint64_t magnitud = raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
-  // Ten-thousandths to hundredths, an exact half away from zero.
-  return Centesimos(raw < 0, (magnitud + 50) / 100);
+QString Formato(Currency valor) { return Centesimos(valor.Raw() < 0, CentesimosDe(valor)); }
+
+QStringView Formato(Currency valor, QChar separador, LugarFormato& lugar) {
+  return Centesimos(valor.Raw() < 0, CentesimosDe(valor), separador, lugar);
 }
+
+QChar SeparadorDecimal() { return Separador(); }
 
 QString Formato(double valor) { return vbrt::Format(valor, kPatron); }
 
@@ -201,11 +213,14 @@ QString FormatoDeTexto(QStringView texto) {
   // Up to 15 significant digits the double read from the text is written back as
   // that very decimal, so the text itself is rounded: the third decimal decides.
   if (l && l->entero.size() <= 15) {
+    // The significant digits: from the first digit that is not 0 to the last one,
+    // over the whole and decimal digits read as one run.
+    const qsizetype total = l->entero.size() + l->fraccion.size();
+    auto digito = [&](qsizetype k) { return k < l->entero.size() ? l->entero[k] : l->fraccion[k - l->entero.size()]; };
     qsizetype primero = 0, ultimo = -1;
-    const QString digitos = l->entero.toString() + l->fraccion.toString();
-    while (primero < digitos.size() && digitos[primero] == u'0') ++primero;
-    for (qsizetype k = 0; k < digitos.size(); ++k)
-      if (digitos[k] != u'0') ultimo = k;
+    while (primero < total && digito(primero) == u'0') ++primero;
+    for (qsizetype k = total - 1; k >= 0 && ultimo < 0; --k)
+      if (digito(k) != u'0') ultimo = k;
     if (ultimo < primero || ultimo - primero < 15) {
       std::uint64_t centesimos = 0;
       for (QChar c : l->entero) centesimos = centesimos * 10 + Digito(c);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <optional>
 
 namespace NumerosPlanilla {
@@ -29,6 +30,12 @@ std::optional<Currency> ImporteDeNumero(QStringView texto);
 // separator, an exact half away from zero.
 QString Formato(Currency valor);
 QString Formato(double valor);
+// Formato(valor) with the given decimal mark, written into `lugar`, which the view
+// reads from: an amount goes into a sheet record without a string of its own.
+using LugarFormato = std::array<char16_t, 32>;
+QStringView Formato(Currency valor, QChar separador, LugarFormato& lugar);
+// The decimal mark the sheet's numbers are written with now.
+QChar SeparadorDecimal();
 // Formato(Doble(texto)).
 QString FormatoDeTexto(QStringView texto);
 // The runtime's text of an amount (CStr): its decimals without trailing zeros, the

@@ -8,6 +8,7 @@
 #include "platform/util/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -89,38 +90,140 @@ QString PeriodoDeCalculo(QStringView meses) {
 }
 
 // A stored row's saved flag is "-1", an open one's exactly "0".
-bool EsAbierta(const QString& grabado) { return vbrt::Trim(grabado) == QStringLiteral("0"); }
+bool EsAbierta(QStringView grabado) {
+  qsizetype i = 0, n = grabado.size();
+  while (i < n && grabado[i] == u' ') ++i;
+  while (n > i && grabado[n - 1] == u' ') --n;
+  return grabado.sliced(i, n - i) == u"0";
+}
+
+// Whether an amount has two decimals at most.
+bool DeDosDecimales(Currency valor) { return valor.Raw() % (Currency::Scale / 100) == 0; }
 
 // The leading sheet number of a record.
 double HojaDe(const RegPlanilla& r) { return r.NumeroDe(RegPlanilla::NroPlanilla); }
 
 }  // namespace
 
-const QString& PlanillaCalculo::Celda(int fila, int columna) const { return filas_.at(fila).celdas.at(columna); }
-
-const QString& PlanillaCalculo::Exacto(int fila, int columna) const { return filas_.at(fila).exactos.at(columna); }
-
-void PlanillaCalculo::SetCelda(int fila, int columna, const QString& texto) {
-  filas_[fila].celdas.at(columna) = columna == ColCoeficiente ? ComoCoeficiente(texto) : texto;
-  filas_[fila].exactos.at(columna) = texto;
+PlanillaCalculo::Exacta PlanillaCalculo::Exacta::Monto(Currency valor) {
+  Exacta e;
+  // Held as the hundredths its text shows, which is what the text reads back as.
+  const std::int64_t raw = valor.Raw();
+  const std::int64_t centesimos = static_cast<std::int64_t>((static_cast<std::uint64_t>(raw < 0 ? -raw : raw) + 50) / 100);
+  e.valor_ = Currency::FromRaw((raw < 0 ? -centesimos : centesimos) * (Currency::Scale / 100));
+  e.separador_ = SeparadorDecimal().unicode();
+  return e;
 }
 
-Currency PlanillaCalculo::Valor(int fila, int columna) const { return Importe(Exacto(fila, columna)); }
+const QString& PlanillaCalculo::Exacta::Texto() const {
+  if (separador_ != 0 && texto_.isNull()) {
+    LugarFormato lugar;
+    texto_ = Formato(valor_, QChar(separador_), lugar).toString();
+  }
+  return texto_;
+}
+
+Currency PlanillaCalculo::Exacta::Valor() const { return separador_ != 0 ? valor_ : Importe(texto_); }
+
+Currency PlanillaCalculo::Exacta::Inicial() const {
+  // The text of an amount is digits, its mark and two decimals: the number it begins
+  // with is the double nearest to the amount, which the quotient of its exact
+  // ten-thousandths gives (both operands exact, the division rounded once). That
+  // holds while the mark is one the reader takes and the ten-thousandths fit a
+  // double's mantissa; otherwise the text is read.
+  constexpr std::int64_t kExactos = std::int64_t{1} << 53;
+  if (separador_ != 0 && (separador_ == u'.' || QChar(separador_) == SeparadorDecimal()) && valor_.Raw() < kExactos &&
+      valor_.Raw() > -kExactos)
+    return Currency::FromDouble(static_cast<double>(valor_.Raw()) / static_cast<double>(Currency::Scale));
+  return Currency::FromDouble(NumeroInicial(Texto()));
+}
+
+bool PlanillaCalculo::Exacta::EsNumero() const {
+  if (separador_ != 0) return true;
+  const QString t = texto_.trimmed();
+  return !t.isEmpty() && NumerosPlanilla::EsNumero(t);
+}
+
+void PlanillaCalculo::Exacta::Escribir(RegPlanilla& registro, RegPlanilla::Campo c) const {
+  if (separador_ != 0 && texto_.isNull()) {
+    LugarFormato lugar;
+    registro.Asignar(c, Formato(valor_, QChar(separador_), lugar));
+  } else {
+    registro.Asignar(c, texto_);
+  }
+}
+
+const QList<PlanillaCalculo::Fila>& PlanillaCalculo::Filas() const {
+  if (!vistaVigente_) {
+    vista_.clear();
+    vista_.reserve(CantidadFilas());
+    for (int r = 0; r < CantidadFilas(); ++r) {
+      Fila& f = vista_.emplace_back();
+      for (int c = 0; c < Columnas; ++c) {
+        f.celdas[static_cast<size_t>(c)] = Celda(r, c);
+        f.exactos[static_cast<size_t>(c)] = Exacto(r, c);
+      }
+      f.oculta = FilaOculta(r);
+    }
+    vistaVigente_ = true;
+  }
+  return vista_;
+}
+
+const QString& PlanillaCalculo::Celda(int fila, int columna) const {
+  const Renglon& f = filas_.at(static_cast<size_t>(fila));
+  const auto k = static_cast<size_t>(columna);
+  switch (f.muestra.at(k)) {
+    case Muestra::Exacto:
+      return f.exactos[k].Texto();
+    case Muestra::Coeficiente:
+      f.celdas[k] = ComoCoeficiente(f.exactos[k].Texto());
+      f.muestra[k] = Muestra::Propia;
+      break;
+    case Muestra::Propia:
+      break;
+  }
+  return f.celdas[k];
+}
+
+const QString& PlanillaCalculo::Exacto(int fila, int columna) const {
+  return filas_.at(static_cast<size_t>(fila)).exactos.at(static_cast<size_t>(columna)).Texto();
+}
+
+void PlanillaCalculo::SetCelda(int fila, int columna, const QString& texto) {
+  vistaVigente_ = false;
+  Renglon& f = filas_.at(static_cast<size_t>(fila));
+  const auto k = static_cast<size_t>(columna);
+  f.exactos.at(k) = Exacta(texto);
+  f.muestra[k] = columna == ColCoeficiente ? Muestra::Coeficiente : Muestra::Exacto;
+}
+
+Currency PlanillaCalculo::Valor(int fila, int columna) const {
+  return filas_.at(static_cast<size_t>(fila)).exactos.at(static_cast<size_t>(columna)).Valor();
+}
+
+Currency PlanillaCalculo::Inicial(int fila, int columna) const {
+  return filas_.at(static_cast<size_t>(fila)).exactos.at(static_cast<size_t>(columna)).Inicial();
+}
 
 void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
-  Fila& f = filas_[fila];
+  vistaVigente_ = false;
+  Renglon& f = filas_[static_cast<size_t>(fila)];
+  const auto k = static_cast<size_t>(columna);
   if (columna == ColCoeficiente || columna == ColPorcentaje) {
     // Rates keep their decimals, as many as the file's six characters hold.
     const int ancho = RegPlanilla::Definicion(columna == ColCoeficiente ? RegPlanilla::COEFICIENTE
                                                                          : RegPlanilla::PORCENTAJE_DEP).ancho;
     QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
     for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
-    f.exactos[columna] = texto;
-    f.celdas[columna] = columna == ColPorcentaje ? ComoTasa(texto) : ComoCoeficiente(texto);
+    f.celdas[k] = columna == ColPorcentaje ? ComoTasa(texto) : ComoCoeficiente(texto);
+    f.muestra[k] = Muestra::Propia;
+    f.exactos[k] = Exacta(std::move(texto));
     return;
   }
   // Amounts are money: two decimals, an exact half to the even digit.
-  f.exactos[columna] = f.celdas[columna] = Formato(Redondear(valor));
+  f.exactos[k] = Exacta::Monto(Redondear(valor));
+  f.muestra[k] = Muestra::Exacto;
 }
 
 bool PlanillaCalculo::FilaAbierta(int fila) const { return EsAbierta(Celda(fila, ColGrabado)); }
@@ -131,7 +234,10 @@ void PlanillaCalculo::Limpiar() {
   hojas_.clear();
   CantidadPlanillas = 0;
   filas_.clear();
+  vistaVigente_ = false;
   cabecera_ = Cabecera();
+  cabeceraPendiente_.reset();
+  paginaPendiente_.reset();
   filaSuperior_ = 0;
 }
 
@@ -143,63 +249,114 @@ QString PlanillaCalculo::MensajeCostoCero() {
 
 void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   using R = RegPlanilla;
-  Fila fila;
+  Renglon fila;
   auto& c = fila.celdas;
   auto& x = fila.exactos;
+  auto& m = fila.muestra;
   // A value of two decimals at most is held as the cell shows it, as the page has
   // always written it back; one of more decimals keeps them all.
   // Each field is read in place: a generation loads every one of its records here.
   R::Lugar lugar;
+  // Shown as `mostrar` gives it; held the same, or as the file has it when it has
+  // more than two decimals.
   auto numero = [&](int columna, R::Campo campo, auto mostrar) {
     const QStringView texto = r.VistaRecortada(campo, lugar);
     const std::optional<Currency> valor = ImporteDeNumero(texto);  // set when the text is a number
-    x[columna] = c[columna] = mostrar(texto, valor);
-    if (valor && valor->Round(2) != *valor) x[columna] = texto.toString();
+    if (valor && !DeDosDecimales(*valor)) {
+      c[columna] = mostrar(texto, valor);
+      m[columna] = Muestra::Propia;
+      x[columna] = Exacta(texto.toString());
+    } else {
+      x[columna] = Exacta(mostrar(texto, valor));
+    }
+  };
+  // An amount shown as Formato of its value: two decimals at most are held as their
+  // number.
+  auto importe = [&](int columna, R::Campo campo) {
+    const QStringView texto = r.VistaRecortada(campo, lugar);
+    const std::optional<Currency> valor = ImporteDeNumero(texto);
+    if (valor && !DeDosDecimales(*valor)) {
+      c[columna] = Formato(*valor);
+      m[columna] = Muestra::Propia;
+      x[columna] = Exacta(texto.toString());
+    } else {
+      x[columna] = Exacta::Monto(valor ? *valor : Importe(texto));
+    }
   };
   using Valor = std::optional<Currency>;
-  auto comoImporte = [](QStringView texto, const Valor& v) { return Formato(v ? *v : Importe(texto)); };
   auto comoNumero = [](QStringView texto, const Valor& v) { return v ? FormatoDeTexto(texto) : texto.toString(); };
-  auto comoTasa = [](QStringView texto, const Valor& v) { return v ? ComoTasa(*v) : texto.toString(); };
   auto comoEsta = [](QStringView texto, const Valor&) { return texto.toString(); };
-  auto tal = [&](int columna, R::Campo campo) { x[columna] = c[columna] = r.VistaRecortada(campo, lugar).toString(); };
+  auto tal = [&](int columna, R::Campo campo) { x[columna] = Exacta(r.VistaRecortada(campo, lugar).toString()); };
 
   tal(ColEjercicio, R::Ejercicio);
   tal(ColPeriodos, R::PeriodosTranscurridos);
   tal(ColFechaCierre, R::FECHA_CIERRE);
-  x[ColPeriodoCalculo] = c[ColPeriodoCalculo] = PeriodoDeCalculo(r.Vista(R::Cant_Meses, lugar));
-  numero(ColCosto, R::COSTO, comoImporte);
+  x[ColPeriodoCalculo] = Exacta(PeriodoDeCalculo(r.Vista(R::Cant_Meses, lugar)));
+  importe(ColCosto, R::COSTO);
   tal(ColCoeficiente, R::COEFICIENTE);
-  c[ColCoeficiente] = ComoCoeficiente(x[ColCoeficiente]);
-  numero(ColCaVc, R::CA_VC, comoImporte);
+  m[ColCoeficiente] = Muestra::Coeficiente;
+  importe(ColCaVc, R::CA_VC);
   numero(ColValorRecupero, R::Valor_Recupero, comoNumero);
-  numero(ColPorcentaje, R::PORCENTAJE_DEP, comoTasa);
-  numero(ColDepEjercicio, R::DEP_EJERCICIO, comoImporte);
-  numero(ColDepAjustada, R::DEP_AJUSTADA, comoImporte);
-  numero(ColDepAcumulada, R::DEP_ACUMULADA, comoImporte);
+  {
+    // A rate of two decimals at most shows as an amount does.
+    const QStringView texto = r.VistaRecortada(R::PORCENTAJE_DEP, lugar);
+    const std::optional<Currency> valor = ImporteDeNumero(texto);
+    if (!valor) {
+      x[ColPorcentaje] = Exacta(texto.toString());
+    } else if (DeDosDecimales(*valor)) {
+      x[ColPorcentaje] = Exacta::Monto(*valor);
+    } else {
+      c[ColPorcentaje] = ComoTasa(*valor);
+      m[ColPorcentaje] = Muestra::Propia;
+      x[ColPorcentaje] = Exacta(texto.toString());
+    }
+  }
+  importe(ColDepEjercicio, R::DEP_EJERCICIO);
+  importe(ColDepAjustada, R::DEP_AJUSTADA);
+  importe(ColDepAcumulada, R::DEP_ACUMULADA);
   tal(ColGrabado, R::Grabado);
-  numero(ColDifDepAjustada, R::DIF_DEP_AJUSTADA, comoImporte);
+  importe(ColDifDepAjustada, R::DIF_DEP_AJUSTADA);
   tal(ColTopeado, R::Topeado);
   numero(ColValorRecuperoOriginal, R::Valor_RecuperoOriginal, comoNumero);
   numero(ColBlanqueado, R::Blanqueado, comoEsta);
   numero(ColIdControl, R::IDCONTROL, comoEsta);
-  fila.oculta = c[ColFechaCierre].isEmpty();
-  filas_.append(std::move(fila));
+  fila.oculta = x[ColFechaCierre].Texto().isEmpty();
+  filas_.push_back(std::move(fila));
+  vistaVigente_ = false;
 }
 
 // The header is the last record's.
 void PlanillaCalculo::PonerCabecera(const RegPlanilla& r) {
+  CabeceraPendiente& c = cabeceraPendiente_.emplace();
+  std::copy_n(r.Bytes().constData(), RegPlanilla::Largo, c.bytes.begin());
+  c.cantidad = CantidadPlanillas;
+  paginaPendiente_.reset();
+}
+
+void PlanillaCalculo::PonerPagina(const QString& nroPlanilla) { paginaPendiente_ = nroPlanilla; }
+
+const PlanillaCalculo::Cabecera& PlanillaCalculo::Encabezado() const {
   using R = RegPlanilla;
-  cabecera_.lblCodigo = r.Recortado(R::Codigo);
-  cabecera_.lblID = r.Recortado(R::ID);
-  cabecera_.lblCta_Identificacion = r.Recortado(R::Cuenta_Contable);
-  cabecera_.lblDepreciacion = r.Recortado(R::Cuenta_Ejercicio);
-  cabecera_.lblDepreciacionAcumulada = r.Recortado(R::Cuenta_Acumulada);
-  cabecera_.lblPagina = r.Recortado(R::NroPlanilla);
-  cabecera_.lblPlanilla = QStringLiteral("Planilla Nº ") + cabecera_.lblPagina + QStringLiteral(" de ") +
-                          QString::number(CantidadPlanillas);
-  cabecera_.lblDadoDeBaja = r.Recortado(R::DadoDeBaja) == QStringLiteral("-1")
-                                ? QStringLiteral("Dado de Baja (") + r.Recortado(R::Fecha_Baja) + QStringLiteral(")")
-                                : QStringLiteral(".");
+  if (cabeceraPendiente_) {
+    const R r = R::DesdeBytes(QByteArrayView(cabeceraPendiente_->bytes.data(), R::Largo));
+    cabecera_.lblCodigo = r.Recortado(R::Codigo);
+    cabecera_.lblID = r.Recortado(R::ID);
+    cabecera_.lblCta_Identificacion = r.Recortado(R::Cuenta_Contable);
+    cabecera_.lblDepreciacion = r.Recortado(R::Cuenta_Ejercicio);
+    cabecera_.lblDepreciacionAcumulada = r.Recortado(R::Cuenta_Acumulada);
+    cabecera_.lblPagina = r.Recortado(R::NroPlanilla);
+    cabecera_.lblPlanilla = QStringLiteral("Planilla Nº ") + cabecera_.lblPagina + QStringLiteral(" de ") +
+                            QString::number(cabeceraPendiente_->cantidad);
+    cabecera_.lblDadoDeBaja = r.Recortado(R::DadoDeBaja) == QStringLiteral("-1")
+                                  ? QStringLiteral("Dado de Baja (") + r.Recortado(R::Fecha_Baja) + QStringLiteral(")")
+                                  : QStringLiteral(".");
+    cabeceraPendiente_.reset();
+  }
+  if (paginaPendiente_) {
+    cabecera_.lblPagina = vbrt::Trim(*paginaPendiente_);
+    paginaPendiente_.reset();
+  }
+  return cabecera_;
 }
 
 void PlanillaCalculo::ConocerHojas(std::span<const int> hojas) {
@@ -287,8 +444,9 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
   p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
   p.Paso([&] {
     filas_.clear();
+    vistaVigente_ = false;
     filaSuperior_ = 0;
-    cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
+    PonerPagina(nroPlanilla);
   });
   p.Paso([&] { leidos = LeerHoja(archivo, pedida); });
   for (size_t i = 0; i < leidos.size() && !p.Abandonado(); ++i) {
@@ -321,8 +479,9 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
 
   p.Paso([&] {
     filas_.clear();
+    vistaVigente_ = false;
     filaSuperior_ = 0;
-    cabecera_.lblPagina = vbrt::Trim(nroPlanilla);
+    PonerPagina(nroPlanilla);
   });
   const RegPlanilla* ultimo = nullptr;
   for (RegPlanilla* r : registros) {
@@ -397,7 +556,7 @@ void PlanillaCalculo::RecargarPlanillas() {
 }
 
 bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {
-  if (filas_.isEmpty() || NumeroInicial(filas_.last().celdas[ColGrabado]) != 0) return false;
+  if (filas_.empty() || NumeroInicial(Celda(CantidadFilas() - 1, ColGrabado)) != 0) return false;
   int fila = ultimaGrabada;
   int columna = ColCoeficiente;
   return Recalcular(fila, columna);
@@ -406,7 +565,7 @@ bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {
 bool PlanillaCalculo::RecalculaPlanilla(int& fila, int& columna) {
   SeparadorFijo separador;
   if (!Recalcular(fila, columna)) return false;
-  Grabar_Pagina(cabecera_.lblPagina);
+  Grabar_Pagina(Encabezado().lblPagina);
   return true;
 }
 
@@ -432,35 +591,20 @@ bool PlanillaCalculo::Recalcular(int& fila, int& columna) {
   return true;
 }
 
-namespace {
-
-// What a row starts from: the row before it, or the asset itself for row 0.
-struct Base {
-  Currency costoInicial;
-  Currency recupero;
-};
-
-Currency Inicial(const QString& texto) { return Currency::FromDouble(NumeroInicial(texto)); }
-
-Base BaseDeFila(const PlanillaCalculo& p, int r) {
-  if (r == 0)
-    return {Inicial(p.Exacto(0, PlanillaCalculo::ColCosto)),
-            Inicial(p.Exacto(0, PlanillaCalculo::ColValorRecuperoOriginal))};
-  return {Importe(p.Exacto(r - 1, PlanillaCalculo::ColCaVc)), Inicial(p.Exacto(r - 1, PlanillaCalculo::ColValorRecupero))};
+PlanillaCalculo::Base PlanillaCalculo::BaseDeFila(int r) const {
+  if (r == 0) return {Inicial(0, ColCosto), Inicial(0, ColValorRecuperoOriginal)};
+  return {Valor(r - 1, ColCaVc), Inicial(r - 1, ColValorRecupero)};
 }
-
-}  // namespace
 
 // Every figure comes from the values the file holds, never from the rounded text a
 // cell shows: a rate of 0.8333 % is not taken as 0.83 %.
 void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) {
-  const Base base = BaseDeFila(*this, r);
+  const Base base = BaseDeFila(r);
   const Currency coeficiente = Valor(r, ColCoeficiente);
   Currency ajustado = Producto(coeficiente, base.costoInicial);
   // A cost the user typed gave the coefficient; the reload keeps it as typed
   // instead of working it out again from the rounded coefficient.
-  const QString guardado = Exacto(r, ColCaVc).trimmed();
-  if (!guardado.isEmpty() && EsNumero(guardado) && Valor(r, ColCaVc) != ajustado &&
+  if (filas_[static_cast<size_t>(r)].exactos[ColCaVc].EsNumero() && Valor(r, ColCaVc) != ajustado &&
       DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(Exacto(r, ColCoeficiente)), base.costoInicial))
     ajustado = Redondear(Valor(r, ColCaVc));
   Poner(r, ColCosto, base.costoInicial);
@@ -471,7 +615,7 @@ void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) {
 }
 
 void PlanillaCalculo::RecalcularDesdeCostoAjustado(int r) {
-  const Base base = BaseDeFila(*this, r);
+  const Base base = BaseDeFila(r);
   const Currency ajustado = Valor(r, ColCaVc);
   // Kept to four decimals, so that the typed cost comes back from it.
   const Currency coeficiente = ajustado / Valor(r, ColCosto);
@@ -515,11 +659,13 @@ void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
 bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
   const double periodo = r.NumeroDe(RegPlanilla::PeriodosTranscurridos);
   if (periodo <= 0) return false;
-  const int fila = vbrt::CLng(periodo) - 1;
+  // An ordinal is a whole number: only another figure takes the runtime's rounding.
+  const int fila = (periodo == std::floor(periodo) && periodo < 1e9 ? static_cast<int>(periodo) : vbrt::CLng(periodo)) - 1;
   // Stored rows are never recomputed: their records stay as the database gave
   // them, so the posting writes back exactly what it read.
   if (fila >= CantidadFilas() || !FilaAbierta(fila)) return false;
-  for (const CampoDeColumna& e : kEscritura) r.Asignar(e.campo, Exacto(fila, e.columna));
+  const Renglon& f = filas_[static_cast<size_t>(fila)];
+  for (const CampoDeColumna& e : kEscritura) f.exactos[static_cast<size_t>(e.columna)].Escribir(r, e.campo);
   return true;
 }
 

@@ -21,12 +21,14 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "assets/RegPlanilla.h"
+
 class ArchivoPlanilla;
-class RegPlanilla;
 
 class PlanillaCalculo {
  public:
@@ -53,6 +55,7 @@ class PlanillaCalculo {
   };
   static constexpr int Columnas = 18;
 
+  // A row of the page as the screen shows it.
   struct Fila {
     std::array<QString, Columnas> celdas;
     // Each cell's value as the sheet file holds it, to its full decimals: what the
@@ -79,14 +82,17 @@ class PlanillaCalculo {
   int CantidadPlanillas = 0;   // sheet numbers handed out by that generation
 
   // --- The page on show ------------------------------------------------------------
-  const QList<Fila>& Filas() const { return filas_; }
+  // The rows with their texts.
+  const QList<Fila>& Filas() const;
   int CantidadFilas() const { return static_cast<int>(filas_.size()); }
   const QString& Celda(int fila, int columna) const;
+  // Shown with height 0: its closing date is blank.
+  bool FilaOculta(int fila) const { return filas_.at(fila).oculta; }
   // The cell's value to its full decimals.
   const QString& Exacto(int fila, int columna) const;
   // Sets what the cell shows and holds (a typed value is kept as typed).
   void SetCelda(int fila, int columna, const QString& texto);
-  const Cabecera& Encabezado() const { return cabecera_; }
+  const Cabecera& Encabezado() const;
   // The grid's top visible row.
   int FilaSuperior() const { return filaSuperior_; }
   // A row is open (not yet stored) when its saved flag is exactly "0".
@@ -135,7 +141,11 @@ class PlanillaCalculo {
   static void EscribirCambiados(ArchivoPlanilla& archivo, const std::vector<std::pair<qint64, RegPlanilla>>& antes,
                                 const std::vector<std::pair<qint64, RegPlanilla>>& despues);
   void AgregarFila(const RegPlanilla& registro);
+  // The header from the record, read when first asked for: a generation loads
+  // thousands of sheets and shows one.
   void PonerCabecera(const RegPlanilla& registro);
+  // The page number the header shows, before the page's records are known.
+  void PonerPagina(const QString& nroPlanilla);
   // A page just filled from its records is recalculated when its last row is open,
   // from the last stored row on; true when it was.
   bool RecalcularAlCargar(int ultimaGrabada);
@@ -144,19 +154,73 @@ class PlanillaCalculo {
   // The computed cells of the page's open row that the record holds (by its
   // ordinal) into the record; false when it holds none.
   bool PonerEnRegistro(RegPlanilla& registro) const;
+  // What a row starts from: the row before it, or the asset itself for row 0.
+  struct Base {
+    Currency costoInicial;
+    Currency recupero;
+  };
+  Base BaseDeFila(int fila) const;
   void RecalcularDesdeCoeficientes(int fila);
   void RecalcularDesdeCostoAjustado(int fila);
   void Acumular(int fila);
   // An amount of the row, read from its full value.
   Currency Valor(int fila, int columna) const;
+  // The number the cell's full value begins with, as an amount.
+  Currency Inicial(int fila, int columna) const;
   // Stores a computed value: the cell shows it rounded, the file gets it whole.
   void Poner(int fila, int columna, Currency valor);
   qint64 BlanquearSiguientes(const std::vector<RegPlanilla>& registros,
                              const std::function<void(qint64, const RegPlanilla&)>& escribir, qint64 registro,
                              double planilla);
 
-  QList<Fila> filas_;
-  Cabecera cabecera_;
+  // A cell's value as the sheet file holds it, to its full decimals: what the
+  // recalculation computes from and the page writes back. An amount of two decimals
+  // is held as its number and written out only when its text is asked for: a
+  // generation loads and recalculates every sheet, and most of its cells are never
+  // shown.
+  class Exacta {
+   public:
+    Exacta() = default;
+    explicit Exacta(QString texto) : texto_(std::move(texto)) {}
+    // Formato(valor), with the decimal mark of now.
+    static Exacta Monto(Currency valor);
+    const QString& Texto() const;
+    // The amount its text reads as.
+    Currency Valor() const;
+    // The number its text begins with, as an amount of four decimals.
+    Currency Inicial() const;
+    // Whether its text, blanks aside, is a number.
+    bool EsNumero() const;
+    // Its text into a field of the record.
+    void Escribir(RegPlanilla& registro, RegPlanilla::Campo campo) const;
+
+   private:
+    mutable QString texto_;
+    Currency valor_;
+    char16_t separador_ = 0;  // not 0: an amount, its text not yet made when texto_ is null
+  };
+  // What a cell shows, when not its exact text.
+  enum class Muestra : unsigned char { Exacto, Propia, Coeficiente };
+  // A row of the page as held: its texts are made when asked for.
+  struct Renglon {
+    std::array<Exacta, Columnas> exactos;
+    mutable std::array<QString, Columnas> celdas;  // the shown texts that differ from the exact ones
+    mutable std::array<Muestra, Columnas> muestra{};
+    bool oculta = false;
+  };
+  std::vector<Renglon> filas_;
+  // Filas() as last made, while no row changed since.
+  mutable QList<Fila> vista_;
+  mutable bool vistaVigente_ = false;
+  mutable Cabecera cabecera_;
+  // What the header is still to take: a record's fields with the sheet count of
+  // then, and after them a page number.
+  struct CabeceraPendiente {
+    std::array<char, RegPlanilla::Largo> bytes;
+    int cantidad = 0;
+  };
+  mutable std::optional<CabeceraPendiente> cabeceraPendiente_;
+  mutable std::optional<QString> paginaPendiente_;
   int filaSuperior_ = 0;
   // The leading sheet number of each record of the file named `rutaHojas_`, when
   // they ascend; empty when unknown.

@@ -139,7 +139,7 @@ Currency RegPlanilla::ImporteDe(Campo campo) const {
   return NumerosPlanilla::Importe(Vista(campo, lugar));
 }
 
-void RegPlanilla::Asignar(Campo campo, const QString& texto) {
+void RegPlanilla::Asignar(Campo campo, QStringView texto) {
   const DefinicionCampo& d = Definicion(campo);
   char* destino = bytes_.data() + d.desde;
   int escritos = 0;

@@ -84,7 +84,7 @@ class RegPlanilla {
   // Stores a text: cut at the field's width or blank-padded to it. A CR, LF or other
   // control character becomes a blank and a character that Windows-1252 cannot hold
   // becomes "?", so a text never spills into its neighbours nor breaks the line.
-  void Asignar(Campo campo, const QString& texto);
+  void Asignar(Campo campo, QStringView texto);
   // The record's line end back to CR LF.
   void PonerFinDeLinea();
 
