@@ -80,6 +80,7 @@ class Lector {
         if (campos.Item(i).Name().compare(nombre, Qt::CaseInsensitive) == 0) posicion = i;
       nombres_.append(nombre);
       posiciones_.append(posicion);
+      directos_.append(posicion >= 0 && Directo(campos.Item(posicion).Type()));
     }
   }
 
@@ -88,22 +89,57 @@ class Lector {
     return posicion >= 0 ? rs_.Fields().Item(posicion).Value() : rs_.Value(nombres_.at(cual));
   }
   // The column's value as text, Null as an empty text.
-  QString Texto(int cual) {
+  QString Texto(int cual) { return Vista(cual).toString(); }
+  // A column read as the generation copies values: as text, trimmed.
+  QString Columna(int cual) { return Recortada(cual).toString(); }
+  // Texto without a string of its own: the view reads from the reader, until its
+  // next column is read. A text or whole-number column is read as it is stored.
+  QStringView Vista(int cual) {
+    texto_.resize(0);
+    if (directos_.at(cual)) {
+      rs_.Fields().Item(posiciones_.at(cual)).AppendText(texto_);
+      return texto_;
+    }
     const Variant v = Valor(cual);
-    if (v.Type() == VarType::Currency) return NumerosPlanilla::Texto(v.ToCurrency());
+    if (v.Type() == VarType::Currency) return NumerosPlanilla::Texto(v.ToCurrency(), lugar_);
     if (v.Type() == VarType::Date) {
       const QDateTime fecha = v.ToDate();
-      if (fecha.date().year() >= 1000 && fecha.date().year() <= 9999) return NumerosPlanilla::TextoDeFecha(fecha);
+      if (fecha.date().year() >= 1000 && fecha.date().year() <= 9999) {
+        texto_ = NumerosPlanilla::TextoDeFecha(fecha);
+        return texto_;
+      }
     }
-    return Utilidades::NoNuloTexto(v);
+    texto_ = Utilidades::NoNuloTexto(v);
+    return texto_;
   }
-  // A column read as the generation copies values: as text, trimmed.
-  QString Columna(int cual) { return vbrt::Trim(Texto(cual)); }
+  // Vista without surrounding blanks.
+  QStringView Recortada(int cual) {
+    const QStringView t = Vista(cual);
+    qsizetype i = 0, n = t.size();
+    while (i < n && t[i] == u' ') ++i;
+    while (n > i && t[n - 1] == u' ') --n;
+    return t.sliced(i, n - i);
+  }
 
  private:
+  // Text and whole-number columns give their text as stored, the same that their
+  // value's text would be; amounts and dates have texts of the sheet's own.
+  static bool Directo(ado::DataType tipo) {
+    switch (tipo) {
+      case ado::adChar: case ado::adWChar: case ado::adVarChar: case ado::adLongVarChar: case ado::adVarWChar:
+      case ado::adLongVarWChar: case ado::adSmallInt: case ado::adInteger: case ado::adTinyInt: case ado::adBigInt:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   ado::Recordset& rs_;
   QStringList nombres_;
   QList<int> posiciones_;
+  QList<bool> directos_;
+  QString texto_;
+  NumerosPlanilla::LugarFormato lugar_;
 };
 
 // The columns read of each table, in the order of its reader's list.
@@ -115,6 +151,10 @@ namespace guardada {
 enum { Codigo, ID, Cuenta, Periodo, FechaCierre, Meses, Costo, Coeficiente, CaVc, PorcentajeDep, DepEjercicio,
        DepAcumulada, DepAjustada, ValorRecupero, DifDepAjustada, IdControl };
 }
+// The record's fields of a stored row's ten figures, in the reader's order.
+constexpr R::Campo kValoresGuardados[] = {R::COSTO,         R::COEFICIENTE,   R::CA_VC,        R::PORCENTAJE_DEP,
+                                          R::DEP_EJERCICIO, R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::Valor_Recupero,
+                                          R::DIF_DEP_AJUSTADA, R::IDCONTROL};
 namespace mejora {
 enum { Codigo, ID, Porcentaje, Costo, Fecha, Periodo };
 }
@@ -127,16 +167,16 @@ ado::Recordset Consultar(const QString& sql, const QList<Variant>& valores) {
 
 // The number a text begins with, without its decimals. Codes, years and ordinals are
 // plain digits, read here; any other text goes to the runtime's Val.
-long long Entero(const QString& texto) {
+long long Entero(QStringView texto) {
   qsizetype i = 0, n = texto.size();
   while (i < n && texto[i] == u' ') ++i;
   while (n > i && texto[n - 1] == u' ') --n;
   const bool negativo = i < n && texto[i] == u'-';
   if (negativo) ++i;
-  if (i == n || n - i > 15) return static_cast<long long>(vbrt::Val(texto));
+  if (i == n || n - i > 15) return static_cast<long long>(vbrt::Val(texto.toString()));
   long long valor = 0;
   for (; i < n; ++i) {
-    if (texto[i] < u'0' || texto[i] > u'9') return static_cast<long long>(vbrt::Val(texto));
+    if (texto[i] < u'0' || texto[i] > u'9') return static_cast<long long>(vbrt::Val(texto.toString()));
     valor = valor * 10 + (texto[i].unicode() - u'0');
   }
   return negativo ? -valor : valor;
@@ -148,12 +188,13 @@ QString Tasa(const QString& porcentaje, double meses) {
   return vbrt::CStr(Utilidades::TextoADoble(porcentaje) / 12 * meses);
 }
 
-// A stored row of a sheet, its columns as the generation copies them.
+// A stored row of a sheet: the fields it gives the record, already as the record
+// holds them.
 struct FilaGuardada {
   long long id = 0;
-  QString codigo, idTexto, cuenta, periodo, fechaCierre;
+  long long periodo = 0;
   Variant meses;  // a Null stops the run only when its row is used
-  std::array<QString, 10> valores;
+  RegPlanilla campos;
 };
 
 // An improvement of an asset, its columns as the generation copies them.
@@ -203,7 +244,7 @@ class Generacion {
   void LeerCierres();
   QString FechaCierre(long long ejercicio) const { return cierres_.value(ejercicio); }
   bool DadoDeBaja(Lector& activo);
-  void FilaBase(Lector& activo, bool baja);
+  void FilaBase(Lector& activo, bool baja, const QString& porcentaje);
   void FilasGuardadas();
   void FilasNuevas();
   void Novedades(bool baja);
@@ -263,11 +304,12 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
       "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?");
   // The asset register is no protected table: an asset on an account of the chart
   // that the user's chart hides is left out. Accounts outside the chart stay, as for
-  // an administrator. The hidden accounts are worked out once, so each asset is
-  // looked up in one list.
+  // an administrator. Which of the register's accounts are hidden is worked out
+  // once, over its few distinct accounts, so each asset is looked up in one list.
   const QString ocultas = QStringLiteral(
-      "(SELECT LTRIM(RTRIM(a.CODIGO)) FROM @Admin_MA_CUENTAS a WHERE LTRIM(RTRIM(a.CODIGO)) NOT IN "
-      "(SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
+      "(SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE "
+      "LTRIM(RTRIM(h.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) AND "
+      "LTRIM(RTRIM(h.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
   const QString oculta = QStringLiteral("LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN ") + ocultas;
   const QString rango = enRango + QStringLiteral(" AND LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN ") + ocultas;
   const QList<Variant> valores{Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
@@ -337,26 +379,30 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
     guardadas_ = guardadas.Filas<FilaGuardada>(Entero(codigo_), [](Lector& rs) {
       using namespace guardada;
       FilaGuardada f;
-      f.idTexto = rs.Columna(ID);
-      f.id = Entero(f.idTexto);
-      f.codigo = rs.Columna(Codigo);
-      f.cuenta = rs.Columna(Cuenta);
-      f.periodo = rs.Texto(Periodo);
-      f.fechaCierre = rs.Columna(guardada::FechaCierre);
+      const QStringView id = rs.Recortada(ID);
+      f.id = Entero(id);
+      f.campos.Asignar(R::ID, id);
+      f.campos.Asignar(R::Codigo, rs.Recortada(Codigo));
+      f.campos.Asignar(R::Cuenta_Contable, rs.Recortada(Cuenta));
+      const QStringView periodo = rs.Vista(Periodo);
+      f.campos.Asignar(R::Ejercicio, periodo);
+      f.periodo = Entero(periodo);
+      f.campos.Asignar(R::FECHA_CIERRE, rs.Recortada(guardada::FechaCierre));
       f.meses = rs.Valor(Meses);
-      for (size_t i = 0; i < f.valores.size(); ++i) f.valores[i] = rs.Texto(Costo + static_cast<int>(i));
+      for (size_t i = 0; i < std::size(kValoresGuardados); ++i)
+        f.campos.Asignar(kValoresGuardados[i], rs.Vista(Costo + static_cast<int>(i)));
       return f;
     });
     mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
       using namespace mejora;
       return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};
     });
-    FilaBase(activo, baja);
+    const QString porcentaje = activo.Columna(bien::Porcentaje);
+    FilaBase(activo, baja, porcentaje);
 
     avance_.Linea(QStringLiteral("Obteniendo Datos guardados"));
     FilasGuardadas();
     // The stored rows carry their own months and rate; new rows take the screen's.
-    const QString porcentaje = activo.Columna(bien::Porcentaje);
     reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
     reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, MesesDoble()));
     if (faltanFilas_ && !baja)
@@ -448,7 +494,7 @@ bool Generacion::DadoDeBaja(Lector& activo) {
   return vbrt::CDate(fechaBaja).date() <= vbrt::CDate(hasta).date();
 }
 
-void Generacion::FilaBase(Lector& activo, bool baja) {
+void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) {
   reg_.Asignar(R::DadoDeBaja, baja ? QStringLiteral("-1") : QStringLiteral("0"));
   reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
   const std::pair<R::Campo, int> columnas[] = {
@@ -464,7 +510,7 @@ void Generacion::FilaBase(Lector& activo, bool baja) {
       {R::Valor_Recupero, bien::ValorRecupero},
       {R::Valor_RecuperoOriginal, bien::ValorRecupero},
   };
-  for (const auto& [campo, columna] : columnas) reg_.Asignar(campo, activo.Columna(columna));
+  for (const auto& [campo, columna] : columnas) reg_.Asignar(campo, activo.Recortada(columna));
   reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
   reg_.Asignar(R::Ejercicio, KTStuffContable::gPeriodo);
   reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anioActual_));
@@ -475,7 +521,7 @@ void Generacion::FilaBase(Lector& activo, bool baja) {
   reg_.Asignar(R::Topeado, QStringLiteral("0"));
   reg_.Asignar(R::Blanqueado, QStringLiteral("0"));
   reg_.Asignar(R::PORCENTAJE_DEP,
-               TasaDelPeriodo(activo.Columna(bien::Porcentaje), MesesEntero()));
+               TasaDelPeriodo(porcentaje, MesesEntero()));
   reg_.PonerFinDeLinea();
 }
 
@@ -484,9 +530,6 @@ void Generacion::FilasGuardadas() {
   const long long id = Entero(reg_.Texto(R::ID));
   faltanFilas_ = true;
   hayGuardadas_ = false;
-  static const R::Campo kCampos[] = {R::COSTO,         R::COEFICIENTE,   R::CA_VC,        R::PORCENTAJE_DEP,
-                                     R::DEP_EJERCICIO, R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::Valor_Recupero,
-                                     R::DIF_DEP_AJUSTADA, R::IDCONTROL};
   int k = 1;
   for (const FilaGuardada& f : std::as_const(guardadas_)) {
     if (f.id != id) continue;
@@ -496,18 +539,15 @@ void Generacion::FilasGuardadas() {
                            QString::number(Entero(reg_.Texto(R::ID))) + QStringLiteral(" )"),
                        QString());
     });
-    reg_.Asignar(R::Codigo, f.codigo);
-    reg_.Asignar(R::ID, f.idTexto);
-    reg_.Asignar(R::Cuenta_Contable, f.cuenta);
-    reg_.Asignar(R::Ejercicio, f.periodo);
-    reg_.Asignar(R::FECHA_CIERRE, f.fechaCierre);
+    for (R::Campo campo : {R::Codigo, R::ID, R::Cuenta_Contable, R::Ejercicio, R::FECHA_CIERRE})
+      reg_.Copiar(campo, f.campos);
     // A stored row without its months cannot be recalculated: Null stops the run.
     reg_.Asignar(R::Cant_Meses, f.meses.ToString());
-    for (size_t i = 0; i < f.valores.size(); ++i) reg_.Asignar(kCampos[i], f.valores[i]);
+    for (R::Campo campo : kValoresGuardados) reg_.Copiar(campo, f.campos);
     reg_.Asignar(R::PeriodosTranscurridos, QString::number(k++));
     reg_.Asignar(R::Grabado, QStringLiteral("-1"));
     Agregar();
-    ultimoGuardado_ = Entero(vbrt::Trim(f.periodo));
+    ultimoGuardado_ = f.periodo;
   }
   if (!hayGuardadas_) {
     reg_.Asignar(R::PeriodosTranscurridos, QString());

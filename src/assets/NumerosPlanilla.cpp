@@ -233,13 +233,15 @@ QString FormatoDeTexto(QStringView texto) {
   return Formato(Doble(texto));
 }
 
-QString Texto(Currency valor) {
-  const std::int64_t raw = valor.Raw();
-  if (raw == 0) return QStringLiteral("0");
-  const std::uint64_t magnitud = raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
-  char16_t texto[32];
-  char16_t* fin = texto + 32;
+QStringView Texto(Currency valor, LugarFormato& lugar) {
+  char16_t* fin = lugar.data() + lugar.size();
   char16_t* p = fin;
+  const std::int64_t raw = valor.Raw();
+  if (raw == 0) {
+    *--p = u'0';
+    return QStringView(p, fin - p);
+  }
+  const std::uint64_t magnitud = raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw);
   auto fraccion = static_cast<int>(magnitud % Currency::Scale);
   if (fraccion != 0) {
     int cifras = 4;
@@ -249,7 +251,12 @@ QString Texto(Currency valor) {
   }
   p = Cifras(p, magnitud / Currency::Scale);
   if (raw < 0) *--p = u'-';
-  return QString(reinterpret_cast<const QChar*>(p), fin - p);
+  return QStringView(p, fin - p);
+}
+
+QString Texto(Currency valor) {
+  LugarFormato lugar;
+  return Texto(valor, lugar).toString();
 }
 
 QString Coeficiente(Currency valor) {

@@ -14,6 +14,9 @@
 
 namespace NumerosPlanilla {
 
+// Room for the text of any amount.
+using LugarFormato = std::array<char16_t, 32>;
+
 // An amount (four decimals, half to even); blank or not a number gives 0.
 Currency Importe(QStringView texto);
 // A double; blank or not a number gives 0.
@@ -32,7 +35,6 @@ QString Formato(Currency valor);
 QString Formato(double valor);
 // Formato(valor) with the given decimal mark, written into `lugar`, which the view
 // reads from: an amount goes into a sheet record without a string of its own.
-using LugarFormato = std::array<char16_t, 32>;
 QStringView Formato(Currency valor, QChar separador, LugarFormato& lugar);
 // The decimal mark the sheet's numbers are written with now.
 QChar SeparadorDecimal();
@@ -41,6 +43,8 @@ QString FormatoDeTexto(QStringView texto);
 // The runtime's text of an amount (CStr): its decimals without trailing zeros, the
 // regional separator, no grouping.
 QString Texto(Currency valor);
+// The same, written into `lugar`, which the view reads from.
+QStringView Texto(Currency valor, LugarFormato& lugar);
 // A coefficient as the sheet shows it: its four decimals, the regional separator, no
 // grouping ("1,0000", "1,2547").
 QString Coeficiente(Currency valor);

@@ -62,10 +62,10 @@ Currency Producto(Currency a, Currency b, std::int64_t divisor = 1) {
 }
 
 // Decimals written in a number's text (after a point or the regional separator).
-int Decimales(const QString& texto) {
-  const QString t = texto.trimmed();
+int Decimales(QStringView texto) {
+  const QStringView t = texto.trimmed();
   for (qsizetype i = 0; i < t.size(); ++i)
-    if (t[i] == u'.' || t[i] == vbrt::DecimalSeparator()) return static_cast<int>(std::min<qsizetype>(t.size() - i - 1, 4));
+    if (t[i] == u'.' || t[i] == SeparadorDecimal()) return static_cast<int>(std::min<qsizetype>(t.size() - i - 1, 4));
   return 0;
 }
 
@@ -115,15 +115,42 @@ PlanillaCalculo::Exacta PlanillaCalculo::Exacta::Monto(Currency valor) {
   return e;
 }
 
+PlanillaCalculo::Exacta PlanillaCalculo::Exacta::Corta(QStringView texto) {
+  Exacta e;
+  if (texto.size() > static_cast<qsizetype>(e.letras_.size())) {
+    e.texto_ = texto.toString();
+  } else {
+    std::copy(texto.utf16(), texto.utf16() + texto.size(), e.letras_.begin());
+    e.corta_ = static_cast<unsigned char>(texto.size());
+  }
+  return e;
+}
+
 const QString& PlanillaCalculo::Exacta::Texto() const {
-  if (separador_ != 0 && texto_.isNull()) {
-    LugarFormato lugar;
-    texto_ = Formato(valor_, QChar(separador_), lugar).toString();
+  if (texto_.isNull()) {
+    if (separador_ != 0) {
+      LugarFormato lugar;
+      texto_ = Formato(valor_, QChar(separador_), lugar).toString();
+    } else if (corta_ != kLarga) {
+      texto_ = QStringView(letras_.data(), corta_).toString();
+    }
   }
   return texto_;
 }
 
-Currency PlanillaCalculo::Exacta::Valor() const { return separador_ != 0 ? valor_ : Importe(texto_); }
+QStringView PlanillaCalculo::Exacta::Vista(LugarFormato& lugar) const {
+  if (texto_.isNull()) {
+    if (separador_ != 0) return Formato(valor_, QChar(separador_), lugar);
+    if (corta_ != kLarga) return QStringView(letras_.data(), corta_);
+  }
+  return texto_;
+}
+
+Currency PlanillaCalculo::Exacta::Valor() const {
+  if (separador_ != 0) return valor_;
+  LugarFormato lugar;
+  return Importe(Vista(lugar));
+}
 
 Currency PlanillaCalculo::Exacta::Inicial() const {
   // The text of an amount is digits, its mark and two decimals: the number it begins
@@ -135,22 +162,20 @@ Currency PlanillaCalculo::Exacta::Inicial() const {
   if (separador_ != 0 && (separador_ == u'.' || QChar(separador_) == SeparadorDecimal()) && valor_.Raw() < kExactos &&
       valor_.Raw() > -kExactos)
     return Currency::FromDouble(static_cast<double>(valor_.Raw()) / static_cast<double>(Currency::Scale));
-  return Currency::FromDouble(NumeroInicial(Texto()));
+  LugarFormato lugar;
+  return Currency::FromDouble(NumeroInicial(Vista(lugar)));
 }
 
 bool PlanillaCalculo::Exacta::EsNumero() const {
   if (separador_ != 0) return true;
-  const QString t = texto_.trimmed();
+  LugarFormato lugar;
+  const QStringView t = Vista(lugar).trimmed();
   return !t.isEmpty() && NumerosPlanilla::EsNumero(t);
 }
 
 void PlanillaCalculo::Exacta::Escribir(RegPlanilla& registro, RegPlanilla::Campo c) const {
-  if (separador_ != 0 && texto_.isNull()) {
-    LugarFormato lugar;
-    registro.Asignar(c, Formato(valor_, QChar(separador_), lugar));
-  } else {
-    registro.Asignar(c, texto_);
-  }
+  LugarFormato lugar;
+  registro.Asignar(c, Vista(lugar));
 }
 
 const QList<PlanillaCalculo::Fila>& PlanillaCalculo::Filas() const {
@@ -226,7 +251,20 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
   f.muestra[k] = Muestra::Exacto;
 }
 
-bool PlanillaCalculo::FilaAbierta(int fila) const { return EsAbierta(Celda(fila, ColGrabado)); }
+double PlanillaCalculo::NumeroDeCelda(int fila, int columna) const {
+  const Renglon& f = filas_.at(static_cast<size_t>(fila));
+  const auto k = static_cast<size_t>(columna);
+  if (f.muestra.at(k) != Muestra::Exacto) return NumeroInicial(Celda(fila, columna));
+  LugarFormato lugar;
+  return NumeroInicial(f.exactos[k].Vista(lugar));
+}
+
+bool PlanillaCalculo::FilaAbierta(int fila) const {
+  const Renglon& f = filas_.at(static_cast<size_t>(fila));
+  if (f.muestra[ColGrabado] != Muestra::Exacto) return EsAbierta(Celda(fila, ColGrabado));
+  LugarFormato lugar;
+  return EsAbierta(f.exactos[ColGrabado].Vista(lugar));
+}
 
 void PlanillaCalculo::Limpiar() {
   ArchivoPlanillas.clear();
@@ -257,17 +295,20 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   // always written it back; one of more decimals keeps them all.
   // Each field is read in place: a generation loads every one of its records here.
   R::Lugar lugar;
-  // Shown as `mostrar` gives it; held the same, or as the file has it when it has
-  // more than two decimals.
-  auto numero = [&](int columna, R::Campo campo, auto mostrar) {
+  // A figure shown with two decimals from its text: one of two decimals at most is
+  // that text rounded, which is its number's Formato (the field holds fifteen
+  // characters, so the text never has more digits than that rounding reads).
+  auto cifra = [&](int columna, R::Campo campo) {
     const QStringView texto = r.VistaRecortada(campo, lugar);
-    const std::optional<Currency> valor = ImporteDeNumero(texto);  // set when the text is a number
-    if (valor && !DeDosDecimales(*valor)) {
-      c[columna] = mostrar(texto, valor);
-      m[columna] = Muestra::Propia;
-      x[columna] = Exacta(texto.toString());
+    const std::optional<Currency> valor = ImporteDeNumero(texto);
+    if (!valor) {
+      x[columna] = Exacta::Corta(texto);
+    } else if (DeDosDecimales(*valor)) {
+      x[columna] = Exacta::Monto(*valor);
     } else {
-      x[columna] = Exacta(mostrar(texto, valor));
+      c[columna] = FormatoDeTexto(texto);
+      m[columna] = Muestra::Propia;
+      x[columna] = Exacta::Corta(texto);
     }
   };
   // An amount shown as Formato of its value: two decimals at most are held as their
@@ -278,15 +319,12 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
     if (valor && !DeDosDecimales(*valor)) {
       c[columna] = Formato(*valor);
       m[columna] = Muestra::Propia;
-      x[columna] = Exacta(texto.toString());
+      x[columna] = Exacta::Corta(texto);
     } else {
       x[columna] = Exacta::Monto(valor ? *valor : Importe(texto));
     }
   };
-  using Valor = std::optional<Currency>;
-  auto comoNumero = [](QStringView texto, const Valor& v) { return v ? FormatoDeTexto(texto) : texto.toString(); };
-  auto comoEsta = [](QStringView texto, const Valor&) { return texto.toString(); };
-  auto tal = [&](int columna, R::Campo campo) { x[columna] = Exacta(r.VistaRecortada(campo, lugar).toString()); };
+  auto tal = [&](int columna, R::Campo campo) { x[columna] = Exacta::Corta(r.VistaRecortada(campo, lugar)); };
 
   tal(ColEjercicio, R::Ejercicio);
   tal(ColPeriodos, R::PeriodosTranscurridos);
@@ -296,19 +334,19 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   tal(ColCoeficiente, R::COEFICIENTE);
   m[ColCoeficiente] = Muestra::Coeficiente;
   importe(ColCaVc, R::CA_VC);
-  numero(ColValorRecupero, R::Valor_Recupero, comoNumero);
+  cifra(ColValorRecupero, R::Valor_Recupero);
   {
     // A rate of two decimals at most shows as an amount does.
     const QStringView texto = r.VistaRecortada(R::PORCENTAJE_DEP, lugar);
     const std::optional<Currency> valor = ImporteDeNumero(texto);
     if (!valor) {
-      x[ColPorcentaje] = Exacta(texto.toString());
+      x[ColPorcentaje] = Exacta::Corta(texto);
     } else if (DeDosDecimales(*valor)) {
       x[ColPorcentaje] = Exacta::Monto(*valor);
     } else {
       c[ColPorcentaje] = ComoTasa(*valor);
       m[ColPorcentaje] = Muestra::Propia;
-      x[ColPorcentaje] = Exacta(texto.toString());
+      x[ColPorcentaje] = Exacta::Corta(texto);
     }
   }
   importe(ColDepEjercicio, R::DEP_EJERCICIO);
@@ -317,10 +355,10 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   tal(ColGrabado, R::Grabado);
   importe(ColDifDepAjustada, R::DIF_DEP_AJUSTADA);
   tal(ColTopeado, R::Topeado);
-  numero(ColValorRecuperoOriginal, R::Valor_RecuperoOriginal, comoNumero);
-  numero(ColBlanqueado, R::Blanqueado, comoEsta);
-  numero(ColIdControl, R::IDCONTROL, comoEsta);
-  fila.oculta = x[ColFechaCierre].Texto().isEmpty();
+  cifra(ColValorRecuperoOriginal, R::Valor_RecuperoOriginal);
+  tal(ColBlanqueado, R::Blanqueado);
+  tal(ColIdControl, R::IDCONTROL);
+  fila.oculta = r.VistaRecortada(R::FECHA_CIERRE, lugar).isEmpty();
   filas_.push_back(std::move(fila));
   vistaVigente_ = false;
 }
@@ -556,7 +594,7 @@ void PlanillaCalculo::RecargarPlanillas() {
 }
 
 bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {
-  if (filas_.empty() || NumeroInicial(Celda(CantidadFilas() - 1, ColGrabado)) != 0) return false;
+  if (filas_.empty() || NumeroDeCelda(CantidadFilas() - 1, ColGrabado) != 0) return false;
   int fila = ultimaGrabada;
   int columna = ColCoeficiente;
   return Recalcular(fila, columna);
@@ -604,13 +642,16 @@ void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) {
   Currency ajustado = Producto(coeficiente, base.costoInicial);
   // A cost the user typed gave the coefficient; the reload keeps it as typed
   // instead of working it out again from the rounded coefficient.
-  if (filas_[static_cast<size_t>(r)].exactos[ColCaVc].EsNumero() && Valor(r, ColCaVc) != ajustado &&
-      DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(Exacto(r, ColCoeficiente)), base.costoInicial))
+  const Renglon& fila = filas_[static_cast<size_t>(r)];
+  LugarFormato lugar;
+  if (fila.exactos[ColCaVc].EsNumero() && Valor(r, ColCaVc) != ajustado &&
+      DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(fila.exactos[ColCoeficiente].Vista(lugar)),
+                      base.costoInicial))
     ajustado = Redondear(Valor(r, ColCaVc));
   Poner(r, ColCosto, base.costoInicial);
   Poner(r, ColValorRecupero, Producto(base.recupero, coeficiente));
   Poner(r, ColCaVc, ajustado);
-  if (NumeroInicial(Celda(r, ColTopeado)) != 0) return;  // a capped row keeps its cut
+  if (NumeroDeCelda(r, ColTopeado) != 0) return;  // a capped row keeps its cut
   Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), ajustado - Valor(r, ColValorRecupero), 100));
 }
 
@@ -633,7 +674,7 @@ void PlanillaCalculo::Acumular(int r) {
     Poner(r, ColDifDepAjustada, Valor(r, ColDepAjustada) - anterior);
   }
   Poner(r, ColDepAcumulada, Valor(r, ColDepEjercicio) + Valor(r, ColDepAjustada));
-  if (NumeroInicial(Celda(r, ColBlanqueado)) == -1) {
+  if (NumeroDeCelda(r, ColBlanqueado) == -1) {
     Poner(r, ColDepEjercicio, Currency());
     Poner(r, ColPorcentaje, Currency());
   }

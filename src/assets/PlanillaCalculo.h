@@ -165,6 +165,8 @@ class PlanillaCalculo {
   void Acumular(int fila);
   // An amount of the row, read from its full value.
   Currency Valor(int fila, int columna) const;
+  // The number a cell's shown text begins with.
+  double NumeroDeCelda(int fila, int columna) const;
   // The number the cell's full value begins with, as an amount.
   Currency Inicial(int fila, int columna) const;
   // Stores a computed value: the cell shows it rounded, the file gets it whole.
@@ -182,9 +184,14 @@ class PlanillaCalculo {
    public:
     Exacta() = default;
     explicit Exacta(QString texto) : texto_(std::move(texto)) {}
+    // A text as a record field gives it, kept in place (a field's width at most).
+    static Exacta Corta(QStringView texto);
     // Formato(valor), with the decimal mark of now.
     static Exacta Monto(Currency valor);
     const QString& Texto() const;
+    // Texto without a string of its own where it has none yet; an amount's text is
+    // written into `lugar`.
+    QStringView Vista(std::array<char16_t, 32>& lugar) const;
     // The amount its text reads as.
     Currency Valor() const;
     // The number its text begins with, as an amount of four decimals.
@@ -198,6 +205,10 @@ class PlanillaCalculo {
     mutable QString texto_;
     Currency valor_;
     char16_t separador_ = 0;  // not 0: an amount, its text not yet made when texto_ is null
+    // A short text held here until a string of it is asked for (kLarga: none).
+    static constexpr unsigned char kLarga = 0xFF;
+    unsigned char corta_ = kLarga;
+    std::array<char16_t, 15> letras_{};
   };
   // What a cell shows, when not its exact text.
   enum class Muestra : unsigned char { Exacto, Propia, Coeficiente };

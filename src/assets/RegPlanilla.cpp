@@ -155,6 +155,11 @@ void RegPlanilla::Asignar(Campo campo, QStringView texto) {
   for (; escritos < d.ancho; ++escritos) destino[escritos] = ' ';
 }
 
+void RegPlanilla::Copiar(Campo campo, const RegPlanilla& otro) {
+  const DefinicionCampo& d = Definicion(campo);
+  std::copy_n(otro.bytes_.constData() + d.desde, d.ancho, bytes_.data() + d.desde);
+}
+
 void RegPlanilla::PonerFinDeLinea() {
   const DefinicionCampo& d = Definicion(FinDeLinea);
   bytes_[d.desde] = '\r';
