@@ -161,6 +161,18 @@ QStringList CodigosDeTodasLasCuentas(ado::Connection& cn) {
   return codigos;
 }
 
+QList<CuentaDeBienes> LeerCuentasDeBienes() {
+  ado::Recordset rs;
+  Abrir(rs,
+        QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM MA_CUENTAS WHERE BIENES = 1"),
+        {}, Fallo::Caja);
+  QList<CuentaDeBienes> cuentas;
+  auto texto = [&](const char* columna) { return Utilidades::NoNuloTexto(rs.Value(QLatin1String(columna))).trimmed(); };
+  for (; !rs.Eof(); rs.MoveNext())
+    cuentas.append({texto("CODIGO"), texto("CODIGO_DEPREC_ACUMULADA"), texto("CODIGO_DEPREC_EJERCICIO")});
+  return cuentas;
+}
+
 QHash<QString, QString> DescripcionesDeCuentas() {
   QHash<QString, QString> descripciones;
   gDB().gCnn.ForEachRow(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS"), {},
@@ -188,28 +200,26 @@ QString PlanillaCuentasLibroIva(bool compras) {
                                   "0) AND (LIBRO_IVA_VENTAS = 1) ORDER BY CODIGO");
 }
 
-Variant FilaComprobante::Valor(const QString& columna) const {
-  auto it = columnas_.constFind(columna.trimmed().toLower());
-  if (it == columnas_.constEnd())
-    throw ado::AdoError(ado::err::ItemNotFound,
-                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
-                        QStringLiteral("ADODB.Recordset"));
-  return *it;
+std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo, bool recortado) {
+  ado::Recordset rs;
+  if (recortado)
+    Abrir(rs, QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE LTRIM(RTRIM(CODIGO)) = ?"), {Variant(vbrt::Trim(tc))},
+          fallo);
+  else
+    Abrir(rs, QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ?"),
+          {Variant(Utilidades::AlinearDerecha(vbrt::Trim(tc), 4))}, fallo);
+  if (rs.Eof()) return std::nullopt;
+  return FilaLeida::Actual(rs);
 }
 
-std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo) {
+bool ExisteComprobante(const QString& codigo) {
   ado::Recordset rs;
-  Abrir(rs, QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ?"),
-        {Variant(Utilidades::AlinearDerecha(vbrt::Trim(tc), 4))}, fallo);
-  if (rs.Eof()) return std::nullopt;
-  FilaComprobante fila;
-  ado::Fields campos = rs.Fields();
-  for (int i = 0; i < campos.Count(); ++i) {
-    const ado::Field campo = campos.Item(i);
-    fila.columnas_.insert(campo.Name().trimmed().toLower(), campo.Value());
-  }
-  return fila;
+  Abrir(rs, QStringLiteral("SELECT CODIGO FROM TA_COMPROBANTES WHERE LTRIM(RTRIM(CODIGO)) = ?"), {Variant(codigo)},
+        Fallo::Lanzar);
+  return !rs.Eof();
 }
+
+QString ConsultaComprobantes() { return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"); }
 
 Variant MayorCodigoBien(Fallo fallo) {
   ado::Recordset rs;

@@ -9,6 +9,7 @@
 // ("AbrirRecordset") may retry or reconnect, and a read given up there raises the
 // closed recordset's error (3704) to the caller's contract, as its next read of the
 // recordset would have.
+#include "data/FilaLeida.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Variant.h"
 
@@ -95,6 +96,12 @@ QList<CuentaConDato> LeerCuentasConDato(const QString& columna);
 // caller's connection: only for choosing the rows a write over the whole chart touches,
 // as one UPDATE over the table would, never for showing.
 QStringList CodigosDeTodasLasCuentas(ado::Connection& cn);
+// An account that carries fixed assets, with its depreciation accounts (all trimmed).
+struct CuentaDeBienes {
+  QString codigo, deprecAcumulada, deprecEjercicio;
+};
+// Every account that carries fixed assets, in the engine's order. Fails as Caja.
+QList<CuentaDeBienes> LeerCuentasDeBienes();
 // The description (trimmed) of every account the reader sees, by its trimmed code.
 QHash<QString, QString> DescripcionesDeCuentas();
 
@@ -107,21 +114,18 @@ QString ConsultaCuentasDeBienes(bool deBienes);
 QString PlanillaCuentasLibroIva(bool compras);
 
 // --- Voucher types ----------------------------------------------------------------------
-// A voucher type's row, every column by name (letter case ignored), as stored. Each
-// letter's counters are columns named after it (A_ULTIMO_NRO, A_SUC_DEFAULT), and which
-// letters have them depends on the database, so the row keeps whatever columns it has.
-class FilaComprobante {
- public:
-  // The column's value; a column the row lacks raises as a recordset does (3265).
-  Variant Valor(const QString& columna) const;
+// A voucher type's row, every column by name. Each letter's counters are columns named
+// after it (A_ULTIMO_NRO, A_SUC_DEFAULT), and which letters have them depends on the
+// database, so the row keeps whatever columns it has.
+using FilaComprobante = FilaLeida;
+// The voucher type of that code (stored right-aligned to four characters; compared with
+// both sides trimmed when recortado); nothing when there is none.
+std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo = Fallo::Lanzar, bool recortado = false);
 
- private:
-  friend std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo);
-  QHash<QString, Variant> columnas_;
-};
-// The voucher type of that code (stored right-aligned to four characters); nothing when
-// there is none.
-std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo = Fallo::Lanzar);
+// Whether a voucher type has that code, both sides trimmed (raises).
+bool ExisteComprobante(const QString& codigo);
+// The voucher types' codes and descriptions, for a lookup's grid.
+QString ConsultaComprobantes();
 
 // --- Next codes -------------------------------------------------------------------------
 // The largest fixed-asset code (Null when there is none).

@@ -70,23 +70,19 @@ QString KTDLL::DeterminaLetra(const QString& COND_IVA_CLIEN) {
 }
 
 bool KTDLL::ComprobanteEntrada(const QString& TC) {
-  DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ComprobanteEntrada"));
   // Voucher-type codes are stored right-aligned; both sides are compared trimmed.
-  p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE LTRIM(RTRIM(CODIGO)) = ") +
-                          Literal(vbrt::Trim(TC)),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-  });
+  std::optional<AlmacenContable::FilaComprobante> fila;
+  p.Paso([&] { fila = AlmacenContable::LeerComprobante(TC, AlmacenContable::Fallo::Caja, true); });
   bool numerado = false;
   p.Paso([&] {
-    if (LrcsTrabajo.Eof()) return;
-    const QString letras = vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("Letras"))));
+    if (!fila) return;
+    const QString letras = vbrt::Trim(Texto(fila->Valor(QStringLiteral("Letras"))));
     for (const QChar c : letras) {
       const QString l(c);
-      const double ultimo = vbrt::Val(LrcsTrabajo.Value(l + QStringLiteral("_ULTIMO_NRO")).ToString());
-      const double desde = vbrt::Val(LrcsTrabajo.Value(l + QStringLiteral("_NRO_DESDE")).ToString());
-      const double hasta = vbrt::Val(LrcsTrabajo.Value(l + QStringLiteral("_NRO_HASTA")).ToString());
+      const double ultimo = vbrt::Val(fila->Valor(l + QStringLiteral("_ULTIMO_NRO")).ToString());
+      const double desde = vbrt::Val(fila->Valor(l + QStringLiteral("_NRO_DESDE")).ToString());
+      const double hasta = vbrt::Val(fila->Valor(l + QStringLiteral("_NRO_HASTA")).ToString());
       if (ultimo > 0 || desde > 0 || hasta > 0) {
         numerado = true;
         return;
@@ -94,9 +90,7 @@ bool KTDLL::ComprobanteEntrada(const QString& TC) {
     }
   });
   if (p.Abandonado()) return false;
-  if (numerado) return false;
-  db.CierraRecordset(LrcsTrabajo);
-  return true;
+  return !numerado;
 }
 
 bool KTDLL::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC) {

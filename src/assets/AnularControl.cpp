@@ -3,6 +3,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/LiteralesSql.h"
 #include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
@@ -68,6 +69,38 @@ Variant Copia(const Columna& c, const Variant& valor) {
 }
 
 } // namespace
+
+QList<ControlDelPeriodo> ControlesDelPeriodo(qlonglong periodo) {
+  QList<ControlDelPeriodo> controles;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? AND ") +
+              FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
+          &gDB().gCnn, {Variant(periodo)});
+  for (; !rs.Eof(); rs.MoveNext())
+    controles.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ID"))).trimmed(),
+                      Anulado(rs.Value(QStringLiteral("ANULADO")))});
+  return controles;
+}
+
+QList<FilaControl> FilasDelControl(qlonglong id) {
+  QList<FilaControl> filas;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ? AND ") +
+              FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
+          &gDB().gCnn, {Variant(id)});
+  auto texto = [&](const char* campo) { return Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(campo))).trimmed(); };
+  for (; !rs.Eof(); rs.MoveNext())
+    filas.append({rs.Value(QStringLiteral("fecha")), rs.Value(QStringLiteral("Mes_Operativo")),
+                  rs.Value(QStringLiteral("numero asiento")), texto("RESPONSABLE"), texto("Periodo"), texto("Cuenta")});
+  return filas;
+}
+
+std::optional<QString> PeriodoDelControl(qlonglong id) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT Periodo FROM CONTROL_MV_CALCULO WHERE ID = ?"), &gDB().gCnn, {Variant(id)});
+  if (rs.Eof()) return std::nullopt;
+  return Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo"))).trimmed();
+}
 
 bool Anulado(const Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return false;

@@ -3,6 +3,7 @@
 // FrmCalculo_BienesCampos.cpp.
 #include "assets/FrmCalculo_Bienes.h"
 
+#include "assets/AlmacenBienes.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -382,7 +383,7 @@ void FrmCalculo_Bienes::UtilTav1_AccionBarra(const QString& clave) {
     } else if (accion == QLatin1String("CONSULTAR")) {
       ConsultaCampo();
     } else if (accion == QLatin1String("PLANILLA")) {
-      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM MV_CALCULO_BIENES ORDER BY CODIGO,ID,PERIODO,CUENTA"),
+      Listados::MostrarPlanilla(AlmacenBienes::PlanillaCalculos(),
                                 QStringLiteral("Planilla de datos de Depreciación de Bienes de Uso"));
     }
   });

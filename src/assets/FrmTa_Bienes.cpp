@@ -4,6 +4,7 @@
 
 #include "platform/util/ErroresIgnorados.h"
 
+#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
@@ -284,32 +285,23 @@ void FrmTa_Bienes::Cargar_Datos() {
 
 void FrmTa_Bienes::Cargar_BienesAsociados() {
   Procedimiento p(QStringLiteral("Cargar_BienesAsociados"));
-  DB_Dll& db = gDB();
-  ado::Recordset rs;
-  p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") +
-                          NombreTabla + QStringLiteral(" WHERE BIENES = 1"),
-                      rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
-  });
-  const bool hay = p.Valor<bool>([&] { return !rs.Eof(); }, false);
-  if (!hay || p.Abandonado()) return;
+  QList<AlmacenContable::CuentaDeBienes> cuentas;
+  p.Paso([&] { cuentas = AlmacenContable::LeerCuentasDeBienes(); });
+  if (cuentas.isEmpty() || p.Abandonado()) return;
   Lineas.resize(2);
-  while (!p.Abandonado() && !rs.Eof()) {
+  for (const AlmacenContable::CuentaDeBienes& cuenta : cuentas) {
+    if (p.Abandonado()) break;
     const int u = UltimaLinea();
     LineaBien& linea = Lineas[u];
-    p.Paso([&] { linea.CodigoCuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))).trimmed(); });
+    linea.CodigoCuenta = cuenta.codigo;
     p.Paso([&] {
-      linea.DescripcionCuenta = Utilidades::NoNuloTexto(db.DatosTabla(NombreTabla, linea.CodigoCuenta, QStringLiteral("descripcion"),
-                                                                     QStringLiteral("codigo"), Variant(ado::adBSTR), QString(), true, false));
+      linea.DescripcionCuenta =
+          Utilidades::NoNuloTexto(AlmacenContable::DatoCuenta(linea.CodigoCuenta, QStringLiteral("descripcion")));
     });
-    p.Paso([&] {
-      linea.CodigoDeprecAcumulada = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO_DEPREC_ACUMULADA"))).trimmed();
-      linea.CodigoDeprecEjercicio = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO_DEPREC_EJERCICIO"))).trimmed();
-    });
+    linea.CodigoDeprecAcumulada = cuenta.deprecAcumulada;
+    linea.CodigoDeprecEjercicio = cuenta.deprecEjercicio;
     MostrarLinea(u);
     Lineas.resize(Lineas.size() + 1);
-    // A row that cannot be passed ends the load, whatever the answer.
-    if (!p.Paso([&] { rs.MoveNext(); }) || p.HuboError()) break;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "assets/FrmTa_Bienes.h"
 
 #include "accounting/AlmacenContable.h"
+#include "assets/AlmacenBienes.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/util/Mensajes.h"
@@ -22,15 +23,6 @@ namespace {
 const QString kCuentaInexistente = QStringLiteral("Cuenta Inexistente");
 const QString kDebeIngresar = QStringLiteral("Debe ingresar una cuenta");
 
-
-void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores, ado::CursorType cursor,
-           ado::LockType bloqueo) {
-  if (rs.IsOpen()) {
-    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-    rs.Close();
-  }
-  rs.Open(sql, &gDB().gCnn, valores, cursor, bloqueo);
-}
 
 }  // namespace
 
@@ -186,38 +178,11 @@ bool FrmTa_Bienes::Actualizar_Datos() {
     const std::unique_ptr<Transaccion> abierta = Transaccion::Abrir(gDB().gCnn, p);
     if (abierta) {
       Transaccion& t = *abierta;
-      // The save writes the table itself: the confidentiality synonym is a view, which
-      // not every engine writes through.
-      const QString tabla = QStringLiteral("@ADMIN_") + NombreTabla;
-      ado::Recordset rs;
-      t.Paso(p, [&] {
-        Abrir(rs,
-              QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") + tabla +
-                  QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>''"),
-              {}, ado::adOpenDynamic, ado::adLockOptimistic);
-      });
-      while (!t.Fallida() && rs.IsOpen() && !rs.Eof()) {
-        t.Paso(p, [&] {
-          rs(QStringLiteral("BIENES")) = Variant(false);
-          rs(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(QString());
-          rs(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(QString());
-          rs.Update();
-          rs.MoveNext();
-        });
-      }
+      AlmacenBienes::QuitarBienesDeCuentas(t, p);
       for (int i = 0; i <= UltimaLinea() && !t.Fallida(); ++i) {
         const LineaBien l = Lineas[i];
         if (l.CodigoCuenta.trimmed().isEmpty() || Utilidades::EstaVacio(l.CodigoCuenta)) continue;
-        ado::Recordset fila;
-        t.Paso(p, [&] {
-          Abrir(fila, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE CODIGO = ?"),
-                {Variant(l.CodigoCuenta)}, ado::adOpenDynamic, ado::adLockOptimistic);
-          if (fila.Eof()) return;
-          fila(QStringLiteral("BIENES")) = Variant(true);
-          fila(QStringLiteral("CODIGO_DEPREC_ACUMULADA")) = Variant(l.CodigoDeprecAcumulada);
-          fila(QStringLiteral("CODIGO_DEPREC_EJERCICIO")) = Variant(l.CodigoDeprecEjercicio);
-          fila.Update();
-        });
+        AlmacenBienes::AsociarBienesACuenta(t, p, l.CodigoCuenta, l.CodigoDeprecAcumulada, l.CodigoDeprecEjercicio);
       }
       grabado = t.Confirmar();
     }

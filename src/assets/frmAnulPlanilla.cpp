@@ -5,9 +5,7 @@
 #include "platform/ui/EventoPantalla.h"
 #include "assets/AnularControl.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
 #include "entries/Lbc_Asiento.h"
-#include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Twips.h"
@@ -96,23 +94,16 @@ void frmAnulPlanilla::Cargar_Controles() {
     // Each column as wide as its heading, "NÚMERO ASIENTO" whole.
     for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   });
-  ado::Recordset rs;
-  p.Paso([&] {
-    // A control of an account the user's rights hide is not his to see or annul.
-    rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? AND ") +
-                FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
-            &gDB().gCnn, {Variant(std::llround(vbrt::Val(KTStuffContable::gPeriodo)))});
-  });
+  QList<AnularControl::ControlDelPeriodo> controles;
+  p.Paso([&] { controles = AnularControl::ControlesDelPeriodo(std::llround(vbrt::Val(KTStuffContable::gPeriodo))); });
   if (p.Abandonado()) return;
   p.Paso([&] {
-    if (rs.Eof()) return;
+    if (controles.isEmpty()) return;
     auto* raiz = new QTreeWidgetItem(TreeView1, {QStringLiteral("Nº de Control")});
     raiz->setData(0, kClave, QStringLiteral("D"));
     raiz->setExpanded(true);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const QString id = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ID"))).trimmed();
-      new QTreeWidgetItem(raiz, {AnularControl::Anulado(rs.Value(QStringLiteral("ANULADO"))) ? id + kMarca : id});
-    }
+    for (const AnularControl::ControlDelPeriodo& c : controles)
+      new QTreeWidgetItem(raiz, {c.anulado ? c.id + kMarca : c.id});
   });
   if (p.Abandonado()) return;
   CmdAnular->setEnabled(false);
@@ -120,25 +111,20 @@ void frmAnulPlanilla::Cargar_Controles() {
 
 void frmAnulPlanilla::Cargar_Control(QString& IdControl) {
   Procedimiento p(QStringLiteral("Cargar_Control"));
-  ado::Recordset rs;
-  p.Paso([&] {
-    rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ? AND ") +
-                FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
-            &gDB().gCnn, {Variant(std::llround(vbrt::Val(IdControl)))});
-  });
+  QList<AnularControl::FilaControl> filas;
+  p.Paso([&] { filas = AnularControl::FilasDelControl(std::llround(vbrt::Val(IdControl))); });
   if (p.Abandonado()) return;
   p.Paso([&] {
-    if (rs.Eof()) return;
+    if (filas.isEmpty()) return;
     ListView1->clear();
     mostrado_ = IdControl.trimmed();
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const Variant f = rs.Value(QStringLiteral("fecha"));
+    for (const AnularControl::FilaControl& fila : filas) {
+      const Variant& f = fila.fecha;
       const QDateTime fecha = f.IsNull() || f.IsEmpty() ? QDateTime() : f.ToDate();
-      auto texto = [&](const char* campo) { return Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(campo))).trimmed(); };
       new QTreeWidgetItem(ListView1, {fecha.isValid() ? fecha.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                                      texto("RESPONSABLE"), texto("Periodo"), texto("Cuenta"),
-                                      Formato(rs.Value(QStringLiteral("Mes_Operativo")), "00") + QLatin1Char('-') +
-                                          Formato(rs.Value(QStringLiteral("numero asiento")), "0000000")});
+                                      fila.responsable, fila.periodo, fila.cuenta,
+                                      Formato(fila.mesOperativo, "00") + QLatin1Char('-') +
+                                          Formato(fila.numeroAsiento, "0000000")});
     }
     for (int c = 0; c < ListView1->columnCount(); ++c) ListView1->resizeColumnToContents(c);
   });
@@ -170,13 +156,10 @@ void frmAnulPlanilla::CmdAnular_Click() {
   Procedimiento p(QStringLiteral("CmdAnular_Click "));
   bool cerrado = false;
   p.Paso([&] {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT Periodo FROM CONTROL_MV_CALCULO WHERE ID = ?"), &gDB().gCnn,
-            {Variant(std::llround(vbrt::Val(id)))});
-    if (rs.Eof()) return;
-    const QString periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo"))).trimmed();
+    const std::optional<QString> periodo = AnularControl::PeriodoDelControl(std::llround(vbrt::Val(id)));
+    if (!periodo) return;
     const std::optional<AlmacenContable::FilaEjercicio> ej =
-        AlmacenContable::LeerEjercicio(Variant(std::llround(vbrt::Val(periodo))));
+        AlmacenContable::LeerEjercicio(Variant(std::llround(vbrt::Val(*periodo))));
     if (!ej) return;
     const Variant c = ej->cerrado;
     cerrado = !c.IsNull() && !c.IsEmpty() && (c.IsNumber() ? c.ToLong() != 0 : KTStuffContable::TextoABooleano(c.ToString()));

@@ -76,6 +76,13 @@ TEST_F(Almacen, UnComprobanteDaSusColumnasYFallaEnLasQueNoTiene) {
   ASSERT_TRUE(fila.has_value());
   EXPECT_EQ(Texto(fila->Valor(QStringLiteral(" CODIGO "))), QStringLiteral("FC"));
   EXPECT_NO_THROW(fila->Valor(QStringLiteral("a_ultimo_nro")));
+  // Compared trimmed, as some callers compare it, and as a plain existence check.
+  const auto recortado = AlmacenContable::LeerComprobante(QStringLiteral(" FC "), Fallo::Lanzar, true);
+  ASSERT_TRUE(recortado.has_value());
+  EXPECT_EQ(Texto(recortado->Valor(QStringLiteral("CODIGO"))), QStringLiteral("FC"));
+  EXPECT_FALSE(AlmacenContable::LeerComprobante(QStringLiteral("FC' OR '1'='1"), Fallo::Lanzar, true).has_value());
+  EXPECT_TRUE(AlmacenContable::ExisteComprobante(QStringLiteral("FC")));
+  EXPECT_FALSE(AlmacenContable::ExisteComprobante(QStringLiteral("QQ")));
   try {
     fila->Valor(QStringLiteral("Q_ULTIMO_NRO"));
     ADD_FAILURE() << "una columna que no tiene";

@@ -1,6 +1,7 @@
 // The import-mask wizard: controls, load, resets, toolbar, pages, lookups and keys.
 #include "interfaces/asistente/FrmTA_Interface.h"
 
+#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
@@ -820,7 +821,7 @@ void FrmTA_Interface::ConsultaCampo() {
     if (Controles::DataField(caja).compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) != 0) return;
     QString columna = QStringLiteral("CODIGO");
     const int indice = CampoActualEquiv;
-    if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"), columna,
+    if (!gDB().QGridConsulta(AlmacenContable::ConsultaComprobantes(), columna,
                              gDB().gConnString))
       return;
     caja->setText(columna.trimmed());

@@ -3,6 +3,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "data/DB_Dll.h"
+#include "interfaces/asistente/AlmacenInterfaz.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
@@ -40,18 +41,12 @@ void FrmTA_Interface::Asignar_Datos() {
 }
 
 void FrmTA_Interface::Cargar_Interface() {
-  ado::Connection& cn = gDB().gCnn;
   Procedimiento p(QStringLiteral("Cargar_Interface"));
-  ado::Recordset rs;
-  auto abrir = [&](const QString& sql) {
-    p.Paso([&] { rs = cn.Execute(sql, {Variant(NombreDefinicion())}); });
-  };
-  abrir(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(NOMBRE)) = ?").arg(NombreTabla));
+  std::optional<FilaLeida> definicion;
+  p.Paso([&] { definicion = AlmacenInterfaz::LeerDefinicion(NombreTabla, NombreDefinicion()); });
   if (p.Abandonado()) return;
-  const bool hallada = p.Valor<bool>([&] { return !rs.Eof(); });
-  if (p.Abandonado()) return;
-  if (hallada) {
-    auto columna = [&](const QString& nombre) { return Utilidades::NoNuloTexto(rs.Value(nombre)); };
+  if (definicion) {
+    auto columna = [&](const QString& nombre) { return Utilidades::NoNuloTexto(definicion->Valor(nombre)); };
     p.Paso([&] {
       for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) {
         g->Buffer.Reiniciar();
@@ -120,13 +115,16 @@ void FrmTA_Interface::Cargar_Interface() {
          "Secuencia"},
     };
     for (const Lista& l : listas) {
-      abrir(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(INTERFACE)) = ? ORDER BY %2, ID")
-                .arg(QLatin1String(l.tabla), QLatin1String(l.orden)));
+      QList<QStringList> filas;
+      p.Paso([&] {
+        filas = AlmacenInterfaz::LeerDetalle(QLatin1String(l.tabla), l.columnas, QLatin1String(l.orden),
+                                             NombreDefinicion());
+      });
       p.Paso([&] {
         BufferFilas& b = l.grilla.Buffer;
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (const QStringList& valores : filas) {
           const int fila = b.UltimaFila();
-          for (int c = 0; c < l.columnas.size(); ++c) b.Escribir(fila, c, columna(l.columnas[c]));
+          for (int c = 0; c < valores.size(); ++c) b.Escribir(fila, c, valores[c]);
           b.AgregarFila();
         }
       });

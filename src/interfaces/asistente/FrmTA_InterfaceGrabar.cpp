@@ -4,6 +4,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "data/DB_Dll.h"
+#include "interfaces/asistente/AlmacenInterfaz.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Procedimiento.h"
@@ -26,13 +27,6 @@ bool Oculto(const QWidget* w) { return w->isHidden() && w->testAttribute(Qt::WA_
 // drivers store as NULL; the column expects an empty text, as the typed blank gives.
 Variant Texto(const QString& texto) { return Variant(texto.isNull() ? QStringLiteral("") : texto); }
 
-// The INSERT of these columns, one "?" for each value.
-QString SentenciaInsert(const QString& tabla, const QStringList& columnas) {
-  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-      .arg(tabla, columnas.join(QLatin1Char(',')),
-           QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-}
-
 // The header row as (column, value) pairs; columns are matched without regard to case.
 class Fila {
  public:
@@ -50,13 +44,14 @@ class Fila {
       if (c.first.compare(columna, Qt::CaseInsensitive) == 0) return !c.second.isEmpty();
     return false;
   }
-  QString Insert(const QString& tabla, QList<Variant>& valores) const {
+  void Agregar(const QString& tabla) const {
     QStringList columnas;
+    QList<Variant> valores;
     for (const auto& c : celdas_) {
       columnas << c.first;
       valores << Texto(c.second);
     }
-    return SentenciaInsert(tabla, columnas);
+    AlmacenInterfaz::Agregar(tabla, columnas, valores);
   }
 
  private:
@@ -92,7 +87,6 @@ Fila Encabezado(const FrmTA_Interface& w) {
 }
 
 void GrabarDetalle(const FrmTA_Interface& w, Transaccion& t, Procedimiento& p, const QString& nombre) {
-  ado::Connection& cn = gDB().gCnn;
   struct Lista {
     const GrillaPaginada& grilla;
     const char* tabla;
@@ -114,14 +108,13 @@ void GrabarDetalle(const FrmTA_Interface& w, Transaccion& t, Procedimiento& p, c
   for (const Lista& l : listas) {
     QStringList columnas = QStringList{QStringLiteral("Interface")} + l.columnas;
     if (l.secuencia) columnas << QStringLiteral("Secuencia");
-    const QString sql = SentenciaInsert(QLatin1String(l.tabla), columnas);
     const BufferFilas& b = l.grilla.Buffer;
     for (int fila = 1; fila <= b.UltimaFila() && !t.Fallida(); ++fila) {
       if (b.Vacio(fila, l.clave)) continue;
       QList<Variant> valores{Texto(nombre)};
       for (int c = 0; c < l.columnas.size(); ++c) valores << Texto(b.Texto(fila, c));
       if (l.secuencia) valores << Variant(fila);
-      t.Paso(p, [&] { cn.Execute(sql, valores); });
+      t.Paso(p, [&] { AlmacenInterfaz::Agregar(QLatin1String(l.tabla), columnas, valores); });
     }
   }
 }
@@ -140,21 +133,12 @@ void FrmTA_Interface::Actualizar_Datos() {
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
     if (EsModificacion || EsBaja) {
       for (const char* tabla : kDetalles)
-        t->Paso(p, [&] {
-          cn.Execute(QStringLiteral("DELETE FROM %1 WHERE LTRIM(RTRIM(Interface)) = ?").arg(QLatin1String(tabla)),
-                     {Variant(nombre)});
-        });
-      t->Paso(p, [&] {
-        cn.Execute(QStringLiteral("DELETE FROM %1 WHERE LTRIM(RTRIM(nombre)) = ?").arg(NombreTabla), {Variant(nombre)});
-      });
+        t->Paso(p, [&] { AlmacenInterfaz::BorrarDetalle(QLatin1String(tabla), nombre); });
+      t->Paso(p, [&] { AlmacenInterfaz::BorrarDefinicion(NombreTabla, nombre); });
     }
     if (!EsBaja) {
       const Fila encabezado = Encabezado(*this);
-      t->Paso(p, [&] {
-        QList<Variant> valores;
-        const QString sql = encabezado.Insert(NombreTabla, valores);
-        cn.Execute(sql, valores);
-      });
+      t->Paso(p, [&] { encabezado.Agregar(NombreTabla); });
       GrabarDetalle(*this, *t, p, nombre);
     }
     grabado = t->Confirmar();

@@ -2,6 +2,7 @@
 // "  Siguiente >>" and the check of every header and basic-data box before a save.
 #include "interfaces/asistente/FrmTA_Interface.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "platform/util/Mensajes.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/Rechazo.h"
 #include "platform/util/Utilidades.h"
 
+#include <functional>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -50,18 +53,23 @@ enum class Busqueda { Fallo, Ninguna, Hallada };
 
 // Opens a SELECT with the typed value bound to its one "?"; a database error goes to
 // the operator's box with Abort, Retry and Ignore.
-Busqueda Buscar(ado::Recordset& rs, const QString& sql, const QString& valor) {
+// A lookup of the field check, its failure told in the check's own box.
+Busqueda Buscar(const std::function<bool()>& hallada) {
   Procedimiento p(QStringLiteral("Campo_Valida"), [](const VbError& error, const QString&) {
     return MsgBox(error.Description(), vb::Critical + vb::AbortRetryIgnore, Aviso());
   });
-  bool abierto = false;
-  p.Paso([&] {
+  std::optional<bool> hay;
+  p.Paso([&] { hay = hallada(); });
+  if (!hay) return Busqueda::Fallo;
+  return *hay ? Busqueda::Hallada : Busqueda::Ninguna;
+}
+
+Busqueda Buscar(ado::Recordset& rs, const QString& sql, const QString& valor) {
+  return Buscar([&] {
     if (rs.IsOpen()) rs.Close();
     rs.Open(sql, &gDB().gCnn, {Variant(valor)}, ado::adOpenStatic, ado::adLockReadOnly);
-    abierto = true;
+    return !rs.Eof();
   });
-  if (!abierto) return Busqueda::Fallo;
-  return rs.Eof() ? Busqueda::Ninguna : Busqueda::Hallada;
 }
 
 // The visible txtFields boxes of the range through the field check with messages; false
@@ -317,11 +325,9 @@ void FrmTA_Interface::ValidarGrilla(GrillaPaginada& g, QLineEdit* caja, int indi
     if (celda == 0) {
       if (LargoExcedido(QStringLiteral("TC_BASICOS"), valor)) rehusar(kLargo);
     } else {
-      ado::Recordset rs;
-      const Busqueda hay =
-          valor.isEmpty()
-              ? Busqueda::Ninguna
-              : Buscar(rs, QStringLiteral("SELECT CODIGO FROM TA_COMPROBANTES WHERE LTRIM(RTRIM(CODIGO)) = ?"), valor);
+      const Busqueda hay = valor.isEmpty()
+                               ? Busqueda::Ninguna
+                               : Buscar([&] { return AlmacenContable::ExisteComprobante(valor); });
       if (hay == Busqueda::Fallo) Rehusar(caja, false, QString());
       else if (hay == Busqueda::Ninguna) rehusar("El codigo de comprobante ingresado no existe");
     }

@@ -1,0 +1,31 @@
+#pragma once
+// What the voucher-import wizard reads and writes of a definition: its header row (in
+// the wizard's table) and its four detail lists (file structure, voucher-type and
+// account equivalences, conditions), each row keyed by the definition's name. Every
+// statement goes through gDB()'s route with its values bound and raises to the caller's
+// contract; names of tables and columns are the wizard's own, never typed.
+#include "data/FilaLeida.h"
+#include "platform/util/Variant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace AlmacenInterfaz {
+
+// The header row of the definition of that name (compared trimmed); nothing when none is.
+std::optional<FilaLeida> LeerDefinicion(const QString& tabla, const QString& nombre);
+// The texts of those columns (a null as empty text) of every row of a detail list of the
+// definition, in the order of that column, then of ID.
+QList<QStringList> LeerDetalle(const QString& tabla, const QStringList& columnas, const QString& orden,
+                               const QString& nombre);
+
+// Deletes the rows of one detail list of the definition.
+void BorrarDetalle(const QString& tabla, const QString& nombre);
+// Deletes the definition's header row.
+void BorrarDefinicion(const QString& tabla, const QString& nombre);
+// Adds a row of those columns, one value each.
+void Agregar(const QString& tabla, const QStringList& columnas, const QList<Variant>& valores);
+
+}  // namespace AlmacenInterfaz
