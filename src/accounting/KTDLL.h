@@ -22,6 +22,7 @@
 #include <memory>
 
 class NodosArbol;
+class Procedimiento;
 
 namespace ado {
 class Connection;
@@ -266,9 +267,13 @@ class KTDLL {
   // go to the error dialog as "ObtieneSaldos".
   Currency ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, const QString& FechaDesde,
                          const QString& FechaHasta, const QString& Cuenta, const Variant& Tipo = Variant());
-  // The sums of the cost centre ObtieneSaldos last read, every account at once.
+  // The sums ObtieneSaldos reads from, every account of some cost centres at once.
   struct SaldosCcosto;
   std::shared_ptr<SaldosCcosto> saldosCcosto_;
+  // Reads them for the centres given (trimmed) under `p`; null when the read failed.
+  std::shared_ptr<SaldosCcosto> LeerSaldosCcosto(Procedimiento& p, const QStringList& centros,
+                                                 const QString& ejercicio, const QString& FechaDesde,
+                                                 const QString& FechaHasta);
 
   void LeeDigitosNiveles();
   void LeeLongitudesNiveles();
