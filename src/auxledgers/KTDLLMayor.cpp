@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -289,7 +290,7 @@ struct KTDLL::CorridaMayor {
     // Lines without an amount were counted in the book currency's read.
     QHash<QString, long> sinImportes;
     for (auto it = sumas.cbegin(); it != sumas.cend(); ++it) sinImportes.insert(it.key(), it->sinImporte);
-    sumas.clear();
+    const QHash<QString, Sumas> enLibro = std::exchange(sumas, {});
     const QString hasta = QStringLiteral("FECHA <= ") + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
     // statement of its own.
@@ -309,7 +310,7 @@ struct KTDLL::CorridaMayor {
                return true;
              });
     if (p.Abandonado()) return;
-    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(hasta)) {
+    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(hasta, enLibro)) {
       for (auto it = sumas.begin(); it != sumas.end(); ++it) it->sinImporte = sinImportes.value(it.key());
       return;
     }
@@ -387,33 +388,35 @@ struct KTDLL::CorridaMayor {
   // and the converted amounts added exactly, for every account the condition lets
   // through (those outside the run's list are never asked for); false, with nothing
   // kept, where a line cannot be converted: the program's walk then reports it.
-  // The rate row of a line is not in the account index: grouped on the bare column,
-  // the read would walk that index and fetch every line's row from another page of
-  // the journal, so the grouping names the account through a unary plus (same
-  // value, same comparison) and the journal is read in its own order instead.
-  bool SumasEnMonedaDeUnaVez(const QString& hasta) {
-    const QString importe = ImporteDeLinea();
-    const QString sql =
-        QStringLiteral("SELECT CUENTA, "
-                       "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN %2 ELSE 0 END), "
-                       "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] <> 'D' THEN %2 ELSE 0 END), "
-                       "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN %2 ELSE 0 END), "
-                       "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] <> 'D' THEN %2 ELSE 0 END)")
-            .arg(d1, importe) +
-        QStringLiteral(" FROM MV_ASIENTOS") + UnirTasas() + QStringLiteral(" WHERE ") + hasta +
-        QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion +
-        QStringLiteral(" GROUP BY +CUENTA");
+  // A line without a rate keeps its amount, so the totals are those of the book
+  // currency (`enLibro`, the same lines read through the account index) with what
+  // converting changes on the lines that name a rate: only those are read, in the
+  // journal's own order (the rate row is not in the account index, and walking that
+  // index would fetch every line from another page), each with its amount both
+  // converted and as it stands, summed exactly and told apart in the program.
+  bool SumasEnMonedaDeUnaVez(const QString& hasta, const QHash<QString, Sumas>& enLibro) {
+    QStringList columnas;
+    for (const char* cuando : {"FECHA < %1 AND [DEBE-HABER] = 'D'", "FECHA < %1 AND [DEBE-HABER] <> 'D'",
+                               "FECHA >= %1 AND [DEBE-HABER] = 'D'", "FECHA >= %1 AND [DEBE-HABER] <> 'D'"})
+      for (const QString& importe : {ImporteDeLinea(), QStringLiteral("IMPORTE")})
+        columnas << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)")
+                        .arg(QString::fromLatin1(cuando).arg(d1), importe);
+    const QString sql = QStringLiteral("SELECT CUENTA, ") + columnas.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM MV_ASIENTOS INNER JOIN ") + TablaTasas() +
+                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE ") + hasta +
+                        QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion +
+                        QStringLiteral(" GROUP BY +CUENTA");
+    sumas = enLibro;
     try {
       cn.ForEachRow(sql, parametrosCondicion, [&](const QList<Variant>& f) {
         Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
-        s.debeAnterior += Importe(f[1]);
-        s.haberAnterior += Importe(f[2]);
-        s.debePeriodo += Importe(f[3]);
-        s.haberPeriodo += Importe(f[4]);
+        Currency* totales[] = {&s.debeAnterior, &s.haberAnterior, &s.debePeriodo, &s.haberPeriodo};
+        for (int i = 0; i < 4; ++i) *totales[i] += Importe(f[1 + 2 * i]) - Importe(f[2 + 2 * i]);
       });
     } catch (...) {
       cn.Errors().Clear();
       tasasEnTabla = false;
+      sumas.clear();
       return false;
     }
     return true;
@@ -494,7 +497,14 @@ struct KTDLL::CorridaMayor {
 
   // The statement that writes an account's movement rows as the row by row path
   // does, the running balance summed by the database in the rows' own order.
+  // Where the engine runs the program's functions, the lines come ordered from a
+  // subquery (its LIMIT keeps the engine from dropping or moving its ORDER BY) and
+  // the running balance is added up as they come, exactly: a window function would
+  // first copy every column of every line aside, which costs more than the rest of
+  // the statement. Elsewhere the server's own window sums them.
+  bool SaldoDelPrograma() const { return cn.HasProgramFunctions(); }
   QString SentenciaDeUnaVez() const {
+    if (SaldoDelPrograma()) return SentenciaConSaldoAcumulado();
     const QString importe = ImporteDeLinea();
     const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
@@ -517,6 +527,34 @@ struct KTDLL::CorridaMayor {
            QStringLiteral(" ORDER BY ") + Orden();
   }
 
+  QString SentenciaConSaldoAcumulado() const {
+    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE_LINEA ELSE -IMPORTE_LINEA END");
+    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
+           QStringLiteral(
+               " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
+               "CASE WHEN LTRIM(RTRIM(COALESCE(Detalle, ''))) = '' THEN '  ' "
+               "ELSE REPLACE(LTRIM(RTRIM(Detalle)), '''', '') END, "
+               "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
+               "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
+               "COALESCE(IdVendedor, ''), ?, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE_LINEA ELSE 0 END, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE IMPORTE_LINEA END, "
+               "SALDO_ACUMULADO_(?, ?, %1), ?, ?, "
+               "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %2, "
+               "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END "
+               "FROM (SELECT [NUMERO ASIENTO], FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
+               "NroComprobanteBancario, OrdenDeCompra, IdVendedor, [DEBE-HABER], %3 AS IMPORTE_LINEA, TIPO_REG, "
+               "Vencimiento%4 ORDER BY %5 LIMIT -1 OFFSET 0) LINEAS")
+               .arg(neto, CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
+                    ImporteDeLinea(), LineasDeCuenta(), Orden());
+  }
+
+  // Each run of the statement sums from its own start.
+  static qint64 NuevaSerie() {
+    static qint64 serie = 0;
+    return ++serie;
+  }
+
   // The account's movement rows in one statement; false, with nothing written, when
   // the database refused it: the row by row path then reports the refusal at the
   // row it concerns.
@@ -525,9 +563,10 @@ struct KTDLL::CorridaMayor {
     long filas = 0;
     if (!Escribiendo()) return true;
     try {
-      insertar.Execute({TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador), Variant(anterior),
-                        Variant(actual), Variant(periodo), TextoColumna(cuenta.trimmed())},
-                       &filas);
+      QList<Variant> valores{TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador)};
+      if (SaldoDelPrograma()) valores << Variant(NuevaSerie());
+      valores << Variant(anterior) << Variant(actual) << Variant(periodo) << TextoColumna(cuenta.trimmed());
+      insertar.Execute(valores, &filas);
     } catch (...) {
       cn.Errors().Clear();
       // Refused: the row by row path reports it, unless the run itself is gone.

@@ -72,8 +72,9 @@ class Connection {
   // upgraded by the program. A server's database, or a file opened as one, is not.
   bool OwnsSchema() const;
   // The engine runs the program's own SQL functions (DIVIDIR_IMPORTE_, the exact
-  // division of an amount by a rate) and takes temporary tables as the embedded
-  // engine writes them ("CREATE TEMP TABLE IF NOT EXISTS").
+  // division of an amount by a rate; SALDO_ACUMULADO_, the exact running balance of
+  // ordered rows) and takes temporary tables as the embedded engine writes them
+  // ("CREATE TEMP TABLE IF NOT EXISTS").
   bool HasProgramFunctions() const;
 
   // Runs a statement or a batch of statements. rowsAffected gets the rows the

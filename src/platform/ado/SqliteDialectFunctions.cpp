@@ -829,6 +829,31 @@ void AvgFinal(sqlite3_context* ctx) {
   sqlite3_result_double(ctx, DecimalToDouble({q, 4}));
 }
 
+// SALDO_ACUMULADO_(serie, inicial, importe): the running balance of the rows a
+// statement hands it, in the order it hands them: `inicial` plus every `importe` so
+// far, added exactly in ten-thousandths as the exact sum adds them, and given as the
+// double of that decimal. A `serie` other than the last call's starts afresh, so a
+// caller gives every run of its statement a number of its own. Read from a query
+// whose rows come already ordered (a subquery with its own ORDER BY), it is the
+// running total of a window without the window's copy of every row.
+struct SaldoAcumulado {
+  sqlite3_int64 serie = 0;
+  bool empezado = false;
+  __int128 total = 0;
+};
+
+void FnSaldoAcumulado(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* s = static_cast<SaldoAcumulado*>(sqlite3_user_data(ctx));
+  const sqlite3_int64 serie = sqlite3_value_int64(argv[0]);
+  if (!s->empezado || s->serie != serie) {
+    s->empezado = true;
+    s->serie = serie;
+    s->total = IsNull(argv[1]) ? 0 : SumTerm(argv[1]);
+  }
+  if (!IsNull(argv[2])) s->total += SumTerm(argv[2]);
+  sqlite3_result_double(ctx, DecimalToDouble({s->total, 4}));
+}
+
 // ---------------------------------------------------------------- registration
 
 void Scalar(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
@@ -888,6 +913,9 @@ void RegisterFunctions(sqlite3* db) {
   Aggregate(db, "sum", &SumFinal);
   Aggregate(db, "total", &TotalFinal);
   Aggregate(db, "avg", &AvgFinal);
+  // Its state belongs to the connection and goes with it.
+  sqlite3_create_function_v2(db, "SALDO_ACUMULADO_", 3, SQLITE_UTF8, new SaldoAcumulado, &FnSaldoAcumulado, nullptr,
+                             nullptr, [](void* p) { delete static_cast<SaldoAcumulado*>(p); });
   RegisterCurrencyConversion(db);
 }
 

@@ -250,6 +250,47 @@ TEST_F(SqliteDialectTest, LasSumasSonExactasACuatroDecimales) {
             QStringLiteral("0.1 0.3 -0.1 1234567.5912"));
 }
 
+// The running balance of rows handed over in order: exact however many amounts are
+// added, started afresh by every new series, and the same double the exact window
+// sum gives.
+TEST_F(SqliteDialectTest, ElSaldoAcumuladoSumaEnOrdenYEmpiezaConCadaSerie) {
+  Exec(QStringLiteral("CREATE TABLE L (SERIE INT, ORDEN INT, V MONEY)"));
+  Exec(QStringLiteral("INSERT INTO L VALUES (1, 2, 0.2), (1, 1, 0.1), (1, 3, -0.3), (2, 1, 1234567.8912), "
+                      "(2, 2, NULL), (3, 1, '5.5')"));
+  const QString saldos = QStringLiteral(
+      "SELECT group_concat(S, ' ') FROM (SELECT SALDO_ACUMULADO_(SERIE, %1, V) AS S FROM "
+      "(SELECT SERIE, V FROM L ORDER BY SERIE, ORDEN LIMIT -1 OFFSET 0))");
+  EXPECT_EQ(Value(saldos.arg(QStringLiteral("0"))).toString(),
+            QStringLiteral("0.1 0.3 0.0 1234567.8912 1234567.8912 5.5"));
+  EXPECT_EQ(Value(saldos.arg(QStringLiteral("10.0001"))).toString(),
+            QStringLiteral("10.1001 10.3001 10.0001 1234577.8913 1234577.8913 15.5001"));
+  // The same series run again (another statement, or the same one run again) goes
+  // on from the balance it left unless its caller numbers each run anew.
+  EXPECT_EQ(Value(QStringLiteral("SELECT SALDO_ACUMULADO_(7, 1, 0.01)")).toDouble(), 1.01);
+  EXPECT_EQ(Value(QStringLiteral("SELECT SALDO_ACUMULADO_(7, 1, 0.01)")).toDouble(), 1.02);
+  EXPECT_EQ(Value(QStringLiteral("SELECT SALDO_ACUMULADO_(8, 1, 0.01)")).toDouble(), 1.01);
+  // 100000 amounts of 0.01 in binary floating point drift away from 1000.
+  Exec(QStringLiteral("CREATE TABLE M (V MONEY)"));
+  ASSERT_TRUE(db_.transaction());
+  QSqlQuery insert(db_);
+  insert.prepare(QStringLiteral("INSERT INTO M VALUES (?)"));
+  for (int i = 0; i < 100000; ++i) {
+    insert.addBindValue(0.01);
+    ASSERT_TRUE(insert.exec());
+  }
+  ASSERT_TRUE(db_.commit());
+  EXPECT_EQ(Value(QStringLiteral("SELECT MAX(S) FROM (SELECT SALDO_ACUMULADO_(9, 0.0001, V) AS S FROM "
+                                 "(SELECT V FROM M ORDER BY rowid LIMIT -1 OFFSET 0))"))
+                .toDouble(),
+            1000.0001);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(S, ' ') FROM (SELECT SALDO_ACUMULADO_(10, 0.0001, V) AS S "
+                                 "FROM (SELECT V FROM M ORDER BY rowid LIMIT -1 OFFSET 0))"))
+                .toString(),
+            Value(QStringLiteral("SELECT group_concat(W, ' ') FROM (SELECT ROUND(0.0001 + SUM(V) OVER (ORDER BY "
+                                 "rowid ROWS UNBOUNDED PRECEDING), 4) AS W FROM M)"))
+                .toString());
+}
+
 // A journal line's amount divided by its rate, as the ledger computes it line by
 // line: the same double, bit for bit, for every amount and rate of four decimals.
 TEST_F(SqliteDialectTest, UnImporteDivididoPorUnaCotizacionRedondeaComoElPrograma) {
