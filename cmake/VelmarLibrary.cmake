@@ -10,12 +10,50 @@ function(velmar_warnings target)
   endif()
 endfunction()
 
-# velmar_library(<target> DEPS <libs...>)
+# velmar_library(<target> [SIN_PANTALLAS] DEPS <libs...>)
 # One static library per source folder: every .cpp/.h under the calling folder
 # (sub-folders included) belongs to it, so adding a file needs no CMake edit.
+# SIN_PANTALLAS marks a library that shows nothing (data, services, ledgers): the
+# configuration stops when the widget library reaches it through its DEPS, and
+# tests/capas fails on a widget header included in its files.
 set(VELMAR_PROGRAM_LIBRARIES "" CACHE INTERNAL "")
+
+# The library among `libs` (or theirs) that links Qt's widgets, or empty.
+function(velmar_con_pantallas resultado)
+  set(pendientes ${ARGN})
+  set(vistos "")
+  while(pendientes)
+    list(POP_FRONT pendientes lib)
+    if(lib IN_LIST vistos)
+      continue()
+    endif()
+    list(APPEND vistos ${lib})
+    if(NOT lib IN_LIST VELMAR_PROGRAM_LIBRARIES)
+      continue()
+    endif()
+    get_target_property(suyas ${lib} INTERFACE_LINK_LIBRARIES)
+    if(suyas)
+      if("Qt6::Widgets" IN_LIST suyas OR "Qt::Widgets" IN_LIST suyas)
+        set(${resultado} ${lib} PARENT_SCOPE)
+        return()
+      endif()
+      list(APPEND pendientes ${suyas})
+    endif()
+  endwhile()
+  set(${resultado} "" PARENT_SCOPE)
+endfunction()
+
 function(velmar_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "SIN_PANTALLAS" "" "DEPS;EXCLUDE" ${ARGN})
+  if(ARG_SIN_PANTALLAS)
+    if("Qt6::Widgets" IN_LIST ARG_DEPS OR "Qt::Widgets" IN_LIST ARG_DEPS)
+      message(FATAL_ERROR "${target} shows nothing but links Qt6::Widgets")
+    endif()
+    velmar_con_pantallas(con ${ARG_DEPS})
+    if(con)
+      message(FATAL_ERROR "${target} shows nothing but reaches the widget library through ${con}")
+    endif()
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)

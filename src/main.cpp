@@ -3,7 +3,7 @@
 // when that screen closes.
 #include "app/KTStuffContable.h"
 #include "app/MascarasDemo.h"
-#include "app/PantallaPrincipal.h"
+#include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
 #include "platform/util/EstadoPrograma.h"

@@ -3,7 +3,6 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
-#include "app/SkinFramework.h"
 #include "data/ValoresSql.h"
 
 namespace KTStuffContable {

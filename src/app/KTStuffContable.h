@@ -2,8 +2,8 @@
 // The program's start-up module: the start-up routine that every top-level screen
 // runs first, the program-wide values it and the configuration load set (read by
 // every other subsystem), the configuration reader, the access log, the statement
-// batches, the per-screen set-up and skin, the launchers, the account lookups and
-// the date patterns.
+// batches, the launchers, the account lookups and the date patterns. The per-screen
+// set-up and skin are the screens' side (app/pantallas/KTStuffContablePantallas.h).
 //
 // The shared data-access objects gDB and gDBConsulta live with the data layer
 // (data/DB_Dll.h); gContable and gConsulta with their own subsystems.
@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-
-class QWidget;
 
 namespace ado {
 class Recordset;
@@ -127,23 +125,12 @@ void EjecutarTransaccion(const QStringList& sentencias, bool& fallo, long& error
 // The batch text sent to the server.
 QString TextoLote(const QStringList& sentencias);
 
-// --- Screen set-up, skin --------------------------------------------------------------------
-void PrepararFormulario(QWidget* formulario);
-void AplicarSkin(QWidget* formulario);
-// Skin file (under the program folder) and settings file of a style number.
-struct ArchivoSkin {
-  QString Archivo;      // "Styles/Vista.cjstyles" ...
-  QString Ajustes;      // "" or "Normalitunes.ini"
-};
-ArchivoSkin SkinDeEstilo(int estilo);
-
 // --- Launchers ---------------------------------------------------------------------------
 void EjecutarReporte(const QString& menu);
 // opcion: a six-character prefix and the program's file name ("SHELL:V_TA_TABLAS").
 void EjecutarModulo(const QString& opcion, const QString& parametroAdicional, long& tarea);
 // The argument list handed to a sibling program (one item per argument).
 QStringList ArgumentosModulo(const QString& parametroAdicional);
-void AbrirDocumento(const QString& ruta, bool minimizado);
 bool ExisteArchivo(const QString& ruta);
 
 // --- Account lookups and server date -----------------------------------------------------

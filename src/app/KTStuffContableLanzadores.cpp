@@ -7,7 +7,6 @@
 #include "data/DB_Dll.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/util/Mensajes.h"
-#include "platform/ui/EntornoUi.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,15 +85,6 @@ void EjecutarModulo(const QString& opcion, const QString& parametroAdicional, lo
                QStringLiteral("Comuniquese con su proveedor de sistemas"),
            vb::Critical, QStringLiteral("Atención"));
   }
-}
-
-void AbrirDocumento(const QString& ruta, bool minimizado) {
-  // The opener takes a file name, not a command line: a path with blanks needs no
-  // quotes, and the quotes of a path that comes already quoted are not part of it.
-  QString archivo = ruta;
-  if (archivo.size() >= 2 && archivo.startsWith(QLatin1Char('"')) && archivo.endsWith(QLatin1Char('"')))
-    archivo = archivo.mid(1, archivo.size() - 2);
-  Entorno::AbrirConPrograma(nullptr, QString(), archivo, QString(), QString(), minimizado ? 6 : 0);
 }
 
 bool ExisteArchivo(const QString& ruta) {

@@ -6,6 +6,7 @@
 #include "assets/AlmacenBienes.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "assets/ContabilizacionPlanilla.h"
 #include "assets/NumerosPlanilla.h"

@@ -6,6 +6,7 @@
 
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"

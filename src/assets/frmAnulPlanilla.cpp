@@ -2,6 +2,7 @@
 
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/EventoPantalla.h"
 #include "assets/AnularControl.h"
 #include "data/DB_Dll.h"

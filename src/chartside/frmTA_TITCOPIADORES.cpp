@@ -3,8 +3,9 @@
 
 #include "accounting/KTDLL.h"
 #include "chartside/AlmacenTablasPlan.h"
-#include "app/FiltroMayusculas.h"
+#include "app/pantallas/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "data/LiteralesSql.h"
 #include "lookup/Def_QConsulta.h"

@@ -2,8 +2,9 @@
 // the grids' events. The rules are in ChequeosMascara, storage in MascaraImportacion.
 #include "interfaces/FrmTA_Importacion.h"
 
-#include "app/FiltroMayusculas.h"
+#include "app/pantallas/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "interfaces/ChequeosMascara.h"
 #include "interfaces/MascaraImportacion.h"

@@ -1,6 +1,7 @@
 #include "publications/FrmBiblioGrafia.h"
 
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 

@@ -4,6 +4,7 @@
 
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "publications/AlmacenPublicaciones.h"

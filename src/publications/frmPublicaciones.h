@@ -2,7 +2,7 @@
 // Documents that go with a fiscal year's published statements: each entry links a
 // reference to a document file. The list is the working copy; the table changes only
 // when ActualizarDatos rewrites the active year's rows from it.
-#include "app/ServiciosPublicaciones.h"
+#include "app/pantallas/ServiciosPublicaciones.h"
 
 #include <QString>
 #include <QRect>

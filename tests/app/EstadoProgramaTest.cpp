@@ -2,11 +2,11 @@
 // changes in each layer, the second finds as the program started. Each row of the
 // table is one global: how a test changes it, and how its state reads.
 #include "accounting/KTDLL.h"
-#include "app/FrmKT_About.h"
-#include "app/Frm_Splash.h"
+#include "app/pantallas/FrmKT_About.h"
+#include "app/pantallas/Frm_Splash.h"
 #include "app/KTStuffContable.h"
-#include "app/PantallaPrincipal.h"
-#include "app/frmAcceso.h"
+#include "app/pantallas/PantallaPrincipal.h"
+#include "app/pantallas/frmAcceso.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/DialogoArchivo.h"

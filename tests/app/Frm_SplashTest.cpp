@@ -2,8 +2,8 @@
 // by a click or a key, and the system-information button.
 #include "support/AppFixture.h"
 
-#include "app/FrmKT_About.h"
-#include "app/Frm_Splash.h"
+#include "app/pantallas/FrmKT_About.h"
+#include "app/pantallas/Frm_Splash.h"
 
 #include <QLabel>
 #include <QLinearGradient>

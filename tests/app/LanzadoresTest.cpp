@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/EntornoUi.h"
 

@@ -3,7 +3,7 @@
 // screen opens.
 #include "support/AppFixture.h"
 
-#include "app/PantallaPrincipal.h"
+#include "app/pantallas/PantallaPrincipal.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,7 +1,8 @@
 // Skin, per-screen set-up and the error reporter with its TVERR.LOG line.
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "app/LBM_Common.h"
-#include "app/SkinFramework.h"
+#include "app/pantallas/SkinFramework.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/ArchivosIni.h"

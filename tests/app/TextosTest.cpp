@@ -1,5 +1,5 @@
 // Command-line items, text flags, date patterns and the upper-case key filter.
-#include "app/FiltroMayusculas.h"
+#include "app/pantallas/FiltroMayusculas.h"
 #include "platform/util/Mensajes.h"
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"

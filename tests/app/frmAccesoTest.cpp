@@ -5,7 +5,7 @@
 // and the desktop launcher.
 #include "support/AppFixture.h"
 
-#include "app/frmAcceso.h"
+#include "app/pantallas/frmAcceso.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Utilidades.h"

@@ -1,8 +1,8 @@
 // The pop-up menu of the publications screen and the option chooser.
-#include "app/CommonDialog.h"
-#include "app/ServiciosPublicaciones.h"
-#include "app/frmMenus.h"
-#include "app/frmmdi.h"
+#include "app/pantallas/CommonDialog.h"
+#include "app/pantallas/ServiciosPublicaciones.h"
+#include "app/pantallas/frmMenus.h"
+#include "app/pantallas/frmmdi.h"
 
 #include "platform/util/VbError.h"
 

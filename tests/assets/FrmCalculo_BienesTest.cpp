@@ -3,7 +3,7 @@
 // listing, errors in events, and the program opening the screen.
 #include "CalculoFixture.h"
 
-#include "app/PantallaPrincipal.h"
+#include "app/pantallas/PantallaPrincipal.h"
 #include "assets/ArchivoPlanilla.h"
 #include "assets/PlanillaCalculo.h"
 #include "assets/TemporalesPlanilla.h"

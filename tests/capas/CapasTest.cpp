@@ -30,6 +30,8 @@ QString Leer(const QString& ruta) {
 struct Biblioteca {
   QString carpeta;  // relative to the project, e.g. "src/data"
   QStringList deps;
+  QStringList externas;       // Qt6::Widgets, SQLite::SQLite3...
+  bool sinPantallas = false;  // SIN_PANTALLAS: shows nothing
 };
 
 // Every velmar_library of the tree under `raiz`, by target name.
@@ -47,9 +49,14 @@ QMap<QString, Biblioteca> Bibliotecas(const QString& raiz) {
       b.carpeta = QDir(raiz).relativeFilePath(QFileInfo(ruta).path());
       bool enDeps = false;
       for (const QString& palabra : m.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (palabra == QLatin1String("SIN_PANTALLAS")) { b.sinPantallas = true; continue; }
         if (palabra == QLatin1String("DEPS")) { enDeps = true; continue; }
         if (palabra == QLatin1String("EXCLUDE")) { enDeps = false; continue; }
-        if (enDeps && !palabra.contains(QLatin1String("::"))) b.deps << palabra;
+        if (!enDeps) continue;
+        if (palabra.contains(QLatin1String("::")))
+          b.externas << palabra;
+        else
+          b.deps << palabra;
       }
       libs.insert(m.captured(1), b);
     }
@@ -154,9 +161,57 @@ QStringList InclusionesFueraDeCapa(const QString& raiz) {
   return faltas;
 }
 
+// A library that shows nothing (SIN_PANTALLAS: the data layer, the services, the
+// ledgers) neither links Qt's widgets, itself or through any of its DEPS, nor
+// includes a widget header: its callers are screens, tools and tests alike.
+QStringList PantallasEnBibliotecasSinPantallas(const QString& raiz) {
+  const auto libs = Bibliotecas(raiz);
+  const QRegularExpression widget(
+      QStringLiteral(R"re(^\s*#\s*include\s*<(QtWidgets(/\w+)?|QApplication|QWidget|QDialog|QMainWindow|Q\w*Widget\w*|)re"
+                     R"re(Q\w*Layout|QLineEdit|QTextEdit|QPlainTextEdit|QLabel|Q\w*Button|QComboBox|QCheckBox|)re"
+                     R"re(QMessageBox|QFileDialog|QInputDialog|QProgressDialog|QStyle|QMenu|QMenuBar|QFrame|)re"
+                     R"re(QGroupBox|QScrollArea|QHeaderView|QAbstractItemView|Q\w*View|QDialogButtonBox|)re"
+                     R"re(QSplashScreen|QStatusBar|QToolBar|Q\w*SpinBox|QMdiArea|QGraphics\w*)>)re"),
+      QRegularExpression::MultilineOption);
+  const auto conWidgets = [](const Biblioteca& b) {
+    return b.externas.contains(QLatin1String("Qt6::Widgets")) || b.externas.contains(QLatin1String("Qt::Widgets"));
+  };
+  QStringList faltas;
+  for (auto it = libs.cbegin(); it != libs.cend(); ++it) {
+    if (!it->sinPantallas) continue;
+    if (conWidgets(*it)) faltas << it.key() + " shows nothing but links Qt6::Widgets";
+    QStringList cierre = Cierre(libs, it.key()).values();
+    cierre.sort();
+    for (const QString& d : cierre)
+      if (conWidgets(libs[d])) faltas << it.key() + " shows nothing but links " + d + ", which links Qt6::Widgets";
+    QDirIterator archivos(raiz + "/" + it->carpeta, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (archivos.hasNext()) {
+      const QString ruta = archivos.next();
+      const QString relativa = QDir(raiz).relativeFilePath(ruta);
+      if (BibliotecaDe(libs, relativa) != it.key()) continue;  // a sub-folder library of its own
+      auto m = widget.globalMatch(Leer(ruta));
+      while (m.hasNext())
+        faltas << relativa + " includes <" + m.next().captured(1) + "> (" + it.key() + " shows nothing)";
+    }
+  }
+  return faltas;
+}
+
 TEST(Capas, CadaBibliotecaDependeSoloDeLasConstruidasAntes) {
   ASSERT_GT(Bibliotecas(kRaiz).size(), 15);
   const QStringList faltas = DependenciasFueraDeOrden(kRaiz);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+TEST(Capas, LasBibliotecasSinPantallasNoVenLosWidgets) {
+  const auto libs = Bibliotecas(kRaiz);
+  for (const char* lib : {"platform_util", "platform_ado", "velmar_schema", "data", "app", "accounting", "entries",
+                          "auxledgers"}) {
+    ASSERT_TRUE(libs.contains(lib)) << lib;
+    EXPECT_TRUE(libs[lib].sinPantallas) << lib;
+  }
+  const QStringList faltas = PantallasEnBibliotecasSinPantallas(kRaiz);
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
@@ -178,14 +233,16 @@ void Escribir(const QString& raiz, const QString& relativa, const QString& texto
 void ArbolSano(const QString& raiz) {
   Escribir(raiz, "CMakeLists.txt",
            "add_subdirectory(src/platform)\nadd_subdirectory(schema)\n"
-           "foreach(sub data app interfaces interfaces/asistente)\nendforeach()\n");
+           "foreach(sub data app app/pantallas interfaces interfaces/asistente)\nendforeach()\n");
   Escribir(raiz, "src/platform/CMakeLists.txt", "add_subdirectory(util)\nadd_subdirectory(ui)\n");
   Escribir(raiz, "src/platform/util/CMakeLists.txt", "velmar_library(platform_util DEPS Qt6::Core)\n");
   Escribir(raiz, "src/platform/ui/CMakeLists.txt", "velmar_library(platform_ui DEPS platform_util Qt6::Widgets)\n");
   Escribir(raiz, "schema/CMakeLists.txt", "velmar_library(velmar_schema DEPS platform_util)\n");
-  Escribir(raiz, "src/data/CMakeLists.txt", "velmar_library(data DEPS platform_util)\n");
-  Escribir(raiz, "src/app/CMakeLists.txt", "velmar_library(app DEPS data velmar_schema platform_ui)\n");
-  Escribir(raiz, "src/interfaces/CMakeLists.txt", "velmar_library(interfaces DEPS app EXCLUDE asistente)\n");
+  Escribir(raiz, "src/data/CMakeLists.txt", "velmar_library(data SIN_PANTALLAS DEPS platform_util)\n");
+  Escribir(raiz, "src/app/CMakeLists.txt",
+           "velmar_library(app SIN_PANTALLAS DEPS data velmar_schema platform_util EXCLUDE pantallas)\n");
+  Escribir(raiz, "src/app/pantallas/CMakeLists.txt", "velmar_library(app_pantallas DEPS app platform_ui)\n");
+  Escribir(raiz, "src/interfaces/CMakeLists.txt", "velmar_library(interfaces DEPS app_pantallas app EXCLUDE asistente)\n");
   Escribir(raiz, "src/interfaces/asistente/CMakeLists.txt",
            "velmar_library(velmar_interfaces_asistente DEPS interfaces app)\n");
   Escribir(raiz, "src/platform/util/Util.h", "#pragma once\n");
@@ -195,7 +252,9 @@ void ArbolSano(const QString& raiz) {
   Escribir(raiz, "src/data/Datos.cpp", "#include \"Datos.h\"\n");
   Escribir(raiz, "src/app/Inicio.h", "#pragma once\n");
   Escribir(raiz, "src/app/Inicio.cpp",
-           "#include \"Inicio.h\"\n#include \"data/Datos.h\"\n#include \"schema/Esquema.h\"\n#include \"platform/ui/Ventana.h\"\n");
+           "#include \"Inicio.h\"\n#include \"data/Datos.h\"\n#include \"schema/Esquema.h\"\n#include <QString>\n");
+  Escribir(raiz, "src/app/pantallas/Splash.cpp",
+           "#include \"app/Inicio.h\"\n#include \"platform/ui/Ventana.h\"\n#include <QWidget>\n");
   Escribir(raiz, "src/interfaces/Mascara.h", "#pragma once\n#include \"data/Datos.h\"\n");
   Escribir(raiz, "src/interfaces/asistente/Asistente.h", "#pragma once\n#include \"interfaces/Mascara.h\"\n");
   Escribir(raiz, "src/main.cpp", "#include \"interfaces/asistente/Asistente.h\"\n");
@@ -218,8 +277,17 @@ TEST(Capas, ElControlRechazaCadaAristaPlantada) {
       {"src/interfaces/Mascara.h", "#pragma once\n#include \"interfaces/asistente/Asistente.h\"\n",
        "src/interfaces/Mascara.h includes interfaces/asistente/Asistente.h "
        "(velmar_interfaces_asistente, not a dependency of interfaces)"},
-      {"src/data/CMakeLists.txt", "velmar_library(data DEPS platform_util app)\n",
+      {"src/data/CMakeLists.txt", "velmar_library(data SIN_PANTALLAS DEPS platform_util app)\n",
        "data depends on app, built after it"},
+      {"src/app/Inicio.cpp", "#include \"platform/ui/Ventana.h\"\n",
+       "src/app/Inicio.cpp includes platform/ui/Ventana.h (platform_ui, not a dependency of app)"},
+      {"src/app/Inicio.h", "#pragma once\n#include <QTreeWidget>\n",
+       "src/app/Inicio.h includes <QTreeWidget> (app shows nothing)"},
+      {"src/app/CMakeLists.txt", "velmar_library(app SIN_PANTALLAS DEPS data velmar_schema platform_ui EXCLUDE pantallas)\n",
+       "app shows nothing but links platform_ui, which links Qt6::Widgets"},
+      {"src/data/CMakeLists.txt", "velmar_library(data SIN_PANTALLAS DEPS platform_util Qt6::Widgets)\n",
+       "app shows nothing but links data, which links Qt6::Widgets\n"
+       "data shows nothing but links Qt6::Widgets"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.archivo) + ": " + c.texto);
@@ -227,7 +295,8 @@ TEST(Capas, ElControlRechazaCadaAristaPlantada) {
     ASSERT_TRUE(dir.isValid());
     ArbolSano(dir.path());
     Escribir(dir.path(), c.archivo, c.texto);
-    const QStringList faltas = InclusionesFueraDeCapa(dir.path()) + DependenciasFueraDeOrden(dir.path());
+    const QStringList faltas = InclusionesFueraDeCapa(dir.path()) + DependenciasFueraDeOrden(dir.path()) +
+                               PantallasEnBibliotecasSinPantallas(dir.path());
     EXPECT_EQ(faltas.join('\n').toStdString(), c.falta);
   }
 }

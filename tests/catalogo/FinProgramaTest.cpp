@@ -1,7 +1,7 @@
 // The program ends cleanly when its screen is closed as a window manager closes it:
 // the built program runs as a process on a copy of the demo company, once for every
 // screen "@Menu" can name, and must end with exit status 0 (no crash on the way out).
-#include "app/PantallaPrincipal.h"
+#include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "schema/EsquemaEmbebido.h"
 

@@ -1,8 +1,8 @@
 // The accounting services' launchers of the start-up module's own screens: the
 // program installs those screens with its dialogs, so the launchers show them.
 #include "accounting/KTDLL.h"
-#include "app/FrmKT_About.h"
-#include "app/Frm_Splash.h"
+#include "app/pantallas/FrmKT_About.h"
+#include "app/pantallas/Frm_Splash.h"
 #include "catalogo/Catalogo.h"
 #include "support/BaseConectadaFixture.h"
 

@@ -1,8 +1,8 @@
 // Every screen "@Menu" can name and every dialog the program opens, on the demo
 // company: no caption narrower than its text, no command hidden or outside its window.
 #include "support/AppFixture.h"
-#include "app/PantallaPrincipal.h"
-#include "app/frmAcceso.h"
+#include "app/pantallas/PantallaPrincipal.h"
+#include "app/pantallas/frmAcceso.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Rechazo.h"

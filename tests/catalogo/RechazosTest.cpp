@@ -1,7 +1,7 @@
 // A value a screen refuses: the message keeps the screen's words, names the refused box
 // by the caption the user reads beside it, and the box gets the focus.
 #include "support/AppFixture.h"
-#include "app/PantallaPrincipal.h"
+#include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"

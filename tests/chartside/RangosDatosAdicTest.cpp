@@ -2,7 +2,7 @@
 // modes, the navigation bar, the lookups, and the save that marks the accounts of a
 // range with its view and due-date flag.
 #include "ChartSideFixture.h"
-#include "app/FiltroMayusculas.h"
+#include "app/pantallas/FiltroMayusculas.h"
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"

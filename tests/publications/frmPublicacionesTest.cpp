@@ -2,8 +2,8 @@
 
 #include "MoverCuenta.h"
 #include "support/AppFixture.h"
-#include "app/CommonDialog.h"
-#include "app/frmMenus.h"
+#include "app/pantallas/CommonDialog.h"
+#include "app/pantallas/frmMenus.h"
 #include "platform/toolbar/UtilTav.h"
 #include "data/Transaccion.h"
 #include "platform/ui/EntornoUi.h"

@@ -2,6 +2,7 @@
 #include "platform/ui/Twips.h"
 
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"

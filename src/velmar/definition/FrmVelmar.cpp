@@ -5,6 +5,7 @@
 
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"

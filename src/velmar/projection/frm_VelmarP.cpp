@@ -5,8 +5,9 @@
 #include "velmar/projection/ModulosProyeccion.h"
 #include "velmar/projection/VelmProyectado.h"
 
-#include "app/FiltroMayusculas.h"
+#include "app/pantallas/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/toolbar/UtilTav.h"

@@ -1,6 +1,6 @@
-#include "app/frmMenus.h"
+#include "app/pantallas/frmMenus.h"
 
-#include "app/ServiciosPublicaciones.h"
+#include "app/pantallas/ServiciosPublicaciones.h"
 
 #include <QAction>
 #include <QMenu>

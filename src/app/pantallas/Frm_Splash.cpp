@@ -1,4 +1,4 @@
-#include "app/Frm_Splash.h"
+#include "app/pantallas/Frm_Splash.h"
 
 #include "app/KTStuffContable.h"
 #include "platform/ui/Degradado.h"

@@ -1,4 +1,4 @@
-#include "app/FrmKT_About.h"
+#include "app/pantallas/FrmKT_About.h"
 
 #include "app/KTStuffContable.h"
 #include "platform/util/Mensajes.h"

@@ -1,8 +1,9 @@
-// Screen set-up and the skin of the suite.
+// Screen set-up, the skin of the suite, and documents opened with the desktop.
+#include "app/pantallas/KTStuffContablePantallas.h"
 #include "app/KTStuffContable.h"
 #include "app/KTStuffContableInterno.h"
 
-#include "app/SkinFramework.h"
+#include "app/pantallas/SkinFramework.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/ui/EntornoUi.h"
@@ -76,6 +77,15 @@ void AplicarSkin(QWidget* formulario) {
   control->LoadSkin(CarpetaPrograma() + skin.Archivo, skin.Ajustes);
   control->ApplyWindow(formulario);
   control->SetApplyOptions(control->ApplyOptions() | 1);
+}
+
+void AbrirDocumento(const QString& ruta, bool minimizado) {
+  // The opener takes a file name, not a command line: a path with blanks needs no
+  // quotes, and the quotes of a path that comes already quoted are not part of it.
+  QString archivo = ruta;
+  if (archivo.size() >= 2 && archivo.startsWith(QLatin1Char('"')) && archivo.endsWith(QLatin1Char('"')))
+    archivo = archivo.mid(1, archivo.size() - 2);
+  Entorno::AbrirConPrograma(nullptr, QString(), archivo, QString(), QString(), minimizado ? 6 : 0);
 }
 
 }  // namespace KTStuffContable

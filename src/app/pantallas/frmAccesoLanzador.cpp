@@ -1,6 +1,6 @@
 // "Crear Acceso Directo": a launcher of the program on the desktop, started with the
 // dialog's connection.
-#include "app/frmAcceso.h"
+#include "app/pantallas/frmAcceso.h"
 
 #include "app/KTStuffContable.h"
 #include "platform/util/Procedimiento.h"

@@ -1,4 +1,4 @@
-#include "app/CommonDialog.h"
+#include "app/pantallas/CommonDialog.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "platform/ui/DialogoArchivo.h"

@@ -1,7 +1,7 @@
 // "Registrar": the typed connection is tried and, when it opens, appended to
 // BASES.TXT; the registration tool of the program's folder is told about it.
-#include "app/frmAcceso.h"
-#include "app/frmAccesoInterno.h"
+#include "app/pantallas/frmAcceso.h"
+#include "app/pantallas/frmAccesoInterno.h"
 
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"

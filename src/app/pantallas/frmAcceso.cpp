@@ -1,5 +1,5 @@
-#include "app/frmAcceso.h"
-#include "app/frmAccesoInterno.h"
+#include "app/pantallas/frmAcceso.h"
+#include "app/pantallas/frmAccesoInterno.h"
 
 #include "app/KTStuffContable.h"
 #include "app/LBM_Common.h"

@@ -1,8 +1,8 @@
-#include "app/PantallaPrincipal.h"
+#include "app/pantallas/PantallaPrincipal.h"
 #include "platform/util/EstadoPrograma.h"
 
 #include "app/KTStuffContable.h"
-#include "app/frmAcceso.h"
+#include "app/pantallas/frmAcceso.h"
 
 #include <QLabel>
 #include <QList>

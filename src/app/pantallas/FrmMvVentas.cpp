@@ -1,4 +1,4 @@
-#include "app/FrmMvVentas.h"
+#include "app/pantallas/FrmMvVentas.h"
 
 #include <QTableWidget>
 #include <QVBoxLayout>

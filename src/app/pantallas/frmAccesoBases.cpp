@@ -1,7 +1,7 @@
 // BASES.TXT, the list of registered connections: where it lives, how it is read and
 // how an entry is appended.
-#include "app/frmAcceso.h"
-#include "app/frmAccesoInterno.h"
+#include "app/pantallas/frmAcceso.h"
+#include "app/pantallas/frmAccesoInterno.h"
 
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/EstadoPrograma.h"

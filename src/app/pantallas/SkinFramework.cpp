@@ -1,4 +1,4 @@
-#include "app/SkinFramework.h"
+#include "app/pantallas/SkinFramework.h"
 
 #include <QFile>
 #include <QFileInfo>

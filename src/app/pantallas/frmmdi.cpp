@@ -1,6 +1,6 @@
-#include "app/frmmdi.h"
+#include "app/pantallas/frmmdi.h"
 
-#include "app/CommonDialog.h"
+#include "app/pantallas/CommonDialog.h"
 
 #include "platform/ui/TeclasPantalla.h"
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/FiltroMayusculas.h"
+#include "app/pantallas/FiltroMayusculas.h"
 
 #include "app/LBM_Common.h"
 
