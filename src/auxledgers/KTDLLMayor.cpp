@@ -503,50 +503,45 @@ struct KTDLL::CorridaMayor {
   // first copy every column of every line aside, which costs more than the rest of
   // the statement. Elsewhere the server's own window sums them.
   bool SaldoDelPrograma() const { return cn.HasProgramFunctions(); }
-  QString SentenciaDeUnaVez() const {
-    if (SaldoDelPrograma()) return SentenciaConSaldoAcumulado();
-    const QString importe = ImporteDeLinea();
-    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
-    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
-           QStringLiteral(
+  // The columns of a movement row read from the journal, from SELECT to the flag of
+  // its due date: `importe` goes to the debit or credit side, `saldo` is the running
+  // balance.
+  QString ColumnasDeMovimiento(const QString& importe, const QString& saldo) const {
+    return QStringLiteral(
                " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
                "CASE WHEN LTRIM(RTRIM(COALESCE(Detalle, ''))) = '' THEN '  ' "
                "ELSE REPLACE(LTRIM(RTRIM(Detalle)), '''', '') END, "
                "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
                "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
                "COALESCE(IdVendedor, ''), ?, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN %4 ELSE 0 END, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %4 END, "
-               "ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4), ?, ?, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END, "
+               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %1 END, "
+               "%2, ?, ?, "
                "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %3, "
-               "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END "
-               "%5")
-               .arg(neto, Orden(),
-                    CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
-                    importe, LineasDeCuenta()) +
-           QStringLiteral(" ORDER BY ") + Orden();
+               "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END ")
+        .arg(importe, saldo,
+             CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"));
+  }
+
+  QString SentenciaDeUnaVez() const {
+    if (SaldoDelPrograma()) return SentenciaConSaldoAcumulado();
+    const QString importe = ImporteDeLinea();
+    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
+    const QString saldo =
+        QStringLiteral("ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4)").arg(neto, Orden());
+    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) + ColumnasDeMovimiento(importe, saldo) +
+           LineasDeCuenta() + QStringLiteral(" ORDER BY ") + Orden();
   }
 
   QString SentenciaConSaldoAcumulado() const {
     const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE_LINEA ELSE -IMPORTE_LINEA END");
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
+           ColumnasDeMovimiento(QStringLiteral("IMPORTE_LINEA"), QStringLiteral("SALDO_ACUMULADO_(?, ?, %1)").arg(neto)) +
            QStringLiteral(
-               " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
-               "CASE WHEN LTRIM(RTRIM(COALESCE(Detalle, ''))) = '' THEN '  ' "
-               "ELSE REPLACE(LTRIM(RTRIM(Detalle)), '''', '') END, "
-               "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
-               "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
-               "COALESCE(IdVendedor, ''), ?, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE_LINEA ELSE 0 END, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE IMPORTE_LINEA END, "
-               "SALDO_ACUMULADO_(?, ?, %1), ?, ?, "
-               "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %2, "
-               "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END "
                "FROM (SELECT [NUMERO ASIENTO], FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
-               "NroComprobanteBancario, OrdenDeCompra, IdVendedor, [DEBE-HABER], %3 AS IMPORTE_LINEA, TIPO_REG, "
-               "Vencimiento%4 ORDER BY %5 LIMIT -1 OFFSET 0) LINEAS")
-               .arg(neto, CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
-                    ImporteDeLinea(), LineasDeCuenta(), Orden());
+               "NroComprobanteBancario, OrdenDeCompra, IdVendedor, [DEBE-HABER], %1 AS IMPORTE_LINEA, TIPO_REG, "
+               "Vencimiento%2 ORDER BY %3 LIMIT -1 OFFSET 0) LINEAS")
+               .arg(ImporteDeLinea(), LineasDeCuenta(), Orden());
   }
 
   // Each run of the statement sums from its own start.
