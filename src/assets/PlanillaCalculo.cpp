@@ -295,10 +295,9 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   // always written it back; one of more decimals keeps them all.
   // Each field is read in place: a generation loads every one of its records here.
   R::Lugar lugar;
-  // A figure shown with two decimals from its text: one of two decimals at most is
-  // that text rounded, which is its number's Formato (the field holds fifteen
-  // characters, so the text never has more digits than that rounding reads).
-  auto cifra = [&](int columna, R::Campo campo) {
+  // A number of two decimals at most is held as its amount; a wider one is shown as
+  // `propia` writes it; a text that is no number stays as it is.
+  auto numero = [&](int columna, R::Campo campo, const auto& propia) {
     const QStringView texto = r.VistaRecortada(campo, lugar);
     const std::optional<Currency> valor = ImporteDeNumero(texto);
     if (!valor) {
@@ -306,10 +305,16 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
     } else if (DeDosDecimales(*valor)) {
       x[columna] = Exacta::Monto(*valor);
     } else {
-      c[columna] = FormatoDeTexto(texto);
+      c[columna] = propia(texto, *valor);
       m[columna] = Muestra::Propia;
       x[columna] = Exacta::Corta(texto);
     }
+  };
+  // A figure shown with two decimals from its text: one of two decimals at most is
+  // that text rounded, which is its number's Formato (the field holds fifteen
+  // characters, so the text never has more digits than that rounding reads).
+  auto cifra = [&](int columna, R::Campo campo) {
+    numero(columna, campo, [](QStringView texto, Currency) { return FormatoDeTexto(texto); });
   };
   // An amount shown as Formato of its value: two decimals at most are held as their
   // number.
@@ -335,20 +340,8 @@ void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
   m[ColCoeficiente] = Muestra::Coeficiente;
   importe(ColCaVc, R::CA_VC);
   cifra(ColValorRecupero, R::Valor_Recupero);
-  {
-    // A rate of two decimals at most shows as an amount does.
-    const QStringView texto = r.VistaRecortada(R::PORCENTAJE_DEP, lugar);
-    const std::optional<Currency> valor = ImporteDeNumero(texto);
-    if (!valor) {
-      x[ColPorcentaje] = Exacta::Corta(texto);
-    } else if (DeDosDecimales(*valor)) {
-      x[ColPorcentaje] = Exacta::Monto(*valor);
-    } else {
-      c[ColPorcentaje] = ComoTasa(*valor);
-      m[ColPorcentaje] = Muestra::Propia;
-      x[ColPorcentaje] = Exacta::Corta(texto);
-    }
-  }
+  // A rate of two decimals at most shows as an amount does.
+  numero(ColPorcentaje, R::PORCENTAJE_DEP, [](QStringView, Currency valor) { return ComoTasa(valor); });
   importe(ColDepEjercicio, R::DEP_EJERCICIO);
   importe(ColDepAjustada, R::DEP_AJUSTADA);
   importe(ColDepAcumulada, R::DEP_ACUMULADA);
