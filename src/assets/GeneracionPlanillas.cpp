@@ -241,7 +241,17 @@ class Generacion {
   void Deshacer();
 
  private:
+  // Reading: the assets, their stored rows and improvements, the closing dates.
+  ado::Recordset LeerBienes(const QString& cuentaDesde, const QString& cuentaHasta);
+  PorBien LeerGuardadas();
+  PorBien LeerMejoras();
   void LeerCierres();
+  void AvisarOcultos() const;
+  // Building: an asset's sheets, their records pending.
+  void ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras);
+  // Writing: the file created, and at the end the last sheets and the file closed.
+  void AbrirArchivo();
+  void Terminar();
   QString FechaCierre(long long ejercicio) const { return cierres_.value(ejercicio); }
   bool DadoDeBaja(Lector& activo);
   void FilaBase(Lector& activo, bool baja, const QString& porcentaje);
@@ -279,6 +289,9 @@ class Generacion {
   QList<Mejora> mejoras_;          // its improvements
   QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
   QHash<long long, QString> cierres_;  // closing date of each fiscal year, as text
+  QString rango_;            // the statements' condition on the assets
+  QList<Variant> valores_;   // and its values
+  long long ocultos_ = 0;    // assets of the range the user may not see
   std::optional<QString> meses_;
   std::optional<double> mesesDoble_, mesesEntero_;
   long long anioActual_ = 0;
@@ -290,8 +303,36 @@ class Generacion {
   long long ultimoGuardado_ = 0;  // fiscal year of the sheet's last stored row
 };
 
+// Reading, then for each asset the building of its sheets' records, which are
+// loaded (computed) and written a run of sheets at a time.
 void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta) {
   NumerosPlanilla::SeparadorFijo separador;
+  ado::Recordset bienes = LeerBienes(cuentaDesde, cuentaHasta);
+  Progreso::Abrir(QStringLiteral("Planilla de Cálculo de Depreciaciones"), false);
+  Progreso::SetVisible(false);
+  if (bienes.Eof()) {
+    Progreso::Terminar();
+    MsgBox(QStringLiteral("No Hay datos para generar con esos parametros"), vb::Critical | vb::OKOnly);
+    Progreso::Terminar();
+    AvisarOcultos();
+    return;
+  }
+  PorBien guardadas = LeerGuardadas();
+  PorBien mejoras = LeerMejoras();
+  LeerCierres();
+  AbrirArchivo();
+  Lector activo(bienes, {"CODIGO", "CUENTA_CONTABLE", "Cuenta_Ejercicio", "Cuenta_Acumulada", "Fecha_Compra", "PERIODO",
+                         "importe", "COSTO", "Vida_Util", "Valor_Recupero", "Porcentaje", "Fecha_Baja"});
+  for (; !bienes.Eof(); bienes.MoveNext()) {
+    ArmarHojas(activo, guardadas, mejoras);
+    if (pendientes_.size() >= kRegistrosPorTramo) CargarYVolcar();
+  }
+  Terminar();
+}
+
+// The range's assets, in the order of their sheets. The previous generation's file
+// goes first, and the assets the user may not see are counted.
+ado::Recordset Generacion::LeerBienes(const QString& cuentaDesde, const QString& cuentaHasta) {
   if (vbrt::Val(cajas_.IdDesde) == 0) cajas_.IdDesde = QStringLiteral("1");
   if (vbrt::Val(cajas_.IdHasta) == 0) cajas_.IdHasta = QStringLiteral("9999999");
 
@@ -305,121 +346,123 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
   // The asset register is no protected table: an asset on an account of the chart
   // that the user's chart hides is left out. Accounts outside the chart stay, as for
   // an administrator. Which of the register's accounts are hidden is worked out
-  // once, over its few distinct accounts, so each asset is looked up in one list.
+  // once, over its few distinct accounts; when none is, the statements have nothing
+  // to leave out and no asset is looked up in the list.
   const QString ocultas = QStringLiteral(
       "(SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE "
       "LTRIM(RTRIM(h.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) AND "
       "LTRIM(RTRIM(h.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
-  const QString oculta = QStringLiteral("LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN ") + ocultas;
-  const QString rango = enRango + QStringLiteral(" AND LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN ") + ocultas;
-  const QList<Variant> valores{Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
-                               Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))),
-                               Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))), Variant(anioActual_)};
+  const bool hayOcultas = !Consultar(QStringLiteral("SELECT 1 AS N FROM ") + ocultas + QStringLiteral(" o"), {}).Eof();
+  rango_ = enRango;
+  if (hayOcultas) rango_ += QStringLiteral(" AND LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN ") + ocultas;
+  valores_ = {Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
+              Variant(vbrt::Val(vbrt::Trim(cajas_.IdDesde))), Variant(vbrt::Val(vbrt::Trim(cajas_.IdHasta))),
+              Variant(anioActual_)};
   ado::Recordset bienes = Consultar(
-      QStringLiteral("SELECT * FROM MA_BIENES b WHERE ") + rango + QStringLiteral(" ORDER BY CUENTA_CONTABLE, CODIGO"),
-      valores);
+      QStringLiteral("SELECT * FROM MA_BIENES b WHERE ") + rango_ + QStringLiteral(" ORDER BY CUENTA_CONTABLE, CODIGO"),
+      valores_);
   // The user is told how many were left out, never which: the posting would
   // otherwise be short without a word.
-  long long ocultos = 0;
-  {
-    ado::Recordset rs =
-        Consultar(QStringLiteral("SELECT COUNT(*) AS N FROM MA_BIENES b WHERE ") + enRango + QStringLiteral(" AND ") + oculta,
-                  valores);
-    if (!rs.Eof()) ocultos = std::llround(vbrt::Val(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("N")))));
+  ocultos_ = 0;
+  if (hayOcultas) {
+    ado::Recordset rs = Consultar(QStringLiteral("SELECT COUNT(*) AS N FROM MA_BIENES b WHERE ") + enRango +
+                                      QStringLiteral(" AND LTRIM(RTRIM(b.CUENTA_CONTABLE)) IN ") + ocultas,
+                                  valores_);
+    if (!rs.Eof()) ocultos_ = std::llround(vbrt::Val(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("N")))));
   }
-  auto avisarOcultos = [ocultos] {
-    if (ocultos == 0) return;
-    MsgBox(ocultos == 1 ? QStringLiteral("La planilla deja fuera 1 bien de uso imputado a una cuenta que su usuario "
-                                         "no puede ver: no se realizarán sus asientos.")
-                        : QStringLiteral("La planilla deja fuera %1 bienes de uso imputados a cuentas que su usuario "
-                                         "no puede ver: no se realizarán sus asientos.")
-                              .arg(ocultos),
-           vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al Operador"));
-  };
+  return bienes;
+}
 
-  Progreso::Abrir(QStringLiteral("Planilla de Cálculo de Depreciaciones"), false);
-  Progreso::SetVisible(false);
-  if (bienes.Eof()) {
-    Progreso::Terminar();
-    MsgBox(QStringLiteral("No Hay datos para generar con esos parametros"), vb::Critical | vb::OKOnly);
-    Progreso::Terminar();
-    avisarOcultos();
-    return;
-  }
+void Generacion::AvisarOcultos() const {
+  if (ocultos_ == 0) return;
+  MsgBox(ocultos_ == 1 ? QStringLiteral("La planilla deja fuera 1 bien de uso imputado a una cuenta que su usuario "
+                                        "no puede ver: no se realizarán sus asientos.")
+                       : QStringLiteral("La planilla deja fuera %1 bienes de uso imputados a cuentas que su usuario "
+                                        "no puede ver: no se realizarán sus asientos.")
+                             .arg(ocultos_),
+         vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al Operador"));
+}
 
-  // The stored rows and the improvements of the range's assets, in the assets' order.
-  PorBien guardadas(Consultar(QStringLiteral("SELECT c.* FROM MV_CALCULO_BIENES c INNER JOIN MA_BIENES b ON "
-                                             "b.CODIGO = c.CODIGO WHERE ") +
-                                  rango + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO, c.ID, c.PERIODO"),
-                              valores),
-                    {"Codigo", "ID", "Cuenta", "Periodo", "FECHA_CIERRE", "PERIODO_DE_CALCULO", "COSTO", "COEFICIENTE",
-                     "CA_VC", "PORCENTAJE_DEP", "DEP_EJERCICIO", "DEP_ACUMULADA", "DEP_AJUSTADA", "Valor_Recupero",
-                     "DIF_DEP_AJUSTADA", "IDCONTROL"});
-  PorBien mejoras(Consultar(QStringLiteral("SELECT n.* FROM MA_BIENES_NOVEDADES n INNER JOIN MA_BIENES b ON "
-                                           "b.CODIGO = n.CODIGO WHERE ") +
-                                rango + QStringLiteral(" AND n.PERIODO <= ? ORDER BY b.CUENTA_CONTABLE, b.CODIGO, n.ID"),
-                            QList<Variant>(valores) << Variant(anioActual_)),
-                  {"CODIGO", "ID", "Porcentaje", "COSTO", "FECHA", "PERIODO"});
+// The stored rows and the improvements of the range's assets, in the assets' order.
+PorBien Generacion::LeerGuardadas() {
+  return PorBien(Consultar(QStringLiteral("SELECT c.* FROM MV_CALCULO_BIENES c INNER JOIN MA_BIENES b ON "
+                                          "b.CODIGO = c.CODIGO WHERE ") +
+                               rango_ + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO, c.ID, c.PERIODO"),
+                           valores_),
+                 {"Codigo", "ID", "Cuenta", "Periodo", "FECHA_CIERRE", "PERIODO_DE_CALCULO", "COSTO", "COEFICIENTE",
+                  "CA_VC", "PORCENTAJE_DEP", "DEP_EJERCICIO", "DEP_ACUMULADA", "DEP_AJUSTADA", "Valor_Recupero",
+                  "DIF_DEP_AJUSTADA", "IDCONTROL"});
+}
 
-  LeerCierres();
+PorBien Generacion::LeerMejoras() {
+  return PorBien(Consultar(QStringLiteral("SELECT n.* FROM MA_BIENES_NOVEDADES n INNER JOIN MA_BIENES b ON "
+                                          "b.CODIGO = n.CODIGO WHERE ") +
+                               rango_ + QStringLiteral(" AND n.PERIODO <= ? ORDER BY b.CUENTA_CONTABLE, b.CODIGO, n.ID"),
+                           QList<Variant>(valores_) << Variant(anioActual_)),
+                 {"CODIGO", "ID", "Porcentaje", "COSTO", "FECHA", "PERIODO"});
+}
+
+void Generacion::AbrirArchivo() {
   hoja_ = 1;
   ruta_ = archivo_.Crear();
   planilla_.ArchivoPlanillas = ruta_;
-  Lector activo(bienes, {"CODIGO", "CUENTA_CONTABLE", "Cuenta_Ejercicio", "Cuenta_Acumulada", "Fecha_Compra", "PERIODO",
-                         "importe", "COSTO", "Vida_Util", "Valor_Recupero", "Porcentaje", "Fecha_Baja"});
-  for (; !bienes.Eof(); bienes.MoveNext()) {
-    avance_.Linea([&] {
-      return std::pair(QStringLiteral("Código ") + activo.Texto(bien::Codigo) + QStringLiteral(" - ") +
-                           activo.Texto(bien::Cuenta),
-                       QString());
-    });
-    const bool baja = DadoDeBaja(activo);
-    codigo_ = activo.Columna(bien::Codigo);
-    novedad_ = QStringLiteral("0");
-    guardadas_ = guardadas.Filas<FilaGuardada>(Entero(codigo_), [](Lector& rs) {
-      using namespace guardada;
-      FilaGuardada f;
-      const QStringView id = rs.Recortada(ID);
-      f.id = Entero(id);
-      f.campos.Asignar(R::ID, id);
-      f.campos.Asignar(R::Codigo, rs.Recortada(Codigo));
-      f.campos.Asignar(R::Cuenta_Contable, rs.Recortada(Cuenta));
-      const QStringView periodo = rs.Vista(Periodo);
-      f.campos.Asignar(R::Ejercicio, periodo);
-      f.periodo = Entero(periodo);
-      f.campos.Asignar(R::FECHA_CIERRE, rs.Recortada(guardada::FechaCierre));
-      f.meses = rs.Valor(Meses);
-      for (size_t i = 0; i < std::size(kValoresGuardados); ++i)
-        f.campos.Asignar(kValoresGuardados[i], rs.Vista(Costo + static_cast<int>(i)));
-      return f;
-    });
-    mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
-      using namespace mejora;
-      return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};
-    });
-    const QString porcentaje = activo.Columna(bien::Porcentaje);
-    FilaBase(activo, baja, porcentaje);
+}
 
-    avance_.Linea(QStringLiteral("Obteniendo Datos guardados"));
-    FilasGuardadas();
-    // The stored rows carry their own months and rate; new rows take the screen's.
-    reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
-    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, MesesDoble()));
-    if (faltanFilas_ && !baja)
-      FilasNuevas();
-    else if (baja && !hayGuardadas_)
-      Agregar();  // a written-off asset with nothing stored shows its one base row
-    Novedades(baja);
-    ++hoja_;
-    if (pendientes_.size() >= kRegistrosPorTramo) CargarYVolcar();
-  }
+// The records of the asset's sheet and of its improvements' sheets, pending.
+void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras) {
+  avance_.Linea([&] {
+    return std::pair(QStringLiteral("Código ") + activo.Texto(bien::Codigo) + QStringLiteral(" - ") +
+                         activo.Texto(bien::Cuenta),
+                     QString());
+  });
+  const bool baja = DadoDeBaja(activo);
+  codigo_ = activo.Columna(bien::Codigo);
+  novedad_ = QStringLiteral("0");
+  guardadas_ = guardadas.Filas<FilaGuardada>(Entero(codigo_), [](Lector& rs) {
+    using namespace guardada;
+    FilaGuardada f;
+    const QStringView id = rs.Recortada(ID);
+    f.id = Entero(id);
+    f.campos.Asignar(R::ID, id);
+    f.campos.Asignar(R::Codigo, rs.Recortada(Codigo));
+    f.campos.Asignar(R::Cuenta_Contable, rs.Recortada(Cuenta));
+    const QStringView periodo = rs.Vista(Periodo);
+    f.campos.Asignar(R::Ejercicio, periodo);
+    f.periodo = Entero(periodo);
+    f.campos.Asignar(R::FECHA_CIERRE, rs.Recortada(guardada::FechaCierre));
+    f.meses = rs.Valor(Meses);
+    for (size_t i = 0; i < std::size(kValoresGuardados); ++i)
+      f.campos.Asignar(kValoresGuardados[i], rs.Vista(Costo + static_cast<int>(i)));
+    return f;
+  });
+  mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
+    using namespace mejora;
+    return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};
+  });
+  const QString porcentaje = activo.Columna(bien::Porcentaje);
+  FilaBase(activo, baja, porcentaje);
 
+  avance_.Linea(QStringLiteral("Obteniendo Datos guardados"));
+  FilasGuardadas();
+  // The stored rows carry their own months and rate; new rows take the screen's.
+  reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
+  reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, MesesDoble()));
+  if (faltanFilas_ && !baja)
+    FilasNuevas();
+  else if (baja && !hayGuardadas_)
+    Agregar();  // a written-off asset with nothing stored shows its one base row
+  Novedades(baja);
+  ++hoja_;
+}
+
+// The last sheets loaded and written, with the final count; the file closed.
+void Generacion::Terminar() {
   planilla_.CantidadPlanillas = hoja_ - 1;
   CargarYVolcar();
   planilla_.ConocerHojas(hojas_);
   archivo_.Cerrar();
   Progreso::Terminar();
-  avisarOcultos();
+  AvisarOcultos();
 }
 
 // The sheets are loaded as their records are complete rather than after the whole

@@ -25,8 +25,11 @@ char AnsiDe(char32_t c) {
 
 }  // namespace
 
-const std::array<RegPlanilla::DefinicionCampo, RegPlanilla::CantidadCampos>& RegPlanilla::Campos() {
-  static const std::array<DefinicionCampo, CantidadCampos> campos = {{
+namespace {
+
+// Every field read or written goes through this table: a constant of its own, not
+// a local static behind a guard checked at every field.
+constexpr std::array<RegPlanilla::DefinicionCampo, RegPlanilla::CantidadCampos> kCampos = {{
       {"NroPlanilla", 0, 6},
       {"PeriodosTranscurridos", 6, 4},
       {"Codigo", 10, 9},
@@ -59,8 +62,10 @@ const std::array<RegPlanilla::DefinicionCampo, RegPlanilla::CantidadCampos>& Reg
       {"Fecha_Baja", 291, 12},
       {"FinDeLinea", 303, 2},
   }};
-  return campos;
-}
+
+}  // namespace
+
+const std::array<RegPlanilla::DefinicionCampo, RegPlanilla::CantidadCampos>& RegPlanilla::Campos() { return kCampos; }
 
 RegPlanilla::RegPlanilla() : bytes_(Largo, ' ') { PonerFinDeLinea(); }
 
@@ -108,23 +113,23 @@ std::pair<const char*, qsizetype> SinBlancos(const char* p, int ancho) {
 }  // namespace
 
 QString RegPlanilla::Texto(Campo campo) const {
-  const DefinicionCampo& d = Definicion(campo);
+  const DefinicionCampo& d = kCampos[campo];
   return Decodificar(bytes_.constData() + d.desde, d.ancho);
 }
 
 QString RegPlanilla::Recortado(Campo campo) const {
-  const DefinicionCampo& d = Definicion(campo);
+  const DefinicionCampo& d = kCampos[campo];
   const auto [p, largo] = SinBlancos(bytes_.constData() + d.desde, d.ancho);
   return Decodificar(p, largo);
 }
 
 QStringView RegPlanilla::Vista(Campo campo, Lugar& lugar) const {
-  const DefinicionCampo& d = Definicion(campo);
+  const DefinicionCampo& d = kCampos[campo];
   return Decodificar(bytes_.constData() + d.desde, d.ancho, lugar);
 }
 
 QStringView RegPlanilla::VistaRecortada(Campo campo, Lugar& lugar) const {
-  const DefinicionCampo& d = Definicion(campo);
+  const DefinicionCampo& d = kCampos[campo];
   const auto [p, largo] = SinBlancos(bytes_.constData() + d.desde, d.ancho);
   return Decodificar(p, largo, lugar);
 }
@@ -140,10 +145,18 @@ Currency RegPlanilla::ImporteDe(Campo campo) const {
 }
 
 void RegPlanilla::Asignar(Campo campo, QStringView texto) {
-  const DefinicionCampo& d = Definicion(campo);
+  const DefinicionCampo& d = kCampos[campo];
   char* destino = bytes_.data() + d.desde;
   int escritos = 0;
-  for (qsizetype i = 0; i < texto.size() && escritos < d.ancho; ++i) {
+  qsizetype i = 0;
+  // Printable ASCII, which is nearly every text a sheet holds, is its own byte.
+  const char16_t* letras = texto.utf16();
+  for (; i < texto.size() && escritos < d.ancho; ++i) {
+    const char16_t c = letras[i];
+    if (c < 0x20 || c >= 0x7F) break;
+    destino[escritos++] = static_cast<char>(c);
+  }
+  for (; i < texto.size() && escritos < d.ancho; ++i) {
     char32_t c = texto[i].unicode();
     // A pair of surrogates is one character; a lone one is no character at all.
     if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
@@ -152,16 +165,16 @@ void RegPlanilla::Asignar(Campo campo, QStringView texto) {
       c = 0xFFFD;
     destino[escritos++] = AnsiDe(c);
   }
-  for (; escritos < d.ancho; ++escritos) destino[escritos] = ' ';
+  std::fill(destino + escritos, destino + d.ancho, ' ');
 }
 
 void RegPlanilla::Copiar(Campo campo, const RegPlanilla& otro) {
-  const DefinicionCampo& d = Definicion(campo);
+  const DefinicionCampo& d = kCampos[campo];
   std::copy_n(otro.bytes_.constData() + d.desde, d.ancho, bytes_.data() + d.desde);
 }
 
 void RegPlanilla::PonerFinDeLinea() {
-  const DefinicionCampo& d = Definicion(FinDeLinea);
+  const DefinicionCampo& d = kCampos[FinDeLinea];
   bytes_[d.desde] = '\r';
   bytes_[d.desde + 1] = '\n';
 }
