@@ -304,6 +304,14 @@ SeparadorFijo::SeparadorFijo() {
   if (tFijos++ == 0) tSeparador = vbrt::DecimalSeparator();
 }
 
-SeparadorFijo::~SeparadorFijo() { --tFijos; }
+SeparadorFijo::SeparadorFijo(QChar separador) : anterior_(tSeparador), restaurar_(true) {
+  ++tFijos;
+  tSeparador = separador;
+}
+
+SeparadorFijo::~SeparadorFijo() {
+  --tFijos;
+  if (restaurar_) tSeparador = anterior_;
+}
 
 }  // namespace NumerosPlanilla

@@ -64,9 +64,16 @@ double Redondear(double valor);
 class SeparadorFijo {
  public:
   SeparadorFijo();
+  // The given mark instead, whatever any other fixed, until this one goes: what was
+  // read under one mark is read later under the same.
+  explicit SeparadorFijo(QChar separador);
   ~SeparadorFijo();
   SeparadorFijo(const SeparadorFijo&) = delete;
   SeparadorFijo& operator=(const SeparadorFijo&) = delete;
+
+ private:
+  QChar anterior_;
+  bool restaurar_ = false;
 };
 
 }  // namespace NumerosPlanilla

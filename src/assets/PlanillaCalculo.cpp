@@ -198,37 +198,38 @@ const QList<PlanillaCalculo::Fila>& PlanillaCalculo::Filas() const {
 const QString& PlanillaCalculo::Celda(int fila, int columna) const {
   const Renglon& f = filas_.at(static_cast<size_t>(fila));
   const auto k = static_cast<size_t>(columna);
-  switch (f.muestra.at(k)) {
+  switch (f.muestra(k)) {
     case Muestra::Exacto:
-      return f.exactos[k].Texto();
+      return f.exacto(k).Texto();
     case Muestra::Coeficiente:
-      f.celdas[k] = ComoCoeficiente(f.exactos[k].Texto());
-      f.muestra[k] = Muestra::Propia;
+      f.celda(k) = ComoCoeficiente(f.exacto(k).Texto());
+      f.muestra(k) = Muestra::Propia;
       break;
     case Muestra::Propia:
       break;
   }
-  return f.celdas[k];
+  return f.celda(k);
 }
 
 const QString& PlanillaCalculo::Exacto(int fila, int columna) const {
-  return filas_.at(static_cast<size_t>(fila)).exactos.at(static_cast<size_t>(columna)).Texto();
+  return filas_.at(static_cast<size_t>(fila)).exacto(static_cast<size_t>(columna)).Texto();
 }
 
 void PlanillaCalculo::SetCelda(int fila, int columna, const QString& texto) {
   vistaVigente_ = false;
   Renglon& f = filas_.at(static_cast<size_t>(fila));
   const auto k = static_cast<size_t>(columna);
-  f.exactos.at(k) = Exacta(texto);
-  f.muestra[k] = columna == ColCoeficiente ? Muestra::Coeficiente : Muestra::Exacto;
+  f.Reemplazar(k);
+  f.exacto(k) = Exacta(texto);
+  f.muestra(k) = columna == ColCoeficiente ? Muestra::Coeficiente : Muestra::Exacto;
 }
 
 Currency PlanillaCalculo::Valor(int fila, int columna) const {
-  return filas_.at(static_cast<size_t>(fila)).exactos.at(static_cast<size_t>(columna)).Valor();
+  return filas_.at(static_cast<size_t>(fila)).exacto(static_cast<size_t>(columna)).Valor();
 }
 
 Currency PlanillaCalculo::Inicial(int fila, int columna) const {
-  return filas_.at(static_cast<size_t>(fila)).exactos.at(static_cast<size_t>(columna)).Inicial();
+  return filas_.at(static_cast<size_t>(fila)).exacto(static_cast<size_t>(columna)).Inicial();
 }
 
 void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
@@ -241,29 +242,31 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
                                                                          : RegPlanilla::PORCENTAJE_DEP).ancho;
     QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
     for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
-    f.celdas[k] = columna == ColPorcentaje ? ComoTasa(texto) : ComoCoeficiente(texto);
-    f.muestra[k] = Muestra::Propia;
-    f.exactos[k] = Exacta(std::move(texto));
+    f.Reemplazar(k);
+    f.celda(k) = columna == ColPorcentaje ? ComoTasa(texto) : ComoCoeficiente(texto);
+    f.muestra(k) = Muestra::Propia;
+    f.exacto(k) = Exacta(std::move(texto));
     return;
   }
   // Amounts are money: two decimals, an exact half to the even digit.
-  f.exactos[k] = Exacta::Monto(Redondear(valor));
-  f.muestra[k] = Muestra::Exacto;
+  f.Reemplazar(k);
+  f.exacto(k) = Exacta::Monto(Redondear(valor));
+  f.muestra(k) = Muestra::Exacto;
 }
 
 double PlanillaCalculo::NumeroDeCelda(int fila, int columna) const {
   const Renglon& f = filas_.at(static_cast<size_t>(fila));
   const auto k = static_cast<size_t>(columna);
-  if (f.muestra.at(k) != Muestra::Exacto) return NumeroInicial(Celda(fila, columna));
+  if (f.muestra(k) != Muestra::Exacto) return NumeroInicial(Celda(fila, columna));
   LugarFormato lugar;
-  return NumeroInicial(f.exactos[k].Vista(lugar));
+  return NumeroInicial(f.exacto(k).Vista(lugar));
 }
 
 bool PlanillaCalculo::FilaAbierta(int fila) const {
   const Renglon& f = filas_.at(static_cast<size_t>(fila));
-  if (f.muestra[ColGrabado] != Muestra::Exacto) return EsAbierta(Celda(fila, ColGrabado));
+  if (f.muestra(ColGrabado) != Muestra::Exacto) return EsAbierta(Celda(fila, ColGrabado));
   LugarFormato lugar;
-  return EsAbierta(f.exactos[ColGrabado].Vista(lugar));
+  return EsAbierta(f.exacto(ColGrabado).Vista(lugar));
 }
 
 void PlanillaCalculo::Limpiar() {
@@ -285,74 +288,104 @@ QString PlanillaCalculo::MensajeCostoCero() {
       "El CA ó VC no se modifica.");
 }
 
-void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
+namespace {
+
+// The record field each cell is read from; Cant_Meses for the calculation period.
+constexpr RegPlanilla::Campo kCampoDeCelda[PlanillaCalculo::Columnas] = {
+    RegPlanilla::Ejercicio,       RegPlanilla::PeriodosTranscurridos, RegPlanilla::FECHA_CIERRE,
+    RegPlanilla::Cant_Meses,      RegPlanilla::COSTO,                 RegPlanilla::COEFICIENTE,
+    RegPlanilla::CA_VC,           RegPlanilla::Valor_Recupero,        RegPlanilla::PORCENTAJE_DEP,
+    RegPlanilla::DEP_EJERCICIO,   RegPlanilla::DEP_AJUSTADA,          RegPlanilla::DEP_ACUMULADA,
+    RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
+    RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
+
+// Whether a field's bytes are all blanks (nothing else decodes to a blank).
+bool EnBlanco(const RegPlanilla& r, RegPlanilla::Campo campo) {
+  const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(campo);
+  const char* p = r.Bytes().constData() + d.desde;
+  return std::all_of(p, p + d.ancho, [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
+    : porLeer_((std::uint32_t{1} << Columnas) - 1), registro_(registro), separador_(separador) {
+  oculta = EnBlanco(registro_, RegPlanilla::FECHA_CIERRE);
+  // A field that fills its width may hold a number too large for an amount: it is
+  // read now, so that what that raises is raised while the page loads.
+  for (size_t k = 0; k < Columnas; ++k) {
+    const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
+    if (registro_.Bytes().at(d.desde + d.ancho - 1) != ' ') Leer(k);
+  }
+}
+
+void PlanillaCalculo::Renglon::Leer(size_t k) const {
   using R = RegPlanilla;
-  Renglon fila;
-  auto& c = fila.celdas;
-  auto& x = fila.exactos;
-  auto& m = fila.muestra;
-  // A value of two decimals at most is held as the cell shows it, as the page has
-  // always written it back; one of more decimals keeps them all.
-  // Each field is read in place: a generation loads every one of its records here.
+  porLeer_ &= ~(std::uint32_t{1} << k);
+  SeparadorFijo separador(separador_);
+  const R& r = registro_;
+  auto& c = celdas_;
+  auto& x = exactos_;
+  auto& m = muestras_;
+  // Each field is read in place.
   R::Lugar lugar;
+  const R::Campo campo = kCampoDeCelda[k];
   // A number of two decimals at most is held as its amount; a wider one is shown as
   // `propia` writes it; a text that is no number stays as it is.
-  auto numero = [&](int columna, R::Campo campo, const auto& propia) {
+  auto numero = [&](const auto& propia) {
     const QStringView texto = r.VistaRecortada(campo, lugar);
     const std::optional<Currency> valor = ImporteDeNumero(texto);
     if (!valor) {
-      x[columna] = Exacta::Corta(texto);
+      x[k] = Exacta::Corta(texto);
     } else if (DeDosDecimales(*valor)) {
-      x[columna] = Exacta::Monto(*valor);
+      x[k] = Exacta::Monto(*valor);
     } else {
-      c[columna] = propia(texto, *valor);
-      m[columna] = Muestra::Propia;
-      x[columna] = Exacta::Corta(texto);
+      c[k] = propia(texto, *valor);
+      m[k] = Muestra::Propia;
+      x[k] = Exacta::Corta(texto);
     }
   };
-  // A figure shown with two decimals from its text: one of two decimals at most is
-  // that text rounded, which is its number's Formato (the field holds fifteen
-  // characters, so the text never has more digits than that rounding reads).
-  auto cifra = [&](int columna, R::Campo campo) {
-    numero(columna, campo, [](QStringView texto, Currency) { return FormatoDeTexto(texto); });
-  };
-  // An amount shown as Formato of its value: two decimals at most are held as their
-  // number.
-  auto importe = [&](int columna, R::Campo campo) {
-    const QStringView texto = r.VistaRecortada(campo, lugar);
-    const std::optional<Currency> valor = ImporteDeNumero(texto);
-    if (valor && !DeDosDecimales(*valor)) {
-      c[columna] = Formato(*valor);
-      m[columna] = Muestra::Propia;
-      x[columna] = Exacta::Corta(texto);
-    } else {
-      x[columna] = Exacta::Monto(valor ? *valor : Importe(texto));
+  switch (k) {
+    case ColPeriodoCalculo:
+      x[k] = Exacta(PeriodoDeCalculo(r.Vista(campo, lugar)));
+      return;
+    case ColCosto: case ColCaVc: case ColDepEjercicio: case ColDepAjustada: case ColDepAcumulada:
+    case ColDifDepAjustada: {
+      // An amount shown as Formato of its value: two decimals at most are held as
+      // their number.
+      const QStringView texto = r.VistaRecortada(campo, lugar);
+      const std::optional<Currency> valor = ImporteDeNumero(texto);
+      if (valor && !DeDosDecimales(*valor)) {
+        c[k] = Formato(*valor);
+        m[k] = Muestra::Propia;
+        x[k] = Exacta::Corta(texto);
+      } else {
+        x[k] = Exacta::Monto(valor ? *valor : Importe(texto));
+      }
+      return;
     }
-  };
-  auto tal = [&](int columna, R::Campo campo) { x[columna] = Exacta::Corta(r.VistaRecortada(campo, lugar)); };
+    case ColValorRecupero: case ColValorRecuperoOriginal:
+      // Shown with two decimals from its text: one of two decimals at most is that
+      // text rounded, which is its number's Formato (the field holds fifteen
+      // characters, so the text never has more digits than that rounding reads).
+      numero([](QStringView texto, Currency) { return FormatoDeTexto(texto); });
+      return;
+    case ColPorcentaje:
+      // A rate of two decimals at most shows as an amount does.
+      numero([](QStringView, Currency valor) { return ComoTasa(valor); });
+      return;
+    case ColCoeficiente:
+      x[k] = Exacta::Corta(r.VistaRecortada(campo, lugar));
+      m[k] = Muestra::Coeficiente;
+      return;
+    default:
+      x[k] = Exacta::Corta(r.VistaRecortada(campo, lugar));
+      return;
+  }
+}
 
-  tal(ColEjercicio, R::Ejercicio);
-  tal(ColPeriodos, R::PeriodosTranscurridos);
-  tal(ColFechaCierre, R::FECHA_CIERRE);
-  x[ColPeriodoCalculo] = Exacta(PeriodoDeCalculo(r.Vista(R::Cant_Meses, lugar)));
-  importe(ColCosto, R::COSTO);
-  tal(ColCoeficiente, R::COEFICIENTE);
-  m[ColCoeficiente] = Muestra::Coeficiente;
-  importe(ColCaVc, R::CA_VC);
-  cifra(ColValorRecupero, R::Valor_Recupero);
-  // A rate of two decimals at most shows as an amount does.
-  numero(ColPorcentaje, R::PORCENTAJE_DEP, [](QStringView, Currency valor) { return ComoTasa(valor); });
-  importe(ColDepEjercicio, R::DEP_EJERCICIO);
-  importe(ColDepAjustada, R::DEP_AJUSTADA);
-  importe(ColDepAcumulada, R::DEP_ACUMULADA);
-  tal(ColGrabado, R::Grabado);
-  importe(ColDifDepAjustada, R::DIF_DEP_AJUSTADA);
-  tal(ColTopeado, R::Topeado);
-  cifra(ColValorRecuperoOriginal, R::Valor_RecuperoOriginal);
-  tal(ColBlanqueado, R::Blanqueado);
-  tal(ColIdControl, R::IDCONTROL);
-  fila.oculta = r.VistaRecortada(R::FECHA_CIERRE, lugar).isEmpty();
-  filas_.push_back(std::move(fila));
+void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
+  filas_.emplace_back(r, SeparadorDecimal());
   vistaVigente_ = false;
 }
 
@@ -637,8 +670,8 @@ void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) {
   // instead of working it out again from the rounded coefficient.
   const Renglon& fila = filas_[static_cast<size_t>(r)];
   LugarFormato lugar;
-  if (fila.exactos[ColCaVc].EsNumero() && Valor(r, ColCaVc) != ajustado &&
-      DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(fila.exactos[ColCoeficiente].Vista(lugar)),
+  if (fila.exacto(ColCaVc).EsNumero() && Valor(r, ColCaVc) != ajustado &&
+      DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(fila.exacto(ColCoeficiente).Vista(lugar)),
                       base.costoInicial))
     ajustado = Redondear(Valor(r, ColCaVc));
   Poner(r, ColCosto, base.costoInicial);
@@ -699,7 +732,7 @@ bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
   // them, so the posting writes back exactly what it read.
   if (fila >= CantidadFilas() || !FilaAbierta(fila)) return false;
   const Renglon& f = filas_[static_cast<size_t>(fila)];
-  for (const CampoDeColumna& e : kEscritura) f.exactos[static_cast<size_t>(e.columna)].Escribir(r, e.campo);
+  for (const CampoDeColumna& e : kEscritura) f.exacto(static_cast<size_t>(e.columna)).Escribir(r, e.campo);
   return true;
 }
 

@@ -20,9 +20,11 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -212,12 +214,38 @@ class PlanillaCalculo {
   };
   // What a cell shows, when not its exact text.
   enum class Muestra : unsigned char { Exacto, Propia, Coeficiente };
-  // A row of the page as held: its texts are made when asked for.
-  struct Renglon {
-    std::array<Exacta, Columnas> exactos;
-    mutable std::array<QString, Columnas> celdas;  // the shown texts that differ from the exact ones
-    mutable std::array<Muestra, Columnas> muestra{};
+  // A row of the page as held: its texts are made when asked for, and its cells are
+  // read from its record when first asked for (a generation loads every sheet and
+  // reads few cells of most rows), with the decimal mark of the load.
+  class Renglon {
+   public:
+    Renglon() = default;
+    Renglon(const RegPlanilla& registro, QChar separador);
+    // A cell, read first when still to be read.
+    Exacta& exacto(size_t k) const { return Leida(k).exactos_[k]; }
+    QString& celda(size_t k) const { return Leida(k).celdas_[k]; }
+    Muestra& muestra(size_t k) const { return Leida(k).muestras_[k]; }
+    // A cell about to be replaced whole: never read.
+    void Reemplazar(size_t k) {
+      if (k >= Columnas) throw std::out_of_range("column");
+      porLeer_ &= ~(std::uint32_t{1} << k);
+    }
     bool oculta = false;
+
+   private:
+    const Renglon& Leida(size_t k) const {
+      if (k >= Columnas) throw std::out_of_range("column");
+      if (porLeer_ & (std::uint32_t{1} << k)) Leer(k);
+      return *this;
+    }
+    void Leer(size_t k) const;
+
+    mutable std::array<Exacta, Columnas> exactos_;
+    mutable std::array<QString, Columnas> celdas_;  // the shown texts that differ from the exact ones
+    mutable std::array<Muestra, Columnas> muestras_{};
+    mutable std::uint32_t porLeer_ = 0;
+    RegPlanilla registro_;
+    QChar separador_;
   };
   std::vector<Renglon> filas_;
   // Filas() as last made, while no row changed since.
