@@ -74,6 +74,11 @@ function(velmar_library target)
     file(RELATIVE_PATH nombre ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   set(raiz ${PROJECT_BINARY_DIR}/include/${target})
+  # A build tree made before the per-file links held one link to the whole folder:
+  # writing a link through it would overwrite the source file with a link to itself.
+  if(IS_SYMLINK ${raiz}/${nombre})
+    file(REMOVE ${raiz}/${nombre})
+  endif()
   file(MAKE_DIRECTORY ${raiz}/${nombre})
   file(GLOB entradas RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(entrada ${entradas})

@@ -495,13 +495,13 @@ std::vector<RutaLectoresServidor::Escritura> RutaLectoresServidor::Escrituras() 
          // The wizard's voucher-import definition saved, then loaded back and saved
          // again with a field less.
          FrmTA_Interface asistente;
-         asistente.EsAlta = true;
+         asistente.Modo = ModoEdicion::Alta;
          definiciones::Escribir(asistente, QStringLiteral("Ventas D'Or"));
          asistente.Actualizar_Datos();
          EXPECT_FALSE(asistente.HayError);
          asistente.txtFields[0]->setText(QStringLiteral("Ventas D'Or"));
          asistente.Asignar_Datos();
-         EXPECT_TRUE(asistente.EsModificacion);
+         EXPECT_TRUE(asistente.EsModificacion());
          asistente.Estructura.Buffer.BorrarFila(2);
          asistente.Actualizar_Datos();
          EXPECT_FALSE(asistente.HayError);

@@ -121,7 +121,7 @@ void ArmarGrilla(QGridLayout* grid, Controles::ControlArray& cajas, const QStrin
 }  // namespace
 
 FrmTA_Interface::FrmTA_Interface(QWidget* parent)
-    : QWidget(parent),
+    : PantallaEdicion(parent),
       Estructura({{"NOMBRE", 100}, {"TIPO", 20}, {"LONGITUD", 4}, {"FORMATO", 20}}, 6, 600, 4),
       EquivTC({{"codigo_leido", 100}, {"equivalencia", 4}}, 5, 600, 2),
       EquivCta({{"codigo_leido", 100}, {"equivalencia", 15}}, 5, 600, 2),
@@ -224,6 +224,13 @@ QWidget* FrmTA_Interface::CrearPagina1() {
   v->addLayout(Titulo(QStringLiteral("Definición de Interface"), 1, pagina));
 
   txtFields = Controles::CrearArreglo(this, QStringLiteral("txtFields"), 23);
+  v->addWidget(CrearEncabezado(pagina));
+  v->addWidget(CrearTipoDatos(pagina));
+  v->addStretch();
+  return pagina;
+}
+
+QFrame* FrmTA_Interface::CrearEncabezado(QWidget* pagina) {
   FrmEncabezado = new QFrame(pagina);
   FrmEncabezado->setObjectName(QStringLiteral("FrmEncabezado"));
   FrmEncabezado->setFrameShape(QFrame::StyledPanel);
@@ -248,8 +255,10 @@ QWidget* FrmTA_Interface::CrearPagina1() {
   lblDescSubdiario = Rotulo(QStringLiteral("..."), FrmEncabezado, QStringLiteral("lblDescSubdiario"));
   g->addWidget(lblDescSubdiario, 1, 2);
   g->setColumnStretch(2, 1);
-  v->addWidget(FrmEncabezado);
+  return FrmEncabezado;
+}
 
+QGroupBox* FrmTA_Interface::CrearTipoDatos(QWidget* pagina) {
   auto* tipo = new QGroupBox(QStringLiteral("Tipo de datos Originales"), pagina);
   tipo->setObjectName(QStringLiteral("FrmTipoDatos"));
   auto* gt = new QHBoxLayout(tipo);
@@ -269,7 +278,13 @@ QWidget* FrmTA_Interface::CrearPagina1() {
                                    OptTipoDatos[0]->fontMetrics().horizontalAdvance(QStringLiteral(" por")));
   OptTipoDatos[1]->setChecked(true);
   clases->addStretch();
+  gt->addWidget(CrearSeparadores(tipo));
+  CrearCalificador(tipo, gt);
+  gt->addStretch();
+  return tipo;
+}
 
+QWidget* FrmTA_Interface::CrearSeparadores(QWidget* tipo) {
   FrmSeparadores = new QWidget(tipo);
   FrmSeparadores->setObjectName(QStringLiteral("FrmSeparadores"));
   auto* gs = new QGridLayout(FrmSeparadores);
@@ -303,8 +318,10 @@ QWidget* FrmTA_Interface::CrearPagina1() {
   gs->addLayout(filaOtro, 3, 0);
   gs->setRowStretch(4, 1);
   FrmSeparadores->hide();
-  gt->addWidget(FrmSeparadores);
+  return FrmSeparadores;
+}
 
+void FrmTA_Interface::CrearCalificador(QWidget* tipo, QHBoxLayout* gt) {
   auto* calif = Rotulo(QStringLiteral("Calificador de Texto"), tipo);
   CmbCalificador = new QComboBox(tipo);
   CmbCalificador->setObjectName(QStringLiteral("CmbCalificador"));
@@ -321,10 +338,6 @@ QWidget* FrmTA_Interface::CrearPagina1() {
   columnaCalif->addStretch();
   gt->addSpacing(calif->fontMetrics().averageCharWidth() * 4);
   gt->addLayout(columnaCalif);
-  gt->addStretch();
-  v->addWidget(tipo);
-  v->addStretch();
-  return pagina;
 }
 
 QWidget* FrmTA_Interface::CrearPagina2() {
@@ -387,7 +400,24 @@ QWidget* FrmTA_Interface::CrearPagina3() {
   auto* h = new QHBoxLayout(FrmDatosBasicos);
   auto* g = new QGridLayout;
   h->addLayout(g, 3);
+  CrearCajasBasicas(g);
+  auto* iva = new QGridLayout;
+  h->addLayout(iva, 2);
+  CrearCajasIva(iva);
 
+  CmbFields = new QComboBox(FrmDatosBasicos);
+  CmbFields->setObjectName(QStringLiteral("CmbFields"));
+  CmbFields->hide();
+  connect(CmbFields, &QComboBox::activated, this, [this] { CmbFields_Click(); });
+  connect(CmbFields, &QComboBox::currentIndexChanged, this, [this] {
+    if (!colocandoLista_) CmbFields_Click();
+  });
+  v->addWidget(FrmDatosBasicos);
+  v->addStretch();
+  return pagina;
+}
+
+void FrmTA_Interface::CrearCajasBasicas(QGridLayout* g) {
   auto caja = [this](int i, const QString& campo, const QString& rotulo) {
     QLineEdit* c = txtFields[i];
     c->setParent(FrmDatosBasicos);
@@ -441,9 +471,9 @@ QWidget* FrmTA_Interface::CrearPagina3() {
   simple(10, QStringLiteral("VENCIMIENTO_BASICOS"), QStringLiteral("5.- Vencimiento"));
   simple(11, QStringLiteral("CUENTA_PRINCIPAL_BASICOS"), QStringLiteral("6.- Cuenta Pricipal"));
   g->setRowStretch(fila, 1);
+}
 
-  auto* iva = new QGridLayout;
-  h->addLayout(iva, 2);
+void FrmTA_Interface::CrearCajasIva(QGridLayout* iva) {
   ChkAfectaLibros = new QCheckBox(QStringLiteral("¿Afecta Libros de I.V.A.?"), FrmDatosBasicos);
   ChkAfectaLibros->setObjectName(QStringLiteral("ChkAfectaLibros"));
   connect(ChkAfectaLibros, &QCheckBox::clicked, this, [this] { ChkAfectaLibros_Click(); });
@@ -467,17 +497,6 @@ QWidget* FrmTA_Interface::CrearPagina3() {
     c->hide();
   }
   iva->setRowStretch(11, 1);
-
-  CmbFields = new QComboBox(FrmDatosBasicos);
-  CmbFields->setObjectName(QStringLiteral("CmbFields"));
-  CmbFields->hide();
-  connect(CmbFields, &QComboBox::activated, this, [this] { CmbFields_Click(); });
-  connect(CmbFields, &QComboBox::currentIndexChanged, this, [this] {
-    if (!colocandoLista_) CmbFields_Click();
-  });
-  v->addWidget(FrmDatosBasicos);
-  v->addStretch();
-  return pagina;
 }
 
 QWidget* FrmTA_Interface::CrearPagina4() {
@@ -599,13 +618,10 @@ void FrmTA_Interface::Form_Unload(bool& /*Cancel*/) {
 
 void FrmTA_Interface::closeEvent(QCloseEvent* event) {
   // The close box drops the typed interface just as Cerrar does: asked the same.
-  if (DatosCargados &&
-      MsgBox(QStringLiteral("Esta seguro de Cancelar el proceso???"), vb::YesNo + vb::Exclamation + vb::Destructiva,
-             QStringLiteral("Atención!")) != vb::Yes) {
+  if (!AbandonarDefinicion()) {
     event->ignore();
     return;
   }
-  DatosCargados = false;
   try {
     if (rs_.IsOpen()) rs_.Close();
   } catch (...) {
@@ -614,6 +630,11 @@ void FrmTA_Interface::closeEvent(QCloseEvent* event) {
   bool cancel = false;
   Form_Unload(cancel);
   event->accept();
+}
+
+bool FrmTA_Interface::AbandonarDefinicion() {
+  return Abandonar(QStringLiteral("Esta seguro de Cancelar el proceso???"), QStringLiteral("Atención!"),
+                   vb::YesNo + vb::Exclamation + vb::Destructiva);
 }
 
 void FrmTA_Interface::AbrirRecordset(const QString& TablaActiva) {
@@ -626,7 +647,7 @@ void FrmTA_Interface::AbrirRecordset(const QString& TablaActiva) {
 void FrmTA_Interface::Inicializa() {
   Procedimiento p(QString(), SinError5);
   p.Paso([this] {
-    EsAlta = EsBaja = EsModificacion = false;
+    Modo = ModoEdicion::Ninguno;
     for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Pagina = 1;
   });
   p.Paso([this] { lblDescSubdiario->setText(QStringLiteral("...")); });
@@ -686,59 +707,36 @@ void FrmTA_Interface::DetalleOn(bool Enabled) {
 
 void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
   const QString clave = Clave.toUpper();
-  auto abandonar = [this] {
-    if (DatosCargados &&
-        MsgBox(QStringLiteral("Esta seguro de Cancelar el proceso???"), vb::YesNo + vb::Exclamation + vb::Destructiva,
-               QStringLiteral("Atención!")) == vb::Yes)
-      DatosCargados = false;
-    return !DatosCargados;
+  auto guardar = [this] {
+    Actualizar_Datos();
+    return !HayError;
   };
   if (clave == QLatin1String("NUEVO")) {
     Inicializa();
-    EsAlta = true;
-    EsBaja = EsModificacion = false;
+    Modo = ModoEdicion::Alta;
     DetalleOn(false);
   } else if (clave == QLatin1String("BORRAR")) {
-    if (MsgBox(QStringLiteral("Confirma la baja de este registro?"), vb::YesNo + vb::DefaultButton2 + vb::Exclamation,
-               QStringLiteral("Atención!")) != vb::Yes)
-      return;
-    EsAlta = false;
-    EsBaja = true;
-    EsModificacion = false;
-    Actualizar_Datos();
-    if (HayError) return;
+    // A removal that did not stand leaves the definition on the screen.
+    if (!Borrar(guardar, true)) return;
     Inicializa();
-    EsAlta = true;
-    EsBaja = EsModificacion = false;
+    Modo = ModoEdicion::Alta;
     DetalleOn(false);
     Enfocar(txtFields[1]);
   } else if (clave == QLatin1String("GRABAR")) {
-    Grabando = true;
-    bool grabado = false;
-    // A grid value that its own box refuses is never saved.
-    if (Datos_Validos() && Grillas_Validas()) {
-      Actualizar_Datos();
-      // A failed save keeps the definition's mode with what was typed.
-      grabado = !HayError;
-      if (grabado) {
-        EsAlta = true;
-        EsBaja = EsModificacion = false;
-      }
-    }
-    Grabando = false;
-    // Only what reached the database may be left without asking; a refused or failed
-    // save leaves the work on the screen, still to be saved.
-    if (grabado) DatosCargados = false;
+    // A grid value that its own box refuses is never saved. A failed save keeps the
+    // definition's mode with what was typed, and only what reached the database may be
+    // left without asking: a refused or failed save leaves the work still to be saved.
+    if (Grabar([this] { return Datos_Validos() && Grillas_Validas(); }, guardar)) Modo = ModoEdicion::Alta;
   } else if (clave == QLatin1String("PLANILLA")) {
     Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_INTERFACES ORDER BY NOMBRE"),
                               QStringLiteral("INTERFACES"));
   } else if (clave == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (clave == QLatin1String("CERRAR")) {
-    if (!abandonar()) return;
+    if (!AbandonarDefinicion()) return;
     close();
   } else if (clave == QLatin1String("CANCELAR")) {
-    if (!abandonar()) return;
+    if (!AbandonarDefinicion()) return;
     AbrirRecordset(NombreTabla);
     Inicializa();
     Enfocar(txtFields[0]);
@@ -960,73 +958,17 @@ bool FrmTA_Interface::eventFilter(QObject* watched, QEvent* event) {
 bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != this) return false;
-  const int i = Controles::IndiceDe(watched);
-  const QString arreglo = Controles::NombreArreglo(watched);
-  const bool esTxt = arreglo == QLatin1String("txtFields") && i >= 0;
-  GrillaPaginada* g = GrillaDe(watched);
-  auto* lista = qobject_cast<QComboBox*>(watched);
-  const bool superpuesta = lista && (lista == CmbTipoDato || lista == CmbFormato || lista == CmbFields);
+  DestinoEvento d{w, Controles::IndiceDe(watched), false, GrillaDe(watched), qobject_cast<QComboBox*>(watched), false};
+  d.esTxt = Controles::NombreArreglo(watched) == QLatin1String("txtFields") && d.i >= 0;
+  d.superpuesta = d.lista && (d.lista == CmbTipoDato || d.lista == CmbFormato || d.lista == CmbFields);
+  const int i = d.i;
+  GrillaPaginada* g = d.g;
+  QComboBox* lista = d.lista;
   switch (event->type()) {
-    case QEvent::KeyPress: {
-      auto* ke = static_cast<QKeyEvent*>(event);
-      const int k = ke->key(), shift = int(ke->modifiers());
-      if (Form_KeyDown(k, shift)) return true;
-      if (EsListaSuperpuesta(lista) && (k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
-        TabularDesdeLista(lista, k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
-        return true;
-      }
-      if (lista && (lista == CmbCampos || lista == CmbOperador)) return ListaCondicion_Evento(lista, event);
-      if (superpuesta) {
-        if (Controles::EsTeclaConfirmar(k)) {
-          lista == CmbFields ? CmbFields_KeyDown(k, shift) : ListaEstructura_KeyDown(lista, k);
-          return true;
-        }
-        // Only the arrows move through the list.
-        return !(k == Qt::Key_Up || k == Qt::Key_Down);
-      }
-      if (esTxt) {
-        txtFields_KeyDown(i, k, shift);
-        if (Controles::EsTeclaConfirmar(k)) return true;
-      } else if (g) {
-        g == &Estructura ? brwtxt_KeyDown(i, k, shift) : Grilla_KeyDown(*g, i, k, shift);
-        if (Controles::EsTeclaConfirmar(k) || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Insert)
-          return true;
-      }
-      if ((esTxt || g) && ke->text().size() == 1 && ke->text().at(0).isPrint()) {
-        // Upper case when the configuration asks for it, and the box's entry rules: the
-        // header boxes take the case first, the structure grid its rules first.
-        int codigo = ke->text().at(0).unicode();
-        if (g && g != &Estructura) {
-          codigo = GrillaDetalle_KeyPress(*g, static_cast<QLineEdit*>(w), codigo);
-        } else {
-          if (g) Controles::FiltrarTecla(w, codigo);
-          if (codigo != 0) codigo = KTStuffContable::MayusculaTecla(std::int16_t(codigo));
-          if (!g) Controles::FiltrarTecla(w, codigo);
-        }
-        if (codigo == 0) return true;
-        if (codigo != ke->text().at(0).unicode()) {
-          static_cast<QLineEdit*>(w)->insert(QString(QChar(char16_t(codigo))));
-          return true;
-        }
-      }
-      break;
-    }
+    case QEvent::KeyPress:
+      return TeclaRecibida(d, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-      if (esTxt) txtFields_GotFocus(i);
-      else if (g == &Estructura) brwtxt_GotFocus(i);
-      // Back from its own drop-down the list is already the row's: rebuilding it then
-      // would drop the item just clicked.
-      else if (lista == CmbFormato && !colocandoLista_ &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        CmbFormato_GotFocus();
-      else if (lista == CmbFormatoComprobante) CmbFormatoComprobante_GotFocus();
-      else if (g == &EquivTC) EquivTxt_GotFocus(i);
-      else if (g == &EquivCta) EquivTxtCta_GotFocus(i);
-      else if (g == &Condiciones) brwtxtCond_GotFocus(i);
-      // A box that handed its focus on to the list laid over it never takes this focus:
-      // it would start a text cursor of its own beside the list's.
-      if ((esTxt || g) && QApplication::focusWidget() != w) return true;
-      break;
+      return FocoRecibido(d, static_cast<QFocusEvent*>(event));
     case QEvent::FocusOut:
       if (g == &Estructura) {
         if (!colocandoLista_) brwtxt_LostFocus(i);
@@ -1035,15 +977,15 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseButtonPress: {
       const int boton = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton ? 2 : 1;
-      if (esTxt) txtFields_MouseDown(i, boton);
+      if (d.esTxt) txtFields_MouseDown(i, boton);
       else if (g == &Estructura) brwtxt_MouseDown(i, boton);
       else if (g) GrillaDetalle_MouseDown(*g, i, boton);
-      if ((esTxt || g) && boton == 2) return true;
+      if ((d.esTxt || g) && boton == 2) return true;
       break;
     }
     case QEvent::MouseButtonDblClick:
       if (lista && (lista == CmbCampos || lista == CmbOperador)) return ListaCondicion_Evento(lista, event);
-      if (superpuesta) {
+      if (d.superpuesta) {
         lista == CmbFields ? CmbFields_KeyDown(kEnter, 0) : ListaEstructura_KeyDown(lista, kEnter);
         return true;
       }
@@ -1060,6 +1002,71 @@ bool FrmTA_Interface::Filtrar(QObject* watched, QEvent* event) {
       break;
   }
   return false;
+}
+
+bool FrmTA_Interface::TeclaRecibida(const DestinoEvento& d, QKeyEvent* ke) {
+  QComboBox* lista = d.lista;
+  const int i = d.i, k = ke->key(), shift = int(ke->modifiers());
+  if (Form_KeyDown(k, shift)) return true;
+  if (EsListaSuperpuesta(lista) && (k == Qt::Key_Tab || k == Qt::Key_Backtab)) {
+    TabularDesdeLista(lista, k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
+  if (lista && (lista == CmbCampos || lista == CmbOperador)) return ListaCondicion_Evento(lista, ke);
+  if (d.superpuesta) {
+    if (Controles::EsTeclaConfirmar(k)) {
+      lista == CmbFields ? CmbFields_KeyDown(k, shift) : ListaEstructura_KeyDown(lista, k);
+      return true;
+    }
+    // Only the arrows move through the list.
+    return !(k == Qt::Key_Up || k == Qt::Key_Down);
+  }
+  if (d.esTxt) {
+    txtFields_KeyDown(i, k, shift);
+    if (Controles::EsTeclaConfirmar(k)) return true;
+  } else if (d.g) {
+    d.g == &Estructura ? brwtxt_KeyDown(i, k, shift) : Grilla_KeyDown(*d.g, i, k, shift);
+    if (Controles::EsTeclaConfirmar(k) || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Insert)
+      return true;
+  }
+  if ((d.esTxt || d.g) && ke->text().size() == 1 && ke->text().at(0).isPrint()) return CaracterRecibido(d, ke);
+  return false;
+}
+
+bool FrmTA_Interface::CaracterRecibido(const DestinoEvento& d, QKeyEvent* ke) {
+  // Upper case when the configuration asks for it, and the box's entry rules: the
+  // header boxes take the case first, the structure grid its rules first.
+  int codigo = ke->text().at(0).unicode();
+  if (d.g && d.g != &Estructura) {
+    codigo = GrillaDetalle_KeyPress(*d.g, static_cast<QLineEdit*>(d.w), codigo);
+  } else {
+    if (d.g) Controles::FiltrarTecla(d.w, codigo);
+    if (codigo != 0) codigo = KTStuffContable::MayusculaTecla(std::int16_t(codigo));
+    if (!d.g) Controles::FiltrarTecla(d.w, codigo);
+  }
+  if (codigo == 0) return true;
+  if (codigo != ke->text().at(0).unicode()) {
+    static_cast<QLineEdit*>(d.w)->insert(QString(QChar(char16_t(codigo))));
+    return true;
+  }
+  return false;
+}
+
+bool FrmTA_Interface::FocoRecibido(const DestinoEvento& d, QFocusEvent* fe) {
+  const int i = d.i;
+  if (d.esTxt) txtFields_GotFocus(i);
+  else if (d.g == &Estructura) brwtxt_GotFocus(i);
+  // Back from its own drop-down the list is already the row's: rebuilding it then
+  // would drop the item just clicked.
+  else if (d.lista == CmbFormato && !colocandoLista_ && fe->reason() != Qt::PopupFocusReason)
+    CmbFormato_GotFocus();
+  else if (d.lista == CmbFormatoComprobante) CmbFormatoComprobante_GotFocus();
+  else if (d.g == &EquivTC) EquivTxt_GotFocus(i);
+  else if (d.g == &EquivCta) EquivTxtCta_GotFocus(i);
+  else if (d.g == &Condiciones) brwtxtCond_GotFocus(i);
+  // A box that handed its focus on to the list laid over it never takes this focus:
+  // it would start a text cursor of its own beside the list's.
+  return (d.esTxt || d.g) && QApplication::focusWidget() != d.w;
 }
 
 void FrmTA_Interface::TabularDesdeLista(QComboBox* lista, bool atras) {

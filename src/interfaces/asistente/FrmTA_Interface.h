@@ -22,6 +22,7 @@
 #include "interfaces/asistente/GrillaPaginada.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/PantallaEdicion.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +30,16 @@
 #include <array>
 #include <cstdint>
 
+class FilaLeida;
+class Procedimiento;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGridLayout;
+class QFocusEvent;
+class QGroupBox;
+class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +47,7 @@ class QRadioButton;
 class QTabWidget;
 class UtilTav;
 
-class FrmTA_Interface : public QWidget {
+class FrmTA_Interface : public PantallaEdicion {
   Q_OBJECT
 
  public:
@@ -92,12 +99,6 @@ class FrmTA_Interface : public QWidget {
 
   // --- Screen state --------------------------------------------------------------------
   QString NombreTabla;
-  bool EsAlta = false;
-  bool EsModificacion = false;
-  bool EsBaja = false;
-  bool Grabando = false;
-  bool HayError = false;
-  bool DatosCargados = false;
   std::int16_t CampoActual = -2;
   std::int16_t CampoActualBrw = -2;
   std::int16_t CampoActualEquiv = -2;
@@ -121,7 +122,7 @@ class FrmTA_Interface : public QWidget {
   bool Form_KeyDown(int KeyCode, int Shift);
   void Inicializa();
   void InicializaDetalle();
-  void DetalleOn(bool Enabled);
+  void DetalleOn(bool Enabled) override;
   void ConsultaCampo();
   void UtilTav1_AccionBarra(const QString& Clave);
   void SSTab1_Click();
@@ -131,12 +132,16 @@ class FrmTA_Interface : public QWidget {
   void AbrirRecordset(const QString& TablaActiva);
 
   // --- Saving and loading a definition ------------------------------------------------
-  // Writes the definition into its five tables in one transaction (EsModificacion
-  // replaces the stored one, EsBaja deletes it); sets HayError when nothing was stored.
+  // Writes the definition into its five tables in one transaction (a change replaces
+  // the stored one, a removal deletes it); sets HayError when nothing was stored.
   void Actualizar_Datos();
   // Loads the stored definition of the name in edit mode.
   void Asignar_Datos();
   void Cargar_Interface();
+  // The load's two halves: the header row into the boxes, options and check boxes; the
+  // rows of the four detail tables into the row buffers.
+  void MostrarEncabezado(Procedimiento& p, const FilaLeida& definicion);
+  void CargarDetalles(Procedimiento& p);
   // The name box's text, trimmed.
   QString NombreDefinicion() const;
 
@@ -247,12 +252,36 @@ class FrmTA_Interface : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // CERRAR, CANCELAR and the close box: asked before a confirmed definition is dropped.
+  bool AbandonarDefinicion();
   // The screen's own handling of an event; true when the event was taken.
   bool Filtrar(QObject* watched, QEvent* event);
+  // What an event's target is to the screen: a header box (esTxt), a box of a grid (g),
+  // a list, one of those laid over a box (superpuesta); i is the box's index.
+  struct DestinoEvento {
+    QWidget* w;
+    int i;
+    bool esTxt;
+    GrillaPaginada* g;
+    QComboBox* lista;
+    bool superpuesta;
+  };
+  bool TeclaRecibida(const DestinoEvento& d, QKeyEvent* ke);
+  // A printable character typed into a header or grid box, through the box's rules.
+  bool CaracterRecibido(const DestinoEvento& d, QKeyEvent* ke);
+  bool FocoRecibido(const DestinoEvento& d, QFocusEvent* fe);
   void CrearControles();
+  // Page 1: the header boxes, then the file kind with its separators and text qualifier.
   QWidget* CrearPagina1();
+  QFrame* CrearEncabezado(QWidget* pagina);
+  QGroupBox* CrearTipoDatos(QWidget* pagina);
+  QWidget* CrearSeparadores(QWidget* tipo);
+  void CrearCalificador(QWidget* tipo, QHBoxLayout* fila);
   QWidget* CrearPagina2();
+  // Page 3: the basic-data boxes beside the VAT-book boxes.
   QWidget* CrearPagina3();
+  void CrearCajasBasicas(QGridLayout* g);
+  void CrearCajasIva(QGridLayout* iva);
   QWidget* CrearPagina4();
   QWidget* CrearPagina5();
   void MostrarFilaEstructura(GrillaPaginada& g, int fila, int b);

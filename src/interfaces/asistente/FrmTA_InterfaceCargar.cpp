@@ -35,7 +35,7 @@ void Marcar(Boton* b, bool marcado, Click click) {
 void FrmTA_Interface::Asignar_Datos() {
   Procedimiento p(QStringLiteral("Asignar_Datos"), SinFilaActual);
   p.Paso([this] {
-    EsModificacion = true;
+    Modo = ModoEdicion::Modificacion;
     Cargar_Interface();
   });
 }
@@ -46,89 +46,14 @@ void FrmTA_Interface::Cargar_Interface() {
   p.Paso([&] { definicion = AlmacenInterfaz::LeerDefinicion(NombreTabla, NombreDefinicion()); });
   if (p.Abandonado()) return;
   if (definicion) {
-    auto columna = [&](const QString& nombre) { return Utilidades::NoNuloTexto(definicion->Valor(nombre)); };
     p.Paso([&] {
       for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) {
         g->Buffer.Reiniciar();
         g->Buffer.AgregarFila();
       }
     });
-    p.Paso([&] {
-      const bool fijo = columna(QStringLiteral("Tipo_Archivo")).trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
-      const int elegido = fijo ? 1 : 0;
-      if (!OptTipoDatos[elegido]->isChecked()) {
-        OptTipoDatos[elegido]->setChecked(true);
-        OptTipoDatos_Click(elegido);
-      }
-    });
-    p.Paso([&] {
-      const QString libro = columna(QStringLiteral("LIVA_TIPO")).trimmed();
-      Marcar(ChkAfectaLibros, !libro.isEmpty(), [this] { ChkAfectaLibros_Click(); });
-      if (libro.isEmpty()) return;
-      CmbLibrosTipo->setEnabled(true);
-      CmbLibrosTipo->setCurrentText(libro);
-      Armar_LibrosIva(libro);
-    });
-    p.Paso([&] {
-      Marcar(chkNroComprobante, columna(QStringLiteral("SUCNUMLET_BASICOS")).trimmed().isEmpty(),
-             [this] { chkNroComprobante_Click(); });
-    });
-    // Every box that stands for a column shows it; the VAT-book boxes carry the
-    // columns of the book just laid out.
-    for (QLineEdit* caja : txtFields) {
-      const QString campo = Controles::DataField(caja).trimmed();
-      if (!campo.isEmpty()) p.Paso([&] { caja->setText(columna(campo)); });
-    }
-    for (QComboBox* cmb : {CmbCalificador, CmbFormatoComprobante}) {
-      const QString campo = Controles::DataField(cmb).trimmed();
-      if (!campo.isEmpty()) p.Paso([&] { cmb->setCurrentText(columna(campo)); });
-    }
-    p.Paso([&] {
-      const QString s = columna(QStringLiteral("Separador"));
-      // Only blanks are trimmed: a tab is a separator of its own.
-      const QString t = vbrt::Trim(s);
-      static const QString opciones = QStringLiteral("\t;,");  // in the options' order
-      QLineEdit* otro = txtFields[IndiceTxt(QStringLiteral("SEPARADOR"))];
-      if (t.size() != 1 || !opciones.contains(t.front())) {
-        Marcar(ChkOtroSeparador, true, [this] { ChkOtroSeparador_Click(); });
-        otro->setText(s);
-        return;
-      }
-      Marcar(ChkOtroSeparador, false, [this] { ChkOtroSeparador_Click(); });
-      otro->clear();
-      const int elegido = static_cast<int>(opciones.indexOf(t.front()));
-      for (int i = 0; i < 3; ++i) OptSeparadores[i]->setChecked(i == elegido);
-    });
-    struct Lista {
-      GrillaPaginada& grilla;
-      const char* tabla;
-      QStringList columnas;
-      const char* orden;
-    };
-    const Lista listas[] = {
-        {Estructura, "TA_INTERFACES_DETALLE", {"Nombre_CAMPO", "TIPO_DATO", "Longitud", "Formato"}, "Secuencia"},
-        {EquivTC, "EQ_TC_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, "ID"},
-        {EquivCta, "EQ_CTA_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, "ID"},
-        {Condiciones,
-         "EQ_COND_INTERFACES",
-         {"Valor_Campo", "Asignado_A_Cuenta", "Al_Debe_O_Haber", "Campo_Origen", "Operador", "Valor_Campo_Origen"},
-         "Secuencia"},
-    };
-    for (const Lista& l : listas) {
-      QList<QStringList> filas;
-      p.Paso([&] {
-        filas = AlmacenInterfaz::LeerDetalle(QLatin1String(l.tabla), l.columnas, QLatin1String(l.orden),
-                                             NombreDefinicion());
-      });
-      p.Paso([&] {
-        BufferFilas& b = l.grilla.Buffer;
-        for (const QStringList& valores : filas) {
-          const int fila = b.UltimaFila();
-          for (int c = 0; c < valores.size(); ++c) b.Escribir(fila, c, valores[c]);
-          b.AgregarFila();
-        }
-      });
-    }
+    MostrarEncabezado(p, *definicion);
+    CargarDetalles(p);
     p.Paso([&] {
       for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Pagina = 1;
     });
@@ -138,4 +63,87 @@ void FrmTA_Interface::Cargar_Interface() {
     });
   }
   if (!p.Abandonado()) DetalleOn(false);
+}
+
+void FrmTA_Interface::MostrarEncabezado(Procedimiento& p, const FilaLeida& definicion) {
+  auto columna = [&](const QString& nombre) { return Utilidades::NoNuloTexto(definicion.Valor(nombre)); };
+  p.Paso([&] {
+    const bool fijo = columna(QStringLiteral("Tipo_Archivo")).trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
+    const int elegido = fijo ? 1 : 0;
+    if (!OptTipoDatos[elegido]->isChecked()) {
+      OptTipoDatos[elegido]->setChecked(true);
+      OptTipoDatos_Click(elegido);
+    }
+  });
+  p.Paso([&] {
+    const QString libro = columna(QStringLiteral("LIVA_TIPO")).trimmed();
+    Marcar(ChkAfectaLibros, !libro.isEmpty(), [this] { ChkAfectaLibros_Click(); });
+    if (libro.isEmpty()) return;
+    CmbLibrosTipo->setEnabled(true);
+    CmbLibrosTipo->setCurrentText(libro);
+    Armar_LibrosIva(libro);
+  });
+  p.Paso([&] {
+    Marcar(chkNroComprobante, columna(QStringLiteral("SUCNUMLET_BASICOS")).trimmed().isEmpty(),
+           [this] { chkNroComprobante_Click(); });
+  });
+  // Every box that stands for a column shows it; the VAT-book boxes carry the
+  // columns of the book just laid out.
+  for (QLineEdit* caja : txtFields) {
+    const QString campo = Controles::DataField(caja).trimmed();
+    if (!campo.isEmpty()) p.Paso([&] { caja->setText(columna(campo)); });
+  }
+  for (QComboBox* cmb : {CmbCalificador, CmbFormatoComprobante}) {
+    const QString campo = Controles::DataField(cmb).trimmed();
+    if (!campo.isEmpty()) p.Paso([&] { cmb->setCurrentText(columna(campo)); });
+  }
+  p.Paso([&] {
+    const QString s = columna(QStringLiteral("Separador"));
+    // Only blanks are trimmed: a tab is a separator of its own.
+    const QString t = vbrt::Trim(s);
+    static const QString opciones = QStringLiteral("\t;,");  // in the options' order
+    QLineEdit* otro = txtFields[IndiceTxt(QStringLiteral("SEPARADOR"))];
+    if (t.size() != 1 || !opciones.contains(t.front())) {
+      Marcar(ChkOtroSeparador, true, [this] { ChkOtroSeparador_Click(); });
+      otro->setText(s);
+      return;
+    }
+    Marcar(ChkOtroSeparador, false, [this] { ChkOtroSeparador_Click(); });
+    otro->clear();
+    const int elegido = static_cast<int>(opciones.indexOf(t.front()));
+    for (int i = 0; i < 3; ++i) OptSeparadores[i]->setChecked(i == elegido);
+  });
+}
+
+void FrmTA_Interface::CargarDetalles(Procedimiento& p) {
+  struct Lista {
+    GrillaPaginada& grilla;
+    const char* tabla;
+    QStringList columnas;
+    const char* orden;
+  };
+  const Lista listas[] = {
+      {Estructura, "TA_INTERFACES_DETALLE", {"Nombre_CAMPO", "TIPO_DATO", "Longitud", "Formato"}, "Secuencia"},
+      {EquivTC, "EQ_TC_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, "ID"},
+      {EquivCta, "EQ_CTA_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, "ID"},
+      {Condiciones,
+       "EQ_COND_INTERFACES",
+       {"Valor_Campo", "Asignado_A_Cuenta", "Al_Debe_O_Haber", "Campo_Origen", "Operador", "Valor_Campo_Origen"},
+       "Secuencia"},
+  };
+  for (const Lista& l : listas) {
+    QList<QStringList> filas;
+    p.Paso([&] {
+      filas = AlmacenInterfaz::LeerDetalle(QLatin1String(l.tabla), l.columnas, QLatin1String(l.orden),
+                                           NombreDefinicion());
+    });
+    p.Paso([&] {
+      BufferFilas& b = l.grilla.Buffer;
+      for (const QStringList& valores : filas) {
+        const int fila = b.UltimaFila();
+        for (int c = 0; c < valores.size(); ++c) b.Escribir(fila, c, valores[c]);
+        b.AgregarFila();
+      }
+    });
+  }
 }

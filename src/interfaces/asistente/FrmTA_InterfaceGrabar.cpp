@@ -131,12 +131,12 @@ void FrmTA_Interface::Actualizar_Datos() {
   const QString nombre = NombreDefinicion();
   bool grabado = false;
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
-    if (EsModificacion || EsBaja) {
+    if (EsModificacion() || EsBaja()) {
       for (const char* tabla : kDetalles)
         t->Paso(p, [&] { AlmacenInterfaz::BorrarDetalle(QLatin1String(tabla), nombre); });
       t->Paso(p, [&] { AlmacenInterfaz::BorrarDefinicion(NombreTabla, nombre); });
     }
-    if (!EsBaja) {
+    if (!EsBaja()) {
       const Fila encabezado = Encabezado(*this);
       t->Paso(p, [&] { encabezado.Agregar(NombreTabla); });
       GrabarDetalle(*this, *t, p, nombre);
@@ -149,14 +149,11 @@ void FrmTA_Interface::Actualizar_Datos() {
     HayError = true;
     // A deletion that did not happen leaves the stored definition on the screen, to be
     // saved or deleted again.
-    if (EsBaja) {
-      EsBaja = false;
-      EsModificacion = true;
-    }
+    if (EsBaja()) Modo = ModoEdicion::Modificacion;
     Transaccion::AvisarNadaGrabado(windowTitle());
     return;
   }
-  if (EsBaja) return;
+  if (EsBaja()) return;
   Inicializa();
   DetalleOn(false);
   AbrirRecordset(NombreTabla);

@@ -223,22 +223,17 @@ void FrmTA_Interface::ValidarNombre(QLineEdit* caja, const QString& valor, bool 
   // Without an answer the name is neither new nor known: taking it for new would save a
   // second definition over the first.
   if (b == Busqueda::Fallo) return Rehusar(caja, false, QString());
-  EsBaja = false;
-  if (b == Busqueda::Hallada) {
-    EsAlta = false;
-    EsModificacion = true;
-    DatosCargados = true;
-    if (!Grabando) {
-      InicializaDetalle();
-      Asignar_Datos();
-    }
-  } else {
-    if (!Grabando) InicializaDetalle();
-    EsModificacion = false;
-    EsAlta = true;
-    DatosCargados = true;
-  }
-  DetalleOn(true);
+  CargarClave(
+      b == Busqueda::Hallada,
+      [this] {
+        InicializaDetalle();
+        Asignar_Datos();
+        return true;
+      },
+      [this] {
+        InicializaDetalle();
+        return true;
+      });
 }
 
 void FrmTA_Interface::ValidarSubdiario(QLineEdit* caja, const QString& valor, bool conMensaje) {

@@ -2,6 +2,8 @@
 
 #include "platform/util/Mensajes.h"
 
+const int PantallaEdicion::kBotonesAbandonar = vb::YesNo | vb::Exclamation | vb::DefaultButton2;
+
 PantallaEdicion::~PantallaEdicion() = default;
 
 bool PantallaEdicion::CargarClave(bool hallada, const std::function<bool()>& mostrar,
@@ -42,12 +44,12 @@ bool PantallaEdicion::Borrar(const std::function<bool()>& guardar, bool confirma
   return guardar();
 }
 
-bool PantallaEdicion::PuedeAbandonar(const QString& pregunta, const QString& titulo) const {
-  return !DatosCargados || MsgBox(pregunta, vb::YesNo | vb::Exclamation | vb::DefaultButton2, titulo) == vb::Yes;
+bool PantallaEdicion::PuedeAbandonar(const QString& pregunta, const QString& titulo, int botones) const {
+  return !DatosCargados || MsgBox(pregunta, botones, titulo) == vb::Yes;
 }
 
-bool PantallaEdicion::Abandonar(const QString& pregunta, const QString& titulo) {
-  if (!PuedeAbandonar(pregunta, titulo)) return false;
+bool PantallaEdicion::Abandonar(const QString& pregunta, const QString& titulo, int botones) {
+  if (!PuedeAbandonar(pregunta, titulo, botones)) return false;
   DatosCargados = false;
   return true;
 }

@@ -37,6 +37,9 @@ class PantallaEdicion : public QWidget {
   // The last box check refused its box.
   bool HayError = false;
 
+  // Yes and No with No as the default, and a warning icon.
+  static const int kBotonesAbandonar;
+
   bool EsAlta() const { return Modo == ModoEdicion::Alta; }
   bool EsModificacion() const { return Modo == ModoEdicion::Modificacion; }
   bool EsBaja() const { return Modo == ModoEdicion::Baja; }
@@ -65,11 +68,12 @@ class PantallaEdicion : public QWidget {
   // forgotten, and the removal is written; true when it was.
   bool Borrar(const std::function<bool()>& guardar, bool confirmar);
 
-  // True when nothing is loaded, or the user answers Yes to `pregunta`: what the screen
-  // holds may then go.
-  bool PuedeAbandonar(const QString& pregunta, const QString& titulo) const;
+  // True when nothing is loaded, or the user answers Yes to `pregunta` (asked with
+  // `botones`; No is the default answer unless they say otherwise): what the screen holds
+  // may then go.
+  bool PuedeAbandonar(const QString& pregunta, const QString& titulo, int botones = kBotonesAbandonar) const;
   // The same, and the data no longer count as loaded.
-  bool Abandonar(const QString& pregunta, const QString& titulo);
+  bool Abandonar(const QString& pregunta, const QString& titulo, int botones = kBotonesAbandonar);
 
   // The toolbar keys a record's screens answer alike: CANCELAR asks before dropping
   // typed data, NUEVO starts afresh, GRABAR saves; `empezar` clears the screen after

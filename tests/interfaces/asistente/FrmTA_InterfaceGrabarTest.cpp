@@ -76,7 +76,7 @@ const QStringList kGuardado = {
 };
 
 TEST_F(FrmTA_InterfaceGrabar, GrabaCargaReemplazaYBorra) {
-  f->EsAlta = true;
+  f->Modo = ModoEdicion::Alta;
   Escribir();
   f->Actualizar_Datos();
   EXPECT_FALSE(f->HayError);
@@ -92,7 +92,7 @@ TEST_F(FrmTA_InterfaceGrabar, GrabaCargaReemplazaYBorra) {
 
   // Loaded back: the boxes, options and every grid's rows, a blank row after them.
   Cargar(" " + kNombre);
-  EXPECT_TRUE(f->EsModificacion);
+  EXPECT_TRUE(f->EsModificacion());
   EXPECT_EQ(f->txtFields[1]->text(), "1");
   EXPECT_EQ(f->txtFields[2]->text(), "ventas.txt");
   EXPECT_TRUE(f->OptTipoDatos[1]->isChecked());
@@ -145,7 +145,7 @@ TEST_F(FrmTA_InterfaceGrabar, GrabacionTodoONada) {
     f->Actualizar_Datos();
     if (f->HayError) {
       // Nothing stored: the screen keeps the definition as typed, still to be rewritten.
-      EXPECT_TRUE(f->EsModificacion);
+      EXPECT_TRUE(f->EsModificacion());
       EXPECT_EQ(f->txtFields[6]->text(), "SUC");
       EXPECT_EQ(Filas(f->Estructura).first(), "FECHA|Fecha|8|DDMMAAAA");
     }
@@ -169,7 +169,7 @@ TEST_F(FrmTA_InterfaceGrabar, UnCampoNuncaEscritoSeGrabaVacioPorOdbc) {
   ASSERT_TRUE(gDB().gOpenFlag);
   ASSERT_EQ(gDB().gCnn.Kind(), ado::EngineKind::Odbc);
   f = std::make_unique<FrmTA_Interface>();
-  f->EsAlta = true;
+  f->Modo = ModoEdicion::Alta;
   f->txtFields[0]->setText("ODBC");
   // Only the keys are written: the other fields of these rows never were.
   Llenar(f->Estructura, {{"FECHA"}});
@@ -201,7 +201,7 @@ TEST_F(FrmTA_InterfaceGrabar, GrabaElSeparador) {
   for (const Caso& c : {Caso{0, "", "\t"}, Caso{1, "", ";"}, Caso{2, "", ","}, Caso{-1, " ; ", ";"}}) {
     SCOPED_TRACE(c.guardado.toStdString());
     gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
-    f->EsAlta = true;
+    f->Modo = ModoEdicion::Alta;
     f->txtFields[0]->setText("X");
     if (c.opcion < 0) {
       definiciones::Tildar(f->ChkOtroSeparador);

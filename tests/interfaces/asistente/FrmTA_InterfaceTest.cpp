@@ -196,7 +196,7 @@ TEST_F(FrmTA_InterfaceTest, BorrarPreguntaYAlConfirmarDejaLaPantallaVacia) {
   mensajes_.answers.enqueue(vb::Yes);
   Boton("BORRAR");
   EXPECT_EQ(Caja("txtFields", 0)->text(), "");
-  EXPECT_TRUE(f->EsAlta);
+  EXPECT_TRUE(f->EsAlta());
   EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
 }
 
@@ -206,7 +206,7 @@ TEST_F(FrmTA_InterfaceTest, NuevoVaciaLosBuffersYVuelveALaPrimeraPagina) {
   f->Condiciones.Pagina = 3;
   f->SSTab1->setCurrentIndex(2);
   Boton("NUEVO");
-  EXPECT_TRUE(f->EsAlta);
+  EXPECT_TRUE(f->EsAlta());
   EXPECT_EQ(f->SSTab1->currentIndex(), 0);
   for (GrillaPaginada* g : {&f->Estructura, &f->EquivTC, &f->EquivCta, &f->Condiciones}) {
     EXPECT_EQ(g->Buffer.UltimaFila(), 0);
@@ -284,7 +284,7 @@ TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
   EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 1).trimmed(), "FC");
   // The chosen name starts a definition of that name.
   EXPECT_TRUE(f->DatosCargados);
-  EXPECT_TRUE(f->EsAlta);
+  EXPECT_TRUE(f->EsAlta());
   DB_Dll::SelectorGrilla = nullptr;
 }
 
@@ -912,34 +912,35 @@ TEST_F(FrmTA_InterfaceTest, ElNombreConfirmadoEligeAltaOModificacion) {
   };
   const Caso casos[] = {{"nueva", false}, {"mascara ", true}, {"x' OR '1'='1", false}};
   for (const Caso& c : casos) {
-    f->EsAlta = f->EsModificacion = f->DatosCargados = false;
+    f->Modo = ModoEdicion::Ninguno;
+    f->DatosCargados = false;
     Caja("txtFields", 2)->setText("ORIGEN.TXT");
     nombre->setText(c.nombre);
     nombre->setFocus();
     QTest::keyClick(nombre, Qt::Key_Return);
     EXPECT_FALSE(f->HayError) << c.nombre;
-    EXPECT_EQ(f->EsModificacion, c.existe) << c.nombre;
-    EXPECT_EQ(f->EsAlta, !c.existe) << c.nombre;
+    EXPECT_EQ(f->EsModificacion(), c.existe) << c.nombre;
+    EXPECT_EQ(f->EsAlta(), !c.existe) << c.nombre;
     EXPECT_TRUE(f->DatosCargados);
     EXPECT_TRUE(f->UtilTav1->HabilitaGrabar());
     // Confirmed by hand the detail starts again; met by a page check it is kept.
     EXPECT_EQ(Caja("txtFields", 2)->text(), "") << c.nombre;
     Caja("txtFields", 2)->setText("ORIGEN.TXT");
-    f->EsAlta = f->EsModificacion = false;
+    f->Modo = ModoEdicion::Ninguno;
     Caja("txtFields", 1)->setText("SV");
     EXPECT_TRUE(f->ValidaTab(0)) << c.nombre;
-    EXPECT_EQ(f->EsModificacion, c.existe) << c.nombre;
+    EXPECT_EQ(f->EsModificacion(), c.existe) << c.nombre;
     EXPECT_EQ(Caja("txtFields", 2)->text(), "ORIGEN.TXT");
   }
   // A lookup that fails neither takes the name for new nor for known.
   Sql("DROP TABLE TA_INTERFACES");
-  f->EsAlta = f->EsModificacion = false;
+  f->Modo = ModoEdicion::Ninguno;
   mensajes_.answers.enqueue(vb::Abort);
   mensajes_.shown.clear();
   f->Campo_Valida(nombre, 0, true);
   EXPECT_TRUE(f->HayError);
-  EXPECT_FALSE(f->EsAlta);
-  EXPECT_FALSE(f->EsModificacion);
+  EXPECT_FALSE(f->EsAlta());
+  EXPECT_FALSE(f->EsModificacion());
   ASSERT_EQ(mensajes_.shown.size(), 1);
   EXPECT_EQ(mensajes_.shown[0].title, "Aviso al Operador");
 }
