@@ -36,7 +36,7 @@ std::optional<FilaEjercicio> Primero(ado::Recordset& rs) {
 
 std::optional<FilaEjercicio> LeerEjercicio(const Variant& periodo, Fallo fallo) {
   ado::Recordset rs;
-  AbrirEjercicio(rs, periodo, fallo);
+  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), {periodo}, fallo);
   return Primero(rs);
 }
 
@@ -52,10 +52,6 @@ QList<FilaEjercicio> LeerEjercicios(Fallo fallo) {
   QList<FilaEjercicio> ejercicios;
   for (; !rs.Eof(); rs.MoveNext()) ejercicios << Ejercicio(rs);
   return ejercicios;
-}
-
-void AbrirEjercicio(ado::Recordset& rs, const Variant& periodo, Fallo fallo) {
-  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), {periodo}, fallo);
 }
 
 std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo) {

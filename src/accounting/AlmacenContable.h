@@ -21,7 +21,6 @@
 
 namespace ado {
 class Connection;
-class Recordset;
 }  // namespace ado
 
 namespace AlmacenContable {
@@ -29,9 +28,6 @@ namespace AlmacenContable {
 enum class Fallo { Lanzar, Caja };
 
 // --- Fiscal years -----------------------------------------------------------------------
-// The year stored under that period (compared as stored), on a recordset of the
-// caller's: only the fixed-asset posting still reads it so, until it takes LeerEjercicio.
-void AbrirEjercicio(ado::Recordset& rs, const Variant& periodo, Fallo fallo = Fallo::Lanzar);
 // A fiscal year as its readers use it, each column as stored (Null too).
 struct FilaEjercicio {
   Variant periodo, descripcion, fechaDesde, fechaHasta, cerrado, cancelacion, cierre;

@@ -401,6 +401,14 @@ class Contabilizacion {
   const Resumen& Hecho() const { return resumen_; }
 
  private:
+  // The date, month and voucher number of the boxes; false, told, when the date is not one.
+  bool LeerCajas();
+  // Inside the transaction: the first control id, and the voucher numbers the entries
+  // take when they are numbered.
+  long long TomarNumeros();
+  QSet<QPair<long long, long long>> HojasGuardadas();
+  // The sheets' rows and the groups' entries, from the control id `control` on.
+  void Escribir(long long control, QSet<QPair<long long, long long>> guardadas);
   void Sentencia(const QString& sql, const QList<Variant>& valores = {});
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
   // One statement run once for each list of values, compiled once.
@@ -507,17 +515,7 @@ QDate Contabilizacion::FechaDelServidor() {
 }
 
 bool Contabilizacion::Ejecutar() {
-  const std::optional<QDateTime> fecha = Fecha(cajas_.FECHA);
-  if (!fecha) {
-    MsgBox(QStringLiteral("La fecha \"") + cajas_.FECHA.trimmed() +
-               QStringLiteral("\" no es válida. No se realizó ningún asiento."),
-           vb::Critical | vb::OKOnly, kAtencion);
-    return false;
-  }
-  fecha_ = *fecha;
-  mes_ = fecha_.date().month();
-  numeroComprobante_ = Entero(cajas_.NUMERO);
-  numeroTexto_ = vbrt::Trim(cajas_.NUMERO);
+  if (!LeerCajas()) return false;
   p_.SetIgnorarTermina(true);
 
   // The write transaction begins before anything is read, and its first statement
@@ -530,7 +528,33 @@ bool Contabilizacion::Ejecutar() {
     return false;
   }
   Sentencia(QStringLiteral("UPDATE CONTROL_MV_CALCULO SET ID = ID WHERE ID = (SELECT MAX(ID) FROM CONTROL_MV_CALCULO)"));
+  const long long control = TomarNumeros();
+  Escribir(control, HojasGuardadas());
+  if (!t_->Confirmar()) {
+    t_.reset();
+    AvisarFallo();
+    return false;
+  }
+  if (numeraComprobantes_ && hayLineas_) cajas_.NUMERO = numeroTexto_;
+  return true;
+}
 
+bool Contabilizacion::LeerCajas() {
+  const std::optional<QDateTime> fecha = Fecha(cajas_.FECHA);
+  if (!fecha) {
+    MsgBox(QStringLiteral("La fecha \"") + cajas_.FECHA.trimmed() +
+               QStringLiteral("\" no es válida. No se realizó ningún asiento."),
+           vb::Critical | vb::OKOnly, kAtencion);
+    return false;
+  }
+  fecha_ = *fecha;
+  mes_ = fecha_.date().month();
+  numeroComprobante_ = Entero(cajas_.NUMERO);
+  numeroTexto_ = vbrt::Trim(cajas_.NUMERO);
+  return true;
+}
+
+long long Contabilizacion::TomarNumeros() {
   long long control = 0;
   t_->Paso(p_, [&] {
     control = gDB().BuscaMaximo(QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("ID"), Variant(3)).ToLong() + 1;
@@ -553,7 +577,10 @@ bool Contabilizacion::Ejecutar() {
       numeroTexto_ = vbrt::Format(double(numeroComprobante_), QStringLiteral("00000000"));
     }
   }
+  return control;
+}
 
+QSet<QPair<long long, long long>> Contabilizacion::HojasGuardadas() {
   // The sheets the table holds rows of, read under the write lock: only those are
   // deleted before their rows are written again. Most sheets of a posting have never
   // been stored, and a delete that finds nothing still costs a statement run.
@@ -573,7 +600,10 @@ bool Contabilizacion::Ejecutar() {
                      });
     });
   }
+  return guardadas;
+}
 
+void Contabilizacion::Escribir(long long control, QSet<QPair<long long, long long>> guardadas) {
   QString hojaAnterior;
   const long long anio = Entero(KTStuffContable::gPeriodo);
   // A value that fails to convert half way ends the posting with its box and rolls
@@ -611,13 +641,6 @@ bool Contabilizacion::Ejecutar() {
                                                          e.Description() + QStringLiteral("\r\n"),
                    e.Number()};
   }
-  if (!t_->Confirmar()) {
-    t_.reset();
-    AvisarFallo();
-    return false;
-  }
-  if (numeraComprobantes_ && hayLineas_) cajas_.NUMERO = numeroTexto_;
-  return true;
 }
 
 // After the rollback, as the batch runner reports a failed batch: the failure in
@@ -789,17 +812,21 @@ void SetObservadorAvance(GeneracionPlanillas::ObservadorAvance observador) { Obs
 bool PuedeRealizarAsientos() {
   Procedimiento p{QString()};
   bool puede = false;
-  ado::Recordset rs;
+  bool leido = false;
+  std::optional<AlmacenContable::FilaEjercicio> ejercicio;
   p.Paso([&] {
     const long long anterior = Entero(KTStuffContable::gPeriodo) - 1;
-    AlmacenContable::AbrirEjercicio(rs, Variant(anterior));
+    ejercicio = AlmacenContable::LeerEjercicio(Variant(anterior));
+    leido = true;
   });
   p.Paso([&] {
-    if (rs.Eof()) {
+    // A read that failed, its box answered, says nothing of the year: no posting.
+    if (!leido) return;
+    if (!ejercicio) {
       puede = true;
       return;
     }
-    const Variant cerrado = rs.Value(QStringLiteral("Cerrado"));
+    const Variant cerrado = ejercicio->cerrado;
     if (cerrado.IsNull() || cerrado.IsEmpty()) throw VbError(94, QStringLiteral("Invalid use of Null"));
     puede = cerrado.ToBool();
   });
