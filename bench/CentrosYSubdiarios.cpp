@@ -13,6 +13,7 @@
 #include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -159,7 +160,7 @@ void MedirTamano(int lineas) {
       QStringLiteral("Subdiario VT"),
       [&] {
         QString d = QStringLiteral("01/01/") + anio, h = hasta;
-        gContable().GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
+        MayoresAuxiliares(gContable()).GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
       },
       QStringLiteral("la lectura de las mismas líneas (suma agrupada en la API C: ") + escaneo +
           QStringLiteral(") y la copia de las filas que escribe a AUX_SUBDIARIOS (un INSERT ... SELECT en la API C), "
@@ -183,7 +184,7 @@ void MedirTamano(int lineas) {
       KTDLL& k = gContable();
       k.gCcostos.clear();
       for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
-      k.GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
+      MayoresAuxiliares(k).GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
     };
     const QString escaneoCentros = QStringLiteral(
         "SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, CUENTA, [DEBE-HABER]");

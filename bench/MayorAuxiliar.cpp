@@ -13,6 +13,7 @@
 #include "DiarioBench.h"
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Engine.h"
@@ -70,8 +71,9 @@ std::function<void()> Correr(bool esMayor, const QString& moneda, bool copiadore
     const QString hasta = QStringLiteral("31/12/%1").arg(DemoEmpresa::kAnio);
     QStringList centros;
     gContable().gUsuarioLogeado = QStringLiteral("bench");
-    gContable().GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros,
-                                    Variant(), Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
+    MayoresAuxiliares(gContable())
+        .GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
+                             Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
   };
 }
 

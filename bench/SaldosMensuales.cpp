@@ -11,6 +11,7 @@
 #include "Medicion.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -52,7 +53,8 @@ std::function<void()> Correr(bool ajustado, long& filas) {
     gContable().gUsuarioLogeado = QStringLiteral("bench");
     KTStuffContable::gPeriodo = QString::number(DemoEmpresa::kAnio);
     const QString anio = QString::number(DemoEmpresa::kAnio);
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/") + anio, QStringLiteral("12/") + anio, ajustado);
+    MayoresAuxiliares(gContable())
+        .GeneraAuxiliarSaldosMensuales(QStringLiteral("01/") + anio, QStringLiteral("12/") + anio, ajustado);
     ado::Recordset rs =
         gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_SALDOSMENSUALES WHERE Usuario = 'bench'"));
     filas = static_cast<long>(rs.Fields().Item(0).Value().ToLong());

@@ -3,9 +3,9 @@
 #include "accounting/KTDLL.h"
 #include "platform/util/EstadoPrograma.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/AjustesListados.h"
 #include "platform/util/Procedimiento.h"
@@ -91,13 +91,13 @@ QString KTDLL::Cfg(const QString& Campo) {
   ado::Recordset rs;
   QString valor;
   const QString sql =
-      QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + ktdll::Literal(Campo);
+      QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + ValoresSql::Literal(Campo);
   p.Paso([&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
   p.Paso([&] {
     if (rs.Eof())
       valor = QStringLiteral(" ");
     else
-      valor = ktdll::Texto(rs.Value(QStringLiteral("Valor")));
+      valor = ValoresSql::Texto(rs.Value(QStringLiteral("Valor")));
   });
   p.Paso([&] { rs.Close(); });
   if (p.Abandonado()) {
@@ -111,7 +111,7 @@ void KTDLL::GrabaCfg(const QString& Campo, const Variant& Valor) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("GrabaDfg"));
   const QString clave = vbrt::Trim(Campo);
-  const QString sql = QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + ktdll::Literal(clave);
+  const QString sql = QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + ValoresSql::Literal(clave);
   p.Paso([&] { db.AbrirRecordset(sql, LrcsConfig, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); });
   p.Paso([&] {
     if (LrcsConfig.Eof())

@@ -19,10 +19,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 class NodosArbol;
-class Procedimiento;
 
 namespace ado {
 class Connection;
@@ -42,8 +40,8 @@ class KTDLL {
   std::int16_t D_Total = 0;
   // User whose rows the auxiliary-ledger work tables hold; set by the caller.
   QString gUsuarioLogeado;
-  // Cost-centre codes a caller keeps here and passes to GeneraAuxiliarMayor; a
-  // completed cost-centre run empties the list it was given.
+  // Cost-centre codes a caller keeps here and passes to the general-ledger builder;
+  // a completed cost-centre run empties the list it was given.
   QStringList gCcostos;
   // Cumulative length of the account code at each level; TD_Total = TD_SubCuenta.
   std::int16_t TD_Capitulo = 0, TD_SubCapitulo = 0, TD_Rubro = 0, TD_SubRubro = 0, TD_Cuenta = 0,
@@ -201,80 +199,27 @@ class KTDLL {
   static Pantallas& PantallasInstaladas();
   static void RestablecerPantallas();
 
-  // --- Auxiliary-ledger work tables (defined in src/auxledgers) ----------------------------
-  // Fills AUX_MAYORES with the rows of gUsuarioLogeado, after deleting that user's
-  // earlier rows: the ledger with its movements (EsMayor), the copy-book ledger
-  // (TodosLosCopiadores True), the trial balance (EsMayor false) or the cost-centre
-  // ledger (AgrupaCcostos). Dates are "dd/mm/yyyy", both included. A Moneda above 1
-  // converts every amount with the rate row each line names. lIn, when not blank,
-  // is an account condition ("IN ('2','10')", "LIKE '11%'", ...) in place of the
-  // range. Errors go to the error dialog as "GeneraAuxiliarMayor".
+  // --- Auxiliary-ledger work tables ------------------------------------------------------------
+  // The names these builders have on this object for callers outside the program:
+  // each hands the call to MayoresAuxiliares (src/auxledgers/MayoresAuxiliares.h,
+  // where they are described) for gUsuarioLogeado, and is defined with it, so a
+  // caller links the auxledgers library. The program's own callers use that object.
   void GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
                            bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos,
                            const Variant& CuentaDesde = Variant(), const Variant& CuentaHasta = Variant(),
                            const Variant& TodosLosCopiadores = Variant(), const Variant& EsArchivoLegal = Variant(),
                            const QString& Moneda = QString(), bool CtaPorVto = false, bool CtaPorAplicacion = false,
                            const QString& lIn = QString());
-  // For tests: the ledger writes every movement row by itself, as it does where one
-  // statement cannot write an account's rows, so both ways can be compared.
-  static bool& MayorFilaAFila();
-
-  // Rebuilds the AUX_SALDOSMENSUALES rows of gUsuarioLogeado for the adjustable
-  // accounts (neither fixed assets nor their accumulated depreciation): an opening
-  // row of the active fiscal year, or a zero row, then one row per month of the
-  // range ("mm/yyyy", both included). Ajustado restates each month's net to the
-  // closing month of the active fiscal year. The rows are written as one unit; a
-  // stop (missing index, error) leaves none. Errors go to the error dialog as
-  // "GeneraAuxiliarSaldosMensuales".
   void GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado);
-  // The inflation index of an adjustable account for a year and month (texts of
-  // whole numbers), from the series its INDICE names; 0 when there is none. Existe,
-  // when given, tells whether a value was found (an index stored as 0 is found).
   double PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes,
                           bool* Existe = nullptr);
-  // Fills AUX_SUBDIARIOS with the rows of gUsuarioLogeado for the subledger TipoSub,
-  // as Lbc_Asiento's method of the same name does for the session's user.
   void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
                                 const Variant& EsArchivoLegal = Variant());
-
-  // Whether the last run of the work table Tabla (AUX_MAYORES, AUX_SALDOSMENSUALES)
-  // for gUsuarioLogeado reached its end. A run cut short (a crash, a kill, an error
-  // box answered to leave) is said so in a box and answers false: nothing is to be
-  // printed from it. A table never built for the user answers true.
-  bool AuxiliarCompleto(const QString& Tabla);
 
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }
 
  private:
-  friend class PruebasAuxiliares;  // the lookups below have tests of their own
-  struct CorridaMayor;             // one run of GeneraAuxiliarMayor
-
-  // The rate of the rate row IdCotizacion for currency Moneda (column MONEDA<n>),
-  // four decimals; 1 when the identifier is empty, "0" or names no row.
-  Currency ObtieneCotizacion(const Variant& IdCotizacion, const QString& Moneda);
-  // The code of the first copy-book title (by CODIGO) whose range holds the account;
-  // "ÿÿÿÿ" (four characters of code 255) when none does.
-  QString Obtiene_Copiador(const QString& Cuenta);
-  // The cost-centre branch of GeneraAuxiliarMayor; false when it was left through
-  // the error dialog.
-  bool MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
-                           bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
-                           const Variant& CuentaHasta, bool EsLegal);
-  // Debits minus credits of a cost centre's account: Tipo "ANTERIOR" before
-  // FechaDesde (the previous fiscal year whole, then this year's earlier lines),
-  // "PERIODO" (or none) from FechaDesde to FechaHasta; 0 for any other mode. Errors
-  // go to the error dialog as "ObtieneSaldos".
-  Currency ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, const QString& FechaDesde,
-                         const QString& FechaHasta, const QString& Cuenta, const Variant& Tipo = Variant());
-  // The sums ObtieneSaldos reads from, every account of some cost centres at once.
-  struct SaldosCcosto;
-  std::shared_ptr<SaldosCcosto> saldosCcosto_;
-  // Reads them for the centres given (trimmed) under `p`; null when the read failed.
-  std::shared_ptr<SaldosCcosto> LeerSaldosCcosto(Procedimiento& p, const QStringList& centros,
-                                                 const QString& ejercicio, const QString& FechaDesde,
-                                                 const QString& FechaHasta);
-
   void LeeDigitosNiveles();
   void LeeLongitudesNiveles();
   void LeeNiveles() { LeeDigitosNiveles(); LeeLongitudesNiveles(); }

@@ -2,9 +2,9 @@
 // account with a shorter code.
 #include "accounting/KTDLL.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/NodosArbol.h"
 #include "platform/util/Procedimiento.h"
@@ -32,8 +32,8 @@ void ArmarArbol(NodosArbol& arbol, const QString& sql) {
     p.Paso([&] {
       vacio = rs.Eof();
       while (!rs.Eof()) {
-        filas.append({ktdll::Texto(rs.Value(QStringLiteral("CODIGO"))),
-                      ktdll::Texto(rs.Value(QStringLiteral("DESCRIPCION")))});
+        filas.append({ValoresSql::Texto(rs.Value(QStringLiteral("CODIGO"))),
+                      ValoresSql::Texto(rs.Value(QStringLiteral("DESCRIPCION")))});
         rs.MoveNext();
       }
     });

@@ -3,8 +3,8 @@
 #include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -12,8 +12,8 @@
 
 #include <QDateTime>
 
-using ktdll::Literal;
-using ktdll::Texto;
+using ValoresSql::Literal;
+using ValoresSql::Texto;
 
 namespace {
 QString Codigo4(const QString& tc) { return Utilidades::AlinearDerecha(vbrt::Trim(tc), 4); }
@@ -104,7 +104,7 @@ bool KTDLL::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC) {
   });
   const QString tc = vbrt::Trim(TC);
   bool hallado = false;
-  ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
+  ValoresSql::RecorrerHasta(p, LrcsTrabajo, [&] {
     hallado = vbrt::StrComp(vbrt::Trim(Texto(LrcsTrabajo.Value(QStringLiteral("TC")))), tc, true) == 0;
     return hallado;
   });
@@ -147,7 +147,7 @@ QString KTDLL::UltimoIDNovedadBienDeUso(const QString& CodigoBien) {
   QString resultado;
   p.Paso([&] {
     resultado = Siguiente(AlmacenContable::MayorNovedadBien(
-        Variant(ktdll::Entero(vbrt::Trim(CodigoBien)).toLongLong()), AlmacenContable::Fallo::Caja));
+        Variant(ValoresSql::Entero(vbrt::Trim(CodigoBien)).toLongLong()), AlmacenContable::Fallo::Caja));
   });
   return p.Abandonado() ? QString() : resultado;
 }

@@ -5,8 +5,8 @@
 #include "accounting/KTDLL.h"
 #include "accounting/RangosCuentas.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -15,8 +15,8 @@
 #include <QRegularExpression>
 #include <optional>
 
-using ktdll::Literal;
-using ktdll::Texto;
+using ValoresSql::Literal;
+using ValoresSql::Texto;
 
 namespace {
 
@@ -73,7 +73,7 @@ bool KTDLL::ValidaImputable(QString& Codigo, QString& Respuesta) {
     Respuesta = QStringLiteral("No Existe un nivel Superior para esta Cuenta...");
     return false;
   }
-  const bool titulo = ktdll::Verdad(tipo);
+  const bool titulo = ValoresSql::Verdad(tipo);
   if (!titulo) Respuesta = QStringLiteral("El Nivel Superior (") + padre + QStringLiteral(") debe ser una cuenta de Titulo ");
   return titulo;
 }
@@ -103,7 +103,7 @@ bool KTDLL::ValidaTitulo(QString& Codigo, QString& Respuesta) {
   if (!provisional) return false;
   Variant tipo;
   if (ExisteCuentas(padre, &tipo)) {
-    const bool titulo = ktdll::Verdad(tipo);
+    const bool titulo = ValoresSql::Verdad(tipo);
     if (!titulo)
       Respuesta = QStringLiteral("El Nivel Superior (") + padre + QStringLiteral(") debe ser una cuenta de Titulo ");
     return titulo;
@@ -164,7 +164,7 @@ bool KTDLL::CuentaImputable(const QString& Cuenta) {
         AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja);
     // Retired accounts (and a Null mark, as SQL compares it) take no entries.
     if (!cuenta || !AlmacenContable::EsCero(cuenta->dadaDeBaja)) return;
-    resultado = !ktdll::Verdad(cuenta->titulo);
+    resultado = !ValoresSql::Verdad(cuenta->titulo);
   });
   return resultado;
 }
@@ -255,7 +255,7 @@ bool KTDLL::ValidaRango(const Variant& Codigo, const Variant& CodigoTitulo) {
   });
   const QString codigo = vbrt::Trim(Texto(Codigo));
   const QString titulo = vbrt::Trim(Texto(CodigoTitulo));
-  ktdll::RecorrerHasta(p, rs, [&] {
+  ValoresSql::RecorrerHasta(p, rs, [&] {
     const std::optional<bool> dentro = EnRango(codigo, rs.Value(QStringLiteral("DESDE")), rs.Value(QStringLiteral("HASTA")));
     if (!dentro) throw VbError(VbErr::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
     resultado = *dentro && Comparar(vbrt::Trim(Texto(rs.Value(QStringLiteral("CODIGO")))), titulo) != 0;
@@ -274,7 +274,7 @@ bool KTDLL::ValidaRangosDatosAdicionales(const QString& Cuenta) {
   });
   const QString cuenta = vbrt::Trim(Cuenta);
   bool hallado = false;
-  ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
+  ValoresSql::RecorrerHasta(p, LrcsTrabajo, [&] {
     hallado = RangosCuentas::CuentaEnRango(cuenta, Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-DESDE"))),
                                            Texto(LrcsTrabajo.Value(QStringLiteral("CUENTA-HASTA"))));
     return hallado;
@@ -329,7 +329,7 @@ bool KTDLL::RangoCuenta(const QString& tabla, const QString& codigo, const QStri
     return vbrt::Trim(t);
   };
   bool hallado = false;
-  ktdll::RecorrerHasta(p, LrcsTrabajo, [&] {
+  ValoresSql::RecorrerHasta(p, LrcsTrabajo, [&] {
     const QString fila = leer("CUENTA");
     const QString desde = leer("CUENTA-DESDE");
     const QString hasta = leer("CUENTA-HASTA");

@@ -3,17 +3,17 @@
 #include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
-using ktdll::Literal;
-using ktdll::Texto;
+using ValoresSql::Literal;
+using ValoresSql::Texto;
 
 namespace {
 
@@ -45,7 +45,7 @@ void KTDLL::EjercicioRango(QString& FhDesde, QString& FhHasta, const Variant& Pe
   FhHasta.clear();
   std::optional<AlmacenContable::FilaEjercicio> ejercicio;
   p.Paso([&] {
-    ejercicio = AlmacenContable::LeerEjercicioNumero(ktdll::Entero(Periodo).toLongLong(), AlmacenContable::Fallo::Caja);
+    ejercicio = AlmacenContable::LeerEjercicioNumero(ValoresSql::Entero(Periodo).toLongLong(), AlmacenContable::Fallo::Caja);
   });
   p.Paso([&] {
     if (ejercicio) {
@@ -110,7 +110,7 @@ bool KTDLL::ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario)
       }
       const Variant desde = LrcsTrabajo.Value(QStringLiteral("Fecha_Desde"));
       const Variant hasta = LrcsTrabajo.Value(QStringLiteral("Fecha_Hasta"));
-      const bool anulado = ktdll::Verdad(LrcsTrabajo.Value(QStringLiteral("Anulado")));
+      const bool anulado = ValoresSql::Verdad(LrcsTrabajo.Value(QStringLiteral("Anulado")));
       const bool desdeOk = !desde.IsNull() && dia >= Fecha(desde);
       const bool hastaOk = !hasta.IsNull() && dia <= Fecha(hasta);
       if (desdeOk && hastaOk && !anulado) {
@@ -131,10 +131,10 @@ QString KTDLL::DatosMvAsientos(const Variant& NroAsiento, const QString& Tipo_Re
   QString resultado;
   p.Paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TIPO_REG = ") + Literal(vbrt::Trim(Tipo_Reg)) +
-                        QStringLiteral(" AND [NUMERO ASIENTO] = ") + ktdll::Entero(NroAsiento) +
+                        QStringLiteral(" AND [NUMERO ASIENTO] = ") + ValoresSql::Entero(NroAsiento) +
                         QStringLiteral(" AND CUENTA = ") + Literal(vbrt::Trim(Cuenta)) +
                         QStringLiteral(" AND Periodo = ") + Literal(vbrt::Trim(Periodo)) +
-                        QStringLiteral(" and Mes_Operativo = ") + ktdll::Entero(vbrt::Trim(MesOperativo));
+                        QStringLiteral(" and Mes_Operativo = ") + ValoresSql::Entero(vbrt::Trim(MesOperativo));
     db.AbrirRecordset(sql, LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
   });
   p.Paso([&] {
@@ -153,8 +153,8 @@ bool KTDLL::AsientoResumenAnulado(const QString& Subdiario, const QString& NroAs
   p.Paso([&] {
     const int guion = NroAsiento_ConFomato.indexOf(QLatin1Char('-'));
     if (guion < 0) throw VbError(VbErr::SubscriptOutOfRange, QStringLiteral("El subíndice está fuera del intervalo"));
-    mes = ktdll::Entero(NroAsiento_ConFomato.left(guion));
-    numero = ktdll::Entero(NroAsiento_ConFomato.mid(guion + 1));
+    mes = ValoresSql::Entero(NroAsiento_ConFomato.left(guion));
+    numero = ValoresSql::Entero(NroAsiento_ConFomato.mid(guion + 1));
   });
   p.Paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") +
@@ -165,7 +165,7 @@ bool KTDLL::AsientoResumenAnulado(const QString& Subdiario, const QString& NroAs
   });
   p.Paso([&] {
     // Anulado may be a bit column (true reads as -1) or a number: any true value counts.
-    if (!LrcsTrabajo.Eof() && ktdll::Verdad(LrcsTrabajo.Value(QStringLiteral("Anulado")))) {
+    if (!LrcsTrabajo.Eof() && ValoresSql::Verdad(LrcsTrabajo.Value(QStringLiteral("Anulado")))) {
       MsgBox(QStringLiteral("Este Asiento Resumen ya fue Contrasentado!!!"), vb::Critical);
       resultado = true;
     }

@@ -1,6 +1,6 @@
 #include "auxledgers/CondicionCuentas.h"
 
-#include "accounting/KTDLLInterno.h"
+#include "data/ValoresSql.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -9,7 +9,7 @@ namespace CondicionCuentas {
 
 namespace {
 
-using ktdll::Literal;
+using ValoresSql::Literal;
 
 // Reads one quoted code at `pos` (quotes inside doubled), skipping blanks around it.
 std::optional<QString> Codigo(const QString& t, int& pos) {

@@ -7,6 +7,7 @@
 #include "app/KTStuffContable.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "app/pantallas/frmAcceso.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ui/DialogoArchivo.h"
@@ -73,7 +74,8 @@ const std::vector<Global>& Globales() {
        [] { return SiNo(PantallaPrincipal::Registrada(QStringLiteral("Pantalla_De_Prueba"))); }},
       {"lista de conexiones registradas", [] { LBM_Common::gArchivoBases = Carpeta().filePath(QStringLiteral("B.TXT")); },
        [] { return LBM_Common::gArchivoBases; }},
-      {"mayor fila a fila", [] { KTDLL::MayorFilaAFila() = true; }, [] { return SiNo(KTDLL::MayorFilaAFila()); }},
+      {"mayor fila a fila", [] { MayoresAuxiliares::MayorFilaAFila() = true; },
+       [] { return SiNo(MayoresAuxiliares::MayorFilaAFila()); }},
       {"gancho de avance", [] { ProgresoConstructor::AntesDeAvanzar() = [](const QString&) {}; },
        [] { return SiNo(static_cast<bool>(ProgresoConstructor::AntesDeAvanzar())); }},
       {"ventana de progreso", [] { Progreso::Abrir(QStringLiteral("Prueba")); },

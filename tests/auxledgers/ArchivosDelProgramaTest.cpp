@@ -3,6 +3,7 @@
 // version brought up to date on opening. Each file is made through the program's
 // connection, its schema steps and its rewriting, as the program of that version
 // made it.
+#include "Mayores.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -79,8 +80,8 @@ class ArchivosDelPrograma : public ::testing::Test {
     gContable().gUsuarioLogeado = QStringLiteral("ana");
     KTStuffContable::gUsuarioSesion = QStringLiteral("ana");
     QStringList centros;
-    gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
-                                    true, false, centros, Variant(), Variant(), Variant(), Variant());
+    Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
+                                  true, false, centros, Variant(), Variant(), Variant(), Variant());
     // The demo company's entries are of the general journal (a blank type).
     QString desde = QStringLiteral("01/01/2025"), hasta = QStringLiteral("31/12/2025");
     Lbc_Asiento asiento;

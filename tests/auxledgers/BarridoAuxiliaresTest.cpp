@@ -6,6 +6,7 @@
 // finish never marked complete.
 #include "CentrosCostoFixture.h"
 
+#include "Mayores.h"
 #include "platform/util/EstadoPrograma.h"
 #include "support/Barrido.h"
 
@@ -134,7 +135,7 @@ TEST_F(BarridoAuxiliares, SaldosMensuales) {
     Sql("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('luis', 'suya')");
     gContable().gUsuarioLogeado = QStringLiteral("ana");
   };
-  e.grabar = [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("04/2025"), false); };
+  e.grabar = [] { Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("04/2025"), false); };
   Barrido::Recorrer(e);
 }
 

@@ -3,6 +3,7 @@
 // with the journal line it belongs to), runs GeneraAuxiliarMayor with AgrupaCcostos
 // for the list in gContable().gCcostos, and reads the user's rows back.
 #include "MayorFixture.h"
+#include "Mayores.h"
 
 namespace centros {
 
@@ -61,8 +62,8 @@ class CentrosCostoFixture : public MayorFixture {
     KTDLL& k = gContable();
     k.gUsuarioLogeado = QStringLiteral("ana");
     k.gCcostos = l.lista;
-    k.GeneraAuxiliarMayor(l.ejercicio, l.desde, l.hasta, true, true, k.gCcostos, l.cuentaDesde, l.cuentaHasta,
-                          Variant(), legal);
+    MayoresAuxiliares(k).GeneraAuxiliarMayor(l.ejercicio, l.desde, l.hasta, true, true, k.gCcostos, l.cuentaDesde,
+                                             l.cuentaHasta, Variant(), legal);
   }
 
   // Each row as "CCosto/CUENTA/debe/haber/parcial/anterior/periodo/actual".

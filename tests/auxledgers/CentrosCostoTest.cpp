@@ -1,6 +1,7 @@
 // The cost-centre ledger: rows grouped by cost centre and account, each carrying
 // its group's balances; one transaction; Cancel between lines.
 #include "CentrosCostoFixture.h"
+#include "Mayores.h"
 #include "platform/ui/Progreso.h"
 #include "support/TodoONada.h"
 
@@ -263,8 +264,8 @@ TEST_F(CentrosCostoTest, UnMayorLegalNoOfreceCancelar) {
     KTDLL& k = gContable();
     k.gUsuarioLogeado = QStringLiteral("ana");
     k.gCcostos = {"1"};
-    k.GeneraAuxiliarMayor("2025", "01/03/2025", "31/03/2025", esMayor, true, k.gCcostos, Variant(), Variant(),
-                          Variant(), Variant(legal));
+    MayoresAuxiliares(k).GeneraAuxiliarMayor("2025", "01/03/2025", "31/03/2025", esMayor, true, k.gCcostos, Variant(),
+                                             Variant(), Variant(), Variant(legal));
     EXPECT_TRUE(visto);
   }
 }

@@ -2,6 +2,7 @@
 // first, refused statements reaching the error box, the SQL the run relies on, and
 // the progress window's Cancel.
 #include "MayorFixture.h"
+#include "Mayores.h"
 #include "support/AlMostrar.h"
 #include "platform/ui/Progreso.h"
 
@@ -107,11 +108,11 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
       "El último proceso que generó AUX_MAYORES para el usuario ana no terminó: los datos están incompletos. "
       "Vuelva a generarlos antes de imprimir.");
   gContable().gUsuarioLogeado = QStringLiteral("ana");
-  EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));  // never built: nothing to refuse
+  EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));  // never built: nothing to refuse
 
   std::optional<bool> aMitad;
   ProgresoConstructor::AntesDeAvanzar() = [&](const QString& linea2) {
-    if (linea2 == QLatin1String("4101") && !aMitad) aMitad = gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES"));
+    if (linea2 == QLatin1String("4101") && !aMitad) aMitad = Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES"));
   };
   mensajes.shown.clear();
   Correr(Llamada());
@@ -122,7 +123,7 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
   EXPECT_EQ(mensajes.shown[0].text, aviso);
   EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al operador"));
   mensajes.shown.clear();
-  EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+  EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
   EXPECT_TRUE(mensajes.shown.isEmpty());
 
   // Left at the error box of a refused row: the rows before it stay, unmarked.
@@ -132,11 +133,11 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
   Correr(Llamada());
   EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101"}));
   mensajes.shown.clear();
-  EXPECT_FALSE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+  EXPECT_FALSE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
   EXPECT_EQ(mensajes.LastText(), aviso);
   // Each user has a run of his own.
   gContable().gUsuarioLogeado = QStringLiteral("beto");
-  EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("aux_mayores")));
+  EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("aux_mayores")));
 
   // Every mode marks its end: the trial balance, the opening-only run and the
   // cost-centre ledger.
@@ -150,8 +151,8 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
       [&] { Correr(apertura); },
       [&] {
         QStringList centros;
-        gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
-                                        QStringLiteral("31/03/2025"), true, true, centros);
+        Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                      QStringLiteral("31/03/2025"), true, true, centros);
       },
   };
   for (const auto& modo : modos) {
@@ -160,9 +161,9 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
                            "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
     Correr(Llamada());
     Directo(QStringLiteral("DROP TRIGGER rechazo"));
-    ASSERT_FALSE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+    ASSERT_FALSE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
     modo();
-    EXPECT_TRUE(gContable().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+    EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
   }
 }
 

@@ -4,6 +4,7 @@
 // order, and is marked complete. The second workstation is this test executable
 // run again on OtroPuestoDelMismoUsuario.Corre, told the file and the builder through the
 // environment.
+#include "Mayores.h"
 #include "accounting/ContableFixture.h"
 #include "data/BaseOcupada.h"
 #include "platform/ado/Recordset.h"
@@ -31,23 +32,23 @@ const std::vector<Obra>& Obras() {
       {"mayor", "AUX_MAYORES",
        [] {
          QStringList centros;
-         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
-                                         QStringLiteral("31/12/2025"), true, false, centros);
+         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
+                                       QStringLiteral("31/12/2025"), true, false, centros);
        }},
       {"balance", "AUX_MAYORES",
        [] {
          QStringList centros;
-         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
-                                         QStringLiteral("31/12/2025"), false, false, centros);
+         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
+                                       QStringLiteral("31/12/2025"), false, false, centros);
        }},
       {"centros", "AUX_MAYORES",
        [] {
          QStringList centros{QStringLiteral("ADM"), QStringLiteral("COM")};
-         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
-                                         QStringLiteral("31/12/2025"), true, true, centros);
+         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
+                                       QStringLiteral("31/12/2025"), true, true, centros);
        }},
       {"mensuales", "AUX_SALDOSMENSUALES",
-       [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/2025"), QStringLiteral("12/2025"), false); }},
+       [] { Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/2025"), QStringLiteral("12/2025"), false); }},
   };
   return obras;
 }
@@ -132,7 +133,7 @@ TEST_F(DosPuestos, LaMismaTablaDelMismoUsuarioDesdeDosPuestosQuedaComoUnaSolaCor
     QStringList cajas;
     for (const auto& c : mensajes.shown) cajas << c.text;
     ASSERT_FALSE(sola.isEmpty()) << cajas.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(gContable().AuxiliarCompleto(tabla));
+    ASSERT_TRUE(Mayores().AuxiliarCompleto(tabla));
     for (const int demora : {0, 200, 400}) {
       for (int vuelta = 1; vuelta <= 2; ++vuelta) {
         SCOPED_TRACE(QStringLiteral("%1 ms, vuelta %2").arg(demora).arg(vuelta).toStdString());
@@ -155,7 +156,7 @@ TEST_F(DosPuestos, LaMismaTablaDelMismoUsuarioDesdeDosPuestosQuedaComoUnaSolaCor
           ADD_FAILURE() << "the rows differ from a lone run's from row " << i;
         }
         mensajes.shown.clear();
-        EXPECT_TRUE(gContable().AuxiliarCompleto(tabla)) << mensajes.LastText().toStdString();
+        EXPECT_TRUE(Mayores().AuxiliarCompleto(tabla)) << mensajes.LastText().toStdString();
       }
     }
   }

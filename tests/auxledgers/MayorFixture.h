@@ -2,6 +2,7 @@
 // The general-ledger builder on an empty schema: a case writes the journal lines it
 // needs, runs GeneraAuxiliarMayor for a user and reads back that user's rows of
 // AUX_MAYORES, every column, in the order they were written.
+#include "Mayores.h"
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
 #include "platform/ado/Connection.h"
@@ -18,9 +19,9 @@
 class PruebasAuxiliares {
  public:
   static Currency ObtieneCotizacion(const Variant& id, const QString& moneda) {
-    return gContable().ObtieneCotizacion(id, moneda);
+    return Mayores().ObtieneCotizacion(id, moneda);
   }
-  static QString Obtiene_Copiador(const QString& cuenta) { return gContable().Obtiene_Copiador(cuenta); }
+  static QString Obtiene_Copiador(const QString& cuenta) { return Mayores().Obtiene_Copiador(cuenta); }
 };
 
 namespace mayor {
@@ -79,9 +80,9 @@ class MayorFixture : public ContableVacio {
   void Correr(const mayor::Llamada& l, const QString& usuario = QStringLiteral("ana")) {
     gContable().gUsuarioLogeado = usuario;
     QStringList centros;
-    gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), l.desde, l.hasta, l.esMayor, false, centros,
-                                    l.cuentaDesde, l.cuentaHasta, l.todosLosCopiadores, l.esArchivoLegal, l.moneda,
-                                    l.porVto, l.porAplicacion, l.lIn);
+    Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), l.desde, l.hasta, l.esMayor, false, centros,
+                                  l.cuentaDesde, l.cuentaHasta, l.todosLosCopiadores, l.esArchivoLegal, l.moneda,
+                                  l.porVto, l.porAplicacion, l.lIn);
   }
 
   static QString Texto(const QVariant& v, const QString& columna) {

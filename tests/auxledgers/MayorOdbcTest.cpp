@@ -2,6 +2,7 @@
 // through ODBC (SQLite's own ODBC driver standing in for the server's): the rows
 // must not differ.
 #include "CentrosCostoFixture.h"
+#include "Mayores.h"
 #include "platform/ado/AdoPaths.h"
 
 #include <QSqlQuery>
@@ -71,7 +72,7 @@ class CentrosYSubdiariosOdbcTest : public CentrosCostoFixture {
     Correr(centros::Llamada{QStringLiteral("2025"), "01/03/2025", "31/03/2025", {"1", " 2"}, {}, {}});
     QString desde = QStringLiteral("01/03/2025");
     QString hasta = QStringLiteral("31/03/2025");
-    gContable().GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
+    Mayores().GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
   }
 };
 

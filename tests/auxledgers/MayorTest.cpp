@@ -229,7 +229,7 @@ TEST_F(MayorFilasTest, CadaFilaDelUsuarioColumnaPorColumna) {
   for (const bool filaAFila : {false, true})
     for (const Caso& c : casos) {
       SCOPED_TRACE(std::string(c.nombre) + (filaAFila ? " (fila a fila)" : ""));
-      KTDLL::MayorFilaAFila() = filaAFila;
+      MayoresAuxiliares::MayorFilaAFila() = filaAFila;
       Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
       Cn().Execute(QStringLiteral("DELETE FROM TA_COTIZACION"));
       Cn().Execute(QStringLiteral("DELETE FROM MV_APLICACION"));
@@ -321,4 +321,20 @@ TEST_F(MayorFilasTest, UnaFechaEnBlancoOMalFormadaSeRechazaAntesDeBorrarNada) {
     EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
     EXPECT_EQ(Filas().size(), 1);
   }
+}
+
+// Callers outside the program reach the builder by its name on the accounting
+// object: the same rows, for the user named there.
+TEST_F(MayorFilasTest, ElObjetoContableEntregaLaCorridaALosMayores) {
+  const int n = Agregar({D(10, 3), "1101", "100", 'D', {}});
+  gContable().gUsuarioLogeado = QStringLiteral("beto");
+  QStringList centros;
+  gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"),
+                                  true, false, centros);
+  QList<Fila> esperadas{Cabecera("1101", "0"), Movimiento("1101", n, "2025-03-10", "100", "0", "100", "100", "100")};
+  for (Fila& f : esperadas) f[QStringLiteral("Usuario")] = QStringLiteral("beto");
+  EXPECT_EQ(Filas(QStringLiteral("beto")), esperadas);
+  Correr(Llamada(), QStringLiteral("beto"));
+  EXPECT_EQ(Filas(QStringLiteral("beto")), esperadas);
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }

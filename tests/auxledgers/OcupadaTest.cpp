@@ -3,6 +3,7 @@
 // that escapes; Cancel leaves the user's rows as they were and Retry, once the
 // other writer is done, runs the build to its end.
 #include "CentrosCostoFixture.h"
+#include "Mayores.h"
 #include "data/BaseOcupada.h"
 #include "platform/ui/Progreso.h"
 
@@ -54,24 +55,24 @@ TEST_F(OcupadaTest, CadaArmadorEsperaAOtroEscritorConElAvisoDeOcupada) {
       {"general ledger", "AUX_MAYORES",
        [] {
          QStringList centros;
-         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
-                                         QStringLiteral("31/03/2025"), true, false, centros);
+         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                       QStringLiteral("31/03/2025"), true, false, centros);
        },
        2},
       {"cost-centre ledger", "AUX_MAYORES",
        [] {
          QStringList centros{QStringLiteral("1")};
-         gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
-                                         QStringLiteral("31/03/2025"), true, true, centros);
+         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                       QStringLiteral("31/03/2025"), true, true, centros);
        },
        1},
       {"monthly balances", "AUX_SALDOSMENSUALES",
-       [] { gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("03/2025"), false); },
+       [] { Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("03/2025"), QStringLiteral("03/2025"), false); },
        0},
       {"subledger journal", "AUX_SUBDIARIOS",
        [] {
          QString desde = QStringLiteral("01/03/2025"), hasta = QStringLiteral("31/03/2025");
-         gContable().GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
+         Mayores().GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
        },
        1},
   };
@@ -104,7 +105,7 @@ TEST_F(OcupadaTest, CadaArmadorEsperaAOtroEscritorConElAvisoDeOcupada) {
     EXPECT_EQ(Cuantas(c.tabla), c.filas);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
     if (QLatin1String(c.tabla) != QLatin1String("AUX_SUBDIARIOS")) {
-      EXPECT_TRUE(gContable().AuxiliarCompleto(QString::fromLatin1(c.tabla)));
+      EXPECT_TRUE(Mayores().AuxiliarCompleto(QString::fromLatin1(c.tabla)));
     }
   }
 }

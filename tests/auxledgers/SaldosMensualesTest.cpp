@@ -1,5 +1,6 @@
 // The inflation index of an account and the monthly balances work table, on a small
 // chart: rows are read back as text, one per row written, in order.
+#include "Mayores.h"
 #include "accounting/ContableFixture.h"
 #include "accounting/KTDLL.h"
 #include "platform/ado/AdoPaths.h"
@@ -114,27 +115,49 @@ TEST_F(SaldosMensualesTest, PorcentajeIndiceCasos) {
   };
   for (const auto& c : casos) {
     bool existe = !c.existe;
-    EXPECT_EQ(gContable().PorcentajeIndice(QString::fromLatin1(c.cuenta), QString::fromLatin1(c.anio),
-                                           QString::fromLatin1(c.mes), &existe), c.valor) << c.cuenta;
+    EXPECT_EQ(Mayores().PorcentajeIndice(QString::fromLatin1(c.cuenta), QString::fromLatin1(c.anio),
+                                         QString::fromLatin1(c.mes), &existe), c.valor) << c.cuenta;
     EXPECT_EQ(existe, c.existe) << c.cuenta << " " << c.anio;
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Callers outside the program reach the monthly balances and the index by their
+// names on the accounting object, for the user named there.
+TEST_F(SaldosMensualesTest, ElObjetoContableEntregaLasLlamadasALosMayores) {
+  Fijar();
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+  const QStringList filas = Filas();
+  ASSERT_FALSE(filas.isEmpty());
+  Cn().Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES"));
+  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+  EXPECT_EQ(Filas(), filas);
+  for (const char* cuenta : {"1101", "1102", "4101"}) {
+    bool existe = false, existeAqui = true;
+    EXPECT_EQ(gContable().PorcentajeIndice(QString::fromLatin1(cuenta), QStringLiteral("2025"), QStringLiteral("11"),
+                                           &existe),
+              Mayores().PorcentajeIndice(QString::fromLatin1(cuenta), QStringLiteral("2025"), QStringLiteral("11"),
+                                         &existeAqui))
+        << cuenta;
+    EXPECT_EQ(existe, existeAqui) << cuenta;
   }
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(SaldosMensualesTest, PlanoFilaPorFila) {
   Fijar();
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), false);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), false);
   EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 0 100", "1101 2025 11 30 10 20", "1101 2025 12 0 0 0",
                                   "1101 2026 1 0 5 -5", "1102 2025 - 0 0 0", "1102 2025 11 0 0 0",
                                   "1102 2025 12 0 0 0", "1102 2026 1 0 0 0"}));
   EXPECT_EQ(Cn().TransactionLevel(), 0);
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("12/2025"), QStringLiteral("11/2025"), false);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("12/2025"), QStringLiteral("11/2025"), false);
   EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 0 100"}));
 }
 
 TEST_F(SaldosMensualesTest, AjustadoReexpresaAlCierre) {
   Fijar();
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
   // Opening: 100 × 200/112 = 178.5714; November: 20 × 111/112 = 19.8214.
   EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 178.5714 78.5714", "1101 2025 11 20 19.8214 -0.1786",
                                   "1101 2025 12 0 0 0", "1102 2025 - 0 0 0", "1102 2025 11 0 0 0",
@@ -157,7 +180,7 @@ TEST_F(SaldosMensualesTest, IndiceFaltanteDetieneSinFilas) {
     Cn().Execute(QStringLiteral("DELETE FROM AUX_SALDOSMENSUALES"));
     Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
     mensajes.shown.clear();
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+    Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QString::fromUtf8(c.texto));
     EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al operador"));
@@ -173,7 +196,7 @@ TEST_F(SaldosMensualesTest, CierreSinIndiceEnFilaDelMes) {
   Linea(QDate(2025, 11, 5), "1102", "30", 'D');
   Cn().Execute(QStringLiteral("UPDATE MA_INDAJUSTE SET INDICE2 = NULL WHERE [AÑO] = 2025 AND MES = 12"));
   Cn().Execute(QStringLiteral("DELETE FROM MA_INDAJUSTE WHERE [AÑO] = 2025 AND MES = 12"));
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_EQ(mensajes.shown[0].text,
             QStringLiteral("No Existe el Indice el Periodo 12/2025  - mes de Cierre del Ejercicio: 12/2025"));
@@ -191,7 +214,7 @@ TEST_F(SaldosMensualesTest, PeriodoInvalidoNoBorraNada) {
   for (const auto& [desde, hasta] : casos) {
     mensajes.shown.clear();
     mensajes.answers = QQueue<int>({vb::Ignore});
-    gContable().GeneraAuxiliarSaldosMensuales(QString::fromLatin1(desde), QString::fromLatin1(hasta), false);
+    Mayores().GeneraAuxiliarSaldosMensuales(QString::fromLatin1(desde), QString::fromLatin1(hasta), false);
     EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales"))) << desde << " " << hasta;
     EXPECT_EQ(Filas(), QStringList({"vieja - - - - -"})) << desde << " " << hasta;
     EXPECT_EQ(Cn().TransactionLevel(), 0);
@@ -220,7 +243,7 @@ TEST_F(SaldosMensualesTest, UnaSentenciaRechazadaNoDejaFilasDeLaCorrida) {
                            .arg(QString::fromLatin1(c.disparador))));
     mensajes.shown.clear();
     mensajes.answers = QQueue<int>({c.respuesta});
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), false);
+    Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), false);
     EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarSaldosMensuales")));
     EXPECT_EQ(Filas(), c.filas);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
@@ -232,7 +255,7 @@ TEST_F(SaldosMensualesTest, SinCuentasAjustablesNoQuedaNada) {
   Fijar();
   Cn().Execute(QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta) VALUES ('ana', 'vieja')"));
   Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 0"));
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
   EXPECT_TRUE(Filas().isEmpty());
   EXPECT_TRUE(mensajes.shown.isEmpty());
   EXPECT_EQ(Cn().TransactionLevel(), 0);
@@ -254,7 +277,7 @@ TEST_F(SaldosMensualesTest, ReexpresionDelMes) {
     Linea(QDate(2025, 11, 5), "1102", c.importe, 'D');
     Indice(2025, 11, 111, c.delMes);
     Indice(2025, 12, 112, c.alCierre);
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+    Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
     EXPECT_EQ(Filas(), QStringList({"1102 2025 - 0 0 0", QString::fromLatin1(c.fila)}));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty());
@@ -269,9 +292,9 @@ TEST_F(SaldosMensualesTest, CodigosConBlancosComoEnElServidor) {
   Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = '  ' || CUENTA || ' '"));
   Cn().Execute(QStringLiteral("UPDATE MA_CUENTAS SET CODIGO = CODIGO || '  ' WHERE CODIGO = '1101'"));
   KTStuffContable::gPeriodo = QStringLiteral(" 2025 ");
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), false);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), false);
   EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 0 100", "1101 2025 11 30 10 20"}));
-  gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
+  Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("11/2025"), true);
   EXPECT_EQ(Filas(), QStringList({"1101 2025 - 100 178.5714 78.5714", "1101 2025 11 20 19.8214 -0.1786"}));
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
@@ -300,7 +323,7 @@ TEST_F(SaldosMensualesTest, CancelarSiConfirmaYNoSigueConLaMismaCuenta) {
       titulos << v->windowTitle();
       if (++pasos == 2) QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
     };
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("12/2025"), QStringLiteral("11/2025"), false);
+    Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("12/2025"), QStringLiteral("11/2025"), false);
     ASSERT_EQ(mensajes.shown.size(), 1);
     EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("¿Realmente desea Cancelar el Proceso?"));
     EXPECT_EQ(mensajes.shown[0].style, vb::YesNo | vb::Question);
@@ -323,7 +346,7 @@ TEST_F(SaldosMensualesTest, PorOdbcLasMismasFilas) {
   Indice(2026, 1, 90, 40);
   QList<QStringList> embebido;
   for (bool ajustado : {false, true}) {
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
+    Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
     embebido << Filas();
   }
   ASSERT_EQ(embebido[0].size(), 8);
@@ -335,7 +358,7 @@ TEST_F(SaldosMensualesTest, PorOdbcLasMismasFilas) {
   ASSERT_EQ(gDB().gCnn.Kind(), ado::EngineKind::Odbc);
   gContable().gUsuarioLogeado = QStringLiteral("ana");
   for (bool ajustado : {false, true}) {
-    gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
+    Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("01/2026"), ajustado);
     EXPECT_EQ(Filas(), embebido[ajustado ? 1 : 0]) << ajustado;
     EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   }

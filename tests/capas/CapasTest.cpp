@@ -220,6 +220,16 @@ TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
+// The auxiliary ledgers are built on the accounting services, never the reverse: with
+// the include check above, no file of accounting reaches a header of the ledgers.
+TEST(Capas, LosMayoresAuxiliaresSeApoyanEnLaContabilidadYNoAlReves) {
+  const auto libs = Bibliotecas(kRaiz);
+  ASSERT_TRUE(libs.contains(QStringLiteral("accounting")));
+  ASSERT_TRUE(libs.contains(QStringLiteral("auxledgers")));
+  EXPECT_TRUE(Cierre(libs, QStringLiteral("auxledgers")).contains(QStringLiteral("accounting")));
+  EXPECT_FALSE(Cierre(libs, QStringLiteral("accounting")).contains(QStringLiteral("auxledgers")));
+}
+
 // The check itself on a small tree laid out like the program's: sound as written,
 // then with one wrong edge planted at a time, each named and nothing else.
 void Escribir(const QString& raiz, const QString& relativa, const QString& texto) {

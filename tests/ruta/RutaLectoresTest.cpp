@@ -12,6 +12,7 @@
 #include "assets/frmAnulPlanilla.h"
 #include "assets/GeneracionPlanillas.h"
 #include "assets/PlanillaCalculo.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/SqlText.h"
 #include "catalogo/Catalogo.h"
@@ -132,9 +133,9 @@ struct Lector {
 
 QStringList Mayor(RutaLectores& f, bool esMayor, QStringList centros = {}) {
   gContable().gCcostos = centros;
-  gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
-                                  esMayor, !centros.isEmpty(), gContable().gCcostos, Variant(), Variant(), Variant(),
-                                  Variant());
+  MayoresAuxiliares(gContable())
+      .GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"), esMayor,
+                           !centros.isEmpty(), gContable().gCcostos, Variant(), Variant(), Variant(), Variant());
   return f.Columna(QStringLiteral("SELECT CUENTA FROM AUX_MAYORES WHERE TRIM(Usuario) = 'ana'"));
 }
 
@@ -157,7 +158,8 @@ std::vector<Lector> Lectores() {
        [](RutaLectores& f) {
          // Every account adjustable, so each one with lines has its months.
          f.Crudo(QStringLiteral("UPDATE MA_CUENTAS SET AJUSTE = 1, BIENES = 0, CODIGO_DEPREC_ACUMULADA = NULL"));
-         gContable().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/2025"), QStringLiteral("12/2025"), false);
+         MayoresAuxiliares(gContable())
+             .GeneraAuxiliarSaldosMensuales(QStringLiteral("01/2025"), QStringLiteral("12/2025"), false);
          return f.Columna(QStringLiteral("SELECT Cuenta FROM AUX_SALDOSMENSUALES WHERE TRIM(Usuario) = 'ana'"));
        }},
       {"subdiarios",

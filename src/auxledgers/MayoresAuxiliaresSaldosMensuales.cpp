@@ -1,7 +1,7 @@
 // The monthly balances of the adjustable accounts, plain or restated to the closing
 // month of the active fiscal year, written into AUX_SALDOSMENSUALES for the user in
 // gUsuarioLogeado; and the inflation index an account's series gives for a month.
-#include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 
 #include "app/KTStuffContable.h"
 #include "auxledgers/CorridaAuxiliar.h"
@@ -239,8 +239,8 @@ class CalculoSaldos {
 
 }  // namespace
 
-double KTDLL::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes,
-                               bool* Existe) {
+double MayoresAuxiliares::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes,
+                                           bool* Existe) {
   Procedimiento p(QStringLiteral("PorcentajeIndice"));
   bool existe = true;
   double resultado = 0;
@@ -283,7 +283,8 @@ double KTDLL::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, co
   return resultado;
 }
 
-void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado) {
+void MayoresAuxiliares::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta,
+                                                      bool Ajustado) {
   // An error box is never shown over the progress window, and a run that goes on
   // after one does not open it again.
   ProgresoConstructor* ventana = nullptr;

@@ -1,15 +1,15 @@
 // The general-ledger work table in its account modes: the ledger with its movement
 // rows, the copy-book ledger and the trial balance, written into AUX_MAYORES for
 // the user in gUsuarioLogeado.
-#include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
 #include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/TitulosCopiadores.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Procedimiento.h"
@@ -80,8 +80,8 @@ QString LiteralFecha(const QString& fecha) {
 
 }  // namespace
 
-struct KTDLL::CorridaMayor {
-  KTDLL& k;
+struct MayoresAuxiliares::CorridaMayor {
+  MayoresAuxiliares& k;
   const QString& Fecha_Desde;
   const QString& Fecha_Hasta;
   bool EsMayor;
@@ -127,7 +127,7 @@ struct KTDLL::CorridaMayor {
   Currency debe, haber, anterior, periodo, actual, parcial;
   long sinImporte = 0;
 
-  CorridaMayor(KTDLL& kt, const QString& desde, const QString& hasta, bool esMayor)
+  CorridaMayor(MayoresAuxiliares& kt, const QString& desde, const QString& hasta, bool esMayor)
       : k(kt), Fecha_Desde(desde), Fecha_Hasta(hasta), EsMayor(esMayor) {}
   // Every way out (the end, a confirmed cancel, an error box answered to leave)
   // ends the run's transaction.
@@ -180,7 +180,7 @@ struct KTDLL::CorridaMayor {
   // The rate of a line: 1 in the book currency, else the rate its row gives.
   Currency Tasa(const Variant& idCotiz) {
     if (!conMoneda) return Currency::FromInt(1);
-    const QString id = ktdll::Texto(idCotiz).trimmed();
+    const QString id = ValoresSql::Texto(idCotiz).trimmed();
     const auto it = tasas.constFind(id);
     if (it != tasas.constEnd()) return *it;
     const Currency tasa = k.ObtieneCotizacion(Variant(id), Moneda);
@@ -306,7 +306,7 @@ struct KTDLL::CorridaMayor {
                  hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion,
              parametrosCondicion, [&](const QList<Variant>& f) {
                if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[1])))) return true;
-               tasasLeidas.insert(ktdll::Texto(f[0]), {f[0], Tasa(f[0])});
+               tasasLeidas.insert(ValoresSql::Texto(f[0]), {f[0], Tasa(f[0])});
                return true;
              });
     if (p.Abandonado()) return;
@@ -360,7 +360,7 @@ struct KTDLL::CorridaMayor {
   // line it concerns.
   bool GuardarTasas(const QHash<QString, std::pair<Variant, Currency>>& leidas) {
     tasasEnTabla = false;
-    if (!cn.HasProgramFunctions() || KTDLL::MayorFilaAFila()) return false;
+    if (!cn.HasProgramFunctions() || MayoresAuxiliares::MayorFilaAFila()) return false;
     for (const auto& t : leidas)
       if (t.second.Raw() == 0) return false;
     try {
@@ -492,7 +492,7 @@ struct KTDLL::CorridaMayor {
   // (an error the row by row path reports).
   bool DeUnaVezPosible() const {
     return (!conMoneda || tasasEnTabla) && !(CtaPorAplicacion && !CtaPorVto) && sinImporte == 0 &&
-           !KTDLL::MayorFilaAFila();
+           !MayoresAuxiliares::MayorFilaAFila();
   }
 
   // The statement that writes an account's movement rows as the row by row path
@@ -698,8 +698,8 @@ struct KTDLL::CorridaMayor {
       }
       condicion.clear();
       parametrosCondicion.clear();
-      CondicionCuentas::Rango(QStringLiteral("CUENTA"), ktdll::Texto(CuentaDesde).trimmed(),
-                              ktdll::Texto(CuentaHasta).trimmed(), condicion, parametrosCondicion);
+      CondicionCuentas::Rango(QStringLiteral("CUENTA"), ValoresSql::Texto(CuentaDesde).trimmed(),
+                              ValoresSql::Texto(CuentaHasta).trimmed(), condicion, parametrosCondicion);
     });
     return ok && !p.HuboError();
   }
@@ -808,18 +808,19 @@ struct KTDLL::CorridaMayor {
   }
 };
 
-bool& KTDLL::MayorFilaAFila() {
+bool& MayoresAuxiliares::MayorFilaAFila() {
   static bool filaAFila = false;
   static const bool unido = EstadoPrograma::Unir([] { filaAFila = false; });
   (void)unido;
   return filaAFila;
 }
 
-void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
-                                bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos, const Variant& CuentaDesde,
-                                const Variant& CuentaHasta, const Variant& TodosLosCopiadores,
-                                const Variant& EsArchivoLegal, const QString& Moneda, bool CtaPorVto,
-                                bool CtaPorAplicacion, const QString& lIn) {
+void MayoresAuxiliares::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde,
+                                            const QString& Fecha_Hasta, bool EsMayor, bool AgrupaCcostos,
+                                            QStringList& gCcostos, const Variant& CuentaDesde,
+                                            const Variant& CuentaHasta, const Variant& TodosLosCopiadores,
+                                            const Variant& EsArchivoLegal, const QString& Moneda, bool CtaPorVto,
+                                            bool CtaPorAplicacion, const QString& lIn) {
   CorridaMayor r(*this, Fecha_Desde, Fecha_Hasta, EsMayor);
   r.Moneda = Moneda;
   r.CtaPorVto = CtaPorVto;
@@ -840,7 +841,7 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
     r.progreso.Cerrar();
     Transaccion::AvisarNadaGrabado(r.titulo);
   };
-  r.legal = ktdll::Verdad(EsArchivoLegal);
+  r.legal = ValoresSql::Verdad(EsArchivoLegal);
   if (AgrupaCcostos) {
     // The cost-centre ledger writes its rows and the mark of its end in the run's
     // transaction; a run of it that failed has said so, and undoes the whole.
@@ -859,7 +860,7 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
     return;
   }
   if (EsMayor)
-    r.titulo = ktdll::Verdad(TodosLosCopiadores) ? QStringLiteral("Generando Reporte Copiadores")
+    r.titulo = ValoresSql::Verdad(TodosLosCopiadores) ? QStringLiteral("Generando Reporte Copiadores")
                                                  : QStringLiteral("Generando Reporte de Cuentas");
   else
     r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");

@@ -1,22 +1,22 @@
 // The two lookups of the general-ledger builder: the exchange rate of a journal
 // line and the copy-book title that holds an account.
-#include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "auxledgers/TitulosCopiadores.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 
-Currency KTDLL::ObtieneCotizacion(const Variant& IdCotizacion, const QString& Moneda) {
+Currency MayoresAuxiliares::ObtieneCotizacion(const Variant& IdCotizacion, const QString& Moneda) {
   Procedimiento p(QStringLiteral("ObtieneCotizacion"));
-  const QString texto = ktdll::Texto(IdCotizacion).trimmed();
+  const QString texto = ValoresSql::Texto(IdCotizacion).trimmed();
   if (texto.isEmpty() || texto == QLatin1String("0")) return Currency::FromInt(1);
   Currency tasa;
   QString id;
   // A text that is not a number never reaches the statement.
-  if (!p.Paso([&] { id = ktdll::Entero(texto); }) || id.isEmpty()) return tasa;
+  if (!p.Paso([&] { id = ValoresSql::Entero(texto); }) || id.isEmpty()) return tasa;
   ado::Recordset rs;
   p.Paso([&] {
     rs.Open(QStringLiteral("SELECT * FROM TA_COTIZACION WHERE ID = ?"), &gDB().gCnn, {Variant(id.toLongLong())});
@@ -38,12 +38,12 @@ void TitulosCopiadores::Leer(Procedimiento& p) {
   rangos_.clear();
   ado::Recordset rs;
   p.Paso([&] { rs.Open(QStringLiteral("SELECT * FROM TA_TITCOPIADORES ORDER BY CODIGO"), &gDB().gCnn); });
-  ktdll::RecorrerHasta(p, rs, [&] {
+  ValoresSql::RecorrerHasta(p, rs, [&] {
     const Variant desde = rs.Value(QStringLiteral("Desde"));
     const Variant hasta = rs.Value(QStringLiteral("Hasta"));
     // A range with a Null bound holds no account.
     if (!desde.IsNull() && !hasta.IsNull())
-      rangos_.append({ktdll::Texto(rs.Value(QStringLiteral("Codigo"))), desde.ToString(), hasta.ToString()});
+      rangos_.append({ValoresSql::Texto(rs.Value(QStringLiteral("Codigo"))), desde.ToString(), hasta.ToString()});
     return false;
   });
   dejado_ = p.Abandonado();
@@ -58,7 +58,7 @@ QString TitulosCopiadores::Titulo(const QString& cuenta) const {
   return QString(4, QChar(0xFF));
 }
 
-QString KTDLL::Obtiene_Copiador(const QString& Cuenta) {
+QString MayoresAuxiliares::Obtiene_Copiador(const QString& Cuenta) {
   Procedimiento p(QStringLiteral("Obtiene_Copiador"));
   TitulosCopiadores titulos;
   titulos.Leer(p);

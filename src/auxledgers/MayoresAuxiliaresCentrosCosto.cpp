@@ -2,15 +2,15 @@
 // caller's list, one AUX_MAYORES row per cost-centre line of the fiscal year inside
 // the dates and accounts asked for, grouped by cost centre and account, each row
 // carrying its group's balances. The whole run is one transaction.
-#include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 
-#include "accounting/KTDLLInterno.h"
 #include "auxledgers/CondicionCuentas.h"
 #include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Procedimiento.h"
@@ -68,7 +68,7 @@ QString RecortadoEn(const QString& columna, int valores) {
 
 }  // namespace
 
-struct KTDLL::SaldosCcosto {
+struct MayoresAuxiliares::SaldosCcosto {
   // The fiscal year and dates the sums below belong to, and the cost centres they
   // cover (trimmed, in capitals).
   QString ejercicio, desde, hasta;
@@ -87,9 +87,9 @@ struct KTDLL::SaldosCcosto {
   }
 };
 
-std::shared_ptr<KTDLL::SaldosCcosto> KTDLL::LeerSaldosCcosto(Procedimiento& p, const QStringList& centros,
-                                                             const QString& ejercicio, const QString& FechaDesde,
-                                                             const QString& FechaHasta) {
+std::shared_ptr<MayoresAuxiliares::SaldosCcosto> MayoresAuxiliares::LeerSaldosCcosto(
+    Procedimiento& p, const QStringList& centros, const QString& ejercicio, const QString& FechaDesde,
+    const QString& FechaHasta) {
   ado::Connection& cn = gDB().gCnn;
   auto nuevo = std::make_shared<SaldosCcosto>();
   nuevo->ejercicio = ejercicio;
@@ -127,8 +127,8 @@ std::shared_ptr<KTDLL::SaldosCcosto> KTDLL::LeerSaldosCcosto(Procedimiento& p, c
                 CuentaVisibleCentros() + QStringLiteral(" GROUP BY c.CCOSTO, c.CUENTA"),
             &cn, parametros);
     for (; !rs.Eof(); rs.MoveNext()) {
-      SaldosCcosto::Cuenta& c = nuevo->cuentas[SaldosCcosto::Llave(ktdll::Texto(rs(0).Value()),
-                                                                   ktdll::Texto(rs(1).Value()))];
+      SaldosCcosto::Cuenta& c = nuevo->cuentas[SaldosCcosto::Llave(ValoresSql::Texto(rs(0).Value()),
+                                                                   ValoresSql::Texto(rs(1).Value()))];
       c.arrastre += Importe(rs(2).Value());
       c.previo += Importe(rs(3).Value());
       c.periodo += Importe(rs(4).Value());
@@ -139,9 +139,10 @@ std::shared_ptr<KTDLL::SaldosCcosto> KTDLL::LeerSaldosCcosto(Procedimiento& p, c
   return nuevo;
 }
 
-Currency KTDLL::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio, const QString& FechaDesde,
-                              const QString& FechaHasta, const QString& Cuenta, const Variant& Tipo) {
-  const QString modo = (Tipo.IsEmpty() || Tipo.IsNull()) ? QStringLiteral("PERIODO") : ktdll::Texto(Tipo).toUpper();
+Currency MayoresAuxiliares::ObtieneSaldos(const QString& CCosto, const QString& Ejercicio,
+                                          const QString& FechaDesde, const QString& FechaHasta,
+                                          const QString& Cuenta, const Variant& Tipo) {
+  const QString modo = (Tipo.IsEmpty() || Tipo.IsNull()) ? QStringLiteral("PERIODO") : ValoresSql::Texto(Tipo).toUpper();
   const bool anterior = modo == QLatin1String("ANTERIOR");
   if (!anterior && modo != QLatin1String("PERIODO")) return Currency();
   Procedimiento p(QStringLiteral("ObtieneSaldos"));
@@ -248,9 +249,9 @@ constexpr qsizetype kCentrosPorLectura = 50;
 
 }  // namespace
 
-bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
-                                bool EsMayor, QStringList& gCcostos, const Variant& CuentaDesde,
-                                const Variant& CuentaHasta, bool EsLegal) {
+bool MayoresAuxiliares::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde,
+                                            const QString& Fecha_Hasta, bool EsMayor, QStringList& gCcostos,
+                                            const Variant& CuentaDesde, const Variant& CuentaHasta, bool EsLegal) {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p(ValoresLeidos::RutinaMayor());
   const QString titulo = QStringLiteral("Generando el Reporte");
@@ -261,8 +262,8 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
   progreso.Abrir(titulo, !(EsMayor && EsLegal));
 
   const QString ejercicio = vbrt::Trim(Ejercicio);
-  const QString desde = ktdll::Texto(CuentaDesde).trimmed();
-  const QString hasta = ktdll::Texto(CuentaHasta).trimmed();
+  const QString desde = ValoresSql::Texto(CuentaDesde).trimmed();
+  const QString hasta = ValoresSql::Texto(CuentaHasta).trimmed();
   // Lines outside the dates or the accounts write nothing and move no group key,
   // so the reads leave them out.
   QString filtro;
@@ -327,13 +328,13 @@ bool KTDLL::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_D
                         QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID"),
                     parametros, [&](const QList<Variant>& f) {
                       LineaCentro& l = lineas.emplace_back();
-                      l.ccosto = ktdll::Texto(f[0]);
-                      l.cuenta = vbrt::Trim(ktdll::Texto(f[1]));
+                      l.ccosto = ValoresSql::Texto(f[0]);
+                      l.cuenta = vbrt::Trim(ValoresSql::Texto(f[1]));
                       l.fecha = f[2];
                       l.asiento = f[3];
                       l.secuencia = f[4];
                       l.tipoReg = f[5];
-                      l.debe = ktdll::Texto(f[6]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+                      l.debe = ValoresSql::Texto(f[6]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
                       l.importe = f[7];
                       l.id = Utilidades::NoNuloNum(f[8]).ToLong();
                       if (!destino || l.ccosto != ultimoCodigo) {

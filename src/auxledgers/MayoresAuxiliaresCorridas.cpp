@@ -1,12 +1,12 @@
 // Whether a work table holds a whole run: what a caller asks before it prints.
-#include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 
 #include "auxledgers/CorridaAuxiliar.h"
 #include "data/DB_Dll.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 
-bool KTDLL::AuxiliarCompleto(const QString& Tabla) {
+bool MayoresAuxiliares::AuxiliarCompleto(const QString& Tabla) {
   Procedimiento p(QStringLiteral("AuxiliarCompleto"));
   std::optional<bool> completa;
   // A mark that cannot be read is not taken for a whole run.
