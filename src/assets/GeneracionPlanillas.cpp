@@ -66,6 +66,9 @@ class AvanceLimitado {
   QElapsedTimer reloj_;
 };
 
+long long Entero(QStringView texto);
+long long CodigoDe(const Variant& v);
+
 // A statement's rows read by column: each name of the list is looked up once and its
 // column read by position after, since the generation reads a dozen columns of
 // thousands of rows. A name the rows lack fails, when read, as the recordset fails it.
@@ -111,6 +114,18 @@ class Lector {
     }
     texto_ = Utilidades::NoNuloTexto(v);
     return texto_;
+  }
+  // The row's asset code, as CodigoDe reads it: a column read as it is stored
+  // whose text is plain digits is that number, without a value made.
+  long long Codigo(int cual) {
+    if (directos_.at(cual)) {
+      const QStringView t = Vista(cual);
+      const qsizetype signo = !t.isEmpty() && t.front() == u'-' ? 1 : 0;
+      bool digitos = t.size() > signo && t.size() - signo <= 15;
+      for (qsizetype i = signo; i < t.size() && digitos; ++i) digitos = t[i] >= u'0' && t[i] <= u'9';
+      if (digitos) return Entero(t);
+    }
+    return CodigoDe(Valor(cual));
   }
   // Vista without surrounding blanks.
   QStringView Recortada(int cual) {
@@ -182,6 +197,12 @@ long long Entero(QStringView texto) {
   return negativo ? -valor : valor;
 }
 
+// Entero of a field of the record.
+long long EnteroDe(const RegPlanilla& registro, RegPlanilla::Campo campo) {
+  RegPlanilla::Lugar lugar;
+  return Entero(registro.Vista(campo, lugar));
+}
+
 // The depreciation percentage of the calculation period: the yearly rate over twelve
 // times the months, as its text (the field keeps its first characters).
 QString Tasa(const QString& porcentaje, double meses) {
@@ -223,7 +244,7 @@ class PorBien {
   QList<Fila> Filas(long long codigo, Leer leer) {
     QList<Fila> filas;
     // Every reader's first column is the asset's code.
-    for (; !rs_.Eof() && CodigoDe(lector_.Valor(0)) == codigo; rs_.MoveNext()) filas.append(leer(lector_));
+    for (; !rs_.Eof() && lector_.Codigo(0) == codigo; rs_.MoveNext()) filas.append(leer(lector_));
     return filas;
   }
 
@@ -539,7 +560,7 @@ bool Generacion::DadoDeBaja(Lector& activo) {
 
 void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) {
   reg_.Asignar(R::DadoDeBaja, baja ? QStringLiteral("-1") : QStringLiteral("0"));
-  reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
+  reg_.AsignarNumero(R::NroPlanilla, hoja_);
   const std::pair<R::Campo, int> columnas[] = {
       {R::Codigo, bien::Codigo},
       {R::Cuenta_Contable, bien::Cuenta},
@@ -570,7 +591,7 @@ void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) 
 
 void Generacion::FilasGuardadas() {
   reg_.Asignar(R::Grabado, QStringLiteral("0"));
-  const long long id = Entero(reg_.Texto(R::ID));
+  const long long id = EnteroDe(reg_, R::ID);
   faltanFilas_ = true;
   hayGuardadas_ = false;
   int k = 1;
@@ -587,7 +608,7 @@ void Generacion::FilasGuardadas() {
     // A stored row without its months cannot be recalculated: Null stops the run.
     reg_.Asignar(R::Cant_Meses, f.meses.ToString());
     for (R::Campo campo : kValoresGuardados) reg_.Copiar(campo, f.campos);
-    reg_.Asignar(R::PeriodosTranscurridos, QString::number(k++));
+    reg_.AsignarNumero(R::PeriodosTranscurridos, k++);
     reg_.Asignar(R::Grabado, QStringLiteral("-1"));
     Agregar();
     ultimoGuardado_ = f.periodo;
@@ -596,18 +617,18 @@ void Generacion::FilasGuardadas() {
     reg_.Asignar(R::PeriodosTranscurridos, QString());
     return;
   }
-  faltanFilas_ = anioActual_ != Entero(reg_.Texto(R::Ejercicio));
+  faltanFilas_ = anioActual_ != EnteroDe(reg_, R::Ejercicio);
   reg_.Asignar(R::Grabado, QStringLiteral("0"));
 }
 
 // The rows after the last stored one (or from the year of acquisition) up to the
 // current year; the sheet's stored rows were just read, so their last year is known.
 void Generacion::FilasNuevas() {
-  const long long ultimo = hayGuardadas_ ? ultimoGuardado_ : Entero(reg_.Texto(R::Periodo)) - 1;
-  auto ordinal = static_cast<std::int16_t>(Entero(reg_.Texto(R::PeriodosTranscurridos)) + 1);
+  const long long ultimo = hayGuardadas_ ? ultimoGuardado_ : EnteroDe(reg_, R::Periodo) - 1;
+  auto ordinal = static_cast<std::int16_t>(EnteroDe(reg_, R::PeriodosTranscurridos) + 1);
   for (long long anio = ultimo + 1; anio <= anioActual_; ++anio, ++ordinal) {
-    reg_.Asignar(R::PeriodosTranscurridos, QString::number(ordinal));
-    reg_.Asignar(R::Ejercicio, QString::number(anio));
+    reg_.AsignarNumero(R::PeriodosTranscurridos, ordinal);
+    reg_.AsignarNumero(R::Ejercicio, anio);
     reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anio));
     reg_.Asignar(R::DEP_AJUSTADA, QString());
     reg_.Asignar(R::DIF_DEP_AJUSTADA, QString());
@@ -648,7 +669,7 @@ void Generacion::Novedades(bool baja) {
 }
 
 void Generacion::Agregar() {
-  reg_.Asignar(R::NroPlanilla, QString::number(hoja_));
+  reg_.AsignarNumero(R::NroPlanilla, hoja_);
   pendientes_.push_back(reg_);
   hojas_.push_back(hoja_);
 }

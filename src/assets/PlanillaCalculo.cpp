@@ -313,10 +313,17 @@ PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
   oculta = EnBlanco(registro_, RegPlanilla::FECHA_CIERRE);
   // A field that fills its width may hold a number too large for an amount: it is
   // read now, so that what that raises is raised while the page loads.
-  for (size_t k = 0; k < Columnas; ++k) {
-    const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
-    if (registro_.Bytes().at(d.desde + d.ancho - 1) != ' ') Leer(k);
-  }
+  static const std::array<int, Columnas> ultimos = [] {
+    std::array<int, Columnas> u{};
+    for (size_t k = 0; k < Columnas; ++k) {
+      const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
+      u[k] = d.desde + d.ancho - 1;
+    }
+    return u;
+  }();
+  const char* bytes = registro_.Bytes().constData();
+  for (size_t k = 0; k < Columnas; ++k)
+    if (bytes[ultimos[k]] != ' ') Leer(k);
 }
 
 void PlanillaCalculo::Renglon::Leer(size_t k) const {

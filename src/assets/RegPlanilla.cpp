@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 namespace {
@@ -166,6 +167,16 @@ void RegPlanilla::Asignar(Campo campo, QStringView texto) {
     destino[escritos++] = AnsiDe(c);
   }
   std::fill(destino + escritos, destino + d.ancho, ' ');
+}
+
+void RegPlanilla::AsignarNumero(Campo campo, long long numero) {
+  const DefinicionCampo& d = kCampos[campo];
+  char digitos[24];
+  const char* fin = std::to_chars(digitos, digitos + sizeof digitos, numero).ptr;
+  const int largo = std::min(static_cast<int>(fin - digitos), d.ancho);
+  char* destino = bytes_.data() + d.desde;
+  std::copy_n(digitos, largo, destino);
+  std::fill(destino + largo, destino + d.ancho, ' ');
 }
 
 void RegPlanilla::Copiar(Campo campo, const RegPlanilla& otro) {

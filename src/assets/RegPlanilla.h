@@ -85,6 +85,8 @@ class RegPlanilla {
   // control character becomes a blank and a character that Windows-1252 cannot hold
   // becomes "?", so a text never spills into its neighbours nor breaks the line.
   void Asignar(Campo campo, QStringView texto);
+  // Asignar of the number's decimal digits, without a text made.
+  void AsignarNumero(Campo campo, long long numero);
   // The field as another record holds it.
   void Copiar(Campo campo, const RegPlanilla& otro);
   // The record's line end back to CR LF.
