@@ -69,6 +69,42 @@ TEST_F(CargarPaginaTest, CadaColumnaSeLlenaPorSuRegla) {
   for (int f = 0; f < 5; ++f) EXPECT_EQ(planilla.Filas()[f].oculta, f == 2) << f;
 }
 
+// A page holds what its records read as under the decimal mark of its load, even
+// when the regional setting changes while it is on show.
+TEST_F(CargarPaginaTest, LasCeldasSeLeenConLaMarcaDecimalDeLaCarga) {
+  std::vector<Renglon> filas(2, Grabado("1"));
+  filas[1].periodos = "2";
+  filas[0].caVc = "12,5";
+  filas[0].recupero = "1,234";
+  filas[0].porcentaje = "0,8333";
+  filas[0].depAcumulada = "7,25";
+  filas[1].coef = "1,1";
+  filas[1].depEjercicio = "3,333";
+  Escribir(filas);
+  struct Restaurar {
+    ~Restaurar() { vbrt::ResetRegionalSeparators(); }
+  } restaurar;
+  vbrt::SetRegionalSeparators(QLatin1Char(','), QLatin1Char('.'));
+  planilla.Cargar_Pagina("1");
+  QList<QStringList> antes;
+  for (int f = 0; f < 2; ++f) {
+    QStringList fila;
+    for (int c = 0; c < P::Columnas; ++c) fila << C(f, c) << planilla.Exacto(f, c);
+    antes << fila;
+  }
+  planilla.Cargar_Pagina("1");
+  vbrt::SetRegionalSeparators(QLatin1Char('.'), QLatin1Char(','));
+  for (int f = 0; f < 2; ++f)
+    for (int c = 0; c < P::Columnas; ++c) {
+      // A coefficient is shown with the mark of when it is shown, as ever.
+      if (c != P::ColCoeficiente) {
+        EXPECT_EQ(C(f, c), antes[f][2 * c]) << f << "," << c;
+      }
+      EXPECT_EQ(planilla.Exacto(f, c), antes[f][2 * c + 1]) << f << "," << c;
+    }
+  EXPECT_EQ(antes[0][2 * P::ColCaVc], "12,50");
+}
+
 TEST_F(CargarPaginaTest, LaCabeceraLaDecideElUltimoRegistro) {
   Renglon a = Grabado("1");
   a.nro = "5";
