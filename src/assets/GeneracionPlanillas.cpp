@@ -369,11 +369,12 @@ ado::Recordset Generacion::LeerBienes(const QString& cuentaDesde, const QString&
   // an administrator. Which of the register's accounts are hidden is worked out
   // once, over its few distinct accounts; when none is, the statements have nothing
   // to leave out and no asset is looked up in the list.
-  const QString ocultas = QStringLiteral(
-      "(SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE "
+  const QString listaOcultas = QStringLiteral(
+      "SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE "
       "LTRIM(RTRIM(h.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) AND "
-      "LTRIM(RTRIM(h.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
-  const bool hayOcultas = !Consultar(QStringLiteral("SELECT 1 AS N FROM ") + ocultas + QStringLiteral(" o"), {}).Eof();
+      "LTRIM(RTRIM(h.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)");
+  const QString ocultas = QStringLiteral("(") + listaOcultas + QStringLiteral(")");
+  const bool hayOcultas = !Consultar(listaOcultas, {}).Eof();
   rango_ = enRango;
   if (hayOcultas) rango_ += QStringLiteral(" AND LTRIM(RTRIM(b.CUENTA_CONTABLE)) NOT IN ") + ocultas;
   valores_ = {Variant(vbrt::Trim(cuentaDesde)), Variant(vbrt::Trim(cuentaHasta)),
