@@ -311,19 +311,35 @@ bool EnBlanco(const RegPlanilla& r, RegPlanilla::Campo campo) {
 PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
     : porLeer_((std::uint32_t{1} << Columnas) - 1), registro_(registro), separador_(separador) {
   oculta = EnBlanco(registro_, RegPlanilla::FECHA_CIERRE);
-  // A field that fills its width may hold a number too large for an amount: it is
-  // read now, so that what that raises is raised while the page loads.
-  static const std::array<int, Columnas> ultimos = [] {
-    std::array<int, Columnas> u{};
+  // A number too large for an amount, or written in a form the regional reader
+  // takes in its own way, may raise when read: such a field is read now, so that
+  // what it raises is raised while the page loads. A field of digits, marks and
+  // signs that leaves its last place blank (at most fourteen characters) never does.
+  struct Campo {
+    int desde, hasta;  // its bytes
+    bool numero;
+  };
+  static const std::array<Campo, Columnas> campos = [] {
+    std::array<Campo, Columnas> c{};
     for (size_t k = 0; k < Columnas; ++k) {
       const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
-      u[k] = d.desde + d.ancho - 1;
+      const bool numero = k != ColEjercicio && k != ColPeriodos && k != ColFechaCierre && k != ColPeriodoCalculo &&
+                          k != ColCoeficiente && k != ColGrabado && k != ColTopeado && k != ColBlanqueado &&
+                          k != ColIdControl;
+      c[k] = {d.desde, d.desde + d.ancho, numero};
     }
-    return u;
+    return c;
   }();
   const char* bytes = registro_.Bytes().constData();
-  for (size_t k = 0; k < Columnas; ++k)
-    if (bytes[ultimos[k]] != ' ') Leer(k);
+  for (size_t k = 0; k < Columnas; ++k) {
+    const Campo& c = campos[k];
+    bool ahora = bytes[c.hasta - 1] != ' ';
+    for (int i = c.desde; c.numero && !ahora && i < c.hasta; ++i) {
+      const char b = bytes[i];
+      ahora = !(b == ' ' || (b >= '0' && b <= '9') || b == '.' || b == ',' || b == '-' || b == '+');
+    }
+    if (ahora) Leer(k);
+  }
 }
 
 void PlanillaCalculo::Renglon::Leer(size_t k) const {
