@@ -313,32 +313,34 @@ PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
   oculta = EnBlanco(registro_, RegPlanilla::FECHA_CIERRE);
   // A number too large for an amount, or written in a form the regional reader
   // takes in its own way, may raise when read: such a field is read now, so that
-  // what it raises is raised while the page loads. A field of digits, marks and
-  // signs that leaves its last place blank (at most fourteen characters) never does.
-  struct Campo {
+  // what it raises is raised while the page loads. A field of digits, marks, signs
+  // and blanks that leaves its last place blank (fourteen characters at most) never
+  // does, nor does a field of text.
+  struct Numerico {
+    size_t columna;
     int desde, hasta;  // its bytes
-    bool numero;
   };
-  static const std::array<Campo, Columnas> campos = [] {
-    std::array<Campo, Columnas> c{};
-    for (size_t k = 0; k < Columnas; ++k) {
+  static const std::vector<Numerico> numericos = [] {
+    std::vector<Numerico> n;
+    for (size_t k : {size_t{ColCosto}, size_t{ColCaVc}, size_t{ColValorRecupero}, size_t{ColPorcentaje},
+                     size_t{ColDepEjercicio}, size_t{ColDepAjustada}, size_t{ColDepAcumulada}, size_t{ColDifDepAjustada},
+                     size_t{ColValorRecuperoOriginal}}) {
       const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
-      const bool numero = k != ColEjercicio && k != ColPeriodos && k != ColFechaCierre && k != ColPeriodoCalculo &&
-                          k != ColCoeficiente && k != ColGrabado && k != ColTopeado && k != ColBlanqueado &&
-                          k != ColIdControl;
-      c[k] = {d.desde, d.desde + d.ancho, numero};
+      n.push_back({k, d.desde, d.desde + d.ancho});
     }
-    return c;
+    return n;
   }();
-  const char* bytes = registro_.Bytes().constData();
-  for (size_t k = 0; k < Columnas; ++k) {
-    const Campo& c = campos[k];
-    bool ahora = bytes[c.hasta - 1] != ' ';
-    for (int i = c.desde; c.numero && !ahora && i < c.hasta; ++i) {
-      const char b = bytes[i];
-      ahora = !(b == ' ' || (b >= '0' && b <= '9') || b == '.' || b == ',' || b == '-' || b == '+');
-    }
-    if (ahora) Leer(k);
+  static const std::array<bool, 256> llano = [] {
+    std::array<bool, 256> l{};
+    for (unsigned char c : {' ', '+', ',', '-', '.'}) l[c] = true;
+    for (unsigned char c = '0'; c <= '9'; ++c) l[c] = true;
+    return l;
+  }();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(registro_.Bytes().constData());
+  for (const Numerico& n : numericos) {
+    bool ahora = bytes[n.hasta - 1] != ' ';
+    for (int i = n.desde; !ahora && i < n.hasta; ++i) ahora = !llano[bytes[i]];
+    if (ahora) Leer(n.columna);
   }
 }
 
@@ -540,7 +542,7 @@ void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /
     p.Paso([&] {
       const RegPlanilla& r = leidos[i].second;
       AgregarFila(r);
-      if (r.NumeroDe(RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+      if (NumeroDeCelda(CantidadFilas() - 1, ColGrabado) == -1) ultimaGrabada = CantidadFilas() - 1;
       calculados.push_back(leidos[i]);
     });
   }
@@ -574,7 +576,7 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
   for (RegPlanilla* r : registros) {
     if (!p.Paso([&] {
           AgregarFila(*r);
-          if (r->NumeroDe(RegPlanilla::Grabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+          if (NumeroDeCelda(CantidadFilas() - 1, ColGrabado) == -1) ultimaGrabada = CantidadFilas() - 1;
           ultimo = r;
         }))
       break;
