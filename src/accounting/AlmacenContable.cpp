@@ -46,6 +46,23 @@ std::optional<FilaEjercicio> LeerEjercicioNumero(qlonglong periodo, Fallo fallo)
   return Primero(rs);
 }
 
+QList<FilaEjercicio> LeerEjerciciosAnteriores(const Variant& periodo) {
+  ado::Recordset rs;
+  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO < ? ORDER BY PERIODO"), {periodo}, Fallo::Lanzar);
+  QList<FilaEjercicio> ejercicios;
+  for (; !rs.Eof(); rs.MoveNext()) ejercicios << Ejercicio(rs);
+  return ejercicios;
+}
+
+QList<FilaEjercicio> LeerEjerciciosCerrados() {
+  ado::Recordset rs;
+  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE (CIERRE = 1) OR (CERRADO=1)"), {}, Fallo::Caja);
+  QList<FilaEjercicio> ejercicios;
+  if (!rs.IsOpen()) return ejercicios;
+  for (; !rs.Eof(); rs.MoveNext()) ejercicios << Ejercicio(rs);
+  return ejercicios;
+}
+
 QList<FilaEjercicio> LeerEjercicios(Fallo fallo) {
   ado::Recordset rs;
   Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"), {}, fallo);
@@ -196,6 +213,10 @@ QString PlanillaCuentasLibroIva(bool compras) {
                                   "0) AND (LIBRO_IVA_VENTAS = 1) ORDER BY CODIGO");
 }
 
+QString PlanillaCuentasDonde(const QString& condicion) {
+  return QStringLiteral("select CODIGO,DESCRIPCION,DV from ma_cuentas where ") + condicion;
+}
+
 std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo, bool recortado) {
   ado::Recordset rs;
   if (recortado)
@@ -208,6 +229,23 @@ std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo, b
   return FilaLeida::Actual(rs);
 }
 
+QList<ComprobanteNombrado> LeerComprobantes() {
+  ado::Recordset rs;
+  Abrir(rs, QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_COMPROBANTES ORDER BY CODIGO"), {}, Fallo::Caja);
+  QList<ComprobanteNombrado> tipos;
+  if (!rs.IsOpen()) return tipos;
+  for (; !rs.Eof(); rs.MoveNext())
+    tipos.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))),
+                  Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION")))});
+  gDB().CierraRecordset(rs);
+  return tipos;
+}
+
+Variant DatoComprobante(const QString& codigo, const QString& columna, const QString& condicion) {
+  return gDB().DatosTabla(QStringLiteral("TA_COMPROBANTES"), codigo, columna, QStringLiteral("CODIGO"),
+                          Variant(ado::adBSTR), condicion, true, false);
+}
+
 bool ExisteComprobante(const QString& codigo) {
   ado::Recordset rs;
   Abrir(rs, QStringLiteral("SELECT CODIGO FROM TA_COMPROBANTES WHERE LTRIM(RTRIM(CODIGO)) = ?"), {Variant(codigo)},
@@ -216,6 +254,13 @@ bool ExisteComprobante(const QString& codigo) {
 }
 
 QString ConsultaComprobantes() { return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_COMPROBANTES"); }
+
+std::optional<Variant> LeerConfiguracion(const QString& clave) {
+  ado::Recordset rs;
+  Abrir(rs, QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ?"), {Variant(clave)}, Fallo::Lanzar);
+  if (rs.Eof()) return std::nullopt;
+  return rs.Value(QStringLiteral("VALOR"));
+}
 
 Variant MayorCodigoBien(Fallo fallo) {
   ado::Recordset rs;

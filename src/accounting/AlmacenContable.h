@@ -38,6 +38,11 @@ std::optional<FilaEjercicio> LeerEjercicio(const Variant& periodo, Fallo fallo =
 std::optional<FilaEjercicio> LeerEjercicioNumero(qlonglong periodo, Fallo fallo = Fallo::Lanzar);
 // Every year, in period order.
 QList<FilaEjercicio> LeerEjercicios(Fallo fallo = Fallo::Lanzar);
+// Every year whose period is below that one, in period order.
+QList<FilaEjercicio> LeerEjerciciosAnteriores(const Variant& periodo);
+// Every year closed or with its closing entry made, in the engine's order; a read given
+// up at its box gives none (fails as Caja).
+QList<FilaEjercicio> LeerEjerciciosCerrados();
 
 // --- Accounts ---------------------------------------------------------------------------
 // Whether a mark read from an account is 0, as SQL compares it (a Null is not).
@@ -108,6 +113,9 @@ QString ConsultaCuentasImputables();
 QString ConsultaCuentasDeBienes(bool deBienes);
 // The accounts of the purchases or the sales VAT book, for its listing.
 QString PlanillaCuentasLibroIva(bool compras);
+// The code, description and check digit of the accounts that condition selects (the
+// caller's SQL, its values already written as literals), for a listing.
+QString PlanillaCuentasDonde(const QString& condicion);
 
 // --- Voucher types ----------------------------------------------------------------------
 // A voucher type's row, every column by name. Each letter's counters are columns named
@@ -118,10 +126,24 @@ using FilaComprobante = FilaLeida;
 // both sides trimmed when recortado); nothing when there is none.
 std::optional<FilaComprobante> LeerComprobante(const QString& tc, Fallo fallo = Fallo::Lanzar, bool recortado = false);
 
+// A voucher type's code and description as stored (a null as empty text).
+struct ComprobanteNombrado {
+  QString codigo, descripcion;
+};
+// Every voucher type, in code order; a read given up at its box gives none (fails as Caja).
+QList<ComprobanteNombrado> LeerComprobantes();
+// A column of the voucher type of that code (both sides trimmed) that the condition, when
+// given, also selects, as gDB().DatosTabla gives it (no text when none has it; a failed
+// read shows its box).
+Variant DatoComprobante(const QString& codigo, const QString& columna, const QString& condicion = QString());
 // Whether a voucher type has that code, both sides trimmed (raises).
 bool ExisteComprobante(const QString& codigo);
 // The voucher types' codes and descriptions, for a lookup's grid.
 QString ConsultaComprobantes();
+
+// --- Configuration ----------------------------------------------------------------------
+// The value stored under that key (compared as given); nothing when no row has it.
+std::optional<Variant> LeerConfiguracion(const QString& clave);
 
 // --- Next codes -------------------------------------------------------------------------
 // The largest fixed-asset code (Null when there is none).

@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 
-using ValoresSql::Literal;
 using ValoresSql::Texto;
 
 namespace {
@@ -28,9 +27,9 @@ bool KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QSt
   // it like Abort, and only a retried step that succeeds counts.
   p.SetIgnorarTermina(true);
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + Literal(Codigo4(TC)) +
-                          QStringLiteral(" AND SISTEMA = ") + Literal(vbrt::Trim(Sistema)),
-                      LrcsTrabajo, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ? AND SISTEMA = ?"),
+                      {Variant(Codigo4(TC)), Variant(vbrt::Trim(Sistema))}, LrcsTrabajo, nullptr, ado::adOpenDynamic,
+                      ado::adLockOptimistic, true);
   });
   p.Paso([&] { LrcsTrabajo.MoveFirst(); });
   p.Paso([&] {
@@ -98,9 +97,9 @@ bool KTDLL::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC) {
   Procedimiento p(QStringLiteral("ValidaSubdiarioTC"));
   // The subledger code is stored right-aligned; both sides are compared trimmed.
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ") +
-                          Literal(vbrt::Trim(Subdiario)),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(SUBDIARIO)) = ?"),
+                      {Variant(vbrt::Trim(Subdiario))}, LrcsTrabajo, nullptr, ado::adOpenForwardOnly,
+                      ado::adLockReadOnly, true);
   });
   const QString tc = vbrt::Trim(TC);
   bool hallado = false;
@@ -118,9 +117,9 @@ bool KTDLL::ValidaTCRegistraciones(const QString& Tipo) {
   Procedimiento p(QStringLiteral("ValidaTCRegistraciones"));
   bool resultado = false;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(tC))=") +
-                          Literal(vbrt::Trim(Tipo)),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE LTRIM(RTRIM(tC))=?"),
+                      {Variant(vbrt::Trim(Tipo))}, LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                      true);
   });
   p.Paso([&] { resultado = !LrcsTrabajo.Eof(); });
   if (!resultado && !p.Abandonado()) db.CierraRecordset(LrcsTrabajo);

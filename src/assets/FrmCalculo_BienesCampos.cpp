@@ -32,9 +32,8 @@ bool Es(const QString& campo, const char* nombre) {
   return campo.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
 }
 
-QString Comprobantes(const QString& tc, const QString& columna, const QString& clave, const QString& condicion) {
-  return Utilidades::NoNuloTexto(gDB().DatosTabla(QStringLiteral("TA_COMPROBANTES"), tc, columna, clave, Variant(ado::adBSTR),
-                                                  condicion, true, false));
+QString Comprobantes(const QString& tc, const QString& columna, const QString& condicion) {
+  return Utilidades::NoNuloTexto(AlmacenContable::DatoComprobante(tc, columna, condicion));
 }
 
 QDate FechaDeConfiguracion(const QString& clave) { return vbrt::CDate(gContable().Cfg(clave)).date(); }
@@ -96,7 +95,7 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     // Stored before the check, so a refused type is proposed again too.
     ArchivosIni::GrabarValor(ArchivoIni(), KTStuffContable::gSeccionUsuario, QStringLiteral("B.U.(TC)"), t);
     const QString letras =
-        Comprobantes(t, QStringLiteral("LETRAS"), QStringLiteral("Codigo"), QStringLiteral(" SISTEMA = 'CONTABLE'"));
+        Comprobantes(t, QStringLiteral("LETRAS"), QStringLiteral(" SISTEMA = 'CONTABLE'"));
     if (vbrt::Trim(letras).isEmpty())
       return Rechazar(caja, QStringLiteral("El tipo de comprobante ingresado no es valido o no tiene asignada ninguna letra"));
     QString letra = letras.left(1);
@@ -108,14 +107,14 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     SetTexto(QStringLiteral("SUCURSAL"), vbrt::Format(double(Utilidades::TextoAEntero(sucursal)), QStringLiteral("0000")));
     SetTexto(QStringLiteral("NUMERO"), vbrt::Format(double(Utilidades::TextoAEntero(numero)), QStringLiteral("00000000")));
     SetTexto(QStringLiteral("LETRA"), vbrt::Trim(letra));
-    lbldescTC->setText(vbrt::Trim(Comprobantes(t, QStringLiteral("Descripcion"), QStringLiteral("Codigo"), QString())));
+    lbldescTC->setText(vbrt::Trim(Comprobantes(t, QStringLiteral("Descripcion"), QString())));
     if (QLineEdit* idHasta = Caja(QStringLiteral("IdHasta")); idHasta && idHasta->isEnabled()) ArmarPlanillas();
   } else if (Es(campo, "SUCURSAL")) {
     if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico + QLatin1Char(' '));
     caja->setText(t.isEmpty() ? QStringLiteral("0001") : vbrt::Format(vbrt::Val(t), QStringLiteral("0000")));
   } else if (Es(campo, "NUMERO")) {
     const QString tc = Texto(QStringLiteral("TC"));
-    const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QStringLiteral("CODIGO"), QString());
+    const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QString());
     if (vbrt::Trim(letras).isEmpty()) return Rechazar(caja, QStringLiteral("El comprobante no tiene letras asignadas"));
     QString letra = Texto(QStringLiteral("letra"));
     if (vbrt::Trim(letra).isEmpty()) letra = vbrt::Trim(letras).left(1);
@@ -130,7 +129,7 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     if (!t.isEmpty() && !QStringLiteral("ABCX ").contains(t, Qt::CaseInsensitive))
       return Rechazar(caja, QStringLiteral("Debe ingresar A,B,C,X"));
     const QString tc = Texto(QStringLiteral("TC"));
-    const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QStringLiteral("CODIGO"), QString());
+    const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QString());
     if (!letras.contains(t, Qt::CaseInsensitive))
       return Rechazar(caja, QStringLiteral("La letra Informada no forma parte de las informadas en la configuracion"));
     if (Asiento().ComprobanteEntrada(tc)) return;

@@ -56,12 +56,6 @@ QString DescripcionSubdiario(const QString& subdiario) {
       .trimmed();
 }
 
-QList<CodigoDescripcion> Comprobantes() {
-  ado::Recordset rs;
-  gDB().AbrirRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_COMPROBANTES ORDER BY CODIGO"), rs);
-  return CodigosDescripciones(rs);
-}
-
 QStringList ComprobantesDeSubdiario(const QString& subdiario) {
   QStringList tipos;
   ado::Recordset rs;

@@ -39,8 +39,6 @@ void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& c
 
 // --- Voucher types of a subledger ------------------------------------------------------------
 QString DescripcionSubdiario(const QString& subdiario);
-// Every voucher type in code order (box: none).
-QList<CodigoDescripcion> Comprobantes();
 // The types stored for the subledger (trimmed), its code compared trimmed (box: none).
 QStringList ComprobantesDeSubdiario(const QString& subdiario);
 void BorrarComprobantesDeSubdiario(ado::Connection& cn, const QString& subdiario);

@@ -1,10 +1,10 @@
 #include "chartside/Frm_SubdiariosTC.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
-#include "platform/ado/Connection.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/UtilidadesUi.h"
@@ -61,16 +61,16 @@ void Frm_SubdiariosTC::Form_Load() {
 
 void Frm_SubdiariosTC::Cargar_TC() {
   Procedimiento p(QStringLiteral("Cargar_TC"));
-  QList<AlmacenTablasPlan::CodigoDescripcion> tipos;
+  QList<AlmacenContable::ComprobanteNombrado> tipos;
   Lista()->clear();
-  p.Paso([&] { tipos = AlmacenTablasPlan::Comprobantes(); });
-  for (const AlmacenTablasPlan::CodigoDescripcion& tipo : tipos) {
+  p.Paso([&] { tipos = AlmacenContable::LeerComprobantes(); });
+  for (const AlmacenContable::ComprobanteNombrado& tipo : tipos) {
     if (p.Abandonado()) break;
     p.Paso([&] {
-      const QString codigo = tipo.Codigo.trimmed();
+      const QString codigo = tipo.codigo.trimmed();
       if (!codigo.startsWith(QChar(0xFF)))
         AgregarLinea(Utilidades::AlinearDerecha(codigo, kAnchoComprobante) + QStringLiteral("--") +
-                         tipo.Descripcion.trimmed(),
+                         tipo.descripcion.trimmed(),
                      codigo, false);
     });
   }

@@ -3,6 +3,7 @@
 // printed from the copy-book title screen.
 #include "chartside/frmTA_TITCOPIADORES.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "app/KTStuffContable.h"
@@ -54,7 +55,7 @@ void frmTA_TITCOPIADORES::CmdVarias_Click() {
   p.Paso([&] {
     QString condicion = Cuentas_Varias_de_Mayor(true, false);
     if (condicion.isEmpty()) condicion = kSoloImputablesSql;
-    Listados::MostrarPlanilla(QStringLiteral("select CODIGO,DESCRIPCION,DV from ma_cuentas where ") + condicion,
+    Listados::MostrarPlanilla(AlmacenContable::PlanillaCuentasDonde(condicion),
                               gDB().gConnString, QStringLiteral("Planilla de Datos - Reporte de Cuentas Varias del Mayor"));
   });
 }

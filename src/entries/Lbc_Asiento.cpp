@@ -235,9 +235,7 @@ bool Lbc_Asiento::ValidaComprobante(QString TC, QString Sucursal, QString& Numer
     }
 
     const QString modifica = vbrt::UCase(
-        db.DatosTabla(QStringLiteral("TA_COMPROBANTES"), vbrt::Trim(TC), QStringLiteral("ModificaNumeracion"),
-                      QStringLiteral("Codigo"), Variant(ado::adBSTR), QString(), true, false)
-            .ToString());
+        AlmacenContable::DatoComprobante(vbrt::Trim(TC), QStringLiteral("ModificaNumeracion")).ToString());
     if (modifica != QStringLiteral("FALSO") && modifica != QStringLiteral("FALSE") && modifica != QStringLiteral("0")) {
       const QString mes = Texto(rs.Value(QStringLiteral("Mes_Operativo")));
       const QString asiento = Texto(rs.Value(QStringLiteral("NUMERO ASIENTO")));
@@ -563,16 +561,11 @@ bool Lbc_Asiento::EjercicioAnteriorCerrado() {
 
 bool Lbc_Asiento::EjercicioAnteriorCerrado(QString& QueEjercicio) {
   if (NumeroEstricto(QueEjercicio) == -1) QueEjercicio = QString::number(PeriodoActual);
-  ado::Recordset rs;
-  Abrir(rs, QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO < ? ORDER BY PERIODO"),
-        {Variant(NumeroEstricto(QueEjercicio))});
-  if (rs.Eof()) return true;
-  bool cerrado = false;
-  while (!rs.Eof()) {
-    cerrado = Marca(rs.Value(QStringLiteral("Cerrado"))) || Marca(rs.Value(QStringLiteral("Cierre")));
-    rs.MoveNext();
-  }
-  return cerrado;
+  const QList<AlmacenContable::FilaEjercicio> anteriores =
+      AlmacenContable::LeerEjerciciosAnteriores(Variant(NumeroEstricto(QueEjercicio)));
+  if (anteriores.isEmpty()) return true;
+  // The last year before it decides.
+  return Marca(anteriores.last().cerrado) || Marca(anteriores.last().cierre);
 }
 
 bool Lbc_Asiento::ExistenMovFueraPeriodo(const QString& Periodo, QString NFecha_Desde, QString NFecha_Hasta) {

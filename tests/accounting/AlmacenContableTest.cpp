@@ -194,6 +194,31 @@ TEST_F(Almacen, ElPlanSeLeePorElAlmacen) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
+// The lists a screen fills (closed years, voucher types) are empty when their read is
+// given up at the data object's box, as an empty table would leave them; a key is bound.
+TEST_F(Almacen, LasListasDeUnaPantallaQuedanVaciasSiSeAbandonaSuLectura) {
+  fixtures::AgregarEjercicio(Cn(), 2023, QDate(2023, 1, 1), QDate(2023, 12, 31), true);
+  QStringList cerrados;
+  for (const auto& e : AlmacenContable::LeerEjerciciosCerrados()) cerrados << Texto(e.periodo);
+  EXPECT_EQ(cerrados, QStringList{"2023"});
+  QStringList tipos;
+  for (const auto& t : AlmacenContable::LeerComprobantes()) tipos << t.codigo;
+  EXPECT_FALSE(tipos.isEmpty());
+  QStringList enOrden = tipos;
+  enOrden.sort();
+  EXPECT_EQ(tipos, enOrden);
+  Sql("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('O''X', 'v')");
+  EXPECT_EQ(Texto(AlmacenContable::LeerConfiguracion(QStringLiteral("O'X")).value_or(Variant())), QStringLiteral("v"));
+  EXPECT_FALSE(AlmacenContable::LeerConfiguracion(QStringLiteral("X' OR '1'='1")).has_value());
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+
+  Sql("ALTER TABLE MV_EJERCICIOS RENAME TO MV_EJERCICIOS_APARTE");
+  Sql("ALTER TABLE TA_COMPROBANTES RENAME TO TA_COMPROBANTES_APARTE");
+  EXPECT_TRUE(AlmacenContable::LeerEjerciciosCerrados().isEmpty());
+  EXPECT_TRUE(AlmacenContable::LeerComprobantes().isEmpty());
+  EXPECT_EQ(mensajes.shown.size(), 2);
+}
+
 TEST_F(Almacen, UnaLecturaFallidaLlegaComoPideElLlamador) {
   Sql("ALTER TABLE MA_BIENES RENAME TO MA_BIENES_APARTE");
   EXPECT_THROW(AlmacenContable::MayorCodigoBien(), VbError);

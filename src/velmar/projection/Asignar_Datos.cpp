@@ -2,6 +2,7 @@
 
 #include "velmar/projection/frm_VelmarP.h"
 
+#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
@@ -205,7 +206,6 @@ Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
 }
 
 QString Periodo_Fecha(const QString& periodo) {
-  ado::Recordset rs;
   Procedimiento p(QStringLiteral("Periodo_Fecha"));
   QString resultado;
   p.Paso([&] {
@@ -213,20 +213,17 @@ QString Periodo_Fecha(const QString& periodo) {
     const int anio = vbrt::Mid(periodo, 4, 4).toInt();
     const QDate primero(anio, mes, 1);
     if (!primero.isValid()) throw VbError(13, QStringLiteral("Type mismatch"));
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS"), rs, &gDB().gCnn, 0, 1, -1, true);
     // The month as a whole: its first day within the fiscal year's two dates.
-    while (!rs.Eof()) {
-      const QDate desde = rs.Value(QStringLiteral("Fecha Desde")).ToDate().date();
-      const QDate hasta = rs.Value(QStringLiteral("fecha hasta")).ToDate().date();
+    for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios(AlmacenContable::Fallo::Caja)) {
+      const QDate desde = e.fechaDesde.ToDate().date();
+      const QDate hasta = e.fechaHasta.ToDate().date();
       const QDate inicioDesde(desde.year(), desde.month(), 1);
       if (primero >= inicioDesde && primero <= hasta) {
-        resultado = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Periodo")));
+        resultado = Utilidades::NoNuloTexto(e.periodo);
         break;
       }
-      rs.MoveNext();
     }
   });
-  gDB().CierraRecordset(rs);
   if (p.Abandonado()) return QString();
   return resultado;
 }
