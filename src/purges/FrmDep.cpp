@@ -3,8 +3,6 @@
 #include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
-#include "data/DB_Dll.h"
-#include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
@@ -65,14 +63,12 @@ QString EjercicioAbiertoAlcanzado(const QDate& corte, QDate* desde) {
   QString periodo;
   Procedimiento p(QStringLiteral("CmdAceptar_Click"));
   p.Paso([&] {
-    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT * FROM MV_EJERCICIOS"));
-    for (; !rs.Eof(); rs.MoveNext()) {
-      if (Utilidades::NoNuloNum(rs.Value(QStringLiteral("CERRADO"))).ToBool()) continue;
-      const Variant inicio = rs.Value(QStringLiteral("fecha desde"));
-      if (inicio.IsNull()) continue;
-      const QDate d = inicio.ToDate().date();
+    for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios()) {
+      if (Utilidades::NoNuloNum(e.cerrado).ToBool()) continue;
+      if (e.fechaDesde.IsNull()) continue;
+      const QDate d = e.fechaDesde.ToDate().date();
       if (d > corte || (!periodo.isEmpty() && d >= *desde)) continue;
-      periodo = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("PERIODO"))).trimmed();
+      periodo = Utilidades::NoNuloTexto(e.periodo).trimmed();
       *desde = d;
     }
   });
@@ -179,14 +175,12 @@ void FrmDep::Form_Load() {
   Procedimiento p(QStringLiteral("Form_Load"));
   p.Paso([&] { Utilidades::CentrarFormulario(this); });
   p.Paso([&] { KTStuffContable::IniciarSesion(); });
-  ado::Recordset rs;
+  QList<AlmacenContable::FilaEjercicio> cerrados;
+  p.Paso([&] { cerrados = AlmacenContable::LeerEjerciciosCerrados(); });
   p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE (CIERRE = 1) OR (CERRADO=1)"), rs);
-  });
-  p.Paso([&] {
-    if (rs.IsOpen() && !rs.Eof()) {
+    if (!cerrados.isEmpty()) {
       txtFields->clear();
-      for (; !rs.Eof(); rs.MoveNext()) txtFields->addItem(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("PERIODO"))));
+      for (const AlmacenContable::FilaEjercicio& e : cerrados) txtFields->addItem(Utilidades::NoNuloTexto(e.periodo));
       txtFields->setCurrentIndex(-1);
       txtFields->setEditText(QString());
       lbln->setEnabled(true);
@@ -208,7 +202,6 @@ void FrmDep::Form_Load() {
       porEjercicio_ = false;
     }
   });
-  gDB().CierraRecordset(rs);
 }
 
 void FrmDep::Campo_Valida(QWidget* caja) {

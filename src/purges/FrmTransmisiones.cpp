@@ -4,8 +4,8 @@
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
+#include "purges/AlmacenDepuraciones.h"
 #include "data/Transaccion.h"
-#include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Progreso.h"
@@ -62,8 +62,8 @@ FrmTransmisiones::~FrmTransmisiones() = default;
 
 void FrmTransmisiones::Cargar_Transmisiones() {
   Procedimiento p(QStringLiteral("Cargar_Transmisiones"));
-  ado::Recordset rs;
-  p.Paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TESTIGO_RECEPCION ORDER BY ID"), rs, nullptr, 2, 3); });
+  QList<AlmacenDepuraciones::FilaRecepcion> lotes;
+  p.Paso([&] { lotes = AlmacenDepuraciones::LeerRecepciones(); });
   p.Paso([&] {
     ListView1->clear();
     ListView1->setHeaderLabels({QStringLiteral("Nº Trans."), QStringLiteral("FECHA/HORA"), QStringLiteral("USUARIO"),
@@ -71,19 +71,16 @@ void FrmTransmisiones::Cargar_Transmisiones() {
                                 QStringLiteral("TOTAL"), QStringLiteral("ANULADA")});
   });
   p.Paso([&] {
-    if (!rs.IsOpen()) return;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    for (const AlmacenDepuraciones::FilaRecepcion& lote : lotes) {
       auto* item = new QTreeWidgetItem(ListView1);
       item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-      item->setText(0, Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ID"))));
-      const char* columnas[] = {"Fecha_Hora", "Usuario", "Archivo", "Registros_Leidos", "Registros_Ignorados",
-                                "Total_Lineas"};
-      for (int c = 0; c < 6; ++c) item->setText(c + 1, Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(columnas[c]))));
-      const Variant anulada = rs.Value(QStringLiteral("ANULADA"));
-      item->setText(7, !anulada.IsNull() && anulada.ToBool() ? QStringLiteral("SI") : QStringLiteral("NO"));
+      item->setText(0, Utilidades::NoNuloTexto(lote.id));
+      const Variant* columnas[] = {&lote.fechaHora, &lote.usuario, &lote.archivo,
+                                   &lote.leidos,    &lote.ignorados, &lote.total};
+      for (int c = 0; c < 6; ++c) item->setText(c + 1, Utilidades::NoNuloTexto(*columnas[c]));
+      item->setText(7, !lote.anulada.IsNull() && lote.anulada.ToBool() ? QStringLiteral("SI") : QStringLiteral("NO"));
     }
   });
-  gDB().CierraRecordset(rs);
 }
 
 void FrmTransmisiones::ListView1_ItemClick(QTreeWidgetItem* item) {
@@ -118,71 +115,55 @@ void FrmTransmisiones::CmdAnular_Click() {
 }
 
 bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
-  ado::Recordset lineas, lote;
+  QList<AlmacenDepuraciones::LineaRecibida> lineas;
+  std::optional<AlmacenDepuraciones::FilaRecepcion> lote;
   Procedimiento p{QString()};
-  auto cerrar = [&] {
-    gDB().CierraRecordset(lineas);
-    gDB().CierraRecordset(lote);
-  };
-  p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE NRO_TRANSMISION = %1").arg(n), lineas, nullptr, 2, 3);
-  });
-  p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TESTIGO_RECEPCION WHERE ID = %1").arg(n), lote, nullptr, 2, 3);
-  });
-  if (p.Abandonado()) return cerrar(), false;
-  if (!lineas.IsOpen() || lineas.Eof()) {
+  p.Paso([&] { lineas = AlmacenDepuraciones::LeerLineasDeRecepcion(n); });
+  p.Paso([&] { lote = AlmacenDepuraciones::LeerRecepcion(n); });
+  if (p.Abandonado()) return false;
+  if (lineas.isEmpty()) {
     MsgBox(QStringLiteral("La Recepción seleccionada no tiene registros"), vb::Critical, QStringLiteral("Aviso al operador!!!"));
-    return cerrar(), false;
+    return false;
   }
   // Without its row the batch could not be marked, and its lines would be gone
   // with nothing to tell that it was annulled.
-  if (!lote.IsOpen() || lote.Eof()) {
+  if (!lote) {
     MsgBox(QStringLiteral("La Recepción %1 no tiene su registro de control en TESTIGO_RECEPCION: no se puede "
                           "anular!!!")
                .arg(n),
            vb::Critical, kAviso);
-    return cerrar(), false;
+    return false;
   }
 
   // One unit: every line and the mark, or nothing, whatever the answer to an error.
   p.SetIgnorarTermina(true);
   std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
-  if (!t) return cerrar(), false;
+  if (!t) return false;
   Progreso::Abrir(QStringLiteral("Anulación de Recepción de Datos"), false);
   bool cancelado = false;
   long resumen = 0;
-  auto txt = [&](const char* c) { return Utilidades::NoNuloTexto(lineas.Value(QString::fromLatin1(c))).trimmed(); };
-  while (!lineas.Eof()) {
+  for (const AlmacenDepuraciones::LineaRecibida& linea : lineas) {
+    auto txt = [](const Variant& v) { return Utilidades::NoNuloTexto(v).trimmed(); };
     if (!t->Paso(p, [&] {
-          Progreso::Avanzar(cancelado, QStringLiteral("Anulando : ") + txt("Cuenta"),
-                            txt("TC") + QLatin1Char(' ') +
-                                QStringLiteral("%1").arg(txt("Sucursal").toInt(), 4, 10, QLatin1Char('0')) +
+          Progreso::Avanzar(cancelado, QStringLiteral("Anulando : ") + txt(linea.cuenta),
+                            txt(linea.tc) + QLatin1Char(' ') +
+                                QStringLiteral("%1").arg(txt(linea.sucursal).toInt(), 4, 10, QLatin1Char('0')) +
                                 QLatin1Char('-') +
-                                QStringLiteral("%1").arg(txt("Numero").toLongLong(), 8, 10, QLatin1Char('0')) +
-                                txt("letra"));
-          resumen = static_cast<long>(Utilidades::NoNuloNum(lineas.Value(QStringLiteral("contabilizado"))).ToLong());
+                                QStringLiteral("%1").arg(txt(linea.numero).toLongLong(), 8, 10, QLatin1Char('0')) +
+                                txt(linea.letra));
+          resumen = static_cast<long>(Utilidades::NoNuloNum(linea.contabilizado).ToLong());
         }))
       break;
     if (resumen > 0) {
       t->Fallar();
       break;
     }
-    if (!t->Paso(p, [&] { lineas.Delete(); })) break;
-    // Deleting the last row leaves the recordset at its end.
-    if (!t->Paso(p, [&] {
-          if (!lineas.Eof()) lineas.MoveNext();
-        }))
-      break;
+    if (!t->Paso(p, [&] { AlmacenDepuraciones::BorrarLinea(gDB().gCnn, linea.id); })) break;
   }
-  t->Paso(p, [&] {
-    lote(QStringLiteral("ANULADA")) = Variant(true);
-    lote.Update();
-  });
+  t->Paso(p, [&] { AlmacenDepuraciones::MarcarAnulada(gDB().gCnn, n); });
   Progreso::Terminar();
   const bool anulada = t->Confirmar();
   t.reset();
-  cerrar();
   if (resumen > 0) {
     MsgBox(QStringLiteral("No se puede Anular esta Recepción ya se ha realizado el asiento resumen correspondiente "
                           "de los mismos (Asiento Resumen ") +
