@@ -261,6 +261,13 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
   return d;
 }
 
+QString ConsultaCabeceras(bool enOrdenDeCodigo) {
+  return enOrdenDeCodigo ? QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO")
+                         : QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] ");
+}
+
+QString PlanillaCabeceras() { return QStringLiteral("SELECT * FROM [MA_VELMAR]"); }
+
 QList<QPair<QString, QString>> Cabeceras() {
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT CODIGO, NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO"), &Cn());

@@ -81,6 +81,10 @@ bool Existe(const QString& codigo);
 std::optional<DefinicionVelmar> Cargar(const QString& codigo);
 // Every header, (code, name) in code order, both trimmed.
 QList<QPair<QString, QString>> Cabeceras();
+// The headers' codes and names, for a lookup's grid; in code order when asked.
+QString ConsultaCabeceras(bool enOrdenDeCodigo);
+// Every header, for the listing.
+QString PlanillaCabeceras();
 // The stored group names of a definition (trimmed), in name order.
 QStringList Grupos(const QString& codigo);
 // The distinct subgroup names (trimmed) of one group, in name order.

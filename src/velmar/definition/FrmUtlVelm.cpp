@@ -3,10 +3,8 @@
 
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
-#include "data/DB_Dll.h"
+#include "accounting/AlmacenContable.h"
 #include "data/Transaccion.h"
-#include "platform/ado/Connection.h"
-#include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
@@ -199,11 +197,8 @@ void FrmUtlVelm::MostrarOpcion(QWidget* control) {
 
 QString FrmUtlVelm::Cfg(const QString& clave) {
   try {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ?"), &gDB().gCnn, {Variant(clave)});
-    const QString valor = rs.Eof() ? QStringLiteral(" ") : Utilidades::NoNuloTexto(rs.Value(QStringLiteral("VALOR")));
-    rs.Close();
-    return valor;
+    const std::optional<Variant> valor = AlmacenContable::LeerConfiguracion(clave);
+    return valor ? Utilidades::NoNuloTexto(*valor) : QStringLiteral(" ");
   } catch (...) {
     MsgBox(Procedimiento::ErrorActual().Description(), vb::OKOnly);
     return QString();

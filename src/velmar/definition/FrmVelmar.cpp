@@ -591,7 +591,7 @@ void FrmVelmar::ConsultaCampo() {
   QString descripcion = QStringLiteral("DESCRIPCION");
   // Nothing chosen: the box and the screen stay as they were (the column name is no
   // code to confirm).
-  if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] "), c, gDB().gConnString,
+  if (!gDB().QGridConsulta(AlmacenVelmar::ConsultaCabeceras(false), c, gDB().gConnString,
                            &descripcion))
     return;
   txtfields[CampoActual]->setText(c.trimmed());
@@ -616,7 +616,7 @@ void FrmVelmar::UtilTav1_AccionBarra(const QString& Clave) {
     }
   } else if (k == QLatin1String("PLANILLA")) {
     try {
-      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM [MA_VELMAR]"), gDB().gConnString,
+      Listados::MostrarPlanilla(AlmacenVelmar::PlanillaCabeceras(), gDB().gConnString,
                                 QStringLiteral("VELMAR"));
     } catch (...) {
       Utilidades::InformarError(Procedimiento::ErrorActual(), 0, QStringLiteral("UtilTav1_AccionBarra"));

@@ -54,6 +54,10 @@ QString Lit(const QString& valor) {
 
 }  // namespace
 
+QString ConsultaProyecciones() {
+  return QStringLiteral("SELECT NOMBRE FROM MA_VELM_PROYECTADO GROUP BY NOMBRE ORDER BY NOMBRE");
+}
+
 int ColumnasGuardables() {
   int columnas = 0;
   ado::Recordset rs;

@@ -15,5 +15,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla);
 // How many grid columns a saved projection can hold (the COLUMNAn columns of
 // MA_VELM_PROYECTADO); 0 when the table cannot be read.
 int ColumnasGuardables();
+// The saved projections' names, for a lookup's grid.
+QString ConsultaProyecciones();
 // Fills the code box, the end-period box and the grid from the saved rows.
 void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre);

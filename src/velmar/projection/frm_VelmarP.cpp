@@ -617,10 +617,10 @@ void frm_VelmarP::ConsultaCampo() {
   QString sql;
   QString columna;
   if (vbrt::TextoIgual(t, QStringLiteral("MA_VELMAR"))) {
-    sql = QStringLiteral("SELECT CODIGO,NOMBRE FROM [MA_VELMAR] ORDER BY CODIGO");
+    sql = AlmacenVelmar::ConsultaCabeceras(true);
     columna = QStringLiteral("CODIGO");
   } else if (vbrt::TextoIgual(t, QStringLiteral("MA_VELM_PROYECTADO"))) {
-    sql = QStringLiteral("SELECT NOMBRE FROM MA_VELM_PROYECTADO GROUP BY NOMBRE ORDER BY NOMBRE");
+    sql = ConsultaProyecciones();
     columna = QStringLiteral("NOMBRE");
   } else {
     return;
