@@ -52,8 +52,6 @@ constexpr const char* kSoloPantalla =
 // Paging only draws rows of the buffers; the rows themselves are not touched.
 constexpr const char* kPaginado =
     "FrmTA_Importacion: a page of a grid not drawn; its buffer keeps every row and the save writes them all";
-constexpr const char* kCierre =
-    "FrmTA_Importacion: the screen's recordset not closed as the program ends; it held no change";
 
 // A step of a handler that has no trap of its own: a failure is skipped and logged
 // with the reason it may be.
@@ -206,7 +204,6 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
   });
   p.Paso([this] {
     NombreTabla = QStringLiteral("TA_IMPORTACUENTAS");
-    AbrirRecordset(NombreTabla);
     Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn);
     int orden = 0;
     Controles::OrdenTabulacion(txtFields, orden);
@@ -368,22 +365,9 @@ void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  Intentar(kCierre, [this] {
-    if (rs_.IsOpen()) rs_.Close();
-  });
   event->accept();
   hide();
   KTStuffContable::TerminarPrograma();
-}
-
-void FrmTA_Importacion::AbrirRecordset(const QString& TablaActiva) {
-  Procedimiento p(QStringLiteral("AbrirRecordset"));
-  p.Paso([&] {
-    if (rs_.IsOpen()) rs_.Close();
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaActiva, rs_, &gDB().gCnn, ado::adOpenDynamic,
-                         ado::adLockOptimistic, -1, true);
-    if (!rs_.Eof()) rs_.MoveFirst();
-  });
 }
 
 // --- States --------------------------------------------------------------------------------
@@ -454,14 +438,13 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
       if (Grabar([this] { return Datos_Validos() && Grillas_Validas(); }, [this] { return Grabado(); }))
         Modo = ModoEdicion::Alta;
     } else if (clave == QLatin1String("PLANILLA")) {
-      Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_IMPORTACUENTAS ORDER BY NOMBRE"),
+      Listados::MostrarPlanilla(MascaraImportacion::PlanillaMascaras(),
                                 QStringLiteral("MASCARAS DE IMPORTACION DE CUENTAS"));
     } else if (clave == QLatin1String("CONSULTAR")) {
       ConsultaCampo();
     } else if (clave == QLatin1String("CERRAR")) {
       close();
     } else if (clave == QLatin1String("CANCELAR")) {
-      AbrirRecordset(NombreTabla);
       Inicializa();
       txtFields[0]->setFocus();
     }
@@ -741,7 +724,7 @@ void FrmTA_Importacion::ConsultaCampo() {
       if (vbrt::TextoIgual(campo, QStringLiteral("Nombre"))) {
         QString respuesta = QStringLiteral("NOMBRE");
         // Closed without a choice, the lookup leaves the box as it was.
-        if (!gDB().QGridConsulta(QStringLiteral("SELECT NOMBRE FROM TA_IMPORTACUENTAS GROUP BY NOMBRE"), respuesta,
+        if (!gDB().QGridConsulta(MascaraImportacion::ConsultaNombres(), respuesta,
                                  gDB().gConnString))
           return;
         caja->setText(respuesta);
@@ -757,7 +740,7 @@ void FrmTA_Importacion::ConsultaCampo() {
                vbrt::TextoIgual(Controles::DataField(EquivTxt[CampoActualEquivalencia]), QStringLiteral("Equivalencia"))) {
       const int indice = CampoActualEquivalencia;
       QString respuesta = QStringLiteral("CODIGO");
-      if (!gDB().QGridConsulta(QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA"), respuesta,
+      if (!gDB().QGridConsulta(MascaraImportacion::ConsultaCondicionesIva(), respuesta,
                                gDB().gConnString))
         return;
       EquivTxt[indice]->setText(vbrt::Trim(respuesta));
@@ -933,7 +916,6 @@ void FrmTA_Importacion::ActualizarDatos() {
     if (hecho) {
       Inicializa();
       DetalleOn(false);
-      AbrirRecordset(NombreTabla);
     }
   }
   Utilidades::RelojDeArena(false);

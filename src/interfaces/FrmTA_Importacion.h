@@ -6,7 +6,6 @@
 // the program. It expects the connection open.
 #include "interfaces/BufferCajas.h"
 #include "interfaces/GrillaCajas.h"
-#include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 
@@ -73,7 +72,6 @@ class FrmTA_Importacion : public PantallaEdicion {
   void ArmarPaginaDefinicion(QWidget* pagina);
   void ArmarPaginaEstructura(QWidget* pagina);
   void ArmarPaginaDatos(QWidget* pagina);
-  void AbrirRecordset(const QString& TablaActiva);
   void SSTab1_Click(int tab);
   void CmdSiguiente_Click();
   void CmdAnterior_Click();
@@ -94,6 +92,5 @@ class FrmTA_Importacion : public PantallaEdicion {
   void ValidaEstructura(QLineEdit* caja, int Index, QString& mensaje);
   void ValidaEquivalencia(QLineEdit* caja, int Index, QString& mensaje);
 
-  ado::Recordset rs_;
   bool longitudOculta_ = false;
 };

@@ -131,6 +131,12 @@ bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo) {
   return false;
 }
 
+QString PlanillaMascaras() { return QStringLiteral("SELECT * FROM TA_IMPORTACUENTAS ORDER BY NOMBRE"); }
+
+QString ConsultaNombres() { return QStringLiteral("SELECT NOMBRE FROM TA_IMPORTACUENTAS GROUP BY NOMBRE"); }
+
+QString ConsultaCondicionesIva() { return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA"); }
+
 bool Existe(ado::Connection& cn, const QString& nombre) {
   Procedimiento p(QStringLiteral("ExisteEnTabla"));
   return p.Valor<bool>([&] {

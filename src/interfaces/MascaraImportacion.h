@@ -50,6 +50,13 @@ bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo);
 // A mask of that name (trimmed) is stored.
 bool Existe(ado::Connection& cn, const QString& nombre);
 
+// Every stored mask's header, for the listing.
+QString PlanillaMascaras();
+// The stored masks' names, for a lookup's grid.
+QString ConsultaNombres();
+// The VAT conditions' codes and descriptions, for a lookup's grid.
+QString ConsultaCondicionesIva();
+
 // Reads the stored mask whose trimmed name is `nombre` into the three; false (and
 // nothing changed) when there is none. The structure comes in its saved order.
 bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferCajas& estructura,

@@ -14,6 +14,21 @@ std::optional<FilaLeida> LeerDefinicion(const QString& tabla, const QString& nom
   return FilaLeida::Actual(rs);
 }
 
+std::optional<QString> DescripcionSubdiario(const QString& codigo) {
+  ado::Recordset rs = gDB().gCnn.Execute(
+      QStringLiteral("SELECT DESCRIPCION FROM MA_SUBDIARIOS WHERE LTRIM(RTRIM(CODIGO)) = ?"), {Variant(codigo)});
+  if (rs.Eof()) return std::nullopt;
+  return Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed();
+}
+
+QString PlanillaDefiniciones() { return QStringLiteral("SELECT * FROM TA_INTERFACES ORDER BY NOMBRE"); }
+
+QString ConsultaNombres() { return QStringLiteral("SELECT NOMBRE FROM TA_INTERFACES GROUP BY NOMBRE"); }
+
+QString ConsultaSubdiarios() {
+  return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_SUBDIARIOS GROUP BY CODIGO, DESCRIPCION");
+}
+
 QList<QStringList> LeerDetalle(const QString& tabla, const QStringList& columnas, const QString& orden,
                                const QString& nombre) {
   ado::Recordset rs =

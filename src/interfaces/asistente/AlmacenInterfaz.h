@@ -21,6 +21,16 @@ std::optional<FilaLeida> LeerDefinicion(const QString& tabla, const QString& nom
 QList<QStringList> LeerDetalle(const QString& tabla, const QStringList& columnas, const QString& orden,
                                const QString& nombre);
 
+// The description (a null as empty text, trimmed) of the subledger of that code
+// (compared trimmed); nothing when there is none.
+std::optional<QString> DescripcionSubdiario(const QString& codigo);
+
+// The statements of the screen's listing and lookups: every stored header in name
+// order, the stored names, the subledgers' codes and descriptions.
+QString PlanillaDefiniciones();
+QString ConsultaNombres();
+QString ConsultaSubdiarios();
+
 // Deletes the rows of one detail list of the definition.
 void BorrarDetalle(const QString& tabla, const QString& nombre);
 // Deletes the definition's header row.

@@ -3,6 +3,7 @@
 
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
+#include "interfaces/asistente/AlmacenInterfaz.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
@@ -593,10 +594,7 @@ void FrmTA_Interface::Form_Load() {
   p.Paso([this] {
     for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->CmdRetPag->setEnabled(false);
   });
-  p.Paso([this] {
-    NombreTabla = QStringLiteral("TA_INTERFACES");
-    AbrirRecordset(NombreTabla);
-  });
+  p.Paso([this] { NombreTabla = QStringLiteral("TA_INTERFACES"); });
   p.Paso([this] { Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn); });
   p.Paso([this] { Inicializa(); });
   p.Paso([this] {
@@ -622,11 +620,6 @@ void FrmTA_Interface::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  try {
-    if (rs_.IsOpen()) rs_.Close();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
-  }
   bool cancel = false;
   Form_Unload(cancel);
   event->accept();
@@ -635,11 +628,6 @@ void FrmTA_Interface::closeEvent(QCloseEvent* event) {
 bool FrmTA_Interface::AbandonarDefinicion() {
   return Abandonar(QStringLiteral("Esta seguro de Cancelar el proceso???"), QStringLiteral("Atención!"),
                    vb::YesNo + vb::Exclamation + vb::Destructiva);
-}
-
-void FrmTA_Interface::AbrirRecordset(const QString& TablaActiva) {
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaActiva, rs_, nullptr, ado::adOpenDynamic,
-                       ado::adLockOptimistic, -1, true);
 }
 
 // --- Resets ----------------------------------------------------------------------------------
@@ -728,7 +716,7 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     // left without asking: a refused or failed save leaves the work still to be saved.
     if (Grabar([this] { return Datos_Validos() && Grillas_Validas(); }, guardar)) Modo = ModoEdicion::Alta;
   } else if (clave == QLatin1String("PLANILLA")) {
-    Listados::MostrarPlanilla(QStringLiteral("SELECT * FROM TA_INTERFACES ORDER BY NOMBRE"),
+    Listados::MostrarPlanilla(AlmacenInterfaz::PlanillaDefiniciones(),
                               QStringLiteral("INTERFACES"));
   } else if (clave == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
@@ -737,7 +725,6 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     close();
   } else if (clave == QLatin1String("CANCELAR")) {
     if (!AbandonarDefinicion()) return;
-    AbrirRecordset(NombreTabla);
     Inicializa();
     Enfocar(txtFields[0]);
   }
@@ -799,10 +786,10 @@ void FrmTA_Interface::ConsultaCampo() {
     const QString campo = Controles::DataField(caja);
     QString sql, columna;
     if (campo.compare(QLatin1String("subdiario"), Qt::CaseInsensitive) == 0) {
-      sql = QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_SUBDIARIOS GROUP BY CODIGO, DESCRIPCION");
+      sql = AlmacenInterfaz::ConsultaSubdiarios();
       columna = QStringLiteral("CODIGO");
     } else if (campo.compare(QLatin1String("Nombre"), Qt::CaseInsensitive) == 0) {
-      sql = QStringLiteral("SELECT NOMBRE FROM TA_INTERFACES GROUP BY NOMBRE");
+      sql = AlmacenInterfaz::ConsultaNombres();
       columna = QStringLiteral("NOMBRE");
     } else {
       return;

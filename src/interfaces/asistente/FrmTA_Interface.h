@@ -20,7 +20,6 @@
 // "brwtxt_0" .. "brwtxt_23", "EquivTxt_0".., "EquivTxtCta_0".., "brwtxtCond_0"..,
 // "SSTab1", "UtilTav1", "CmdAnterior", "CmdSiguiente", "CmdTerminar", "CmbFields" ...
 #include "interfaces/asistente/GrillaPaginada.h"
-#include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 
@@ -129,7 +128,6 @@ class FrmTA_Interface : public PantallaEdicion {
   void CmdSiguiente_Click();
   void CmdAnterior_Click();
   void CmdTerminar_Click();
-  void AbrirRecordset(const QString& TablaActiva);
 
   // --- Saving and loading a definition ------------------------------------------------
   // Writes the definition into its five tables in one transaction (a change replaces
@@ -298,7 +296,6 @@ class FrmTA_Interface : public PantallaEdicion {
   void Enfocar(QWidget* w);
   int IndiceTxt(const QString& dataField) const;
 
-  ado::Recordset rs_;
   QGridLayout* gridEstructura_ = nullptr;
   bool delimitadoElegido_ = false;  // the file-kind caption changes once clicked
   bool colocandoLista_ = false;     // code is filling or placing an overlay list

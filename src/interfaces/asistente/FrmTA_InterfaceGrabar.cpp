@@ -156,6 +156,5 @@ void FrmTA_Interface::Actualizar_Datos() {
   if (EsBaja()) return;
   Inicializa();
   DetalleOn(false);
-  AbrirRecordset(NombreTabla);
 }
 

@@ -4,6 +4,7 @@
 
 #include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
+#include "interfaces/asistente/AlmacenInterfaz.h"
 #include "data/DB_Dll.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
@@ -51,9 +52,8 @@ const char* MotivoCuenta(const QString& codigo, const char* siEsTitulo) {
 
 enum class Busqueda { Fallo, Ninguna, Hallada };
 
-// Opens a SELECT with the typed value bound to its one "?"; a database error goes to
-// the operator's box with Abort, Retry and Ignore.
-// A lookup of the field check, its failure told in the check's own box.
+// A lookup of the field check, its failure told in the check's own box with Abort,
+// Retry and Ignore.
 Busqueda Buscar(const std::function<bool()>& hallada) {
   Procedimiento p(QStringLiteral("Campo_Valida"), [](const VbError& error, const QString&) {
     return MsgBox(error.Description(), vb::Critical + vb::AbortRetryIgnore, Aviso());
@@ -62,14 +62,6 @@ Busqueda Buscar(const std::function<bool()>& hallada) {
   p.Paso([&] { hay = hallada(); });
   if (!hay) return Busqueda::Fallo;
   return *hay ? Busqueda::Hallada : Busqueda::Ninguna;
-}
-
-Busqueda Buscar(ado::Recordset& rs, const QString& sql, const QString& valor) {
-  return Buscar([&] {
-    if (rs.IsOpen()) rs.Close();
-    rs.Open(sql, &gDB().gCnn, {Variant(valor)}, ado::adOpenStatic, ado::adLockReadOnly);
-    return !rs.Eof();
-  });
 }
 
 // The visible txtFields boxes of the range through the field check with messages; false
@@ -217,9 +209,7 @@ void FrmTA_Interface::ValidarEncabezado(QLineEdit* caja, int indice, const QStri
 
 void FrmTA_Interface::ValidarNombre(QLineEdit* caja, const QString& valor, bool conMensaje) {
   if (valor.isEmpty()) return Rehusar(caja, conMensaje, QStringLiteral("Debe informar un Nombre"));
-  const Busqueda b =
-      Buscar(rs_, QStringLiteral("SELECT * FROM ") + NombreTabla + QStringLiteral(" WHERE LTRIM(RTRIM(NOMBRE)) = ?"),
-             valor);
+  const Busqueda b = Buscar([&] { return AlmacenInterfaz::LeerDefinicion(NombreTabla, valor).has_value(); });
   // Without an answer the name is neither new nor known: taking it for new would save a
   // second definition over the first.
   if (b == Busqueda::Fallo) return Rehusar(caja, false, QString());
@@ -239,10 +229,10 @@ void FrmTA_Interface::ValidarNombre(QLineEdit* caja, const QString& valor, bool 
 void FrmTA_Interface::ValidarSubdiario(QLineEdit* caja, const QString& valor, bool conMensaje) {
   QString descripcion;
   if (!valor.isEmpty()) {
-    ado::Recordset rs;
-    if (Buscar(rs, QStringLiteral("SELECT DESCRIPCION FROM MA_SUBDIARIOS WHERE LTRIM(RTRIM(CODIGO)) = ?"), valor) ==
+    std::optional<QString> leida;
+    if (Buscar([&] { return (leida = AlmacenInterfaz::DescripcionSubdiario(valor)).has_value(); }) ==
         Busqueda::Hallada)
-      descripcion = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed();
+      descripcion = *leida;
   }
   lblDescSubdiario->setText(descripcion.isEmpty() ? QStringLiteral("...") : descripcion);
   if (!descripcion.isEmpty()) return;
