@@ -2,13 +2,13 @@
 // The cell check and the save are in FrmTa_BienesGrabar.cpp.
 #include "assets/FrmTa_Bienes.h"
 
-#include "platform/util/ErroresIgnorados.h"
 
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
+#include "platform/ado/AdoTypes.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
@@ -86,7 +86,6 @@ FrmTa_Bienes::FrmTa_Bienes(QWidget* parent) : QWidget(parent) {
     KTStuffContable::PrepararFormulario(this);
     Utilidades::CentrarFormulario(this, false);
     NombreTabla = QStringLiteral("MA_CUENTAS");
-    AbrirRecordset(NombreTabla);
     Controles::PrepararCampos(BrwTxt, NombreTabla, gDB().gCnn);
   });
   Evento(QStringLiteral("Form_Load"), [this] {
@@ -120,11 +119,6 @@ void FrmTa_Bienes::closeEvent(QCloseEvent* event) {
              vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes) {
     event->ignore();
     return;
-  }
-  try {
-    if (rs_.IsOpen()) rs_.Close();
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);
   }
   event->accept();
   hide();
@@ -199,19 +193,6 @@ void FrmTa_Bienes::SetTextMatrix(int fila, int columna, const QString& texto) {
 int FrmTa_Bienes::ColWidthTwips(int columna) const { return (Columnas[columna].Ancho + 1) * 80; }
 
 // --- Load ------------------------------------------------------------------------------------
-
-void FrmTa_Bienes::AbrirRecordset(const QString& tabla) {
-  for (;;) {
-    try {
-      gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla, rs_, nullptr, ado::adOpenDynamic,
-                           ado::adLockOptimistic, -1, true);
-      return;
-    } catch (...) {
-      const VbError error = Procedimiento::ErrorActual();
-      if (MsgBox(error.Description(), vb::RetryCancel + vb::Critical, QStringLiteral("Atención")) != vb::Retry) return;
-    }
-  }
-}
 
 void FrmTa_Bienes::Inicializa() {
   Lineas = QVector<LineaBien>(1);

@@ -11,7 +11,6 @@
 // (r - 1, c - 1), so the procedures below keep the grid's own numbering.
 //
 // Tests find the controls by their objectName: "FgBienes", "BrwTxt_0", "UtilTav1".
-#include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 
 #include <QString>
@@ -76,7 +75,6 @@ class FrmTa_Bienes : public QWidget {
   int AnchoColumna(int columna) const;
 
   // --- Procedures --------------------------------------------------------------------
-  void AbrirRecordset(const QString& tabla);
   void Inicializa();
   void MsFlex_Inicializa();
   void Cargar_Datos();
@@ -143,7 +141,6 @@ class FrmTa_Bienes : public QWidget {
   // The account codes of the lines that hold one, as the comparison sees them.
   QStringList Codigos(const QVector<LineaBien>& lineas) const;
 
-  ado::Recordset rs_;
   QStringList cargadas_;   // the codes of the list as loaded
   bool grabado_ = false;   // GRABAR stored the list: closing asks nothing
   bool moviendo_ = false;  // the program itself sets the current cell
