@@ -90,9 +90,10 @@ QString KTDLL::Cfg(const QString& Campo) {
   Procedimiento p(QStringLiteral("Cfg"));
   ado::Recordset rs;
   QString valor;
-  const QString sql =
-      QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + ValoresSql::Literal(Campo);
-  p.Paso([&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ?"), {Variant(Campo)}, rs,
+                      nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
+  });
   p.Paso([&] {
     if (rs.Eof())
       valor = QStringLiteral(" ");
@@ -111,8 +112,10 @@ void KTDLL::GrabaCfg(const QString& Campo, const Variant& Valor) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("GrabaDfg"));
   const QString clave = vbrt::Trim(Campo);
-  const QString sql = QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ") + ValoresSql::Literal(clave);
-  p.Paso([&] { db.AbrirRecordset(sql, LrcsConfig, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); });
+  p.Paso([&] {
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ?"), {Variant(clave)}, LrcsConfig,
+                      nullptr, ado::adOpenDynamic, ado::adLockOptimistic, true);
+  });
   p.Paso([&] {
     if (LrcsConfig.Eof())
       LrcsConfig.AddNew();

@@ -221,9 +221,8 @@ bool KTDLL::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Recordset&
   bool resultado = false;
   p.Paso([&] { db.CierraRecordset(LRsTmp); });
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = ") +
-                          Literal(vbrt::Trim(Valor_Buscado)),
-                      LRsTmp, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = ?"), {Variant(vbrt::Trim(Valor_Buscado))},
+                      LRsTmp, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   p.Paso([&] { resultado = !LRsTmp.Eof(); });
   db.CierraRecordset(LRsTmp);
@@ -235,8 +234,8 @@ bool KTDLL::ExisteTituloCopiador(const QString& Valor_Buscado, ado::Recordset& L
   Procedimiento p(QStringLiteral("ExisteTituloCopiador"));
   bool resultado = false;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_TitCopiadores WHERE Codigo = ") + Literal(Valor_Buscado),
-                      LRsTmp, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_TitCopiadores WHERE Codigo = ?"), {Variant(Valor_Buscado)},
+                      LRsTmp, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   p.Paso([&] { resultado = !LRsTmp.Eof(); });
   db.CierraRecordset(LRsTmp);
