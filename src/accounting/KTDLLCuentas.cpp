@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <optional>
 
-using ValoresSql::Literal;
 using ValoresSql::Texto;
 
 namespace {
@@ -288,8 +287,8 @@ bool KTDLL::TieneMovimientosEnMVAsientos(const QString& Cuenta, const Variant& /
   Procedimiento p(QStringLiteral("TieneMovimientosEnMvAsientos"));
   bool resultado = false;
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CUENTA = ") + Literal(vbrt::Trim(Cuenta)),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CUENTA = ?"), {Variant(vbrt::Trim(Cuenta))},
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   p.Paso([&] { resultado = !LrcsTrabajo.Eof(); });
   return resultado;
@@ -314,10 +313,10 @@ bool KTDLL::RangoCuenta(const QString& tabla, const QString& codigo, const QStri
   // Subledger and voucher-type codes are stored right-aligned to four characters:
   // both sides are compared trimmed, so the code is found however it is written.
   p.Paso([&] {
-    const QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ") +
-                        Literal(vbrt::Trim(codigo)) + QStringLiteral(" AND SUBSTRING(CUENTA,1,") +
-                        QString::number(TD_SubCapitulo) + QStringLiteral(") = ") + Literal(prefijo);
-    db.AbrirRecordset(sql, LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const QString sql = QStringLiteral("SELECT * FROM ") + tabla +
+                        QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ? AND SUBSTRING(CUENTA,1,%1) = ?").arg(TD_SubCapitulo);
+    db.AbrirRecordset(sql, {Variant(vbrt::Trim(codigo)), Variant(prefijo)}, LrcsTrabajo, nullptr,
+                      ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   auto leer = [&](const char* campo) {
     QString t = Texto(LrcsTrabajo.Value(QString::fromLatin1(campo)));

@@ -130,12 +130,11 @@ QString KTDLL::DatosMvAsientos(const Variant& NroAsiento, const QString& Tipo_Re
   Procedimiento p(QStringLiteral("DatosMvAsientos"));
   QString resultado;
   p.Paso([&] {
-    const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TIPO_REG = ") + Literal(vbrt::Trim(Tipo_Reg)) +
-                        QStringLiteral(" AND [NUMERO ASIENTO] = ") + ValoresSql::Entero(NroAsiento) +
-                        QStringLiteral(" AND CUENTA = ") + Literal(vbrt::Trim(Cuenta)) +
-                        QStringLiteral(" AND Periodo = ") + Literal(vbrt::Trim(Periodo)) +
-                        QStringLiteral(" and Mes_Operativo = ") + ValoresSql::Entero(vbrt::Trim(MesOperativo));
-    db.AbrirRecordset(sql, LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TIPO_REG = ? AND [NUMERO ASIENTO] = ") +
+                        ValoresSql::Entero(NroAsiento) + QStringLiteral(" AND CUENTA = ? AND Periodo = ? and Mes_Operativo = ") +
+                        ValoresSql::Entero(vbrt::Trim(MesOperativo));
+    db.AbrirRecordset(sql, {Variant(vbrt::Trim(Tipo_Reg)), Variant(vbrt::Trim(Cuenta)), Variant(vbrt::Trim(Periodo))},
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   p.Paso([&] {
     if (!LrcsTrabajo.Eof()) resultado = Texto(LrcsTrabajo.Value(CampoDevuelto));
