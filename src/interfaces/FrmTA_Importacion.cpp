@@ -124,6 +124,57 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
   brwtxt = Controles::CrearArreglo(this, QStringLiteral("brwtxt"), 12);
   EquivTxt = Controles::CrearArreglo(this, QStringLiteral("EquivTxt"), 9);
 
+  ArmarPaginas();
+
+  CmdAnterior = Boton(this, QStringLiteral("CmdAnterior"), QStringLiteral("<< Anterior   "), 3660, 5730, 1500);
+  CmdSiguiente = Boton(this, QStringLiteral("CmdSiguiente"), QStringLiteral("  Siguiente >>"), 5220, 5730, 1500);
+  CmdTerminar = Boton(this, QStringLiteral("CmdTerminar"), QStringLiteral("Terminar"), 6780, 5730, 1500);
+  CmdAnterior->setEnabled(false);
+  CmdTerminar->setEnabled(false);
+  connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
+  connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
+  connect(CmdTerminar, &QPushButton::clicked, this, [this] { UtilTav1_AccionBarra(QStringLiteral("GRABAR")); });
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) { SSTab1_Click(tab); });
+
+  for (QLineEdit* caja : txtFields + brwtxt + EquivTxt) {
+    caja->installEventFilter(this);
+    FiltroMayusculas::Instalar(caja);
+  }
+  CmbFields->installEventFilter(this);
+
+  ArmarGrillas();
+
+  // Key preview: every key reaches the toolbar first, for its shortcuts.
+  TeclasPantalla::Instalar(this, {}, [this](int k) { return UtilTav1->ProcesarTecla(k); });
+
+  // The load.
+  Procedimiento p(QStringLiteral("Form_Load"));
+  p.Paso([this] {
+    Utilidades::CentrarFormulario(this, false);
+    KTStuffContable::PrepararFormulario(this);
+  });
+  p.Paso([this] {
+    NombreTabla = QStringLiteral("TA_IMPORTACUENTAS");
+    Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn);
+    int orden = 0;
+    Controles::OrdenTabulacion(txtFields, orden);
+    Controles::OrdenTabulacion(brwtxt, orden);
+    Controles::OrdenTabulacion(EquivTxt, orden);
+  });
+  p.Paso([this] {
+    Inicializa();
+    GrillaEstructura->MostrarPagina();
+    GrillaEquivalencia->MostrarPagina();
+  });
+}
+
+FrmTA_Importacion::~FrmTA_Importacion() {
+  // The boxes' own focus changes while the window goes must not reach the checks.
+  for (QLineEdit* caja : txtFields + brwtxt + EquivTxt) caja->removeEventFilter(this);
+  CmbFields->removeEventFilter(this);
+}
+
+void FrmTA_Importacion::ArmarPaginas() {
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   EnTwips::Ubicar(SSTab1, 60, 1020, 8280, 4560);
@@ -155,23 +206,9 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
     SSTab1->resize(ancho, SSTab1->height());
     setFixedSize(qMax(width(), SSTab1->geometry().right() + 8), height());
   }
+}
 
-  CmdAnterior = Boton(this, QStringLiteral("CmdAnterior"), QStringLiteral("<< Anterior   "), 3660, 5730, 1500);
-  CmdSiguiente = Boton(this, QStringLiteral("CmdSiguiente"), QStringLiteral("  Siguiente >>"), 5220, 5730, 1500);
-  CmdTerminar = Boton(this, QStringLiteral("CmdTerminar"), QStringLiteral("Terminar"), 6780, 5730, 1500);
-  CmdAnterior->setEnabled(false);
-  CmdTerminar->setEnabled(false);
-  connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
-  connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
-  connect(CmdTerminar, &QPushButton::clicked, this, [this] { UtilTav1_AccionBarra(QStringLiteral("GRABAR")); });
-  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) { SSTab1_Click(tab); });
-
-  for (QLineEdit* caja : txtFields + brwtxt + EquivTxt) {
-    caja->installEventFilter(this);
-    FiltroMayusculas::Instalar(caja);
-  }
-  CmbFields->installEventFilter(this);
-
+void FrmTA_Importacion::ArmarGrillas() {
   GrillaEstructura = std::make_unique<GrillaCajas>(brwtxt, 6, 2, 600, &Estructura, CmdAvPag, CmdRetPag, lblPagina);
   GrillaEstructura->dibujarFila = [this](int fila, int b) {
     brwtxt[b]->setText(vbrt::Trim(Estructura.Campo(fila, NOMBRE)));
@@ -192,35 +229,6 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
     connect(rt, &QPushButton::clicked, this, [grilla] { Intentar(kPaginado, [grilla] { grilla->Retroceder(); }); });
     rt->setEnabled(false);
   }
-
-  // Key preview: every key reaches the toolbar first, for its shortcuts.
-  TeclasPantalla::Instalar(this, {}, [this](int k) { return UtilTav1->ProcesarTecla(k); });
-
-  // The load.
-  Procedimiento p(QStringLiteral("Form_Load"));
-  p.Paso([this] {
-    Utilidades::CentrarFormulario(this, false);
-    KTStuffContable::PrepararFormulario(this);
-  });
-  p.Paso([this] {
-    NombreTabla = QStringLiteral("TA_IMPORTACUENTAS");
-    Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn);
-    int orden = 0;
-    Controles::OrdenTabulacion(txtFields, orden);
-    Controles::OrdenTabulacion(brwtxt, orden);
-    Controles::OrdenTabulacion(EquivTxt, orden);
-  });
-  p.Paso([this] {
-    Inicializa();
-    GrillaEstructura->MostrarPagina();
-    GrillaEquivalencia->MostrarPagina();
-  });
-}
-
-FrmTA_Importacion::~FrmTA_Importacion() {
-  // The boxes' own focus changes while the window goes must not reach the checks.
-  for (QLineEdit* caja : txtFields + brwtxt + EquivTxt) caja->removeEventFilter(this);
-  CmbFields->removeEventFilter(this);
 }
 
 void FrmTA_Importacion::ArmarPaginaDefinicion(QWidget* pagina) {

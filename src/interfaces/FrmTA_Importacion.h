@@ -69,6 +69,10 @@ class FrmTA_Importacion : public PantallaEdicion {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The three pages in the tab control, widened to their captions; the two paged grids
+  // with their buttons.
+  void ArmarPaginas();
+  void ArmarGrillas();
   void ArmarPaginaDefinicion(QWidget* pagina);
   void ArmarPaginaEstructura(QWidget* pagina);
   void ArmarPaginaDatos(QWidget* pagina);

@@ -97,6 +97,32 @@ frmAcceso::frmAcceso(QWidget* parent)
   Label1_1->setFont(negrita);
   Label1_1->setAlignment(Qt::AlignCenter);
 
+  CrearDatosConexion();
+
+  lstBases = new QListWidget(this);
+  lstBases->setObjectName(QStringLiteral("lstBases"));
+
+  bcAceptar = Boton(this, "bcAceptar", QStringLiteral("Aceptar"), true);
+  bcCancelar = Boton(this, "bcCancelar", QStringLiteral("Cancelar"), true);
+  CmdRegistrar = Boton(this, "CmdRegistrar", QStringLiteral("Registrar"), false);
+  CmdLineaComando = Boton(this, "CmdLineaComando", QStringLiteral("Crear Acceso Directo"), false);
+
+  Disponer();
+  Conectar();
+
+  TeclasPantalla::Instalar(this, [this] { reject(); });
+
+  // Load.
+  Utilidades::CentrarFormulario(this, false);
+  llenarlist();
+  for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(caja);
+  for (QLineEdit* caja : {TxtUserId, TxtDbName, TxtServidor}) {
+    AjustarAncho(caja);
+    connect(caja, &QLineEdit::textChanged, this, [caja] { AjustarAncho(caja); });
+  }
+}
+
+void frmAcceso::CrearDatosConexion() {
   framAcceso = new QGroupBox(this);
   framAcceso->setObjectName(QStringLiteral("framAcceso"));
   TxtUserId = Caja(framAcceso, "TxtUserId", QStringLiteral("Ingrese el nombre de usuario"));
@@ -130,15 +156,9 @@ frmAcceso::frmAcceso(QWidget* parent)
     marco->addWidget(rotulo, fila, 0);
     marco->addWidget(caja, fila++, 1);
   }
+}
 
-  lstBases = new QListWidget(this);
-  lstBases->setObjectName(QStringLiteral("lstBases"));
-
-  bcAceptar = Boton(this, "bcAceptar", QStringLiteral("Aceptar"), true);
-  bcCancelar = Boton(this, "bcCancelar", QStringLiteral("Cancelar"), true);
-  CmdRegistrar = Boton(this, "CmdRegistrar", QStringLiteral("Registrar"), false);
-  CmdLineaComando = Boton(this, "CmdLineaComando", QStringLiteral("Crear Acceso Directo"), false);
-
+void frmAcceso::Disponer() {
   auto* izquierda = new QVBoxLayout;
   izquierda->addWidget(Label1_0);
   izquierda->addWidget(framAcceso);
@@ -154,7 +174,9 @@ frmAcceso::frmAcceso(QWidget* parent)
   todo->addLayout(arriba);
   todo->addLayout(botones);
   resize(452, 224);
+}
 
+void frmAcceso::Conectar() {
   connect(bcAceptar, &QPushButton::clicked, this, &frmAcceso::Aceptado);
   connect(bcCancelar, &QPushButton::clicked, this, &frmAcceso::reject);
   connect(lstBases, &QListWidget::currentRowChanged, this, [this](int fila) {
@@ -177,17 +199,6 @@ frmAcceso::frmAcceso(QWidget* parent)
   });
   connect(CmdRegistrar, &QPushButton::clicked, this, &frmAcceso::Registrar);
   connect(CmdLineaComando, &QPushButton::clicked, this, &frmAcceso::CrearAccesoDirecto);
-
-  TeclasPantalla::Instalar(this, [this] { reject(); });
-
-  // Load.
-  Utilidades::CentrarFormulario(this, false);
-  llenarlist();
-  for (QLineEdit* caja : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(caja);
-  for (QLineEdit* caja : {TxtUserId, TxtDbName, TxtServidor}) {
-    AjustarAncho(caja);
-    connect(caja, &QLineEdit::textChanged, this, [caja] { AjustarAncho(caja); });
-  }
 }
 
 frmAcceso::~frmAcceso() {

@@ -22,6 +22,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 struct DatosConexion;
+class Procedimiento;
 namespace ado {
 struct Error;
 }
@@ -128,6 +129,11 @@ class frmAcceso : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's steps: the connection boxes with their captions, the layout of
+  // the whole, and the signals.
+  void CrearDatosConexion();
+  void Disponer();
+  void Conectar();
   void Aceptado();
   // The boxes and the platform as the user left them.
   struct Tecleado {
@@ -136,6 +142,19 @@ class frmAcceso : public QDialog {
   };
   Tecleado LeerTecleado() const;
   void RestaurarTecleado(const Tecleado& t);
+  // Registrar's steps. The server and database names refused when they could change
+  // the tool's argument or the entry's line.
+  bool NombresAceptables();
+  // The entry's name and the server it is kept with, the boxes trimmed and the port
+  // read; false, told, when the entry is there already.
+  bool LeerRegistro(Procedimiento& p, QString& nombre, QString& servidorRegistro);
+  // The typed connection opened as "Aceptar" opens it, and kept when it opens; false,
+  // told, when it does not.
+  bool ProbarRegistro(Procedimiento& p, const QString& nombre, const QString& servidorRegistro,
+                      const QString& servidorConexion, const QString& proveedor, bool& registrada);
+  // The registration tool, the connection closed, the list read again.
+  void TerminarRegistro(const QString& nombre, const QString& servidorRegistro, bool registrada,
+                        const Tecleado& tecleado);
   // Shown where cancelling leaves the program without a connection, so it ends: the
   // user is asked first.
   bool preguntarAlCancelar_ = false;

@@ -29,6 +29,23 @@ namespace {
 
 const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
+// Errors of the registration: a few mean "nothing to do" and are passed over; any
+// other is shown and leaves the registration's checks, which the tool, the close
+// and the reload follow whatever happened.
+int ReportarRegistro(const VbError& e, const QString&) {
+  switch (e.Number()) {
+    case 3704: case -2147023840: case 1056: case 440: case 20480:
+      return vb::Ignore;
+    default:
+      break;
+  }
+  MsgBox(QStringLiteral("SQL Server start failed.  ") + QStringLiteral("\r") + QStringLiteral("SQL-DMO error:  ") +
+             vbrt::Str(static_cast<std::int64_t>(e.Number())) + QStringLiteral(" ") +
+             KTStuffContable::OcultarClaves(e.Description()),
+         vb::OKOnly);
+  return vb::Abort;
+}
+
 }  // namespace
 
 bool frmAcceso::ServidorAceptable(const QString& servidor) {
@@ -114,8 +131,30 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& programa, const QStringList& arg
 }
 
 void frmAcceso::Registrar() {
-  DB_Dll& db = gDB();
+  if (!NombresAceptables()) return;
+  Procedimiento p(QStringLiteral("Registrar"), ReportarRegistro);
+  QString nombre, servidorRegistro;
+  if (!LeerRegistro(p, nombre, servidorRegistro)) return;
+  // The probe and the full test go through the platform and the port chosen, as
+  // "Aceptar" will.
+  const QString proveedor = EsOracle() ? kProveedorOracle : QStringLiteral("SQLOLEDB");
+  const QString servidorConexion = ServidorConexion();
+  const Tecleado tecleado = LeerTecleado();
+  bool registrada = false;
+  p.Paso([&] {
+    QString usuario, clave;
+    CuentaSondeo(usuario, clave);
+    if (!usuario.isEmpty() &&
+        ExisteBaseDeDatos(servidorConexion, TxtDbName->text().toUpper(), usuario, clave, proveedor)) {
+      LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
+      registrada = true;
+    }
+  });
+  if (!registrada && !ProbarRegistro(p, nombre, servidorRegistro, servidorConexion, proveedor, registrada)) return;
+  TerminarRegistro(nombre, servidorRegistro, registrada, tecleado);
+}
 
+bool frmAcceso::NombresAceptables() {
   // The server text and the database name reach the registration tool and a line of
   // BASES.TXT: text that could change either is refused before anything happens.
   if (!ServidorAceptable(TxtServidor->text())) {
@@ -124,37 +163,20 @@ void frmAcceso::Registrar() {
                                      "ni caracteres especiales ( ; , \" ' ` $ & | < > ( ) * ? ! { } [ ] ~ ^ % = ). "
                                      "Corríjalo e intente nuevamente."),
                       vb::Exclamation, QStringLiteral("Aviso al Operador"));
-    return;
+    return false;
   }
   if (!BaseAceptable(TxtDbName->text())) {
     Rechazo::Rechazar(TxtDbName,
                       QStringLiteral("El nombre de la base de datos no puede contener punto y coma, comas ni comillas. "
                                      "Corríjalo e intente nuevamente."),
                       vb::Exclamation, QStringLiteral("Aviso al Operador"));
-    return;
+    return false;
   }
+  return true;
+}
 
-  // Errors of the registration: a few mean "nothing to do" and are passed over; any
-  // other is shown and leaves the registration's checks, which the tool, the close
-  // and the reload follow whatever happened.
-  const ErrorReporter reportar = [](const VbError& e, const QString&) {
-    switch (e.Number()) {
-      case 3704: case -2147023840: case 1056: case 440: case 20480:
-        return vb::Ignore;
-      default:
-        break;
-    }
-    MsgBox(QStringLiteral("SQL Server start failed.  ") + QStringLiteral("\r") + QStringLiteral("SQL-DMO error:  ") +
-               vbrt::Str(static_cast<std::int64_t>(e.Number())) + QStringLiteral(" ") +
-               KTStuffContable::OcultarClaves(e.Description()),
-           vb::OKOnly);
-    return vb::Abort;
-  };
-  Procedimiento p(QStringLiteral("Registrar"), reportar);
-
-  QString nombre, servidorRegistro;
+bool frmAcceso::LeerRegistro(Procedimiento& p, QString& nombre, QString& servidorRegistro) {
   bool salir = false;
-  bool registrada = false;
   p.Paso([&] {
     nombre = TxtDbName->text().trimmed().toUpper() + QStringLiteral(" / ") + ClaveServidor(TxtServidor->text());
   });
@@ -164,7 +186,7 @@ void frmAcceso::Registrar() {
       salir = true;
     }
   });
-  if (salir) return;
+  if (salir) return false;
   p.Paso([&] {
     const Currency puerto = Utilidades::TextoAImporte(TxtPuerto->text());
     puerto_ = puerto == Currency() ? kPuertoPorDefecto : puerto.ToString();
@@ -177,56 +199,51 @@ void frmAcceso::Registrar() {
         !servidorRegistro.contains(QLatin1Char(':')) && puerto_ != kPuertoPorDefecto)
       servidorRegistro += QLatin1Char(':') + puerto_;
   });
-  // The probe and the full test go through the platform and the port chosen, as
-  // "Aceptar" will.
-  const QString proveedor = EsOracle() ? kProveedorOracle : QStringLiteral("SQLOLEDB");
-  const QString servidorConexion = ServidorConexion();
-  const Tecleado tecleado = LeerTecleado();
-  p.Paso([&] {
-    QString usuario, clave;
-    CuentaSondeo(usuario, clave);
-    if (!usuario.isEmpty() &&
-        ExisteBaseDeDatos(servidorConexion, TxtDbName->text().toUpper(), usuario, clave, proveedor)) {
-      LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
-      registrada = true;
-    }
-  });
-  if (!registrada) {
-    p.Paso([&] {
-      if (db.gOpenFlag) db.gCnn.Close();
-    });
-    p.Paso([&] {
-      db.gServidor = EsOracle() ? QStringLiteral("#") + servidorConexion : servidorConexion;
-      db.gProveedor = proveedor;
-      db.gUsuario = TxtUserId->text();
-      db.gUserPassWord = TxtUserPassword->text();
-      db.gDBName = TxtDbName->text();
-      // The data-access object's own box would show the driver's text alone: this
-      // dialog says what failed, and keeps that text under "Detalles". Only a test
-      // of the typed values, it leaves the program's administrator flag as it was.
-      const bool eraAdmin = db.gEsAdmin;
-      db.gCnn.Errors().Clear();
-      db.OpenServerADODB(false, 3, QString(), true, false);
-      db.gEsAdmin = eraAdmin;
-    });
-    p.Paso([&] {
-      if (!db.gOpenFlag) {
-        const ado::Error error = db.gCnn.Errors().IsEmpty() ? ado::Error{} : db.gCnn.Errors().Item(0);
-        MsgBoxDetalles(FalloConexion::Motivo(error, TxtServidor->text(), TxtDbName->text(), TxtUserId->text(),
-                                             FalloConexion::ArchivoSqlite(db.gConnString)),
-                       FalloConexion::Detalles(error, db.gUserPassWord),
-                       vb::Exclamation, QStringLiteral("AVISO AL OPERADOR"));
-        salir = true;
-        return;
-      }
-      LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
-      registrada = true;
-    });
-    if (salir) return;
-  }
+  return true;
+}
 
+bool frmAcceso::ProbarRegistro(Procedimiento& p, const QString& nombre, const QString& servidorRegistro,
+                               const QString& servidorConexion, const QString& proveedor, bool& registrada) {
+  DB_Dll& db = gDB();
+  bool salir = false;
+  p.Paso([&] {
+    if (db.gOpenFlag) db.gCnn.Close();
+  });
+  p.Paso([&] {
+    db.gServidor = EsOracle() ? QStringLiteral("#") + servidorConexion : servidorConexion;
+    db.gProveedor = proveedor;
+    db.gUsuario = TxtUserId->text();
+    db.gUserPassWord = TxtUserPassword->text();
+    db.gDBName = TxtDbName->text();
+    // The data-access object's own box would show the driver's text alone: this
+    // dialog says what failed, and keeps that text under "Detalles". Only a test
+    // of the typed values, it leaves the program's administrator flag as it was.
+    const bool eraAdmin = db.gEsAdmin;
+    db.gCnn.Errors().Clear();
+    db.OpenServerADODB(false, 3, QString(), true, false);
+    db.gEsAdmin = eraAdmin;
+  });
+  p.Paso([&] {
+    if (!db.gOpenFlag) {
+      const ado::Error error = db.gCnn.Errors().IsEmpty() ? ado::Error{} : db.gCnn.Errors().Item(0);
+      MsgBoxDetalles(FalloConexion::Motivo(error, TxtServidor->text(), TxtDbName->text(), TxtUserId->text(),
+                                           FalloConexion::ArchivoSqlite(db.gConnString)),
+                     FalloConexion::Detalles(error, db.gUserPassWord),
+                     vb::Exclamation, QStringLiteral("AVISO AL OPERADOR"));
+      salir = true;
+      return;
+    }
+    LBM_Common::GrabarConexion(nombre, TxtDbName->text(), TxtDbName->text(), TxtDbName->text(), servidorRegistro);
+    registrada = true;
+  });
+  return !salir;
+}
+
+void frmAcceso::TerminarRegistro(const QString& nombre, const QString& servidorRegistro, bool registrada,
+                                 const Tecleado& tecleado) {
+  DB_Dll& db = gDB();
   // The tool, the close and the reload run whatever happened above.
-  Procedimiento alFinal(QStringLiteral("Registrar"), reportar);
+  Procedimiento alFinal(QStringLiteral("Registrar"), ReportarRegistro);
   alFinal.Paso([&] {
     const QString herramienta = HerramientaRegistro();
     if (!herramienta.isEmpty()) {

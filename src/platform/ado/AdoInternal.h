@@ -139,6 +139,24 @@ struct Recordset::Impl {
   // The open, usable connection a recordset runs on, its errors cleared; raises
   // 3709 when it is missing or closed, E_FAIL when it was lost.
   static Connection::Impl& Usable(Connection* connection);
+
+  // Open's steps. What the statements of a source gave: the rows of the first that
+  // returns any (as a stream when the engine streams them), and the one table an
+  // editable select reads, with the row identity it had added when it did.
+  struct Opened {
+    ResultSet result;
+    std::unique_ptr<RowStream> stream;
+    bool got = false;
+    bool hiddenRowid = false;
+    TableMeta table;
+  };
+  static Opened RunSource(Connection::Impl& cn, Connection* connection, const QStringList& statements,
+                          const QList<Variant>& parameters, const QList<QVariant>& bound, bool editable);
+  // The rows into the recordset, each row's added identity set apart; false when they
+  // stay a stream to be walked.
+  bool TakeRows(Opened& o, bool streamed);
+  // Which columns are written back, and to which table (a view's own table).
+  void FindWriteBack(TableMeta meta, Connection::Impl& cn, bool editable);
 };
 
 // Builds an open, read-only recordset from rows already fetched.

@@ -213,17 +213,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
   if (d_->open) RaisePlain(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   if (!connectionString.isEmpty()) d_->connectionString = connectionString;
   errors_.Clear();
-  if (!d_->hook) {
-    for (const Connection* other : RoutedConnections()) {
-      if (other != this && other->d_->open && other->d_->connectionString == d_->connectionString) {
-        d_->hook = other->d_->hook;
-        d_->valuesHook = other->d_->valuesHook;
-        d_->hookAdopted = true;
-        ++d_->hookGeneration;
-        break;
-      }
-    }
-  }
+  if (!d_->hook) AdoptSharedHooks();
   const ConnectionTarget target = ResolveConnectionString(d_->connectionString, userId, password);
   d_->provider = target.provider;
   if (target.error) {
@@ -231,94 +221,115 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     RaisePlain(target.error, target.errorText);
   }
   const QString name = NewQtConnectionName();
+  if (target.kind == EngineKind::Sqlite) OpenSqlite(target, name);
+  else OpenOdbc(target, name);
+}
 
-  if (target.kind == EngineKind::Sqlite) {
-    const QString path = target.sqlitePath;
-    // A server's database is neither built nor upgraded by the program.
-    const bool server = IsServerFile(path);
-    const bool create = !server && path != QLatin1String(":memory:") && !QFileInfo::exists(path);
-    if (create) QDir().mkpath(QFileInfo(path).absolutePath());
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-      db.setDatabaseName(path);
-      if (target.readOnly) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-      if (!db.open()) {
-        const QString text = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        if (create) QFile::remove(path);
-        errors_.Add({err::E_FAIL_, text, QStringLiteral("SQLite"), QStringLiteral("08001"), 0});
-        RaisePlain(err::E_FAIL_, text);
-      }
-      try {
-        d_->engine = MakeSqliteEngine(db, path);
-      } catch (const EngineFailure& f) {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        for (const Error& e : f.errors) errors_.Add(e);
-        RaisePlain(f.errors.value(0).Number, f.errors.value(0).Description);
-      }
+void Connection::AdoptSharedHooks() {
+  for (const Connection* other : RoutedConnections()) {
+    if (other != this && other->d_->open && other->d_->connectionString == d_->connectionString) {
+      d_->hook = other->d_->hook;
+      d_->valuesHook = other->d_->valuesHook;
+      d_->hookAdopted = true;
+      ++d_->hookGeneration;
+      break;
     }
-    d_->qtName = name;
-    d_->kind = EngineKind::Sqlite;
-    d_->serverFile = server;
-    d_->open = true;
-    d_->engine->SetCommandTimeout(d_->commandTimeout);
+  }
+}
+
+void Connection::OpenSqlite(const ConnectionTarget& target, const QString& name) {
+  const QString path = target.sqlitePath;
+  // A server's database is neither built nor upgraded by the program.
+  const bool server = IsServerFile(path);
+  const bool create = !server && path != QLatin1String(":memory:") && !QFileInfo::exists(path);
+  if (create) QDir().mkpath(QFileInfo(path).absolutePath());
+  OpenSqliteEngine(name, path, target.readOnly, create);
+  d_->qtName = name;
+  d_->kind = EngineKind::Sqlite;
+  d_->serverFile = server;
+  d_->open = true;
+  d_->engine->SetCommandTimeout(d_->commandTimeout);
+  d_->level = 0;
+  if (d_->defaultDatabase.isEmpty()) d_->defaultDatabase = target.catalog.isEmpty() && target.embedded ? QStringLiteral("VELMAR") : target.catalog;
+  PrepareSqliteSchema(path, create, server);
+}
+
+void Connection::OpenSqliteEngine(const QString& name, const QString& path, bool readOnly, bool create) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+  db.setDatabaseName(path);
+  if (readOnly) db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+  if (!db.open()) {
+    const QString text = db.lastError().text();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    if (create) QFile::remove(path);
+    errors_.Add({err::E_FAIL_, text, QStringLiteral("SQLite"), QStringLiteral("08001"), 0});
+    RaisePlain(err::E_FAIL_, text);
+  }
+  try {
+    d_->engine = MakeSqliteEngine(db, path);
+  } catch (const EngineFailure& f) {
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    for (const Error& e : f.errors) errors_.Add(e);
+    RaisePlain(f.errors.value(0).Number, f.errors.value(0).Description);
+  }
+}
+
+void Connection::PrepareSqliteSchema(const QString& path, bool create, bool server) {
+  // Called inside a catch: undoes the open (and a new file) and raises the failure
+  // as the provider's error.
+  auto abandonar = [&](bool borrarArchivo) {
+    try {
+      if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
+    } catch (...) {
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
     d_->level = 0;
-    if (d_->defaultDatabase.isEmpty()) d_->defaultDatabase = target.catalog.isEmpty() && target.embedded ? QStringLiteral("VELMAR") : target.catalog;
-    // Called inside a catch: undoes the open (and a new file) and raises the failure
-    // as the provider's error.
-    auto abandonar = [&](bool borrarArchivo) {
-      try {
-        if (d_->engine && d_->engine->InTransaction()) d_->engine->Rollback();
-      } catch (...) {
-        ErrorIgnorado(Q_FUNC_INFO);
+    Close();
+    if (borrarArchivo)
+      for (const QString& sufijo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + sufijo);
+    try {
+      throw;
+    } catch (const VbError& e) {
+      if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
+      throw AdoError(e.Number(), e.Description(), e.Source());
+    } catch (const std::exception& e) {
+      const QString text = QString::fromUtf8(e.what());
+      errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
+      RaisePlain(err::E_FAIL_, text);
+    }
+  };
+  if (!create && !server && path != QLatin1String(":memory:") && Upgrader()) {
+    try {
+      const BuildingSchema building(d_->building);
+      Upgrader()(*this);
+    } catch (...) {
+      abandonar(false);
+    }
+  }
+  if (create) {
+    // A new file is built whole or not at all: a failing creator leaves no
+    // half-made database that a later start would take for a good one.
+    try {
+      const BuildingSchema building(d_->building);
+      BeginTrans();
+      if (Creator()) Creator()(*this);
+      LengthCheckTriggers(*this);
+      if (d_->level > 0 && d_->engine->InTransaction()) {
+        d_->level = 1;
+        CommitTrans();
       }
       d_->level = 0;
-      Close();
-      if (borrarArchivo)
-        for (const QString& sufijo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-          QFile::remove(path + sufijo);
-      try {
-        throw;
-      } catch (const VbError& e) {
-        if (errors_.IsEmpty()) errors_.Add({e.Number(), e.Description(), e.Source(), QString(), 0});
-        throw AdoError(e.Number(), e.Description(), e.Source());
-      } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        errors_.Add({err::E_FAIL_, text, QStringLiteral("ADODB.Connection"), QString(), 0});
-        RaisePlain(err::E_FAIL_, text);
-      }
-    };
-    if (!create && !server && path != QLatin1String(":memory:") && Upgrader()) {
-      try {
-        const BuildingSchema building(d_->building);
-        Upgrader()(*this);
-      } catch (...) {
-        abandonar(false);
-      }
+    } catch (...) {
+      abandonar(true);
     }
-    if (create) {
-      // A new file is built whole or not at all: a failing creator leaves no
-      // half-made database that a later start would take for a good one.
-      try {
-        const BuildingSchema building(d_->building);
-        BeginTrans();
-        if (Creator()) Creator()(*this);
-        LengthCheckTriggers(*this);
-        if (d_->level > 0 && d_->engine->InTransaction()) {
-          d_->level = 1;
-          CommitTrans();
-        }
-        d_->level = 0;
-      } catch (...) {
-        abandonar(true);
-      }
-    }
-    return;
   }
+}
 
+void Connection::OpenOdbc(const ConnectionTarget& target, const QString& name) {
   // Everything else goes through ODBC.
   {
     const bool sqliteDriver = target.odbc.contains(QLatin1String("SQLITE3"), Qt::CaseInsensitive);

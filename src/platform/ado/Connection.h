@@ -18,6 +18,7 @@ namespace ado {
 
 class Recordset;
 class Engine;
+struct ConnectionTarget;
 
 class Errors {
  public:
@@ -149,6 +150,15 @@ class Connection {
   friend class Recordset;
   friend class Command;
   struct Impl;
+  // Open's steps. A connection to the database of an open routed one sends its
+  // statements through that one's hooks.
+  void AdoptSharedHooks();
+  void OpenSqlite(const ConnectionTarget& target, const QString& name);
+  void OpenSqliteEngine(const QString& name, const QString& path, bool readOnly, bool create);
+  // An existing file is upgraded, a new one built whole; a failure undoes the open
+  // (and the new file) and raises as the provider's error.
+  void PrepareSqliteSchema(const QString& path, bool create, bool server);
+  void OpenOdbc(const ConnectionTarget& target, const QString& name);
   std::unique_ptr<Impl> d_;
   ado::Errors errors_;
 };

@@ -340,7 +340,6 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   if (!d_) d_ = std::make_unique<Impl>();
   if (d_->open) Raise(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
   Connection::Impl& cn = Impl::Usable(connection);
-  Engine& engine = *cn.engine;
 
   const QString sql = IsBareTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
   QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
@@ -348,11 +347,33 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   const QList<QVariant> bound = ToStoredParameters(parameters, cn.kind);
 
   const bool editable = lockType != adLockReadOnly && lockType != adLockUnspecified;
-  ResultSet result;
-  std::unique_ptr<RowStream> stream;
-  bool got = false;
-  bool hiddenRowid = false;
-  TableMeta table;
+  Impl::Opened opened = Impl::RunSource(cn, connection, statements, parameters, bound, editable);
+
+  d_ = std::make_unique<Impl>();
+  d_->connection = connection;
+  d_->source = source;
+  d_->parameters = parameters;
+  d_->cursor = cursorType;
+  d_->lock = lockType;
+  d_->engine = cn.kind;
+  if (!opened.got) {
+    // A statement that returns no rows leaves the recordset closed, as ADO does.
+    return;
+  }
+  if (!d_->TakeRows(opened, streamed)) return;
+  d_->FindWriteBack(opened.table, cn, editable);
+}
+
+Recordset::Impl::Opened Recordset::Impl::RunSource(Connection::Impl& cn, Connection* connection,
+                                                    const QStringList& statements, const QList<Variant>& parameters,
+                                                    const QList<QVariant>& bound, bool editable) {
+  Engine& engine = *cn.engine;
+  Opened o;
+  ResultSet& result = o.result;
+  std::unique_ptr<RowStream>& stream = o.stream;
+  bool& got = o.got;
+  bool& hiddenRowid = o.hiddenRowid;
+  TableMeta& table = o.table;
   for (const QString& statement : statements) {
     QString text = cn.Prepared(statement, parameters);
     if (text.trimmed().isEmpty()) continue;
@@ -398,28 +419,23 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
       got = true;
     }
   }
+  return o;
+}
 
-  d_ = std::make_unique<Impl>();
-  d_->connection = connection;
-  d_->source = source;
-  d_->parameters = parameters;
-  d_->cursor = cursorType;
-  d_->lock = lockType;
-  d_->engine = cn.kind;
-  if (!got) {
-    // A statement that returns no rows leaves the recordset closed, as ADO does.
-    return;
-  }
+bool Recordset::Impl::TakeRows(Opened& o, bool streamed) {
+  ResultSet& result = o.result;
+  std::unique_ptr<RowStream>& stream = o.stream;
+  bool& hiddenRowid = o.hiddenRowid;
   if (stream) {
-    d_->FillStream(std::move(stream));
-    if (streamed) return;
-    d_->ReadRest();
-    if (hiddenRowid && !d_->columns.isEmpty() && d_->columns[0].name == QLatin1String(kHiddenRowid)) {
-      d_->columns.removeFirst();
-      d_->BuildNames();
-      d_->dirty.assign(d_->columns.size(), false);
-      for (Impl::Row& row : d_->rows) {
-        row.SetRowid(d_->store.At(row.packed, 0));
+    FillStream(std::move(stream));
+    if (streamed) return false;
+    ReadRest();
+    if (hiddenRowid && !columns.isEmpty() && columns[0].name == QLatin1String(kHiddenRowid)) {
+      columns.removeFirst();
+      BuildNames();
+      dirty.assign(columns.size(), false);
+      for (Impl::Row& row : rows) {
+        row.SetRowid(store.At(row.packed, 0));
         row.packed = PackedRows::PastFirst(row.packed);
       }
     }
@@ -436,25 +452,29 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   } else {
     hiddenRowid = false;
   }
-  if (!d_->open) d_->Fill(std::move(result));
+  if (!open) Fill(std::move(result));
   if (hiddenRowid)
-    for (size_t i = 0; i < d_->rows.size(); ++i) d_->rows[i].SetRowid(rowids[i]);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].SetRowid(rowids[i]);
+  return true;
+}
 
+void Recordset::Impl::FindWriteBack(TableMeta meta, Connection::Impl& cn, bool editable) {
+  Engine& engine = *cn.engine;
   // A view over one table (the confidentiality synonyms are such views) is
   // written back to that table, as the server updates a simple view: SQLite tells
   // the table every column comes from.
-  if (editable && table.exists && table.isView && cn.kind == EngineKind::Sqlite) {
+  if (editable && meta.exists && meta.isView && cn.kind == EngineKind::Sqlite) {
     QString origin;
     bool single = true;
-    for (const ColumnMeta& c : d_->columns) {
+    for (const ColumnMeta& c : columns) {
       if (c.table.isEmpty()) continue;
       if (origin.isEmpty()) origin = c.table;
       else if (origin.compare(c.table, Qt::CaseInsensitive) != 0) single = false;
     }
-    table = TableMeta();
+    meta = TableMeta();
     if (single && !origin.isEmpty()) {
       try {
-        table = engine.Table(origin);
+        meta = engine.Table(origin);
       } catch (const EngineFailure&) {
         ErrorIgnorado(Q_FUNC_INFO);
       }
@@ -462,23 +482,23 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   }
 
   // Which columns can be written back, and where.
-  if (editable && table.exists && !table.isView) {
-    d_->table = table;
-    d_->baseTable = table.name;
-    d_->baseColumn.fill(-1, d_->columns.size());
-    for (int i = 0; i < d_->columns.size(); ++i) {
-      const ColumnMeta& c = d_->columns[i];
+  if (editable && meta.exists && !meta.isView) {
+    table = meta;
+    baseTable = meta.name;
+    baseColumn.fill(-1, columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+      const ColumnMeta& c = columns[i];
       if (cn.kind == EngineKind::Sqlite) {
-        if (c.table.isEmpty() || c.table.compare(table.name, Qt::CaseInsensitive) != 0) continue;
-        d_->baseColumn[i] = table.IndexOf(c.origin);
+        if (c.table.isEmpty() || c.table.compare(meta.name, Qt::CaseInsensitive) != 0) continue;
+        baseColumn[i] = meta.IndexOf(c.origin);
       } else {
-        d_->baseColumn[i] = table.IndexOf(c.name);
+        baseColumn[i] = meta.IndexOf(c.name);
       }
       // A declared type known from the table beats what the driver guessed.
-      if (d_->baseColumn[i] >= 0 && cn.kind != EngineKind::Sqlite && d_->columns[i].type.kind == ValueKind::Dynamic)
-        d_->columns[i].type = table.columns[d_->baseColumn[i]].type;
+      if (baseColumn[i] >= 0 && cn.kind != EngineKind::Sqlite && columns[i].type.kind == ValueKind::Dynamic)
+        columns[i].type = meta.columns[baseColumn[i]].type;
     }
-    d_->writable = true;
+    writable = true;
   }
 }
 

@@ -492,106 +492,100 @@ void frm_VelmarP::Campo_Valida(int /*indice*/, QLineEdit* caja) {
   if (!caja) return;
   const QString v = vbrt::Trim(caja->text());
   const QString campo = vbrt::Trim(Controles::DataField(caja));
-  auto rechazar = [this, caja](const QString& texto) {
-    HayError = true;
-    Rechazo::Rechazar(caja, texto, vb::OKOnly + vb::Exclamation, kTituloAviso);
-  };
+  if (vbrt::TextoIgual(campo, QStringLiteral("VelmProyectado"))) ValidarNombre(caja, v);
+  else if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) ValidarCodigo(caja, v);
+  else if (vbrt::TextoIgual(campo, QStringLiteral("Periodo_Fin"))) ValidarPeriodoFin(caja, v);
+}
+
+void frm_VelmarP::Rehusar(QLineEdit* caja, const QString& texto) {
+  HayError = true;
+  Rechazo::Rechazar(caja, texto, vb::OKOnly + vb::Exclamation, kTituloAviso);
+}
+
+void frm_VelmarP::ValidarNombre(QLineEdit* caja, const QString& v) {
+  if (v.isEmpty()) return Rehusar(caja, QStringLiteral("Debe informar un Nombre"));
   Procedimiento p(QStringLiteral("Campo_Valida"));
-
-  if (vbrt::TextoIgual(campo, QStringLiteral("VelmProyectado"))) {
-    if (v.isEmpty()) {
-      rechazar(QStringLiteral("Debe informar un Nombre"));
-      return;
-    }
-    const bool existe = p.Valor<bool>([&] {
-      return gDB().ExisteEnTabla(QStringLiteral("MA_VELM_PROYECTADO"), v, QStringLiteral("NOMBRE"), nullptr,
-                                 Variant(ado::adBSTR), QString(), true);
-    });
-    if (p.Abandonado()) return;
-    // A stored projection's definition code is its own: the box is off before anything shows.
-    if (existe)
-      if (QLineEdit* c = CajaCodigo()) c->setEnabled(false);
-    CargarClave(
-        existe,
-        [&] {
-          p.Paso([&] { MsFlex_Inicializa(); });
-          p.Paso([&] {
-            if (Modulos().AsignaVelmProyectado) Modulos().AsignaVelmProyectado(*this, v);
-          });
-          p.Paso([&] {
-            CajaCodigo()->setEnabled(false);
-            CajaPeriodoFin()->setEnabled(false);
-          });
-          p.Paso([&] { AvisarDefinicionModificada(); });
-          return !p.Abandonado();
-        },
-        [&] {
-          p.Paso([&] { MsFlex_Inicializa(); });
-          p.Paso([&] {
-            CajaCodigo()->setEnabled(true);
-            CajaPeriodoFin()->setEnabled(true);
-          });
-          return !p.Abandonado();
+  const bool existe = p.Valor<bool>([&] {
+    return gDB().ExisteEnTabla(QStringLiteral("MA_VELM_PROYECTADO"), v, QStringLiteral("NOMBRE"), nullptr,
+                               Variant(ado::adBSTR), QString(), true);
+  });
+  if (p.Abandonado()) return;
+  // A stored projection's definition code is its own: the box is off before anything shows.
+  if (existe)
+    if (QLineEdit* c = CajaCodigo()) c->setEnabled(false);
+  CargarClave(
+      existe,
+      [&] {
+        p.Paso([&] { MsFlex_Inicializa(); });
+        p.Paso([&] {
+          if (Modulos().AsignaVelmProyectado) Modulos().AsignaVelmProyectado(*this, v);
         });
+        p.Paso([&] {
+          CajaCodigo()->setEnabled(false);
+          CajaPeriodoFin()->setEnabled(false);
+        });
+        p.Paso([&] { AvisarDefinicionModificada(); });
+        return !p.Abandonado();
+      },
+      [&] {
+        p.Paso([&] { MsFlex_Inicializa(); });
+        p.Paso([&] {
+          CajaCodigo()->setEnabled(true);
+          CajaPeriodoFin()->setEnabled(true);
+        });
+        return !p.Abandonado();
+      });
+}
+
+void frm_VelmarP::ValidarCodigo(QLineEdit* caja, const QString& v) {
+  if (v.isEmpty()) return Rehusar(caja, QStringLiteral("Debe ingresar un código"));
+  Procedimiento p(QStringLiteral("Campo_Valida"));
+  const bool existe = p.Valor<bool>([&] {
+    return AlmacenVelmar::Existe(v);
+  });
+  if (p.Abandonado()) return;
+  if (!existe) {
+    if (!Grabando) Rehusar(caja, QStringLiteral("El Codigo de Velmar Ingresado no Existe"));
     return;
   }
+  if (Grabando) return;
+  p.Paso([&] {
+    const QStringList periodos = PeriodosDefinicion(v);
+    const QString ultimo = periodos.isEmpty() ? QString() : periodos.last();
+    if (ultimo.isEmpty()) {
+      CajaPeriodoFin()->setText(QString());
+      return;
+    }
+    const QDate fecha = vbrt::CDate(QStringLiteral("01/") + ultimo).date().addYears(1);
+    CajaPeriodoFin()->setText(vbrt::Format(fecha, QStringLiteral("mm/yyyy")));
+  });
+}
 
-  if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
-    if (v.isEmpty()) {
-      rechazar(QStringLiteral("Debe ingresar un código"));
-      return;
-    }
-    const bool existe = p.Valor<bool>([&] {
-      return AlmacenVelmar::Existe(v);
-    });
-    if (p.Abandonado()) return;
-    if (!existe) {
-      if (!Grabando) rechazar(QStringLiteral("El Codigo de Velmar Ingresado no Existe"));
-      return;
-    }
-    if (Grabando) return;
-    p.Paso([&] {
-      const QStringList periodos = PeriodosDefinicion(v);
-      const QString ultimo = periodos.isEmpty() ? QString() : periodos.last();
-      if (ultimo.isEmpty()) {
-        CajaPeriodoFin()->setText(QString());
-        return;
-      }
-      const QDate fecha = vbrt::CDate(QStringLiteral("01/") + ultimo).date().addYears(1);
-      CajaPeriodoFin()->setText(vbrt::Format(fecha, QStringLiteral("mm/yyyy")));
-    });
+void frm_VelmarP::ValidarPeriodoFin(QLineEdit* caja, const QString& v) {
+  if (Utilidades::QuitarCaracteres(v, QStringLiteral("/"), QStringLiteral("-")).size() < 6)
+    return Rehusar(caja, QStringLiteral("Debe informar los periodos en formato MM/AAAA"));
+  const QString fecha = QStringLiteral("01/") + v;
+  const double mes = vbrt::Val(v.left(2));
+  if (!vbrt::IsDate(fecha) || mes > 12 || mes < 1)
+    return Rehusar(caja, QStringLiteral("Los datos ingresados no representan un periodo válido"));
+  if (Grabando) return;
+  Procedimiento p(QStringLiteral("Campo_Valida"));
+  // A saved projection keeps each grid column in a column of its table: an end month
+  // that would need more is refused before anything is built.
+  const QStringList encabezados =
+      p.Valor<QStringList>([&] { return EncabezadosProyeccion(PeriodosDefinicion(CajaCodigo()->text()), v); });
+  if (p.Abandonado()) return;
+  const int meses = ColumnasGuardables() - 2;  // the label and the Total columns
+  if (meses > 0 && encabezados.size() > meses) {
+    Rehusar(caja, QStringLiteral("El Periodo Fin no puede ser posterior a %1: una proyección guarda hasta %2 meses.")
+                      .arg(encabezados.at(meses - 1))
+                      .arg(meses));
     return;
   }
-
-  if (vbrt::TextoIgual(campo, QStringLiteral("Periodo_Fin"))) {
-    if (Utilidades::QuitarCaracteres(v, QStringLiteral("/"), QStringLiteral("-")).size() < 6) {
-      rechazar(QStringLiteral("Debe informar los periodos en formato MM/AAAA"));
-      return;
-    }
-    const QString fecha = QStringLiteral("01/") + v;
-    const double mes = vbrt::Val(v.left(2));
-    if (!vbrt::IsDate(fecha) || mes > 12 || mes < 1) {
-      rechazar(QStringLiteral("Los datos ingresados no representan un periodo válido"));
-      return;
-    }
-    if (Grabando) return;
-    // A saved projection keeps each grid column in a column of its table: an end month
-    // that would need more is refused before anything is built.
-    const QStringList encabezados =
-        p.Valor<QStringList>([&] { return EncabezadosProyeccion(PeriodosDefinicion(CajaCodigo()->text()), v); });
-    if (p.Abandonado()) return;
-    const int meses = ColumnasGuardables() - 2;  // the label and the Total columns
-    if (meses > 0 && encabezados.size() > meses) {
-      rechazar(QStringLiteral("El Periodo Fin no puede ser posterior a %1: una proyección guarda hasta %2 meses.")
-                   .arg(encabezados.at(meses - 1))
-                   .arg(meses));
-      return;
-    }
-    p.Paso([&] { MsFlex_Inicializa(); });
-    p.Paso([&] {
-      Asignar_Datos(*this, CajaCodigo()->text());
-    });
-  }
+  p.Paso([&] { MsFlex_Inicializa(); });
+  p.Paso([&] {
+    Asignar_Datos(*this, CajaCodigo()->text());
+  });
 }
 
 // The definition behind a loaded projection was saved again since the user last heard

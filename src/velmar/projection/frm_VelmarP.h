@@ -134,6 +134,12 @@ class frm_VelmarP : public PantallaEdicion {
   void txtfields_MouseDown(int indice, int button);
   bool FiltrarTeclaEditor(QKeyEvent* event);
   void AvisarDefinicionModificada();
+  // The checks of the name, the definition code and the end period (trimmed in `v`);
+  // a refusal is told on the box and leaves HayError set.
+  void ValidarNombre(QLineEdit* caja, const QString& v);
+  void ValidarCodigo(QLineEdit* caja, const QString& v);
+  void ValidarPeriodoFin(QLineEdit* caja, const QString& v);
+  void Rehusar(QLineEdit* caja, const QString& texto);
 
   int columnaEditada_ = -1;
   int filaEditada_ = -1;
