@@ -78,7 +78,7 @@ bool ExisteCuentaPor(const QString& columna, const QString& valor);
 // begins with it and is longer); nothing when there is none. Fails as Caja.
 std::optional<Variant> DescripcionDeSubcuenta(const QString& codigo);
 // A column of the account of that code (both sides trimmed), as gDB().DatosTabla gives
-// it without its box (no text when no row has it or the read failed).
+// it: no text when no row has it; a failed read shows its box and gives no text.
 Variant DatoCuenta(const QString& codigo, const QString& columna);
 // A column of the account of that code (both sides trimmed), read on the caller's
 // connection (inside its save) and raising; only accounts not retired when vigente.

@@ -12,7 +12,6 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
-using ValoresSql::Literal;
 using ValoresSql::Texto;
 
 namespace {
@@ -24,7 +23,7 @@ QDate Fecha(const Variant& valor) { return valor.ToDate().date(); }
 QString TextoFecha(const Variant& valor) { return vbrt::Format(valor.ToDate(), QStringLiteral("dd/mm/yyyy")); }
 
 // The active fiscal year as the number the statements compare with.
-QString PeriodoActivo() { return QString::number(static_cast<qlonglong>(vbrt::Val(KTStuffContable::gPeriodo))); }
+Variant PeriodoActivo() { return Variant(static_cast<qlonglong>(vbrt::Val(KTStuffContable::gPeriodo))); }
 
 }  // namespace
 
@@ -74,9 +73,8 @@ void KTDLL::UltimoAjuste(QString& fecha, QString& Periodo, Variant& NroAsiento) 
   Periodo.clear();
   NroAsiento = Variant(0);
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CONVERT(INT,PERIODO) = ") + PeriodoActivo() +
-                          QStringLiteral(" AND EsAjuste = 1"),
-                      LrcsTrabajo, nullptr, ado::adOpenDynamic, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE CONVERT(INT,PERIODO) = ? AND EsAjuste = 1"),
+                      {PeriodoActivo()}, LrcsTrabajo, nullptr, ado::adOpenDynamic, ado::adLockReadOnly, true);
   });
   p.Paso([&] {
     if (LrcsTrabajo.Eof()) return;
@@ -92,10 +90,10 @@ bool KTDLL::ValidaFechaSubdiario(const QString& fecha, const QString& Subdiario)
   Procedimiento p(QStringLiteral("ValidaFechaSubdiario"));
   // The subledger code is stored right-aligned; both sides are compared trimmed.
   p.Paso([&] {
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE LTRIM(RTRIM(SUBDIARIO)) = ") +
-                          Literal(vbrt::Trim(Subdiario)) + QStringLiteral(" AND CONVERT(INT,PERIODO) = ") +
-                          PeriodoActivo(),
-                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(
+        QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE LTRIM(RTRIM(SUBDIARIO)) = ? AND CONVERT(INT,PERIODO) = ?"),
+        {Variant(vbrt::Trim(Subdiario)), PeriodoActivo()}, LrcsTrabajo, nullptr, ado::adOpenForwardOnly,
+        ado::adLockReadOnly, true);
   });
   if (p.Abandonado()) return false;
   bool libre = true;
@@ -130,10 +128,12 @@ QString KTDLL::DatosMvAsientos(const Variant& NroAsiento, const QString& Tipo_Re
   Procedimiento p(QStringLiteral("DatosMvAsientos"));
   QString resultado;
   p.Paso([&] {
-    const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TIPO_REG = ? AND [NUMERO ASIENTO] = ") +
-                        ValoresSql::Entero(NroAsiento) + QStringLiteral(" AND CUENTA = ? AND Periodo = ? and Mes_Operativo = ") +
-                        ValoresSql::Entero(vbrt::Trim(MesOperativo));
-    db.AbrirRecordset(sql, {Variant(vbrt::Trim(Tipo_Reg)), Variant(vbrt::Trim(Cuenta)), Variant(vbrt::Trim(Periodo))},
+    // Entero raises on a number that is not whole, as the old literal form did.
+    const Variant numero(ValoresSql::Entero(NroAsiento).toLongLong());
+    const Variant mes(ValoresSql::Entero(vbrt::Trim(MesOperativo)).toLongLong());
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TIPO_REG = ? AND [NUMERO ASIENTO] = ?"
+                                     " AND CUENTA = ? AND Periodo = ? and Mes_Operativo = ?"),
+                      {Variant(vbrt::Trim(Tipo_Reg)), numero, Variant(vbrt::Trim(Cuenta)), Variant(vbrt::Trim(Periodo)), mes},
                       LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   p.Paso([&] {
@@ -156,11 +156,11 @@ bool KTDLL::AsientoResumenAnulado(const QString& Subdiario, const QString& NroAs
     numero = ValoresSql::Entero(NroAsiento_ConFomato.mid(guion + 1));
   });
   p.Paso([&] {
-    const QString sql = QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=") +
-                        Literal(Utilidades::AlinearDerecha(vbrt::Trim(Subdiario), 4)) + QStringLiteral(" AND ID=") +
-                        numero + QStringLiteral(" AND MONTH(FECHA_DESDE) = ") + mes +
-                        QStringLiteral(" AND CONVERT(INT,PERIODO) = ") + PeriodoActivo();
-    db.AbrirRecordset(sql, LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO = ? AND ID = ?"
+                                     " AND MONTH(FECHA_DESDE) = ? AND CONVERT(INT,PERIODO) = ?"),
+                      {Variant(Utilidades::AlinearDerecha(vbrt::Trim(Subdiario), 4)), Variant(numero.toLongLong()),
+                       Variant(mes.toLongLong()), PeriodoActivo()},
+                      LrcsTrabajo, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   p.Paso([&] {
     // Anulado may be a bit column (true reads as -1) or a number: any true value counts.
