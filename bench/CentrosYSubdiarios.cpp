@@ -184,7 +184,7 @@ void MedirTamano(int lineas) {
       KTDLL& k = gContable();
       k.gCcostos.clear();
       for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
-      MayoresAuxiliares(k).GeneraAuxiliarMayor(anio, QStringLiteral("01/03/") + anio, hasta, true, true, k.gCcostos);
+      MayoresAuxiliares(k).GeneraAuxiliarMayor({anio, QStringLiteral("01/03/") + anio, hasta, true, true}, k.gCcostos);
     };
     const QString escaneoCentros = QStringLiteral(
         "SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, CUENTA, [DEBE-HABER]");

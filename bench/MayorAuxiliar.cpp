@@ -71,9 +71,10 @@ std::function<void()> Correr(bool esMayor, const QString& moneda, bool copiadore
     const QString hasta = QStringLiteral("31/12/%1").arg(DemoEmpresa::kAnio);
     QStringList centros;
     gContable().gUsuarioLogeado = QStringLiteral("bench");
-    MayoresAuxiliares(gContable())
-        .GeneraAuxiliarMayor(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor, false, centros, Variant(),
-                             Variant(), copiadores ? Variant(true) : Variant(), Variant(), moneda);
+    MayoresAuxiliares::PedidoMayor pedido(QString::number(DemoEmpresa::kAnio), desde, hasta, esMayor);
+    if (copiadores) pedido.TodosLosCopiadores = Variant(true);
+    pedido.Moneda = moneda;
+    MayoresAuxiliares(gContable()).GeneraAuxiliarMayor(pedido, centros);
   };
 }
 

@@ -11,9 +11,16 @@ void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_D
                                 const Variant& CuentaHasta, const Variant& TodosLosCopiadores,
                                 const Variant& EsArchivoLegal, const QString& Moneda, bool CtaPorVto,
                                 bool CtaPorAplicacion, const QString& lIn) {
-  MayoresAuxiliares(*this).GeneraAuxiliarMayor(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, AgrupaCcostos, gCcostos,
-                                               CuentaDesde, CuentaHasta, TodosLosCopiadores, EsArchivoLegal, Moneda,
-                                               CtaPorVto, CtaPorAplicacion, lIn);
+  MayoresAuxiliares::PedidoMayor pedido(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, AgrupaCcostos);
+  pedido.CuentaDesde = CuentaDesde;
+  pedido.CuentaHasta = CuentaHasta;
+  pedido.TodosLosCopiadores = TodosLosCopiadores;
+  pedido.EsArchivoLegal = EsArchivoLegal;
+  pedido.Moneda = Moneda;
+  pedido.CtaPorVto = CtaPorVto;
+  pedido.CtaPorAplicacion = CtaPorAplicacion;
+  pedido.lIn = lIn;
+  MayoresAuxiliares(*this).GeneraAuxiliarMayor(pedido, gCcostos);
 }
 
 void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 class KTDLL;
 class Procedimiento;
@@ -30,20 +31,37 @@ class MayoresAuxiliares {
   // accounting object.
   const QString gUsuarioLogeado;
 
+  // What one run of GeneraAuxiliarMayor builds, and over what. Dates are
+  // "dd/mm/yyyy", both included. EsMayor asks for the ledger with its movements
+  // (false: the trial balance); TodosLosCopiadores for the copy-book ledger;
+  // AgrupaCcostos for the cost-centre ledger. A Moneda above 1 converts every amount
+  // with the rate row each line names. lIn, when not blank, is an account condition
+  // ("IN ('2','10')", "LIKE '11%'", ...) in place of the range.
+  struct PedidoMayor {
+    PedidoMayor(QString ejercicio, QString desde, QString hasta, bool esMayor = true, bool agrupaCcostos = false)
+        : Ejercicio(std::move(ejercicio)),
+          Fecha_Desde(std::move(desde)),
+          Fecha_Hasta(std::move(hasta)),
+          EsMayor(esMayor),
+          AgrupaCcostos(agrupaCcostos) {}
+    QString Ejercicio;
+    QString Fecha_Desde;
+    QString Fecha_Hasta;
+    bool EsMayor = true;
+    bool AgrupaCcostos = false;
+    Variant CuentaDesde;
+    Variant CuentaHasta;
+    Variant TodosLosCopiadores;
+    Variant EsArchivoLegal;
+    QString Moneda;
+    bool CtaPorVto = false;
+    bool CtaPorAplicacion = false;
+    QString lIn;
+  };
   // Fills AUX_MAYORES with the rows of gUsuarioLogeado, after deleting that user's
-  // earlier rows: the ledger with its movements (EsMayor), the copy-book ledger
-  // (TodosLosCopiadores True), the trial balance (EsMayor false) or the cost-centre
-  // ledger (AgrupaCcostos). Dates are "dd/mm/yyyy", both included. A Moneda above 1
-  // converts every amount with the rate row each line names. lIn, when not blank,
-  // is an account condition ("IN ('2','10')", "LIKE '11%'", ...) in place of the
-  // range. A completed cost-centre run empties the list it was given. Errors go to
-  // the error dialog as "GeneraAuxiliarMayor".
-  void GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
-                           bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos,
-                           const Variant& CuentaDesde = Variant(), const Variant& CuentaHasta = Variant(),
-                           const Variant& TodosLosCopiadores = Variant(), const Variant& EsArchivoLegal = Variant(),
-                           const QString& Moneda = QString(), bool CtaPorVto = false, bool CtaPorAplicacion = false,
-                           const QString& lIn = QString());
+  // earlier rows. A completed cost-centre run empties the list of centres it was
+  // given. Errors go to the error dialog as "GeneraAuxiliarMayor".
+  void GeneraAuxiliarMayor(const PedidoMayor& pedido, QStringList& gCcostos);
   // For tests: the ledger writes every movement row by itself, as it does where one
   // statement cannot write an account's rows, so both ways can be compared.
   static bool& MayorFilaAFila();

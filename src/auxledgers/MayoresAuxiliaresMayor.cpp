@@ -815,23 +815,18 @@ bool& MayoresAuxiliares::MayorFilaAFila() {
   return filaAFila;
 }
 
-void MayoresAuxiliares::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde,
-                                            const QString& Fecha_Hasta, bool EsMayor, bool AgrupaCcostos,
-                                            QStringList& gCcostos, const Variant& CuentaDesde,
-                                            const Variant& CuentaHasta, const Variant& TodosLosCopiadores,
-                                            const Variant& EsArchivoLegal, const QString& Moneda, bool CtaPorVto,
-                                            bool CtaPorAplicacion, const QString& lIn) {
-  CorridaMayor r(*this, Fecha_Desde, Fecha_Hasta, EsMayor);
-  r.Moneda = Moneda;
-  r.CtaPorVto = CtaPorVto;
-  r.CtaPorAplicacion = CtaPorAplicacion;
+void MayoresAuxiliares::GeneraAuxiliarMayor(const PedidoMayor& pedido, QStringList& gCcostos) {
+  CorridaMayor r(*this, pedido.Fecha_Desde, pedido.Fecha_Hasta, pedido.EsMayor);
+  r.Moneda = pedido.Moneda;
+  r.CtaPorVto = pedido.CtaPorVto;
+  r.CtaPorAplicacion = pedido.CtaPorAplicacion;
   // Every way out of here (the end, a confirmed cancel, an error box answered to
   // leave) ends the run's transaction and closes the progress window and the busy
   // pointer: r and its members see to it as r goes.
-  if (!r.Preparar(CuentaDesde, CuentaHasta, lIn)) return;
+  if (!r.Preparar(pedido.CuentaDesde, pedido.CuentaHasta, pedido.lIn)) return;
   if (!r.BorrarFilas()) {
     // The cost-centre ledger is all or nothing: its user hears that nothing was kept.
-    if (AgrupaCcostos) Transaccion::AvisarNadaGrabado(QStringLiteral("Generando el Reporte"));
+    if (pedido.AgrupaCcostos) Transaccion::AvisarNadaGrabado(QStringLiteral("Generando el Reporte"));
     return;
   }
   // Where the server ended the run's transaction, the user hears that nothing of
@@ -841,13 +836,14 @@ void MayoresAuxiliares::GeneraAuxiliarMayor(const QString& Ejercicio, const QStr
     r.progreso.Cerrar();
     Transaccion::AvisarNadaGrabado(r.titulo);
   };
-  r.legal = ValoresSql::Verdad(EsArchivoLegal);
-  if (AgrupaCcostos) {
+  r.legal = ValoresSql::Verdad(pedido.EsArchivoLegal);
+  if (pedido.AgrupaCcostos) {
     // The cost-centre ledger writes its rows and the mark of its end in the run's
     // transaction; a run of it that failed has said so, and undoes the whole.
     r.titulo = QStringLiteral("Generando el Reporte");
     const bool hecho =
-        MayorCentrosDeCosto(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, gCcostos, CuentaDesde, CuentaHasta, r.legal);
+        MayorCentrosDeCosto(pedido.Ejercicio, pedido.Fecha_Desde, pedido.Fecha_Hasta, pedido.EsMayor, gCcostos, pedido.CuentaDesde,
+                            pedido.CuentaHasta, r.legal);
     const std::unique_ptr<Transaccion> t = std::move(r.corrida);
     if (!t->Confirmar() && hecho) Transaccion::AvisarNadaGrabado(r.titulo);
     return;
@@ -859,13 +855,13 @@ void MayoresAuxiliares::GeneraAuxiliarMayor(const QString& Ejercicio, const QStr
     terminar();
     return;
   }
-  if (EsMayor)
-    r.titulo = ValoresSql::Verdad(TodosLosCopiadores) ? QStringLiteral("Generando Reporte Copiadores")
+  if (pedido.EsMayor)
+    r.titulo = ValoresSql::Verdad(pedido.TodosLosCopiadores) ? QStringLiteral("Generando Reporte Copiadores")
                                                  : QStringLiteral("Generando Reporte de Cuentas");
   else
     r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");
   // A currency number of " 1" is 1, as the runtime's Val reads it.
-  r.conMoneda = vbrt::Val(Moneda) > 1;
+  r.conMoneda = vbrt::Val(pedido.Moneda) > 1;
   r.Cuentas();
   terminar();
 }

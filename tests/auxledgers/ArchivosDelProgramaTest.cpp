@@ -80,8 +80,7 @@ class ArchivosDelPrograma : public ::testing::Test {
     gContable().gUsuarioLogeado = QStringLiteral("ana");
     KTStuffContable::gUsuarioSesion = QStringLiteral("ana");
     QStringList centros;
-    Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"),
-                                  true, false, centros, Variant(), Variant(), Variant(), Variant());
+    Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025")), centros);
     // The demo company's entries are of the general journal (a blank type).
     QString desde = QStringLiteral("01/01/2025"), hasta = QStringLiteral("31/12/2025");
     Lbc_Asiento asiento;

@@ -62,8 +62,11 @@ class CentrosCostoFixture : public MayorFixture {
     KTDLL& k = gContable();
     k.gUsuarioLogeado = QStringLiteral("ana");
     k.gCcostos = l.lista;
-    MayoresAuxiliares(k).GeneraAuxiliarMayor(l.ejercicio, l.desde, l.hasta, true, true, k.gCcostos, l.cuentaDesde,
-                                             l.cuentaHasta, Variant(), legal);
+    MayoresAuxiliares::PedidoMayor pedido(l.ejercicio, l.desde, l.hasta, true, true);
+    pedido.CuentaDesde = l.cuentaDesde;
+    pedido.CuentaHasta = l.cuentaHasta;
+    pedido.EsArchivoLegal = legal;
+    MayoresAuxiliares(k).GeneraAuxiliarMayor(pedido, k.gCcostos);
   }
 
   // Each row as "CCosto/CUENTA/debe/haber/parcial/anterior/periodo/actual".

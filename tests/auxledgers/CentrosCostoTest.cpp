@@ -264,8 +264,10 @@ TEST_F(CentrosCostoTest, UnMayorLegalNoOfreceCancelar) {
     KTDLL& k = gContable();
     k.gUsuarioLogeado = QStringLiteral("ana");
     k.gCcostos = {"1"};
-    MayoresAuxiliares(k).GeneraAuxiliarMayor("2025", "01/03/2025", "31/03/2025", esMayor, true, k.gCcostos, Variant(),
-                                             Variant(), Variant(), Variant(legal));
+    MayoresAuxiliares::PedidoMayor pedido(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                          QStringLiteral("31/03/2025"), esMayor, true);
+    pedido.EsArchivoLegal = Variant(legal);
+    MayoresAuxiliares(k).GeneraAuxiliarMayor(pedido, k.gCcostos);
     EXPECT_TRUE(visto);
   }
 }

@@ -151,8 +151,7 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
       [&] { Correr(apertura); },
       [&] {
         QStringList centros;
-        Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
-                                      QStringLiteral("31/03/2025"), true, true, centros);
+        Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"), true, true), centros);
       },
   };
   for (const auto& modo : modos) {

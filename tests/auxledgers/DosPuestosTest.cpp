@@ -32,20 +32,17 @@ const std::vector<Obra>& Obras() {
       {"mayor", "AUX_MAYORES",
        [] {
          QStringList centros;
-         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
-                                       QStringLiteral("31/12/2025"), true, false, centros);
+         Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025")), centros);
        }},
       {"balance", "AUX_MAYORES",
        [] {
          QStringList centros;
-         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
-                                       QStringLiteral("31/12/2025"), false, false, centros);
+         Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"), false), centros);
        }},
       {"centros", "AUX_MAYORES",
        [] {
          QStringList centros{QStringLiteral("ADM"), QStringLiteral("COM")};
-         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
-                                       QStringLiteral("31/12/2025"), true, true, centros);
+         Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"), true, true), centros);
        }},
       {"mensuales", "AUX_SALDOSMENSUALES",
        [] { Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("01/2025"), QStringLiteral("12/2025"), false); }},

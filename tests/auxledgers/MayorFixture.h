@@ -80,9 +80,16 @@ class MayorFixture : public ContableVacio {
   void Correr(const mayor::Llamada& l, const QString& usuario = QStringLiteral("ana")) {
     gContable().gUsuarioLogeado = usuario;
     QStringList centros;
-    Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), l.desde, l.hasta, l.esMayor, false, centros,
-                                  l.cuentaDesde, l.cuentaHasta, l.todosLosCopiadores, l.esArchivoLegal, l.moneda,
-                                  l.porVto, l.porAplicacion, l.lIn);
+    MayoresAuxiliares::PedidoMayor pedido(QStringLiteral("2025"), l.desde, l.hasta, l.esMayor);
+    pedido.CuentaDesde = l.cuentaDesde;
+    pedido.CuentaHasta = l.cuentaHasta;
+    pedido.TodosLosCopiadores = l.todosLosCopiadores;
+    pedido.EsArchivoLegal = l.esArchivoLegal;
+    pedido.Moneda = l.moneda;
+    pedido.CtaPorVto = l.porVto;
+    pedido.CtaPorAplicacion = l.porAplicacion;
+    pedido.lIn = l.lIn;
+    Mayores().GeneraAuxiliarMayor(pedido, centros);
   }
 
   static QString Texto(const QVariant& v, const QString& columna) {

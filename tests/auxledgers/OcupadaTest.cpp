@@ -55,15 +55,13 @@ TEST_F(OcupadaTest, CadaArmadorEsperaAOtroEscritorConElAvisoDeOcupada) {
       {"general ledger", "AUX_MAYORES",
        [] {
          QStringList centros;
-         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
-                                       QStringLiteral("31/03/2025"), true, false, centros);
+         Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025")), centros);
        },
        2},
       {"cost-centre ledger", "AUX_MAYORES",
        [] {
          QStringList centros{QStringLiteral("1")};
-         Mayores().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
-                                       QStringLiteral("31/03/2025"), true, true, centros);
+         Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"), true, true), centros);
        },
        1},
       {"monthly balances", "AUX_SALDOSMENSUALES",

@@ -134,8 +134,9 @@ struct Lector {
 QStringList Mayor(RutaLectores& f, bool esMayor, QStringList centros = {}) {
   gContable().gCcostos = centros;
   MayoresAuxiliares(gContable())
-      .GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"), esMayor,
-                           !centros.isEmpty(), gContable().gCcostos, Variant(), Variant(), Variant(), Variant());
+      .GeneraAuxiliarMayor({QStringLiteral("2025"), QStringLiteral("01/01/2025"), QStringLiteral("31/12/2025"), esMayor,
+                            !centros.isEmpty()},
+                           gContable().gCcostos);
   return f.Columna(QStringLiteral("SELECT CUENTA FROM AUX_MAYORES WHERE TRIM(Usuario) = 'ana'"));
 }
 
