@@ -452,15 +452,9 @@ void FrmCalculo_Bienes::closeEvent(QCloseEvent* event) {
   // Sheets built and not posted (perhaps with costs typed) go with the window: the
   // close box asks first, as the other screens' close boxes do.
   QLineEdit* hasta = Caja(QStringLiteral("IdHasta"));
-  if (hasta && !hasta->isEnabled() &&
-      MsgBox(QStringLiteral("¿Está seguro de abandonar la planilla sin realizar los asientos?"),
-             vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) != vb::Yes) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  hide();
-  KTStuffContable::TerminarPrograma();
+  KTStuffContable::CerrarConElPrograma(*this, event, hasta && !hasta->isEnabled(),
+                                       QStringLiteral("¿Está seguro de abandonar la planilla sin realizar los asientos?"),
+                                       QStringLiteral("Atención!!!"));
 }
 
 // --- Grid ------------------------------------------------------------------------------------

@@ -114,15 +114,9 @@ bool FrmTa_Bienes::HayCambios() const {
 
 void FrmTa_Bienes::closeEvent(QCloseEvent* event) {
   // Closing throws the typed lines away: asked first, as the other screens do.
-  if (!grabado_ && HayCambios() &&
-      MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-             vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("ATENCIÓN!!!")) != vb::Yes) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  hide();
-  KTStuffContable::TerminarPrograma();
+  KTStuffContable::CerrarConElPrograma(*this, event, !grabado_ && HayCambios(),
+                                       QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                                       QStringLiteral("ATENCIÓN!!!"));
 }
 
 // --- The flexible grid's properties -------------------------------------------------------

@@ -367,15 +367,9 @@ void FrmTA_Importacion::ArmarPaginaDatos(QWidget* pagina) {
 
 void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
   // A mask open for editing (Cerrar is off then) is not dropped by the close box unasked.
-  if (UtilTav1->Boton(QStringLiteral("GRABAR"))->isEnabled() &&
-      MsgBox(QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-             vb::YesNo + vb::Exclamation + vb::DefaultButton2, QStringLiteral("Atención!!!")) != vb::Yes) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  hide();
-  KTStuffContable::TerminarPrograma();
+  KTStuffContable::CerrarConElPrograma(*this, event, UtilTav1->Boton(QStringLiteral("GRABAR"))->isEnabled(),
+                                       QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
+                                       QStringLiteral("Atención!!!"));
 }
 
 // --- States --------------------------------------------------------------------------------

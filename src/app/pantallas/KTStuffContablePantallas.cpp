@@ -7,8 +7,10 @@
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/ui/EntornoUi.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Runtime.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
@@ -77,6 +79,17 @@ void AplicarSkin(QWidget* formulario) {
   control->LoadSkin(CarpetaPrograma() + skin.Archivo, skin.Ajustes);
   control->ApplyWindow(formulario);
   control->SetApplyOptions(control->ApplyOptions() | 1);
+}
+
+void CerrarConElPrograma(QWidget& pantalla, QCloseEvent* event, bool preguntar, const QString& pregunta,
+                         const QString& titulo) {
+  if (preguntar && MsgBox(pregunta, vb::YesNo | vb::Exclamation | vb::DefaultButton2, titulo) != vb::Yes) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  pantalla.hide();
+  TerminarPrograma();
 }
 
 void AbrirDocumento(const QString& ruta, bool minimizado) {

@@ -3,6 +3,7 @@
 // skin, and opening a document with the desktop's program.
 #include <QString>
 
+class QCloseEvent;
 class QWidget;
 
 namespace KTStuffContable {
@@ -17,5 +18,11 @@ struct ArchivoSkin {
 ArchivoSkin SkinDeEstilo(int estilo);
 
 void AbrirDocumento(const QString& ruta, bool minimizado);
+
+// The close box of a screen the program ends with. When `preguntar`, the user is
+// asked `pregunta` under `titulo` first (Yes and No, No the default): a No keeps the
+// screen and what it holds.
+void CerrarConElPrograma(QWidget& pantalla, QCloseEvent* event, bool preguntar, const QString& pregunta,
+                         const QString& titulo);
 
 }  // namespace KTStuffContable
