@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +238,103 @@ class CalculoSaldos {
   std::function<std::optional<QDate>()> cierreAnterior_;
 };
 
+// The closing dates of the active fiscal year and of the one before, and the
+// indices of the accounts' series: each read once in a run, when first needed. A
+// missing fiscal year or closing date raises.
+class FuentesReexpresion {
+ public:
+  using Porcentaje = std::function<double(const QString& cuenta, int anio, int mes)>;
+  FuentesReexpresion(QString periodo, Porcentaje porcentaje)
+      : periodo_(std::move(periodo)), porcentaje_(std::move(porcentaje)) {}
+
+  QDate Cierre() {
+    if (!cierre_) cierre_ = FechaEjercicio(Entero(periodo_, QStringLiteral("El ejercicio")));
+    return *cierre_;
+  }
+  std::optional<QDate> CierreAnterior() {
+    if (!anteriorLeido_) {
+      const long long anterior = Entero(periodo_, QStringLiteral("El ejercicio")) - 1;
+      if (anterior >= 0) cierreAnterior_ = FechaEjercicio(anterior);
+      anteriorLeido_ = true;
+    }
+    return cierreAnterior_;
+  }
+  double Indice(const QString& cuenta, const QString& serie, int anio, int mes) {
+    const auto clave = std::make_tuple(serie, anio, mes);
+    const auto it = indices_.find(clave);
+    if (it != indices_.end()) return it->second;
+    const double v = porcentaje_(cuenta, anio, mes);
+    indices_.emplace(clave, v);
+    return v;
+  }
+
+ private:
+  static QDate FechaEjercicio(long long numero) {
+    const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(numero),
+                                       QStringLiteral("[FECHA HASTA]"), QStringLiteral("PERIODO"), Variant(ado::adInteger));
+    const auto f = ComoFecha(v);
+    if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("El ejercicio %1 no tiene fecha de cierre").arg(numero));
+    return *f;
+  }
+
+  QString periodo_;
+  Porcentaje porcentaje_;
+  std::optional<QDate> cierre_, cierreAnterior_;
+  bool anteriorLeido_ = false;
+  std::map<std::tuple<QString, int, int>, double> indices_;
+};
+
+// The write of a run's rows, account by account, inside the run's transaction.
+struct EscrituraSaldos {
+  Transaccion& t;
+  Procedimiento& p;
+  ProgresoConstructor& progreso;
+  ado::Command insertar;
+  Variant usuario;
+
+  // Computes and writes each account's rows. True when the run reached the last
+  // account or the user cancelled it: what it wrote is to be committed. False when
+  // it stopped: a refused step (said by the error box) or a missing index, which is
+  // said here and undoes the run (`dicho` then set).
+  bool Cuentas(const QList<std::pair<QString, QString>>& cuentas, const CalculoSaldos& calculo, bool& dicho) {
+    std::vector<FilaSaldo> filas;
+    for (const auto& [cuenta, serie] : cuentas) {
+      if (calculo.ConApertura(cuenta)) {
+        progreso.Avanzar(QStringLiteral("Procesando ") + cuenta, QString());
+        if (progreso.Cancelado() &&
+            progreso.Abandonar([&] { progreso.Avanzar(QStringLiteral("Procesando") + cuenta, QString()); }))
+          return true;
+      }
+      // Compute, then write: a missing index stops the run and leaves none of its rows.
+      std::optional<QString> faltante;
+      if (!t.Paso(p, [&] { faltante = calculo.Filas(cuenta, serie, filas); })) return false;
+      if (faltante) {
+        progreso.Cerrar();
+        Messages().MsgBox(*faltante, vb::Critical | vb::OKOnly, QStringLiteral("Aviso al operador"));
+        t.Deshacer();
+        dicho = true;
+        return false;
+      }
+      if (!Filas(cuenta, filas)) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Filas(const QString& cuenta, const std::vector<FilaSaldo>& filas) {
+    for (size_t i = 0; i < filas.size(); ++i) {
+      // The first row is the opening (or the empty one); the months follow.
+      if (i > 0) progreso.AvanzarEspaciado(QStringLiteral("Procesando ") + cuenta, QString());
+      const FilaSaldo& f = filas[i];
+      if (!t.Paso(p, [&] {
+            insertar.Execute({usuario, Variant(cuenta), f.anio, f.mes, f.saldo, f.ajustado, f.diferencia});
+          }))
+        return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 double MayoresAuxiliares::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes,
@@ -354,73 +452,23 @@ void MayoresAuxiliares::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesd
   Movimientos movimientos;
   if (!paso([&] { movimientos = LeerMovimientos(cn, periodo, desde, finRango); })) return;
 
-  // The closing dates, read when first needed: a missing fiscal year raises.
-  std::optional<QDate> cierre, cierreAnterior;
-  bool anteriorLeido = false;
-  const auto fechaEjercicio = [&](long long numero) {
-    const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(numero),
-                                       QStringLiteral("[FECHA HASTA]"), QStringLiteral("PERIODO"), Variant(ado::adInteger));
-    const auto f = ComoFecha(v);
-    if (!f) throw VbError(VbErr::TypeMismatch, QStringLiteral("El ejercicio %1 no tiene fecha de cierre").arg(numero));
-    return *f;
-  };
-  const auto Cierre = [&] {
-    if (!cierre) cierre = fechaEjercicio(Entero(periodo, QStringLiteral("El ejercicio")));
-    return *cierre;
-  };
-  const auto CierreAnterior = [&]() -> std::optional<QDate> {
-    if (!anteriorLeido) {
-      const long long anterior = Entero(periodo, QStringLiteral("El ejercicio")) - 1;
-      if (anterior >= 0) cierreAnterior = fechaEjercicio(anterior);
-      anteriorLeido = true;
-    }
-    return cierreAnterior;
-  };
-  // Each index is read once per series, year and month within the run.
-  std::map<std::tuple<QString, int, int>, double> indices;
-  const auto Indice = [&](const QString& cuenta, const QString& serie, int anio, int mes) {
-    const auto clave = std::make_tuple(serie, anio, mes);
-    const auto it = indices.find(clave);
-    if (it != indices.end()) return it->second;
-    const double v = PorcentajeIndice(cuenta, QString::number(anio), QString::number(mes));
-    indices.emplace(clave, v);
-    return v;
-  };
-  const CalculoSaldos calculo(Ajustado, desde, hasta, movimientos, Indice, Cierre, CierreAnterior);
-
-  ado::Command insertar(cn, QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta, Anio, Mes, Saldo, "
-                                           "SaldoAjustado, Diferencia) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-  const Variant usuario = ValoresLeidos::TextoColumna(gUsuarioLogeado);
-
+  // Compute and write, with the closing dates and indices read as the accounts need them.
+  FuentesReexpresion fuentes(periodo, [this](const QString& cuenta, int anio, int mes) {
+    return PorcentajeIndice(cuenta, QString::number(anio), QString::number(mes));
+  });
+  const CalculoSaldos calculo(
+      Ajustado, desde, hasta, movimientos,
+      [&fuentes](const QString& cuenta, const QString& serie, int anio, int mes) {
+        return fuentes.Indice(cuenta, serie, anio, mes);
+      },
+      [&fuentes] { return fuentes.Cierre(); }, [&fuentes] { return fuentes.CierreAnterior(); });
+  EscrituraSaldos escritura{t, p, progreso,
+                            ado::Command(cn, QStringLiteral("INSERT INTO AUX_SALDOSMENSUALES (Usuario, Cuenta, Anio, "
+                                                            "Mes, Saldo, SaldoAjustado, Diferencia) "
+                                                            "VALUES (?, ?, ?, ?, ?, ?, ?)")),
+                            ValoresLeidos::TextoColumna(gUsuarioLogeado)};
   progreso.Abrir(titulo, true);
-  std::vector<FilaSaldo> filas;
-  for (const auto& [cuenta, serie] : cuentas) {
-    if (calculo.ConApertura(cuenta)) {
-      progreso.Avanzar(QStringLiteral("Procesando ") + cuenta, QString());
-      if (progreso.Cancelado() &&
-          progreso.Abandonar([&] { progreso.Avanzar(QStringLiteral("Procesando") + cuenta, QString()); }))
-        break;
-    }
-    // Compute, then write: a missing index stops the run and leaves none of its rows.
-    std::optional<QString> faltante;
-    if (!paso([&] { faltante = calculo.Filas(cuenta, serie, filas); })) return;
-    if (faltante) {
-      progreso.Cerrar();
-      Messages().MsgBox(*faltante, vb::Critical | vb::OKOnly, QStringLiteral("Aviso al operador"));
-      t.Deshacer();
-      dicho = true;
-      return;
-    }
-    for (size_t i = 0; i < filas.size(); ++i) {
-      // The first row is the opening (or the empty one); the months follow.
-      if (i > 0) progreso.AvanzarEspaciado(QStringLiteral("Procesando ") + cuenta, QString());
-      const FilaSaldo& f = filas[i];
-      if (!paso([&] {
-            insertar.Execute({usuario, Variant(cuenta), f.anio, f.mes, f.saldo, f.ajustado, f.diferencia});
-          }))
-        return;
-    }
-  }
+  if (!escritura.Cuentas(cuentas, calculo, dicho)) return;
   progreso.Cerrar();
   terminar();
 }
