@@ -893,10 +893,13 @@ void Lib_FrmCons3::InformarFaltante() {
                            descripcion.trimmed() + QStringLiteral("\r\n") + QStringLiteral("como un faltante de stock?"),
                        vb::YesNo | vb::Question, QStringLiteral("Atención!"));
   if (r != vb::Yes) return;
-  const QString sql = QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) VALUES (") +
-                      FiltroConsulta::Literal(Variant(QDateTime::currentDateTime()).ToString()) + QLatin1Char(',') +
-                      FiltroConsulta::Literal(Utilidades::AlinearDerecha(codigo, 25)) + QLatin1Char(',') +
-                      FiltroConsulta::Literal(descripcion.trimmed()) +
-                      QLatin1Char(',') + FiltroConsulta::Literal(gDB().gUsuario) + QLatin1Char(')');
-  gDB().EjecutaConsultaSQL(sql);
+  // A refused insert is said: the user asked for the report and must not think it was made.
+  Procedimiento p(QStringLiteral("InformarFaltante"));
+  p.Paso([&] {
+    gDB().gCnn.Execute(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) "
+                                      "VALUES (?, ?, ?, ?)"),
+                       {Variant(Variant(QDateTime::currentDateTime()).ToString()),
+                        Variant(Utilidades::AlinearDerecha(codigo, 25)), Variant(descripcion.trimmed()),
+                        Variant(gDB().gUsuario)});
+  });
 }

@@ -13,7 +13,6 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"
-#include "data/ValoresSql.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -21,11 +20,6 @@
 #include <QWidget>
 
 namespace {
-
-// A text value inside a statement: quotes doubled, so it cannot end its literal.
-QString Lit(const QString& valor) {
-  return ValoresSql::Literal(valor.trimmed());
-}
 
 QDate PrimerDia(const QString& periodo) {
   const QDateTime d = vbrt::CDate(QStringLiteral("01/") + vbrt::Trim(periodo));
@@ -189,11 +183,10 @@ Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
     gDB().AbrirRecordset(QStringLiteral("SELECT A.[DEBE-HABER] AS DH, SUM(A.IMPORTE) AS TOTAL "
                                         "FROM MA_VELM_CTAS_PRINCIPALES P INNER JOIN MV_ASIENTOS A "
                                         "ON A.CUENTA = LTRIM(RTRIM(P.CUENTA)) "
-                                        "WHERE LTRIM(RTRIM(P.CODIGO_VELM)) = %1 AND A.PERIODO = %2 AND "
+                                        "WHERE LTRIM(RTRIM(P.CODIGO_VELM)) = ? AND A.PERIODO = ? AND "
                                         "A.ES_SALDO_APERTURA = 1 AND A.[DEBE-HABER] IN ('D', 'H') "
-                                        "GROUP BY A.[DEBE-HABER]")
-                             .arg(Lit(codigo), Lit(QString::number(ejercicio))),
-                         sumas, &gDB().gCnn, 0, 1, -1, true);
+                                        "GROUP BY A.[DEBE-HABER]"),
+                         {Variant(codigo.trimmed()), Variant(QString::number(ejercicio))}, sumas, &gDB().gCnn);
     for (; !sumas.Eof(); sumas.MoveNext()) {
       const Currency s = Utilidades::NoNuloImporte(sumas.Value(QStringLiteral("TOTAL")));
       const bool debe = Utilidades::NoNuloTexto(sumas.Value(QStringLiteral("DH"))).trimmed().toUpper() == QLatin1String("D");

@@ -10,7 +10,6 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
-#include "data/ValoresSql.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -46,10 +45,6 @@ QString TextoAlmacenado(const QTableWidget* g, int fila, int columna) {
   }
   if (!importe || *importe == Currency()) return QString();
   return ImporteAlmacenado(*importe);
-}
-
-QString Lit(const QString& valor) {
-  return ValoresSql::Literal(valor);
 }
 
 }  // namespace
@@ -131,9 +126,8 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   auto cerrar = [&] { gDB().CierraRecordset(rs); };
   p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ") +
-                             Lit(vbrt::Trim(nombre)) + QStringLiteral(" ORDER BY ID"),
-                         rs, &gDB().gCnn, 2, 1, -1, true);
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ? ORDER BY ID"),
+                         {Variant(vbrt::Trim(nombre))}, rs, &gDB().gCnn, 2, 1);
   });
   if (p.Abandonado()) return cerrar();
   bool leido = false;
