@@ -9,7 +9,6 @@
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
-#include "data/ValoresSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/VbError.h"
@@ -19,10 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QString Literal(const QString& texto) {
-  return ValoresSql::Literal(texto);
-}
 
 double ValorNumerico(const Variant& v) { return vbrt::Val(Utilidades::NoNuloTexto(v)); }
 
@@ -41,8 +36,8 @@ bool EnLista(const QString& tc, const QStringList& lista) {
   return false;
 }
 
-void Abrir(const QString& sql, ado::Recordset& rs) {
-  gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+void Abrir(const QString& sql, const QList<Variant>& valores, ado::Recordset& rs) {
+  gDB().AbrirRecordset(sql, valores, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
 }
 
 }  // namespace
@@ -55,18 +50,20 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
   p.Paso([&] {
     if (vbrt::Trim(Letra).isEmpty()) Letra = QStringLiteral("X");
   });
-  const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") +
-                       Literal(Utilidades::AlinearDerecha(vbrt::Trim(TC), 4));
+  const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ?");
+  const Variant tipo(Utilidades::AlinearDerecha(vbrt::Trim(TC), 4));
   const QString orden = QStringLiteral(" ORDER BY TALONARIO");
   const bool conUnidad = !vbrt::Trim(UNegocio).isEmpty();
   p.Paso([&] {
-    Abrir(conUnidad ? base + QStringLiteral(" AND UNEGOCIO = ") + Literal(Utilidades::AlinearDerecha(UNegocio, 4)) + orden
-                    : base + orden,
-          rs);
+    if (conUnidad)
+      Abrir(base + QStringLiteral(" AND UNEGOCIO = ?") + orden,
+            {tipo, Variant(Utilidades::AlinearDerecha(UNegocio, 4))}, rs);
+    else
+      Abrir(base + orden, {tipo}, rs);
   });
   // A unit without books of its own numbers from the books of every unit.
   p.Paso([&] {
-    if (conUnidad && rs.Eof()) Abrir(base + orden, rs);
+    if (conUnidad && rs.Eof()) Abrir(base + orden, {tipo}, rs);
   });
   bool terminado = false;
   p.Paso([&] {
@@ -149,11 +146,8 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
     // The proposed number is taken: continue after the journal's highest number. The
     // type is aligned as in the presence check, so that both read the same lines.
     p.Paso([&] {
-      Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM MV_ASIENTOS WHERE TC = ") +
-                Literal(Utilidades::AlinearDerecha(TC, 4)) +
-                QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) + QStringLiteral(" AND LETRA = ") +
-                Literal(Letra),
-            rs);
+      Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM MV_ASIENTOS WHERE TC = ? AND SUCURSAL = ? AND LETRA = ?"),
+            {Variant(Utilidades::AlinearDerecha(TC, 4)), Variant(Sucursal), Variant(Letra)}, rs);
     });
     p.Paso([&] {
       const Variant ultimo = rs.Eof() ? Variant::Null() : rs.Value(QStringLiteral("ULTIMO"));
@@ -162,10 +156,9 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
     });
     if (vbrt::UCase(TC) == QStringLiteral("CBFP")) {
       p.Paso([&] {
-        Abrir(QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO FROM V_MV_CPTE WHERE TC = ") + Literal(TC) +
-                  QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4) = ") + Literal(Sucursal) +
-                  QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
-              rs);
+        Abrir(QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO FROM V_MV_CPTE WHERE TC = ? "
+                             "AND SUBSTRING(IDCOMPROBANTE,1,4) = ? AND SUBSTRING(IDCOMPROBANTE,13,1) = ?"),
+              {Variant(TC), Variant(Sucursal), Variant(Letra)}, rs);
       });
       p.Paso([&] {
         if (rs.Eof()) return;
@@ -186,17 +179,15 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
       bool enCompras = false;
       if (vbrt::UCase(TC) == QStringLiteral("OC")) {
         p.Paso([&] {
-          Abrir(QStringLiteral("SELECT * FROM C_MV_CPTE WHERE TC = ") + Literal(TC) +
-                    QStringLiteral(" AND IDCOMPROBANTE = ") + Literal(Sucursal + Numero + Letra),
-                rs);
+          Abrir(QStringLiteral("SELECT * FROM C_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?"),
+                {Variant(TC), Variant(Sucursal + Numero + Letra)}, rs);
         });
         p.Paso([&] { enCompras = !rs.Eof(); });
         if (enCompras) {
           p.Paso([&] {
-            Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM C_MV_CPTE WHERE TC = ") + Literal(TC) +
-                      QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,1,4) = ") + Literal(Sucursal) +
-                      QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + Literal(Letra),
-                  rs);
+            Abrir(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO FROM C_MV_CPTE WHERE TC = ? "
+                                 "AND SUBSTRING(IDCOMPROBANTE,1,4) = ? AND SUBSTRING(IDCOMPROBANTE,13,1) = ?"),
+                  {Variant(TC), Variant(Sucursal), Variant(Letra)}, rs);
           });
           p.Paso([&] {
             const Variant ultimo = rs.Eof() ? Variant::Null() : rs.Value(QStringLiteral("ULTIMO"));
@@ -208,10 +199,9 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
       }
       if (!enCompras) {
         p.Paso([&] {
-          db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ") + Literal(TC) +
-                                QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) +
-                                QStringLiteral(" AND NUMERO = ") + Literal(Numero) + QStringLiteral(" AND LETRA = ") +
-                                Literal(Letra));
+          db.gCnn.Execute(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
+                                         "AND LETRA = ?"),
+                          {Variant(TC), Variant(Sucursal), Variant(Numero), Variant(Letra)});
         });
       }
     }
@@ -236,11 +226,15 @@ bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Let
                    QString& Cuenta) {
   DB_Dll& db = gDB();
   ado::Recordset rs;
-  QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE TC = ") +
-                Literal(Utilidades::AlinearDerecha(TC, 4)) + QStringLiteral(" AND SUCURSAL = ") + Literal(Sucursal) +
-                QStringLiteral(" AND NUMERO = ") + Literal(Numero) + QStringLiteral(" AND LETRA = ") + Literal(Letra);
-  if (!Cuenta.isEmpty()) sql += QStringLiteral(" AND CUENTA = ") + Literal(Cuenta);
-  Abrir(sql, rs);
+  QString sql = QStringLiteral(
+      "SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ?");
+  QList<Variant> valores{Variant(Utilidades::AlinearDerecha(TC, 4)), Variant(Sucursal), Variant(Numero),
+                         Variant(Letra)};
+  if (!Cuenta.isEmpty()) {
+    sql += QStringLiteral(" AND CUENTA = ?");
+    valores.append(Variant(Cuenta));
+  }
+  Abrir(sql, valores, rs);
   if (rs.Eof()) {
     db.CierraRecordset(rs);
     return false;
