@@ -164,16 +164,16 @@ int main(int argc, char** argv) {
   medicion::CuadrosContados mensajes;
   try {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
+    if (!carpeta.isValid()) throw std::runtime_error("no hay carpeta temporal");
     qputenv("TEMP", carpeta.path().toUtf8());
     const QString archivo = carpeta.filePath(QStringLiteral("consulta.db"));
     QElapsedTimer preparar;
     preparar.start();
     EsquemaEmbebido::CrearArchivo(archivo, false);
     gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
-    if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
+    if (!gDB().gOpenFlag) throw std::runtime_error("no hay conexión");
     LlenarPlan(cuentas);
-    Salida() << "chart of " << cuentas << " accounts written in " << preparar.elapsed() << " ms" << Qt::endl;
+    Salida() << "plan de " << cuentas << " cuentas escrito en " << preparar.elapsed() << " ms" << Qt::endl;
     // The lookup's row limit raised above the chart, so the whole chart is loaded.
     gDB().gCnn.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('TopConsArt', '%1')")
                            .arg(cuentas * 2));
@@ -183,9 +183,9 @@ int main(int argc, char** argv) {
     bool falta = false;
     const QString sentencia = gConsulta().ArmarSentencia(QStringLiteral("MA_CUENTAS"), campo, condicion, QString(), falta);
     const QByteArray traducida = gDB().gCnn.GetEngine().Translate(gDB().SS_TSinonimos(sentencia)).toUtf8();
-    Salida() << "grid lookup, " << cuentas << " accounts: " << sentencia.simplified() << Qt::endl;
-    Salida() << "limit: the sqlite3 C API on the same handle of the same file running the same statement as the "
-                "engine translates it, stepping every row and reading every column as text"
+    Salida() << "consulta en grilla, " << cuentas << " cuentas: " << sentencia.simplified() << Qt::endl;
+    Salida() << "límite: la API C de SQLite sobre el mismo manejador del mismo archivo, con la misma sentencia tal "
+                "como el motor la traduce, cada fila recorrida y cada columna leída como texto"
              << Qt::endl;
 
     Serie programa, limite;
@@ -195,17 +195,17 @@ int main(int argc, char** argv) {
       programa.Agregar(Medir([&] { filasDialogo = CargarDialogo(sentencia); }));
       limite.Agregar(Medir([&] { filasApi = Api(traducida, largo); }));
       if (filasDialogo != cuentas || filasApi != cuentas)
-        throw std::runtime_error(QStringLiteral("rows: dialog %1, C API %2, expected %3")
+        throw std::runtime_error(QStringLiteral("filas: diálogo %1, API C %2, esperadas %3")
                                      .arg(filasDialogo)
                                      .arg(filasApi)
                                      .arg(cuentas)
                                      .toStdString());
     }
-    programa.Imprimir(QStringLiteral("grid lookup full load"));
-    limite.Imprimir(QStringLiteral("C API select"));
+    programa.Imprimir(QStringLiteral("consulta en grilla, carga completa"));
+    limite.Imprimir(QStringLiteral("SELECT en la API C"));
     const double ratio = Mediana(programa.cpu) / Mediana(limite.cpu);
     Salida() << "ratio: " << QString::number(ratio, 'f', 2) << "  (objetivo <= 2.0: "
-             << (ratio <= 2.0 ? "cumple" : "NO CUMPLE") << ")  [grid lookup full load]" << Qt::endl;
+             << (ratio <= 2.0 ? "cumple" : "NO CUMPLE") << ")  [consulta en grilla, carga completa]" << Qt::endl;
     ResetGlobalDB();
   } catch (const std::exception& e) {
     Salida() << "error: " << e.what() << Qt::endl;

@@ -62,7 +62,7 @@ std::function<void()> ApiPorTexto(const QStringList& textos, int n) {
     long largo = 0;
     while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
     sqlite3_finalize(st);
-    if (largo < 0) throw std::runtime_error("impossible");
+    if (largo < 0) throw std::runtime_error("imposible");
   });
 }
 
@@ -90,7 +90,7 @@ struct ApiGuardada {
       long largo = 0;
       while (sqlite3_step(st) == SQLITE_ROW) largo += sqlite3_column_bytes(st, 1);
       sqlite3_reset(st);
-      if (largo < 0) throw std::runtime_error("impossible");
+      if (largo < 0) throw std::runtime_error("imposible");
     });
   }
 };
@@ -105,7 +105,7 @@ std::function<void()> ProgramaPorTexto(const QStringList& textos, int n) {
       if (!rs.Eof()) largo += rs.Fields()[1].Value().ToString().size();
     }
     gDB().CierraRecordset(rs);
-    if (largo == 0) throw std::runtime_error("the keyed SELECT read nothing");
+    if (largo == 0) throw std::runtime_error("la SELECT por clave no leyó nada");
   };
 }
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
       rs.Open(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS ORDER BY CODIGO"), &gDB().gCnn);
       for (; !rs.Eof(); rs.MoveNext()) codigos << rs.Fields()[0].Value().ToString();
     }
-    if (codigos.isEmpty()) throw std::runtime_error("no accounts");
+    if (codigos.isEmpty()) throw std::runtime_error("no hay cuentas");
     // The program builds the key into the text; a few texts repeat, as a screen
     // that reads the same accounts again does.
     codigos = codigos.mid(0, 32);
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         t << QStringLiteral("SELECT CODIGO, DESCRIPCION FROM %1 WHERE CODIGO = '%2'").arg(QLatin1String(tabla), c);
       return t;
     };
-    Salida() << "keyed SELECT, " << consultas << " statements over " << codigos.size() << " accounts" << Qt::endl;
+    Salida() << "SELECT por clave, " << consultas << " sentencias sobre " << codigos.size() << " cuentas" << Qt::endl;
 
     // Against the C API compiling each text once and keeping it (the limit), and
     // compiling it at every run (for reference).
