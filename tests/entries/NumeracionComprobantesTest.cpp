@@ -222,6 +222,19 @@ TEST_F(Numeracion, NumeroLibreSegunElTipo) {
   }
 }
 
+TEST_F(Numeracion, UnControlQueNoSePuedeBorrarSeInforma) {
+  // The control row of the proposed number cannot go: the user hears it under the
+  // routine's name, where the row used to stay without a word.
+  Talonario("  CB", "   1", 1, "0", "'A'", "A", "3", "7", "100");
+  Sql("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('CB', '0003', '00000007', 'A')");
+  Sql("CREATE TRIGGER rechazo BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  mensajes.answers.enqueue(vb::Abort);
+  Proponer("CB", "A", "   1", true);
+  ASSERT_EQ(mensajes.shown.size(), 1);
+  EXPECT_TRUE(mensajes.shown.first().text.contains("Obtener_Nro_Comprobante")) << mensajes.shown.first().text.toStdString();
+  EXPECT_EQ(Leer("SELECT COUNT(*) FROM V_MV_CTROL_CPTE").toInt(), 1);
+}
+
 TEST_F(Numeracion, OrdenDeCompraRegistradaSigueAlMayorDeCompras) {
   Talonario("  OC", "   1", 1, "0", "'A'", "A", "3", "7", "100");
   Sql("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, NUMERO) VALUES ('OC', '000300000007A', '000300000007A'), "

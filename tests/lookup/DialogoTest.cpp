@@ -153,6 +153,15 @@ TEST_F(Dialogo, FaltanteDeStockConApostrofe) {
   ASSERT_EQ(filas.size(), 1);
   EXPECT_EQ(filas[0][0], QString(23, ' ') + "A1");
   EXPECT_EQ(filas[0][1], "Llave 1/2'");
+
+  // A report the database refuses is said, not passed over as made.
+  Ejecutar("CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_FALTANTES BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  const auto mostrados = mensajes_.shown.size();
+  mensajes_.answers.enqueue(vb::Yes);
+  f.InformarFaltante();
+  ASSERT_EQ(mensajes_.shown.size(), mostrados + 2);
+  EXPECT_TRUE(mensajes_.LastText().contains("rechazado")) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(AppFixture::Filas(carpeta_ + "VELMAR.db", "SELECT IdArticulo FROM V_MV_FALTANTES").size(), 1);
 }
 
 TEST_F(Dialogo, MenuYCheckOpciones) {
