@@ -27,6 +27,12 @@ __int128 DivRoundHalfEven(__int128 a, __int128 b) {
   return q;
 }
 
+// The gap from a double to the next one away from zero.
+double Ulp(double x) {
+  const double a = std::fabs(x);
+  return std::nextafter(a, INFINITY) - a;
+}
+
 Currency FromWide(__int128 raw) {
   if (raw > INT64_MAX || raw < INT64_MIN) ThrowOverflow();
   return Currency::FromRaw(static_cast<std::int64_t>(raw));
@@ -43,6 +49,14 @@ Currency Currency::FromDouble(double value) {
     const double escalado = value * Scale;
     const auto n = static_cast<std::int64_t>(std::llround(escalado));
     if (static_cast<double>(n) / Scale == value) return FromRaw(n);
+    // The long way rounds a decimal that lies within a few units of the double's last
+    // place of it (its shortest form, or its fifteen digits within two units): when
+    // the scaled double stands farther than that from a half, that decimal and the
+    // double round to the same ten-thousandth, the nearest one. Computed amounts
+    // (a cost times a coefficient) are nearly all of that kind.
+    const double entero = std::trunc(escalado);
+    const double distancia = std::fabs(std::fabs(escalado - entero) - 0.5);
+    if (distancia > 4 * Ulp(value) * Scale + 2 * Ulp(escalado)) return FromRaw(n);
   }
   auto n = vbdec::FromDouble(value);
   if (!n) ThrowOverflow();

@@ -21,6 +21,9 @@ TEST(Currency, FromDoubleRedondeaAlParSobreElTextoDecimal) {
       // amounts as a database keeps them, and their neighbours one step away
       {1234.5678, 12345678}, {-98765.4321, -987654321}, {99999999999.9999, 999999999999999},
       {123456789012.3456, 1234567890123456},  {0.10000000000000002, 1000}, {1234.5677999999998, 12345678},
+      // computed amounts, as a cost times a coefficient gives them
+      {1234.56 * 1.0345, 12771523}, {100.0 / 3, 333333},   {-2500.75 * 0.987654, -24698757},
+      {1e10 / 7, 14285714285714},   {0.07 * 3, 2100},      {98765.43 * 0.0123 / 12 * 7, 7086420},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
