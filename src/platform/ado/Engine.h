@@ -41,6 +41,12 @@ bool IsFloating(const QVariant& v);
 ColumnType TypeFromDeclared(const QString& declared);
 // The Variant of a value as the engine returned it, read through its column's kind.
 Variant FromStored(const QVariant& raw, ValueKind kind);
+// FromStored of a value that packed rows read without a QVariant made for it: a whole
+// number, a floating number (`integral` tells which) or a date key
+// (PackedRows::ReadScalar). False, `out` untouched, where the kind reads it through
+// the QVariant's own conversions (a number read as text).
+bool FromStoredNumber(bool integral, qint64 integer, double real, ValueKind kind, Variant& out);
+Variant FromStoredDate(qint64 key, ValueKind kind);
 // The value to bind for a Variant written into a column of that kind.
 QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine);
 // The values of a statement's "?" placeholders, as the engine binds them.

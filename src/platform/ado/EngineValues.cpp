@@ -241,6 +241,53 @@ Variant FromStored(const QVariant& raw, ValueKind kind) {
   return Dynamic(raw);
 }
 
+bool FromStoredNumber(bool integral, qint64 integer, double real, ValueKind kind, Variant& out) {
+  // The same readings as FromStored gives the QVariant of the number.
+  switch (kind) {
+    case ValueKind::Integer:
+      if (integral) {
+        out = Variant(static_cast<long long>(integer));
+      } else if (real == static_cast<double>(static_cast<long long>(real))) {
+        out = Variant(static_cast<long long>(real));
+      } else {
+        out = Variant(real);
+      }
+      return true;
+    case ValueKind::Double:
+      out = Variant(integral ? static_cast<double>(integer) : real);
+      return true;
+    case ValueKind::Money:
+      out = Variant(integral ? Currency::FromInt(integer) : Currency::FromDouble(real));
+      return true;
+    case ValueKind::Date:
+    case ValueKind::Binary:
+    case ValueKind::Dynamic:
+      out = integral ? Variant(static_cast<long long>(integer)) : Variant(real);
+      return true;
+    case ValueKind::Text:
+    case ValueKind::Bool:
+      return false;
+  }
+  return false;
+}
+
+Variant FromStoredDate(qint64 key, ValueKind kind) {
+  // Keyed by the packed numbers, so that a date already read costs no text; a date
+  // first met is read from its text as FromStored reads it.
+  thread_local QHash<qint64, QDateTime> cache;
+  if (kind == ValueKind::Date) {
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return Variant(it.value());
+  }
+  const QString text = PackedRows::DateTextOf(key);
+  if (kind != ValueKind::Date) return FromStored(QVariant(text), kind);
+  const QDateTime d = SqliteDialect::ParseDate(text);
+  if (!d.isValid()) return FromStored(QVariant(text), kind);
+  if (cache.size() >= 4096) cache.clear();
+  cache.insert(key, d);
+  return Variant(d);
+}
+
 QList<QVariant> ToStoredParameters(const QList<Variant>& values, EngineKind engine) {
   QList<QVariant> bound;
   bound.reserve(values.size());

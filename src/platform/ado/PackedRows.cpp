@@ -323,6 +323,40 @@ bool PackedRows::AppendInteger(const char* row, int column, QString& out) const 
   return true;
 }
 
+PackedRows::Scalar PackedRows::ReadScalar(const char* row, int column, qint64& integer, double& real) const {
+  const char* p = row;
+  for (int c = 0; c < column; ++c) p = Skip(p);
+  const auto tag = static_cast<unsigned char>(*p);
+  if (tag >= kShortText) return Scalar::Other;
+  if (tag >= kSmall) {
+    integer = tag - kSmall;
+    return Scalar::Integer;
+  }
+  switch (tag) {
+    case kNull: return Scalar::Null;
+    case kInt8: integer = GetRaw<std::int8_t>(p + 1); return Scalar::Integer;
+    case kInt16: integer = GetRaw<std::int16_t>(p + 1); return Scalar::Integer;
+    case kInt32: integer = GetRaw<std::int32_t>(p + 1); return Scalar::Integer;
+    case kInt64: integer = GetRaw<std::int64_t>(p + 1); return Scalar::Integer;
+    case kReal: real = GetRaw<double>(p + 1); return Scalar::Real;
+    case kDate: {
+      // The seven numbers as they are kept, the year in the low bytes.
+      std::uint64_t key = 0;
+      std::memcpy(&key, p + 1, 7);
+      integer = static_cast<qint64>(key);
+      return Scalar::Date;
+    }
+    default: return Scalar::Other;
+  }
+}
+
+QString PackedRows::DateTextOf(qint64 key) {
+  char bytes[8] = {};
+  const auto k = static_cast<std::uint64_t>(key);
+  std::memcpy(bytes, &k, 7);
+  return DateText(bytes);
+}
+
 const char* PackedRows::PastFirst(const char* row) { return Skip(row); }
 
 QVector<QVariant> PackedRows::All(const char* row, int columns) const {

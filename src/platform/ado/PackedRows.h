@@ -43,6 +43,14 @@ class PackedRows {
   bool AppendText(const char* row, int column, QString& out) const;
   // The same for a whole number, in decimal digits as QString::number writes it.
   bool AppendInteger(const char* row, int column, QString& out) const;
+  // What a column of a kept row holds, read straight from its bytes, for the values
+  // most reads meet: a null, a whole number (into `integer`), a floating number (into
+  // `real`) or a date and time as the embedded engine writes them (into `integer`, a
+  // key that DateTextOf turns back into its text); Other for anything else.
+  enum class Scalar : unsigned char { Other, Null, Integer, Real, Date };
+  Scalar ReadScalar(const char* row, int column, qint64& integer, double& real) const;
+  // The text of a date read by ReadScalar, exactly as it was given.
+  static QString DateTextOf(qint64 key);
   // Where a kept row's values go on past its first: a row whose first value was
   // read apart (a hidden row identity) is then kept as the rest.
   static const char* PastFirst(const char* row);

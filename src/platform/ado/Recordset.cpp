@@ -216,7 +216,26 @@ int Field::NumericScale() const { return owner_->d_->columns.at(index_).type.sca
 Variant Field::Value() const {
   auto& d = *owner_->d_;
   d.CheckCurrent();
-  return FromStored(d.Value(d.rows[d.order[d.pos]], index_), d.columns.at(index_).type.kind);
+  const Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
+  const ValueKind kind = d.columns.at(index_).type.kind;
+  // Nulls, numbers and dates, most of what is read, go without a QVariant made for them.
+  if (!row.values) {
+    qint64 integer = 0;
+    double real = 0;
+    Variant v;
+    switch (d.store.ReadScalar(row.packed, index_, integer, real)) {
+      case PackedRows::Scalar::Null: return Variant::Null();
+      case PackedRows::Scalar::Integer:
+        if (FromStoredNumber(true, integer, real, kind, v)) return v;
+        break;
+      case PackedRows::Scalar::Real:
+        if (FromStoredNumber(false, integer, real, kind, v)) return v;
+        break;
+      case PackedRows::Scalar::Date: return FromStoredDate(integer, kind);
+      case PackedRows::Scalar::Other: break;
+    }
+  }
+  return FromStored(d.Value(row, index_), kind);
 }
 
 void Field::AppendText(QString& out) const {

@@ -115,6 +115,56 @@ TEST_F(EmbeddedEngineTest, FechasGuardadasEnCualquierFormaSeLeenComoFechasYSeEsc
   EXPECT_EQ(raw.Value("T").ToString(), SqliteDialect::FormatDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
 }
 
+// Numbers, nulls and dates are read straight from the rows a recordset keeps: each
+// column's kind reads them as it reads the engine's values (a whole number in a
+// real column, a fraction in a whole-number one, a bit, a date as text).
+TEST_F(EmbeddedEngineTest, CadaTipoDeColumnaLeeSusNumerosNulosYFechas) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=VALORES"));
+  cn.Execute(QStringLiteral("CREATE TABLE V (ID INTEGER PRIMARY KEY, E INT, D FLOAT, M MONEY, F DATETIME, "
+                            "T VARCHAR(20), B BIT)"));
+  cn.Execute(QStringLiteral("INSERT INTO V VALUES (1, 7, 2.5, 1234.5678, '2025-03-16 10:20:30', '12', 1); "
+                            "INSERT INTO V VALUES (2, NULL, NULL, NULL, NULL, NULL, NULL); "
+                            "INSERT INTO V VALUES (3, 3000000000, 7, 0.1 + 0.2, '15/03/2025', '2025-03-16 10:20:30', 0); "
+                            "INSERT INTO V VALUES (4, 2.5, -1e300, -7, '2025-13-40 99:99:99', 'ñ', 0)"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT E, D, M, F, T, B FROM V ORDER BY ID"), &cn);
+  // A number's value (an amount's in ten-thousandths), a text's or a date's ISO text.
+  struct Caso {
+    VarType tipo;
+    double numero;
+    const char* texto;
+  };
+  const Caso n{VarType::Null, 0, ""};
+  const QList<QList<Caso>> filas = {
+      {{VarType::Long, 7, ""}, {VarType::Double, 2.5, ""}, {VarType::Currency, 12345678, ""},
+       {VarType::Date, 0, "2025-03-16T10:20:30"}, {VarType::String, 0, "12"}, {VarType::Boolean, 1, ""}},
+      {n, n, n, n, n, n},
+      {{VarType::Long, 3000000000.0, ""}, {VarType::Double, 7, ""}, {VarType::Currency, 3000, ""},
+       {VarType::Date, 0, "2025-03-15T00:00:00"}, {VarType::String, 0, "2025-03-16 10:20:30"}, {VarType::Boolean, 0, ""}},
+      {{VarType::Double, 2.5, ""}, {VarType::Double, -1e300, ""}, {VarType::Currency, -70000, ""},
+       {VarType::String, 0, "2025-13-40 99:99:99"}, {VarType::String, 0, "ñ"}, {VarType::Boolean, 0, ""}},
+  };
+  for (int f = 0; f < filas.size(); ++f, rs.MoveNext()) {
+    ASSERT_FALSE(rs.Eof());
+    for (int c = 0; c < filas[f].size(); ++c) {
+      SCOPED_TRACE(QStringLiteral("fila %1, columna %2").arg(f).arg(c).toStdString());
+      const Variant v = rs.Fields()[c].Value();
+      const Caso& e = filas[f][c];
+      ASSERT_EQ(v.Type(), e.tipo);
+      switch (v.Type()) {
+        case VarType::Long: EXPECT_EQ(v.ToLong(), static_cast<long long>(e.numero)); break;
+        case VarType::Double: EXPECT_EQ(v.ToDouble(), e.numero); break;
+        case VarType::Currency: EXPECT_EQ(v.ToCurrency().Raw(), static_cast<std::int64_t>(e.numero)); break;
+        case VarType::Boolean: EXPECT_EQ(v.ToBool(), e.numero != 0); break;
+        case VarType::Date: EXPECT_EQ(v.ToDate().toString(Qt::ISODate), QString::fromUtf8(e.texto)); break;
+        case VarType::String: EXPECT_EQ(v.ToString(), QString::fromUtf8(e.texto)); break;
+        default: break;
+      }
+    }
+  }
+}
+
 // A user who is not an administrator reads the chart and the journal through their
 // confidentiality synonyms; what such a user edits through a recordset lands in
 // the table under the synonym, as on the server.
