@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -208,6 +209,17 @@ void FnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void FnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+  // A text of ASCII characters, an account code compared in a journal's every line,
+  // is changed byte by byte: the same bytes the Unicode way gives, without decoding.
+  const std::string_view text = Bytes(argv[0]);
+  constexpr std::size_t kCorto = 64;
+  if (text.size() <= kCorto &&
+      std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    char upper[kCorto];
+    std::transform(text.begin(), text.end(), upper,
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return sqlite3_result_text(ctx, upper, static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
   ResultText(ctx, Text(argv[0]).toUpper());
 }
 
