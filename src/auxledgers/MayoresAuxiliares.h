@@ -93,6 +93,7 @@ class MayoresAuxiliares {
  private:
   friend class PruebasAuxiliares;  // the lookups below have tests of their own
   struct CorridaMayor;             // one run of GeneraAuxiliarMayor
+  struct CorridaCentros;           // one run of MayorCentrosDeCosto
 
   // The rate of the rate row IdCotizacion for currency Moneda (column MONEDA<n>),
   // four decimals; 1 when the identifier is empty, "0" or names no row.

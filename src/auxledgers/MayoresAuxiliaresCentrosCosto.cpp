@@ -21,8 +21,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <vector>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,7 @@ using ValoresLeidos::Importe;
 
 // A text value for a column.
 Variant Texto(const Variant& v) { return ValoresLeidos::TextoColumna(Utilidades::NoNuloTexto(v)); }
+Variant Columna(const QString& texto) { return ValoresLeidos::TextoColumna(texto); }
 
 // Accounts and codes meet as the database compares them: trimmed, case ignored.
 QString Clave(const QString& texto) { return vbrt::Trim(texto).toUpper(); }
@@ -57,8 +60,8 @@ QString CuentaVisibleCentros() {
 // A trimmed comparison of a text column with one value, or with each of a list of
 // values ("c.PERIODO", 2): the stored text is trimmed only when it does not match
 // as it stands, which most lines do. Written as a CASE so that no engine reads the
-// lines through an index by it: the lines are read in their own order, the
-// journal's, which keeps the journal lookups beside each other.
+// lines through an index by it: most of the table is read, and in its own order
+// that costs no lookup of each line.
 QString RecortadoEn(const QString& columna, int valores) {
   QString lista;
   for (int i = 0; i < valores; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
@@ -102,37 +105,41 @@ std::shared_ptr<MayoresAuxiliares::SaldosCcosto> MayoresAuxiliares::LeerSaldosCc
     nuevo->cuentas.clear();
     const QString d1 = Utilidades::FechaSQL(FechaDesde);
     const QString d2 = Utilidades::FechaSQL(FechaHasta);
-    const QString neto =
-        QStringLiteral("CASE WHEN c.[DEBE-HABER] = 'D' THEN c.IMPORTE WHEN c.[DEBE-HABER] = 'H' THEN -c.IMPORTE ELSE 0 END");
     const Variant previo = EjercicioAnterior(ejercicio);
-    // Every centre and account at once, grouped as stored: the groups that meet
-    // trimmed are added up below. Each sum times 1.0: a driver that types a computed
-    // column by its first row would otherwise read whole sums as integers and cut the
-    // decimals of the next.
+    // Every line of the centres, each with the sum it belongs to (1: the previous
+    // fiscal year, 2: this year before the dates, 3: within them), added up here
+    // exactly: the engine need not group or sort them. The side is the engine's
+    // comparison, the amount the column as stored.
     QList<Variant> parametros{previo, previo, Variant(ejercicio), Variant(ejercicio), Variant(ejercicio),
                               Variant(ejercicio)};
     for (int i = 0; i < 2; ++i)
       for (const QString& c : centros) parametros << Variant(c);
     parametros << Variant(ejercicio) << previo << Variant(ejercicio) << previo;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT c.CCOSTO, c.CUENTA, "
-                           "1.0 * SUM(CASE WHEN %4 THEN %1 ELSE 0 END) AS ARRASTRE, "
-                           "1.0 * SUM(CASE WHEN %5 AND c.FECHA < %2 THEN %1 ELSE 0 END) AS PREVIO, "
-                           "1.0 * SUM(CASE WHEN %5 AND c.FECHA >= %2 AND c.FECHA <= %3 THEN %1 ELSE 0 END) AS PERIODO "
-                           "FROM MV_ASIENTOSCCOSTO c WHERE %6 AND %7")
-                .arg(neto, d1, d2, RecortadoEn(QStringLiteral("c.PERIODO"), 1),
-                     RecortadoEn(QStringLiteral("c.PERIODO"), 1),
+    QString ultimoCentro, ultimaCuenta;
+    SaldosCcosto::Cuenta* cuenta = nullptr;
+    cn.ForEachRow(
+        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, CASE WHEN %3 THEN 1 WHEN %4 AND c.FECHA < %1 THEN 2 "
+                       "WHEN %4 AND c.FECHA >= %1 AND c.FECHA <= %2 THEN 3 ELSE 0 END AS SUMA, "
+                       "CASE WHEN c.[DEBE-HABER] = 'D' THEN 1 WHEN c.[DEBE-HABER] = 'H' THEN -1 ELSE 0 END AS LADO, "
+                       "c.IMPORTE FROM MV_ASIENTOSCCOSTO c WHERE %5 AND %6")
+                .arg(d1, d2, RecortadoEn(QStringLiteral("c.PERIODO"), 1), RecortadoEn(QStringLiteral("c.PERIODO"), 1),
                      RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(centros.size())),
                      RecortadoEn(QStringLiteral("c.PERIODO"), 2)) +
-                CuentaVisibleCentros() + QStringLiteral(" GROUP BY c.CCOSTO, c.CUENTA"),
-            &cn, parametros);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      SaldosCcosto::Cuenta& c = nuevo->cuentas[SaldosCcosto::Llave(ValoresSql::Texto(rs(0).Value()),
-                                                                   ValoresSql::Texto(rs(1).Value()))];
-      c.arrastre += Importe(rs(2).Value());
-      c.previo += Importe(rs(3).Value());
-      c.periodo += Importe(rs(4).Value());
-    }
+            CuentaVisibleCentros(),
+        parametros, [&](const QList<Variant>& f) {
+          const qint64 suma = Utilidades::NoNuloNum(f[2]).ToLong();
+          const qint64 lado = Utilidades::NoNuloNum(f[3]).ToLong();
+          if (suma == 0 || lado == 0) return;
+          // Neighbouring lines mostly share their key: the last one serves them.
+          const QString centro = ValoresSql::Texto(f[0]), codigo = ValoresSql::Texto(f[1]);
+          if (!cuenta || centro != ultimoCentro || codigo != ultimaCuenta) {
+            cuenta = &nuevo->cuentas[SaldosCcosto::Llave(centro, codigo)];
+            ultimoCentro = centro;
+            ultimaCuenta = codigo;
+          }
+          const Currency importe = lado > 0 ? Importe(f[4]) : -Importe(f[4]);
+          (suma == 1 ? cuenta->arrastre : suma == 2 ? cuenta->previo : cuenta->periodo) += importe;
+        });
   });
   if (t) t->Confirmar();
   if (!leido) return nullptr;
@@ -184,21 +191,38 @@ Currency MayoresAuxiliares::ObtieneSaldos(const QString& CCosto, const QString& 
 
 namespace {
 
+// A journal line of an entry some cost-centre line names: its account (trailing
+// blanks off, as the engine compares it), its order in the entry and the texts a
+// cost-centre row takes from it.
+struct LineaDiario {
+  QString cuenta;
+  Variant secuencia;
+  qint64 id = 0;
+  QString detalle, tc, sucursal, numero, letra;
+  std::size_t siguiente = 0;  // the entry's next line after this one, plus one; 0 for none
+};
+
+// An entry the cost-centre lines name, by its register type (trimmed, as the lines
+// give it, numbered in the order first met), month and number, with its journal
+// lines once they are read.
+struct AsientoCentros {
+  Variant mes, numero;      // as the lines give them, to bind
+  std::size_t primera = 0;  // its first journal line, plus one; 0 for none
+};
+using ClaveAsiento = std::tuple<int, double, double>;
+struct HashAsiento {
+  std::size_t operator()(const ClaveAsiento& c) const {
+    const std::hash<double> h;
+    return h(std::get<2>(c)) * 31u + h(std::get<1>(c)) * 7u + static_cast<std::size_t>(std::get<0>(c));
+  }
+};
+
 // A cost-centre line to write, as read.
 struct LineaCentro {
   QString ccosto, cuenta;  // the code as stored; the account trimmed
   Variant fecha, asiento, secuencia, tipoReg, importe;
   bool debe = false;
-  qint64 id = 0;
-};
-
-// The journal columns a cost-centre line takes, and the order of the journal line
-// they came from (its sequence and identity).
-struct DatosDiario {
-  qint64 linea = 0;  // the cost-centre line's identity
-  Variant secuencia;
-  qint64 id = 0;
-  Variant detalle, tc, sucursal, numero, letra;
+  const AsientoCentros* entrada = nullptr;  // none when it names no entry
 };
 
 // Values kept where they were made, in blocks made ready at their full size: a
@@ -211,11 +235,9 @@ class Bloques {
     ++tamano_;
     return bloques_.back().emplace_back();
   }
-  T& operator[](std::size_t n) { return bloques_[n / kTamano][n % kTamano]; }
-  const T& operator[](std::size_t n) const { return bloques_[n / kTamano][n % kTamano]; }
   T& back() { return bloques_.back().back(); }
+  const T& operator[](std::size_t n) const { return bloques_[n / kTamano][n % kTamano]; }
   std::size_t size() const { return tamano_; }
-  bool empty() const { return tamano_ == 0; }
   void clear() {
     bloques_.clear();
     tamano_ = 0;
@@ -243,11 +265,286 @@ int CompararOrden(const Variant& a, const Variant& b) {
   return 0;
 }
 
+// The journal line a cost-centre line belongs to: the first of its entry's lines on
+// its account, in sequence order; null when there is none. Accounts meet as the
+// engine compares them, trailing blanks and letter case aside.
+const LineaDiario* LineaDeDiario(const LineaCentro& l, const Bloques<LineaDiario>& diario) {
+  if (!l.entrada) return nullptr;
+  const LineaDiario* elegida = nullptr;
+  for (std::size_t n = l.entrada->primera; n > 0; n = diario[n - 1].siguiente) {
+    const LineaDiario& d = diario[n - 1];
+    if (d.cuenta != l.cuenta && d.cuenta.compare(l.cuenta, Qt::CaseInsensitive) != 0) continue;
+    if (elegida) {
+      const int orden = CompararOrden(d.secuencia, elegida->secuencia);
+      if (!(orden < 0 || (orden == 0 && d.id < elegida->id))) continue;
+    }
+    elegida = &d;
+  }
+  return elegida;
+}
+
 // How many list elements one set of reads serves: their codes are bound in the
 // statements, and a server takes a limited number of values.
 constexpr qsizetype kCentrosPorLectura = 50;
+// How many entry numbers one journal read binds.
+constexpr std::size_t kAsientosPorLectura = 100;
+constexpr std::size_t kFilasPorLote = 2048;
 
 }  // namespace
+
+// One run of MayorCentrosDeCosto: what it was asked for, the rows it has still to
+// write, and the group it is in, which lives from one part of the list to the next.
+struct MayoresAuxiliares::CorridaCentros {
+  // The elements of one part of the list that name a code, and their codes trimmed.
+  struct Parte {
+    QList<qsizetype> elementos;
+    QStringList centros;
+  };
+
+  MayoresAuxiliares& m;
+  ado::Connection& cn;
+  Procedimiento& p;
+  Transaccion& t;
+  ProgresoConstructor& progreso;
+  const QString& Ejercicio;
+  const QString& Fecha_Desde;
+  const QString& Fecha_Hasta;
+  QString ejercicio, filtro, fechas, usuario;
+  QList<Variant> rango;
+  LoteInsercion lote;
+  Variant vacio = Texto(Variant());
+  // This part's lines, kept where they are read, each code's in the order they are
+  // written; and the entries they name.
+  Bloques<LineaCentro> lineas;
+  QHash<QString, std::vector<std::size_t>> porCentro;
+  std::unordered_map<ClaveAsiento, AsientoCentros, HashAsiento> asientos;
+  QStringList tipos;  // the register types of the entries, as numbered in their keys
+  Bloques<LineaDiario> diario;
+  // The last written key and its group's balances.
+  QString ultimoCentro, ultimaCuenta;
+  Currency anterior, periodo, parcial;
+  bool abandonada = false;
+
+  CorridaCentros(MayoresAuxiliares& m, ado::Connection& cn, Procedimiento& p, Transaccion& t,
+                 ProgresoConstructor& progreso, const QString& Ejercicio, const QString& Fecha_Desde,
+                 const QString& Fecha_Hasta, const Variant& CuentaDesde, const Variant& CuentaHasta)
+      : m(m), cn(cn), p(p), t(t), progreso(progreso), Ejercicio(Ejercicio), Fecha_Desde(Fecha_Desde),
+        Fecha_Hasta(Fecha_Hasta), ejercicio(vbrt::Trim(Ejercicio)),
+        usuario(m.gUsuarioLogeado.isNull() ? QStringLiteral("") : m.gUsuarioLogeado),
+        lote(cn,
+             QStringLiteral("INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, "
+                            "fecha, Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], "
+                            "[Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
+                            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+             QStringLiteral("AUX_MAYORES"), usuario) {
+    // Lines outside the dates or the accounts write nothing and move no group key,
+    // so the reads leave them out.
+    CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), ValoresSql::Texto(CuentaDesde).trimmed(),
+                            ValoresSql::Texto(CuentaHasta).trimmed(), filtro, rango);
+    fechas = QStringLiteral(" AND c.FECHA >= ") + Utilidades::FechaSQL(Fecha_Desde.trimmed()) +
+             QStringLiteral(" AND c.FECHA <= ") + Utilidades::FechaSQL(Fecha_Hasta.trimmed());
+  }
+
+  static Parte ElementosDe(const QStringList& gCcostos, qsizetype inicio) {
+    Parte parte;
+    QSet<QString> vistos;
+    for (qsizetype i = inicio; i < std::min(gCcostos.size(), inicio + kCentrosPorLectura); ++i) {
+      const QString elemento = gCcostos.at(i);
+      if (vbrt::Trim(elemento).isEmpty() || Utilidades::EstaVacio(elemento)) continue;
+      parte.elementos << i;
+      const QString codigo = vbrt::Trim(elemento);
+      if (!vistos.contains(Clave(codigo))) {
+        vistos.insert(Clave(codigo));
+        parte.centros << codigo;
+      }
+    }
+    return parte;
+  }
+
+  // The lines of the part's centres, once, in the order the rows are written; each
+  // element then takes those of its code. Each names its entry.
+  bool LeerLineas(const Parte& parte) {
+    QList<Variant> parametros;
+    for (int i = 0; i < 2; ++i)
+      for (const QString& c : parte.centros) parametros << Variant(c);
+    parametros << Variant(ejercicio) << Variant(ejercicio) << rango;
+    const QString sql =
+        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, "
+                       "c.[DEBE-HABER], c.IMPORTE, c.Mes_Operativo FROM MV_ASIENTOSCCOSTO c WHERE ") +
+        RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(parte.centros.size())) + QStringLiteral(" AND ") +
+        RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro + CuentaVisibleCentros() +
+        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID");
+    return t.Paso(p, [&] {
+      lineas.clear();
+      porCentro.clear();
+      asientos.clear();
+      tipos.clear();
+      // The lines come centre by centre: the last code's key serves the next line.
+      QString ultimoCodigo;
+      std::vector<std::size_t>* destino = nullptr;
+      cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
+        LineaCentro& l = lineas.emplace_back();
+        l.ccosto = ValoresSql::Texto(f[0]);
+        l.cuenta = vbrt::Trim(ValoresSql::Texto(f[1]));
+        l.fecha = f[2];
+        l.asiento = f[3];
+        l.secuencia = f[4];
+        l.tipoReg = f[5];
+        l.debe = ValoresSql::Texto(f[6]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        l.importe = f[7];
+        // A line without month or number names no entry, as no journal line equals a null.
+        if (!f[3].IsNull() && !f[3].IsEmpty() && !f[8].IsNull() && !f[8].IsEmpty()) {
+          const QString tipo = vbrt::Trim(Utilidades::NoNuloTexto(f[5]));
+          // Nearly every line has the same type: the last one is looked at first.
+          qsizetype n = tipos.isEmpty() || tipos.constLast() != tipo ? tipos.indexOf(tipo) : tipos.size() - 1;
+          if (n < 0) {
+            n = tipos.size();
+            tipos << tipo;
+          }
+          AsientoCentros& a = asientos[ClaveAsiento(static_cast<int>(n), f[8].ToDouble(), f[3].ToDouble())];
+          a.mes = f[8];
+          a.numero = f[3];
+          l.entrada = &a;
+        }
+        if (!destino || l.ccosto != ultimoCodigo) {
+          ultimoCodigo = l.ccosto;
+          destino = &porCentro[Clave(l.ccosto)];
+        }
+        destino->push_back(lineas.size() - 1);
+      });
+    });
+  }
+
+  // The journal lines of the entries the part's lines name, read through the
+  // entry's index, type and month at a time, some numbers in each read.
+  bool LeerDiario() {
+    return t.Paso(p, [&] {
+      diario.clear();
+      // The entries by type, month and number: a read takes some numbers of one type and month.
+      std::vector<std::pair<ClaveAsiento, AsientoCentros*>> orden;
+      orden.reserve(asientos.size());
+      for (auto& [clave, a] : asientos) {
+        a.primera = 0;
+        orden.emplace_back(clave, &a);
+      }
+      std::sort(orden.begin(), orden.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      QString sql = QStringLiteral(
+          "SELECT a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.ID, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
+          "FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? AND a.MES_OPERATIVO = ? AND "
+          "a.[NUMERO ASIENTO] IN (?");
+      for (std::size_t i = 1; i < kAsientosPorLectura; ++i) sql += QStringLiteral(", ?");
+      sql += QLatin1Char(')');
+      for (std::size_t desde = 0; desde < orden.size();) {
+        const auto [tipo, mes, primero] = orden[desde].first;
+        std::size_t hasta = desde + 1;
+        while (hasta < orden.size() && hasta - desde < kAsientosPorLectura && std::get<0>(orden[hasta].first) == tipo &&
+               std::get<1>(orden[hasta].first) == mes)
+          ++hasta;
+        // The last number fills the places left over: one statement serves every read.
+        QList<Variant> valores{Variant(ejercicio), Variant(tipos.at(tipo)), orden[desde].second->mes};
+        for (std::size_t n = 0; n < kAsientosPorLectura; ++n)
+          valores << orden[std::min(desde + n, hasta - 1)].second->numero;
+        const auto inicio = orden.begin() + static_cast<std::ptrdiff_t>(desde);
+        const auto fin = orden.begin() + static_cast<std::ptrdiff_t>(hasta);
+        cn.ForEachRow(sql, valores, [&](const QList<Variant>& f) {
+          if (f[1].IsNull()) return;  // an account that is null equals none
+          const ClaveAsiento clave(tipo, mes, f[0].ToDouble());
+          const auto a = std::lower_bound(inicio, fin, clave, [](const auto& x, const ClaveAsiento& c) { return x.first < c; });
+          if (a == fin || a->first != clave) return;
+          QString cuenta = ValoresSql::Texto(f[1]);
+          qsizetype largo = cuenta.size();
+          while (largo > 0 && cuenta.at(largo - 1) == QLatin1Char(' ')) --largo;
+          if (largo < cuenta.size()) cuenta.truncate(largo);
+          LineaDiario& d = diario.emplace_back();
+          d.cuenta = cuenta;
+          d.secuencia = f[2];
+          d.id = Utilidades::NoNuloNum(f[3]).ToLong();
+          d.detalle = Utilidades::NoNuloTexto(f[4]);
+          d.tc = Utilidades::NoNuloTexto(f[5]);
+          d.sucursal = Utilidades::NoNuloTexto(f[6]);
+          d.numero = Utilidades::NoNuloTexto(f[7]);
+          d.letra = Utilidades::NoNuloTexto(f[8]);
+          d.siguiente = a->second->primera;
+          a->second->primera = diario.size();
+        });
+        desde = hasta;
+      }
+    });
+  }
+
+  // The balances of the part's centres, read inside the run's transaction: a failed
+  // read fails the run, reported as the balances are.
+  void LeerSaldos(const Parte& parte) {
+    Procedimiento ps(QStringLiteral("ObtieneSaldos"));
+    auto saldos = m.LeerSaldosCcosto(ps, parte.centros, ejercicio, Fecha_Desde, Fecha_Hasta);
+    if (saldos) m.saldosCcosto_ = saldos;
+  }
+
+  // A line's row; a new group (centre or account) starts from its balances.
+  QList<Variant> Fila(const LineaCentro& l) {
+    // Texts equal as stored are equal keys; only others need comparing as keys.
+    if ((l.ccosto != ultimoCentro && Clave(l.ccosto) != Clave(ultimoCentro)) ||
+        (l.cuenta != ultimaCuenta && Clave(l.cuenta) != Clave(ultimaCuenta))) {
+      anterior = m.ObtieneSaldos(l.ccosto, Ejercicio, Fecha_Desde, Fecha_Hasta, l.cuenta,
+                                 Variant(QStringLiteral("ANTERIOR")));
+      periodo = m.ObtieneSaldos(l.ccosto, Ejercicio, Fecha_Desde, Fecha_Hasta, l.cuenta);
+      parcial = anterior;
+    }
+    QList<Variant> fila;
+    if (!t.Paso(p, [&] {
+          const Currency importe = Importe(l.importe);
+          const auto dia = ComoFecha(l.fecha);
+          const Currency nuevoParcial = l.debe ? parcial + importe : parcial - importe;
+          const LineaDiario* d = LineaDeDiario(l, diario);
+          fila = {Variant(l.cuenta), Variant(usuario), Variant(Utilidades::AlinearDerecha(l.ccosto, 4)),
+                  l.asiento, l.secuencia, dia ? ValoresLeidos::ValorFecha(*dia) : l.fecha, l.tipoReg,
+                  d ? Columna(d->detalle) : vacio, d ? Columna(d->tc) : vacio, d ? Columna(d->sucursal) : vacio,
+                  d ? Columna(d->numero) : vacio, d ? Columna(d->letra) : vacio,
+                  Variant(l.debe ? importe : Currency()), Variant(l.debe ? Currency() : importe),
+                  Variant(nuevoParcial), Variant(anterior), Variant(periodo), Variant(anterior + periodo)};
+          parcial = nuevoParcial;
+          ultimoCentro = l.ccosto;
+          ultimaCuenta = l.cuenta;
+        }))
+      fila.clear();
+    return fila;
+  }
+
+  // The part's rows, element after element, each with the lines of its code; false
+  // when the run failed. A confirmed cancel keeps the rows before it.
+  bool Escribir(const QStringList& gCcostos, const Parte& parte) {
+    for (qsizetype k = 0; !abandonada && k < parte.elementos.size(); ++k) {
+      const QString elemento = gCcostos.at(parte.elementos[k]);
+      const auto suyas = porCentro.constFind(Clave(vbrt::Trim(elemento)));
+      if (suyas == porCentro.constEnd()) continue;
+      for (const std::size_t n : *suyas) {
+        const LineaCentro& l = lineas[n];
+        progreso.Avanzar(elemento, l.cuenta);
+        if (progreso.Abandonar([&] { progreso.Avanzar(elemento, l.cuenta); })) {
+          abandonada = true;
+          break;
+        }
+        QList<Variant> fila = Fila(l);
+        if (fila.isEmpty()) return false;
+        lote.Agregar(std::move(fila));
+        if (lote.Pendientes() >= kFilasPorLote && !lote.Escribir(t, p)) return false;
+      }
+    }
+    return true;
+  }
+
+  // One part of the list: its reads, then its rows.
+  bool Generar(const QStringList& gCcostos, qsizetype inicio) {
+    const Parte parte = ElementosDe(gCcostos, inicio);
+    if (parte.elementos.isEmpty()) return true;
+    if (!LeerLineas(parte)) return false;
+    if (!porCentro.isEmpty()) {
+      if (!LeerDiario()) return false;
+      LeerSaldos(parte);
+    }
+    return Escribir(gCcostos, parte);
+  }
+};
 
 bool MayoresAuxiliares::MayorCentrosDeCosto(const QString& Ejercicio, const QString& Fecha_Desde,
                                             const QString& Fecha_Hasta, bool EsMayor, QStringList& gCcostos,
@@ -260,194 +557,12 @@ bool MayoresAuxiliares::MayorCentrosDeCosto(const QString& Ejercicio, const QStr
   if (!t) return false;
   ProgresoConstructor progreso;
   progreso.Abrir(titulo, !(EsMayor && EsLegal));
-
-  const QString ejercicio = vbrt::Trim(Ejercicio);
-  const QString desde = ValoresSql::Texto(CuentaDesde).trimmed();
-  const QString hasta = ValoresSql::Texto(CuentaHasta).trimmed();
-  // Lines outside the dates or the accounts write nothing and move no group key,
-  // so the reads leave them out.
-  QString filtro;
-  QList<Variant> rango;
-  CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), desde, hasta, filtro, rango);
-  const QString fechas = QStringLiteral(" AND c.FECHA >= ") + Utilidades::FechaSQL(Fecha_Desde.trimmed()) +
-                         QStringLiteral(" AND c.FECHA <= ") + Utilidades::FechaSQL(Fecha_Hasta.trimmed());
-  const QString usuario = gUsuarioLogeado.isNull() ? QStringLiteral("") : gUsuarioLogeado;
-  LoteInsercion lote(cn,
-                     QStringLiteral("INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, "
-                                    "fecha, Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], "
-                                    "[Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
-                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     QStringLiteral("AUX_MAYORES"), usuario);
-  constexpr std::size_t kFilasPorLote = 2048;
-  const Variant vacio = Texto(Variant());
-
-  // The last written key and its group's balances live for the whole run.
-  QString ultimoCentro, ultimaCuenta;
-  Currency anterior, periodo, parcial;
-  bool abandonada = false;
+  CorridaCentros corrida(*this, cn, p, *t, progreso, Ejercicio, Fecha_Desde, Fecha_Hasta, CuentaDesde, CuentaHasta);
   bool listo = true;
-  for (qsizetype inicio = 0; listo && !abandonada && inicio < gCcostos.size(); inicio += kCentrosPorLectura) {
-    // The elements of this part of the list that name a code, and their codes trimmed.
-    QList<qsizetype> elementos;
-    QStringList centros;
-    QSet<QString> vistos;
-    for (qsizetype i = inicio; i < std::min(gCcostos.size(), inicio + kCentrosPorLectura); ++i) {
-      const QString elemento = gCcostos.at(i);
-      if (vbrt::Trim(elemento).isEmpty() || Utilidades::EstaVacio(elemento)) continue;
-      elementos << i;
-      const QString codigo = vbrt::Trim(elemento);
-      if (!vistos.contains(Clave(codigo))) {
-        vistos.insert(Clave(codigo));
-        centros << codigo;
-      }
-    }
-    if (elementos.isEmpty()) continue;
-    // The lines of these centres, once, in the order the rows are written; each
-    // element then takes those of its code.
-    QList<Variant> parametros;
-    for (int i = 0; i < 2; ++i)
-      for (const QString& c : centros) parametros << Variant(c);
-    parametros << Variant(ejercicio) << Variant(ejercicio);
-    parametros << rango;
-    const QString condicion = QStringLiteral(" WHERE ") +
-                              RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(centros.size())) +
-                              QStringLiteral(" AND ") + RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro +
-                              CuentaVisibleCentros();
-    // Kept where they are read: a line is never moved once made.
-    Bloques<LineaCentro> lineas;
-    QHash<QString, std::vector<std::size_t>> porCentro;
-    listo = t->Paso(p, [&] {
-      lineas.clear();
-      porCentro.clear();
-      // The lines come centre by centre: the last code's key serves the next line.
-      QString ultimoCodigo;
-      std::vector<std::size_t>* destino = nullptr;
-      cn.ForEachRow(QStringLiteral("SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, "
-                                   "c.[DEBE-HABER], c.IMPORTE, c.ID FROM MV_ASIENTOSCCOSTO c") +
-                        condicion +
-                        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID"),
-                    parametros, [&](const QList<Variant>& f) {
-                      LineaCentro& l = lineas.emplace_back();
-                      l.ccosto = ValoresSql::Texto(f[0]);
-                      l.cuenta = vbrt::Trim(ValoresSql::Texto(f[1]));
-                      l.fecha = f[2];
-                      l.asiento = f[3];
-                      l.secuencia = f[4];
-                      l.tipoReg = f[5];
-                      l.debe = ValoresSql::Texto(f[6]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-                      l.importe = f[7];
-                      l.id = Utilidades::NoNuloNum(f[8]).ToLong();
-                      if (!destino || l.ccosto != ultimoCodigo) {
-                        ultimoCodigo = l.ccosto;
-                        destino = &porCentro[Clave(l.ccosto)];
-                      }
-                      destino->push_back(lineas.size() - 1);
-                    });
-    });
-    // The journal line each of them belongs to is the first of the entry's lines on
-    // the account, in sequence order; read in the lines' own order, the journal's,
-    // and kept in the order of the lines' identities.
-    Bloques<DatosDiario> diario;
-    if (listo && !porCentro.isEmpty())
-      listo = t->Paso(p, [&] {
-        diario.clear();
-        QList<Variant> valores{Variant(ejercicio)};
-        valores << parametros;
-        cn.ForEachRow(
-            QStringLiteral("SELECT c.ID, a.SECUENCIA, a.ID, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
-                           "FROM MV_ASIENTOSCCOSTO c LEFT JOIN MV_ASIENTOS a ON a.PERIODO = ? AND "
-                           "a.TIPO_REG = LTRIM(RTRIM(ISNULL(c.Tipo_Reg, ''))) AND a.MES_OPERATIVO = c.Mes_Operativo AND "
-                           "a.[NUMERO ASIENTO] = c.[NUMERO ASIENTO] AND a.CUENTA = LTRIM(RTRIM(ISNULL(c.CUENTA, '')))") +
-                condicion,
-            valores, [&](const QList<Variant>& f) {
-              // A line without its journal line (the outer join keeps the cost-centre
-              // lines first, in their order) takes empty texts.
-              if (f[2].IsNull()) return;
-              const qint64 linea = Utilidades::NoNuloNum(f[0]).ToLong();
-              const qint64 id = Utilidades::NoNuloNum(f[2]).ToLong();
-              if (!diario.empty() && diario.back().linea == linea) {
-                const int orden = CompararOrden(f[1], diario.back().secuencia);
-                if (!(orden < 0 || (orden == 0 && id < diario.back().id))) return;
-              } else {
-                diario.emplace_back();
-              }
-              DatosDiario& d = diario.back();
-              d = DatosDiario{linea, f[1], id, f[3], f[4], f[5], f[6], f[7]};
-            });
-        // The embedded engine gives them in the lines' order; another may not.
-        bool ordenadas = true;
-        for (std::size_t i = 1; ordenadas && i < diario.size(); ++i) ordenadas = diario[i - 1].linea < diario[i].linea;
-        if (!ordenadas) {
-          std::vector<DatosDiario> todas;
-          todas.reserve(diario.size());
-          for (std::size_t i = 0; i < diario.size(); ++i) todas.push_back(std::move(diario[i]));
-          std::stable_sort(todas.begin(), todas.end(),
-                           [](const DatosDiario& x, const DatosDiario& y) { return x.linea < y.linea; });
-          diario.clear();
-          for (DatosDiario& d : todas) {
-            if (!diario.empty() && diario.back().linea == d.linea) {
-              const int orden = CompararOrden(d.secuencia, diario.back().secuencia);
-              if (orden < 0 || (orden == 0 && d.id < diario.back().id)) diario.back() = std::move(d);
-              continue;
-            }
-            diario.emplace_back() = std::move(d);
-          }
-        }
-      });
-    if (listo && !porCentro.isEmpty()) {
-      // Inside the run's transaction: a failed read fails the run, reported as the
-      // balances are.
-      Procedimiento ps(QStringLiteral("ObtieneSaldos"));
-      auto saldos = LeerSaldosCcosto(ps, centros, ejercicio, Fecha_Desde, Fecha_Hasta);
-      if (saldos) saldosCcosto_ = saldos;
-    }
-    for (qsizetype k = 0; listo && !abandonada && k < elementos.size(); ++k) {
-      const QString elemento = gCcostos.at(elementos[k]);
-      const auto suyas = porCentro.constFind(Clave(vbrt::Trim(elemento)));
-      if (suyas == porCentro.constEnd()) continue;
-      for (const std::size_t n : *suyas) {
-        const LineaCentro& l = lineas[n];
-        progreso.Avanzar(elemento, l.cuenta);
-        if (progreso.Abandonar([&] { progreso.Avanzar(elemento, l.cuenta); })) {
-          abandonada = true;
-          break;
-        }
-        // Texts equal as stored are equal keys; only others need comparing as keys.
-        if ((l.ccosto != ultimoCentro && Clave(l.ccosto) != Clave(ultimoCentro)) ||
-            (l.cuenta != ultimaCuenta && Clave(l.cuenta) != Clave(ultimaCuenta))) {
-          anterior = ObtieneSaldos(l.ccosto, Ejercicio, Fecha_Desde, Fecha_Hasta, l.cuenta, Variant(QStringLiteral("ANTERIOR")));
-          periodo = ObtieneSaldos(l.ccosto, Ejercicio, Fecha_Desde, Fecha_Hasta, l.cuenta);
-          parcial = anterior;
-        }
-        listo = t->Paso(p, [&] {
-          const Currency importe = Importe(l.importe);
-          const auto dia = ComoFecha(l.fecha);
-          const Currency nuevoParcial = l.debe ? parcial + importe : parcial - importe;
-          std::size_t bajo = 0, alto = diario.size();
-          while (bajo < alto) {
-            const std::size_t medio = (bajo + alto) / 2;
-            if (diario[medio].linea < l.id) bajo = medio + 1;
-            else alto = medio;
-          }
-          const bool hay = bajo < diario.size() && diario[bajo].linea == l.id;
-          const DatosDiario* d = hay ? &diario[bajo] : nullptr;
-          lote.Agregar({Variant(l.cuenta), Variant(usuario), Variant(Utilidades::AlinearDerecha(l.ccosto, 4)),
-                        l.asiento, l.secuencia, dia ? ValoresLeidos::ValorFecha(*dia) : l.fecha, l.tipoReg,
-                        hay ? Texto(d->detalle) : vacio, hay ? Texto(d->tc) : vacio, hay ? Texto(d->sucursal) : vacio,
-                        hay ? Texto(d->numero) : vacio, hay ? Texto(d->letra) : vacio,
-                        Variant(l.debe ? importe : Currency()), Variant(l.debe ? Currency() : importe),
-                        Variant(nuevoParcial), Variant(anterior), Variant(periodo), Variant(anterior + periodo)});
-          parcial = nuevoParcial;
-          ultimoCentro = l.ccosto;
-          ultimaCuenta = l.cuenta;
-        });
-        if (listo && lote.Pendientes() >= kFilasPorLote) listo = lote.Escribir(*t, p);
-        if (!listo) break;
-      }
-    }
-  }
+  for (qsizetype inicio = 0; listo && !corrida.abandonada && inicio < gCcostos.size(); inicio += kCentrosPorLectura)
+    listo = corrida.Generar(gCcostos, inicio);
   // The rows before a confirmed cancel stand too.
-  if (listo) listo = lote.Escribir(*t, p);
+  if (listo) listo = corrida.lote.Escribir(*t, p);
   // The run is marked complete in the commit of its rows: the two stand or go together.
   if (listo)
     listo = t->Paso(p, [&] { CorridaAuxiliar::Terminar(cn, QStringLiteral("AUX_MAYORES"), gUsuarioLogeado); });
@@ -459,6 +574,6 @@ bool MayoresAuxiliares::MayorCentrosDeCosto(const QString& Ejercicio, const QStr
     return false;
   }
   // A cancelled run keeps the list: only a complete one empties it.
-  if (!abandonada) gCcostos.clear();
+  if (!corrida.abandonada) gCcostos.clear();
   return true;
 }
