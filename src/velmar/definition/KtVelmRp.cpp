@@ -277,11 +277,16 @@ class Reconstruccion {
 
   // Replaces every control row (those of all definitions: the table holds the last
   // rebuild's) by this run's, in prepared batches. One step, so a retry starts over.
-  // Each statement writes a group of rows, so the engine starts a statement (and its
-  // checks) once per group instead of once per row; the rows go in in the same order.
+  // On a server each statement writes a group of rows, so the engine starts a
+  // statement (and its checks) once per group instead of once per round trip; the
+  // rows go in in the same order. The embedded file takes one row per statement: it
+  // has no round trip, and inside a transaction it keeps for a statement of several
+  // rows a journal of its own (to undo that statement alone) that copies each page
+  // the statement touches to a temporary file, over ten thousand page writes for a
+  // rebuild's fifteen thousand rows.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    const int porSentencia = gDB().VariasFilasPorValues() ? kFilasPorSentencia : 1;
+    const int porSentencia = gDB().VariasFilasPorValues() && !cn.OwnsSchema() ? kFilasPorSentencia : 1;
     const QString una = kInsertarControl;
     QString texto = kInsertarControl;
     for (int i = 1; i < porSentencia; ++i) texto += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
