@@ -323,6 +323,22 @@ TEST_F(MayorFilasTest, UnaFechaEnBlancoOMalFormadaSeRechazaAntesDeBorrarNada) {
   }
 }
 
+// A ledger run reads with a larger page cache and gives it back as it ends, whether
+// it wrote its rows or was refused before deleting anything: the connection holds
+// no more memory after it than before.
+TEST_F(MayorFilasTest, LaCorridaDevuelveLaMemoriaQueTomaParaLeer) {
+  Agregar({D(10, 3), "1101", "1", 'D', {}});
+  const auto cache = [&] { return Cn().Execute(QStringLiteral("PRAGMA cache_size"))(0).Value().ToLong(); };
+  const long antes = cache();
+  Llamada mala;
+  mala.desde = QStringLiteral("32/03/2025");
+  for (const Llamada& l : {Llamada(), LlamadaBalance(), mala}) {
+    Correr(l);
+    EXPECT_EQ(cache(), antes);
+  }
+  EXPECT_EQ(Filas().size(), 1);
+}
+
 // Callers outside the program reach the builder by its name on the accounting
 // object: the same rows, for the user named there.
 TEST_F(MayorFilasTest, ElObjetoContableEntregaLaCorridaALosMayores) {

@@ -405,6 +405,9 @@ void Connection::SetConnectionString(const QString& text) {
   d_->connectionString = text;
 }
 int Connection::CommandTimeout() const { return d_->commandTimeout; }
+void Connection::SetPageCache(int kib) {
+  if (d_->open && d_->engine) d_->engine->SetPageCache(kib);
+}
 void Connection::SetCommandTimeout(int seconds) {
   d_->commandTimeout = seconds;
   if (d_->engine) d_->engine->SetCommandTimeout(seconds);

@@ -55,6 +55,9 @@ class Connection {
   void SetConnectionString(const QString& text);
   int CommandTimeout() const;
   void SetCommandTimeout(int seconds);
+  // How much of the database the engine keeps in the program's memory, in KiB; 0
+  // gives back its usual amount. Only the embedded engine keeps pages of its own.
+  void SetPageCache(int kib);
   int ConnectionTimeout() const;      // login timeout; 15 seconds unless set
   void SetConnectionTimeout(int seconds);
   QString DefaultDatabase() const;

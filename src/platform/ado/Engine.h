@@ -156,6 +156,9 @@ class Engine {
   // The longest a statement may run, in seconds; 0 for no limit. Engines that
   // cannot stop a running statement ignore it.
   virtual void SetCommandTimeout(int /*seconds*/) {}
+  // How much of its database the engine keeps in the program's memory, in KiB; 0 for
+  // its usual amount. Engines whose cache is the server's ignore it.
+  virtual void SetPageCache(int /*kib*/) {}
 
  protected:
   virtual TableMeta ReadTable(const QString& name) = 0;

@@ -283,6 +283,13 @@ class SqliteEngine final : public Engine {
     }
   }
 
+  // The usual page cache is bounded (see MakeSqliteEngine); a larger one given back
+  // drops the pages past it.
+  static constexpr int kPageCacheKib = 16384;
+  void SetPageCache(int kib) override {
+    if (Handle()) Run(QStringLiteral("PRAGMA cache_size = -%1").arg(kib > 0 ? kib : kPageCacheKib), {});
+  }
+
   sqlite3* Handle() const {
     if (!db_.isOpen() || !db_.driver()) return nullptr;
     const QVariant h = db_.driver()->handle();
@@ -766,7 +773,7 @@ std::unique_ptr<Engine> MakeSqliteEngine(QSqlDatabase db, const QString& path) {
   // in memory with the journal: the work tables' builds hold a bounded amount of
   // memory at any size.
   engine->Run(QStringLiteral("PRAGMA temp_store = FILE"), {});
-  engine->Run(QStringLiteral("PRAGMA cache_size = -16384"), {});
+  engine->SetPageCache(0);
   engine->Run(QStringLiteral("PRAGMA temp.cache_size = -8192"), {});
   // The file is read through SQLite's own page cache, not a memory map: mapped pages
   // count as the program's resident memory, and the monthly balances (64 MiB at most)
