@@ -1,8 +1,11 @@
 # Included by CTest after the cases of one test executable have been discovered: gives
-# every case a label for its kind, read from what the file holding its suite uses, so
-# that `ctest -L unit` (or database, screen, sweep, process) runs one kind alone and a
-# new test is labelled without anyone keeping a list. Read at every CTest run, so an
-# edited test file is labelled afresh without configuring again.
+# every case a label for its kind, so that `ctest -L unit` (or database, screen, sweep,
+# process) runs one kind alone. Each test file declares its kind in a line of its own,
+# "// Test kind: <unit|database|screen|process>"; a file without one is labelled
+# "sin_tipo", and tests/capas fails on it and on a kind the file's fixtures contradict.
+# The refusal sweeps (suites named Barrido...) are labelled sweep whatever their file's
+# kind. Read at every CTest run, so an edited test file is labelled afresh without
+# configuring again.
 #   velmar_lista    name of the variable that holds the executable's discovered cases
 #   velmar_fuentes  the executable's source files
 #   velmar_programa the executable's name, a label of its own too
@@ -12,41 +15,10 @@ foreach(_fuente IN LISTS velmar_fuentes)
     continue()
   endif()
   file(READ "${_fuente}" _texto)
-  # A suite's fixture often lives in a header beside it (which may include another):
-  # what those use counts too.
-  set(_leidas "")
-  set(_pendiente "${_texto}")
-  while(NOT _pendiente STREQUAL "")
-    string(REGEX MATCHALL "#include \"[^\"]+\\.h\"" _cabeceras "${_pendiente}")
-    set(_pendiente "")
-    foreach(_cabecera IN LISTS _cabeceras)
-      string(REGEX REPLACE "^#include \"(.*)\"$" "\\1" _cabecera "${_cabecera}")
-      get_filename_component(_nombre "${_cabecera}" NAME)
-      list(FIND _leidas "${_nombre}" _ya)
-      if(NOT _ya EQUAL -1)
-        continue()
-      endif()
-      list(APPEND _leidas "${_nombre}")
-      foreach(_otra IN LISTS velmar_fuentes)
-        get_filename_component(_nombre_otra "${_otra}" NAME)
-        if(_nombre_otra STREQUAL _nombre)
-          file(READ "${_otra}" _texto_cabecera)
-          string(APPEND _texto "${_texto_cabecera}")
-          string(APPEND _pendiente "${_texto_cabecera}")
-        endif()
-      endforeach()
-    endforeach()
-  endwhile()
-  # The heaviest thing a file uses names its kind: another process, then widgets,
-  # then a database; a file that uses none of them holds unit tests.
-  if(_texto MATCHES "QProcess")
-    set(_tipo process)
-  elseif(_texto MATCHES "QTest::|findChild|QWidget|QDialog|FormularioDemoFixture")
-    set(_tipo screen)
-  elseif(_texto MATCHES "TempDatabase|BaseConectada|AppFixture|BaseDatosPrueba|support/Fixtures|QSqlDatabase|ado::Connection|Connection cn|gDB\\(|DB_Dll|Recordset|EsquemaEmbebido|[Ss]qlite")
-    set(_tipo database)
+  if(_texto MATCHES "// Test kind: ([a-z]+)")
+    set(_tipo "${CMAKE_MATCH_1}")
   else()
-    set(_tipo unit)
+    set(_tipo sin_tipo)
   endif()
   string(REGEX MATCHALL "TEST(_F|_P)?\\([ \t\r\n]*[A-Za-z0-9_]+" _casos "${_texto}")
   foreach(_caso IN LISTS _casos)
@@ -63,7 +35,7 @@ foreach(_prueba IN LISTS ${velmar_lista})
   elseif(DEFINED _tipo_de_${_suite})
     set(_tipo ${_tipo_de_${_suite}})
   else()
-    set(_tipo database)
+    set(_tipo sin_tipo)
   endif()
   set_tests_properties("${_prueba}" PROPERTIES LABELS "${_tipo};${velmar_programa}")
 endforeach()

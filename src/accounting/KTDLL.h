@@ -200,10 +200,10 @@ class KTDLL {
   static void RestablecerPantallas();
 
   // --- Auxiliary-ledger work tables ------------------------------------------------------------
-  // The names these builders have on this object for callers outside the program:
-  // each hands the call to MayoresAuxiliares (src/auxledgers/MayoresAuxiliares.h,
-  // where they are described) for gUsuarioLogeado, and is defined with it, so a
-  // caller links the auxledgers library. The program's own callers use that object.
+  // The names these builders have on this object for callers outside the program. The
+  // builders are the auxiliary-ledger library's (MayoresAuxiliares), built after this one:
+  // it fills Constructores when the program starts (MayoresAuxiliares::Instalar), and each
+  // name hands the call over for gUsuarioLogeado. The program's own callers use that object.
   void GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
                            bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos,
                            const Variant& CuentaDesde = Variant(), const Variant& CuentaHasta = Variant(),
@@ -215,6 +215,35 @@ class KTDLL {
                           bool* Existe = nullptr);
   void GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
                                 const Variant& EsArchivoLegal = Variant());
+
+  // The ledger's arguments as the suite passes them, handed over together.
+  struct ArgumentosMayor {
+    const QString& Ejercicio;
+    const QString& Fecha_Desde;
+    const QString& Fecha_Hasta;
+    bool EsMayor;
+    bool AgrupaCcostos;
+    const Variant& CuentaDesde;
+    const Variant& CuentaHasta;
+    const Variant& TodosLosCopiadores;
+    const Variant& EsArchivoLegal;
+    const QString& Moneda;
+    bool CtaPorVto;
+    bool CtaPorAplicacion;
+    const QString& lIn;
+  };
+  struct Constructores {
+    std::function<void(const KTDLL&, const ArgumentosMayor&, QStringList& gCcostos)> Mayor;
+    std::function<void(const KTDLL&, const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado)>
+        SaldosMensuales;
+    std::function<double(const KTDLL&, const QString& QueCuenta, const QString& Anio, const QString& Mes,
+                         bool* Existe)>
+        PorcentajeIndice;
+    std::function<void(const KTDLL&, QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
+                       const Variant& EsArchivoLegal)>
+        Subdiarios;
+  };
+  static Constructores& ConstructoresInstalados();
 
   // The object's work recordset (several methods leave it open).
   ado::Recordset& RecordsetTrabajo() { return LrcsTrabajo; }

@@ -3,7 +3,6 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
-#include "data/ValoresSql.h"
 
 namespace KTStuffContable {
 
@@ -25,7 +24,6 @@ std::int16_t gLongitudCapitulo = 0, gLongitudSubCapitulo = 0, gLongitudRubro = 0
              gLongitudSubRubro = 0, gLongitudCuenta = 0, gLongitudSubCuenta = 0, gLongitudTotal = 0;
 QString gTablaConfiguracion;
 QString gCuentaConsultada;
-QList<CampoValor> gCamposInsert;
 bool gCancelarProceso = false;
 QString gVersion;
 QString gCadenaConexion;
@@ -50,9 +48,6 @@ QString ConBarraFinal(QString carpeta) {
     carpeta += QLatin1Char('/');
   return carpeta;
 }
-
-// A quoted SQL text literal's inside: every single quote written twice.
-QString Comillas(const QString& texto) { return ValoresSql::Comillas(texto); }
 
 bool EsLetraODigito(QChar c) { return c.isLetterOrNumber(); }
 
@@ -85,7 +80,6 @@ void ReiniciarEstado() {
       gLongitudSubCuenta = gLongitudTotal = 0;
   gTablaConfiguracion.clear();
   gCuentaConsultada.clear();
-  gCamposInsert.clear();
   gCancelarProceso = false;
   gVersion.clear();
   gCadenaConexion.clear();

@@ -22,12 +22,6 @@ class Recordset;
 
 namespace KTStuffContable {
 
-// One pending column of an INSERT: the column name and its ready SQL literal.
-struct CampoValor {
-  QString Campo;
-  QString Valor;
-};
-
 // --- Program-wide values (text starts empty, flags false, numbers 0) --------------
 extern QString gSeccionIni;          // "COMPUTER|USER" section of KT000p.INI
 extern bool gBarrasPlanas;           // toolbars drawn flat
@@ -46,7 +40,6 @@ extern std::int16_t gLongitudCapitulo, gLongitudSubCapitulo, gLongitudRubro, gLo
     gLongitudCuenta, gLongitudSubCuenta, gLongitudTotal;
 extern QString gTablaConfiguracion;  // table Cfg reads; blank means TA_CONFIGURACION
 extern QString gCuentaConsultada;    // receives the account of the last account lookup
-extern QList<CampoValor> gCamposInsert;
 extern bool gCancelarProceso;        // stop request for a long tree build
 extern QString gVersion;
 extern QString gCadenaConexion;
@@ -111,19 +104,6 @@ void LeeLongitudesNiveles();
 // Appends the Control_Acceso row. With `negar` set, a user without a task for this
 // program is refused: message, end of the program, no row.
 void RegistrarAcceso(const QString& formulario, bool negar);
-
-// --- Statement batches -------------------------------------------------------------------
-// kind: "'" text literal, "@" number (any kind the data layer's SQLValue knows).
-void AgregarCampoValor(const QString& campo, const QString& valor, const QString& tipo,
-                       bool nuevo);
-// Appends "(cols) VALUES (values)"; raises error 9 on an empty pair list.
-void ArmarInsert(QString& sentencia, QList<CampoValor>& campos, bool limpiar);
-// Runs the statements as one transaction: commits, or rolls back and records the
-// failure in AUX_ERR (and shows it unless it is an ignored duplicate key).
-void EjecutarTransaccion(const QStringList& sentencias, bool& fallo, long& errorNativo,
-                         bool ignorarDuplicados = false);
-// The batch text sent to the server.
-QString TextoLote(const QStringList& sentencias);
 
 // --- Launchers ---------------------------------------------------------------------------
 void EjecutarReporte(const QString& menu);

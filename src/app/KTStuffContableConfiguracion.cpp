@@ -28,15 +28,19 @@ QString Cfg(const QString& clave, QString* valorAux) {
   p.Paso([&] {
     if (gTablaConfiguracion.trimmed().isEmpty()) gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
   });
+  QString k;
   p.Paso([&] {
-    const QString k = clave.trimmed();
-    sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion +
-          QStringLiteral(" WHERE CLAVE = '") + Comillas(k) + QStringLiteral("'");
+    k = clave.trimmed();
+    sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion + QStringLiteral(" WHERE CLAVE = ?");
+    // The period keys are looked up upper-cased, as the statement that named them
+    // always was.
     if (k.compare(QStringLiteral("[FECHA DESDE]"), Qt::CaseInsensitive) == 0 ||
-        k.compare(QStringLiteral("[FECHA HASTA]"), Qt::CaseInsensitive) == 0)
+        k.compare(QStringLiteral("[FECHA HASTA]"), Qt::CaseInsensitive) == 0) {
       sql = sql.toUpper();
+      k = k.toUpper();
+    }
   });
-  p.Paso([&] { Datos::Db().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true); });
+  p.Paso([&] { Datos::Db().AbrirRecordset(sql, {Variant(k)}, rs, nullptr, 0, 1, true); });
   p.Paso([&] {
     // A recordset left closed by an abandoned open is an error of this reader too
     // (3704), so the user's answer decides, never the blank of a missing key.

@@ -19,8 +19,6 @@ extern BuscadorConsultas gBuscador;
 extern PreparadorConsultas gPreparador;
 
 QString ConBarraFinal(QString carpeta);
-// A quoted SQL text literal's inside: every single quote written twice.
-QString Comillas(const QString& texto);
 bool EsLetraODigito(QChar c);
 // Runs a step whose failure the caller goes on without; the failure leaves a line
 // in the log of ignored errors, under `donde`.

@@ -28,13 +28,12 @@ void RegistrarAcceso(const QString& formulario, bool negar) {
   {
     ado::Recordset rs;
     callado([&] {
-      QString sql = QStringLiteral(
-                        "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
-                        "FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
-                        "WHERE TA_TAREAS.USUARIO = '") +
-                    Comillas(gUsuarioSesion) + QStringLiteral("' AND TA_MENU.Proceso LIKE '%") +
-                    Comillas(programa) + QStringLiteral("%'");
-      db.AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
+      const QString sql = QStringLiteral(
+          "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
+          "FROM TA_TAREAS INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave "
+          "WHERE TA_TAREAS.USUARIO = ? AND TA_MENU.Proceso LIKE ?");
+      db.AbrirRecordset(sql, {Variant(gUsuarioSesion), Variant(QLatin1Char('%') + programa + QLatin1Char('%'))}, rs,
+                        nullptr, 0, 1, true);
     });
     callado([&] {
       if (rs.IsOpen() && !rs.Eof()) {

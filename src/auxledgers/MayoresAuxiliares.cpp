@@ -1,4 +1,4 @@
-// The ledgers' user, and the names the accounting object keeps for the builders:
+// The ledgers' user, and the builders the accounting object hands its suite names to:
 // callers outside the program reach them there, as they always have.
 #include "auxledgers/MayoresAuxiliares.h"
 
@@ -6,32 +6,28 @@
 
 MayoresAuxiliares::MayoresAuxiliares(const KTDLL& contable) : gUsuarioLogeado(contable.gUsuarioLogeado) {}
 
-void KTDLL::GeneraAuxiliarMayor(const QString& Ejercicio, const QString& Fecha_Desde, const QString& Fecha_Hasta,
-                                bool EsMayor, bool AgrupaCcostos, QStringList& gCcostos, const Variant& CuentaDesde,
-                                const Variant& CuentaHasta, const Variant& TodosLosCopiadores,
-                                const Variant& EsArchivoLegal, const QString& Moneda, bool CtaPorVto,
-                                bool CtaPorAplicacion, const QString& lIn) {
-  MayoresAuxiliares::PedidoMayor pedido(Ejercicio, Fecha_Desde, Fecha_Hasta, EsMayor, AgrupaCcostos);
-  pedido.CuentaDesde = CuentaDesde;
-  pedido.CuentaHasta = CuentaHasta;
-  pedido.TodosLosCopiadores = TodosLosCopiadores;
-  pedido.EsArchivoLegal = EsArchivoLegal;
-  pedido.Moneda = Moneda;
-  pedido.CtaPorVto = CtaPorVto;
-  pedido.CtaPorAplicacion = CtaPorAplicacion;
-  pedido.lIn = lIn;
-  MayoresAuxiliares(*this).GeneraAuxiliarMayor(pedido, gCcostos);
-}
-
-void KTDLL::GeneraAuxiliarSaldosMensuales(const QString& PeriodoDesde, const QString& PeriodoHasta, bool Ajustado) {
-  MayoresAuxiliares(*this).GeneraAuxiliarSaldosMensuales(PeriodoDesde, PeriodoHasta, Ajustado);
-}
-
-double KTDLL::PorcentajeIndice(const QString& QueCuenta, const QString& Anio, const QString& Mes, bool* Existe) {
-  return MayoresAuxiliares(*this).PorcentajeIndice(QueCuenta, Anio, Mes, Existe);
-}
-
-void KTDLL::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
-                                     const Variant& EsArchivoLegal) {
-  MayoresAuxiliares(*this).GeneraAuxiliarSubdiarios(Fecha_Desde, Fecha_Hasta, TipoSub, EsArchivoLegal);
+void MayoresAuxiliares::Instalar() {
+  KTDLL::Constructores& c = KTDLL::ConstructoresInstalados();
+  c.Mayor = [](const KTDLL& contable, const KTDLL::ArgumentosMayor& a, QStringList& gCcostos) {
+    PedidoMayor pedido(a.Ejercicio, a.Fecha_Desde, a.Fecha_Hasta, a.EsMayor, a.AgrupaCcostos);
+    pedido.CuentaDesde = a.CuentaDesde;
+    pedido.CuentaHasta = a.CuentaHasta;
+    pedido.TodosLosCopiadores = a.TodosLosCopiadores;
+    pedido.EsArchivoLegal = a.EsArchivoLegal;
+    pedido.Moneda = a.Moneda;
+    pedido.CtaPorVto = a.CtaPorVto;
+    pedido.CtaPorAplicacion = a.CtaPorAplicacion;
+    pedido.lIn = a.lIn;
+    MayoresAuxiliares(contable).GeneraAuxiliarMayor(pedido, gCcostos);
+  };
+  c.SaldosMensuales = [](const KTDLL& contable, const QString& PeriodoDesde, const QString& PeriodoHasta,
+                         bool Ajustado) {
+    MayoresAuxiliares(contable).GeneraAuxiliarSaldosMensuales(PeriodoDesde, PeriodoHasta, Ajustado);
+  };
+  c.PorcentajeIndice = [](const KTDLL& contable, const QString& QueCuenta, const QString& Anio, const QString& Mes,
+                          bool* Existe) { return MayoresAuxiliares(contable).PorcentajeIndice(QueCuenta, Anio, Mes, Existe); };
+  c.Subdiarios = [](const KTDLL& contable, QString& Fecha_Desde, QString& Fecha_Hasta, const QString& TipoSub,
+                    const Variant& EsArchivoLegal) {
+    MayoresAuxiliares(contable).GeneraAuxiliarSubdiarios(Fecha_Desde, Fecha_Hasta, TipoSub, EsArchivoLegal);
+  };
 }

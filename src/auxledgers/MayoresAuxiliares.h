@@ -31,6 +31,10 @@ class MayoresAuxiliares {
   // accounting object.
   const QString gUsuarioLogeado;
 
+  // Hands the accounting object the builders its suite names call (KTDLL::GeneraAuxiliarMayor
+  // and the others), once at start-up.
+  static void Instalar();
+
   // What one run of GeneraAuxiliarMayor builds, and over what. Dates are
   // "dd/mm/yyyy", both included. EsMayor asks for the ledger with its movements
   // (false: the trial balance); TodosLosCopiadores for the copy-book ledger;

@@ -4,6 +4,7 @@
 #include "app/pantallas/FrmMvVentas.h"
 #include "app/pantallas/Frm_Splash.h"
 #include "app/KTStuffContable.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "app/pantallas/frmAcceso.h"
 #include "app/pantallas/frmMenus.h"
@@ -104,6 +105,7 @@ void InstalarDialogos() {
     Frm_Splash::Descargar();
   };
   p.CargaAbout = [] { FrmKT_About::Instancia()->show(); };
+  MayoresAuxiliares::Instalar();
   Lib_ClsCons3::Instalar();
   FrmAux::Instalar();
   FrmPdcVelmar::Instalar();

@@ -1,3 +1,4 @@
+// Test kind: database
 // The shared reads of the accounting tables, on the demo company: each one finds the
 // row asked for, nothing else, and fails the way its caller chose.
 #include "ContableFixture.h"

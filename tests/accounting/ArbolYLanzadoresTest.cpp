@@ -1,3 +1,4 @@
+// Test kind: screen
 // The chart-of-accounts tree and the launchers of small screens.
 #include "ContableFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: database
 // The configuration reader and writer, the program-wide texts and the code levels.
 #include "ContableFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: database
 // Fiscal years, operating dates, journal lookups, voucher numbering and fixed-asset
 // identifiers, on the demo company.
 #include "ContableFixture.h"

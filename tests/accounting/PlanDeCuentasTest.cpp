@@ -1,3 +1,4 @@
+// Test kind: database
 // Code structure, check digits, postable and title rules, existence checks and ranges.
 #include "ContableFixture.h"
 

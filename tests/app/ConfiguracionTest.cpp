@@ -1,3 +1,4 @@
+// Test kind: database
 // The configuration reader and load, the account-code levels, the account lookups
 // and the server date, on the demo database.
 #include "support/AppFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Program-wide state goes back to its start after every test: what the first case
 // changes in each layer, the second finds as the program started. Each row of the
 // table is one global: how a test changes it, and how its state reads.

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The splash and about screens: the version line, the gradient, closing the splash
 // by a click or a key, and the system-information button.
 #include "support/AppFixture.h"

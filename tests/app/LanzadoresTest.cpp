@@ -1,3 +1,4 @@
+// Test kind: screen
 // Launchers: a sibling program started with an argument list (a script stands in
 // for it and records what it received), the report launcher, documents and files.
 #include "support/AppFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Choosing the main window from the command line's "@Menu": the named screen opens
 // and has run the start-up routine; with none, or an unknown name, the start-up
 // screen opens.

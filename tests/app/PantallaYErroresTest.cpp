@@ -1,3 +1,4 @@
+// Test kind: screen
 // Skin, per-screen set-up and the error reporter with its TVERR.LOG line.
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"

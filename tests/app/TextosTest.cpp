@@ -1,3 +1,4 @@
+// Test kind: screen
 // Command-line items, text flags, date patterns and the upper-case key filter.
 #include "app/pantallas/FiltroMayusculas.h"
 #include "platform/util/Mensajes.h"

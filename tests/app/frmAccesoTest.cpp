@@ -1,3 +1,4 @@
+// Test kind: screen
 // The connection dialog driven offscreen: the boxes, the list of BASES.TXT, accept
 // and cancel as the data-access object reads them, "Registrar" against good and bad
 // embedded databases (also while the data-access object's own open waits for the

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The pop-up menu of the publications screen and the option chooser.
 #include "app/pantallas/CommonDialog.h"
 #include "app/pantallas/ServiciosPublicaciones.h"

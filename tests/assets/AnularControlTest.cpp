@@ -1,3 +1,4 @@
+// Test kind: screen
 // Annulling a posted calculation, from the state a real posting of two account
 // groups leaves: the reversing entries, the marks, the deleted calculation rows and
 // the voucher counter; the refusals; a database that refuses a line half way.

@@ -1,3 +1,4 @@
+// Test kind: unit
 #include "PlanillaFixture.h"
 #include "app/KTStuffContable.h"
 #include "support/VariableDeEntorno.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Every statement of the fixed-asset posting, of its annulment and of the asset
 // account save refused in turn, each answer of the error box given: the whole write
 // or nothing, and the user told which.

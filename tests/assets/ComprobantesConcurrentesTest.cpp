@@ -1,3 +1,4 @@
+// Test kind: process
 // Two workstations posting and annulling at once on one company file: this test
 // process and a second one (this executable started again on the disabled case
 // below), both posting from the same proposed voucher number. No voucher is shared

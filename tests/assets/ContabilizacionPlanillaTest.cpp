@@ -1,3 +1,4 @@
+// Test kind: database
 // Posting a calculation: what is stored, column by column; the refusals of the
 // posting sequence; a database that refuses a statement half way or is held by
 // another connection; the faults the posting mends.

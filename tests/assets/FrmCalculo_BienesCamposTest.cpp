@@ -1,3 +1,4 @@
+// Test kind: screen
 // The parameter boxes of the calculation-sheet screen: each check and its message,
 // the voucher proposal that builds the sheets, the lookups, upper-case typing.
 #include "CalculoFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // "GRABAR" on the calculation-sheet screen: the sheets of the demo company posted
 // and the screen back to idle; a journal line the database refuses leaves nothing
 // posted and the sheets loaded.

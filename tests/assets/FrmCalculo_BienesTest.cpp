@@ -1,3 +1,4 @@
+// Test kind: screen
 // The calculation-sheet screen: load and settings, the clean-up of old sheet files,
 // the period from the fiscal year, toolbar states, paging, the cell editor, the
 // listing, errors in events, and the program opening the screen.

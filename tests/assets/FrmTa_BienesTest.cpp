@@ -1,3 +1,4 @@
+// Test kind: screen
 // The fixed-asset account screen on a small chart: load, cell checks with their
 // messages, keys, the account lookup, and the save of the asset columns, whole or
 // not at all.

@@ -1,3 +1,4 @@
+// Test kind: database
 #include "BienesFixture.h"
 #include "PlanillaFixture.h"
 

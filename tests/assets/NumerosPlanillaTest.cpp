@@ -1,3 +1,4 @@
+// Test kind: unit
 #include "assets/NumerosPlanilla.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"

@@ -1,3 +1,4 @@
+// Test kind: unit
 #include "PlanillaFixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Test kind: database
 // On the asset register the sheet benchmark runs on, the sheets and their posting
 // give exactly the files, pages and rows they have always given: the figures below
 // are digests taken of them once, so a change made for speed that moves one byte of

@@ -1,3 +1,4 @@
+// Test kind: database
 // The general ledger and the subledger journal on the company files users have: the
 // one the program makes at its first start, and a file of every earlier schema
 // version brought up to date on opening. Each file is made through the program's

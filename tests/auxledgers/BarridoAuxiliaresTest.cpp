@@ -1,3 +1,4 @@
+// Test kind: database
 // Every statement of the work-table builders refused in turn, each answer of the
 // error box given. The cost-centre ledger and the monthly balances are whole or
 // nothing; the general ledger's account modes commit what a run left at an error box

@@ -1,3 +1,4 @@
+// Test kind: database
 // The builder's two lookups: the copy-book title of an account and the exchange
 // rate of a line.
 #include "MayorFixture.h"

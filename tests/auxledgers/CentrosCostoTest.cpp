@@ -1,3 +1,4 @@
+// Test kind: screen
 // The cost-centre ledger: rows grouped by cost centre and account, each carrying
 // its group's balances; one transaction; Cancel between lines.
 #include "CentrosCostoFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Around a run of GeneraAuxiliarMayor: users kept apart, a second run replacing the
 // first, refused statements reaching the error box, the SQL the run relies on, and
 // the progress window's Cancel.

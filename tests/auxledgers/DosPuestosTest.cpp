@@ -1,3 +1,4 @@
+// Test kind: process
 // One login on two workstations: two processes on one embedded file build the same
 // user's work table, the second starting 0, 200 or 400 ms after the first. Whatever
 // the timing, the table ends equal to one lone run's, row for row and in the same

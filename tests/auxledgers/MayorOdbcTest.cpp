@@ -1,3 +1,4 @@
+// Test kind: database
 // The same ledger run on the same file, once through the embedded engine and once
 // through ODBC (SQLite's own ODBC driver standing in for the server's): the rows
 // must not differ.

@@ -1,3 +1,4 @@
+// Test kind: database
 // Every row GeneraAuxiliarMayor writes for a user, column by column, for small
 // journals: the ledger, the trial balance, currencies, account choices, the
 // opening-only run and the due-date and application views.
@@ -340,11 +341,16 @@ TEST_F(MayorFilasTest, LaCorridaDevuelveLaMemoriaQueTomaParaLeer) {
 }
 
 // Callers outside the program reach the builder by its name on the accounting
-// object: the same rows, for the user named there.
+// object once the ledgers are installed: the same rows, for the user named there.
+// Before, the call says so instead of leaving an empty table.
 TEST_F(MayorFilasTest, ElObjetoContableEntregaLaCorridaALosMayores) {
   const int n = Agregar({D(10, 3), "1101", "100", 'D', {}});
   gContable().gUsuarioLogeado = QStringLiteral("beto");
   QStringList centros;
+  EXPECT_THROW(gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"),
+                                               QStringLiteral("31/03/2025"), true, false, centros),
+               VbError);
+  MayoresAuxiliares::Instalar();
   gContable().GeneraAuxiliarMayor(QStringLiteral("2025"), QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"),
                                   true, false, centros);
   QList<Fila> esperadas{Cabecera("1101", "0"), Movimiento("1101", n, "2025-03-10", "100", "0", "100", "100", "100")};

@@ -1,3 +1,4 @@
+// Test kind: database
 // Each work-table builder while another workstation holds the embedded file's write
 // lock: the wait ends in the program's busy box, never in an error box or an error
 // that escapes; Cancel leaves the user's rows as they were and Retry, once the

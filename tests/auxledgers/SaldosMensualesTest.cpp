@@ -1,3 +1,4 @@
+// Test kind: screen
 // The inflation index of an account and the monthly balances work table, on a small
 // chart: rows are read back as text, one per row written, in order.
 #include "Mayores.h"

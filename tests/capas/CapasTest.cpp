@@ -1,3 +1,4 @@
+// Test kind: unit
 // The layers are a rule the build checks, not a convention: a file may include only
 // headers of its own library or of the libraries its CMakeLists.txt names in DEPS
 // (and what those name in turn), and a library may depend only on libraries built
@@ -314,16 +315,28 @@ TEST(Capas, ElControlRechazaCadaAristaPlantada) {
 // Which engine is behind a connection is the connection layer's knowledge: the rest
 // of the program asks it for what it needs (ado::Connection::OwnsSchema,
 // HasProgramFunctions, DB_Dll::VariasFilasPorValues), so an engine added or served
-// another way changes one place.
-TEST(Capas, SoloLaConexionDecidePorElMotor) {
-  const QRegularExpression motor(
-      QStringLiteral(R"(\bEngineKind::(Sqlite|SqlServer|Oracle|Odbc)\b|\bHablaOracle\s*\(|\bKind\s*\(\s*\))"));
+// another way changes one place. Besides the engine kinds, the connection layer's own
+// helpers that test or open one engine (every function its headers declare with an
+// engine in its name, ado::IsOracleServer and the like) are its alone.
+QStringList DecisionesDeMotorFueraDeLaConexion(const QString& raiz) {
+  QStringList ayudas;
+  const QRegularExpression declarada(
+      QStringLiteral(R"(\b(\w*(?:Oracle|Sqlite|SQLite|SqlServer|Odbc|ODBC)\w*)\s*\()"));
+  QDirIterator cabeceras(raiz + "/src/platform/ado", {QStringLiteral("*.h")}, QDir::Files);
+  while (cabeceras.hasNext()) {
+    auto m = declarada.globalMatch(Leer(cabeceras.next()));
+    while (m.hasNext()) ayudas << QRegularExpression::escape(m.next().captured(1));
+  }
+  ayudas.removeDuplicates();
+  QString patron = QStringLiteral(R"(\bEngineKind::(Sqlite|SqlServer|Oracle|Odbc)\b|\bHablaOracle\s*\(|\bKind\s*\(\s*\))");
+  if (!ayudas.isEmpty()) patron += QStringLiteral(R"(|\b(%1)\s*\()").arg(ayudas.join('|'));
+  const QRegularExpression motor(patron);
   QStringList faltas;
   for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
-    QDirIterator it(kRaiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    QDirIterator it(raiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-      const QString relativa = QDir(kRaiz).relativeFilePath(it.next());
+      const QString relativa = QDir(raiz).relativeFilePath(it.next());
       if (relativa.startsWith(QLatin1String("src/platform/ado/")) || relativa.startsWith(QLatin1String("src/data/")))
         continue;
       const QStringList lineas = Leer(it.filePath()).split('\n');
@@ -332,7 +345,186 @@ TEST(Capas, SoloLaConexionDecidePorElMotor) {
           faltas << QStringLiteral("%1:%2: %3").arg(relativa).arg(n + 1).arg(lineas[n].trimmed());
     }
   }
+  return faltas;
+}
+
+TEST(Capas, SoloLaConexionDecidePorElMotor) {
+  const QStringList faltas = DecisionesDeMotorFueraDeLaConexion(kRaiz);
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// A class is declared and defined in one library: a member defined by a library other
+// than the one whose header declares the class is an edge no include and no DEPS shows
+// (the declaring library links without it, and only the program's final link finds it).
+QStringList DefinicionesFueraDeSuBiblioteca(const QString& raiz) {
+  const auto libs = Bibliotecas(raiz);
+  const QRegularExpression clase(QStringLiteral(R"(^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::[^;{]*)?\{)"),
+                                 QRegularExpression::MultilineOption);
+  const QRegularExpression definicion(QStringLiteral(R"(^(?!\s|#|//)[^;{}()=]*?\b(\w+)::(~?\w+)\s*\()"),
+                                      QRegularExpression::MultilineOption);
+  QMap<QString, QSet<QString>> duenas;  // class -> libraries whose headers declare it
+  QStringList fuentes;
+  for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
+    QDirIterator it(raiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString relativa = QDir(raiz).relativeFilePath(it.next());
+      const QString propia = BibliotecaDe(libs, relativa);
+      if (propia.isEmpty()) continue;
+      if (relativa.endsWith(QLatin1String(".cpp"))) {
+        fuentes << relativa;
+        continue;
+      }
+      auto m = clase.globalMatch(Leer(it.filePath()));
+      while (m.hasNext()) duenas[m.next().captured(1)].insert(propia);
+    }
+  }
+  QStringList faltas;
+  for (const QString& relativa : fuentes) {
+    const QString propia = BibliotecaDe(libs, relativa);
+    auto m = definicion.globalMatch(Leer(raiz + "/" + relativa));
+    while (m.hasNext()) {
+      const auto d = m.next();
+      const QSet<QString> suyas = duenas.value(d.captured(1));
+      if (suyas.size() != 1 || suyas.contains(propia)) continue;  // unknown, or a name several libraries use
+      faltas << relativa + " defines " + d.captured(1) + "::" + d.captured(2) + ", declared in " + *suyas.begin();
+    }
+  }
+  faltas.removeDuplicates();
+  return faltas;
+}
+
+TEST(Capas, CadaClaseSeDefineEnLaBibliotecaQueLaDeclara) {
+  const QStringList faltas = DefinicionesFueraDeSuBiblioteca(kRaiz);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// Both checks above, on a small tree laid out like the program's with one wrong file
+// planted at a time: each names what it must, and a clean file passes.
+TEST(Capas, LosControlesDeMotorYDefinicionesVenLoPlantado) {
+  struct Caso {
+    const char* archivo;
+    const char* texto;
+    const char* falta;
+  };
+  const Caso casos[] = {
+      {"src/app/Inicio.cpp", "bool Servidor(const QString& s) { return s.isEmpty(); }\n", ""},
+      {"src/app/Inicio.cpp", "  if (ado::IsOracleServer(servidor)) return;\n",
+       "src/app/Inicio.cpp:1: if (ado::IsOracleServer(servidor)) return;"},
+      {"src/app/Inicio.cpp", "  if (c.Kind() == ado::EngineKind::Oracle) return;\n",
+       "src/app/Inicio.cpp:1: if (c.Kind() == ado::EngineKind::Oracle) return;"},
+      {"src/data/Datos.cpp", "  if (ado::IsOracleServer(servidor)) return;\n", ""},
+      {"src/app/Inicio.cpp", "void Datos::Cargar() {}\n",
+       "src/app/Inicio.cpp defines Datos::Cargar, declared in data"},
+      {"src/data/Datos.cpp", "void Datos::Cargar() {}\n", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.archivo) + ": " + c.texto);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ArbolSano(dir.path());
+    Escribir(dir.path(), "src/platform/ado/Conexion.h",
+             "#pragma once\nnamespace ado {\nbool IsOracleServer(const QString& server);\n}\n");
+    Escribir(dir.path(), "src/data/Datos.h", "#pragma once\nclass Datos {\n public:\n  void Cargar();\n};\n");
+    Escribir(dir.path(), c.archivo, c.texto);
+    const QStringList faltas = DecisionesDeMotorFueraDeLaConexion(dir.path()) + DefinicionesFueraDeSuBiblioteca(dir.path());
+    EXPECT_EQ(faltas.join('\n').toStdString(), c.falta);
+  }
+}
+
+// Every test file says what kind of test it holds ("// Test kind: ..."), which CTest
+// labels it with (cmake/EtiquetasPruebas.cmake), so `-L unit` runs no database and
+// `-L screen` every widget. The fixtures that need a database or a screen say so too
+// ("// Fixture kind: ..."), and a file may not declare less than what it includes,
+// directly or through another header, needs.
+const QStringList kTipos = {QStringLiteral("unit"), QStringLiteral("database"), QStringLiteral("screen"),
+                            QStringLiteral("process")};
+
+QString TipoDeclarado(const QString& texto, const QString& marca) {
+  const auto m = QRegularExpression(QStringLiteral("^// %1 kind: (\\w+)$").arg(marca),
+                                    QRegularExpression::MultilineOption)
+                     .match(texto);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The most a file's fixtures need: the highest kind declared by a header it includes,
+// followed through the headers those include.
+QString TipoDeSusFixtures(const QString& raiz, const QString& relativa, QSet<QString>& vistas) {
+  const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
+                                   QRegularExpression::MultilineOption);
+  QString tipo = kTipos.first();
+  auto m = include.globalMatch(Leer(raiz + "/" + relativa));
+  while (m.hasNext()) {
+    const QString incluido = m.next().captured(1);
+    QString destino;
+    for (const QString& candidato : {QFileInfo(relativa).path() + "/" + incluido, QStringLiteral("tests/") + incluido})
+      if (QFileInfo::exists(raiz + "/" + candidato)) {
+        destino = QDir::cleanPath(candidato);
+        break;
+      }
+    if (destino.isEmpty() || vistas.contains(destino)) continue;
+    vistas.insert(destino);
+    QString suyo = TipoDeclarado(Leer(raiz + "/" + destino), QStringLiteral("Fixture"));
+    const QString heredado = TipoDeSusFixtures(raiz, destino, vistas);
+    if (kTipos.indexOf(heredado) > kTipos.indexOf(suyo)) suyo = heredado;
+    if (kTipos.indexOf(suyo) > kTipos.indexOf(tipo)) tipo = suyo;
+  }
+  return tipo;
+}
+
+QStringList TiposDePruebaEnFalta(const QString& raiz) {
+  QStringList faltas;
+  QDirIterator it(raiz + "/tests", {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString relativa = QDir(raiz).relativeFilePath(it.next());
+    const QString texto = Leer(it.filePath());
+    if (!QRegularExpression(QStringLiteral(R"(\bTEST(_F|_P)?\()")).match(texto).hasMatch()) continue;
+    const QString declarado = TipoDeclarado(texto, QStringLiteral("Test"));
+    if (!kTipos.contains(declarado)) {
+      faltas << relativa + " declares no test kind (" + kTipos.join('|') + ")";
+      continue;
+    }
+    QSet<QString> vistas;
+    const QString necesario = TipoDeSusFixtures(raiz, relativa, vistas);
+    if (kTipos.indexOf(necesario) > kTipos.indexOf(declarado))
+      faltas << relativa + " declares " + declarado + " but its fixtures need " + necesario;
+  }
+  faltas.sort();
+  return faltas;
+}
+
+TEST(Capas, CadaArchivoDePruebasDeclaraSuTipo) {
+  const QStringList faltas = TiposDePruebaEnFalta(kRaiz);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+TEST(Capas, ElTipoDePruebaSeControlaEnLoPlantado) {
+  struct Caso {
+    const char* texto;
+    const char* falta;
+  };
+  const Caso casos[] = {
+      {"// Test kind: unit\nTEST(A, B) {}\n", ""},
+      {"TEST(A, B) {}\n", "tests/x/ATest.cpp declares no test kind (unit|database|screen|process)"},
+      {"// Test kind: pronto\nTEST(A, B) {}\n", "tests/x/ATest.cpp declares no test kind (unit|database|screen|process)"},
+      {"// Test kind: unit\n#include \"BaseFixture.h\"\nTEST_F(A, B) {}\n",
+       "tests/x/ATest.cpp declares unit but its fixtures need database"},
+      {"// Test kind: database\n#include \"BaseFixture.h\"\nTEST_F(A, B) {}\n", ""},
+      {"// Test kind: database\n#include \"x/PantallaFixture.h\"\nTEST_F(A, B) {}\n",
+       "tests/x/ATest.cpp declares database but its fixtures need screen"},
+      {"// Test kind: screen\n#include \"x/PantallaFixture.h\"\nTEST_F(A, B) {}\n", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Escribir(dir.path(), "tests/support/Base.h", "// Fixture kind: database\n#pragma once\n");
+    Escribir(dir.path(), "tests/x/BaseFixture.h", "#pragma once\n#include \"support/Base.h\"\n");
+    Escribir(dir.path(), "tests/x/PantallaFixture.h",
+             "// Fixture kind: screen\n#pragma once\n#include \"BaseFixture.h\"\n");
+    Escribir(dir.path(), "tests/x/ATest.cpp", c.texto);
+    EXPECT_EQ(TiposDePruebaEnFalta(dir.path()).join('\n').toStdString(), c.falta);
+  }
 }
 
 }  // namespace

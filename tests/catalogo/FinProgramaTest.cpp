@@ -1,3 +1,4 @@
+// Test kind: process
 // The program ends cleanly when its screen is closed as a window manager closes it:
 // the built program runs as a process on a copy of the demo company, once for every
 // screen "@Menu" can name, and must end with exit status 0 (no crash on the way out).

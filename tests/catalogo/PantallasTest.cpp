@@ -1,3 +1,4 @@
+// Test kind: screen
 // Every screen "@Menu" can name and every dialog the program opens, on the demo
 // company: no caption narrower than its text, no command hidden or outside its window.
 #include "support/AppFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // A value a screen refuses: the message keeps the screen's words, names the refused box
 // by the caption the user reads beside it, and the box gets the focus.
 #include "support/AppFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Every statement of the range save and of the copy-book title save refused in turn,
 // each answer of the error box given: the whole save or nothing, and the user told.
 #include "ChartSideFixture.h"

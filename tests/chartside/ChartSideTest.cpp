@@ -1,3 +1,4 @@
+// Test kind: screen
 // The three dialogs the accounting services' launchers show beside the chart of
 // accounts, on the demo company.
 #include "accounting/KTDLL.h"

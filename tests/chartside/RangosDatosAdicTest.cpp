@@ -1,3 +1,4 @@
+// Test kind: screen
 // The ranges of additional account data on the demo company: the field checks, the
 // modes, the navigation bar, the lookups, and the save that marks the accounts of a
 // range with its view and due-date flag.

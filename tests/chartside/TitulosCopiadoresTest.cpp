@@ -1,3 +1,4 @@
+// Test kind: screen
 // The copy-book title screen on the demo company: titles created, shown, rewritten
 // and deleted through the boxes and the toolbar, the checks' messages, and the
 // accounts that fall inside no title's range.

@@ -1,3 +1,4 @@
+// Test kind: database
 // The embedded file shared by several workstations: a reader is never stopped by a
 // writer, a second writer is told the database is busy (never that the connection
 // was lost), a save whose connection was lost is not resumed after the reconnect,

@@ -1,3 +1,4 @@
+// Test kind: database
 // Existence tests, single-value lookups, SQL literals and name helpers.
 #include "BaseDatosPrueba.h"
 #include "data/LiteralesSql.h"

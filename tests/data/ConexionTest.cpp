@@ -1,3 +1,4 @@
+// Test kind: database
 // Opening the connection: connection strings, the administrator check, the
 // connection error box and the dialog, reconnecting, and a connection lost under
 // a query.

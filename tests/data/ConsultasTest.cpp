@@ -1,3 +1,4 @@
+// Test kind: database
 // Queries and statements, the error box and its log, and the schema checks.
 #include "BaseDatosPrueba.h"
 #include "support/Fixtures.h"

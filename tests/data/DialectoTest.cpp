@@ -1,3 +1,4 @@
+// Test kind: database
 // The SQL rewriting of the data-access object: confidentiality synonyms and the
 // Oracle dialect, each as a table of input text and the text sent.
 #include "BaseDatosPrueba.h"

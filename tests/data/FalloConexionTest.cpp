@@ -1,3 +1,4 @@
+// Test kind: database
 // What a failed connection means to the user, from the driver's text, its state and
 // its code: the same words in the connection dialog and in the connection error box.
 #include "data/FalloConexion.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // The one route to the database: what it makes of each kind of statement, that it is
 // on every connection the data object opens, that every way of sending a statement
 // passes through it exactly once, and that nothing outside the data layer reaches the

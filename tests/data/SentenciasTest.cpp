@@ -1,3 +1,4 @@
+// Test kind: database
 // The statements the lookups send (SQL Server dialect) and what the Oracle rewriting
 // makes of each: one table, one row per form.
 #include "data/DB_Dll.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // The transaction guard: a save stands whole or not at all, whatever the answer to
 // the error box, and nested guards on one connection make one transaction.
 #include "data/Transaccion.h"
@@ -204,8 +205,6 @@ TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
   const QMap<QString, QString> permitidos{
       {QStringLiteral("data/Transaccion.h"), QStringLiteral("the guard itself")},
       {QStringLiteral("data/Transaccion.cpp"), QStringLiteral("the guard itself")},
-      {QStringLiteral("app/KTStuffContableLotes.cpp"),
-       QStringLiteral("the batch's own BEGIN TRANSACTION, sent inside the guard it opened through Abrir")},
       {QStringLiteral("data/DB_DllRuta.cpp"),
        QStringLiteral("runs an Oracle batch's SET TRANSACTION by opening its guard through Abrir")},
       {QStringLiteral("data/DialectoOracle.cpp"),

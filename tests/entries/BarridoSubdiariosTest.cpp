@@ -1,3 +1,4 @@
+// Test kind: database
 // Every statement of the subledger work table's build refused in turn, each answer
 // of the error box given: the user's new rows whole, or the old ones as they were.
 #include "AsientosDemoFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // Voucher data of a type and letter, the letter by tax condition, the duplicate-voucher
 // check with its proposal of the next number, and incoming voucher types.
 #include "AsientoFixture.h"

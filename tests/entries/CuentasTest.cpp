@@ -1,3 +1,4 @@
+// Test kind: database
 // Account checks, check digits and the next free codes of the asset register.
 #include "AsientosDemoFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: database
 // Fiscal years and dates: range of a year, operating dates, state of the current year,
 // overlap of a year's new dates, the previous year's closing, movements outside a year.
 #include "AsientoFixture.h"

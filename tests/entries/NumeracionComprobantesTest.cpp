@@ -1,3 +1,4 @@
+// Test kind: database
 // Voucher-number proposals from the receipt books, the journal and the other modules.
 #include "AsientosDemoFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: database
 // Entry numbers: the next number of a series and the text forms of entry and voucher numbers.
 #include "AsientoFixture.h"
 

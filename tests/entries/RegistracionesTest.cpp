@@ -1,3 +1,4 @@
+// Test kind: database
 // Whether a date, a voucher type or a voucher may be registered: summary-entry spans of
 // the subledgers, voucher types per subledger, reversed summaries and journal presence.
 #include "AsientoFixture.h"

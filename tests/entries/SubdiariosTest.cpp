@@ -1,3 +1,4 @@
+// Test kind: screen
 // The subledger journal work table: debit beside credit, per user.
 #include "AsientosDemoFixture.h"
 

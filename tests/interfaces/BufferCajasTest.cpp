@@ -1,3 +1,4 @@
+// Test kind: unit
 // Inserting and deleting rows of a grid's buffer.
 #include "interfaces/BufferCajas.h"
 

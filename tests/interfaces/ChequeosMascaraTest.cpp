@@ -1,3 +1,4 @@
+// Test kind: database
 // Each rule of an account-import mask with the message that refuses a value.
 #include "interfaces/ChequeosMascara.h"
 

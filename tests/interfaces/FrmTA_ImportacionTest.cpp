@@ -1,3 +1,4 @@
+// Test kind: screen
 // The account-import mask screen on the demo company: the wizard's pages, the boxes'
 // checks, a mask saved, loaded again and removed.
 #include "ImportacionFixture.h"

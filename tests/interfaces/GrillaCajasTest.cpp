@@ -1,3 +1,4 @@
+// Test kind: screen
 // Paging through a grid's buffer, inserting and deleting rows.
 #include "interfaces/GrillaCajas.h"
 

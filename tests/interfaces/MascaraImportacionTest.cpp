@@ -1,3 +1,4 @@
+// Test kind: database
 // A mask saved, read back, replaced and removed on a real embedded database; a save
 // refused half way stores nothing whatever the answer to the error box.
 #include "interfaces/MascaraImportacion.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Both import-mask screens on a fresh demo company, driven as a user drives them: keys
 // into the box that has the focus, picks in the lists laid over the boxes, the wizard's
 // buttons. Each mask is filled page by page and saved, and the database holds it.

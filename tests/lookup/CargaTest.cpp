@@ -1,3 +1,4 @@
+// Test kind: screen
 // The rows the grid lookup reads: what each cell shows, the check marks the default
 // values give, and quantity cells changed after the load, as the list's view shows
 // them (not only as the row reports them).

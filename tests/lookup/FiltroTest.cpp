@@ -1,3 +1,4 @@
+// Test kind: screen
 // The F5 filters of both lookup dialogs keep whatever the user types as text: a
 // narrowed statement is rebuilt from the dialog's own parts, never cut where the
 // typed text happens to say "order by".

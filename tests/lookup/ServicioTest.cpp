@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "LookupFixture.h"
 
 #include "lookup/Def_QConsulta.h"

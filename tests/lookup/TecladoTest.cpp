@@ -1,3 +1,4 @@
+// Test kind: screen
 // The lookups as a user works them from the keyboard: the account lookup of the
 // screens, shown for real (not driven through its methods), answered by keys sent
 // where the focus is.

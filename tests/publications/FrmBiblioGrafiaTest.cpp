@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "publications/FrmBiblioGrafia.h"
 
 #include "support/AppFixture.h"

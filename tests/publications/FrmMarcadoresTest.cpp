@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "publications/FrmMarcadores.h"
 
 #include "support/AppFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "publications/frmPublicaciones.h"
 
 #include "MoverCuenta.h"

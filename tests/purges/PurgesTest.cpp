@@ -1,3 +1,4 @@
+// Test kind: screen
 // The purge of old movements and the received batches, on the embedded demo company.
 #include "PurgasFixture.h"
 #include "accounting/KTDLL.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Every reader of accounts and journal lines goes through the data object's route:
 // for a user without rights and with confidentiality on, an account that the
 // synonyms hide is never shown; for an administrator it is. On a connection taken

@@ -1,3 +1,4 @@
+// Test kind: database
 // The demo company: a consistent chart over the configured code levels, a
 // balanced year of journal entries, and a Velmar definition over that year whose
 // accounts are in the chart.

@@ -1,3 +1,4 @@
+// Test kind: database
 // The schema as the program's connection sees it: a new embedded database gets
 // the schema and the demo company through the installed creator, columns carry
 // the types the program reads, amounts add up exactly, and text longer than its

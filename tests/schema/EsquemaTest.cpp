@@ -1,3 +1,4 @@
+// Test kind: database
 // The embedded schema: every table and column the program reads or writes exists,
 // text and date columns compare as the program expects, and the confidentiality
 // synonyms show their objects' rows.

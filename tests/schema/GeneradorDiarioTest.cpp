@@ -1,3 +1,4 @@
+// Test kind: database
 // The journal generator: exactly the lines asked for, every entry balanced, the
 // same journal for the same seed, numbered after what the months already hold.
 #include "support/TempDatabase.h"

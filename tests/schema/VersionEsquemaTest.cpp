@@ -1,3 +1,4 @@
+// Test kind: database
 // The embedded schema's version: a company file is stamped when made, an older file
 // gains the later steps' tables on opening with its data kept, and a file stamped
 // newer than the program is refused untouched.
@@ -52,6 +53,26 @@ class VersionEsquemaTest : public ::testing::Test {
   QTemporaryDir dir;
   QString path;
 };
+
+// The steps name their files, the resource file lists them and the folder holds them:
+// a file added to one list and not the other would be left out of new company files or
+// fail only where it is read, so the three must name the same files, each step's once.
+TEST(PasosEsquema, LosPasosElRecursoYLaCarpetaNombranLosMismosArchivos) {
+  QStringList deLosPasos;
+  for (int v = 1; v <= EsquemaEmbebido::VersionActual(); ++v) {
+    ASSERT_FALSE(EsquemaEmbebido::SentenciasDelPaso(v).isEmpty()) << v;
+    deLosPasos << EsquemaEmbebido::NombrePaso(v).split(QStringLiteral(", "));
+  }
+  const qsizetype nombrados = deLosPasos.size();
+  deLosPasos.removeDuplicates();
+  EXPECT_EQ(deLosPasos.size(), nombrados) << "a file is named by two steps";
+  deLosPasos.sort();
+  QStringList delRecurso = QDir(QStringLiteral(":/schema/sql")).entryList(QDir::Files, QDir::Name);
+  QStringList deLaCarpeta =
+      QDir(QStringLiteral(VELMAR_SOURCE_DIR "/schema/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+  EXPECT_EQ(delRecurso, deLosPasos);
+  EXPECT_EQ(deLaCarpeta, deLosPasos);
+}
 
 TEST_F(VersionEsquemaTest, UnArchivoNuevoLlevaLaVersionActual) {
   ado::Connection cn;

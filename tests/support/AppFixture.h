@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // A program folder and an embedded demo database in a temporary folder, with the
 // start-up module, the data-access object and the message service reset around

@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // Another workstation on the same embedded file: its own connection holding the
 // write lock until it ends its work, and a message service that answers the busy

@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // A database file of the embedded engine in a temporary folder, built from the
 // program's own schema (and, on request, its demo company), with a program

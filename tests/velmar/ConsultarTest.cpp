@@ -1,3 +1,4 @@
+// Test kind: screen
 // "Consultar" on both Velmar screens opens the grid lookup over the screen's
 // statement: the chosen value is confirmed in the box as if typed; a cancelled pick
 // leaves the box and the screen as they were.

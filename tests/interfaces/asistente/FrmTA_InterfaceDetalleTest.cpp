@@ -1,3 +1,4 @@
+// Test kind: screen
 // The import-mask wizard's pages 4 and 5: typing, paging and inserting equivalences
 // and conditions, and the field-name and operator lists over the conditions grid.
 #include "AsistenteFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The import-mask wizard on the demo company: its load, page moves, toolbar and
 // resets, the four grids paged over their row buffers, the file layout page, the
 // basic-data boxes with their field list, and the VAT-book boxes.

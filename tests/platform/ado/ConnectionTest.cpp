@@ -1,3 +1,4 @@
+// Test kind: database
 // The connection on both paths: open and close errors, statements, batches,
 // transactions by call and by text, error numbers and a lost connection.
 #include "AdoPaths.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // What only the embedded engine does: the file chosen from the connection string,
 // its creation, dates in every stored form, text lengths enforced, row identity.
 #include "AdoPaths.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // The statement observer: it sees each statement the program sends, a batch once,
 // and what it throws fails that statement as the engine's own refusal, inside a
 // transaction that stays open for the caller to roll back.

@@ -1,3 +1,4 @@
+// Test kind: unit
 // Rows kept packed read back exactly the values the engine returned: same type,
 // same value, a date-like text as the very text it was.
 #include "platform/ado/PackedRows.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // The client-side recordset on both paths: navigation, fields, values, and the
 // write-back of an editable recordset with its concurrency check.
 #include "AdoPaths.h"

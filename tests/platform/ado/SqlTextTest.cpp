@@ -1,3 +1,4 @@
+// Test kind: unit
 #include "platform/ado/SqlText.h"
 
 #include <gtest/gtest.h>

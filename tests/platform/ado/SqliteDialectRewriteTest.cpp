@@ -1,3 +1,4 @@
+// Test kind: database
 // Every rewrite of the dialect, checked twice: the SQLite text it gives, and what
 // that text does on a real database whose columns carry the schema's collations.
 #include "platform/ado/SqliteDialect.h"

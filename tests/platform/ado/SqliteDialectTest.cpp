@@ -1,3 +1,4 @@
+// Test kind: database
 // The collations and functions the dialect registers, on a real SQLite database.
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteDialectInternal.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // The transaction guard: begun when made, joined by a guard made inside it, all or
 // nothing whichever way the unit ends, on a connection and on a bare handle.
 #include "AdoPaths.h"

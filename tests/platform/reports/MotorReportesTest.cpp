@@ -1,3 +1,4 @@
+// Test kind: screen
 // The report runner: what the started report program receives, and that the password
 // never reaches its command line.
 #include "platform/reports/MotorReportes.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The record-navigation bar driven through its real buttons offscreen.
 #include "platform/toolbar/Util001.h"
 

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The toolbar control driven through its real buttons offscreen.
 #include "platform/toolbar/UtilTav.h"
 

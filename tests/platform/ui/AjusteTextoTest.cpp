@@ -1,3 +1,4 @@
+// Test kind: screen
 // Captions fitted to the font in use, dialogs centred on their opener, Qt's own texts
 // in Spanish, and the grid column that stays put.
 #include "platform/ui/AjusteTexto.h"

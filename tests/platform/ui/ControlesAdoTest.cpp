@@ -1,3 +1,4 @@
+// Test kind: screen
 // The helpers that read the database: a box array shows a row, takes its lengths
 // from the table's columns, and the listing window shows the rows of a query.
 #include "platform/ado/Connection.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The form and keyboard helpers on a small form of real widgets.
 #include "platform/ui/Controles.h"
 #include "platform/util/Runtime.h"

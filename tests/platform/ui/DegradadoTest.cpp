@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "platform/ui/Degradado.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "platform/ui/DialogoArchivo.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The message service: the runtime's numbering of buttons and answers, the scripted
 // service's queue, defaults and record, and the error contract helper.
 #include "platform/ui/Mensajes.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The progress window: shown with its lines, Cancel seen by the next Avanzar, safe to
 // close twice.
 #include "platform/ui/Progreso.h"

@@ -1,3 +1,4 @@
+// Test kind: unit
 #include "platform/util/ArchivosIni.h"
 #include "RuntimeTestSupport.h"
 

@@ -1,3 +1,4 @@
+// Test kind: unit
 #include "platform/util/Currency.h"
 #include "platform/util/VbError.h"
 #include "RuntimeTestSupport.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 #include "platform/ui/EntornoUi.h"
 #include "platform/util/Entorno.h"
 #include "RuntimeTestSupport.h"

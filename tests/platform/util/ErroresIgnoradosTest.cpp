@@ -1,3 +1,4 @@
+// Test kind: unit
 // An error the program goes on without leaves a line in the log, only when the
 // category is switched on, and never with the error's text.
 #include "platform/util/ErroresIgnorados.h"

@@ -1,3 +1,4 @@
+// Test kind: database
 // The definition store without any screen: a save and its reload give the same
 // definition, a second save changes nothing, values too long are refused by name,
 // and a write refused half way leaves nothing of it whatever the answer.

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Every statement of the definition's saves refused in turn, each answer of the
 // error box given: the save, the save with the balance rebuild, the delete and the
 // copy leave the whole of their work or nothing, and say which.

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Placing one account into a definition through the accounting services' launcher.
 #include "accounting/KTDLL.h"
 #include "support/AppFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The copy of a definition's structure under a new code, driven through its screen.
 #include "support/AppFixture.h"
 #include "data/Transaccion.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The definition editor: loading, saving, re-saving and deleting definitions, with
 // the rows checked in the database on a separate handle.
 #include "velmar/definition/FrmVelmarFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Commands that cannot work yet say so in plain Spanish instead of raising an error box.
 #include "velmar/definition/FrmVelmarFixture.h"
 

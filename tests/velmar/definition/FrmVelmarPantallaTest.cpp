@@ -1,3 +1,4 @@
+// Test kind: screen
 // The definition editor's screen: start-up state, header checks, modes, toolbar,
 // tree editing and principal accounts.
 #include "velmar/definition/FrmVelmarFixture.h"

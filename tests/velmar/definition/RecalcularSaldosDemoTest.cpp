@@ -1,3 +1,4 @@
+// Test kind: database
 // The rebuild on the demo company, and the one-statement runner.
 #include "RecalcularSaldosFixture.h"
 

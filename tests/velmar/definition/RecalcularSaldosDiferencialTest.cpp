@@ -1,3 +1,4 @@
+// Test kind: database
 // The set-based rebuild against the statement-by-statement one it replaced: on seeded
 // random journals both must leave the same control rows and the same balances.
 #include "RecalcularSaldosFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The balance rebuild: journal entries that move a principal account, allocated to
 // the definition's account rows and summed into their monthly balances.
 #include "RecalcularSaldosFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Every statement of a projection saved again under its name refused in turn, each
 // answer of the error box given: the whole new projection or the old one untouched.
 #include "ModulosProyeccionFixture.h"

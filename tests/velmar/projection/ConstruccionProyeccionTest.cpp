@@ -1,3 +1,4 @@
+// Test kind: screen
 // The build of a projection from the demo definition FF2025.
 #include "ModulosProyeccionFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The projection screen's header boxes, modes and toolbar.
 #include "PantallaProyeccionFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Groups and subgroups added and removed on the projection grid, and the two
 // percentage variations.
 #include "ModulosProyeccionFixture.h"

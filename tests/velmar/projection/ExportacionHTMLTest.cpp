@@ -1,3 +1,4 @@
+// Test kind: process
 // The projection grid written as an HTML page under a .htm or an .xls name.
 #include "ModulosProyeccionFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: screen
 // Typing amounts into the projection grid and the totals that follow; the grid's
 // layout helpers.
 #include "PantallaProyeccionFixture.h"

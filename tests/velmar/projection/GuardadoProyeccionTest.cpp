@@ -1,3 +1,4 @@
+// Test kind: screen
 // Saved projections: save, reload, replace and delete under a name.
 #include "ModulosProyeccionFixture.h"
 

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The modules joined to the screen: typed header, toolbar save and reload.
 #include "ModulosProyeccionFixture.h"
 
