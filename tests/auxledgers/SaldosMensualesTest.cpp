@@ -127,6 +127,7 @@ TEST_F(SaldosMensualesTest, PorcentajeIndiceCasos) {
 // names on the accounting object, for the user named there.
 TEST_F(SaldosMensualesTest, ElObjetoContableEntregaLasLlamadasALosMayores) {
   Fijar();
+  MayoresAuxiliares::Instalar();
   Mayores().GeneraAuxiliarSaldosMensuales(QStringLiteral("11/2025"), QStringLiteral("12/2025"), true);
   const QStringList filas = Filas();
   ASSERT_FALSE(filas.isEmpty());

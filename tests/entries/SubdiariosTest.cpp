@@ -4,6 +4,7 @@
 
 #include "support/TodoONada.h"
 #include "accounting/KTDLL.h"
+#include "auxledgers/MayoresAuxiliares.h"
 #include "entries/AuxiliarSubdiarios.h"
 
 #include "platform/util/ProgresoConstructor.h"
@@ -260,6 +261,7 @@ TEST_F(Subdiarios, LasPaginasDeLecturaNoCambianLasFilas) {
 TEST_F(Subdiarios, KTDLLEscribeParaSuUsuario) {
   Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 7);
   Sql("INSERT INTO AUX_SUBDIARIOS (Usuario, cuenta_D) VALUES ('ana', 'VIEJA')");
+  MayoresAuxiliares::Instalar();
   KTDLL k;
   k.gUsuarioLogeado = QStringLiteral("luis");
   QString desde = "01/01/2025";
