@@ -1,8 +1,10 @@
 #pragma once
 // The mark of a user's last run of a work table (AUX_CORRIDAS): begun with the
-// delete of the user's earlier rows, complete once its last row is written. A run
-// that a crash, a kill or an error box cut short stays marked begun, and the
-// reader refuses it instead of printing a half-built table. Where the table is
+// delete of the user's earlier rows, complete once its last row is written. Both
+// go in the run's transaction with its rows, so a run cut short (an error box, a
+// crash, a kill) leaves the earlier table and its mark as they were; a mark left
+// begun (by an earlier version, or a run committed half way elsewhere) makes the
+// reader refuse the table instead of printing a half-built one. Where the table is
 // missing (a server's database) nothing is marked and every run reads as unmarked.
 #include <QString>
 #include <optional>

@@ -9,7 +9,8 @@
 //
 // Methods that trap errors hand them, with their own name, to the error dialog:
 // 4 retries the failing step, 5 goes on with the next one, anything else leaves the
-// method, which returns what it holds at that moment.
+// method, which returns what it holds at that moment. A work table's run is written
+// as one unit: inside it, 5 at a failed statement leaves like any other answer.
 #include "platform/util/Currency.h"
 #include "platform/util/Variant.h"
 
@@ -64,7 +65,9 @@ class MayoresAuxiliares {
   };
   // Fills AUX_MAYORES with the rows of gUsuarioLogeado, after deleting that user's
   // earlier rows. A completed cost-centre run empties the list of centres it was
-  // given. Errors go to the error dialog as "GeneraAuxiliarMayor".
+  // given. Errors go to the error dialog as "GeneraAuxiliarMayor"; whatever the
+  // answer, a run that does not reach its end writes nothing (the earlier rows
+  // stay) and says so.
   void GeneraAuxiliarMayor(const PedidoMayor& pedido, QStringList& gCcostos);
   // For tests: the ledger writes every movement row by itself, as it does where one
   // statement cannot write an account's rows, so both ways can be compared.
@@ -89,9 +92,10 @@ class MayoresAuxiliares {
                                 const Variant& EsArchivoLegal = Variant());
 
   // Whether the last run of the work table Tabla (AUX_MAYORES, AUX_SALDOSMENSUALES)
-  // for gUsuarioLogeado reached its end. A run cut short (a crash, a kill, an error
-  // box answered to leave) is said so in a box and answers false: nothing is to be
-  // printed from it. A table never built for the user answers true.
+  // for gUsuarioLogeado reached its end. A run this program cut short leaves the
+  // earlier table and its mark; a mark left begun is said so in a box and answers
+  // false: nothing is to be printed from it. A table never built for the user
+  // answers true.
   bool AuxiliarCompleto(const QString& Tabla);
 
  private:

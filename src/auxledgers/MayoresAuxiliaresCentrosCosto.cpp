@@ -168,13 +168,26 @@ Currency MayoresAuxiliares::ObtieneSaldos(const QString& CCosto, const QString& 
   const SaldosCcosto::Cuenta c = s->cuentas.value(SaldosCcosto::Llave(centro, Cuenta));
   if (!anterior) return c.periodo;
   // The fiscal year's first day: when the dates start there, its earlier lines are none.
+  // It is read inside the run's transaction, as the balances are: a refused read
+  // fails the run whatever the answer, where a lookup that swallowed it would let
+  // the run write every group from a balance of 0. A year without a first day is
+  // this routine's own error, and the run goes on from it.
+  Variant primerDia;
+  if (!s->inicio) {
+    ado::Connection& cn = gDB().gCnn;
+    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
+    const bool leido = t && t->Paso(p, [&] {
+      ado::Recordset rs = cn.Execute(QStringLiteral("SELECT [FECHA DESDE] AS INICIO FROM MV_EJERCICIOS WHERE PERIODO = ?"),
+                                     {Variant(vbrt::Val(ejercicio))});
+      primerDia = rs.Eof() ? Variant(QString()) : rs.Value(QStringLiteral("INICIO"));
+    });
+    if (t) t->Confirmar();
+    if (!leido) return Currency();
+  }
   Currency resultado = c.arrastre;
   p.Paso([&] {
     if (!s->inicio) {
-      const Variant v = gDB().DatosTabla(QStringLiteral("MV_EJERCICIOS"), QString::number(vbrt::Val(ejercicio), 'g', 15),
-                                         QStringLiteral("[FECHA DESDE]"), QStringLiteral("PERIODO"),
-                                         Variant(ado::adInteger));
-      const auto inicio = ComoFecha(v);
+      const auto inicio = ComoFecha(primerDia);
       if (!inicio)
         throw VbError(VbErr::TypeMismatch,
                       QStringLiteral("El ejercicio %1 no tiene fecha de inicio").arg(ejercicio));

@@ -117,19 +117,18 @@ struct MayoresAuxiliares::CorridaMayor {
   // mark of its end: another run of the same user and table, at this workstation
   // or another, waits for it to commit and then replaces the whole, so the table
   // never holds two runs' rows, and a mark of completion is committed with the
-  // rows it vouches for. A run the user left at an error box, or that went on past
-  // a failed step, commits its rows unmarked, as the rows of a run without a
-  // transaction would stand; the reader refuses them.
+  // rows it vouches for. A run that does not reach its end, whatever the answer to
+  // an error box, is rolled back: the user's earlier table stays as it was, and the
+  // user hears that nothing was written. Ignore ends it like Abort, since going on
+  // could only build rows that are thrown away.
   std::unique_ptr<Transaccion> corrida;
   ProgresoConstructor progreso;
   bool dejando = false;  // the run is being left without a box of its own
-  bool salteada = false;  // a failed step was passed over: the run is not whole
   bool perdida = false;   // the server ended the run's transaction: nothing of it stands
+  bool avisada = false;   // the user has heard that nothing of the run was written
   Procedimiento p{ValoresLeidos::RutinaMayor(), [this](const VbError& e, const QString& r) {
                     if (dejando) return static_cast<int>(vb::Abort);
-                    const int respuesta = Utilidades::InformarError(e, vb::CajaError, r);
-                    if (respuesta == vb::Ignore) salteada = true;
-                    return respuesta;
+                    return Utilidades::InformarError(e, vb::CajaError, r);
                   }};
 
   QString d1, d2;           // date literals of the period's ends
@@ -152,13 +151,14 @@ struct MayoresAuxiliares::CorridaMayor {
 
   CorridaMayor(MayoresAuxiliares& kt, const QString& desde, const QString& hasta, bool esMayor)
       : k(kt), Fecha_Desde(desde), Fecha_Hasta(hasta), EsMayor(esMayor) {
+    p.SetIgnorarTermina(true);
     if (EsMayor) cache.Poner(kCacheMayorKib);
   }
   // Every way out (the end, a confirmed cancel, an error box answered to leave)
-  // ends the run's transaction.
+  // ends the run's transaction; one that did not commit says so.
   ~CorridaMayor() {
     try {
-      Terminar();
+      Acabar();
     } catch (...) {
       // Reported nowhere else: the run is already on its way out of an error shown.
       ErrorIgnorado(Q_FUNC_INFO);
@@ -750,15 +750,33 @@ struct MayoresAuxiliares::CorridaMayor {
   static QString Tabla() { return QStringLiteral("AUX_MAYORES"); }
 
   // The run reached its end (a confirmed cancel included): the mark of its end is
-  // written and committed with its rows. A run left at an error box, or that went
-  // on past a failed step, commits its rows unmarked. False when nothing of the
+  // written and committed with its rows. A run left at an error box, or whose
+  // transaction the server ended, is rolled back whole. False when nothing of the
   // run stands.
   bool Terminar() {
     if (!corrida) return !perdida;
     const std::unique_ptr<Transaccion> t = std::move(corrida);
-    if (!p.Abandonado() && !salteada && !perdida && cn.TransactionLevel() > 0)
-      p.Paso([&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
+    if (p.Abandonado() || perdida || cn.TransactionLevel() == 0) {
+      t->Deshacer();
+      return false;
+    }
+    // The mark goes through the guard: refused, it fails the run, and the commit
+    // then rolls everything back.
+    t->Paso(p, [&] { CorridaAuxiliar::Terminar(cn, Tabla(), k.gUsuarioLogeado); });
     return t->Confirmar() && !perdida;
+  }
+
+  // Ends the run, however it got here: what did not commit is rolled back, the
+  // progress window goes, and the user hears once that nothing was written.
+  void Acabar() {
+    const bool tenia = corrida != nullptr;
+    if (Terminar() || !tenia || avisada) return;
+    Avisar();
+  }
+  void Avisar() {
+    avisada = true;
+    progreso.Cerrar();
+    Transaccion::AvisarNadaGrabado(titulo);
   }
 
   // No account moves in the period: the balances up to its first day, without a
@@ -845,48 +863,43 @@ void MayoresAuxiliares::GeneraAuxiliarMayor(const PedidoMayor& pedido, QStringLi
   r.Moneda = pedido.Moneda;
   r.CtaPorVto = pedido.CtaPorVto;
   r.CtaPorAplicacion = pedido.CtaPorAplicacion;
+  if (pedido.AgrupaCcostos)
+    r.titulo = QStringLiteral("Generando el Reporte");
+  else if (pedido.EsMayor)
+    r.titulo = ValoresSql::Verdad(pedido.TodosLosCopiadores) ? QStringLiteral("Generando Reporte Copiadores")
+                                                 : QStringLiteral("Generando Reporte de Cuentas");
+  else
+    r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");
   // Every way out of here (the end, a confirmed cancel, an error box answered to
   // leave) ends the run's transaction and closes the progress window and the busy
-  // pointer: r and its members see to it as r goes.
+  // pointer: r and its members see to it as r goes, and a run that wrote nothing
+  // says so.
   if (!r.Preparar(pedido.CuentaDesde, pedido.CuentaHasta, pedido.lIn)) return;
   if (!r.BorrarFilas()) {
-    // The cost-centre ledger is all or nothing: its user hears that nothing was kept.
-    if (pedido.AgrupaCcostos) Transaccion::AvisarNadaGrabado(QStringLiteral("Generando el Reporte"));
+    // The earlier rows stand: the delete was refused, or the database stayed busy.
+    r.Avisar();
     return;
   }
-  // Where the server ended the run's transaction, the user hears that nothing of
-  // the run was kept.
-  const auto terminar = [&r] {
-    if (r.Terminar()) return;
-    r.progreso.Cerrar();
-    Transaccion::AvisarNadaGrabado(r.titulo);
-  };
   r.legal = ValoresSql::Verdad(pedido.EsArchivoLegal);
   if (pedido.AgrupaCcostos) {
     // The cost-centre ledger writes its rows and the mark of its end in the run's
     // transaction; a run of it that failed has said so, and undoes the whole.
-    r.titulo = QStringLiteral("Generando el Reporte");
     const bool hecho =
         MayorCentrosDeCosto(pedido.Ejercicio, pedido.Fecha_Desde, pedido.Fecha_Hasta, pedido.EsMayor, gCcostos, pedido.CuentaDesde,
                             pedido.CuentaHasta, r.legal);
     const std::unique_ptr<Transaccion> t = std::move(r.corrida);
-    if (!t->Confirmar() && hecho) Transaccion::AvisarNadaGrabado(r.titulo);
+    if (!t->Confirmar() && hecho) r.Avisar();
     return;
   }
   r.LeerCuentas(false);
   if (r.p.Abandonado()) return;
   if (r.lista.isEmpty()) {
     r.SoloApertura();
-    terminar();
+    r.Acabar();
     return;
   }
-  if (pedido.EsMayor)
-    r.titulo = ValoresSql::Verdad(pedido.TodosLosCopiadores) ? QStringLiteral("Generando Reporte Copiadores")
-                                                 : QStringLiteral("Generando Reporte de Cuentas");
-  else
-    r.titulo = QStringLiteral("Generando Balance de Sumas y Saldos");
   // A currency number of " 1" is 1, as the runtime's Val reads it.
   r.conMoneda = vbrt::Val(pedido.Moneda) > 1;
   r.Cuentas();
-  terminar();
+  r.Acabar();
 }

@@ -5,6 +5,7 @@
 #include "MayorFixture.h"
 #include "Mayores.h"
 #include "support/AlMostrar.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
 
 #include <QDialog>
@@ -56,21 +57,54 @@ TEST_F(CorridaTest, UnaCorridaReemplazaLasFilasAnterioresDelUsuarioYNoTocaOtrosU
   EXPECT_EQ(Progreso::Ventana(), nullptr);
 }
 
-TEST_F(CorridaTest, UnInsertRechazadoLlegaAlAvisoDeErrorYLasOtrasFilasQuedan) {
+TEST_F(CorridaTest, UnInsertRechazadoLlegaAlAvisoDeErrorYDejaLaTablaAnteriorComoEstaba) {
   TresCuentas();
-  Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
-                              "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
-  mensajes.answers = QQueue<int>({vb::Ignore, vb::Ignore});  // the header and the movement of account 2
-  Correr(Llamada());
-  EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
-  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101", "4101", "4101"}));
-
-  // Leaving at the first refusal keeps what was written and closes the window.
-  mensajes.answers = QQueue<int>({vb::Abort});
-  Correr(Llamada());
-  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101"}));
-  EXPECT_EQ(Cn().TransactionLevel(), 0);
-  EXPECT_EQ(Progreso::Ventana(), nullptr);
+  Llamada balance;
+  balance.esMayor = false;
+  const struct {
+    const char* modo;
+    Llamada llamada;
+    QStringList anteriores;
+  } modos[] = {
+      {"ledger", Llamada(), {"1101", "1101", "2", "2", "4101", "4101"}},
+      {"trial balance", balance, {"1101", "2", "4101"}},
+  };
+  for (const auto& m : modos) {
+    SCOPED_TRACE(m.modo);
+    Correr(m.llamada);
+    ASSERT_EQ(Cuentas(), m.anteriores);
+    Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
+                           "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+    Agregar({D(12, 3), "10", "1", 'D', {}});  // the new run would differ from the earlier one
+    // Whatever the answer, the run's rows go and the earlier table stays, marked
+    // complete as it was; the user hears that nothing was written.
+    for (const int respuesta : {int(vb::Abort), int(vb::Ignore), int(vb::Cancel)}) {
+      SCOPED_TRACE(respuesta);
+      mensajes.shown.clear();
+      mensajes.answers = QQueue<int>({respuesta});
+      Correr(m.llamada);
+      EXPECT_TRUE(ErrorEn(QStringLiteral("GeneraAuxiliarMayor")));
+      EXPECT_EQ(Cuentas(), m.anteriores);
+      ASSERT_FALSE(mensajes.shown.isEmpty());
+      EXPECT_EQ(mensajes.LastText(), Transaccion::TextoNadaGrabado());
+      EXPECT_EQ(Cn().TransactionLevel(), 0);
+      EXPECT_EQ(Progreso::Ventana(), nullptr);
+      gContable().gUsuarioLogeado = QStringLiteral("ana");
+      EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+    }
+    // Retried once the refusal is lifted: the run replaces the table whole.
+    AlMostrar a;
+    a.antes = [&] { Cn().Execute(QStringLiteral("DROP TRIGGER rechazo")); };
+    a.answers = QQueue<int>({vb::Retry});
+    SetMessageService(&a);
+    Correr(m.llamada);
+    SetMessageService(&mensajes);
+    EXPECT_EQ(a.shown.size(), 1);
+    const QStringList todas = Cuentas();
+    EXPECT_EQ(todas.count(QStringLiteral("10")), m.llamada.esMayor ? 2 : 1);
+    EXPECT_EQ(todas.count(QStringLiteral("2")), m.llamada.esMayor ? 2 : 1);
+    Sql(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE CUENTA = '10'"));
+  }
 }
 
 TEST_F(CorridaTest, UnDeleteRechazadoTerminaLaCorridaAntesDeEscribirNadaSalvoConReintentar) {
@@ -127,22 +161,27 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
   EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
   EXPECT_TRUE(mensajes.shown.isEmpty());
 
-  // Left at the error box of a refused row: the rows before it stay, unmarked.
+  // Left at the error box of a refused row: the earlier complete table stays.
   Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
                          "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
   mensajes.answers = QQueue<int>({vb::Abort});
   Correr(Llamada());
-  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101"}));
+  EXPECT_EQ(Cuentas(), (QStringList{"1101", "1101", "2", "2", "4101", "4101"}));
   mensajes.shown.clear();
+  EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+  Directo(QStringLiteral("DROP TRIGGER rechazo"));
+
+  // A run a kill cut short is refused, each user with a run of his own.
+  const QString cortada = QStringLiteral("UPDATE AUX_CORRIDAS SET Completa = 0, Fin = NULL WHERE Usuario = 'ana'");
+  Sql(cortada);
   EXPECT_FALSE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
   EXPECT_EQ(mensajes.LastText(), aviso);
-  // Each user has a run of his own.
   gContable().gUsuarioLogeado = QStringLiteral("beto");
   EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("aux_mayores")));
 
   // Every mode marks its end: the trial balance, the opening-only run and the
   // cost-centre ledger.
-  Directo(QStringLiteral("DROP TRIGGER rechazo"));
   Llamada balance;
   balance.esMayor = false;
   Llamada apertura;
@@ -156,11 +195,8 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
       },
   };
   for (const auto& modo : modos) {
-    mensajes.answers = QQueue<int>({vb::Abort});
-    Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
-                           "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
-    Correr(Llamada());
-    Directo(QStringLiteral("DROP TRIGGER rechazo"));
+    Sql(cortada);
+    gContable().gUsuarioLogeado = QStringLiteral("ana");
     ASSERT_FALSE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
     modo();
     EXPECT_TRUE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));

@@ -6,8 +6,11 @@
 #include "CentrosCostoFixture.h"
 #include "Mayores.h"
 #include "data/BaseOcupada.h"
+#include "data/Transaccion.h"
 #include "platform/ui/Progreso.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
 
 namespace {
@@ -39,6 +42,18 @@ class OcupadaTest : public CentrosCostoFixture {
   long Cuantas(const char* tabla) {
     return Leer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Usuario = 'ana'").arg(QLatin1String(tabla))).toInt();
   }
+  // The user's rows, every column, as one text.
+  QString Huella(const char* tabla) {
+    QSqlQuery q(base->Db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 WHERE Usuario = 'ana' ORDER BY ID").arg(QLatin1String(tabla))));
+    QStringList filas;
+    while (q.next()) {
+      QStringList f;
+      for (int i = 0; i < q.record().count(); ++i) f << q.value(i).toString();
+      filas << f.join(QLatin1Char('|'));
+    }
+    return filas.join(QLatin1Char('\n'));
+  }
   int CajasOcupada(const ScriptedMessageService& m) const {
     int n = 0;
     for (const auto& s : m.shown) n += s.text == BaseOcupada::Texto() ? 1 : 0;
@@ -59,6 +74,12 @@ TEST_F(OcupadaTest, CadaArmadorEsperaAOtroEscritorConElAvisoDeOcupada) {
          Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025")), centros);
        },
        2},
+      {"trial balance", "AUX_MAYORES",
+       [] {
+         QStringList centros;
+         Mayores().GeneraAuxiliarMayor(Pedido2025(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"), false), centros);
+       },
+       1},
       {"cost-centre ledger", "AUX_MAYORES",
        [] {
          QStringList centros{QStringLiteral("1")};
@@ -82,14 +103,19 @@ TEST_F(OcupadaTest, CadaArmadorEsperaAOtroEscritorConElAvisoDeOcupada) {
     otro.BeginTrans();
     otro.Execute(QStringLiteral("INSERT INTO TA_COTIZACION (ID, MONEDA2) VALUES (99, 1)"));
 
-    // Cancel: nothing of the user's changes, and no error box.
+    // Cancel: the user's earlier table as it was, no error box, and word that
+    // nothing was written.
     const long antes = Cuantas(c.tabla);
+    const QString huella = Huella(c.tabla);
+    ASSERT_GT(antes, 0);
     mensajes.shown.clear();
     mensajes.answers = QQueue<int>({vb::Cancel});
     EXPECT_NO_THROW(c.correr());
     EXPECT_EQ(CajasOcupada(mensajes), 1);
     for (const auto& s : mensajes.shown) EXPECT_FALSE(s.text.contains(QStringLiteral("Rutina:"))) << s.text.toStdString();
+    EXPECT_EQ(mensajes.LastText(), Transaccion::TextoNadaGrabado());
     EXPECT_EQ(Cuantas(c.tabla), antes);
+    EXPECT_EQ(Huella(c.tabla), huella);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
     EXPECT_EQ(Progreso::Ventana(), nullptr);
 

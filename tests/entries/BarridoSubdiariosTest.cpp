@@ -1,6 +1,7 @@
 // Test kind: database
 // Every statement of the subledger work table's build refused in turn, each answer
-// of the error box given: the user's new rows whole, or the old ones as they were.
+// of the error box given: the user's new rows whole, or the old ones as they were,
+// row for row.
 #include "AsientosDemoFixture.h"
 
 #include "entries/Lbc_Asiento.h"
@@ -36,6 +37,7 @@ TEST_F(BarridoSubdiarios, Generar) {
     a.GeneraAuxiliarSubdiarios(desde, hasta, QStringLiteral("VT"));
   };
   e.variables = {QStringLiteral("AUX_SUBDIARIOS.ID")};
+  e.conservadas = {QStringLiteral("AUX_SUBDIARIOS")};
   Barrido::Recorrer(e);
 }
 

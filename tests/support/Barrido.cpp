@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <algorithm>
@@ -255,10 +256,30 @@ QString Diferencias(const Foto& a, const Foto& b) {
   return partes.join(QStringLiteral(", "));
 }
 
+QString Huella(const Foto& foto, const QString& tabla) {
+  for (const auto& [t, filas] : foto) {
+    if (t.compare(tabla, Qt::CaseInsensitive) != 0) continue;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& f : filas) {
+      h.addData(f.toUtf8());
+      h.addData(QByteArrayView("\n"));
+    }
+    return QStringLiteral("%1 rows, %2").arg(filas.size()).arg(QString::fromLatin1(h.result().toHex().left(16)));
+  }
+  return QString();
+}
+
 Resumen Recorrer(const Escritura& e) {
   Resumen r;
   e.preparar();
   const Foto fixture = Fotografiar(e.conexion(), e.tablas, e.variables, e.ajenas);
+  QList<QPair<QString, QString>> anteriores;  // each earlier table and its print
+  for (const QString& t : e.conservadas) {
+    const QString huella = Huella(fixture, t);
+    EXPECT_FALSE(huella.isEmpty()) << t.toStdString() << " is not among the tables compared";
+    EXPECT_FALSE(huella.startsWith(QLatin1String("0 rows"))) << "no earlier " << t.toStdString() << " to keep";
+    anteriores.append({t, huella});
+  }
   const Corrida limpia = Correr(e, 0, 0);
   r.sentencias = limpia.contadas;
   EXPECT_GT(limpia.contadas, 0) << "the write sent no statement";
@@ -320,6 +341,12 @@ Resumen Recorrer(const Escritura& e) {
         }
       }
       if (c.dada == vb::Retry && estado != QLatin1String("whole")) fallas << QStringLiteral("Retry did not end whole");
+      // A write that did not stand leaves the earlier table as it was, row for row.
+      if (estado != QLatin1String("whole"))
+        for (const auto& [t, huella] : anteriores) {
+          const QString queda = Huella(c.foto, t);
+          if (queda != huella) fallas << QStringLiteral("earlier %1 (%2) left as %3").arg(t, huella, queda);
+        }
       // The screen or service can save again.
       if (estado != QLatin1String("whole") && !c.transaccion) {
         const Corrida otra = Correr(e, 0, 0);

@@ -58,6 +58,10 @@ struct Escritura {
   // save): compared as present or absent only.
   QStringList variables;
   std::vector<Etapa> etapas;
+  // The earlier complete tables the write replaces (a work table built before): the
+  // fixture must hold rows in each, and every run that did not stand must leave each
+  // exactly as it was, its rows counted and digested.
+  QStringList conservadas;
   // Answers the boxes other than the refused statement's error box (confirmations,
   // questions); empty: each box's default button, Abort for an error box.
   std::function<int(const QString& texto, int estilo)> responder;
@@ -115,5 +119,8 @@ Foto Fotografiar(ado::Connection& cn, const QStringList& tablas = {}, const QStr
                  const QStringList& ajenas = {});
 // The tables that differ between two pictures, for a failure's message.
 QString Diferencias(const Foto& a, const Foto& b);
+// A table's rows in a picture as "<count> rows, <digest>"; empty when the picture
+// does not hold the table.
+QString Huella(const Foto& foto, const QString& tabla);
 
 }  // namespace Barrido
