@@ -132,6 +132,12 @@ class Anulacion {
                    }};
   std::unique_ptr<Transaccion> t_;
   std::vector<Columna> columnas_;
+  int siguen_ = 0;   // the entries to reverse after the one in hand
+  QString rechazo_;  // why the receipt books refused the reversal's vouchers
+  // The type and letter of the reversal's first voucher, and its number: the books
+  // are judged from where the reversal began.
+  QString claveComprobante_;
+  long long primerComprobante_ = 0;
 };
 
 bool Anulacion::Ejecutar() {
@@ -182,8 +188,10 @@ bool Anulacion::Ejecutar() {
 
   if (!controles.empty() && !t_->Fallida()) {
     Progreso::Abrir(QStringLiteral("Contrasentando"), false);
-    for (const Control& c : controles) {
+    for (size_t i = 0; i < controles.size(); ++i) {
+      const Control& c = controles[i];
       if (t_->Fallida()) break;
+      siguen_ = static_cast<int>(controles.size() - i - 1);
       bool cancelado = false;
       Progreso::Avanzar(cancelado, QStringLiteral("Contrasentando ") + Formato(c.mes, "00") + QLatin1Char('-') +
                                        Formato(c.numero, "00000000"));
@@ -194,7 +202,11 @@ bool Anulacion::Ejecutar() {
   }
   Progreso::Terminar();
   if (!t_->Confirmar()) {
-    Transaccion::AvisarNadaGrabado(kAvisoOperador);
+    if (!rechazo_.isEmpty())
+      MsgBox(rechazo_ + QStringLiteral("\r\nNo se anuló el control: ") + Transaccion::TextoNadaGrabado(),
+             vb::Critical | vb::OKOnly, kAvisoOperador);
+    else
+      Transaccion::AvisarNadaGrabado(kAvisoOperador);
     return false;
   }
   return true;
@@ -231,18 +243,30 @@ void Anulacion::Contrasentar(const Control& c) {
       conComprobante = !nro.trimmed().isEmpty() && !l.trimmed().isEmpty();
       letra = l;
       // The book's counter is read again under its lock, past any number a posting of
-      // another workstation has taken meanwhile.
-      if (conComprobante)
-        nro = vbrt::Format(double(ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1)),
-                           QStringLiteral("00000000"));
+      // another workstation has taken meanwhile. The entries still to reverse take the
+      // next numbers: a book that cannot hold them all refuses the annulment here,
+      // before its first line is written.
+      if (conComprobante) {
+        const QString clave = tc + QLatin1Char('|') + vbrt::UCase(vbrt::Trim(letra));
+        const ComprobantesReservados reserva =
+            ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1, QString(), siguen_,
+                                 clave == claveComprobante_ ? primerComprobante_ : 0);
+        nro = vbrt::Format(double(reserva.numero), QStringLiteral("00000000"));
+        rechazo_ = reserva.rechazo;
+        if (clave != claveComprobante_) {
+          claveComprobante_ = clave;
+          primerComprobante_ = reserva.numero;
+        }
+      }
     }
+    if (!rechazo_.isEmpty()) return;
     numero = asiento_.UltimoNumeroAsiento(Variant(fecha.isValid() ? fecha.date().month() : 0), Variant(),
                                           rs.Value(QStringLiteral("Periodo")));
     // The read tells its own failure by giving no number: no entry may take it.
     if (numero == 0) throw VbError(VbErr::Internal, QStringLiteral("No se pudo obtener el número de asiento"));
   });
   // The lookup has shown its own error and gives no number: nothing is reversed.
-  if (numero <= 0) t_->Fallar();
+  if (numero <= 0 || !rechazo_.isEmpty()) t_->Fallar();
   if (t_->Fallida()) return;
   const int mes = fecha.isValid() ? fecha.date().month() : 0;
   int secuencia = 1;

@@ -441,6 +441,7 @@ class Contabilizacion {
   bool numeraComprobantes_ = false;
   long long numeroComprobante_ = 0;
   QString numeroTexto_;  // the voucher number the next line carries
+  QString talonario_;    // why the receipt books refused the posting's vouchers
   std::vector<QList<Variant>> borrar_;  // the sheets (asset, improvement) to delete
   std::vector<QList<Variant>> filas_;   // the stored rows still to write
   QHash<QString, std::optional<QDateTime>> cierres_;  // each closing-date text read
@@ -529,6 +530,12 @@ bool Contabilizacion::Ejecutar() {
   }
   Sentencia(QStringLiteral("UPDATE CONTROL_MV_CALCULO SET ID = ID WHERE ID = (SELECT MAX(ID) FROM CONTROL_MV_CALCULO)"));
   const long long control = TomarNumeros();
+  if (!talonario_.isEmpty()) {
+    t_.reset();  // refused before anything was written: the lock is all it undoes
+    MsgBox(talonario_ + QStringLiteral("\r\nNo se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado(),
+           vb::Critical | vb::OKOnly, kAvisoOperador);
+    return false;
+  }
   Escribir(control, HojasGuardadas());
   if (!t_->Confirmar()) {
     t_.reset();
@@ -570,8 +577,12 @@ long long Contabilizacion::TomarNumeros() {
     // taken here, under the counter's lock, so that no two postings share one.
     const long long propuesto = numeroComprobante_;
     t_->Paso(p_, [&] {
-      numeroComprobante_ = ReservarComprobantes(cajas_.TC, cajas_.SUCURSAL, cajas_.LETRA, propuesto, cantidad);
+      const ComprobantesReservados reserva = ReservarComprobantes(cajas_.TC, cajas_.SUCURSAL, cajas_.LETRA, propuesto,
+                                                                  cantidad, KTStuffContable::gUNegocio);
+      numeroComprobante_ = reserva.numero;
+      talonario_ = reserva.rechazo;
     });
+    if (!talonario_.isEmpty()) t_->Fallar();
     if (!t_->Fallida() && numeroComprobante_ != propuesto) {
       resumen_.propuestoTomado = numeroTexto_;
       numeroTexto_ = vbrt::Format(double(numeroComprobante_), QStringLiteral("00000000"));

@@ -7,6 +7,7 @@
 #include "assets/GeneracionPlanillas.h"
 #include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -102,12 +103,22 @@ void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) 
     Habilitar(QStringLiteral("SUCURSAL"), false);
     Habilitar(QStringLiteral("NUMERO"), false);
     QString tc = t, sucursal, numero, unidad = KTStuffContable::gUNegocio;
-    bool modifica = false, verificar = true;
-    Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, verificar, unidad);
+    bool modifica = false, verificar = true, agotados = false;
+    Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, verificar, unidad, &agotados);
     SetTexto(QStringLiteral("SUCURSAL"), vbrt::Format(double(Utilidades::TextoAEntero(sucursal)), QStringLiteral("0000")));
     SetTexto(QStringLiteral("NUMERO"), vbrt::Format(double(Utilidades::TextoAEntero(numero)), QStringLiteral("00000000")));
     SetTexto(QStringLiteral("LETRA"), vbrt::Trim(letra));
     lbldescTC->setText(vbrt::Trim(Comprobantes(t, QStringLiteral("Descripcion"), QString())));
+    // The proposal has said that every book is used up and proposes no voucher: the
+    // type is refused, so GRABAR, which checks it again, posts nothing.
+    if (agotados) {
+      HayError = true;
+      if (Grabando)
+        MsgBox(QStringLiteral("No se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado(),
+               vb::Critical | vb::OKOnly, kAviso);
+      caja->setFocus();
+      return;
+    }
     if (QLineEdit* idHasta = Caja(QStringLiteral("IdHasta")); idHasta && idHasta->isEnabled()) ArmarPlanillas();
   } else if (Es(campo, "SUCURSAL")) {
     if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico + QLatin1Char(' '));

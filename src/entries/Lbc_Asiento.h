@@ -90,19 +90,40 @@ class Lbc_Asiento {
 QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, const QString& Letra);
 
 // --- Voucher-number services of the start-up module -------------------------------------
+// `agotados`, when given, tells whether every receipt book of the type was found used
+// up (the proposal then says so and keeps branch and number as they came).
 void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio);
+                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio,
+                             bool* agotados = nullptr);
 void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                                      bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio);
+                                      bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio,
+                                      bool* agotados = nullptr);
 QString TCEquivalente(QString& TC);
 bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Letra, QString& Asiento,
                    QString& Cuenta);
+
+// What a reservation of voucher numbers gives: the first number taken, or why the
+// type's receipt books cannot hold the numbers (a Spanish text for the user); the
+// caller then writes nothing and undoes what its transaction holds.
+struct ComprobantesReservados {
+  long long numero = 0;
+  QString rechazo;
+};
 
 // Inside the caller's transaction: the first of `cantidad` consecutive voucher numbers
 // of the type, branch and letter that no journal line holds, neither below `propuesto`
 // (what the screen proposed) nor below the type's counter in TA_COMPROBANTES. The
 // counter's row stays locked until the transaction ends, so a posting or reversal of
-// another workstation waits and then numbers after this one. Raises on a letter that
-// names no counter column or a failing statement.
-long long ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra, long long propuesto,
-                               int cantidad);
+// another workstation waits and then numbers after this one. The numbers, and the
+// `siguen` more the same save will take after them, must fit a receipt book of the
+// type (V_TA_CPTE, the books of `UNegocio`, of every unit when it has none, in their
+// order): a book has numbers for them when the first is below its last number, as the
+// proposal judges a book by its counter, and holds them when the last is not past it.
+// A save that reserves its numbers one call at a time passes in `primero` the first
+// number its earlier calls took of the same type and letter: the books are judged from
+// there, as they were judged when the save began. A type without books, or whose first
+// book is external, is not bounded. Raises on a letter that names no counter column or
+// a failing statement.
+ComprobantesReservados ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra,
+                                            long long propuesto, int cantidad, const QString& UNegocio,
+                                            int siguen = 0, long long primero = 0);

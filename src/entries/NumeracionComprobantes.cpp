@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,11 +42,67 @@ void Abrir(const QString& sql, const QList<Variant>& valores, ado::Recordset& rs
   gDB().AbrirRecordset(sql, valores, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
 }
 
+QString TextoTalonariosAgotados(const QString& TC) {
+  return QStringLiteral("Todos los talonarios del comprobante ") + TC +
+         QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC;
+}
+
+QString Numero8(long long n) { return vbrt::Format(double(n), QStringLiteral("00000000")); }
+
+// Why the receipt books of the type cannot take the numbers desde..hasta of the
+// letter, or empty when one of them can; the save's numbers began at `inicio`. The
+// books are read, in their order, as the proposal reads them, inside the caller's
+// transaction and after the counter's lock, so what is judged is what the save takes.
+// A book has numbers left while the save's first number is below its last number (as
+// the proposal judges a book by its counter), and holds the save when the save's last
+// number does not pass it. Books share the type's counter: a later book takes the
+// numbers when an earlier one has too few left.
+QString RechazoDeTalonarios(ado::Connection& cn, const QString& TC, const QString& Letra, const QString& UNegocio,
+                            const QString& Sucursal, long long inicio, long long desde, long long hasta) {
+  const QString tc = vbrt::Trim(TC);
+  const Variant tipo(Utilidades::AlinearDerecha(tc, 4));
+  const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ?");
+  const QString orden = QStringLiteral(" ORDER BY TALONARIO");
+  ado::Recordset rs;
+  if (!vbrt::Trim(UNegocio).isEmpty())
+    rs = cn.Execute(base + QStringLiteral(" AND UNEGOCIO = ?") + orden,
+                    {tipo, Variant(Utilidades::AlinearDerecha(UNegocio, 4))});
+  if (!rs.IsOpen() || rs.Eof()) rs = cn.Execute(base + orden, {tipo});
+  if (rs.Eof()) return QString();  // no book: the type is numbered without bounds
+  const Variant externo = rs.Value(QStringLiteral("Externo"));
+  if (!externo.IsNull() && !externo.IsEmpty() && externo.ToBool()) return QString();
+  const QString columna = Letra + QStringLiteral("_NRO_HASTA");
+  bool conLetra = false;
+  std::optional<std::pair<long long, long long>> corto;  // (book, last number) with too few numbers left
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const Variant letras = rs.Value(QStringLiteral("Letras"));
+    if (!letras.IsNull() && !letras.IsEmpty() && vbrt::InStr(1, letras.ToString(), Letra, true) == 0) continue;
+    conLetra = true;
+    const Variant limite = rs.Value(columna);
+    if (limite.IsNull() || limite.IsEmpty()) continue;  // a book without a last number has none left
+    const long long ultimo = std::llround(ValorNumerico(limite));
+    if (inicio >= ultimo) continue;
+    if (hasta <= ultimo) return QString();
+    if (!corto) corto = std::make_pair(std::llround(ValorNumerico(rs.Value(QStringLiteral("TALONARIO")))), ultimo);
+  }
+  if (!conLetra) return QString();  // no book serves the letter: none bounds it
+  if (!corto) return TextoTalonariosAgotados(tc);
+  const QString comprobante = tc + QLatin1Char(' ') + vbrt::Trim(Sucursal) + QLatin1Char(' ') + Letra;
+  // A book with the first number free but too few after it: more than one number.
+  return QStringLiteral("Los comprobantes %1 %2 al %3 pasan el último número del talonario %4, el %5: debe dar de "
+                        "alta un nuevo talonario para el comprobante %6")
+      .arg(comprobante, Numero8(desde), Numero8(hasta))
+      .arg(corto->first)
+      .arg(Numero8(corto->second), tc);
+}
+
 }  // namespace
 
 void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                                      bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio) {
+                                      bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio,
+                                      bool* agotadosSalida) {
   DB_Dll& db = gDB();
+  if (agotadosSalida) *agotadosSalida = false;
   Procedimiento p(QStringLiteral("Obtener_Nro_Comprobante_Contable"));
   ado::Recordset rs;
   p.Paso([&] {
@@ -112,25 +170,23 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
   });
   p.Paso([&] {
     Letra = vbrt::Trim(Letra);
-    if (agotados)
-      MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC +
-                 QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") +
-                 TC,
-             vb::OKOnly);
+    if (agotadosSalida) *agotadosSalida = agotados;
+    if (agotados) MsgBox(TextoTalonariosAgotados(TC), vb::OKOnly);
   });
   db.CierraRecordset(rs);
 }
 
 void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio) {
+                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio, bool* agotados) {
   DB_Dll& db = gDB();
+  if (agotados) *agotados = false;
   Procedimiento p(QStringLiteral("Obtener_Nro_Comprobante"));
   ado::Recordset rs;
   // The equivalent type is looked up but numbering stays with the type as passed.
   p.Paso([&] { TCEquivalente(TC); });
   p.Paso([&] {
     QString sinFecha;
-    Obtener_Nro_Comprobante_Contable(TC, Sucursal, Numero, Letra, ModificaNumeracion, sinFecha, UNegocio);
+    Obtener_Nro_Comprobante_Contable(TC, Sucursal, Numero, Letra, ModificaNumeracion, sinFecha, UNegocio, agotados);
   });
   if (!VerificarAsiento || p.Abandonado()) return;
 
@@ -246,8 +302,9 @@ bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Let
   return true;
 }
 
-long long ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra, long long propuesto,
-                               int cantidad) {
+ComprobantesReservados ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra,
+                                            long long propuesto, int cantidad, const QString& UNegocio, int siguen,
+                                            long long primero) {
   const QString letra = vbrt::UCase(vbrt::Trim(Letra));
   // The letter names a column: only a plain capital letter may reach the statement.
   if (letra.size() != 1 || letra.at(0) < u'A' || letra.at(0) > u'Z')
@@ -280,5 +337,9 @@ long long ReservarComprobantes(const QString& TC, const QString& Sucursal, const
     if (ultimo.IsNull() || ultimo.IsEmpty()) break;
     numero = std::max(numero + 1, std::llround(ValorNumerico(ultimo)) + 1);
   }
-  return numero;
+  ComprobantesReservados reserva;
+  reserva.numero = numero;
+  reserva.rechazo = RechazoDeTalonarios(cn, TC, letra, UNegocio, Sucursal, primero > 0 ? std::min(primero, numero) : numero,
+                                        numero, numero + ancho + std::max(siguen, 0));
+  return reserva;
 }

@@ -217,8 +217,8 @@ TEST_F(AnularControlTest, UnaReversionPorOdbc) {
                {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
                 "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', "
                 "'Asiento', 'CONTABLE', 'A', 99)",
-                "CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, 1 AS A_SUC_DEFAULT, "
-                "A_ULTIMO_NRO FROM TA_COMPROBANTES"});
+                "CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, NULL AS Externo, "
+                "LETRAS AS Letras, 1 AS A_SUC_DEFAULT, A_ULTIMO_NRO, 99999999 AS A_NRO_HASTA FROM TA_COMPROBANTES"});
   ASSERT_FALSE(HasFatalFailure());
   Escribir(UnBien("1", "10", "1.5.01"));
   CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};

@@ -531,10 +531,13 @@ TEST_F(ContabilizacionTest, LasVerificacionesRechazanAntesDeEscribirNada) {
 // reached by the SQLite3 ODBC driver: every statement it sends runs there as sent.
 TEST_F(ContabilizacionTest, UnaContabilizacionPorOdbc) {
   if (adotest::SqliteOdbcDriver().isEmpty()) GTEST_SKIP() << "SQLite3 ODBC driver not installed";
+  // The suite's receipt-book view, one book of the type's counter without a bound.
   AbrirPorOdbc("MV_ASIENTOS|MV_CALCULO_BIENES|CONTROL_MV_CALCULO|TA_COMPROBANTES|TA_CONFIGURACION|AUX_ERR",
                {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('PERIODO', '2025')",
                 "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, SISTEMA, LETRAS, A_ULTIMO_NRO) VALUES ('  AS', "
-                "'Asiento', 'CONTABLE', 'A', 99)"});
+                "'Asiento', 'CONTABLE', 'A', 99)",
+                "CREATE VIEW V_TA_CPTE AS SELECT CODIGO, '   1' AS UNEGOCIO, 1 AS TALONARIO, NULL AS Externo, LETRAS AS "
+                "Letras, 1 AS A_SUC_DEFAULT, A_ULTIMO_NRO, 99999999 AS A_NRO_HASTA FROM TA_COMPROBANTES"});
   ASSERT_FALSE(HasFatalFailure());
   asiento.emplace();
   Escribir(UnBien());

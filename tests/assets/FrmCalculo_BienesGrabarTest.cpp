@@ -4,6 +4,8 @@
 // posted and the sheets loaded.
 #include "CalculoFixture.h"
 
+#include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/toolbar/UtilTav.h"
 
 namespace {
@@ -90,6 +92,27 @@ TEST_F(GrabarTest, NingunBienEnElRangoSeAvisaUnaVezYNoSeEscribeNada) {
   EXPECT_EQ(Estado(), antes);
   EXPECT_EQ(Grilla()->rowCount(), 0);
   EXPECT_TRUE(Campo(0)->isEnabled());
+}
+
+// Every receipt book of the voucher type used up: the proposal says so when GRABAR
+// checks the type again, and nothing is posted.
+TEST_F(GrabarTest, ConTodosLosTalonariosAgotadosGrabarNoContabilizaNada) {
+  Preparar();
+  QString ultimos;
+  for (const char* l : {"A", "B", "C", "E", "M", "R", "X"})
+    ultimos += QStringLiteral(", %1_NRO_HASTA = COALESCE(%1_ULTIMO_NRO, 0)").arg(QLatin1String(l));
+  gDB().gCnn.Execute(QStringLiteral("UPDATE V_TA_CPTE SET TALONARIO = TALONARIO") + ultimos +
+                     QStringLiteral(" WHERE CODIGO = '  AS'"));
+  const QList<QStringList> antes = Estado();
+  mensajes_.shown.clear();
+  frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));
+
+  EXPECT_TRUE(frm_->HayError);
+  EXPECT_EQ(Estado(), antes);
+  EXPECT_EQ(Textos(), (QStringList{"Todos los talonarios del comprobante AS se encuentran utilizados, debe dar de alta "
+                                   "un nuevo talonario para el comprobante AS",
+                                   "No se realizó ningún asiento: " + Transaccion::TextoNadaGrabado()}));
+  EXPECT_TRUE(Cargadas());
 }
 
 // A posting that stands says what it wrote before the screen goes back to idle.

@@ -31,12 +31,14 @@ class Numeracion : public AsientosDemoFixture {
   struct Propuesta {
     QString suc, nro, letra;
     bool modifica = false;
+    bool agotados = false;  // every book found used up
   };
   Propuesta Proponer(const QString& tc, const QString& letra, const QString& unidad, bool verificar,
                      const QString& sucIn = "S", const QString& nroIn = "N") {
     Propuesta r{sucIn, nroIn, letra};
     QString t = tc, u = unidad;
-    Obtener_Nro_Comprobante(t, r.suc, r.nro, r.letra, r.modifica, verificar, u);
+    r.agotados = true;  // the proposal itself says so, whatever it held before
+    Obtener_Nro_Comprobante(t, r.suc, r.nro, r.letra, r.modifica, verificar, u, &r.agotados);
     return r;
   }
 };
@@ -97,6 +99,7 @@ TEST_F(Numeracion, EleccionDelTalonario) {
     EXPECT_EQ(r.nro, c.nro) << c.nombre;
     EXPECT_EQ(r.letra, c.letraFinal) << c.nombre;
     EXPECT_EQ(r.modifica, c.modifica) << c.nombre;
+    EXPECT_FALSE(r.agotados) << c.nombre;
     EXPECT_TRUE(mensajes.shown.isEmpty()) << c.nombre;
   }
 }
@@ -107,6 +110,7 @@ TEST_F(Numeracion, TalonariosAgotadosAvisanYNoCambianSucursalNiNumero) {
   const Propuesta r = Proponer("FC", "A", "   1", false);
   EXPECT_EQ(r.suc, "S");
   EXPECT_EQ(r.nro, "N");
+  EXPECT_TRUE(r.agotados);
   ASSERT_EQ(mensajes.shown.size(), 1);
   EXPECT_EQ(mensajes.shown[0].text,
             "Todos los talonarios del comprobante FC se encuentran utilizados, debe dar de alta un nuevo talonario "
