@@ -254,13 +254,18 @@ inline double TamanoMb(const QString& ruta) {
   return f.exists() ? static_cast<double>(f.size()) / (1024.0 * 1024.0) : -1;
 }
 
-// The peak memory a job took against the size of the journal file it ran over: a job
-// over the journal holds no more than the file takes on disk.
-inline void InformarMemoriaContraArchivo(const QString& trabajo, double picoMb, double archivoMb) {
+// The peak memory a job took against the size of the journal file it ran over, as
+// the file was before the run: a job over the journal holds no more than the file
+// takes on disk. On a small file what the program holds whatever the journal
+// outweighs it, so there the figure is only told (`conObjetivo` false).
+inline void InformarMemoriaContraArchivo(const QString& trabajo, double picoMb, double archivoMb,
+                                         bool conObjetivo = true) {
   const double ratio = picoMb / std::max(0.001, archivoMb);
   Salida() << "    memoria pico " << QString::number(picoMb, 'f', 1) << " MiB, el archivo "
-           << QString::number(archivoMb, 'f', 1) << " MiB: ratio de memoria " << QString::number(ratio, 'f', 2)
-           << "  (objetivo <= 1.0: " << (ratio <= 1.0 ? "cumple" : "NO CUMPLE") << ")  [" << trabajo << "]" << Qt::endl;
+           << QString::number(archivoMb, 'f', 1) << " MiB: ratio de memoria " << QString::number(ratio, 'f', 2);
+  if (conObjetivo) Salida() << "  (objetivo <= 1.0: " << (ratio <= 1.0 ? "cumple" : "NO CUMPLE") << ")";
+  else Salida() << "  (informativo)";
+  Salida() << "  [" << trabajo << "]" << Qt::endl;
 }
 
 }  // namespace medicion

@@ -1,7 +1,9 @@
 // The cost-centre branch of the general-ledger builder: for each code of the
 // caller's list, one AUX_MAYORES row per cost-centre line of the fiscal year inside
 // the dates and accounts asked for, grouped by cost centre and account, each row
-// carrying its group's balances. The whole run is one transaction.
+// carrying its group's balances. The whole run is one transaction. The lines are
+// read a few accounts of one centre at a time, so the run holds as much memory on
+// a large journal as on a small one.
 #include "auxledgers/MayoresAuxiliares.h"
 
 #include "auxledgers/CondicionCuentas.h"
@@ -302,6 +304,18 @@ constexpr qsizetype kCentrosPorLectura = 50;
 // How many entry numbers one journal read binds.
 constexpr std::size_t kAsientosPorLectura = 100;
 constexpr std::size_t kFilasPorLote = 2048;
+// A read of a centre's lines takes the accounts that together hold about this many
+// lines, and at most this many accounts (bound in the statement): what the run
+// holds at a time.
+constexpr qint64 kLineasPorTanda = 32768;
+constexpr std::size_t kCuentasPorTanda = 128;
+
+// A centre and account of a part's lines as the engine groups them (a code and an
+// account, as stored on one of their lines), with how many lines they hold.
+struct ClaveCentroCuenta {
+  QString ccosto, cuenta;
+  qint64 lineas = 0;
+};
 
 }  // namespace
 
@@ -326,10 +340,12 @@ struct MayoresAuxiliares::CorridaCentros {
   QList<Variant> rango;
   LoteInsercion lote;
   Variant vacio = Texto(Variant());
-  // This part's lines, kept where they are read, each code's in the order they are
-  // written; and the entries they name.
+  // The centres and accounts of this part's lines, each code's in the order its rows
+  // are written, by the code trimmed and in capitals.
+  QHash<QString, std::vector<ClaveCentroCuenta>> claves;
+  // The lines of the accounts read last, in the order they are written, and the
+  // entries they name.
   Bloques<LineaCentro> lineas;
-  QHash<QString, std::vector<std::size_t>> porCentro;
   std::unordered_map<ClaveAsiento, AsientoCentros, HashAsiento> asientos;
   QStringList tipos;  // the register types of the entries, as numbered in their keys
   Bloques<LineaDiario> diario;
@@ -374,27 +390,52 @@ struct MayoresAuxiliares::CorridaCentros {
     return parte;
   }
 
-  // The lines of the part's centres, once, in the order the rows are written; each
-  // element then takes those of its code. Each names its entry.
-  bool LeerLineas(const Parte& parte) {
+  // The centres and accounts of the part's lines, in the order their rows are
+  // written, read from the centres' index alone; each element then takes those of
+  // its code. Each pair is one the engine tells apart: a read of a pair's lines by
+  // its texts finds no other pair's.
+  bool LeerClaves(const Parte& parte) {
     QList<Variant> parametros;
     for (int i = 0; i < 2; ++i)
       for (const QString& c : parte.centros) parametros << Variant(c);
     parametros << Variant(ejercicio) << Variant(ejercicio) << rango;
     const QString sql =
-        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, "
-                       "c.[DEBE-HABER], c.IMPORTE, c.Mes_Operativo FROM MV_ASIENTOSCCOSTO c WHERE ") +
+        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, COUNT(*) FROM MV_ASIENTOSCCOSTO c WHERE ") +
         RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(parte.centros.size())) + QStringLiteral(" AND ") +
         RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro + CuentaVisibleCentros() +
+        QStringLiteral(" GROUP BY c.CCOSTO, c.CUENTA ORDER BY c.CCOSTO, c.CUENTA");
+    return t.Paso(p, [&] {
+      claves.clear();
+      cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
+        const QString ccosto = ValoresSql::Texto(f[0]), cuenta = ValoresSql::Texto(f[1]);
+        claves[Clave(ccosto)].push_back({ccosto, cuenta, Utilidades::NoNuloNum(f[2]).ToLong()});
+      });
+    });
+  }
+
+  // The lines of some accounts of one centre (its keys from `primera` to before
+  // `fin`, all of one code as stored), in the order the rows are written. Each names
+  // its entry.
+  bool LeerTanda(const QString& centro, const std::vector<ClaveCentroCuenta>& suyas, std::size_t primera,
+                 std::size_t fin) {
+    // The last account fills the places left over: one statement serves every read.
+    QList<Variant> parametros{Variant(suyas[primera].ccosto), Variant(centro), Variant(centro)};
+    for (std::size_t n = 0; n < kCuentasPorTanda; ++n)
+      parametros << Variant(suyas[std::min(primera + n, fin - 1)].cuenta);
+    parametros << Variant(ejercicio) << Variant(ejercicio) << rango;
+    QString cuentas = QStringLiteral("?");
+    for (std::size_t n = 1; n < kCuentasPorTanda; ++n) cuentas += QStringLiteral(", ?");
+    const QString sql =
+        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, "
+                       "c.[DEBE-HABER], c.IMPORTE, c.Mes_Operativo FROM MV_ASIENTOSCCOSTO c WHERE c.CCOSTO = ? AND ") +
+        RecortadoEn(QStringLiteral("c.CCOSTO"), 1) + QStringLiteral(" AND c.CUENTA IN (") + cuentas +
+        QStringLiteral(") AND ") + RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro +
+        CuentaVisibleCentros() +
         QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID");
     return t.Paso(p, [&] {
       lineas.clear();
-      porCentro.clear();
       asientos.clear();
       tipos.clear();
-      // The lines come centre by centre: the last code's key serves the next line.
-      QString ultimoCodigo;
-      std::vector<std::size_t>* destino = nullptr;
       cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
         LineaCentro& l = lineas.emplace_back();
         l.ccosto = ValoresSql::Texto(f[0]);
@@ -419,18 +460,14 @@ struct MayoresAuxiliares::CorridaCentros {
           a.numero = f[3];
           l.entrada = &a;
         }
-        if (!destino || l.ccosto != ultimoCodigo) {
-          ultimoCodigo = l.ccosto;
-          destino = &porCentro[Clave(l.ccosto)];
-        }
-        destino->push_back(lineas.size() - 1);
       });
     });
   }
 
-  // The journal lines of the entries the part's lines name, read through the
-  // entry's index, type and month at a time, some numbers in each read.
-  bool LeerDiario() {
+  // The journal lines of the entries the lines read last name, on their accounts
+  // (`suyas`, from `primera` to before `fin`), read through the entry's index, type and month at
+  // a time, some numbers in each read. A line's journal line is on its account.
+  bool LeerDiario(const std::vector<ClaveCentroCuenta>& suyas, std::size_t primera, std::size_t fin) {
     return t.Paso(p, [&] {
       diario.clear();
       // The entries by type, month and number: a read takes some numbers of one type and month.
@@ -446,7 +483,13 @@ struct MayoresAuxiliares::CorridaCentros {
           "FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? AND a.MES_OPERATIVO = ? AND "
           "a.[NUMERO ASIENTO] IN (?");
       for (std::size_t i = 1; i < kAsientosPorLectura; ++i) sql += QStringLiteral(", ?");
+      // Compared as the lines' accounts are matched below, whatever the engine.
+      sql += QStringLiteral(") AND UPPER(RTRIM(a.CUENTA)) IN (?");
+      for (std::size_t i = 1; i < kCuentasPorTanda; ++i) sql += QStringLiteral(", ?");
       sql += QLatin1Char(')');
+      QList<Variant> cuentas;
+      for (std::size_t n = 0; n < kCuentasPorTanda; ++n)
+        cuentas << Variant(vbrt::Trim(suyas[std::min(primera + n, fin - 1)].cuenta).toUpper());
       for (std::size_t desde = 0; desde < orden.size();) {
         const auto [tipo, mes, primero] = orden[desde].first;
         std::size_t hasta = desde + 1;
@@ -457,6 +500,7 @@ struct MayoresAuxiliares::CorridaCentros {
         QList<Variant> valores{Variant(ejercicio), Variant(tipos.at(tipo)), orden[desde].second->mes};
         for (std::size_t n = 0; n < kAsientosPorLectura; ++n)
           valores << orden[std::min(desde + n, hasta - 1)].second->numero;
+        valores << cuentas;
         const auto inicio = orden.begin() + static_cast<std::ptrdiff_t>(desde);
         const auto fin = orden.begin() + static_cast<std::ptrdiff_t>(hasta);
         cn.ForEachRow(sql, valores, [&](const QList<Variant>& f) {
@@ -523,38 +567,53 @@ struct MayoresAuxiliares::CorridaCentros {
     return fila;
   }
 
-  // The part's rows, element after element, each with the lines of its code; false
-  // when the run failed. A confirmed cancel keeps the rows before it.
+  // The part's rows, element after element, each with the lines of its code read a
+  // few accounts at a time; false when the run failed. A confirmed cancel keeps the
+  // rows before it.
   bool Escribir(const QStringList& gCcostos, const Parte& parte) {
     for (qsizetype k = 0; !abandonada && k < parte.elementos.size(); ++k) {
       const QString elemento = gCcostos.at(parte.elementos[k]);
-      const auto suyas = porCentro.constFind(Clave(vbrt::Trim(elemento)));
-      if (suyas == porCentro.constEnd()) continue;
-      for (const std::size_t n : *suyas) {
-        const LineaCentro& l = lineas[n];
-        progreso.Avanzar(elemento, l.cuenta);
-        if (progreso.Abandonar([&] { progreso.Avanzar(elemento, l.cuenta); })) {
-          abandonada = true;
-          break;
+      const QString clave = Clave(vbrt::Trim(elemento));
+      const auto suyas = claves.constFind(clave);
+      if (suyas == claves.constEnd()) continue;
+      // The code as the part's reads bound it.
+      QString centro;
+      for (const QString& c : parte.centros)
+        if (Clave(c) == clave) centro = c;
+      const std::vector<ClaveCentroCuenta>& v = *suyas;
+      for (std::size_t primera = 0; !abandonada && primera < v.size();) {
+        // Accounts of one code as stored, up to about kLineasPorTanda lines.
+        std::size_t fin = primera + 1;
+        qint64 tanda = v[primera].lineas;
+        while (fin < v.size() && fin - primera < kCuentasPorTanda && tanda + v[fin].lineas <= kLineasPorTanda &&
+               v[fin].ccosto == v[primera].ccosto)
+          tanda += v[fin++].lineas;
+        if (!LeerTanda(centro, v, primera, fin)) return false;
+        if (lineas.size() > 0 && !LeerDiario(v, primera, fin)) return false;
+        for (std::size_t n = 0; n < lineas.size(); ++n) {
+          const LineaCentro& l = lineas[n];
+          progreso.Avanzar(elemento, l.cuenta);
+          if (progreso.Abandonar([&] { progreso.Avanzar(elemento, l.cuenta); })) {
+            abandonada = true;
+            break;
+          }
+          QList<Variant> fila = Fila(l);
+          if (fila.isEmpty()) return false;
+          lote.Agregar(std::move(fila));
+          if (lote.Pendientes() >= kFilasPorLote && !lote.Escribir(t, p)) return false;
         }
-        QList<Variant> fila = Fila(l);
-        if (fila.isEmpty()) return false;
-        lote.Agregar(std::move(fila));
-        if (lote.Pendientes() >= kFilasPorLote && !lote.Escribir(t, p)) return false;
+        primera = fin;
       }
     }
     return true;
   }
 
-  // One part of the list: its reads, then its rows.
+  // One part of the list: its centres and accounts and their balances, then its rows.
   bool Generar(const QStringList& gCcostos, qsizetype inicio) {
     const Parte parte = ElementosDe(gCcostos, inicio);
     if (parte.elementos.isEmpty()) return true;
-    if (!LeerLineas(parte)) return false;
-    if (!porCentro.isEmpty()) {
-      if (!LeerDiario()) return false;
-      LeerSaldos(parte);
-    }
+    if (!LeerClaves(parte)) return false;
+    if (!claves.isEmpty()) LeerSaldos(parte);
     return Escribir(gCcostos, parte);
   }
 };
