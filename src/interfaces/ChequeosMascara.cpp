@@ -19,12 +19,46 @@ QString Cuenta(const QString& valor, QString& descripcion) {
   return QString();
 }
 
+namespace {
+// Each file-field box: its column, its caption and the article the messages put before
+// what the caption names.
+struct CampoArchivoVisto {
+  const char* dataField;
+  const char* rotulo;
+  const char* articulo;
+};
+constexpr CampoArchivoVisto kCamposArchivo[] = {{"CAMPO_CODIGO", "1.- Código:", "el"},
+                                               {"CAMPO_DESCRIPCION", "2.- Descripcion", "la"},
+                                               {"CAMPO_CUIT", "3.- CUIT", "el"},
+                                               {"CAMPO_CONDIVA", "3.- Condicion de IVA", "la"}};
+
+const CampoArchivoVisto* BuscarCampoArchivo(const QString& dataField) {
+  for (const auto& c : kCamposArchivo)
+    if (vbrt::TextoIgual(vbrt::Trim(dataField), QString::fromLatin1(c.dataField))) return &c;
+  return nullptr;
+}
+}  // namespace
+
+QString RotuloCampoArchivo(const QString& dataField) {
+  const CampoArchivoVisto* c = BuscarCampoArchivo(dataField);
+  return c ? QString::fromUtf8(c->rotulo) : QString();
+}
+
+QString NombreCampoArchivo(const QString& dataField) {
+  QString rotulo = RotuloCampoArchivo(dataField);
+  const qsizetype numero = rotulo.indexOf(QLatin1String(".- "));
+  if (numero >= 0) rotulo = rotulo.mid(numero + 3);
+  if (rotulo.endsWith(QLatin1Char(':'))) rotulo.chop(1);
+  return rotulo.trimmed();
+}
+
 QString CampoArchivo(const QString& dataField, const QString& valor, const QStringList& otros) {
   const QString v = vbrt::Trim(valor);
   if (v.isEmpty()) {
     if (vbrt::TextoIgual(dataField, QStringLiteral("CAMPO_CODIGO")) ||
         vbrt::TextoIgual(dataField, QStringLiteral("CAMPO_DESCRIPCION")))
-      return QStringLiteral("Debe informar a que campo se relacionará ") + dataField;
+      return QStringLiteral("Debe informar a que campo se relacionará %1 %2")
+          .arg(QString::fromLatin1(BuscarCampoArchivo(dataField)->articulo), NombreCampoArchivo(dataField));
     return QString();
   }
   for (const QString& otro : otros)

@@ -16,8 +16,15 @@ QString Cuenta(const QString& valor, QString& descripcion);
 
 // A file-field header box ("CAMPO_CODIGO", "CAMPO_DESCRIPCION", "CAMPO_CUIT",
 // "CAMPO_CONDIVA"): the first two may not be empty, and none may repeat a name that
-// one of the `otros` boxes holds (ignoring case and surrounding blanks).
+// one of the `otros` boxes holds (ignoring case and surrounding blanks). A refusal
+// names the box by what its caption says, never by its column.
 QString CampoArchivo(const QString& dataField, const QString& valor, const QStringList& otros);
+
+// What the user reads beside a file-field header box: its caption as the screen shows
+// it ("1.- Código:"), and the same without its number and colon ("Código"), as the
+// messages name it. Empty for any other DataField.
+QString RotuloCampoArchivo(const QString& dataField);
+QString NombreCampoArchivo(const QString& dataField);
 
 // The structure holds this name (trimmed, any letter case) in two rows or more.
 bool NombreRepetido(const BufferCajas& estructura, const QString& nombre);

@@ -13,6 +13,7 @@
 #include "platform/ui/Listados.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UtilidadesUi.h"
@@ -146,6 +147,7 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
 
   // Key preview: every key reaches the toolbar first, for its shortcuts.
   TeclasPantalla::Instalar(this, {}, [this](int k) { return UtilTav1->ProcesarTecla(k); });
+  SeleccionAlEnfocar::Instalar(this);
 
   // The load.
   Procedimiento p(QStringLiteral("Form_Load"));
@@ -156,10 +158,13 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent)
   p.Paso([this] {
     NombreTabla = QStringLiteral("TA_IMPORTACUENTAS");
     Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn);
+    // Each array numbered past the one before: shared numbers would weave the header
+    // boxes of the third step in among the equivalence boxes beside them.
     int orden = 0;
-    Controles::OrdenTabulacion(txtFields, orden);
-    Controles::OrdenTabulacion(brwtxt, orden);
-    Controles::OrdenTabulacion(EquivTxt, orden);
+    for (const Controles::ControlArray* a : {&txtFields, &brwtxt, &EquivTxt}) {
+      Controles::OrdenTabulacion(*a, orden);
+      orden += static_cast<int>(a->size());
+    }
   });
   p.Paso([this] {
     Inicializa();
@@ -225,6 +230,9 @@ void FrmTA_Importacion::ArmarGrillas() {
   };
   for (auto [grilla, av, rt] : {std::tuple{GrillaEstructura.get(), CmdAvPag, CmdRetPag},
                                 std::tuple{GrillaEquivalencia.get(), CmdAvPagina, CmdRetPagina}}) {
+    // The grid's own keys, where the mouse user sees the buttons.
+    av->setToolTip(QStringLiteral("Página siguiente (Av Pág)"));
+    rt->setToolTip(QStringLiteral("Página anterior (Re Pág)"));
     connect(av, &QPushButton::clicked, this, [grilla] { Intentar(kPaginado, [grilla] { grilla->Avanzar(); }); });
     connect(rt, &QPushButton::clicked, this, [grilla] { Intentar(kPaginado, [grilla] { grilla->Retroceder(); }); });
     rt->setEnabled(false);
@@ -323,12 +331,11 @@ void FrmTA_Importacion::ArmarPaginaDatos(QWidget* pagina) {
   auto* datos = new QGroupBox(QStringLiteral("Datos Obligatorios"), pagina);
   datos->setObjectName(QStringLiteral("FrmDatosObligatorios"));
   EnTwips::Ubicar(datos, 120, 60, 8000, 1620);
-  const char* etiquetas[4] = {"1.- Código:", "2.- Descripcion", "3.- CUIT", "3.- Condicion de IVA"};
   const char* campos[4] = {"CAMPO_CODIGO", "CAMPO_DESCRIPCION", "CAMPO_CUIT", "CAMPO_CONDIVA"};
   for (int k = 0; k < 4; ++k) {
     const int left = k % 2 == 0 ? 120 : 4080;
     const int top = k < 2 ? 300 : 930;
-    Etiqueta(datos, QString::fromUtf8(etiquetas[k]), left, top, 1900);
+    Etiqueta(datos, ChequeosMascara::RotuloCampoArchivo(QString::fromLatin1(campos[k])), left, top, 1900);
     QLineEdit* caja = txtFields[3 + k];
     caja->setParent(datos);
     EnTwips::Ubicar(caja, left + 1950, top - 30, 1800, 315);
@@ -568,10 +575,11 @@ void FrmTA_Importacion::txtFields_GotFocus(int Index) {
   setTabOrder(caja, CmbFields);
   const QString texto = vbrt::Trim(caja->text());
   // The combo stands for the box: it shows what the box holds, which is what a save
-  // stores. An empty box shows an empty combo, no name chosen yet; the first arrow
-  // down picks the first name.
-  if (texto.isEmpty()) CmbFields->setCurrentIndex(-1);
-  CmbFields->setEditText(texto);
+  // stores. An empty box (a stored blank too) stands on the blank choice, highlighted
+  // when the list drops down; the first arrow down picks the first name.
+  const int elegido = texto.isEmpty() ? CmbFields->count() - 1 : CmbFields->findText(texto);
+  CmbFields->setCurrentIndex(elegido);
+  if (elegido < 0) CmbFields->setEditText(texto);
   CmbFields->setFocus();
 }
 
@@ -583,8 +591,57 @@ void FrmTA_Importacion::CargarCmbFields() {
 }
 
 void FrmTA_Importacion::CmbFields_Escribir() {
+  // The blank choice leaves the box empty: the save then stores what it stores for any
+  // box left empty.
   const int indice = CmbFields->property("Indice").toInt();
-  if (indice >= 0 && indice < txtFields.size()) txtFields[indice]->setText(CmbFields->currentText());
+  if (indice >= 0 && indice < txtFields.size()) txtFields[indice]->setText(vbrt::Trim(CmbFields->currentText()));
+}
+
+void FrmTA_Importacion::CmbFields_Elegir(int item) {
+  if (item < 0 || item >= CmbFields->count()) return;
+  CmbFields->setCurrentIndex(item);
+  CmbFields_Escribir();
+}
+
+bool FrmTA_Importacion::CmbFields_KeyDown(const QKeyEvent* ke) {
+  const int k = ke->key();
+  const int n = CmbFields->count();
+  const int actual = CmbFields->currentIndex();
+  const bool alt = ke->modifiers() & Qt::AltModifier;
+  if (Controles::EsTeclaConfirmar(k)) {
+    txtFields_KeyDown(CmbFields->property("Indice").toInt(), Qt::Key_Return, true);
+  } else if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    CmbFields_Tabular(k == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
+  } else if (k == Qt::Key_F4 || (alt && (k == Qt::Key_Down || k == Qt::Key_Up))) {
+    return false;  // the combo drops its list down
+  } else if (k == Qt::Key_Down || k == Qt::Key_Up) {
+    // From the blank at the end (or nothing chosen) down is the first name again.
+    if (k == Qt::Key_Down) CmbFields_Elegir(actual < 0 || actual == n - 1 ? 0 : actual + 1);
+    else CmbFields_Elegir(actual < 0 ? n - 1 : qMax(0, actual - 1));
+  } else if (k == Qt::Key_Home || k == Qt::Key_PageUp) {
+    CmbFields_Elegir(0);
+  } else if (k == Qt::Key_End || k == Qt::Key_PageDown || k == Qt::Key_Delete || k == Qt::Key_Backspace) {
+    CmbFields_Elegir(n - 1);
+  }
+  // Nothing is typed into it.
+  return true;
+}
+
+void FrmTA_Importacion::CmbFields_Tabular(bool atras) {
+  // The combo stands in for its box: Tab goes on from the box's place in the order.
+  const int indice = CmbFields->property("Indice").toInt();
+  if (indice < 0 || indice >= txtFields.size()) return;
+  QWidget* caja = txtFields[indice];
+  QWidget* w = caja;
+  for (int paso = 0; paso < 1000; ++paso) {
+    w = atras ? w->previousInFocusChain() : w->nextInFocusChain();
+    if (!w || w == caja) return;
+    if (w == CmbFields || CmbFields->isAncestorOf(w) || w->window() != this || !w->isEnabled() || !w->isVisible() ||
+        !(w->focusPolicy() & Qt::TabFocus))
+      continue;
+    w->setFocus(atras ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return;
+  }
 }
 
 void FrmTA_Importacion::Chequear(QLineEdit* caja, int indice, bool confirmar) {
@@ -656,12 +713,7 @@ bool FrmTA_Importacion::Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode) {
 
 bool FrmTA_Importacion::eventFilter(QObject* watched, QEvent* event) {
   if (watched == CmbFields || watched == CmbFields->lineEdit()) {
-    if (event->type() == QEvent::KeyPress) {
-      const int k = static_cast<QKeyEvent*>(event)->key();
-      if (k == Qt::Key_Up || k == Qt::Key_Down) return false;
-      if (Controles::EsTeclaConfirmar(k)) txtFields_KeyDown(CmbFields->property("Indice").toInt(), Qt::Key_Return, true);
-      return true;
-    }
+    if (event->type() == QEvent::KeyPress) return CmbFields_KeyDown(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonDblClick) {
       txtFields_KeyDown(CmbFields->property("Indice").toInt(), Qt::Key_Return, true);
       return true;

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QRadioButton;
 class QTabWidget;
 class UtilTav;
@@ -90,6 +91,11 @@ class FrmTA_Importacion : public PantallaEdicion {
   // leaves HayError set.
   void Chequear(QLineEdit* caja, int indice, bool confirmar);
   void CmbFields_Escribir();
+  // The field-name combo by keys alone: the arrows, Home and End, Delete for the blank
+  // choice, F4 to drop it down, Enter to confirm, Tab to leave; nothing is typed.
+  bool CmbFields_KeyDown(const QKeyEvent* ke);
+  void CmbFields_Elegir(int item);
+  void CmbFields_Tabular(bool atras);
   void Grilla_GotFocus(GrillaCajas& g, int Index);
   bool Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode);
   GrillaCajas* GrillaDe(const QObject* caja);

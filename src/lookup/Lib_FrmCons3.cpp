@@ -10,6 +10,7 @@
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
@@ -168,6 +169,12 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   CmdNueva->setAutoDefault(false);
   // Enter on a focused button presses that button, not the default Aceptar.
   TeclasPantalla::Instalar(this, {});
+  SeleccionAlEnfocar::Instalar(this);
+  // F5 filters by the current search box from the list and the buttons as well.
+  for (QWidget* w : {static_cast<QWidget*>(CmdNuevo), static_cast<QWidget*>(CmdTodos),
+                     static_cast<QWidget*>(CmdAceptar), static_cast<QWidget*>(CmdCancelar),
+                     static_cast<QWidget*>(CmdNueva), static_cast<QWidget*>(HScroll1)})
+    w->installEventFilter(this);
   resize(7260 / T, 5115 / T);
 
   connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
@@ -182,6 +189,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   // Scrolled sideways by its own bar, the list takes its search boxes along.
   connect(ListView1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Pasar([&] { AlinearCajas(); }); });
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pasar([&] { picFields->move(-v / T, picFields->y()); }); });
+  ListView1->header()->setToolTip(QStringLiteral("Un clic en el título, o Ctrl+O, ordena por esa columna"));
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   connect(f12, &QShortcut::activated, this, [this] {
     if (esArticulos_) InformarFaltante();
@@ -221,6 +229,8 @@ void Lib_FrmCons3::Cargar() {
   Procedimiento p(QStringLiteral("FORM_LOAD"), Reportar);
   cargado_ = true;
   esArticulos_ = SQL.contains(QStringLiteral("articulos"), CI);
+  // The list's own key, where the mouse user sees the list.
+  ListView1->setToolTip(esArticulos_ ? QStringLiteral("F12 informa el artículo como faltante") : QString());
   Valores = QStringList();
   Cantidades = QStringList();
   ListView1->clear();
@@ -677,6 +687,20 @@ void Lib_FrmCons3::OrdenarColumna(int columna) {
 
 bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event) {
   const QVariant indiceProp = watched->property("indice");
+  if (event->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    // Sorting by a column without the mouse, from the list or a search box: the column
+    // under the current search box.
+    if (k->key() == Qt::Key_O && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+      if (indiceBusqueda_ >= 0 && indiceBusqueda_ < ListView1->columnCount()) OrdenarColumna(indiceBusqueda_);
+      return true;
+    }
+    // F5 away from the search boxes (each filters by itself): by the current one.
+    if (k->key() == Qt::Key_F5 && !indiceProp.isValid()) {
+      Filtrar(indiceBusqueda_);
+      return true;
+    }
+  }
   if (indiceProp.isValid()) {
     const int indice = indiceProp.toInt();
     if (event->type() == QEvent::FocusIn) {

@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
@@ -88,6 +89,11 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent) {
   CmdNueva->setGeometry(272, 250, 110, 25);
   // Enter on a focused button presses that button, not the default Aceptar.
   TeclasPantalla::Instalar(this, {});
+  SeleccionAlEnfocar::Instalar(this);
+  // F5 filters from the tree and the buttons as well as from the search box.
+  for (QWidget* w : {static_cast<QWidget*>(TreeV), static_cast<QWidget*>(CmdAceptar),
+                     static_cast<QWidget*>(CmdCancelar), static_cast<QWidget*>(CmdNueva)})
+    w->installEventFilter(this);
 
   connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
   connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
@@ -272,6 +278,11 @@ void Lib_FrmCons3Tree::Filtrar() {
 }
 
 bool Lib_FrmCons3Tree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != CmbSearch_0 && watched != CmbSearch_0->lineEdit() && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+    Filtrar();
+    return true;
+  }
   if ((watched == CmbSearch_0 || watched == CmbSearch_0->lineEdit()) && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_F5:

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -130,6 +131,42 @@ TEST_F(frmAccesoTest, EscapeYLaCajaDeCierreCuentanComoCancelar) {
     DatosConexion datos;
     datos.DbName = "X";
     EXPECT_FALSE(frmAcceso::Mostrar(datos)) << modo;
+  }
+}
+
+// The boxes open holding the last connection's values: a box reached by code, by Tab
+// or by its access key has its whole text selected, so what is typed replaces it.
+TEST_F(frmAccesoTest, UnaCajaLlenaSeSeleccionaEnteraAlEntrar) {
+  struct Caso {
+    const char* como;
+    std::function<void(frmAcceso&)> entrar;
+  };
+  const Caso casos[] = {
+      {"por código", [](frmAcceso& f) { f.TxtDbName->setFocus(); }},
+      {"con Tab", [](frmAcceso& f) {
+         f.TxtUserId->setFocus(Qt::MouseFocusReason);
+         for (int i = 0; i < 8 && QApplication::focusWidget() != f.TxtDbName; ++i)
+           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+       }},
+      {"con su tecla", [](frmAcceso& f) { QTest::keyClick(&f, Qt::Key_B, Qt::AltModifier); }},
+  };
+  for (const Caso& c : casos) {
+    QString tomado, seleccion;
+    frmAcceso::SetPresentador([&](frmAcceso& f) {
+      f.show();
+      QApplication::setActiveWindow(&f);
+      f.TxtDbName->setCursorPosition(0);
+      c.entrar(f);
+      seleccion = f.TxtDbName->selectedText();
+      QTest::keyClicks(f.TxtDbName, "nueva");
+      tomado = f.TxtDbName->text();
+      QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    DatosConexion datos;
+    datos.DbName = "VIEJA";
+    frmAcceso::Mostrar(datos);
+    EXPECT_EQ(seleccion, "VIEJA") << c.como;
+    EXPECT_EQ(tomado, "nueva") << c.como;
   }
 }
 

@@ -51,8 +51,8 @@ TEST_F(ChequeosMascaraTest, FileFieldBoxes) {
     QStringList otros;
     const char* mensaje;
   } casos[] = {
-      {"CAMPO_CODIGO", "", {}, "Debe informar a que campo se relacionará CAMPO_CODIGO"},
-      {"CAMPO_DESCRIPCION", " ", {}, "Debe informar a que campo se relacionará CAMPO_DESCRIPCION"},
+      {"CAMPO_CODIGO", "", {}, "Debe informar a que campo se relacionará el Código"},
+      {"CAMPO_DESCRIPCION", " ", {}, "Debe informar a que campo se relacionará la Descripcion"},
       {"CAMPO_CUIT", "", {QStringLiteral("")}, ""},
       {"CAMPO_CONDIVA", "", {}, ""},
       {"CAMPO_CUIT", "cod", {QStringLiteral(" COD ")}, "Campo ya Informado"},

@@ -25,6 +25,12 @@
 #include <QToolButton>
 #include <memory>
 
+// Readable texts in failure messages.
+#ifndef VELMAR_PRINTTO_QSTRING
+#define VELMAR_PRINTTO_QSTRING
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
+
 namespace {
 
 // A message service whose first box fails, as a display that cannot show it would: the
@@ -203,32 +209,128 @@ TEST_F(FrmTA_ImportacionTest, UnaMascaraSeGrabaSeCargaYSeQuita) {
 }
 
 // What the field-name combo shows over a box is what the box holds and a save stores:
-// an empty box shows an empty combo until a name is picked.
+// an empty box stands on the blank choice until a name is picked.
 TEST_F(FrmTA_ImportacionTest, LoQueMuestraLaListaDeCamposEsLoQueSeGraba) {
   LlenarHastaDatos();
   ASSERT_TRUE(frm->CmbFields->isVisible());
   EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 3);
-  EXPECT_EQ(frm->CmbFields->currentText(), Caja("txtFields", 3)->text());
+  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), Caja("txtFields", 3)->text());
   Boton("GRABAR");
-  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará CAMPO_CODIGO")});
-  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  // The refusal names the box by its caption.
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará el Código")});
+  EXPECT_EQ(frm->CmbFields->currentIndex(), frm->CmbFields->count() - 1);
   QTest::keyClick(frm->CmbFields, Qt::Key_Down);
   EXPECT_EQ(frm->CmbFields->currentText(), QStringLiteral("COD"));
   EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
   QTest::keyClick(frm->CmbFields, Qt::Key_Return);
   ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 4);
-  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), QString());
   QTest::keyClick(frm->CmbFields, Qt::Key_Down);
   QTest::keyClick(frm->CmbFields, Qt::Key_Down);
   EXPECT_EQ(Caja("txtFields", 4)->text(), QStringLiteral("CONDIVA"));
   QTest::keyClick(frm->CmbFields, Qt::Key_Return);
   ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 5);
-  EXPECT_EQ(frm->CmbFields->currentText(), QString());
+  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), QString());
   EXPECT_EQ(Caja("txtFields", 5)->text(), QString());
   Boton("GRABAR");
   EXPECT_EQ(Textos(), QStringList());
   EXPECT_EQ(Filas("SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT FROM TA_IMPORTACUENTAS"),
             QStringList{"COD|CONDIVA| "});
+}
+
+// The field-name combo by keys alone, step by step: what each key leaves in the boxes
+// and where the focus stands after it. Nothing is typed into it; Tab leaves it.
+TEST_F(FrmTA_ImportacionTest, LaListaDeCamposSeEligeYSeDejaConElTeclado) {
+  LlenarHastaDatos();  // names COD and CONDIVA; the combo over the code box
+  struct Paso {
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mod;
+    int indice;        // the box the combo stands over afterwards (-1: the combo has left)
+    const char* caja;  // the code box afterwards
+    const char* foco;
+  };
+  const Paso pasos[] = {
+      {Qt::Key_Down, Qt::NoModifier, 3, "COD", "CmbFields"},    // from the blank, down is the first name
+      {Qt::Key_C, Qt::NoModifier, 3, "COD", "CmbFields"},       // nothing is typed
+      {Qt::Key_End, Qt::NoModifier, 3, "", "CmbFields"},        // the blank choice at the end empties the box
+      {Qt::Key_Home, Qt::NoModifier, 3, "COD", "CmbFields"},
+      {Qt::Key_Down, Qt::NoModifier, 3, "CONDIVA", "CmbFields"},
+      {Qt::Key_Delete, Qt::NoModifier, 3, "", "CmbFields"},     // so does Delete
+      {Qt::Key_Down, Qt::NoModifier, 3, "COD", "CmbFields"},
+      {Qt::Key_Tab, Qt::NoModifier, 4, "COD", "CmbFields"},     // Tab keeps it and goes on to the next box
+      {Qt::Key_Backtab, Qt::ShiftModifier, 3, "COD", "CmbFields"},
+      {Qt::Key_Tab, Qt::NoModifier, 4, "COD", "CmbFields"},
+      {Qt::Key_Tab, Qt::NoModifier, 5, "COD", "CmbFields"},
+      {Qt::Key_Tab, Qt::NoModifier, 6, "COD", "CmbFields"},
+      {Qt::Key_Tab, Qt::NoModifier, -1, "COD", "EquivTxt_0"},  // out of the last one, to the equivalences
+  };
+  for (const Paso& p : pasos) {
+    SCOPED_TRACE(QTest::toString(QKeySequence(p.tecla | p.mod)));
+    QTest::keyClick(QApplication::focusWidget(), p.tecla, p.mod);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(p.foco));
+    if (p.indice >= 0) {
+      EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), p.indice);
+    }
+    EXPECT_EQ(Caja("txtFields", 3)->text(), QString::fromLatin1(p.caja));
+  }
+  EXPECT_TRUE(Textos().isEmpty());
+  // The toolbar's keys whatever holds the focus: F5 saves from inside the combo, and its
+  // refusal names the box as its caption does.
+  Caja("txtFields", 4)->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), frm->CmbFields);
+  QTest::keyClick(frm->CmbFields, Qt::Key_F5);
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará la Descripcion")});
+}
+
+// Every button of each step is reached by Tab from the step's first box (the toolbar's
+// actions have their function keys).
+TEST_F(FrmTA_ImportacionTest, TabAlcanzaLosBotonesDeCadaPaso) {
+  LlenarHastaDatos();
+  struct Caso {
+    int paso;
+    const char* desde;
+    QStringList botones;
+  };
+  const Caso casos[] = {{0, "txtFields_0", {"CmdSiguiente"}},
+                        {1, "brwtxt_0", {"CmdAvPag", "CmdAnterior", "CmdSiguiente"}},
+                        {2, "txtFields_3", {"CmdAvPagina", "CmdAnterior", "CmdTerminar"}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.paso);
+    frm->SSTab1->setCurrentIndex(c.paso);
+    frm->findChild<QWidget*>(QString::fromLatin1(c.desde))->setFocus();
+    QStringList vistos;
+    for (int i = 0; i < 80; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      vistos << QApplication::focusWidget()->objectName();
+    }
+    for (const QString& b : c.botones) EXPECT_TRUE(vistos.contains(b)) << b.toStdString() << " in " << vistos.join(',').toStdString();
+    EXPECT_EQ(frm->SSTab1->currentIndex(), c.paso);
+  }
+  EXPECT_TRUE(Textos().isEmpty());
+}
+
+// A stored mask whose optional file fields hold the blank the save writes for an empty
+// box loads them empty, its combo on the blank choice, and is stored again the same way.
+TEST_F(FrmTA_ImportacionTest, UnaMascaraConCamposEnBlancoSeCargaYSeGrabaIgual) {
+  gDB().gCnn.Execute(QStringLiteral(
+      "INSERT INTO TA_IMPORTACUENTAS (nombre, CUENTA, Tipo_Archivo, Separador, Calificador, CAMPO_CODIGO, "
+      "CAMPO_DESCRIPCION, CAMPO_CUIT, CAMPO_CONDIVA) VALUES ('BLANCOS', '9', 'F', ' ', '\"', 'COD', 'DES', ' ', ' ')"));
+  gDB().gCnn.Execute(QStringLiteral("INSERT INTO TA_IMPORTACUENTASDETALLE (Nombre, Nombre_CAMPO, Longitud, Secuencia) "
+                                    "VALUES ('BLANCOS', 'COD', '5', 1), ('BLANCOS', 'DES', '30', 2)"));
+  Escribir(Caja("txtFields", 0), QStringLiteral("BLANCOS"));
+  ASSERT_TRUE(frm->EsModificacion());
+  frm->SSTab1->setCurrentIndex(2);
+  Caja("txtFields", 5)->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), frm->CmbFields);
+  EXPECT_EQ(frm->CmbFields->currentIndex(), frm->CmbFields->count() - 1);
+  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), QString());
+  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  EXPECT_TRUE(Textos().isEmpty());
+  Boton("GRABAR");
+  EXPECT_TRUE(Textos().isEmpty());
+  EXPECT_EQ(Filas("SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT, CAMPO_CONDIVA FROM TA_IMPORTACUENTAS"),
+            QStringList{"COD|DES| | "});
 }
 
 // A box's check that fails for an error rather than for its value is told, and keeps

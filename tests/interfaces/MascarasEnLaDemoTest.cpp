@@ -282,8 +282,8 @@ TEST_F(Asistente, SeTerminaSoloConElTeclado) {
   Tecla(Qt::Key_Space);
   ASSERT_EQ(f.SSTab1->currentIndex(), 1);
 
-  // Page 2: name, Tab to the type list, arrows, Tab on; the format list follows the
-  // row's type.
+  // Page 2: name, Tab to the type list (a new row starts as "Texto"), arrows, Tab on;
+  // the format list follows the row's type.
   auto fila = [&](int r, const char* nombre, int flechasTipo, const char* largo, int flechasFormato) {
     const QString b = QStringLiteral("brwtxt_%1").arg(4 * r);
     ASSERT_EQ(NombreDelFoco(), b);
@@ -301,8 +301,8 @@ TEST_F(Asistente, SeTerminaSoloConElTeclado) {
     Tecla(Qt::Key_Tab);
   };
   fila(0, "FECHA", 1, "8", -2);     // Texto -> Fecha; DDMMAAAA -> DD/MM/AAAA
-  fila(1, "IMPORTE", 1, "12", 1);   // Fecha -> Numérico; S.Dec(Punto) -> S.Dec(Coma)
-  fila(2, "TC", -2, "2", 0);        // Numérico -> Texto: no format box to visit
+  fila(1, "IMPORTE", 2, "12", 1);   // Texto -> Numérico; S.Dec(Punto) -> S.Dec(Coma)
+  fila(2, "TC", 0, "2", 0);         // Texto: no format box to visit
   fila(3, "NUMERO", 0, "13", 0);
   fila(4, "CUENTA", 0, "11", 0);
   // The sixth row is left empty: Tab passes over its boxes, which show nothing.

@@ -204,6 +204,41 @@ TEST_F(Teclado, LaListaSeEligeConElTeclado) {
   }
 }
 
+// F5 filters by the search box wherever the focus stands, the list's included; Ctrl+O
+// sorts by its column.
+TEST_F(Teclado, F5FiltraDesdeLaLista) {
+  KTStuffContable::ProveerMascarasDemo();
+  const QStringList cuentas = CuentasImputables();
+  ASSERT_GE(cuentas.size(), 4);
+  const QString tercera = cuentas[2];
+  int filas = -1;
+  bool orden = false;
+  QString foco;
+  Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
+    f.show();
+    Escribir(f, tercera);
+    Teclas(f, {Qt::Key_Down});
+    foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+    Teclas(f, {Qt::Key_F5});
+    filas = f.ListView1->topLevelItemCount();
+    // Ctrl+O sorts by the search box's column, as a click on its title does, turning
+    // the order round each time.
+    QTest::keyClick(f.focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(f.focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    orden = f.ListView1->header()->sortIndicatorSection() == 0 &&
+            f.ListView1->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    Teclas(f, {Qt::Key_Escape});
+  });
+  QString elegida;
+  KTStuffContable::ConsultarCuentas(elegida, false, false);
+  EXPECT_EQ(foco, "ListView1");
+  int esperadas = 0;
+  for (const QString& c : cuentas) esperadas += c.startsWith(tercera) ? 1 : 0;
+  EXPECT_EQ(filas, esperadas);
+  EXPECT_LT(filas, cuentas.size());
+  EXPECT_TRUE(orden);
+}
+
 TEST_F(Teclado, ElArbolSeEligeConElTeclado) {
   const QStringList cuentas = CuentasImputables();
   ASSERT_GE(cuentas.size(), 3);

@@ -6,6 +6,7 @@
 #include "data/DB_Dll.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/EstadoPrograma.h"
@@ -111,6 +112,8 @@ frmAcceso::frmAcceso(QWidget* parent)
   Conectar();
 
   TeclasPantalla::Instalar(this, [this] { reject(); });
+  // The boxes open holding the last connection's values: typing replaces them.
+  SeleccionAlEnfocar::Instalar(this);
 
   // Load.
   Utilidades::CentrarFormulario(this, false);

@@ -12,6 +12,8 @@
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
@@ -84,6 +86,9 @@ QPushButton* Boton(const QString& texto, const QString& nombre, QWidget* padre) 
 QHBoxLayout* Paginador(GrillaPaginada& g, QPushButton* ret, QLabel* lbl, QPushButton* av) {
   g.CmdRetPag = ret;
   g.CmdAvPag = av;
+  // The grid's own keys, where the mouse user sees the buttons.
+  av->setToolTip(QStringLiteral("Página siguiente (Av Pág)"));
+  ret->setToolTip(QStringLiteral("Página anterior (Re Pág)"));
   g.LblPagina = lbl;
   auto* fila = new QHBoxLayout;
   fila->addWidget(ret);
@@ -216,6 +221,10 @@ void FrmTA_Interface::CrearControles() {
 
   // The screen sees every key before its controls (the toolbar's shortcuts).
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // The function keys whatever has the focus, a list's drop-down or a control made
+  // later included; Enter presses a focused button; a filled box is taken whole.
+  TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
+  SeleccionAlEnfocar::Instalar(this);
 }
 
 QWidget* FrmTA_Interface::CrearPagina1() {
@@ -714,7 +723,8 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     // A grid value that its own box refuses is never saved. A failed save keeps the
     // definition's mode with what was typed, and only what reached the database may be
     // left without asking: a refused or failed save leaves the work still to be saved.
-    if (Grabar([this] { return Datos_Validos() && Grillas_Validas(); }, guardar)) Modo = ModoEdicion::Alta;
+    if (Grabar([this] { return Datos_Validos() && Grillas_Validas() && CondicionesSinValorAceptadas(); }, guardar))
+      Modo = ModoEdicion::Alta;
   } else if (clave == QLatin1String("PLANILLA")) {
     Listados::MostrarPlanilla(AlmacenInterfaz::PlanillaDefiniciones(),
                               QStringLiteral("INTERFACES"));
@@ -1065,6 +1075,7 @@ void FrmTA_Interface::TabularDesdeLista(QComboBox* lista, bool atras) {
   if (i < 0 || i >= cajas.size()) return;
   QLineEdit* caja = cajas[i];
   if (lista == CmbTipoDato || lista == CmbFormato) brwtxt_LostFocus(i);
+  if (lista == CmbCampos || lista == CmbOperador) ListaCondicion_Tabular(lista);
   for (QWidget* w = caja;;) {
     w = atras ? w->previousInFocusChain() : w->nextInFocusChain();
     if (!w || w == caja) return;

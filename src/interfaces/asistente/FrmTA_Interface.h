@@ -194,6 +194,9 @@ class FrmTA_Interface : public PantallaEdicion {
   // The format list rebuilt for the type of the row of box i, showing `actual` when it
   // is one of the type's layouts.
   void LlenarFormatos(int i, const QString& actual);
+  // The type list laid over a row's type box shows the row's type, "Texto" for a row
+  // that has none yet.
+  void AbrirListaDeTipos(const QString& tipo);
   // The layouts a data type offers, in the list's order; none for "Texto".
   static QStringList FormatosDe(const QString& tipo);
   // Enter or a double click in an overlay list of the structure grid.
@@ -243,6 +246,14 @@ class FrmTA_Interface : public PantallaEdicion {
   // A key or double click on either list of the conditions grid; true when taken.
   bool ListaCondicion_Evento(QComboBox* lista, QEvent* event);
   void OcultarListasCondicion();
+  // Tab out of a list over a conditions box keeps what it shows in a row being filled.
+  void ListaCondicion_Tabular(QComboBox* lista);
+  // The condition rows (numbered from 1) that hold something but no comparison value:
+  // the save leaves them out.
+  QList<int> CondicionesSinValor() const;
+  // Tells the user which condition rows a save would leave out and asks whether to
+  // save all the same; on No the focus goes to the first one's comparison value.
+  bool CondicionesSinValorAceptadas();
   void CrearListasCondicion(QWidget* marco);
 
  protected:

@@ -115,7 +115,7 @@ void FrmTA_Interface::brwtxt_GotFocus(int Index) {
     // The format list is built for this row's type before it shows anything, so that it
     // never shows (and the box never takes) a layout of the row it served before.
     if (lista == CmbFormato) LlenarFormatos(Index, antes);
-    else if (!antes.isEmpty()) lista->setCurrentText(antes);
+    else AbrirListaDeTipos(antes);
     lista->show();
     lista->setFocus();
     colocandoLista_ = false;
@@ -142,6 +142,14 @@ void FrmTA_Interface::brwtxt_MouseDown(int Index, int Button) {
 }
 
 void FrmTA_Interface::brwtxt_LostFocus(int Index) { Campo_Valida(brwtxt[Index], Index, false); }
+
+void FrmTA_Interface::AbrirListaDeTipos(const QString& tipo) {
+  // A row without a type starts as text, whatever the row before was given: a type is
+  // chosen, never inherited.
+  const int item = tipo.isEmpty() ? 0 : CmbTipoDato->findText(tipo, Qt::MatchFixedString);
+  if (item >= 0) CmbTipoDato->setCurrentIndex(item);
+  else CmbTipoDato->setCurrentText(tipo);
+}
 
 QStringList FrmTA_Interface::FormatosDe(const QString& tipo) {
   if (Es(tipo, "FECHA"))

@@ -5,6 +5,7 @@
 #include "interfaces/asistente/FrmTA_Interface.h"
 
 #include "platform/toolbar/UtilTav.h"
+#include "platform/util/Mensajes.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int kEnter = 13;
+// The item a list over a conditions box showed when it was laid there.
+constexpr const char* kItemAlAbrir = "ItemAlAbrir";
 
 bool EsCampo(const QLineEdit* caja, const char* dataField) {
   return Controles::DataField(caja).trimmed().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0;
@@ -94,6 +97,7 @@ void FrmTA_Interface::brwtxtCond_GotFocus(int Index) {
     const QString texto = caja->text().trimmed();
     const int item = texto.isEmpty() ? 0 : lista->findText(texto);
     lista->setCurrentIndex(item >= 0 ? item : 0);
+    lista->setProperty(kItemAlAbrir, lista->currentIndex());
     // Enter in the list moves on from its box's place.
     QWidget::setTabOrder(caja, lista);
   }
@@ -103,6 +107,75 @@ void FrmTA_Interface::brwtxtCond_GotFocus(int Index) {
   // The list took the focus: the grid's box is still the current one.
   MarcarCajaActual(Condiciones, Index);
   Controles::MarcarFoco(caja, QStringLiteral(" "));
+}
+
+void FrmTA_Interface::ListaCondicion_Tabular(QComboBox* lista) {
+  // Tab keeps what the list shows, as Enter does, in a row the user is filling: one
+  // that holds something already, or where the user moved through the list. Passing
+  // through an untouched empty row leaves it empty.
+  QLineEdit* caja = Servida(*this, lista);
+  if (!caja) return;
+  const int i = Controles::Tag(lista).toInt();
+  const QString elegido = lista->currentText().trimmed();
+  if (elegido.isEmpty()) return;
+  if (caja->text().trimmed() != elegido) {
+    bool empezada = lista->currentIndex() != lista->property(kItemAlAbrir).toInt();
+    const int primera = i - i % Condiciones.CajasPorFila;
+    for (int c = 0; c < Condiciones.CajasPorFila && !empezada; ++c)
+      empezada = !brwtxtCond[primera + c]->text().trimmed().isEmpty();
+    if (!empezada) return;
+    caja->setText(elegido);
+  }
+  // Into the row, as leaving the box would store it (a pick may have written the box
+  // alone).
+  Campo_Valida(caja, i, false);
+}
+
+QList<int> FrmTA_Interface::CondicionesSinValor() const {
+  // The save keeps a condition by the value it compares with: a row with anything
+  // else typed but that is left out.
+  QList<int> filas;
+  const int valor = Condiciones.Buffer.IndiceCampo(QStringLiteral("VALOR_CAMPO_ORIGEN"));
+  for (int fila = 1; fila <= Condiciones.Buffer.UltimaFila(); ++fila) {
+    if (!Condiciones.Buffer.Vacio(fila, valor)) continue;
+    for (int c = 0; c < Condiciones.CajasPorFila; ++c)
+      if (c != valor && !Condiciones.Buffer.Vacio(fila, c)) {
+        filas << fila;
+        break;
+      }
+  }
+  return filas;
+}
+
+bool FrmTA_Interface::CondicionesSinValorAceptadas() {
+  const QList<int> filas = CondicionesSinValor();
+  if (filas.isEmpty()) return true;
+  QStringList numeros;
+  for (int f : filas) numeros << QString::number(f);
+  QString lista = numeros.join(QStringLiteral(", "));
+  if (numeros.size() > 1) lista = numeros.mid(0, numeros.size() - 1).join(QStringLiteral(", ")) + " y " + numeros.last();
+  const QString texto =
+      numeros.size() == 1
+          ? QStringLiteral("La condición de la fila %1 no tiene Valor Destino y no se grabará.").arg(lista)
+          : QStringLiteral("Las condiciones de las filas %1 no tienen Valor Destino y no se grabarán.").arg(lista);
+  if (MsgBox(texto + QStringLiteral("\n\n¿Graba de todos modos?"), vb::YesNo + vb::Exclamation + vb::DefaultButton2,
+             QStringLiteral("Atención!")) == vb::Yes)
+    return true;
+  // Back to the first such row, on its page, in the box that lacks the value.
+  const int fila = filas.first();
+  SSTab1->setCurrentIndex(4);
+  const int pagina = (fila - 1) / Condiciones.FilasPorPagina + 1;
+  if (Condiciones.Pagina != pagina) {
+    Condiciones.Pagina = pagina;
+    if (Condiciones.AlCambiarPagina) Condiciones.AlCambiarPagina();
+    Condiciones.MostrarPagina();
+    Condiciones.HabilitaAvPag();
+    Condiciones.HabilitaRetPag();
+  }
+  const int caja = (fila - 1) % Condiciones.FilasPorPagina * Condiciones.CajasPorFila +
+                   Condiciones.Buffer.IndiceCampo(QStringLiteral("VALOR_CAMPO_ORIGEN"));
+  brwtxtCond[caja]->setFocus();
+  return false;
 }
 
 void FrmTA_Interface::CmbCampos_KeyDown(int KeyCode, int Shift) { TeclaDesdeLista(*this, CmbCampos, KeyCode, Shift, true); }
