@@ -1,3 +1,4 @@
+// Test kind: database
 // The receipt book's last number bounds the vouchers a posting or an annulment takes:
 // numbers that would pass it are refused before anything is written, a later book
 // of the type takes them when it can, and every book used up refuses with the

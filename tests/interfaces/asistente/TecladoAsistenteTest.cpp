@@ -1,3 +1,4 @@
+// Test kind: screen
 // The import-mask wizard worked by keys alone: a new structure row's type, Tab through
 // a row laid over by lists, Tab out of a conditions list, the toolbar's keys wherever
 // the focus is, a filled box taken whole, and the save telling which conditions it
