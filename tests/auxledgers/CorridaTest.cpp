@@ -172,7 +172,8 @@ TEST_F(CorridaTest, ElLectorRechazaUnaCorridaQueNoLlegoASuFin) {
   EXPECT_TRUE(mensajes.shown.isEmpty());
   Directo(QStringLiteral("DROP TRIGGER rechazo"));
 
-  // A run a kill cut short is refused, each user with a run of his own.
+  // A mark left begun (a run an earlier version left half written) is refused, each
+  // user with a run of his own.
   const QString cortada = QStringLiteral("UPDATE AUX_CORRIDAS SET Completa = 0, Fin = NULL WHERE Usuario = 'ana'");
   Sql(cortada);
   EXPECT_FALSE(Mayores().AuxiliarCompleto(QStringLiteral("AUX_MAYORES")));
