@@ -212,7 +212,7 @@ namespace {
 struct LineaDiario {
   QString cuenta;
   Variant secuencia;
-  qint64 id = 0;
+  std::size_t leida = 0;  // its place in the order the journal was read
   QString detalle, tc, sucursal, numero, letra;
   std::size_t siguiente = 0;  // the entry's next line after this one, plus one; 0 for none
 };
@@ -291,7 +291,7 @@ const LineaDiario* LineaDeDiario(const LineaCentro& l, const Bloques<LineaDiario
     if (d.cuenta != l.cuenta && d.cuenta.compare(l.cuenta, Qt::CaseInsensitive) != 0) continue;
     if (elegida) {
       const int orden = CompararOrden(d.secuencia, elegida->secuencia);
-      if (!(orden < 0 || (orden == 0 && d.id < elegida->id))) continue;
+      if (!(orden < 0 || (orden == 0 && d.leida < elegida->leida))) continue;
     }
     elegida = &d;
   }
@@ -431,7 +431,8 @@ struct MayoresAuxiliares::CorridaCentros {
         RecortadoEn(QStringLiteral("c.CCOSTO"), 1) + QStringLiteral(" AND c.CUENTA IN (") + cuentas +
         QStringLiteral(") AND ") + RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro +
         CuentaVisibleCentros() +
-        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.ID");
+        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Mes_Operativo, "
+                       "c.Tipo_Reg");
     return t.Paso(p, [&] {
       lineas.clear();
       asientos.clear();
@@ -479,7 +480,7 @@ struct MayoresAuxiliares::CorridaCentros {
       }
       std::sort(orden.begin(), orden.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
       QString sql = QStringLiteral(
-          "SELECT a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.ID, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
+          "SELECT a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
           "FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? AND a.MES_OPERATIVO = ? AND "
           "a.[NUMERO ASIENTO] IN (?");
       for (std::size_t i = 1; i < kAsientosPorLectura; ++i) sql += QStringLiteral(", ?");
@@ -515,12 +516,12 @@ struct MayoresAuxiliares::CorridaCentros {
           LineaDiario& d = diario.emplace_back();
           d.cuenta = cuenta;
           d.secuencia = f[2];
-          d.id = Utilidades::NoNuloNum(f[3]).ToLong();
-          d.detalle = Utilidades::NoNuloTexto(f[4]);
-          d.tc = Utilidades::NoNuloTexto(f[5]);
-          d.sucursal = Utilidades::NoNuloTexto(f[6]);
-          d.numero = Utilidades::NoNuloTexto(f[7]);
-          d.letra = Utilidades::NoNuloTexto(f[8]);
+          d.leida = diario.size();
+          d.detalle = Utilidades::NoNuloTexto(f[3]);
+          d.tc = Utilidades::NoNuloTexto(f[4]);
+          d.sucursal = Utilidades::NoNuloTexto(f[5]);
+          d.numero = Utilidades::NoNuloTexto(f[6]);
+          d.letra = Utilidades::NoNuloTexto(f[7]);
           d.siguiente = a->second->primera;
           a->second->primera = diario.size();
         });

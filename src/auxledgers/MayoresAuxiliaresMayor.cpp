@@ -476,11 +476,13 @@ struct MayoresAuxiliares::CorridaMayor {
   };
 
   // The order of an account's movement rows. Lines alike in every column of the
-  // voucher keep the order they were written in, so the running balance is the same
-  // on every run.
+  // voucher follow the journal's line identity (the account is the same), which
+  // tells every line apart on every engine: the running balance is the same on
+  // every run.
   QString Orden() const {
     return (CtaPorVto ? QStringLiteral("VENCIMIENTO, ") : QString()) +
-           QStringLiteral("FECHA, TC, SUCURSAL, NUMERO, LETRA, ID");
+           QStringLiteral("FECHA, TC, SUCURSAL, NUMERO, LETRA, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, "
+                          "SECUENCIA");
   }
 
   QString SentenciaMovimientos() const {
@@ -503,7 +505,8 @@ struct MayoresAuxiliares::CorridaMayor {
                             "AND MV_ASIENTOS.Cuenta = %1.Cuenta WHERE MV_ASIENTOS.CUENTA = ? AND "
                             "MV_ASIENTOS.FECHA >= %2 AND MV_ASIENTOS.FECHA <= %3 AND (MV_ASIENTOS.ESRESUMEN = 0) "
                             "ORDER BY MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
-                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, MV_ASIENTOS.ID, %1.TCO_ORIGEN, "
+                            "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, MV_ASIENTOS.PERIODO, MV_ASIENTOS.MES_OPERATIVO, "
+                            "MV_ASIENTOS.[NUMERO ASIENTO], MV_ASIENTOS.TIPO_REG, MV_ASIENTOS.SECUENCIA, %1.TCO_ORIGEN, "
                             "%1.SUCURSAL_ORIGEN, %1.NUMERO_ORIGEN, %1.LETRA_ORIGEN")
           .arg(v, d1, d2, columnas);
     }

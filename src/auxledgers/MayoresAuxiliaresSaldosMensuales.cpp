@@ -103,7 +103,8 @@ Movimientos LeerMovimientos(ado::Connection& cn, const QString& periodo, const Q
   Movimientos m;
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, FECHA, [DEBE-HABER] AS DH, IMPORTE "
-                         "FROM MV_ASIENTOS WHERE LTRIM(RTRIM(PERIODO)) = ? AND ES_SALDO_APERTURA = 1 ORDER BY ID"),
+                         "FROM MV_ASIENTOS WHERE LTRIM(RTRIM(PERIODO)) = ? AND ES_SALDO_APERTURA = 1 "
+                         "ORDER BY MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA"),
           &cn, {Variant(periodo)});
   for (; !rs.Eof(); rs.MoveNext()) {
     const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));

@@ -47,13 +47,25 @@ QList<LineaRecibida> LeerLineasDeRecepcion(std::int32_t numero) {
   if (!rs.IsOpen()) return lineas;
   auto v = [&](const char* columna) { return rs.Value(QLatin1String(columna)); };
   for (; !rs.Eof(); rs.MoveNext())
-    lineas.append({v("ID"), v("Cuenta"), v("TC"), v("Sucursal"), v("Numero"), v("letra"), v("contabilizado")});
+    lineas.append({v("Cuenta"), v("Secuencia"), v("Mes_Operativo"), v("NUMERO ASIENTO"), v("PERIODO"), v("TIPO_REG"),
+                   v("TC"), v("Sucursal"), v("Numero"), v("letra"), v("contabilizado")});
   gDB().CierraRecordset(rs);
   return lineas;
 }
 
-void BorrarLinea(ado::Connection& cn, const Variant& id) {
-  cn.Execute(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE ID = ?"), {id});
+long ContarLineasDeRecepcion(ado::Connection& cn, std::int32_t numero) {
+  ado::Recordset rs = cn.Execute(
+      QStringLiteral("SELECT COUNT(*) AS LINEAS FROM @Admin_MV_ASIENTOS WHERE NRO_TRANSMISION = ?"), {Variant(numero)});
+  return rs.Eof() ? 0 : static_cast<long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
+}
+
+// The suite's journal tells its lines apart by these six columns alone; the batch's
+// number keeps the delete inside the batch whatever else shares them.
+void BorrarLinea(ado::Connection& cn, const LineaRecibida& linea, std::int32_t numero) {
+  cn.Execute(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE CUENTA = ? AND SECUENCIA = ? AND MES_OPERATIVO = ? AND "
+                            "[NUMERO ASIENTO] = ? AND PERIODO = ? AND TIPO_REG = ? AND NRO_TRANSMISION = ?"),
+             {linea.cuenta, linea.secuencia, linea.mesOperativo, linea.asiento, linea.periodo, linea.tipoReg,
+              Variant(numero)});
 }
 
 void MarcarAnulada(ado::Connection& cn, std::int32_t numero) {

@@ -25,15 +25,22 @@ QList<FilaRecepcion> LeerRecepciones();
 // The batch of that number; nothing when there is none (or the read was given up).
 std::optional<FilaRecepcion> LeerRecepcion(std::int32_t numero);
 
-// A journal line a batch brought, as its annulment uses it.
+// A journal line a batch brought, as its annulment uses it: the line's identity in
+// the suite's journal (account, sequence, operating month, entry number, fiscal year
+// and journal), its voucher and the summary entry that took it, if any.
 struct LineaRecibida {
-  Variant id, cuenta, tc, sucursal, numero, letra, contabilizado;
+  Variant cuenta, secuencia, mesOperativo, asiento, periodo, tipoReg;
+  Variant tc, sucursal, numero, letra, contabilizado;
 };
 // The journal lines the reader sees of the batch of that number, in the engine's order.
 QList<LineaRecibida> LeerLineasDeRecepcion(std::int32_t numero);
+// How many journal lines the batch of that number holds, those of accounts the
+// reader's chart hides too; read on the caller's connection, inside its transaction.
+// Only the count is read: no account reaches the caller.
+long ContarLineasDeRecepcion(ado::Connection& cn, std::int32_t numero);
 
-// Deletes one journal line by its id.
-void BorrarLinea(ado::Connection& cn, const Variant& id);
+// Deletes one journal line of the batch of that number by its identity.
+void BorrarLinea(ado::Connection& cn, const LineaRecibida& linea, std::int32_t numero);
 // Marks the batch of that number as annulled.
 void MarcarAnulada(ado::Connection& cn, std::int32_t numero);
 

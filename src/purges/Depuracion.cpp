@@ -33,11 +33,26 @@ bool Unidad(Procedimiento& p, const std::function<void(Transaccion&)>& trabajo) 
 }
 
 // Deletes the rows of `tabla` that `seleccion` finds (all of them, or the TOP part
-// that `top` names), matched by their identity. Written as a plain DELETE with IN,
+// that `top` names), matched by their ID. Written as a plain DELETE with IN,
 // which every engine takes; the route reads the selection through the user's
 // synonym and leaves the target the table's.
 QString BorradoPorIdentidad(const QString& tabla, const QString& top, const QString& seleccion) {
   return QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT %2%1.ID %3)").arg(tabla, top, seleccion);
+}
+
+// The journal's batch: the lines the TOP part of the selection finds, matched by the
+// six columns that tell the suite's journal lines apart (it has no other key). The
+// correlation names the deleted table with the marker, so that the route never
+// turns it into the user's synonym.
+QString BorradoDeDiario(const QString& top, const QString& limite) {
+  QString iguales;
+  for (const char* c : {"CUENTA", "SECUENCIA", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO", "TIPO_REG"})
+    iguales += (iguales.isEmpty() ? QString() : QStringLiteral(" AND ")) +
+               QStringLiteral("T1.%1 = @Admin_MV_ASIENTOS.%1").arg(QLatin1String(c));
+  return QStringLiteral("DELETE FROM MV_ASIENTOS WHERE FECHA < %1 AND EXISTS (SELECT 1 FROM (SELECT %2CUENTA, "
+                        "SECUENCIA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, TIPO_REG FROM MV_ASIENTOS WHERE "
+                        "FECHA < %1) T1 WHERE %3)")
+      .arg(limite, top, iguales);
 }
 
 }  // namespace
@@ -177,8 +192,7 @@ bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) 
         }))
       return;
     if (avance) avance(0);
-    const QString lote = BorradoPorIdentidad(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TOP %1 ").arg(n),
-                                             QStringLiteral("FROM MV_ASIENTOS WHERE FECHA < ") + limite);
+    const QString lote = BorradoDeDiario(QStringLiteral("TOP %1 ").arg(n), limite);
     for (int i = 0; i < 10; ++i) {
       if (!u.Paso(p, [&] { Cn().Execute(lote); })) return;
       if (avance) avance(i + 1);

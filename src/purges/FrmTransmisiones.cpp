@@ -139,6 +139,23 @@ bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
   p.SetIgnorarTermina(true);
   std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
   if (!t) return false;
+  // A batch is annulled whole or not at all: one with lines of accounts the user's
+  // chart hides cannot be annulled by him, and he is not told which they are.
+  long enElDiario = 0;
+  if (!t->Paso(p, [&] { enElDiario = AlmacenDepuraciones::ContarLineasDeRecepcion(gDB().gCnn, n); })) {
+    t.reset();
+    Transaccion::AvisarNadaGrabado(kAviso);
+    return false;
+  }
+  if (enElDiario > lineas.size()) {
+    t->Fallar();
+    t.reset();
+    MsgBox(QStringLiteral("La Recepción %1 tiene registros de cuentas que su usuario no puede ver: no se puede "
+                          "anular!!!")
+               .arg(n),
+           vb::Critical, kAviso);
+    return false;
+  }
   Progreso::Abrir(QStringLiteral("Anulación de Recepción de Datos"), false);
   bool cancelado = false;
   long resumen = 0;
@@ -158,8 +175,13 @@ bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
       t->Fallar();
       break;
     }
-    if (!t->Paso(p, [&] { AlmacenDepuraciones::BorrarLinea(gDB().gCnn, linea.id); })) break;
+    if (!t->Paso(p, [&] { AlmacenDepuraciones::BorrarLinea(gDB().gCnn, linea, n); })) break;
   }
+  // Never a batch marked annulled with a line of it left in the journal.
+  bool quedan = false;
+  if (resumen == 0 &&
+      t->Paso(p, [&] { quedan = AlmacenDepuraciones::ContarLineasDeRecepcion(gDB().gCnn, n) > 0; }) && quedan)
+    t->Fallar();
   t->Paso(p, [&] { AlmacenDepuraciones::MarcarAnulada(gDB().gCnn, n); });
   Progreso::Terminar();
   const bool anulada = t->Confirmar();

@@ -28,6 +28,7 @@
 #include "publications/FrmMarcadores.h"
 #include "purges/Depuracion.h"
 #include "purges/FrmDep.h"
+#include "purges/FrmTransmisiones.h"
 #include "interfaces/MascaraImportacion.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
 #include "support/DefinicionInterfaz.h"
@@ -114,6 +115,19 @@ class RutaLectores : public ContableFixture {
     Crudo(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
                          "SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, '%1' FROM [MA_VELM-DETALLE] "
                          "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(oculta));
+  }
+
+  // A received batch of that number with a line on each account, dated in 2025.
+  void Recepcion(int numero, const QStringList& cuentas) {
+    Crudo(QStringLiteral("INSERT INTO TESTIGO_RECEPCION (ID, Fecha_Hora, Usuario, Archivo, Registros_Leidos, "
+                         "Registros_Ignorados, Total_Lineas) VALUES (%1, '2025-02-01 10:00:00', 'ADMIN', 'r.txt', %2, "
+                         "0, %2)").arg(numero).arg(cuentas.size()));
+    int secuencia = 0;
+    for (const QString& cuenta : cuentas)
+      Crudo(QStringLiteral("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA, "
+                           "CUENTA, FECHA, [DEBE-HABER], IMPORTE, TC, SUCURSAL, NUMERO, LETRA, NRO_TRANSMISION) VALUES "
+                           "('2025', 2, 9001, 'RC', %1, '%2', '2025-02-03 00:00:00', 'D', 10, 'FC', '0001', '00000123', "
+                           "'A', %3)").arg(++secuencia).arg(cuenta).arg(numero));
   }
 
   void ComoUsuario(bool administrador) {
@@ -437,11 +451,11 @@ QStringList RutaLectoresServidor::Numerar() {
 
 std::vector<RutaLectoresServidor::Escritura> RutaLectoresServidor::Escrituras() {
   const Tabla comprobantes{"TA_COMPROBANTES", SinR({"fechahora_modificacion"})};
-  const Tabla diario{"MV_ASIENTOS", {"ID", "FECHAHORA_GRABACION"}};
+  const Tabla diario{"MV_ASIENTOS", {"ID", "Cotizacion", "FECHAHORA_GRABACION"}};
   const Tabla controles{"CONTROL_MV_CALCULO", {"FECHA"}};
   const Tabla calculos{"MV_CALCULO_BIENES", {"ID"}};
   std::vector<Tabla> depuradas;
-  for (const QString& t : depurables::kTablas) depuradas.push_back({t, {"ID"}});
+  for (const QString& t : depurables::kTablas) depuradas.push_back({t, {"ID", "Cotizacion"}});
   depuradas.push_back({"TA_CONFIGURACION", {}});
   depuradas.push_back(comprobantes);
   return {
@@ -480,6 +494,42 @@ std::vector<RutaLectoresServidor::Escritura> RutaLectoresServidor::Escrituras() 
          return f.Mostrados();
        },
        {diario, controles, calculos, comprobantes}},
+      {"anulacion de recepcion",
+       [](RutaLectoresServidor& f) {
+         // Two batches whose lines share every column of the journal's line identity
+         // but the batch: the one annulled goes whole, the other stays.
+         const QStringList cuentas{f.oculta, f.OtraCuenta()};
+         f.Recepcion(50, cuentas);
+         f.Recepcion(51, cuentas);
+         FrmTransmisiones pantalla;
+         EXPECT_TRUE(pantalla.Anular_Transmision(50));
+         return f.Mostrados();
+       },
+       {diario, {"TESTIGO_RECEPCION", {}}}},
+      {"mayor por aplicacion",
+       [](RutaLectoresServidor& f) {
+         // A voucher of the account with two applications and one without any.
+         const QString cuenta = f.LeerTexto(QStringLiteral("SELECT TRIM(CUENTA) FROM MV_ASIENTOS WHERE TRIM(TC) <> '' "
+                                                           "AND ESRESUMEN = 0 AND FECHA >= '2025-01-01' GROUP BY "
+                                                           "TRIM(CUENTA) ORDER BY COUNT(*) DESC, 1 LIMIT 1"));
+         f.Crudo(QStringLiteral("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE, TCO_ORIGEN, "
+                                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN) SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, "
+                                "IMPORTE / 2, 'FC', '0001', N, 'A' FROM (SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, "
+                                "IMPORTE FROM MV_ASIENTOS WHERE TRIM(CUENTA) = '%1' AND TRIM(TC) <> '' AND FECHA >= "
+                                "'2025-01-01' ORDER BY FECHA, TC, SUCURSAL, NUMERO LIMIT 1) CROSS JOIN (SELECT "
+                                "'00000001' AS N UNION ALL SELECT '00000002')").arg(cuenta));
+         MayoresAuxiliares::PedidoMayor pedido(QStringLiteral("2025"), QStringLiteral("01/01/2025"),
+                                               QStringLiteral("31/12/2025"));
+         pedido.CuentaDesde = Variant(cuenta);
+         pedido.CuentaHasta = Variant(cuenta);
+         pedido.CtaPorAplicacion = true;
+         gContable().gCcostos.clear();
+         MayoresAuxiliares(gContable()).GeneraAuxiliarMayor(pedido, gContable().gCcostos);
+         EXPECT_NE(f.LeerTexto(QStringLiteral("SELECT COUNT(*) FROM AUX_MAYORES WHERE TRIM(AP_NUMERO) = '00000002'")),
+                   "0");
+         return f.Mostrados();
+       },
+       {{"AUX_MAYORES", {"ID"}}}},
       {"mascaras de importacion",
        [](RutaLectoresServidor& f) {
          using namespace MascaraImportacion;
@@ -552,6 +602,11 @@ TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaTrabajoMuestraYEscribeLasMis
   EXPECT_TRUE(LeerTexto(QStringLiteral("SELECT name FROM pragma_table_info('TA_COMPROBANTES') WHERE name LIKE 'R\\_%' "
                                        "ESCAPE '\\'"))
                   .isEmpty());
+  // Nor the columns the embedded schema adds to the suite's tables: the journal has
+  // no ID, the program tells its lines apart by their identity.
+  for (const char* tabla : {"MV_ASIENTOS", "MV_ASIENTOSCCOSTO", "EQ_TC_INTERFACE", "AUX_MAYORES"})
+    EXPECT_TRUE(LeerTexto(QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE name = 'ID'").arg(tabla)).isEmpty())
+        << tabla;
   const Huella servidor = Correr();
   // The same jobs on the embedded demo company.
   asiento.reset();
@@ -582,6 +637,7 @@ TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaTrabajoMuestraYEscribeLasMis
         "saldos mensuales: AUX_SALDOSMENSUALES", "subdiarios: AUX_SUBDIARIOS", "numeracion de comprobantes",
         "contabilizacion de bienes de uso: CONTROL_MV_CALCULO", "mascaras de importacion: TA_IMPORTACUENTASDETALLE",
         "mascaras de importacion: TA_INTERFACES_DETALLE", "mascaras de importacion: EQ_COND_INTERFACES",
+        "anulacion de recepcion: TESTIGO_RECEPCION", "mayor por aplicacion: AUX_MAYORES",
         "depuracion por ejercicio: V_MV_STOCK"})
     EXPECT_FALSE(servidor.value(QLatin1String(clave)).isEmpty()) << clave;
   const auto controles = [&](const char* trabajo) {
@@ -591,6 +647,47 @@ TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaTrabajoMuestraYEscribeLasMis
   EXPECT_TRUE(controles("anulacion de la contabilizacion").contains("ANULADO=1"));
   EXPECT_NE(servidor.value("contabilizacion de bienes de uso: MV_ASIENTOS"),
             servidor.value("anulacion de la contabilizacion: MV_ASIENTOS"));
+  // The batch annulled is gone and marked with a 1; the other one stays whole.
+  const QString diario = servidor.value("anulacion de recepcion: MV_ASIENTOS").join(' ');
+  EXPECT_FALSE(diario.contains("NRO_TRANSMISION=50|"));
+  EXPECT_EQ(diario.count("NRO_TRANSMISION=51|"), 2);
+  const QString lotes = servidor.value("anulacion de recepcion: TESTIGO_RECEPCION").join(' ');
+  EXPECT_TRUE(lotes.contains("ANULADA=1") && lotes.contains("ID=50|")) << lotes.toStdString();
+}
+
+// A batch with a line on an account the user's chart hides is refused whole to him,
+// without naming the account: nothing of it leaves the journal and it is not marked.
+// An administrator annuls it whole, the mark stored as 1.
+TEST_F(RutaLectores, LaRecepcionConUnaCuentaOcultaSeAnulaEnteraONoSeAnula) {
+  Recepcion(50, {OtraCuenta(), oculta});
+  const auto lineas = [&] {
+    return LeerTexto(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 50"));
+  };
+  const auto marca = [&] { return LeerTexto(QStringLiteral("SELECT COALESCE(ANULADA, 'nula') FROM TESTIGO_RECEPCION")); };
+  ComoUsuario(false);
+  {
+    FrmTransmisiones f;
+    ASSERT_EQ(f.ListView1->topLevelItemCount(), 1);
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    mensajes.answers.enqueue(vb::Yes);
+    f.CmdAnular->click();
+    ASSERT_EQ(mensajes.shown.size(), 2);
+    EXPECT_EQ(mensajes.shown.last().text,
+              "La Recepción 50 tiene registros de cuentas que su usuario no puede ver: no se puede anular!!!");
+    EXPECT_FALSE(mensajes.shown.last().text.contains(oculta));
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->text(7), "NO");
+  }
+  EXPECT_EQ(lineas(), "2");
+  EXPECT_EQ(marca(), "nula");
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
+  mensajes.shown.clear();
+
+  ComoUsuario(true);
+  FrmTransmisiones f;
+  EXPECT_TRUE(f.Anular_Transmision(50));
+  EXPECT_EQ(lineas(), "0");
+  EXPECT_EQ(marca(), "1");
+  EXPECT_TRUE(mensajes.shown.isEmpty());
 }
 
 TEST_F(RutaLectores, LaCuentaOcultaNoSeMuestraSinDerechosYSiAlAdministrador) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -42,6 +43,89 @@ const char* const kSoloEmbebido[] = {
     "FROM TA_COMPROBANTES",
 };
 
+// Columns the embedded schema adds to tables of the suite (ARCHITECTURE.md keeps the
+// list), taken away too. A key column cannot be dropped in place: its table is made
+// again without it, with its indexes and triggers.
+const char* const kColumnasSoloEmbebido[][2] = {
+    {"MV_ASIENTOS", "ID"},           {"MV_ASIENTOS", "Cotizacion"},     {"MV_ASIENTOSCCOSTO", "ID"},
+    {"MA_SUBDIARIOS", "ID"},         {"TA_CUENTAS_COMPROBANTES", "ID"}, {"TA_RANGOS_DATOS_ADIC", "ID"},
+    {"V_MV_CTROL_CPTE", "ID"},       {"V_MV_STOCK", "ID"},              {"MA_VELM_CONTROL", "ID"},
+    {"AUX_MAYORES", "ID"},           {"AUX_SUBDIARIOS", "ID"},          {"AUX_SALDOSMENSUALES", "ID"},
+    {"TA_INTERFACES_DETALLE", "ID"}, {"EQ_TC_INTERFACE", "ID"},         {"EQ_CTA_INTERFACE", "ID"},
+    {"EQ_COND_INTERFACES", "ID"},    {"AUX_ERR", "ID"},                 {"V_MV_FALTANTES", "ID"},
+    {"Control_Acceso", "Egreso"},    {"TA_USUARIOS", "NOMBRE_COMPLETO"},
+};
+
+void Ejecutar(QSqlQuery& q, const QString& sql) {
+  if (!q.exec(sql)) throw std::runtime_error(sql.toStdString() + ": " + q.lastError().text().toStdString());
+}
+
+// A trigger of the table without its check of the column (the length checks name
+// every text column); empty when it checks nothing else.
+QString TriggerSin(QString sql, const QString& columna) {
+  const QString nombre = QStringLiteral("NEW\\.(?:\"%1\"|\\[%1\\]|%1)").arg(QRegularExpression::escape(columna));
+  const auto re = [](const QString& patron) {
+    return QRegularExpression(patron, QRegularExpression::CaseInsensitiveOption);
+  };
+  sql.remove(re(QStringLiteral("\\(length\\(CAST\\(%1 AS BLOB\\)\\) > \\d+ AND length\\(rtrim\\(%1, ' '\\)\\) > \\d+\\)")
+                    .arg(nombre)));
+  sql.replace(re(QStringLiteral("\\bWHEN\\s+OR\\s+")), QStringLiteral("WHEN "));
+  sql.replace(re(QStringLiteral("\\s+OR\\s+OR\\s+")), QStringLiteral(" OR "));
+  sql.replace(re(QStringLiteral("\\s+OR\\s+BEGIN\\b")), QStringLiteral(" BEGIN"));
+  if (sql.contains(re(QStringLiteral("\\bWHEN\\s+BEGIN\\b")))) return QString();
+  if (sql.contains(re(nombre))) throw std::runtime_error(sql.toStdString() + ": still names " + columna.toStdString());
+  return sql;
+}
+
+void QuitarColumna(QSqlDatabase& db, const QString& tabla, const QString& columna) {
+  QSqlQuery q(db);
+  Ejecutar(q, QStringLiteral("SELECT pk FROM pragma_table_info('%1') WHERE name = '%2' COLLATE NOCASE").arg(tabla, columna));
+  if (!q.next()) throw std::runtime_error((tabla + QLatin1Char('.') + columna).toStdString() + ": no such column");
+  const bool clave = q.value(0).toInt() != 0;
+  QString crear;
+  QStringList indices, disparadores, columnas;
+  Ejecutar(q, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '%1' AND sql IS NOT NULL").arg(tabla));
+  while (q.next()) {
+    const QString tipo = q.value(0).toString();
+    if (tipo == QLatin1String("table")) crear = q.value(2).toString();
+    else if (tipo == QLatin1String("trigger")) disparadores << q.value(1).toString() << q.value(2).toString();
+    else indices << q.value(2).toString();
+  }
+  for (qsizetype i = 0; i < disparadores.size(); i += 2)
+    Ejecutar(q, QStringLiteral("DROP TRIGGER \"%1\"").arg(disparadores[i]));
+  if (!clave) {
+    Ejecutar(q, QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(tabla, columna));
+  } else {
+    Ejecutar(q, QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE name <> '%2' COLLATE NOCASE").arg(tabla, columna));
+    while (q.next()) columnas << QLatin1Char('"') + q.value(0).toString() + QLatin1Char('"');
+    const QRegularExpression definicion(
+        QStringLiteral("\\b%1\\s+INTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT\\s*,").arg(columna),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString nueva = QStringLiteral("SIN_") + tabla;
+    QString sinColumna = crear;
+    sinColumna.remove(definicion);
+    sinColumna.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"%1\"|\\[%1\\]|%1)").arg(tabla),
+                                          QRegularExpression::CaseInsensitiveOption),
+                       QStringLiteral("CREATE TABLE \"%1\"").arg(nueva));
+    if (sinColumna == crear || sinColumna.contains(definicion))
+      throw std::runtime_error((tabla + QLatin1Char('.') + columna).toStdString() + ": key not made again");
+    // The views over the table (the synonyms among them) keep their text: they read
+    // the table made again under its old name.
+    Ejecutar(q, QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    Ejecutar(q, sinColumna);
+    Ejecutar(q, QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %2 FROM \"%3\"")
+                    .arg(nueva, columnas.join(QStringLiteral(", ")), tabla));
+    Ejecutar(q, QStringLiteral("DROP TABLE \"%1\"").arg(tabla));
+    Ejecutar(q, QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(nueva, tabla));
+    Ejecutar(q, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    for (const QString& sql : indices) Ejecutar(q, sql);
+  }
+  for (qsizetype i = 1; i < disparadores.size(); i += 2) {
+    const QString sql = TriggerSin(disparadores[i], columna);
+    if (!sql.isEmpty()) Ejecutar(q, sql);
+  }
+}
+
 void QuitarSoloEmbebido(const QString& path) {
   const QString nombre = QStringLiteral("velmar-servidor-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   {
@@ -53,6 +137,8 @@ void QuitarSoloEmbebido(const QString& path) {
     for (const char* sql : kSoloEmbebido)
       if (!q.exec(QString::fromLatin1(sql)))
         throw std::runtime_error(std::string(sql) + ": " + q.lastError().text().toStdString());
+    for (const auto& [tabla, columna] : kColumnasSoloEmbebido)
+      QuitarColumna(db, QString::fromLatin1(tabla), QString::fromLatin1(columna));
     db.close();
   }
   QSqlDatabase::removeDatabase(nombre);

@@ -31,9 +31,11 @@ QString ConsultaSubdiarios() {
 
 QList<QStringList> LeerDetalle(const QString& tabla, const QStringList& columnas, const QString& orden,
                                const QString& nombre) {
-  ado::Recordset rs =
-      gDB().gCnn.Execute(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(INTERFACE)) = ? ORDER BY %2, ID").arg(tabla, orden),
-                         {Variant(nombre)});
+  // The suite's tables give no column past the ones the definition names: rows of
+  // one order value (or of a table without one) come as the engine keeps them.
+  QString sql = QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(INTERFACE)) = ?").arg(tabla);
+  if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
+  ado::Recordset rs = gDB().gCnn.Execute(sql, {Variant(nombre)});
   QList<QStringList> filas;
   for (; !rs.Eof(); rs.MoveNext()) {
     QStringList fila;

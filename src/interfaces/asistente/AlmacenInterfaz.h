@@ -17,7 +17,7 @@ namespace AlmacenInterfaz {
 // The header row of the definition of that name (compared trimmed); nothing when none is.
 std::optional<FilaLeida> LeerDefinicion(const QString& tabla, const QString& nombre);
 // The texts of those columns (a null as empty text) of every row of a detail list of the
-// definition, in the order of that column, then of ID.
+// definition, in the order of that column (none: as the engine returns them).
 QList<QStringList> LeerDetalle(const QString& tabla, const QStringList& columnas, const QString& orden,
                                const QString& nombre);
 

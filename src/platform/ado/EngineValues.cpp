@@ -323,9 +323,12 @@ QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine) {
       if (kind == ValueKind::Double) return value.ToDouble();
       return money(value.ToCurrency());
     case VarType::Boolean:
-      if (kind == ValueKind::Text) return value.ToString();
-      if (kind == ValueKind::Bool) return value.ToBool() ? 1 : 0;
-      return static_cast<qlonglong>(value.ToBool() ? -1 : 0);
+      // The suite's programs read a flag as 1 whatever the column: a true is stored
+      // as 1 (never the runtime's -1) bound or written back, into any column.
+      if (kind == ValueKind::Text) return value.ToBool() ? QStringLiteral("1") : QStringLiteral("0");
+      if (kind == ValueKind::Double) return value.ToBool() ? 1.0 : 0.0;
+      if (kind == ValueKind::Money) return money(Currency::FromInt(value.ToBool() ? 1 : 0));
+      return static_cast<qlonglong>(value.ToBool() ? 1 : 0);
     case VarType::Integer:
     case VarType::Long:
       if (kind == ValueKind::Text) return value.ToString();

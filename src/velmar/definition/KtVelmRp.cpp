@@ -35,8 +35,8 @@ constexpr int kValoresControl = 12;
 // principal accounts: the entries are the keys the month's lines hold, found through
 // the date index; their lines, whatever their dates, come joined on the entry key,
 // one entry after another in line order; lines of one sequence number (two entries
-// sharing a number) in the order they were written, so the pairing never depends on
-// which index the engine reads. An entry through no principal account gives no
+// sharing a number) by account, the rest of the journal's line identity, so the
+// pairing never depends on which index the engine reads. An entry through no principal account gives no
 // control row, so its lines are not read at all. {PRINCIPALES} stands for one
 // placeholder per principal account, compared as the rebuild compares them (blanks
 // around and letter case aside).
@@ -51,7 +51,7 @@ const QString kLineasDelMes = QStringLiteral(
     "AND p.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] AND p.TIPO_REG = k.TIPO_REG "
     "AND (p.PERIODO = k.PERIODO OR (p.PERIODO IS NULL AND k.PERIODO IS NULL)) "
     "AND UPPER(LTRIM(RTRIM(p.CUENTA))) IN ({PRINCIPALES})) "
-    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.ID");
+    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.CUENTA");
 
 const QString kInsertarControl = QStringLiteral(
     "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "

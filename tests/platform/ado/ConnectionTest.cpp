@@ -143,6 +143,38 @@ TEST_P(ConnectionTest, LosParametrosSeVinculanNoSeEmpalman) {
   EXPECT_EQ(rs.Value("DESCRIPCION").ToString(), nasty.left(20));
 }
 
+// The suite's other programs read a flag as 1: a true is stored as 1 into a column
+// of any kind, bound to a statement or written back through a recordset, where the
+// runtime's own true is -1.
+TEST_P(ConnectionTest, UnVerdaderoSeGuardaComoUnoPorCualquierCamino) {
+  cn_.Execute(QStringLiteral("CREATE TABLE MARCAS (CAMINO INT NOT NULL PRIMARY KEY, B BIT, I INT, F FLOAT, M MONEY, "
+                             "T VARCHAR(5), N)"));
+  const QStringList columnas{"B", "I", "F", "M", "T", "N"};
+  const QList<Variant> verdaderos(columnas.size(), Variant(true));
+  cn_.Execute(QStringLiteral("INSERT INTO MARCAS (CAMINO, B, I, F, M, T, N) VALUES (1, ?, ?, ?, ?, ?, ?)"), verdaderos);
+  cn_.Execute(QStringLiteral("INSERT INTO MARCAS (CAMINO) VALUES (2)"));
+  cn_.Execute(QStringLiteral("UPDATE MARCAS SET B = ?, I = ?, F = ?, M = ?, T = ?, N = ? WHERE CAMINO = 2"), verdaderos);
+  cn_.ExecuteBatch(QStringLiteral("INSERT INTO MARCAS (CAMINO, B, I, F, M, T, N) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {QList<Variant>{Variant(3)} + verdaderos});
+  {
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM MARCAS"), &cn_, adOpenDynamic, adLockOptimistic, -1);
+    rs.AddNew();
+    rs.Fields()["CAMINO"] = Variant(4);
+    for (const QString& c : columnas) rs.Fields()[c] = Variant(true);
+    rs.Update();
+    rs.Close();
+  }
+  for (int camino = 1; camino <= 4; ++camino)
+    for (const QString& c : columnas)
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MARCAS WHERE CAMINO = %1 AND %2 = 1").arg(camino).arg(c)), 1)
+          << "camino " << camino << ", " << c.toStdString();
+  // And a false as 0.
+  cn_.Execute(QStringLiteral("UPDATE MARCAS SET B = ?, I = ?, T = ? WHERE CAMINO = 1"),
+              {Variant(false), Variant(false), Variant(false)});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MARCAS WHERE CAMINO = 1 AND B = 0 AND I = 0 AND T = 0")), 1);
+}
+
 // Rows reach the caller one by one, nulls as nulls; a caller that stops the read by
 // raising (a cancel) gets its own exception back and a connection that still works.
 TEST_P(ConnectionTest, ForEachRowEntregaLasFilasEnOrdenYParaSiElLlamadorLanza) {

@@ -122,7 +122,7 @@ class Referencia {
       sql += QStringLiteral("PERIODO = ?");
       valores << Variant(periodo.ToString());
     }
-    rs.Open(Sentencia(sql + QStringLiteral(" ORDER BY SECUENCIA, ID")), &gDB().gCnn, valores, ado::adOpenDynamic,
+    rs.Open(Sentencia(sql + QStringLiteral(" ORDER BY SECUENCIA, CUENTA")), &gDB().gCnn, valores, ado::adOpenDynamic,
             ado::adLockOptimistic);
   }
 
