@@ -161,14 +161,29 @@ struct Lectura {
   QString rechazo;
 };
 
-// The codes of the user's chart, trimmed: an account of the sheet file outside it
-// would post lines nobody can see or report.
-QSet<QString> CuentasDelPlan() {
-  QSet<QString> cuentas;
-  ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT LTRIM(RTRIM(CODIGO)) AS CODIGO FROM MA_CUENTAS"));
-  for (; !rs.Eof(); rs.MoveNext()) cuentas.insert(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))));
-  return cuentas;
-}
+// Why an account of the sheet file cannot take the posting's lines, by the rule every
+// posting follows, or empty when it can. An account outside the user's chart (hidden
+// from him included) would post lines nobody can see or report; a title, retired or
+// blocked one takes no entries. Each code is read once.
+class CuentasImputables {
+ public:
+  QString Rechazo(const QString& codigo) {
+    auto it = leidas_.constFind(codigo);
+    if (it == leidas_.constEnd())
+      it = leidas_.insert(codigo, AlmacenContable::ImputacionDe(AlmacenContable::LeerCuenta(codigo)));
+    switch (*it) {
+      case AlmacenContable::Imputacion::Imputable: return QString();
+      case AlmacenContable::Imputacion::FueraDelPlan: return QStringLiteral("no está en el plan de cuentas");
+      case AlmacenContable::Imputacion::DadaDeBaja: return QStringLiteral("está dada de baja");
+      case AlmacenContable::Imputacion::Bloqueada: return QStringLiteral("está bloqueada");
+      case AlmacenContable::Imputacion::Titulo: return QStringLiteral("es una cuenta título, que no admite asientos");
+    }
+    return QString();
+  }
+
+ private:
+  QHash<QString, AlmacenContable::Imputacion> leidas_;
+};
 
 // A stored row's key: its asset, improvement and fiscal year.
 struct Clave {
@@ -204,7 +219,7 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   const qint64 n = bytes.size() / RegPlanilla::Largo;
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
-  std::optional<QSet<QString>> plan;
+  CuentasImputables imputables;
   // Each stored row is one asset's (or improvement's) fiscal year: the first record
   // that holds it, by key.
   QHash<Clave, qint64> claves;
@@ -231,7 +246,6 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
                             .arg(clave.ejercicio)
                             .arg(*previo));
       claves.insert(clave, i);
-      if (!plan) plan = CuentasDelPlan();
       size_t k = 0;
       for (const auto& [campo, nombre] :
            {std::pair{R::Cuenta_Contable, "del bien"}, std::pair{R::Cuenta_Ejercicio, "de depreciación del ejercicio"},
@@ -243,10 +257,10 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
         // checked above.
         if (cuenta.isEmpty() && campo != R::Cuenta_Contable) continue;
         if (!vista.isNull() && cuenta == vista) continue;
-        if (!plan->contains(cuenta.toString()))
-          return rechazar(QStringLiteral("en el registro %1 la cuenta %2 no está en el plan de cuentas")
+        if (const QString motivo = imputables.Rechazo(cuenta.toString()); !motivo.isEmpty())
+          return rechazar(QStringLiteral("en el registro %1 la cuenta %2 (%3) %4")
                               .arg(i)
-                              .arg(QString::fromUtf8(nombre)));
+                              .arg(QString::fromUtf8(nombre), cuenta.toString(), motivo));
         vista = cuenta.toString();
       }
     }
