@@ -8,6 +8,7 @@
 #include "assets/NumerosPlanilla.h"
 #include "assets/RegPlanilla.h"
 #include "data/DB_Dll.h"
+#include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
@@ -427,6 +428,9 @@ class Contabilizacion {
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
   // One statement run once for each list of values, compiled once.
   void Lote(const QString& sql, const std::vector<QList<Variant>>& filas);
+  // The stored rows added since the last time, as one step: a retry goes on from the
+  // first row the refused statement held.
+  void Insertar();
   // Keeps what the engine said of a refused statement, with the values it was given,
   // for the error box and the log.
   void AnotarFallo(const QString& sql, const QString& literales);
@@ -456,12 +460,15 @@ class Contabilizacion {
   long long numeroComprobante_ = 0;
   QString numeroTexto_;  // the voucher number the next line carries
   std::vector<QList<Variant>> borrar_;  // the sheets (asset, improvement) to delete
-  std::vector<QList<Variant>> filas_;   // the stored rows still to write
+  // The stored rows still to write.
+  LoteInsercion filas_{cn_, QStringLiteral(
+      "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,"
+      "CA_VC,Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) "
+      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")};
   QHash<QString, std::optional<QDateTime>> cierres_;  // each closing-date text read
-  // The texts of the row before, bound again when a row repeats them: the batch
-  // then binds the bytes it already holds.
+  // The texts of the row before, shared by the rows that repeat them.
   QString cuenta_, meses_;
-  static constexpr int kFilasPorLote = 50;
+  static constexpr std::size_t kFilasPorLote = 50;
 };
 
 namespace {
@@ -494,6 +501,22 @@ void Contabilizacion::Lote(const QString& sql, const std::vector<QList<Variant>>
       QStringList literales;
       for (const QList<Variant>& valores : filas) literales << QLatin1Char('(') + Literales(valores) + QLatin1Char(')');
       AnotarFallo(sql, literales.join(QStringLiteral(", ")));
+      throw;
+    }
+    fallo_.reset();
+  });
+}
+
+void Contabilizacion::Insertar() {
+  if (!t_ || t_->Fallida() || filas_.Pendientes() == 0) return;
+  t_->Paso(p_, [&] {
+    try {
+      filas_.Enviar();
+    } catch (...) {
+      QStringList literales;
+      for (const QList<Variant>& valores : filas_.PorEscribir())
+        literales << QLatin1Char('(') + Literales(valores) + QLatin1Char(')');
+      AnotarFallo(filas_.Sentencia(), literales.join(QStringLiteral(", ")));
       throw;
     }
     fallo_.reset();
@@ -693,22 +716,18 @@ void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
                          R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::DIF_DEP_AJUSTADA})
     fila << Variant(r.ImporteDe(campo));
   fila << Variant(idControl);
-  filas_.push_back(std::move(fila));
-  if (filas_.size() >= kFilasPorLote) Vaciar();
+  filas_.Agregar(std::move(fila));
+  if (filas_.Pendientes() >= kFilasPorLote) Vaciar();
 }
 
 // The stored rows go in batches of one compiled statement each: a statement built
 // and compiled for every few rows would cost more than the rest of the posting. A
-// sheet's rows are deleted before any of them is written again.
+// sheet's rows are deleted before any of them is written again; a delete sent again
+// by a retry finds nothing more to delete.
 void Contabilizacion::Vaciar() {
   Lote(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE CODIGO = ? AND ID = ?"), borrar_);
   borrar_.clear();
-  Lote(QStringLiteral(
-           "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,"
-           "CA_VC,Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) "
-           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-       filas_);
-  filas_.clear();
+  Insertar();
 }
 
 void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {

@@ -234,6 +234,25 @@ TEST_F(ContabilizacionTest, UnaLineaDelDiarioRechazadaDeshaceTodaLaContabilizaci
   });
 }
 
+// The second stored row of the sheet refused after the first went in: Abort and
+// Ignore leave the books as they were; Retry, the refusal lifted, goes on from the
+// refused row and stores each row once.
+TEST_F(ContabilizacionTest, UnaFilaDeLaPlanillaRechazadaAMitadDelLoteSeReintentaSinRepetirla) {
+  Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_CALCULO_BIENES WHEN NEW.PERIODO = 2025 "
+           "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
+  CadaRespuesta([&](int respuesta, const Respuesta& r) {
+    ASSERT_FALSE(r.shown.isEmpty());
+    EXPECT_EQ(r.shown[0].style & 7, vb::AbortRetryIgnore);
+    if (respuesta == Retry) {
+      EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|3", "10|0|2025|1200|7"}));
+      return;
+    }
+    ASSERT_GE(r.shown.size(), 2);
+    EXPECT_TRUE(r.shown[1].text.contains("fila rechazada")) << r.shown[1].text.toStdString();
+    EXPECT_TRUE(r.shown[1].text.contains("No se realizó ningún asiento")) << r.shown[1].text.toStdString();
+  });
+}
+
 TEST_F(ContabilizacionTest, OtraConexionConElBloqueoDeEscrituraSeAvisaComoOcupadaYSeReintenta) {
   Escribir(UnBien());
   Ejecutar("PRAGMA busy_timeout = 50");

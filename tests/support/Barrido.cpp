@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <algorithm>
@@ -255,6 +256,25 @@ QString Diferencias(const Foto& a, const Foto& b) {
   return partes.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// The rows a run holds more often than the clean run does: a batch that sent again
+// what it had written before a refusal.
+QString Repetidas(const Foto& limpia, const Foto& foto) {
+  QStringList repetidas;
+  for (int i = 0; i < std::min(limpia.size(), foto.size()); ++i) {
+    QMap<QString, int> veces;
+    for (const QString& f : limpia[i].second) --veces[f];
+    for (const QString& f : foto[i].second) ++veces[f];
+    for (auto it = veces.constBegin(); it != veces.constEnd(); ++it)
+      if (it.value() > 0 && limpia[i].second.contains(it.key()))
+        repetidas << foto[i].first + QStringLiteral(": ") + it.key().left(80);
+  }
+  return repetidas.mid(0, 4).join(QStringLiteral("; "));
+}
+
+}  // namespace
+
 Resumen Recorrer(const Escritura& e) {
   Resumen r;
   e.preparar();
@@ -319,7 +339,12 @@ Resumen Recorrer(const Escritura& e) {
                         .arg(Diferencias(limpia.foto, c.foto), Diferencias(fixture, c.foto));
         }
       }
-      if (c.dada == vb::Retry && estado != QLatin1String("whole")) fallas << QStringLiteral("Retry did not end whole");
+      if (c.dada == vb::Retry && estado != QLatin1String("whole")) {
+        fallas << QStringLiteral("Retry did not end whole");
+        // Every row exactly once: a retried batch must not send again what went in.
+        if (const QString dos = Repetidas(limpia.foto, c.foto); !dos.isEmpty())
+          fallas << QStringLiteral("rows written twice: ") + dos;
+      }
       // The screen or service can save again.
       if (estado != QLatin1String("whole") && !c.transaccion) {
         const Corrida otra = Correr(e, 0, 0);
