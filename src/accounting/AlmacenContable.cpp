@@ -119,6 +119,14 @@ bool EsCero(const Variant& marca) {
   return !marca.IsNull() && !marca.IsEmpty() && vbrt::Val(marca.ToString()) == 0;
 }
 
+Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta) {
+  if (!cuenta) return Imputacion::FueraDelPlan;
+  if (!EsCero(cuenta->dadaDeBaja)) return Imputacion::DadaDeBaja;
+  if (!EsCero(cuenta->bloqueo)) return Imputacion::Bloqueada;
+  if (Utilidades::NoNuloNum(cuenta->titulo).ToBool()) return Imputacion::Titulo;
+  return Imputacion::Imputable;
+}
+
 bool ExisteCuenta(const QString& codigo) {
   return gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("codigo"), nullptr,
                              Variant(ado::adBSTR), QString(), true);

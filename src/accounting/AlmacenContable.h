@@ -54,6 +54,12 @@ struct FilaCuenta {
 // The account of that code (the code trimmed), whatever its state; nothing when no row
 // has it. A read given up at its box raises the closed recordset's error.
 std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo = Fallo::Lanzar);
+// Whether an account may receive entries, or why not: the one rule every posting
+// asks. An account the reader's chart does not show (a hidden one included) is out of
+// the chart; a retired or blocked mark other than 0 (a Null too, as SQL compares it)
+// refuses it, as does a title mark.
+enum class Imputacion { Imputable, FueraDelPlan, DadaDeBaja, Bloqueada, Titulo };
+Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta);
 // The description of the account of that code (both sides trimmed), as gDB().DatosTabla
 // gives it (no text when no row has it or the read failed, its box shown).
 Variant DescripcionCuenta(const QString& codigo);

@@ -8,6 +8,7 @@
 #include "assets/NumerosPlanilla.h"
 #include "assets/RegPlanilla.h"
 #include "data/DB_Dll.h"
+#include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Connection.h"
@@ -161,14 +162,29 @@ struct Lectura {
   QString rechazo;
 };
 
-// The codes of the user's chart, trimmed: an account of the sheet file outside it
-// would post lines nobody can see or report.
-QSet<QString> CuentasDelPlan() {
-  QSet<QString> cuentas;
-  ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT LTRIM(RTRIM(CODIGO)) AS CODIGO FROM MA_CUENTAS"));
-  for (; !rs.Eof(); rs.MoveNext()) cuentas.insert(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CODIGO"))));
-  return cuentas;
-}
+// Why an account of the sheet file cannot take the posting's lines, by the rule every
+// posting follows, or empty when it can. An account outside the user's chart (hidden
+// from him included) would post lines nobody can see or report; a title, retired or
+// blocked one takes no entries. Each code is read once.
+class CuentasImputables {
+ public:
+  QString Rechazo(const QString& codigo) {
+    auto it = leidas_.constFind(codigo);
+    if (it == leidas_.constEnd())
+      it = leidas_.insert(codigo, AlmacenContable::ImputacionDe(AlmacenContable::LeerCuenta(codigo)));
+    switch (*it) {
+      case AlmacenContable::Imputacion::Imputable: return QString();
+      case AlmacenContable::Imputacion::FueraDelPlan: return QStringLiteral("no está en el plan de cuentas");
+      case AlmacenContable::Imputacion::DadaDeBaja: return QStringLiteral("está dada de baja");
+      case AlmacenContable::Imputacion::Bloqueada: return QStringLiteral("está bloqueada");
+      case AlmacenContable::Imputacion::Titulo: return QStringLiteral("es una cuenta título, que no admite asientos");
+    }
+    return QString();
+  }
+
+ private:
+  QHash<QString, AlmacenContable::Imputacion> leidas_;
+};
 
 // A stored row's key: its asset, improvement and fiscal year.
 struct Clave {
@@ -204,7 +220,7 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
   const qint64 n = bytes.size() / RegPlanilla::Largo;
   l.registros.reserve(static_cast<size_t>(n));
   long long anterior = 0;
-  std::optional<QSet<QString>> plan;
+  CuentasImputables imputables;
   // Each stored row is one asset's (or improvement's) fiscal year: the first record
   // that holds it, by key.
   QHash<Clave, qint64> claves;
@@ -231,7 +247,6 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
                             .arg(clave.ejercicio)
                             .arg(*previo));
       claves.insert(clave, i);
-      if (!plan) plan = CuentasDelPlan();
       size_t k = 0;
       for (const auto& [campo, nombre] :
            {std::pair{R::Cuenta_Contable, "del bien"}, std::pair{R::Cuenta_Ejercicio, "de depreciación del ejercicio"},
@@ -243,10 +258,10 @@ Lectura LeerArchivo(const QString& ruta, int cantidadPlanillas) {
         // checked above.
         if (cuenta.isEmpty() && campo != R::Cuenta_Contable) continue;
         if (!vista.isNull() && cuenta == vista) continue;
-        if (!plan->contains(cuenta.toString()))
-          return rechazar(QStringLiteral("en el registro %1 la cuenta %2 no está en el plan de cuentas")
+        if (const QString motivo = imputables.Rechazo(cuenta.toString()); !motivo.isEmpty())
+          return rechazar(QStringLiteral("en el registro %1 la cuenta %2 (%3) %4")
                               .arg(i)
-                              .arg(QString::fromUtf8(nombre)));
+                              .arg(QString::fromUtf8(nombre), cuenta.toString(), motivo));
         vista = cuenta.toString();
       }
     }
@@ -413,6 +428,9 @@ class Contabilizacion {
   void Sentencia(const Insercion& ins) { Sentencia(ins.Sql(), ins.Valores()); }
   // One statement run once for each list of values, compiled once.
   void Lote(const QString& sql, const std::vector<QList<Variant>>& filas);
+  // The stored rows added since the last time, as one step: a retry goes on from the
+  // first row the refused statement held.
+  void Insertar();
   // Keeps what the engine said of a refused statement, with the values it was given,
   // for the error box and the log.
   void AnotarFallo(const QString& sql, const QString& literales);
@@ -443,12 +461,15 @@ class Contabilizacion {
   QString numeroTexto_;  // the voucher number the next line carries
   QString talonario_;    // why the receipt books refused the posting's vouchers
   std::vector<QList<Variant>> borrar_;  // the sheets (asset, improvement) to delete
-  std::vector<QList<Variant>> filas_;   // the stored rows still to write
+  // The stored rows still to write.
+  LoteInsercion filas_{cn_, QStringLiteral(
+      "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,"
+      "CA_VC,Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) "
+      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")};
   QHash<QString, std::optional<QDateTime>> cierres_;  // each closing-date text read
-  // The texts of the row before, bound again when a row repeats them: the batch
-  // then binds the bytes it already holds.
+  // The texts of the row before, shared by the rows that repeat them.
   QString cuenta_, meses_;
-  static constexpr int kFilasPorLote = 50;
+  static constexpr std::size_t kFilasPorLote = 50;
 };
 
 namespace {
@@ -481,6 +502,22 @@ void Contabilizacion::Lote(const QString& sql, const std::vector<QList<Variant>>
       QStringList literales;
       for (const QList<Variant>& valores : filas) literales << QLatin1Char('(') + Literales(valores) + QLatin1Char(')');
       AnotarFallo(sql, literales.join(QStringLiteral(", ")));
+      throw;
+    }
+    fallo_.reset();
+  });
+}
+
+void Contabilizacion::Insertar() {
+  if (!t_ || t_->Fallida() || filas_.Pendientes() == 0) return;
+  t_->Paso(p_, [&] {
+    try {
+      filas_.Enviar();
+    } catch (...) {
+      QStringList literales;
+      for (const QList<Variant>& valores : filas_.PorEscribir())
+        literales << QLatin1Char('(') + Literales(valores) + QLatin1Char(')');
+      AnotarFallo(filas_.Sentencia(), literales.join(QStringLiteral(", ")));
       throw;
     }
     fallo_.reset();
@@ -690,22 +727,18 @@ void Contabilizacion::Fila(const RegPlanilla& r, long long idControl) {
                          R::DEP_ACUMULADA, R::DEP_AJUSTADA, R::DIF_DEP_AJUSTADA})
     fila << Variant(r.ImporteDe(campo));
   fila << Variant(idControl);
-  filas_.push_back(std::move(fila));
-  if (filas_.size() >= kFilasPorLote) Vaciar();
+  filas_.Agregar(std::move(fila));
+  if (filas_.Pendientes() >= kFilasPorLote) Vaciar();
 }
 
 // The stored rows go in batches of one compiled statement each: a statement built
 // and compiled for every few rows would cost more than the rest of the posting. A
-// sheet's rows are deleted before any of them is written again.
+// sheet's rows are deleted before any of them is written again; a delete sent again
+// by a retry finds nothing more to delete.
 void Contabilizacion::Vaciar() {
   Lote(QStringLiteral("DELETE FROM MV_CALCULO_BIENES WHERE CODIGO = ? AND ID = ?"), borrar_);
   borrar_.clear();
-  Lote(QStringLiteral(
-           "INSERT INTO MV_CALCULO_BIENES (Codigo,ID,Cuenta,Periodo,FECHA_CIERRE,PERIODO_DE_CALCULO,COSTO,COEFICIENTE,"
-           "CA_VC,Valor_Recupero,PORCENTAJE_DEP,DEP_EJERCICIO,DEP_ACUMULADA,DEP_AJUSTADA,DIF_DEP_AJUSTADA,IDCONTROL) "
-           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-       filas_);
-  filas_.clear();
+  Insertar();
 }
 
 void Contabilizacion::Asiento(Clase clase, const Grupo& g, long long control) {

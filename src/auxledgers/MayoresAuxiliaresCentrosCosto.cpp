@@ -364,8 +364,7 @@ struct MayoresAuxiliares::CorridaCentros {
              QStringLiteral("INSERT INTO AUX_MAYORES (Cuenta, Usuario, CCosto, [numero asiento], Secuencia, "
                             "fecha, Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], "
                             "[Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
-                            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-             QStringLiteral("AUX_MAYORES"), usuario) {
+                            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")) {
     // Lines outside the dates or the accounts write nothing and move no group key,
     // so the reads leave them out.
     CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), ValoresSql::Texto(CuentaDesde).trimmed(),

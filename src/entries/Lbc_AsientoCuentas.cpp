@@ -12,9 +12,6 @@
 
 namespace {
 
-// Flag columns come back as numbers or booleans; Null counts as not set.
-bool Marcado(const Variant& v) { return Utilidades::NoNuloNum(v).ToBool(); }
-
 bool ValeUno(const Variant& v) { return Utilidades::NoNuloNum(v).ToDouble() == 1.0; }
 
 // The next free code after a maximum read from the database ("1" when there is none).
@@ -33,9 +30,7 @@ bool Lbc_Asiento::CuentaImputable(QString& Cuenta) {
   p.Paso([&] {
     const std::optional<AlmacenContable::FilaCuenta> cuenta =
         AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja);
-    // Only an account neither retired nor blocked (a Null mark is neither, as SQL compares it).
-    resultado = cuenta && AlmacenContable::EsCero(cuenta->dadaDeBaja) && AlmacenContable::EsCero(cuenta->bloqueo) &&
-                !Marcado(cuenta->titulo);
+    resultado = AlmacenContable::ImputacionDe(cuenta) == AlmacenContable::Imputacion::Imputable;
   });
   return resultado;
 }

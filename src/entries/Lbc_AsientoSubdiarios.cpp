@@ -165,7 +165,7 @@ class Corrida {
   QHash<QString, Variant> descripciones_;
   ValDeTexto ejercicioDe_, periodoDe_, mesDe_;
   std::unique_ptr<ProgresoConstructor> progreso_;
-  LoteInsercion lote_{cn_, Sentencia(), QStringLiteral("AUX_SUBDIARIOS"), usuario_};
+  LoteInsercion lote_{cn_, Sentencia()};
 
   static bool MismaClave(const LineaSub& a, const LineaSub& b) {
     return a.mesNum == b.mesNum && a.numeroNum == b.numeroNum;

@@ -6,6 +6,7 @@
 
 #include "AsientosFixture.h"
 #include "data/BaseOcupada.h"
+#include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/AdoPaths.h"
@@ -234,6 +235,25 @@ TEST_F(ContabilizacionTest, UnaLineaDelDiarioRechazadaDeshaceTodaLaContabilizaci
   });
 }
 
+// The second stored row of the sheet refused after the first went in: Abort and
+// Ignore leave the books as they were; Retry, the refusal lifted, goes on from the
+// refused row and stores each row once.
+TEST_F(ContabilizacionTest, UnaFilaDeLaPlanillaRechazadaAMitadDelLoteSeReintentaSinRepetirla) {
+  Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_CALCULO_BIENES WHEN NEW.PERIODO = 2025 "
+           "BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END");
+  CadaRespuesta([&](int respuesta, const Respuesta& r) {
+    ASSERT_FALSE(r.shown.isEmpty());
+    EXPECT_EQ(r.shown[0].style & 7, vb::AbortRetryIgnore);
+    if (respuesta == Retry) {
+      EXPECT_EQ(Calculos(), (QStringList{"10|0|2024|1000|3", "10|0|2025|1200|7"}));
+      return;
+    }
+    ASSERT_GE(r.shown.size(), 2);
+    EXPECT_TRUE(r.shown[1].text.contains("fila rechazada")) << r.shown[1].text.toStdString();
+    EXPECT_TRUE(r.shown[1].text.contains("No se realizó ningún asiento")) << r.shown[1].text.toStdString();
+  });
+}
+
 TEST_F(ContabilizacionTest, OtraConexionConElBloqueoDeEscrituraSeAvisaComoOcupadaYSeReintenta) {
   Escribir(UnBien());
   Ejecutar("PRAGMA busy_timeout = 50");
@@ -343,11 +363,11 @@ TEST_F(ContabilizacionTest, UnaCuentaFueraDelPlanOUnRegistroRepetidoSeRechazaNom
   };
   const Caso casos[] = {
       {"asset account", [](std::vector<Renglon>& f) { f[1].cuenta = "9.9.99"; },
-       "en el registro 2 la cuenta del bien no está en el plan de cuentas"},
+       "en el registro 2 la cuenta del bien (9.9.99) no está en el plan de cuentas"},
       {"account of the year", [](std::vector<Renglon>& f) { f[1].ctaEjercicio = "9.9.99"; },
-       "en el registro 2 la cuenta de depreciación del ejercicio no está en el plan de cuentas"},
+       "en el registro 2 la cuenta de depreciación del ejercicio (9.9.99) no está en el plan de cuentas"},
       {"accumulated account of a saved row", [](std::vector<Renglon>& f) { f[0].ctaAcumulada = "9.9.99"; },
-       "en el registro 1 la cuenta de depreciación acumulada no está en el plan de cuentas"},
+       "en el registro 1 la cuenta de depreciación acumulada (9.9.99) no está en el plan de cuentas"},
       {"repeated record", [](std::vector<Renglon>& f) { f.push_back(f[1]); f[2].periodos = "3"; },
        "el registro 3 repite el bien 10, ID 0, ejercicio 2025 del registro 2"},
   };
@@ -358,6 +378,73 @@ TEST_F(ContabilizacionTest, UnaCuentaFueraDelPlanOUnRegistroRepetidoSeRechazaNom
     Escribir(filas);
     RechazadoSinAsientos(c.motivo);
   }
+}
+
+// An account of the sheet file that cannot take entries by the rule every posting
+// follows (a title, a retired or a blocked one, or one the user's chart hides from
+// him) is refused before anything is posted, naming the record; the same account
+// open again posts.
+TEST_F(ContabilizacionTest, UnaCuentaQueNoAdmiteAsientosSeRechazaNombrandoElRegistro) {
+  struct Caso {
+    const char* nombre;
+    const char* preparar;  // what makes account 1.5.03 unable to take entries
+    bool oculta;           // seen by a user without rights, confidentiality on
+    const char* motivo;
+  };
+  const Caso casos[] = {
+      {"title", "UPDATE MA_CUENTAS SET TITULO = 1 WHERE CODIGO = '1.5.03'", false,
+       "es una cuenta título, que no admite asientos"},
+      {"retired", "UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1 WHERE CODIGO = '1.5.03'", false, "está dada de baja"},
+      {"blocked", "UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '1.5.03'", false, "está bloqueada"},
+      {"hidden from the user", "CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE CODIGO <> '1.5.03'", true,
+       "no está en el plan de cuentas"},
+  };
+  struct Campo {
+    const char* nombre;
+    std::function<void(std::vector<Renglon>&)> usar;  // puts 1.5.03 in that field
+    const char* registro;
+  };
+  const Campo campos[] = {
+      {"del bien", [](std::vector<Renglon>& f) { f[0].cuenta = f[1].cuenta = "1.5.03"; }, "1"},
+      {"de depreciación del ejercicio", [](std::vector<Renglon>& f) { f[1].ctaEjercicio = "1.5.03"; }, "2"},
+      {"de depreciación acumulada", [](std::vector<Renglon>& f) { f[0].ctaAcumulada = "1.5.03"; }, "1"},
+  };
+  const std::function<bool()> confidencialidad = DB_Dll::Confidencialidad;
+  const bool admin = gDB().gEsAdmin;
+  for (const Caso& c : casos) {
+    for (const Campo& campo : campos) {
+      SCOPED_TRACE(std::string(c.nombre) + ", " + campo.nombre);
+      Ejecutar("UPDATE MA_CUENTAS SET TITULO = 0, DADA_DE_BAJA = 0, BLOQUEO = 0");
+      if (c.oculta) {
+        gDB().gEsAdmin = false;
+        DB_Dll::Confidencialidad = [] { return true; };
+        Ejecutar("DROP VIEW SS_MA_CUENTAS");
+      }
+      Ejecutar(c.preparar);
+      std::vector<Renglon> filas = UnBien();
+      campo.usar(filas);
+      Escribir(filas);
+      RechazadoSinAsientos(QStringLiteral("en el registro %1 la cuenta %2 (1.5.03) %3")
+                               .arg(QString::fromLatin1(campo.registro), QString::fromUtf8(campo.nombre),
+                                    QString::fromUtf8(c.motivo))
+                               .toUtf8()
+                               .constData());
+      if (c.oculta) {
+        DB_Dll::Confidencialidad = confidencialidad;
+        gDB().gEsAdmin = admin;
+        Ejecutar("DROP VIEW SS_MA_CUENTAS");
+        Ejecutar("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS");
+      }
+    }
+  }
+  // The account open for entries: the same sheet posts.
+  Ejecutar("UPDATE MA_CUENTAS SET TITULO = 0, DADA_DE_BAJA = 0, BLOQUEO = 0");
+  std::vector<Renglon> filas = UnBien();
+  campos[0].usar(filas);
+  Escribir(filas);
+  mensajes.answers.enqueue(vb::OK);
+  EXPECT_TRUE(Genera()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Lineas().size(), 6);
 }
 
 // The voucher number of the box is a proposal: taken meanwhile by another posting

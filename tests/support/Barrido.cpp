@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QMap>
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <algorithm>
@@ -269,6 +270,25 @@ QString Huella(const Foto& foto, const QString& tabla) {
   return QString();
 }
 
+namespace {
+
+// The rows a run holds more often than the clean run does: a batch that sent again
+// what it had written before a refusal.
+QString Repetidas(const Foto& limpia, const Foto& foto) {
+  QStringList repetidas;
+  for (int i = 0; i < std::min(limpia.size(), foto.size()); ++i) {
+    QMap<QString, int> veces;
+    for (const QString& f : limpia[i].second) --veces[f];
+    for (const QString& f : foto[i].second) ++veces[f];
+    for (auto it = veces.constBegin(); it != veces.constEnd(); ++it)
+      if (it.value() > 0 && limpia[i].second.contains(it.key()))
+        repetidas << foto[i].first + QStringLiteral(": ") + it.key().left(80);
+  }
+  return repetidas.mid(0, 4).join(QStringLiteral("; "));
+}
+
+}  // namespace
+
 Resumen Recorrer(const Escritura& e) {
   Resumen r;
   e.preparar();
@@ -340,7 +360,12 @@ Resumen Recorrer(const Escritura& e) {
                         .arg(Diferencias(limpia.foto, c.foto), Diferencias(fixture, c.foto));
         }
       }
-      if (c.dada == vb::Retry && estado != QLatin1String("whole")) fallas << QStringLiteral("Retry did not end whole");
+      if (c.dada == vb::Retry && estado != QLatin1String("whole")) {
+        fallas << QStringLiteral("Retry did not end whole");
+        // Every row exactly once: a retried batch must not send again what went in.
+        if (const QString dos = Repetidas(limpia.foto, c.foto); !dos.isEmpty())
+          fallas << QStringLiteral("rows written twice: ") + dos;
+      }
       // A write that did not stand leaves the earlier table as it was, row for row.
       if (estado != QLatin1String("whole"))
         for (const auto& [t, huella] : anteriores) {

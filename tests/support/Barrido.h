@@ -1,12 +1,13 @@
 #pragma once
 // Sweeps a write of several rows over every statement it sends: a clean run counts
-// them (through the connection's statement observer), then the write runs again on
-// a fresh fixture once per statement k and per answer its error box offers, the
-// engine refusing statement k once. After each run the database must hold the
+// them (through the connection's statement observer; each statement of a batch
+// insert is one, so a refusal falls between the rows of a batch), then the write runs
+// again on a fresh fixture once per statement k and per answer its error box offers,
+// the engine refusing statement k once. After each run the database must hold the
 // clean run's result or be exactly as before (or a stage the write keeps by design),
-// the user must have been told which, no transaction may be left open, a Retry must
-// end in the clean result and, when the write did not stand, the same write run
-// again must.
+// the user must have been told which, no transaction may be left open, a Retry (the
+// refusal then lifted) must end in the clean result with every row exactly once and,
+// when the write did not stand, the same write run again must.
 //
 //   Barrido::Escritura e;
 //   e.preparar = [&] { ...a fresh database, the screen filled in... };

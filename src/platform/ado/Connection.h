@@ -80,6 +80,12 @@ class Connection {
   // ordered rows) and takes temporary tables as the embedded engine writes them
   // ("CREATE TEMP TABLE IF NOT EXISTS").
   bool HasProgramFunctions() const;
+  // Each statement sent is a round trip to a server, so a statement that carries
+  // several rows saves trips. The embedded engine runs statements in process, and
+  // inside a transaction it keeps for a statement of several rows a journal of its
+  // own (to undo that statement alone: each page it touches copied to a temporary
+  // file), so there one row a statement costs less.
+  bool RoundTripPerStatement() const { return Kind() != EngineKind::Sqlite; }
 
   // Runs a statement or a batch of statements. rowsAffected gets the rows the
   // statements changed. A statement that returns rows gives an open recordset,

@@ -1,6 +1,7 @@
 #include "velmar/definition/KtVelmRp.h"
 
 #include "data/DB_Dll.h"
+#include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Procedimiento.h"
@@ -24,12 +25,8 @@ const QString kRutina = QStringLiteral("ArmarSaldosVelm");
 const QString kTitulo = QStringLiteral("Actualizando Saldos");
 // The progress window is redrawn at most this often.
 constexpr qint64 kIntervaloAvance = 100;
-// Control rows written per prepared batch.
+// Control rows written per batch.
 constexpr std::size_t kLote = 2000;
-// Control rows per INSERT, and the values of one: within SQL Server's limits of a
-// thousand rows and 2,100 values a statement.
-constexpr int kFilasPorSentencia = 50;
-constexpr int kValoresControl = 12;
 
 // The lines of every entry that has a line of the month and a line of one of the
 // principal accounts: the entries are the keys the month's lines hold, found through
@@ -276,47 +273,22 @@ class Reconstruccion {
   }
 
   // Replaces every control row (those of all definitions: the table holds the last
-  // rebuild's) by this run's, in prepared batches. One step, so a retry starts over.
-  // On a server each statement writes a group of rows, so the engine starts a
-  // statement (and its checks) once per group instead of once per round trip; the
-  // rows go in in the same order. The embedded file takes one row per statement: it
-  // has no round trip, and inside a transaction it keeps for a statement of several
-  // rows a journal of its own (to undo that statement alone) that copies each page
-  // the statement touches to a temporary file, over ten thousand page writes for a
-  // rebuild's fifteen thousand rows.
+  // rebuild's) by this run's, in batches whose statements carry as many rows as the
+  // connection gains by. One step, so a retry starts over.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    const int porSentencia = gDB().VariasFilasPorValues() && !cn.OwnsSchema() ? kFilasPorSentencia : 1;
-    const QString una = kInsertarControl;
-    QString texto = kInsertarControl;
-    for (int i = 1; i < porSentencia; ++i) texto += QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString varias = texto;
-    std::vector<QList<Variant>> lote;
-    std::vector<QList<Variant>> resto;
-    lote.reserve(kLote / static_cast<std::size_t>(porSentencia) + 1);
+    LoteInsercion lote(cn, kInsertarControl);
     pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
-      lote.clear();
-      resto.clear();
-      QList<Variant> grupo;
-      int enGrupo = 0;
       for (const FilaControl& c : filas) {
         const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-        grupo << Variant(codigo_) << Variant(f.Grupo) << Variant(f.Subgrupo) << Variant(periodos_.at(c.Periodo))
-              << Variant(textos_.Texto(c.Cuenta)) << Variant(static_cast<int>(c.Mes))
-              << Variant(static_cast<int>(c.Numero)) << (c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null())
-              << Variant(textos_.Texto(c.TipoReg)) << Variant(c.Importe)
-              << (c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null())
-              << Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"));
-        if (++enGrupo == porSentencia) {
-          lote.push_back(std::move(grupo));
-          grupo = QList<Variant>();
-          enGrupo = 0;
-        }
+        lote.Agregar({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo), Variant(periodos_.at(c.Periodo)),
+                      Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
+                      Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
+                      Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
+                      c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
+                      Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
       }
-      // The rows short of a whole group, one statement each, after the groups.
-      for (int i = 0; i < enGrupo; ++i) resto.push_back(grupo.mid(i * kValoresControl, kValoresControl));
-      if (!lote.empty()) cn.ExecuteBatch(porSentencia == 1 ? una : varias, lote);
-      if (!resto.empty()) cn.ExecuteBatch(una, resto);
+      lote.Enviar();
     });
   }
 
