@@ -635,15 +635,22 @@ void Lib_FrmCons3::Filtrar(int indice) {
     MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
     return;
   }
+  if (!filtro_.Describe(SQL) && !FiltroConsulta::Filtrable(SQL)) {
+    MsgBox(FiltroConsulta::MensajeNoFiltrable(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
+    return;
+  }
   Pasar([&] {
     // A statement this filter did not build (the first F5, or after "Nueva Busqueda")
     // is the caller's own: cut it afresh; otherwise narrow the parts already kept.
     if (!filtro_.Describe(SQL)) filtro_.Partir(SQL, {QStringLiteral("GROUP BY"), QStringLiteral("ORDER BY")});
     sqlBase_ = filtro_.Base();
     sqlOrden_ = filtro_.Cola();
+    // The columns of a derived table have no table before them.
     QString prefijo;
-    if (sqlBase_.contains(QStringLiteral("stk_ma_articulos."), CI)) prefijo = QStringLiteral("stk_ma_articulos.");
-    if (sqlBase_.contains(QStringLiteral("v_ma_articulos."), CI)) prefijo = QStringLiteral("v_ma_articulos.");
+    if (!filtro_.Derivada()) {
+      if (sqlBase_.contains(QStringLiteral("stk_ma_articulos."), CI)) prefijo = QStringLiteral("stk_ma_articulos.");
+      if (sqlBase_.contains(QStringLiteral("v_ma_articulos."), CI)) prefijo = QStringLiteral("v_ma_articulos.");
+    }
     QString texto = caja->currentText();
     // The user's own wildcards (a blank with the LIKE setting, else "*") join pieces
     // that are matched as typed.
