@@ -4,6 +4,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "lookup/Cons3Comun.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Recordset.h"
@@ -900,9 +901,11 @@ void Lib_FrmCons3::InformarFaltante() {
                            descripcion.trimmed() + QStringLiteral("\r\n") + QStringLiteral("como un faltante de stock?"),
                        vb::YesNo | vb::Question, QStringLiteral("Atención!"));
   if (r != vb::Yes) return;
-  // A refused insert is said: the user asked for the report and must not think it was made.
+  // A refused insert is said: the user asked for the report and must not think it was
+  // made. Another workstation holding the database gives the busy box; giving up there
+  // reports nothing, and F12 asks again.
   Procedimiento p(QStringLiteral("InformarFaltante"));
-  p.Paso([&] {
+  Transaccion::Escribir(gDB().gCnn, p, [&] {
     gDB().gCnn.Execute(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) "
                                       "VALUES (?, ?, ?, ?)"),
                        {Variant(Variant(QDateTime::currentDateTime()).ToString()),
