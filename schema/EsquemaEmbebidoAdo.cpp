@@ -7,6 +7,7 @@
 #include "schema/DemoMascaras.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/VbError.h"
 
 #include <QFileInfo>
@@ -38,6 +39,70 @@ QString TextoActualizacionFallida(long desde, int paso, const QString& detalle) 
       .arg(NombrePaso(paso), detalle);
 }
 
+// The file's views that can be read now, in the order they were made.
+QStringList VistasLegibles(ado::Connection& cn) {
+  QStringList vistas;
+  {
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY rowid"));
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) vistas << rs(0).Value().ToString();
+  }
+  QStringList legibles;
+  for (const QString& v : vistas) {
+    try {
+      QString nombre = v;
+      nombre.replace(QLatin1Char(']'), QStringLiteral("]]"));
+      cn.Execute(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(nombre));
+      legibles << v;
+    } catch (...) {
+      // A view the site left broken stays as it was: the upgrade does not answer for it.
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+  }
+  return legibles;
+}
+
+// The site's own views over a table a step rebuilds (a table copied into a new
+// one, dropped, and the copy renamed to its name) are kept as they are: their text
+// names the table, which stands again once renamed. The engine otherwise reads every
+// view again on the rename, and one over the dropped table fails it. A view readable
+// before the steps that cannot be read after them stops the upgrade, named.
+class VistasDelSitio {
+ public:
+  explicit VistasDelSitio(ado::Connection& cn) : cn_(cn), antes_(VistasLegibles(cn)) {
+    cn_.Execute(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+  }
+  ~VistasDelSitio() {
+    try {
+      cn_.Execute(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    } catch (...) {
+      // A connection that failed the upgrade is given up by its caller.
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+  }
+  VistasDelSitio(const VistasDelSitio&) = delete;
+  VistasDelSitio& operator=(const VistasDelSitio&) = delete;
+
+  void Comprobar() {
+    QStringList existentes;
+    {
+      ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+      for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) existentes << rs(0).Value().ToString();
+    }
+    const QStringList despues = VistasLegibles(cn_);
+    for (const QString& v : antes_)
+      if (existentes.contains(v) && !despues.contains(v))
+        throw VbError(VbErr::Internal,
+                      QStringLiteral("La vista %1 del archivo no puede leerse sobre las tablas actualizadas; "
+                                     "quítela o corríjala y vuelva a abrir el archivo")
+                          .arg(v),
+                      QStringLiteral("EsquemaEmbebido"));
+  }
+
+ private:
+  ado::Connection& cn_;
+  QStringList antes_;
+};
+
 }  // namespace
 
 void Actualizar(ado::Connection& cn) {
@@ -63,9 +128,12 @@ void Actualizar(ado::Connection& cn) {
   int paso = static_cast<int>(version);
   try {
     ado::InTransaction(cn, [&] {
-      for (paso = static_cast<int>(version) + 1; paso <= VersionActual(); ++paso)
+      VistasDelSitio vistas(cn);
+      for (paso = static_cast<int>(version) + 1; paso <= VersionActual(); ++paso) {
         for (const QString& s : SentenciasDelPaso(paso)) cn.Execute(s);
+      }
       paso = VersionActual();
+      vistas.Comprobar();
       ado::LengthCheckTriggers(cn);
       cn.Execute(SentenciaVersion(VersionActual()));
     });

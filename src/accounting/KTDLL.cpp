@@ -5,6 +5,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/AjustesListados.h"
@@ -112,19 +113,24 @@ void KTDLL::GrabaCfg(const QString& Campo, const Variant& Valor) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("GrabaDfg"));
   const QString clave = vbrt::Trim(Campo);
-  p.Paso([&] {
+  // A save of its own: a database busy with another workstation's work gives the busy
+  // box, and a value not written leaves the stored one as it was.
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(db.gCnn, p);
+  if (!t) return;
+  t->Paso(p, [&] {
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = ?"), {Variant(clave)}, LrcsConfig,
                       nullptr, ado::adOpenDynamic, ado::adLockOptimistic, true);
   });
-  p.Paso([&] {
+  t->Paso(p, [&] {
     if (LrcsConfig.Eof())
       LrcsConfig.AddNew();
     else
       LrcsConfig.MoveFirst();
   });
-  p.Paso([&] { LrcsConfig(QStringLiteral("Clave")).SetValue(Variant(clave)); });
-  p.Paso([&] { LrcsConfig(QStringLiteral("Valor")).SetValue(Variant(vbrt::Trim(Valor.ToString()))); });
-  p.Paso([&] { LrcsConfig.Update(); });
+  t->Paso(p, [&] { LrcsConfig(QStringLiteral("Clave")).SetValue(Variant(clave)); });
+  t->Paso(p, [&] { LrcsConfig(QStringLiteral("Valor")).SetValue(Variant(vbrt::Trim(Valor.ToString()))); });
+  t->Paso(p, [&] { LrcsConfig.Update(); });
+  if (!t->Fallida()) t->Confirmar();
   if (p.Abandonado()) return;
   p.Paso([&] { db.CierraRecordset(LrcsConfig); });
 }

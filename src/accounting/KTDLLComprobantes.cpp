@@ -4,6 +4,7 @@
 #include "accounting/KTDLL.h"
 
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "data/ValoresSql.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Procedimiento.h"
@@ -24,22 +25,26 @@ bool KTDLL::GrabaUltimoCpte(const QString& TC, const QString& Sistema, const QSt
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("GrabaUltimoCpte"));
   // Skipping a step of a single-row update leaves the number unstored: Ignore ends
-  // it like Abort, and only a retried step that succeeds counts.
+  // it like Abort, and only a retried step that succeeds counts. Inside a posting it
+  // joins the posting's transaction; alone it is a save of its own, so a database
+  // busy with another workstation's work gives the busy box.
   p.SetIgnorarTermina(true);
-  p.Paso([&] {
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(db.gCnn, p);
+  if (!t) return false;
+  t->Paso(p, [&] {
     db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ? AND SISTEMA = ?"),
                       {Variant(Codigo4(TC)), Variant(vbrt::Trim(Sistema))}, LrcsTrabajo, nullptr, ado::adOpenDynamic,
                       ado::adLockOptimistic, true);
   });
-  p.Paso([&] { LrcsTrabajo.MoveFirst(); });
-  p.Paso([&] {
+  t->Paso(p, [&] { LrcsTrabajo.MoveFirst(); });
+  t->Paso(p, [&] {
     LrcsTrabajo(vbrt::Trim(letra) + QStringLiteral("_ULTIMO_NRO")).SetValue(Variant(Nro));
     LrcsTrabajo(QStringLiteral("fechahora_modificacion")).SetValue(Variant(QDateTime::currentDateTime()));
   });
-  p.Paso([&] { LrcsTrabajo.Update(); });
+  t->Paso(p, [&] { LrcsTrabajo.Update(); });
   // Nothing half-written stays pending on the shared work recordset.
   db.CierraRecordset(LrcsTrabajo);
-  return !p.Abandonado();
+  return t->Confirmar() && !p.Abandonado();
 }
 
 void KTDLL::DatosComprobante(QString TC, QString& Suc, QString& Nro, QString& L) {

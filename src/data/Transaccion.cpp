@@ -40,6 +40,16 @@ std::unique_ptr<Transaccion> Transaccion::Abrir(ado::Connection& cn) {
   return t;
 }
 
+bool Transaccion::Escribir(ado::Connection& cn, Procedimiento& p, const std::function<void()>& escribir) {
+  const bool antes = p.IgnorarTermina();
+  p.SetIgnorarTermina(true);
+  const std::unique_ptr<Transaccion> t = Abrir(cn, p);
+  p.SetIgnorarTermina(antes);
+  if (!t) return false;
+  t->Paso(p, escribir);
+  return t->Confirmar();
+}
+
 void Transaccion::Fallar() { nucleo_->Fail(); }
 
 bool Transaccion::Fallida() const { return nucleo_->Failed(); }

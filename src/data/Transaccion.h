@@ -45,6 +45,13 @@ class Transaccion {
   // else raises.
   static std::unique_ptr<Transaccion> Abrir(ado::Connection& cn);
 
+  // A write that stands alone (a mark, a counter, a report row) outside any save,
+  // made as a save of its own: another workstation holding the database gives the
+  // busy box and never the engine's words, and giving up there writes nothing, so
+  // the user may do it again. Inside a save it joins it. Any other failure goes to
+  // p's error box; Ignore ends the write like Abort. True when the write stands.
+  static bool Escribir(ado::Connection& cn, Procedimiento& p, const std::function<void()>& escribir);
+
   // Runs a step of the save under p's error contract; false once the save has
   // failed (the step failed and was not retried to success, or an earlier one did).
   bool Paso(Procedimiento& p, const std::function<void()>& step);

@@ -5,6 +5,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -254,7 +255,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
         }
       }
       if (!enCompras) {
-        p.Paso([&] {
+        Transaccion::Escribir(db.gCnn, p, [&] {
           db.gCnn.Execute(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
                                          "AND LETRA = ?"),
                           {Variant(TC), Variant(Sucursal), Variant(Numero), Variant(Letra)});

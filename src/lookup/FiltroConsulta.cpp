@@ -17,7 +17,36 @@ QString NombreCampo(const QString& campo) {
   return QLatin1Char('[') + c + QLatin1Char(']');
 }
 
+// The text without the blanks, comments and semicolons that end it.
+QString SinFinalVacio(const QString& sql) {
+  std::vector<SqlText::Token> tokens = SqlText::Tokenize(sql);
+  while (!tokens.empty() && (tokens.back().IsTrivia() || tokens.back().IsPunct(";"))) tokens.pop_back();
+  QString texto;
+  for (const SqlText::Token& t : tokens) texto += t.text;
+  return texto;
+}
+
+// Whether selects are joined at the statement's top level.
+bool UneConsultas(const QString& sql) {
+  for (const QString& w : SqlText::TopLevelWords(sql))
+    for (const char* op : {"UNION", "INTERSECT", "EXCEPT", "MINUS"})
+      if (w.compare(QLatin1String(op), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 }  // namespace
+
+bool FiltroConsulta::Filtrable(const QString& sentencia) {
+  const QString limpia = SinFinalVacio(sentencia);
+  const QString primera = SqlText::FirstKeyword(limpia);
+  if (primera == QLatin1String("SELECT")) return true;
+  // A WITH cannot stand inside a derived table on every engine: one select only.
+  return primera == QLatin1String("WITH") && !UneConsultas(limpia);
+}
+
+QString FiltroConsulta::MensajeNoFiltrable() {
+  return QStringLiteral("La consulta de esta búsqueda no puede filtrarse con F5: no es una consulta de selección.");
+}
 
 QString FiltroConsulta::Literal(const QString& texto) {
   return ValoresSql::Literal(texto);
@@ -34,15 +63,29 @@ QString FiltroConsulta::MensajeRechazo() {
 }
 
 void FiltroConsulta::Partir(const QString& sentencia, const QStringList& cortes) {
+  const QString limpia = SinFinalVacio(sentencia);
+  derivada_ = UneConsultas(limpia);
+  // Of joined selects only the ORDER BY at the top level is the whole statement's
+  // (a GROUP BY there belongs to one of them), and it names the result's columns, so
+  // it stands after the derived table as well.
+  QStringList enUso;
+  for (const QString& c : cortes)
+    if (!derivada_ || c.compare(QLatin1String("ORDER BY"), Qt::CaseInsensitive) == 0) enUso << c;
   int corte = -1;
-  for (const QString& c : cortes) {
-    const int at = SqlText::IndexOfClause(sentencia, c);
+  for (const QString& c : std::as_const(enUso)) {
+    const int at = SqlText::IndexOfClause(limpia, c);
     if (at >= 0 && (corte < 0 || at < corte)) corte = at;
   }
-  base_ = corte < 0 ? sentencia : sentencia.left(corte);
-  cola_ = corte < 0 ? QString() : sentencia.mid(corte);
+  base_ = SinFinalVacio(corte < 0 ? limpia : limpia.left(corte));
+  cola_ = corte < 0 ? QString() : limpia.mid(corte);
   condiciones_.clear();
   valores_.clear();
+  ultima_ = sentencia;
+  if (derivada_) {
+    base_ = QStringLiteral("SELECT * FROM (") + base_ + QStringLiteral(") CONSULTA");
+    baseConWhere_ = false;
+    return;
+  }
   // The caller's condition stands whole in parentheses, so that a narrowing narrows
   // all of it, an OR included, and not its last term alone.
   const int where = SqlText::IndexOfClause(base_, QStringLiteral("WHERE"));

@@ -6,6 +6,13 @@
 // value, never written into the text: a typed "order by", a quote or a semicolon stays
 // text, and a typed %, _ or [ matches itself.
 //
+// The blanks, comments and semicolons that end the caller's statement (or the part
+// before its tail) are left out, so nothing added lands inside a "-- comment". A
+// statement of several selects joined by UNION, INTERSECT, EXCEPT or MINUS is narrowed
+// whole, as a derived table ("SELECT * FROM (...) CONSULTA where ..."), its ORDER BY
+// after the condition: a condition added to its last select would narrow that one
+// alone. A statement that is no select is not narrowed (`Filtrable`).
+//
 //   FiltroConsulta f;
 //   f.Partir(SQL, {"GROUP BY", "ORDER BY"});           // the statement as loaded
 //   SQL = f.Agregar(gDB(), "NOMBRE", {texto});         // "... where NOMBRE like ? ESCAPE '\' ORDER BY ..."
@@ -36,6 +43,14 @@ class FiltroConsulta {
   // statement is the one last built here; none for any other statement.
   QList<Variant> Valores(const QString& sentencia) const;
 
+  // Whether F5 can narrow the statement: a select (a WITH of one select included).
+  // The one message that refuses the others.
+  static bool Filtrable(const QString& sentencia);
+  static QString MensajeNoFiltrable();
+  // True while the parts narrow the caller's statement as a derived table: the
+  // fields are its columns, named without any table before them.
+  bool Derivada() const { return derivada_; }
+
   QString Base() const { return base_; }
   QString Cola() const { return cola_; }
   QString Sentencia() const { return ultima_; }
@@ -54,5 +69,6 @@ class FiltroConsulta {
   QStringList condiciones_;
   QList<Variant> valores_;
   bool baseConWhere_ = false;
+  bool derivada_ = false;
   QString ultima_;
 };

@@ -4,6 +4,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "lookup/Cons3Comun.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Recordset.h"
@@ -645,15 +646,22 @@ void Lib_FrmCons3::Filtrar(int indice) {
     MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
     return;
   }
+  if (!filtro_.Describe(SQL) && !FiltroConsulta::Filtrable(SQL)) {
+    MsgBox(FiltroConsulta::MensajeNoFiltrable(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
+    return;
+  }
   Pasar([&] {
     // A statement this filter did not build (the first F5, or after "Nueva Busqueda")
     // is the caller's own: cut it afresh; otherwise narrow the parts already kept.
     if (!filtro_.Describe(SQL)) filtro_.Partir(SQL, {QStringLiteral("GROUP BY"), QStringLiteral("ORDER BY")});
     sqlBase_ = filtro_.Base();
     sqlOrden_ = filtro_.Cola();
+    // The columns of a derived table have no table before them.
     QString prefijo;
-    if (sqlBase_.contains(QStringLiteral("stk_ma_articulos."), CI)) prefijo = QStringLiteral("stk_ma_articulos.");
-    if (sqlBase_.contains(QStringLiteral("v_ma_articulos."), CI)) prefijo = QStringLiteral("v_ma_articulos.");
+    if (!filtro_.Derivada()) {
+      if (sqlBase_.contains(QStringLiteral("stk_ma_articulos."), CI)) prefijo = QStringLiteral("stk_ma_articulos.");
+      if (sqlBase_.contains(QStringLiteral("v_ma_articulos."), CI)) prefijo = QStringLiteral("v_ma_articulos.");
+    }
     QString texto = caja->currentText();
     // The user's own wildcards (a blank with the LIKE setting, else "*") join pieces
     // that are matched as typed.
@@ -917,9 +925,11 @@ void Lib_FrmCons3::InformarFaltante() {
                            descripcion.trimmed() + QStringLiteral("\r\n") + QStringLiteral("como un faltante de stock?"),
                        vb::YesNo | vb::Question, QStringLiteral("Atención!"));
   if (r != vb::Yes) return;
-  // A refused insert is said: the user asked for the report and must not think it was made.
+  // A refused insert is said: the user asked for the report and must not think it was
+  // made. Another workstation holding the database gives the busy box; giving up there
+  // reports nothing, and F12 asks again.
   Procedimiento p(QStringLiteral("InformarFaltante"));
-  p.Paso([&] {
+  Transaccion::Escribir(gDB().gCnn, p, [&] {
     gDB().gCnn.Execute(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) "
                                       "VALUES (?, ?, ?, ?)"),
                        {Variant(Variant(QDateTime::currentDateTime()).ToString()),

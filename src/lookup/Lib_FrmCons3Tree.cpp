@@ -262,6 +262,10 @@ void Lib_FrmCons3Tree::Filtrar() {
     MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
     return;
   }
+  if (!filtro_.Describe(SQL) && !FiltroConsulta::Filtrable(SQL)) {
+    MsgBox(FiltroConsulta::MensajeNoFiltrable(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
+    return;
+  }
   Pasar([&] {
     columnaCaja_ = QStringLiteral("Descripcion");
     // The caller's statement is cut once; later filters narrow the kept parts.

@@ -10,6 +10,7 @@
 #include "schema/DemoEmpresa.h"
 #include "support/AlMostrar.h"
 #include "support/FormularioDemoFixture.h"
+#include "support/OtroPuesto.h"
 #include "support/TodoONada.h"
 
 #include <QApplication>
@@ -257,6 +258,35 @@ TEST_F(Titulos, BorrarCancelarYLaConsulta) {
   EXPECT_TRUE(Caja(0)->text().isEmpty());
   EXPECT_EQ(Textos(), QStringList{" Debe informar el Codigo!"});
   Lib_FrmCons3::SetPresentador(nullptr);
+}
+
+// Another workstation holding the database: BORRAR says it is busy and keeps the
+// title on Cancel; Retry, once the other workstation is done, deletes it.
+TEST_F(Titulos, BorrarConLaBaseTomadaPorOtroPuestoDaLaCajaDeOcupada) {
+  Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES "
+      "('   1', 'Caja', '1101', '1102', '  AS'), ('   2', 'Ventas', '4', '4', '  FC')");
+  gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
+  OtroPuesto otro(gDB().gConnString);
+  Escribir(0, "2");
+  mensajes_.shown.clear();
+  mensajes_.answers = QQueue<int>({vb::Yes, vb::Cancel});
+  Boton("BORRAR");
+  ASSERT_EQ(mensajes_.shown.size(), 2) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(mensajes_.shown[1].text, BaseOcupada::Texto());
+  EXPECT_EQ(Columna("SELECT COUNT(*) FROM TA_TITCOPIADORES"), QStringList{"2"});
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+  OcupadaHastaQueTermine m;
+  m.answers = QQueue<int>({vb::Yes});
+  m.antes = [&] { otro.Terminar(); };
+  SetMessageService(&m);
+  Escribir(0, "2");
+  Boton("BORRAR");
+  SetMessageService(&mensajes_);
+  EXPECT_EQ(m.CajasOcupada(), 1);
+  EXPECT_EQ(m.shown.size(), 2) << m.LastText().toStdString();
+  EXPECT_EQ(Columna("SELECT CODIGO FROM TA_TITCOPIADORES"), QStringList{"   1"});
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 }
 
 TEST_F(Titulos, UnaReescrituraEsTodoONada) {

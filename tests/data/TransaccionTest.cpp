@@ -237,3 +237,104 @@ TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text without its "//" comments (one outside a string literal).
+QString SinComentarios(const QString& texto) {
+  QString codigo;
+  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
+    qsizetype corte = linea.size();
+    bool enTexto = false;
+    for (qsizetype i = 0; i + 1 < linea.size(); ++i) {
+      if (linea.at(i) == QLatin1Char('"') && (i == 0 || linea.at(i - 1) != QLatin1Char('\\'))) enTexto = !enTexto;
+      if (!enTexto && linea.at(i) == QLatin1Char('/') && linea.at(i + 1) == QLatin1Char('/')) {
+        corte = i;
+        break;
+      }
+    }
+    codigo += linea.left(corte) + QLatin1Char('\n');
+  }
+  return codigo;
+}
+
+// Whether a file's code writes rows: a statement text that begins INSERT, UPDATE or
+// DELETE, a batch, the data object's statement runners, or an editable recordset's
+// AddNew, Update or Delete.
+bool Escribe(const QString& texto) {
+  static const QRegularExpression sentencia(QStringLiteral("\"\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression llamada(QStringLiteral(
+      "\\bExecuteBatch\\s*\\(|\\bEjecutaConsultaR?SQL\\s*\\(|\\bEjecutarSQL\\s*\\(|(\\.|->)\\s*(AddNew|Update|Delete)\\s*\\(\\s*\\)"));
+  const QString codigo = SinComentarios(texto);
+  return sentencia.match(codigo).hasMatch() || llamada.match(codigo).hasMatch();
+}
+
+TEST(EscrituraOcupada, LaBusquedaReconoceCadaFormaDeEscribir) {
+  const struct {
+    const char* texto;
+    bool escribe;
+  } casos[] = {
+      {"cn.Execute(QStringLiteral(\"UPDATE [MA_VELMAR] SET MODIFICADO = 0\"));", true},
+      {"gDB().gCnn.Execute(QStringLiteral(\"INSERT INTO V_MV_FALTANTES (A) VALUES (?)\"), v);", true},
+      {"ado::Command c(cn, QStringLiteral(\" delete from T\"));", true},
+      {"cn.ExecuteBatch(sql, filas);", true},
+      {"db.EjecutaConsultaSQL(sql);", true},
+      {"rs.Update();", true},
+      {"rs_->AddNew();", true},
+      {"rs.Open(QStringLiteral(\"SELECT * FROM T WHERE UPDATED = 1\"), &cn);", false},
+      {"ListView1->update();", false},
+      {"// cn.Execute(\"DELETE FROM T\") would wait without the busy box", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Escribe(QString::fromLatin1(c.texto)), c.escribe) << c.texto;
+}
+
+// Every file that writes rows does it through the busy-aware path: it opens its save
+// with Transaccion::Abrir or Escribir, or takes a step of its caller's (a file that
+// names Transaccion). The few that write without naming it are listed with their
+// reason; a new one fails here until it takes the path (or joins the list with its
+// reason). A file is judged whole: the path is the one its writes must take, not
+// proof that each one does.
+TEST(EscrituraOcupada, CadaArchivoQueEscribeLoHacePorLaViaQueConoceLaBaseOcupada) {
+  const QMap<QString, QString> permitidos{
+      {QStringLiteral("purges/AlmacenDepuraciones.cpp"),
+       QStringLiteral("the purge's and annulment's statements, run as steps of the screen's save")},
+      {QStringLiteral("app/LBM_Common.cpp"),
+       QStringLiteral("a failed batch's record in AUX_ERR, written while that failure is being told")},
+      {QStringLiteral("app/KTStuffContableRegistroAccesos.cpp"),
+       QStringLiteral("the access log, silent in every failure by design")},
+      {QStringLiteral("interfaces/asistente/AlmacenInterfaz.cpp"),
+       QStringLiteral("the wizard's statements, run as steps of its screen's save")},
+      {QStringLiteral("chartside/AlmacenTablasPlan.cpp"),
+       QStringLiteral("the side tables' statements, run on the connection each screen's save hands over")},
+      {QStringLiteral("auxledgers/CorridaAuxiliar.cpp"),
+       QStringLiteral("a work table's run mark, written inside the run's own transaction")},
+  };
+  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
+  ASSERT_TRUE(src.exists());
+  QStringList fuera;
+  QStringList sobran;
+  int escriben = 0;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = src.relativeFilePath(it.next());
+    // The connection layer and the data object are the path itself.
+    if (ruta.startsWith(QLatin1String("platform/ado/")) || ruta.startsWith(QLatin1String("data/"))) continue;
+    QFile f(it.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    if (!Escribe(texto)) {
+      if (permitidos.contains(ruta)) sobran << ruta;
+      continue;
+    }
+    ++escriben;
+    if (SinComentarios(texto).contains(QLatin1String("Transaccion"))) continue;
+    if (!permitidos.contains(ruta)) fuera << ruta;
+  }
+  EXPECT_GT(escriben, 20);
+  EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
+  // A listed file that no longer writes leaves the list.
+  EXPECT_TRUE(sobran.isEmpty()) << sobran.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace

@@ -111,6 +111,42 @@ TEST(FiltroConsulta, CortaSoloEnLasClausulasDeLaSentenciaYEncierraSuCondicion) {
   }
 }
 
+// Joined selects are narrowed whole, as a derived table with their ORDER BY after it;
+// what ends a statement (blanks, a comment, a semicolon) never swallows the condition.
+TEST(FiltroConsulta, NarraLaSentenciaEnteraComoTablaDerivadaYDejaFueraSuFinal) {
+  struct Caso {
+    const char* sentencia;
+    const char* esperada;
+  } casos[] = {
+      {"SELECT A FROM T UNION SELECT A FROM U ORDER BY A",
+       "SELECT * FROM (SELECT A FROM T UNION SELECT A FROM U) CONSULTA where A like ? ESCAPE '\\' ORDER BY A"},
+      {"SELECT A FROM T WHERE B = 1 GROUP BY A UNION ALL SELECT A FROM U",
+       "SELECT * FROM (SELECT A FROM T WHERE B = 1 GROUP BY A UNION ALL SELECT A FROM U) CONSULTA where A like ? "
+       "ESCAPE '\\' "},
+      {"SELECT A FROM T EXCEPT SELECT A FROM U -- sin las de U",
+       "SELECT * FROM (SELECT A FROM T EXCEPT SELECT A FROM U) CONSULTA where A like ? ESCAPE '\\' "},
+      {"SELECT A FROM T -- todas", "SELECT A FROM T where A like ? ESCAPE '\\' "},
+      {"SELECT A FROM T WHERE B = 1 -- la uno\r\nORDER BY A /* por A */ ;",
+       "SELECT A FROM T WHERE (B = 1) and A like ? ESCAPE '\\' ORDER BY A"},
+      {"SELECT A FROM T WHERE B = 'UNION' ;  ", "SELECT A FROM T WHERE (B = 'UNION') and A like ? ESCAPE '\\' "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sentencia);
+    EXPECT_TRUE(FiltroConsulta::Filtrable(c.sentencia));
+    FiltroConsulta f;
+    f.Partir(c.sentencia, {"GROUP BY", "ORDER BY"});
+    const QString s = f.Agregar(gDB(), "A", {"x"});
+    EXPECT_EQ(s, c.esperada);
+    // A second filter narrows the same parts further.
+    EXPECT_TRUE(f.Describe(s));
+    EXPECT_TRUE(f.Agregar(gDB(), "B", {"y"}).contains("A like ? ESCAPE '\\' and B like ? ESCAPE '\\'"));
+  }
+  for (const char* otra : {"EXEC LISTA_CENTROS", "TA_CCOSTO", "-- nada", "WITH C AS (SELECT A FROM T) SELECT A FROM C "
+                                                                          "UNION SELECT A FROM U"})
+    EXPECT_FALSE(FiltroConsulta::Filtrable(otra)) << otra;
+  EXPECT_TRUE(FiltroConsulta::Filtrable("WITH C AS (SELECT A FROM T) SELECT A FROM C"));
+}
+
 // Each engine's wildcards are escaped, and only those: Oracle's LIKE refuses an escape
 // before a character that is no wildcard of its own.
 TEST(FiltroConsulta, EscapaLosComodinesDelMotor) {
@@ -182,6 +218,66 @@ TEST_F(FiltroLiteral, LosComodinesTecleadosSeBuscanComoTexto) {
     EXPECT_EQ(descripciones, c.arbol) << t.SQL.toStdString();
   }
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
+// Joined selects, a statement that ends in a comment or a semicolon, one ordered
+// backwards and a plain one: both dialogs narrow each on the file, keep its order, and
+// show no error.
+TEST_F(FiltroLiteral, CadaSentenciaDelLlamadorSeAngosta) {
+  const QString ccosto = "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO";
+  const struct Caso {
+    QString sentencia;
+    const char* tecleado;
+    QStringList lista;  // the grid, in its order: descriptions that begin with the text
+    QStringList arbol;  // the tree, sorted: descriptions that hold it
+  } casos[] = {
+      {ccosto + " WHERE CODIGO IN ('L0', 'L6') UNION " + ccosto + " WHERE CODIGO IN ('L1', 'L7') ORDER BY DESCRIPCION DESC",
+       "q", {"q2", "q1"}, {"q1", "q2"}},
+      {ccosto + " WHERE CODIGO = 'L6' UNION ALL " + ccosto + " WHERE CODIGO = 'L7' UNION ALL " + ccosto +
+           " WHERE CODIGO = 'L5'",
+       "q", {"q1", "q2"}, {"q1", "q2"}},
+      {ccosto + " WHERE CODIGO LIKE 'L%' -- los centros de prueba", "x", {"x"}, {"[x]", "axb", "x"}},
+      {ccosto + " WHERE CODIGO LIKE 'L%' -- los centros de prueba\r\nORDER BY DESCRIPCION DESC;", "50", {"500 menos", "50% menos"},
+       {"50% menos", "500 menos"}},
+      {ccosto + " WHERE CODIGO LIKE 'L%' ORDER BY DESCRIPCION DESC", "q", {"q2", "q1"}, {"q1", "q2"}},
+      {ccosto + " WHERE CODIGO LIKE 'L%'", "a_", {"a_b"}, {"a_b"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sentencia.toStdString() + " / " + c.tecleado);
+    Lib_FrmCons3 f;
+    f.SQL = c.sentencia;
+    f.Cargar();
+    QTest::keyClicks(f.CmbSearch[1], c.tecleado);
+    QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
+    EXPECT_EQ(Textos(f.ListView1, 1), c.lista) << f.SQL.toStdString();
+
+    Lib_FrmCons3Tree t;
+    t.SQL = c.sentencia;
+    t.Cargar();
+    QTest::keyClicks(t.CmbSearch_0, c.tecleado);
+    QTest::keyClick(t.CmbSearch_0, Qt::Key_F5);
+    QStringList descripciones;
+    for (QTreeWidgetItem* n : t.Nodos().mid(1)) descripciones << n->text(0).section('-', 1).trimmed();
+    descripciones.sort();
+    EXPECT_EQ(descripciones, c.arbol) << t.SQL.toStdString();
+  }
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
+// A caller's statement that is no select is refused with one message, and the list
+// stays as it was.
+TEST_F(FiltroLiteral, UnaSentenciaQueNoEsSeleccionSeRechazaConUnMensaje) {
+  Lib_FrmCons3 f;
+  f.SQL = "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO WHERE CODIGO LIKE 'L%' ORDER BY DESCRIPCION";
+  f.Cargar();
+  const QStringList antes = Textos(f.ListView1, 1);
+  f.SQL = "TA_CCOSTO";
+  QTest::keyClicks(f.CmbSearch[1], "x");
+  QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
+  EXPECT_EQ(f.SQL, "TA_CCOSTO");
+  EXPECT_EQ(Textos(f.ListView1, 1), antes);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, FiltroConsulta::MensajeNoFiltrable());
 }
 
 // A control character is refused with one message; the list stays as it was.

@@ -206,6 +206,66 @@ TEST_F(VersionEsquemaTest, LosTalonariosDeUnArchivoAnteriorConservanCadaFilaYNin
   cn.Close();
 }
 
+// A company file holding the site's own views over the work tables that the last
+// step rebuilds (and a view over one of them): opened by the program, it is brought
+// up to date with every view as the site wrote it, reading the kept rows.
+TEST_F(VersionEsquemaTest, LasVistasDelSitioSobreLasTablasReconstruidasSeConservan) {
+  const int anterior = EsquemaEmbebido::VersionActual() - 1;
+  ASSERT_TRUE(EsquemaEmbebido::NombrePaso(EsquemaEmbebido::VersionActual()).contains(QStringLiteral("largos")));
+  const QStringList vistas = {
+      QStringLiteral("CREATE VIEW V_SITIO_MAYORES AS SELECT Usuario, COUNT(*) AS N FROM AUX_MAYORES GROUP BY Usuario"),
+      QStringLiteral("CREATE VIEW V_SITIO_ANA AS SELECT N FROM V_SITIO_MAYORES WHERE Usuario = 'ana'"),
+      QStringLiteral("CREATE VIEW V_SITIO_SUBDIARIOS AS SELECT * FROM AUX_SUBDIARIOS")};
+  QStringList preparar = {QStringLiteral("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', '1101')"),
+                          QStringLiteral("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', '1102')")};
+  preparar << vistas << QStringLiteral("PRAGMA user_version = %1").arg(anterior);
+  Directo(preparar);
+
+  ado::Connection cn;
+  cn.Open(Cadena());
+  EXPECT_EQ(Valor(cn, QStringLiteral("PRAGMA user_version")), EsquemaEmbebido::VersionActual());
+  EXPECT_EQ(Valor(cn, QStringLiteral("SELECT N FROM V_SITIO_ANA")), 2);
+  EXPECT_NO_THROW(cn.Execute(QStringLiteral("SELECT * FROM V_SITIO_SUBDIARIOS")));
+  for (const QString& v : vistas) {
+    const QString nombre = v.section(QLatin1Char(' '), 2, 2);
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(nombre));
+    ASSERT_FALSE(rs.Eof()) << nombre.toStdString();
+    EXPECT_EQ(rs(0).Value().ToString(), v);
+  }
+  // The rebuilt table holds the engine's own length check, and the engine reads its
+  // renames again as it does on any file.
+  ado::Recordset tabla = cn.Execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'AUX_MAYORES'"));
+  EXPECT_TRUE(tabla(0).Value().ToString().contains(QStringLiteral("velmar_largo")));
+  EXPECT_EQ(Valor(cn, QStringLiteral("PRAGMA legacy_alter_table")), 0);
+  cn.Close();
+}
+
+// The same file with a step that cannot run: nothing of the upgrade stays, the views
+// included, and the message names the step.
+TEST_F(VersionEsquemaTest, UnaActualizacionConVistasDelSitioQueFallaNoDejaNada) {
+  const int anterior = EsquemaEmbebido::VersionActual() - 1;
+  Directo({QStringLiteral("INSERT INTO AUX_MAYORES (Usuario, CUENTA) VALUES ('ana', '1101')"),
+           QStringLiteral("CREATE VIEW V_SITIO_MAYORES AS SELECT Usuario, CUENTA FROM AUX_MAYORES"),
+           // The step's own work table, left by someone: its CREATE fails.
+           QStringLiteral("CREATE TABLE AUX_SUBDIARIOS_NUEVA (X INT)"),
+           QStringLiteral("PRAGMA user_version = %1").arg(anterior)});
+  ado::Connection cn;
+  try {
+    cn.Open(Cadena());
+    FAIL() << "upgraded a file whose step fails";
+  } catch (const VbError& e) {
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("falló el paso %1").arg(EsquemaEmbebido::VersionActual())))
+        << e.Description().toStdString();
+    EXPECT_TRUE(e.Description().contains(QStringLiteral("quedó como estaba"))) << e.Description().toStdString();
+  }
+  ado::SetEmbeddedUpgrader(nullptr);
+  ado::Connection otra;
+  otra.Open(Cadena());
+  EXPECT_EQ(Valor(otra, QStringLiteral("PRAGMA user_version")), anterior);
+  EXPECT_EQ(Valor(otra, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'AUX_MAYORES_NUEVA'")), 0);
+  EXPECT_EQ(Valor(otra, QStringLiteral("SELECT COUNT(*) FROM V_SITIO_MAYORES WHERE CUENTA = '1101'")), 1);
+}
+
 TEST_F(VersionEsquemaTest, UnArchivoDeUnaVersionPosteriorSeRechazaSinTocarlo) {
   const int nueva = EsquemaEmbebido::VersionActual() + 1;
   Directo({QStringLiteral("PRAGMA user_version = %1").arg(nueva)});

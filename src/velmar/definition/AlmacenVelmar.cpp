@@ -492,9 +492,11 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
   return t->Confirmar();
 }
 
-void QuitarModificado(const QString& codigo) {
-  Cn().Execute(QStringLiteral("UPDATE [MA_VELMAR] SET MODIFICADO = 0 WHERE LTRIM(RTRIM(CODIGO)) = ?"),
-               QList<Variant>{Variant(codigo.trimmed())});
+bool QuitarModificado(const QString& codigo, Procedimiento& p) {
+  return Transaccion::Escribir(Cn(), p, [&] {
+    Cn().Execute(QStringLiteral("UPDATE [MA_VELMAR] SET MODIFICADO = 0 WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+                 QList<Variant>{Variant(codigo.trimmed())});
+  });
 }
 
 // --- Placing one account -------------------------------------------------------------------------------

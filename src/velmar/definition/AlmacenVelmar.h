@@ -114,8 +114,10 @@ bool Borrar(const QString& codigo, Procedimiento& p);
 // `avance` receives each row's progress text.
 bool Copiar(const QString& origen, const QString& nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
             const std::function<void(const QString&)>& avance = {});
-// Clears the MODIFICADO mark.
-void QuitarModificado(const QString& codigo);
+// Clears the MODIFICADO mark, as a write of its own (another workstation holding the
+// database gives the busy box). False when the mark stays (the user gave up, or the
+// error was reported under p): the next load tells the user again.
+bool QuitarModificado(const QString& codigo, Procedimiento& p);
 
 // --- Placing one account ----------------------------------------------------------------------
 bool EsPrincipal(const QString& codigo, const QString& cuenta);

@@ -5,6 +5,7 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/util/Procedimiento.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -35,6 +38,31 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
   g->setRowCount(fila + 1);
   GrillaProyeccion::SetTextMatrix(g, fila, 0, etiqueta);
   return fila;
+}
+
+// The definition's balances rebuilt for this reader and read, `meses` periods of each
+// subgroup in the definition's order, in one transaction: the write lock the rebuild
+// takes is held until they are read, so another user's rebuild cannot come between
+// and leave his figures in this reader's projection. False when the rebuild did not
+// stand or the user gave up on a busy database: no figure may be shown then.
+bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
+                         QList<QList<Currency>>& saldos) {
+  Procedimiento p(QStringLiteral("Asignar_Datos"));
+  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
+  if (!t) return false;
+  if (!SaldosDelLector(codigo)) {
+    t->Deshacer();
+    return false;
+  }
+  saldos.clear();
+  for (const GrupoVelmar& grupo : definicion.Grupos)
+    for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
+      QList<Currency> delSubgrupo;
+      for (int k = 1; k <= meses; ++k)
+        delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
+      saldos << delSubgrupo;
+    }
+  return t->Confirmar();
 }
 
 }  // namespace
@@ -87,7 +115,8 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   if (p.Abandonado()) return;
 
   if (!definicion->Grupos.isEmpty()) {
-    if (!SaldosDelLector(codigo)) return;
+    QList<QList<Currency>> saldos;
+    if (!SaldosReconstruidos(codigo, *definicion, std::min(np, 12), saldos)) return;
     p.Paso([&] {
       AgregarFila(g);
       AgregarFila(g, kSaldoInicial);
@@ -107,16 +136,17 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     });
     p.Paso([&] { g->setColumnWidth(0, Twips(kAnchoEtiquetaTwips)); });
     if (p.Abandonado()) return;
+    int n = 0;
     for (const GrupoVelmar& grupo : definicion->Grupos) {
       p.Paso([&] {
         const int fila = AgregarFila(g, grupo.Nombre);
         Marcar_Fila(g, fila, ColorMarca());
       });
       for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
+        const QList<Currency>& delSubgrupo = saldos.at(n++);
         if (!p.Paso([&] {
               const int fila = AgregarFila(g, subgrupo.Nombre);
-              for (int k = 1; k <= np && k <= 12; ++k)
-                SetImporte(g, fila, k, ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k)));
+              for (int k = 1; k <= delSubgrupo.size(); ++k) SetImporte(g, fila, k, delSubgrupo.at(k - 1));
             }))
           break;
       }

@@ -596,7 +596,10 @@ void frm_VelmarP::AvisarDefinicionModificada() {
   if (!AlmacenVelmar::Modificado(codigo)) return;
   MsgBox(QStringLiteral("El Velmar seleccionado ha sido actualizado"), vb::OKOnly + vb::Information,
          QStringLiteral("Aviso al operador"));
-  AlmacenVelmar::QuitarModificado(codigo);
+  // A mark that could not be cleared (the database busy and the user gave up) stays,
+  // and the next load says it again.
+  Procedimiento p(QStringLiteral("Campo_Valida"));
+  AlmacenVelmar::QuitarModificado(codigo, p);
 }
 
 bool frm_VelmarP::Datos_Validos() {

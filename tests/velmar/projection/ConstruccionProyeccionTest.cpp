@@ -172,3 +172,35 @@ TEST_F(ModulosProyeccionFixture, SaldoInicialDeLasCuentasPrincipalesEnElEjercici
   }
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
+
+// The balances rebuilt for this reader are the ones he is shown: another workstation
+// that would lay down its own figures between the rebuild and the read waits for the
+// build to end, and the grid holds the reader's.
+TEST_F(ModulosProyeccionFixture, OtroPuestoNoCambiaLosSaldosEntreLaReconstruccionYLaLectura) {
+  bool escritos = false;
+  SetReconstruccionSaldos([&](const QString&) {
+    ado::Connection otro;
+    otro.Open(gDB().gConnString);
+    otro.SetCommandTimeout(1);  // the wait on this reader's lock, kept short here
+    try {
+      otro.Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 777777 "
+                                  "WHERE NOMBRE_SUBGRUPO = '01 - Ventas al Contado'"));
+      escritos = true;
+    } catch (...) {
+    }
+    return true;
+  });
+  Construir();
+  EXPECT_FALSE(escritos);
+  EXPECT_EQ(T(5, 1), "2.000");
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
+// A rebuild that does not stand shows no figure, and leaves no transaction open.
+TEST_F(ModulosProyeccionFixture, UnaReconstruccionFallidaNoMuestraSaldos) {
+  SetReconstruccionSaldos([](const QString&) { return false; });
+  Construir();
+  EXPECT_EQ(Fila(QStringLiteral("01 - Ventas al Contado")), -1);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}

@@ -1,6 +1,7 @@
 // Test kind: screen
 // The projection screen's header boxes, modes and toolbar.
 #include "PantallaProyeccionFixture.h"
+#include "support/OtroPuesto.h"
 
 using namespace GrillaProyeccion;
 
@@ -261,6 +262,35 @@ TEST_F(PantallaProyeccionGuardada, UnaDefinicionCambiadaSeAvisaUnaVezYSeLimpiaLa
   Escribir(0, "GUARDADA");
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   EXPECT_EQ(cargas_.size(), 2);
+}
+
+// Another workstation holding the database while the mark is cleared: the busy box,
+// never the engine's words; on Cancel the mark stays and the next load tells again,
+// and Retry, once the other workstation is done, clears it.
+TEST_F(PantallaProyeccionGuardada, LaMarcaConLaBaseTomadaPorOtroPuestoDaLaCajaDeOcupadaYSeConserva) {
+  Sql("UPDATE [MA_VELMAR] SET MODIFICADO = 1 WHERE CODIGO = 'FF2025'");
+  gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
+  OtroPuesto otro(gDB().gConnString);
+  mensajes_.answers = QQueue<int>({vb::OK, vb::Cancel});
+  Escribir(0, "GUARDADA");
+  ASSERT_EQ(mensajes_.shown.size(), 2) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(mensajes_.shown[0].text, "El Velmar seleccionado ha sido actualizado");
+  EXPECT_EQ(mensajes_.shown[1].text, BaseOcupada::Texto());
+  EXPECT_EQ(mensajes_.shown[1].title, "Base de datos ocupada");
+  EXPECT_EQ(Filas(archivo_, "SELECT MODIFICADO FROM [MA_VELMAR] WHERE CODIGO = 'FF2025'"),
+            QList<QStringList>{QStringList{"1"}});
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+  OcupadaHastaQueTermine m;
+  m.answers = QQueue<int>({vb::OK});
+  m.antes = [&] { otro.Terminar(); };
+  SetMessageService(&m);
+  Escribir(0, "GUARDADA");
+  SetMessageService(&mensajes_);
+  EXPECT_EQ(m.shown.size(), 2) << m.LastText().toStdString();
+  EXPECT_EQ(m.CajasOcupada(), 1);
+  EXPECT_EQ(Filas(archivo_, "SELECT MODIFICADO FROM [MA_VELMAR] WHERE CODIGO = 'FF2025'"),
+            QList<QStringList>{QStringList{"0"}});
 }
 
 TEST_F(PantallaProyeccionGuardada, GrabarSeDetieneEnUnCodigoVacioYDejaPasarUnoDesconocido) {
