@@ -464,10 +464,11 @@ struct MayoresAuxiliares::CorridaCentros {
     });
   }
 
-  // The journal lines of the entries the lines read last name, on their accounts
-  // (`suyas`, from `primera` to before `fin`), read through the entry's index, type and month at
-  // a time, some numbers in each read. A line's journal line is on its account.
-  bool LeerDiario(const std::vector<ClaveCentroCuenta>& suyas, std::size_t primera, std::size_t fin) {
+  // The journal lines of the entries the lines read last name, read through the
+  // entry's index, type and month at a time, some numbers in each read. Every line
+  // of an entry comes: a filter by account made each read cost more than the lines
+  // it left out.
+  bool LeerDiario() {
     return t.Paso(p, [&] {
       diario.clear();
       // The entries by type, month and number: a read takes some numbers of one type and month.
@@ -483,13 +484,7 @@ struct MayoresAuxiliares::CorridaCentros {
           "FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? AND a.MES_OPERATIVO = ? AND "
           "a.[NUMERO ASIENTO] IN (?");
       for (std::size_t i = 1; i < kAsientosPorLectura; ++i) sql += QStringLiteral(", ?");
-      // Compared as the lines' accounts are matched below, whatever the engine.
-      sql += QStringLiteral(") AND UPPER(RTRIM(a.CUENTA)) IN (?");
-      for (std::size_t i = 1; i < kCuentasPorTanda; ++i) sql += QStringLiteral(", ?");
       sql += QLatin1Char(')');
-      QList<Variant> cuentas;
-      for (std::size_t n = 0; n < kCuentasPorTanda; ++n)
-        cuentas << Variant(vbrt::Trim(suyas[std::min(primera + n, fin - 1)].cuenta).toUpper());
       for (std::size_t desde = 0; desde < orden.size();) {
         const auto [tipo, mes, primero] = orden[desde].first;
         std::size_t hasta = desde + 1;
@@ -500,7 +495,6 @@ struct MayoresAuxiliares::CorridaCentros {
         QList<Variant> valores{Variant(ejercicio), Variant(tipos.at(tipo)), orden[desde].second->mes};
         for (std::size_t n = 0; n < kAsientosPorLectura; ++n)
           valores << orden[std::min(desde + n, hasta - 1)].second->numero;
-        valores << cuentas;
         const auto inicio = orden.begin() + static_cast<std::ptrdiff_t>(desde);
         const auto fin = orden.begin() + static_cast<std::ptrdiff_t>(hasta);
         cn.ForEachRow(sql, valores, [&](const QList<Variant>& f) {
@@ -589,7 +583,7 @@ struct MayoresAuxiliares::CorridaCentros {
                v[fin].ccosto == v[primera].ccosto)
           tanda += v[fin++].lineas;
         if (!LeerTanda(centro, v, primera, fin)) return false;
-        if (lineas.size() > 0 && !LeerDiario(v, primera, fin)) return false;
+        if (lineas.size() > 0 && !LeerDiario()) return false;
         for (std::size_t n = 0; n < lineas.size(); ++n) {
           const LineaCentro& l = lineas[n];
           progreso.Avanzar(elemento, l.cuenta);
