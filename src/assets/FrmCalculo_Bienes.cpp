@@ -11,6 +11,7 @@
 #include "assets/ContabilizacionPlanilla.h"
 #include "assets/NumerosPlanilla.h"
 #include "entries/Lbc_Asiento.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"
 #include "platform/util/Mensajes.h"
@@ -122,6 +123,9 @@ FrmCalculo_Bienes::FrmCalculo_Bienes(QWidget* parent) : QWidget(parent) {
   // The listing reads through the program's one connection.
   p.Paso([] { Listados::SetConexionActiva(&gDB().gCnn); });
   p.Paso([this] { Inicializa(); });
+  // The toolbar's keys whatever control holds the focus: after a generation the focus
+  // stays on a header button, and F5 still saves.
+  TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
 }
 
 FrmCalculo_Bienes::~FrmCalculo_Bienes() {

@@ -6,6 +6,7 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
@@ -92,6 +93,8 @@ FrmTa_Bienes::FrmTa_Bienes(QWidget* parent) : QWidget(parent) {
     Inicializa();
     Cargar_Datos();
   });
+  // The toolbar's keys whatever control holds the focus.
+  TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
   setWindowTitle(QStringLiteral("Asociación de Cuentas a Bienes de Uso"));
 }
 

@@ -3,6 +3,7 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/EventoPantalla.h"
 #include "assets/AnularControl.h"
 #include "data/DB_Dll.h"
@@ -74,6 +75,8 @@ frmAnulPlanilla::frmAnulPlanilla(QWidget* parent) : QWidget(parent) {
   KTStuffContable::PrepararFormulario(this);
   Utilidades::CentrarFormulario(this, false);
   Cargar_Controles();
+  // Enter on a focused button presses it; Esc closes, as Cerrar does.
+  TeclasPantalla::Instalar(this, [this] { CmdCerrar->click(); });
 }
 
 frmAnulPlanilla::~frmAnulPlanilla() = default;

@@ -34,7 +34,6 @@ Frm_SubdiariosTC::Frm_SubdiariosTC(const QString& Subdiario, QWidget* parent)
   negrita.setBold(true);
   descripcion_->setFont(negrita);
   descripcion_->setMargin(4);
-  // The band keeps its height while the subledger has no description.
   descripcion_->setMinimumHeight(descripcion_->fontMetrics().height() + 8);
   Cuerpo()->addWidget(descripcion_);
   Form_Load();
@@ -54,6 +53,8 @@ QString Frm_SubdiariosTC::CodigoGuardado(const QString& codigo) {
 void Frm_SubdiariosTC::Form_Load() {
   Cargar_TC();
   descripcion_->setText(AlmacenTablasPlan::DescripcionSubdiario(subdiario_));
+  // A subledger without a description shows no empty band over the list.
+  descripcion_->setVisible(!descripcion_->text().trimmed().isEmpty());
   setWindowTitle(kTitulo + QLatin1Char(' ') + descripcion_->text());
   adjustSize();
   Utilidades::CentrarFormulario(this);

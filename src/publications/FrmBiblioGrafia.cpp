@@ -7,8 +7,11 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVector>
 
@@ -22,6 +25,23 @@ struct Referencia {
 };
 
 QString Fijo(const QString& s) { return s.leftJustified(200, QLatin1Char(' '), true); }
+
+// A row as tall as the longest of its texts wrapped in its column: the view alone
+// measures a wrapped text without the column's width, one line high.
+class DelegadoEnvolvente : public QStyledItemDelegate {
+ public:
+  explicit DelegadoEnvolvente(QTreeWidget* lista) : QStyledItemDelegate(lista), lista_(lista) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    o.rect = QRect(0, 0, lista_->columnWidth(index.column()), 1 << 20);
+    o.features |= QStyleOptionViewItem::WrapText;
+    return QStyledItemDelegate::sizeHint(o, index);
+  }
+
+ private:
+  QTreeWidget* lista_;
+};
 
 const char* const kTextos[20][4] = {
     {"Autor Primero y Autor Segundo", "Contraloría Práctica - Editorial Primera", "Nº 6-El Sistema de Contabilidad",
@@ -68,11 +88,23 @@ FrmBiblioGrafia::FrmBiblioGrafia(QWidget* parent) : QWidget(parent) {
   lista_->setRootIsDecorated(false);
   lista_->header()->setSectionsClickable(true);
   lista_->header()->setSortIndicatorShown(false);
-  // A header click sorts by that column, always ascending, as text.
-  connect(lista_->header(), &QHeaderView::sectionClicked, this, [this](int columna) {
-    lista_->setSortingEnabled(false);
-    lista_->sortItems(columna, Qt::AscendingOrder);
-  });
+  // An author or a title longer than its column goes on in the lines below, whole:
+  // the columns keep their widths and the four stay in view.
+  lista_->setWordWrap(true);
+  lista_->setTextElideMode(Qt::ElideNone);
+  lista_->setUniformRowHeights(false);
+  lista_->setItemDelegate(new DelegadoEnvolvente(lista_));
+  lista_->header()->setStretchLastSection(false);
+  // A column made narrower or wider wraps its texts again.
+  connect(lista_->header(), &QHeaderView::sectionResized, this, [this] { lista_->doItemsLayout(); });
+  // A header click sorts by that column, always ascending, as text; Ctrl and the
+  // column's number do the same from the keyboard, as the header's tips say.
+  connect(lista_->header(), &QHeaderView::sectionClicked, this, [this](int columna) { Ordenar(columna); });
+  for (int c = 0; c < 4; ++c) {
+    auto* orden = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + c)), this);
+    orden->setContext(Qt::WindowShortcut);
+    connect(orden, &QShortcut::activated, this, [this, c] { Ordenar(c); });
+  }
   aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
   aceptar_->setObjectName(QStringLiteral("CmdAceptar"));
   aceptar_->setGeometry(Px(2880), Px(5040), Px(2895), Px(375));
@@ -88,7 +120,11 @@ void FrmBiblioGrafia::Cargar_Bibliografia() {
   lista_->setHeaderLabels({QStringLiteral("Autor"), QStringLiteral("Nombre del libro - Editorial"),
                            QStringLiteral("Capítulo de Lectura"), QStringLiteral("Ref.:  .I.G.C.")});
   const double anchos[] = {3014.929, 6150.047, 3825.071, 5100.095};
-  for (int c = 0; c < 4; ++c) lista_->setColumnWidth(c, Px(anchos[c]));
+  for (int c = 0; c < 4; ++c) {
+    lista_->setColumnWidth(c, Px(anchos[c]));
+    lista_->headerItem()->setToolTip(
+        c, QStringLiteral("Ordenar por %1 (Ctrl+%2)").arg(lista_->headerItem()->text(c).trimmed()).arg(c + 1));
+  }
   QVector<Referencia> refs(1);
   for (int i = 0; i < 20; ++i) {
     if (i > 0) refs.resize(refs.size() + 1);
@@ -103,6 +139,11 @@ void FrmBiblioGrafia::Cargar_Bibliografia() {
     auto* fila = new QTreeWidgetItem(lista_, {r.autor.trimmed(), r.libro.trimmed(), r.capitulo.trimmed(), r.area.trimmed()});
     fila->setIcon(0, icono);
   }
+}
+
+void FrmBiblioGrafia::Ordenar(int columna) {
+  lista_->setSortingEnabled(false);
+  lista_->sortItems(columna, Qt::AscendingOrder);
 }
 
 void FrmBiblioGrafia::resizeEvent(QResizeEvent* event) {

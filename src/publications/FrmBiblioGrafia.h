@@ -12,6 +12,8 @@ class FrmBiblioGrafia : public QWidget {
   // Builds the list afresh.
   void Cargar_Bibliografia();
   void CmdAceptar_Click();
+  // Sorts the rows by a column (0 to 3), ascending, as text.
+  void Ordenar(int columna);
 
   QTreeWidget* ListView1() const { return lista_; }
   QPushButton* CmdAceptar() const { return aceptar_; }

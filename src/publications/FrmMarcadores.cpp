@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
+#include <QKeySequence>
+#include <QScreen>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPointer>
@@ -110,7 +112,8 @@ FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
   toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (int i = 0; i < botones.size(); ++i) {
     QAction* a = toolbar_->addAction(style()->standardIcon(imagenes[i]), botones[i]);
-    a->setToolTip(botones[i]);
+    // The bar's buttons take no focus: Ctrl and the button's number reach them.
+    TeclasPantalla::Atajo(a, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
     connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i + 1); });
   }
   lista_ = new QListWidget(frmCuenta_);
@@ -118,6 +121,8 @@ FrmMarcadores::FrmMarcadores(QWidget* parent) : QWidget(parent) {
   lista_->setGeometry(Px(120), Px(600), Px(4215), Px(3000));
   lista_->setFont(FuenteFija());
   lista_->setSortingEnabled(true);
+  // A long description scrolls sideways whole rather than end in an ellipsis.
+  lista_->setTextElideMode(Qt::ElideNone);
   lista_->installEventFilter(this);
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { lstCuentas_DblClick(); });
 
@@ -185,6 +190,34 @@ void FrmMarcadores::showEvent(QShowEvent* event) {
   tamDisenio_ = minimumSize().expandedTo(
       QSize(frmCuenta_->geometry().right() + 1 + Px(75), cmdCancelar_->geometry().bottom() + 1));
   Redisponer();
+  AnchoParaLasLineas();
+}
+
+// The window opens wide enough for its longest lines, structure and accounts, as far
+// as the screen allows; room the structure does not use goes to the accounts, so their
+// names are read whole, without scrolling sideways.
+void FrmMarcadores::AnchoParaLasLineas() {
+  auto necesario = [](QAbstractItemView* vista) {
+    const int barra = vista->verticalScrollBar() ? vista->verticalScrollBar()->sizeHint().width() : 0;
+    return vista->sizeHintForColumn(0) + 2 * vista->frameWidth() + barra + 4;
+  };
+  int faltaLista = std::max(0, necesario(lista_) - lista_->width());
+  // The structure keeps two thirds of its width whatever it holds now: groups added
+  // later bring longer lines.
+  const int sobraArbol = std::min(std::max(0, tree_->width() - necesario(tree_)), tree_->width() / 3);
+  const int cedido = std::min(faltaLista, sobraArbol);
+  if (cedido > 0) {
+    for (QWidget* w : {static_cast<QWidget*>(frmTree_), static_cast<QWidget*>(tree_)})
+      lugarDisenio_[w].setWidth(lugarDisenio_[w].width() - cedido);
+    lugarDisenio_[frmCuenta_].setLeft(lugarDisenio_[frmCuenta_].left() - cedido);
+    lugarDisenio_[lista_].setWidth(lugarDisenio_[lista_].width() + cedido);
+    faltaLista -= cedido;
+    Redisponer();
+  }
+  int extra = 2 * std::max(std::max(0, necesario(tree_) - tree_->width()), faltaLista);
+  if (extra <= 0) return;
+  if (const QScreen* pantalla = screen()) extra = std::min(extra, pantalla->availableGeometry().width() - width());
+  if (extra > 0) resize(width() + extra, height());
 }
 
 void FrmMarcadores::resizeEvent(QResizeEvent* event) {
@@ -530,7 +563,10 @@ void FrmMarcadores::CmdAceptar_Click() {
 
 // --- Reports -----------------------------------------------------------------------
 
-void FrmMarcadores::Command1_Click() { mnuRep_->popup(QCursor::pos()); }
+void FrmMarcadores::Command1_Click() {
+  // Under the button, whether it was clicked or pressed from the keyboard.
+  mnuRep_->popup(command1_->mapToGlobal(QPoint(0, command1_->height())));
+}
 
 void FrmMarcadores::MNU_Detallado_Click() {
   nombreReporte_ = QStringLiteral("RP_KT059");

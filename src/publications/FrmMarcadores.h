@@ -81,6 +81,7 @@ class FrmMarcadores : public QWidget {
  private:
   // Gives the room beyond the first-shown size to the lists.
   void Redisponer();
+  void AnchoParaLasLineas();
 
  private:
   void Inicializa();

@@ -23,6 +23,8 @@
 #include "platform/util/VbError.h"
 #include "publications/FrmMarcadores.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
@@ -109,7 +111,16 @@ frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
   lista_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   connect(lista_, &QTreeWidget::itemClicked, this, [this] { HabilitarBotones(true); });
   connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lstPublicaciones_DblClick(); });
-  connect(lista_, &QWidget::customContextMenuRequested, this, [this] { MostrarMenu(); });
+  // The menu opens where it was asked for: at the pointer, or over the current row for
+  // the menu key.
+  connect(lista_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { MostrarMenu(lista_->viewport()->mapToGlobal(p)); });
+  // Enter opens the row's file, as a double click does.
+  for (const int tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* abrir = new QShortcut(QKeySequence(tecla), lista_);
+    abrir->setContext(Qt::WidgetShortcut);
+    connect(abrir, &QShortcut::activated, this, [this] { lstPublicaciones_DblClick(); });
+  }
   // The end of an in-place edit of a reference rewrites the year's rows.
   connect(lista_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int columna) {
     if (cargando_ || columna != 0) return;
@@ -402,10 +413,10 @@ void frmPublicaciones::lstPublicaciones_DblClick() {
 
 void frmPublicaciones::CmdMarcadores_Click() { FrmMarcadores::Abrir(); }
 
-void frmPublicaciones::MostrarMenu() {
+void frmPublicaciones::MostrarMenu(const QPoint& donde) {
   frmMenus::Instancia().SetPublicaciones(this);
   frmMenus::Instancia().mnuopcionesAgregar->setEnabled(lista_->topLevelItemCount() > 0);
-  frmMenus::Instancia().mnuopciones->popup(QCursor::pos());
+  frmMenus::Instancia().mnuopciones->popup(donde);
 }
 
 void frmPublicaciones::UtilTav1_AccionBarra(const QString& claveRecibida) {

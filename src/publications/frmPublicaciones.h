@@ -4,6 +4,8 @@
 // when ActualizarDatos rewrites the active year's rows from it.
 #include "app/pantallas/ServiciosPublicaciones.h"
 
+#include <QCursor>
+#include <QPoint>
 #include <QString>
 #include <QRect>
 #include <QSize>
@@ -30,7 +32,8 @@ class frmPublicaciones : public QWidget, public ServiciosPublicaciones {
   void lstPublicaciones_DblClick();
   void CmdMarcadores_Click();
   // Pops up the "Archivos" menu at the pointer.
-  void MostrarMenu();
+  // The options menu, at a point of the screen (the pointer's by default).
+  void MostrarMenu(const QPoint& donde = QCursor::pos());
 
   QTreeWidget* lstPublicaciones() const { return lista_; }
   UtilTav* UtilTav1() const { return barra_; }

@@ -128,8 +128,7 @@ bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
   // Without its row the batch could not be marked, and its lines would be gone
   // with nothing to tell that it was annulled.
   if (!lote) {
-    MsgBox(QStringLiteral("La Recepción %1 no tiene su registro de control en TESTIGO_RECEPCION: no se puede "
-                          "anular!!!")
+    MsgBox(QStringLiteral("La Recepción %1 no figura en el registro de recepciones: no se puede anular!!!")
                .arg(n),
            vb::Critical, kAviso);
     return false;

@@ -7,6 +7,9 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/toolbar/UtilTav.h"
+#include "support/TeclasEnCadaControl.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -51,6 +54,29 @@ TEST_F(GrabarTest, ContabilizaLasPlanillasYVuelveAlReposoConElTipoDeComprobanteD
   EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());
   EXPECT_TRUE(Campo(4)->text().isEmpty());
   EXPECT_EQ(Campo(5)->text(), "AS");
+}
+
+// Right after the generation the focus may rest on a header button: F5 saves all the
+// same, as from any other control of the screen.
+TEST_F(GrabarTest, F5GrabaConElFocoEnCualquierControl) {
+  Preparar();
+  const QList<QStringList> antes = Estado();
+  // The generation's progress window was the active one meanwhile.
+  QApplication::setActiveWindow(frm_.get());
+  QPushButton* boton = frm_->CmdAnterior->isEnabled() ? frm_->CmdAnterior : frm_->CmdSiguiente;
+  boton->setFocus();
+  ASSERT_TRUE(boton->hasFocus());
+  mensajes_.answers.enqueue(vb::OK);
+  QTest::keyClick(boton, Qt::Key_F5);
+  ASSERT_FALSE(frm_->HayError) << Textos().join('|').toStdString();
+  EXPECT_GT(Estado()[0][0].toInt(), antes[0][0].toInt());
+  EXPECT_EQ(Grilla()->rowCount(), 0);
+}
+
+TEST_F(GrabarTest, LasTeclasDeLaBarraLleganDesdeCadaControl) {
+  Preparar();
+  QApplication::setActiveWindow(frm_.get());
+  EXPECT_EQ(ControlesSinTecla(frm_.get(), frm_->UtilTav1, QStringLiteral("REPORTE")), QStringList());
 }
 
 TEST_F(GrabarTest, UnaLineaDelDiarioRechazadaYAbortadaNoContabilizaNadaYConservaLasPlanillas) {

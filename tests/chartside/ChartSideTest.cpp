@@ -52,10 +52,14 @@ TEST_F(Subdiarios, ListaLosTiposSinLosInternosYTildaLosAsignados) {
     // A stored "fc" ticks FC; a code given with blanks still finds its rows.
     EXPECT_EQ(Lineas(d.Lista(), true), QStringList{"  FC--Factura de Venta"}) << codigo.toStdString();
     EXPECT_EQ(d.lblDescSubdiario()->text(), "Subdiario de Ventas");
+    EXPECT_FALSE(d.lblDescSubdiario()->isHidden());
     EXPECT_EQ(d.windowTitle(), "Asignación de Comprobantes a Subdiarios Subdiario de Ventas");
   }
+  // A subledger without a description shows no empty band over the list.
   Frm_SubdiariosTC otro("9");
   EXPECT_EQ(otro.windowTitle(), "Asignación de Comprobantes a Subdiarios ");
+  EXPECT_TRUE(otro.lblDescSubdiario()->text().isEmpty());
+  EXPECT_TRUE(otro.lblDescSubdiario()->isHidden());
   EXPECT_TRUE(Lineas(otro.Lista(), true).isEmpty());
 }
 

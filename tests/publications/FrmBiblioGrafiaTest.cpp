@@ -3,7 +3,9 @@
 
 #include "support/AppFixture.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -64,6 +66,48 @@ TEST_F(BibliografiaTest, EscapeYEnterEnAceptarCierran) {
     }
     EXPECT_EQ(finales_, 1) << modo;
     EXPECT_TRUE(f.isHidden()) << modo;
+  }
+}
+
+// Every author, title, chapter and area reads whole in its column: a long one goes on
+// in the lines below instead of ending in an ellipsis.
+TEST_F(BibliografiaTest, NingunTextoSeCorta) {
+  FrmBiblioGrafia f;
+  f.show();
+  QApplication::processEvents();
+  QTreeWidget* l = f.ListView1();
+  EXPECT_EQ(l->textElideMode(), Qt::ElideNone);
+  EXPECT_TRUE(l->wordWrap());
+  for (int r = 0; r < l->topLevelItemCount(); ++r) {
+    for (int c = 0; c < 4; ++c) {
+      const QModelIndex i = l->model()->index(r, c);
+      const QRect celda = l->visualRect(i);
+      // The room the text has: the column less the icon and the margins around it.
+      const int m = l->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, l) + 1;
+      const int icono = l->iconSize().isValid() ? l->iconSize().width()
+                                                : l->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, l);
+      const int ancho = l->columnWidth(c) - 2 * m - (c == 0 ? icono + 2 * m : 0);
+      const QRect necesario =
+          l->fontMetrics().boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, l->topLevelItem(r)->text(c));
+      EXPECT_GE(celda.height(), necesario.height()) << r << "," << c << " " << l->topLevelItem(r)->text(c).toStdString();
+    }
+  }
+}
+
+// Ctrl and a column's number sort by it, as a click on its header does; the header's
+// tip says so.
+TEST_F(BibliografiaTest, CtrlYElNumeroDeLaColumnaOrdenan) {
+  FrmBiblioGrafia f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QTreeWidget* l = f.ListView1();
+  l->setFocus();
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_TRUE(l->headerItem()->toolTip(c).endsWith(QStringLiteral("(Ctrl+%1)").arg(c + 1))) << c;
+    QTest::keyClick(l, Qt::Key(Qt::Key_1 + c), Qt::ControlModifier);
+    for (int i = 1; i < l->topLevelItemCount(); ++i)
+      EXPECT_LE(l->topLevelItem(i - 1)->text(c), l->topLevelItem(i)->text(c)) << c << "," << i;
   }
 }
 

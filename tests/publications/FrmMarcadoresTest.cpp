@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -207,6 +209,45 @@ TEST_F(MarcadoresTest, CadaComandoDeLaBarraSeVe) {
     EXPECT_TRUE(boton->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(f.Toolbar1()->rect().contains(boton->geometry())) << a->text().toStdString();
   }
+}
+
+// The bar's buttons take no focus: each answers Ctrl and its number from any control,
+// as its tip says.
+TEST_F(MarcadoresTest, CadaComandoDeLaBarraTieneSuTecla) {
+  FrmMarcadores f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const auto acciones = f.Toolbar1()->actions();
+  ASSERT_EQ(acciones.size(), 4);
+  QList<int> pulsadas;
+  for (int i = 0; i < 4; ++i) {
+    QObject::disconnect(acciones[i], &QAction::triggered, &f, nullptr);
+    QObject::connect(acciones[i], &QAction::triggered, [&pulsadas, i] { pulsadas << i + 1; });
+    const QKeySequence tecla(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
+    EXPECT_TRUE(acciones[i]->toolTip().endsWith(" (" + tecla.toString(QKeySequence::NativeText) + ")"))
+        << acciones[i]->toolTip().toStdString();
+  }
+  for (QWidget* w : {static_cast<QWidget*>(f.TreeView1()), static_cast<QWidget*>(f.lstCuentas())}) {
+    w->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(w, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
+  }
+  EXPECT_EQ(pulsadas, (QList<int>{1, 2, 3, 4, 1, 2, 3, 4}));
+}
+
+// An account's name is never cut to an ellipsis: the window opens as wide as the
+// screen lets it, and what still does not fit scrolls into view.
+TEST_F(MarcadoresTest, LosNombresDeLasCuentasNoSeCortan) {
+  FrmMarcadores f;
+  f.show();
+  QApplication::processEvents();
+  QListWidget* lista = f.lstCuentas();
+  ASSERT_GT(lista->count(), 0);
+  EXPECT_EQ(lista->textElideMode(), Qt::ElideNone);
+  const int alcance = lista->viewport()->width() + lista->horizontalScrollBar()->maximum();
+  for (int i = 0; i < lista->count(); ++i)
+    EXPECT_LE(lista->fontMetrics().horizontalAdvance(lista->item(i)->text()), alcance)
+        << lista->item(i)->text().toStdString();
 }
 
 TEST_F(MarcadoresTest, UnaSegundaAperturaTraeAlFrenteLaVentanaAbierta) {

@@ -605,7 +605,7 @@ TEST_F(Recepciones, UnLoteSinSuFilaDeControlNoSeAnula) {
   FrmTransmisiones f;
   EXPECT_FALSE(f.Anular_Transmision(77));
   EXPECT_EQ(mensajes_.LastText(),
-            "La Recepción 77 no tiene su registro de control en TESTIGO_RECEPCION: no se puede anular!!!");
+            "La Recepción 77 no figura en el registro de recepciones: no se puede anular!!!");
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 77"), 2);
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 }

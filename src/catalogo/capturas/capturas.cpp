@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir casa;
   qputenv("XDG_RUNTIME_DIR", casa.path().toLocal8Bit());
-  qputenv("HOME", casa.path().toLocal8Bit());
+  // The file dialog's places name the user's folder: a folder named as a user's, not
+  // the private folder's generated name, so the picture shows what a user sees.
+  const QString personal = casa.path() + QStringLiteral("/usuario");
+  QDir().mkpath(personal);
+  qputenv("HOME", personal.toLocal8Bit());
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   InstalarMensajesDialogo();  // as the program starts

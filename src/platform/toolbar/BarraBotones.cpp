@@ -1,6 +1,8 @@
 #include "platform/toolbar/BarraBotones.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QToolButton>
 
 BarraBotones::BarraBotones(const QString& nombre, QWidget* parent) : QWidget(parent) {
@@ -44,4 +46,12 @@ bool BarraBotones::Pulsar(int i) {
   const QString clave = claves_[i];
   emit AccionBarra(clave);
   return true;
+}
+
+void BarraBotones::AsignarTecla(int i, const QKeySequence& tecla) {
+  auto* atajo = new QShortcut(tecla, this);
+  atajo->setContext(Qt::WindowShortcut);
+  connect(atajo, &QShortcut::activated, this, [this, i] { Pulsar(i); });
+  QToolButton* boton = botones_[i];
+  boton->setToolTip(QStringLiteral("%1 (%2)").arg(boton->toolTip(), tecla.toString(QKeySequence::NativeText)));
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QKeySequence;
 class QToolButton;
 
 class BarraBotones : public QWidget {
@@ -48,6 +49,9 @@ class BarraBotones : public QWidget {
   void TerminarFila();
 
   const QList<QToolButton*>& Botones() const { return botones_; }
+  // Gives button i a key answered wherever the focus is in the bar's window while the
+  // bar shows, and adds it to the button's tip ("Primero (Alt+Inicio)").
+  void AsignarTecla(int i, const QKeySequence& tecla);
   // Raises AccionBarra for button i when it can be pressed; true when it was raised.
   bool Pulsar(int i);
   // Whether button i can be pressed now: enabled, by default.

@@ -8,8 +8,9 @@
 //
 // Buttons, in this order, with their objectName: "PRIMERO" btnPRIMERO "|<",
 // "ANTERIOR" btnANTERIOR "<", "SIGUIENTE" btnSIGUIENTE ">", "ULTIMO" btnULTIMO ">|",
-// "FILTRAR" btnFILTRAR "Filtrar". The bar has no shortcut keys: the screen's own keys
-// (arrows, Page Up/Down) belong to its boxes.
+// "FILTRAR" btnFILTRAR "Filtrar". Their keys, shown in the buttons' tips, are Alt+Home,
+// Alt+Page Up, Alt+Page Down, Alt+End and Alt+F, answered anywhere in the window while
+// the bar shows: the plain arrows and Page Up/Down belong to the screen's boxes.
 #include "platform/toolbar/BarraBotones.h"
 
 #include <QString>

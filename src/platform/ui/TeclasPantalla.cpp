@@ -1,12 +1,30 @@
 #include "platform/ui/TeclasPantalla.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
+
+// The box whose text a focus that arrives this way selects: not a click, which places
+// the cursor, nor the return from a drop-down the box opened.
+QLineEdit* CajaQueSelecciona(QWidget* destino, Qt::FocusReason motivo) {
+  if (motivo == Qt::MouseFocusReason || motivo == Qt::PopupFocusReason) return nullptr;
+  QLineEdit* caja = qobject_cast<QLineEdit*>(destino);
+  if (auto* lista = qobject_cast<QComboBox*>(destino); lista && lista->isEditable()) caja = lista->lineEdit();
+  if (!caja || caja->isReadOnly() || caja->text().isEmpty()) return nullptr;
+  // A grid's floating cell editor (a box without a frame) opens holding the key that
+  // opened it, its cursor after it: what follows is typed on, not over it.
+  if (!caja->hasFrame()) return nullptr;
+  return caja;
+}
 
 // Watches the whole application's key presses, keeping those aimed inside its window:
 // a filter on the window alone would see a key only after the focused widget had
@@ -20,16 +38,25 @@ class Teclas : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || !ventana_) return false;
+    const QEvent::Type tipo = event->type();
+    if ((tipo != QEvent::KeyPress && tipo != QEvent::FocusIn) || !watched->isWidgetType() || !ventana_) return false;
     auto* destino = static_cast<QWidget*>(watched);
     if (destino->window() != ventana_) return false;
+    if (tipo == QEvent::FocusIn) {
+      // Selected before the box's own focus handling, which keeps a selection it finds.
+      if (QLineEdit* caja = CajaQueSelecciona(destino, static_cast<QFocusEvent*>(event)->reason())) caja->selectAll();
+      return false;
+    }
     auto* k = static_cast<QKeyEvent*>(event);
     const int tecla = k->key();
-    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return funcion_ && funcion_(tecla);
     const bool sinModificador = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return sinModificador && funcion_ && funcion_(tecla);
     if (!sinModificador) return false;
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-      if (auto* boton = qobject_cast<QPushButton*>(destino); boton && boton->isEnabled()) {
+      // A picture button (a tool button in the Tab order) as well as a push button.
+      QAbstractButton* boton = qobject_cast<QPushButton*>(destino);
+      if (!boton) boton = qobject_cast<QToolButton*>(destino);
+      if (boton && boton->isEnabled()) {
         boton->click();
         return true;
       }
@@ -54,4 +81,11 @@ class Teclas : public QObject {
 
 void TeclasPantalla::Instalar(QWidget* ventana, std::function<void()> escape, std::function<bool(int)> teclaFuncion) {
   new Teclas(ventana, std::move(escape), std::move(teclaFuncion));
+}
+
+void TeclasPantalla::Atajo(QAction* accion, const QKeySequence& tecla) {
+  accion->setShortcut(tecla);
+  accion->setShortcutContext(Qt::WindowShortcut);
+  const QString texto = QString(accion->text()).remove(QLatin1Char('&'));
+  accion->setToolTip(QStringLiteral("%1 (%2)").arg(texto, tecla.toString(QKeySequence::NativeText)));
 }

@@ -159,8 +159,9 @@ void FrmUtlVelm::Inicializa() {
   HayError = false;
   LstVelm->clear();
   for (const auto& [codigo, nombre] : AlmacenVelmar::Cabeceras()) {
-    auto* item = new QListWidgetItem(Utilidades::RecortarTexto(codigo, 4) + QLatin1Char('-') + nombre);
-    // The line shows at most four characters of the code; the copy uses the full one.
+    // The whole code: cut to four characters, two definitions of one year would read
+    // alike ("FF20-") and the user could not tell which one is copied.
+    auto* item = new QListWidgetItem(codigo.trimmed() + QLatin1Char('-') + nombre);
     item->setData(Qt::UserRole, codigo);
     LstVelm->addItem(item);
   }

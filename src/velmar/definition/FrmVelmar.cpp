@@ -1,5 +1,6 @@
 // The definition editor: life cycle, header boxes and their checks, modes, toolbar.
 #include "velmar/definition/FrmVelmar.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/ui/Twips.h"
 
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QKeySequence>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -222,6 +224,8 @@ void FrmVelmar::CrearCuentas(const QFont& pequena) {
   for (int b = 1; b <= 6; ++b) {
     QAction* a = Toolbar1->addAction(QString::fromUtf8(botones[b - 1]));
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(b));
+    // The bar's buttons take no focus: Ctrl and the button's number reach them.
+    TeclasPantalla::Atajo(a, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + b)));
     connect(a, &QAction::triggered, this, [this, b] { Toolbar1_ButtonClick(b); });
   }
   QFont courier(QStringLiteral("Courier New"));
@@ -381,6 +385,11 @@ bool FrmVelmar::eventFilter(QObject* watched, QEvent* event) {
                (ke->key() == Qt::Key_Space || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
       lstCuentas_DblClick();
       return true;
+    } else if (watched == TreeView1 && !editandoNodo_ && TreeView1->currentItem() &&
+               (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+      // Enter renames the selected node, as a double click does.
+      emit TreeView1->itemDoubleClicked(TreeView1->currentItem(), 0);
+      return true;
     }
   } else if (esCaja && event->type() == QEvent::KeyRelease) {
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -416,7 +425,11 @@ void FrmVelmar::txtfields_KeyUp(int Index, int KeyCode, int /*Shift*/) {
   QLineEdit* caja = txtfields[Index];
   if (!Controles::DataField(caja).contains(QStringLiteral("Periodo"), Qt::CaseInsensitive)) return;
   if (EsTeclaSinFormato(KeyCode)) return;
-  caja->setText(FormatoPeriodo(caja->text()));
+  // The release of the key that brought the focus here finds the period as it was:
+  // rewriting it would drop the selection that lets typing replace it.
+  const QString formateado = FormatoPeriodo(caja->text());
+  if (formateado == caja->text()) return;
+  caja->setText(formateado);
   caja->setCursorPosition(caja->text().trimmed().size());
 }
 

@@ -9,7 +9,6 @@
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -129,16 +128,18 @@ void Toolbar1_ButtonClick(frm_VelmarP& pantalla, int indice) {
   }
 }
 
-void MSFlexGrid1_MouseDown(frm_VelmarP& pantalla, int button, int /*shift*/, int /*x*/, int /*y*/) {
+void MSFlexGrid1_MouseDown(frm_VelmarP& pantalla, int button, int /*shift*/, int x, int y) {
   if (button != 2) return;
   QTableWidget* g = pantalla.MSFlexGrid1;
   const int r = g->currentRow();
   const int c = g->currentColumn();
   if (r < 0 || c < 0) return;
   if (c == g->columnCount() - 1 || Marcada(g, r, c)) return;
+  // Where the click fell, or the cell the menu key opened it for.
+  const QPoint donde = g->viewport()->mapToGlobal(QPoint(x, y));
   if (c == 0) {
     if (vbrt::Trim(Label(g, r)).isEmpty()) return;
-    if (pantalla.MNU_Calculo_SG) pantalla.MNU_Calculo_SG->popup(QCursor::pos());
+    if (pantalla.MNU_Calculo_SG) pantalla.MNU_Calculo_SG->popup(donde);
     return;
   }
   const QString texto = TextMatrix(g, r, c);
@@ -147,7 +148,7 @@ void MSFlexGrid1_MouseDown(frm_VelmarP& pantalla, int button, int /*shift*/, int
   // whole units it shows.
   pantalla.ImporteCalculo = ImporteCelda(g, r, c);
   ImporteRecordado() = FormatoImporteExacto(pantalla.ImporteCalculo);
-  if (pantalla.MNU_Calculo) pantalla.MNU_Calculo->popup(QCursor::pos());
+  if (pantalla.MNU_Calculo) pantalla.MNU_Calculo->popup(donde);
 }
 
 void MNU_Calculo_Variacion_Click(frm_VelmarP& pantalla) {

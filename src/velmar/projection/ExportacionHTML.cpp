@@ -62,10 +62,12 @@ std::optional<Currency> ImporteMostrado(const QTableWidget* g, int fila, int col
 
 QString AtributosImporte(Currency importe) {
   // The value in the one form both spreadsheets read whatever their language: a point
-  // for decimals, no grouping. LibreOffice takes sdval read as English (1033) with its
-  // display format in sdnum; Excel takes x:num.
+  // for decimals, no grouping. LibreOffice takes sdval read as English (1033) and the
+  // display format of sdnum, written in English and shown in the language of the
+  // spreadsheet that opens it (0, the system's), so an Argentine Calc groups with
+  // points; Excel takes x:num, shown in its own General format.
   const QString valor = ValorPlano(importe);
-  return QStringLiteral(" sdval=\"%1\" sdnum=\"1033;1033;#,##0\" x:num=\"%1\"").arg(valor);
+  return QStringLiteral(" sdval=\"%1\" sdnum=\"1033;0;#,##0\" x:num=\"%1\"").arg(valor);
 }
 
 QString ValorPlano(Currency importe) {

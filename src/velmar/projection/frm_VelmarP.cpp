@@ -16,6 +16,7 @@
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
@@ -107,6 +108,9 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   // The build, the structure operations, the saved projections and the export.
   InstalarModulosProyeccion();
   Form_Load();
+  // The toolbar's function keys whatever control holds the focus; a box the screen
+  // moves the focus to has its text selected, so typing replaces it.
+  TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
 }
 
 // Name, code and last period of the projection.
@@ -144,13 +148,13 @@ void frm_VelmarP::CrearDatosPrincipales() {
   txtfields[2]->setGeometry(Twips(4080), Twips(600), Twips(1000), Twips(315));
 }
 
-// The toolbar's buttons: text (also the tip) and key, numbered from 1 for the handler.
-void frm_VelmarP::AgregarAcciones(QToolBar* barra, const QList<std::pair<QString, QString>>& botones,
-                                  const std::function<void(int)>& alPulsar) {
+// The toolbar's buttons: text, name and key (shown in the tip), numbered from 1 for the
+// handler. The bar's buttons take no focus, so the key is how the keyboard reaches them.
+void frm_VelmarP::AgregarAcciones(QToolBar* barra, const QList<Accion>& botones, const std::function<void(int)>& alPulsar) {
   for (int i = 0; i < botones.size(); ++i) {
-    QAction* a = barra->addAction(botones[i].first);
-    a->setObjectName(botones[i].second);
-    a->setToolTip(botones[i].first);
+    QAction* a = barra->addAction(botones[i].texto);
+    a->setObjectName(botones[i].nombre);
+    TeclasPantalla::Atajo(a, botones[i].tecla);
     connect(a, &QAction::triggered, this, [alPulsar, i] { alPulsar(i + 1); });
   }
 }
@@ -165,10 +169,12 @@ void frm_VelmarP::CrearBarrasDetalle() {
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setGeometry(Twips(120), Twips(240), Twips(4000), Twips(420));
   AgregarAcciones(Toolbar1,
-                  {{QStringLiteral("Agregar Grupo"), QStringLiteral("AgregarGrupo")},
-                   {QStringLiteral("Agregar Sub - Grupo"), QStringLiteral("AgregarSubGrupo")},
-                   {QStringLiteral("Quitar Grupo"), QStringLiteral("QuitarGrupo")},
-                   {QStringLiteral("Quitar Sub - Grupo"), QStringLiteral("QuitarSubGrupo")}},
+                  {{QStringLiteral("Agregar Grupo"), QStringLiteral("AgregarGrupo"), QKeySequence(Qt::CTRL | Qt::Key_1)},
+                   {QStringLiteral("Agregar Sub - Grupo"), QStringLiteral("AgregarSubGrupo"),
+                    QKeySequence(Qt::CTRL | Qt::Key_2)},
+                   {QStringLiteral("Quitar Grupo"), QStringLiteral("QuitarGrupo"), QKeySequence(Qt::CTRL | Qt::Key_3)},
+                   {QStringLiteral("Quitar Sub - Grupo"), QStringLiteral("QuitarSubGrupo"),
+                    QKeySequence(Qt::CTRL | Qt::Key_4)}},
                   [this](int boton) {
                     if (Modulos().Toolbar1_ButtonClick) Modulos().Toolbar1_ButtonClick(*this, boton);
                   });
@@ -176,8 +182,10 @@ void frm_VelmarP::CrearBarrasDetalle() {
   Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
   Toolbar2->setGeometry(Twips(4200), Twips(240), Twips(3255), Twips(420));
   AgregarAcciones(Toolbar2,
-                  {{QStringLiteral("Generar Archivo Excel"), QStringLiteral("GenerarExcel")},
-                   {QStringLiteral("Generar Archivo HTML"), QStringLiteral("GenerarHTML")}},
+                  {{QStringLiteral("Generar Archivo Excel"), QStringLiteral("GenerarExcel"),
+                    QKeySequence(Qt::CTRL | Qt::Key_E)},
+                   {QStringLiteral("Generar Archivo HTML"), QStringLiteral("GenerarHTML"),
+                    QKeySequence(Qt::CTRL | Qt::Key_H)}},
                   [this](int boton) {
                     if (Modulos().Toolbar2_ButtonClick) Modulos().Toolbar2_ButtonClick(*this, boton);
                   });
@@ -316,7 +324,8 @@ bool frm_VelmarP::eventFilter(QObject* watched, QEvent* event) {
   // The screen sees every key first, so the toolbar's shortcut keys work anywhere.
   if (tipo == QEvent::KeyPress && (indice >= 0 || watched == MSFlexGrid1 || watched == TxtEdit)) {
     auto* k = static_cast<QKeyEvent*>(event);
-    if (UtilTav1->ProcesarTecla(k->key())) return true;
+    // Shift+F10 is the grid's menu, not Cerrar.
+    if (k->modifiers() == Qt::NoModifier && UtilTav1->ProcesarTecla(k->key())) return true;
   }
 
   if (indice >= 0) {
@@ -346,7 +355,17 @@ bool frm_VelmarP::eventFilter(QObject* watched, QEvent* event) {
   if (watched == MSFlexGrid1) {
     if (tipo == QEvent::FocusIn && !TxtEdit->isHidden()) ConfirmarEdicion();
     if (tipo == QEvent::KeyPress) {
-      const QString texto = static_cast<QKeyEvent*>(event)->text();
+      auto* k = static_cast<QKeyEvent*>(event);
+      // The menu key (or Shift+F10) opens the current cell's calculation menu, as the
+      // right button does over it.
+      if (k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier)) {
+        if (Modulos().MSFlexGrid1_MouseDown) {
+          const QPoint centro = MSFlexGrid1->visualRect(MSFlexGrid1->currentIndex()).center();
+          Modulos().MSFlexGrid1_MouseDown(*this, 2, 0, centro.x(), centro.y());
+        }
+        return true;
+      }
+      const QString texto = k->text();
       if (!texto.isEmpty()) {
         EditarCelda(MSFlexGrid1, TxtEdit, static_cast<std::int16_t>(texto.at(0).unicode()));
         return true;
@@ -409,7 +428,12 @@ void frm_VelmarP::txtfields_KeyUp(int indice, int keyCode) {
     default:
       break;
   }
-  box->setText(FormatoPeriodo(box->text()));
+  // The release of the key that brought the focus here (Enter in the box before) finds
+  // the period as it was: rewriting it would drop the selection that lets typing
+  // replace it.
+  const QString formateado = FormatoPeriodo(box->text());
+  if (formateado == box->text()) return;
+  box->setText(formateado);
   box->setCursorPosition(vbrt::Trim(box->text()).size());
 }
 

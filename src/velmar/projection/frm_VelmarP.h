@@ -14,6 +14,7 @@
 #include "platform/util/Currency.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -126,8 +127,12 @@ class frm_VelmarP : public PantallaEdicion {
   void CrearBarrasDetalle();
   void CrearGrilla();
   void CrearMenusCalculo();
-  void AgregarAcciones(QToolBar* barra, const QList<std::pair<QString, QString>>& botones,
-                       const std::function<void(int)>& alPulsar);
+  struct Accion {
+    QString texto;
+    QString nombre;
+    QKeySequence tecla;
+  };
+  void AgregarAcciones(QToolBar* barra, const QList<Accion>& botones, const std::function<void(int)>& alPulsar);
   void Form_Resize();
   void txtfields_GotFocus(int indice);
   void txtfields_KeyUp(int indice, int keyCode);

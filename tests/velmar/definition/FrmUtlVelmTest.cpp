@@ -122,7 +122,7 @@ TEST_F(CopiaVelmarTest, CopiaTodaLaEstructuraConSaldosEnCeroYAvisaElExito) {
   EXPECT_TRUE(pantalla->txtfields[0]->text().isEmpty());
   ASSERT_EQ(pantalla->LstVelm->count(), 2);
   EXPECT_EQ(pantalla->LstVelm->item(0)->text(), QStringLiteral("CF26-Copia de Flujo de Fondos 2025"));
-  EXPECT_EQ(pantalla->LstVelm->item(1)->text(), QStringLiteral("FF20-Flujo de Fondos 2025"));
+  EXPECT_EQ(pantalla->LstVelm->item(1)->text(), QStringLiteral("FF2025-Flujo de Fondos 2025"));
   EXPECT_EQ(pantalla->LstVelm->selectedItems().size(), 0);
 }
 

@@ -145,7 +145,7 @@ TEST_F(ModulosProyeccionExportacion, LaPaginaEsHtmlValidoYEscapadoEnElJuegoDeCar
       ++importes;
       const QString valor = QString(esperado).remove(vbrt::ThousandsSeparator());
       EXPECT_EQ(a.value("sdval").toString(), valor) << r << "," << c;
-      EXPECT_EQ(a.value("sdnum").toString(), "1033;1033;#,##0") << r << "," << c;
+      EXPECT_EQ(a.value("sdnum").toString(), "1033;0;#,##0") << r << "," << c;
       EXPECT_EQ(a.value("urn:schemas-microsoft-com:office:excel", "num").toString(), valor) << r << "," << c;
     }
     EXPECT_EQ(fila.hijos[m - 1].atributos.value("class") == QLatin1String("marcada"), M(r, m - 1)) << r;
@@ -260,7 +260,8 @@ bool LocaleInstalado(const QString& nombre) {
 }  // namespace
 
 // The page opened by LibreOffice's spreadsheet where its language groups digits either
-// way: every amount is a number of the value the grid shows. LibreOffice is installed by
+// way: every amount is a number of the value the grid shows, and shows grouped with the
+// marks of that language. LibreOffice is installed by
 // scripts/probar-libreoffice; without it the test is skipped.
 TEST_F(ModulosProyeccionExportacion, LibreOfficeLeeCadaImporteComoSuNumeroEnCualquierIdioma) {
   QString soffice = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
@@ -282,41 +283,63 @@ TEST_F(ModulosProyeccionExportacion, LibreOfficeLeeCadaImporteComoSuNumeroEnCual
   if (LocaleInstalado(QStringLiteral("es_AR.UTF-8"))) idiomas << QStringLiteral("es_AR.UTF-8");
   else ADD_FAILURE() << "Falta el locale es_AR.UTF-8 (scripts/probar-libreoffice lo genera)";
   for (const QString& idioma : idiomas) {
+    // The marks of the opening spreadsheet's language: an Argentine Calc groups
+    // thousands with points, the C one with commas.
+    const QChar grupo = idioma.startsWith(QLatin1String("es_AR")) ? QLatin1Char('.') : QLatin1Char(',');
     for (const QString& extension : {QStringLiteral("htm"), QStringLiteral("xls")}) {
       SCOPED_TRACE((idioma + QLatin1Char(' ') + extension).toStdString());
-      const QString salida = carpeta_ + QStringLiteral("csv_") + idioma + extension;
-      QDir().mkpath(salida);
       const QString pagina = carpeta_ + QStringLiteral("proyeccion.") + extension;
       GeneraHTML(*frm_, pagina);
-      QProcess lo;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      for (const char* v : {"LC_ALL", "LANG", "LC_NUMERIC"}) env.insert(QString::fromLatin1(v), idioma);
-      env.remove(QStringLiteral("LANGUAGE"));
-      env.insert(QStringLiteral("HOME"), carpeta_);
-      lo.setProcessEnvironment(env);
-      QStringList argumentos{QStringLiteral("-env:UserInstallation=file://") + carpeta_ + QStringLiteral("perfil_") + idioma,
-                             QStringLiteral("--headless"), QStringLiteral("--norestore")};
-      // A .htm would open in the writer: the spreadsheet's HTML import is asked for.
-      if (extension == QLatin1String("htm")) argumentos << QStringLiteral("--infilter=HTML (StarCalc)");
-      // Values as stored, not as shown: a number comes out as its plain digits.
-      argumentos << QStringLiteral("--convert-to")
-                 << QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false")
-                 << QStringLiteral("--outdir") << salida << pagina;
-      lo.start(soffice, argumentos);
-      ASSERT_TRUE(lo.waitForFinished(300000)) << "LibreOffice no terminó";
-      QFile csv(salida + QStringLiteral("/proyeccion.csv"));
-      ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
-      QList<QStringList> lineas;
-      for (const QString& l : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n')))
-        lineas << CamposCsv(QString(l).remove(QLatin1Char('\r')));
+      // The sheet as LibreOffice read it: values as stored, or as its cells show them.
+      auto convertir = [&](bool comoSeMuestra) {
+        const QString salida = carpeta_ + QStringLiteral("csv_") + idioma + extension +
+                               (comoSeMuestra ? QStringLiteral("_visto") : QString());
+        QDir().mkpath(salida);
+        QProcess lo;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"LC_ALL", "LANG", "LC_NUMERIC"}) env.insert(QString::fromLatin1(v), idioma);
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.insert(QStringLiteral("HOME"), carpeta_);
+        lo.setProcessEnvironment(env);
+        QStringList argumentos{QStringLiteral("-env:UserInstallation=file://") + carpeta_ + QStringLiteral("perfil_") + idioma,
+                               QStringLiteral("--headless"), QStringLiteral("--norestore")};
+        // A .htm would open in the writer: the spreadsheet's HTML import is asked for.
+        if (extension == QLatin1String("htm")) argumentos << QStringLiteral("--infilter=HTML (StarCalc)");
+        argumentos << QStringLiteral("--convert-to")
+                   << QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,%1,false")
+                          .arg(comoSeMuestra ? QStringLiteral("true") : QStringLiteral("false"))
+                   << QStringLiteral("--outdir") << salida << pagina;
+        lo.start(soffice, argumentos);
+        QList<QStringList> lineas;
+        if (!lo.waitForFinished(300000)) {
+          ADD_FAILURE() << "LibreOffice no terminó";
+          return lineas;
+        }
+        QFile csv(salida + QStringLiteral("/proyeccion.csv"));
+        if (!csv.open(QIODevice::ReadOnly)) {
+          ADD_FAILURE() << lo.readAllStandardError().toStdString();
+          return lineas;
+        }
+        for (const QString& l : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n')))
+          lineas << CamposCsv(QString(l).remove(QLatin1Char('\r')));
+        return lineas;
+      };
+      const QList<QStringList> lineas = convertir(false);
+      const QList<QStringList> vistas = convertir(true);
       // The headings above the table come first: the grid's row 2 is the line of its label.
-      int desde = -1;
-      for (int i = 0; i < lineas.size() && desde < 0; ++i)
-        if (lineas[i].value(0).trimmed() == T(2, 0).trimmed()) desde = i - 2;
+      auto primera = [&](const QList<QStringList>& ls) {
+        for (int i = 0; i < ls.size(); ++i)
+          if (ls[i].value(0).trimmed() == T(2, 0).trimmed()) return i - 2;
+        return -1;
+      };
+      const int desde = primera(lineas);
+      const int desdeVistas = primera(vistas);
       ASSERT_GE(desde, 0);
+      ASSERT_GE(desdeVistas, 0);
       int importes = 0;
       for (int fila = 1; fila < n; ++fila) {
         const QStringList& campos = lineas.value(desde + fila);
+        const QStringList& mostrados = vistas.value(desdeVistas + fila);
         for (int c = 1; c < m; ++c) {
           const QString visto = T(fila, c).trimmed();
           const QString leido = campos.value(c);
@@ -325,7 +348,13 @@ TEST_F(ModulosProyeccionExportacion, LibreOfficeLeeCadaImporteComoSuNumeroEnCual
             continue;
           }
           ++importes;
-          EXPECT_EQ(leido, QString(visto).remove(vbrt::ThousandsSeparator())) << fila << "," << c << " (" << visto.toStdString() << ")";
+          const QString digitos = QString(visto).remove(vbrt::ThousandsSeparator());
+          EXPECT_EQ(leido, digitos) << fila << "," << c << " (" << visto.toStdString() << ")";
+          // Shown grouped with the marks of the spreadsheet's own language.
+          QString agrupado = digitos;
+          const int signo = agrupado.startsWith(QLatin1Char('-')) ? 1 : 0;
+          for (int i = static_cast<int>(agrupado.size()) - 3; i > signo; i -= 3) agrupado.insert(i, grupo);
+          EXPECT_EQ(mostrados.value(c), agrupado) << fila << "," << c << " (" << visto.toStdString() << ")";
         }
       }
       EXPECT_GT(importes, 20);
