@@ -1,3 +1,4 @@
+// Test kind: database
 // The batch insert: how many rows a statement carries on each kind of connection, and
 // a statement refused half way through a batch, answered each way at its error box.
 #include "data/LoteInsercion.h"

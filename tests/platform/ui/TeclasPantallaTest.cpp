@@ -1,3 +1,4 @@
+// Test kind: screen
 // The keys a window answers wherever the focus is, driven through real widgets offscreen.
 #include "platform/ui/TeclasPantalla.h"
 

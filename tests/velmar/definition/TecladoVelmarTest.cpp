@@ -1,3 +1,4 @@
+// Test kind: screen
 // The definition editor by keys alone: the tree's six buttons by their keys, the
 // toolbar's keys from every control.
 #include "velmar/definition/FrmVelmarFixture.h"

@@ -1,3 +1,4 @@
+// Test kind: screen
 // The projection screen by keys alone: the structure and export buttons by their keys,
 // the end month typed over the one proposed, the toolbar's keys from every control.
 #include "PantallaProyeccionFixture.h"
