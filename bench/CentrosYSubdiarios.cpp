@@ -11,6 +11,8 @@
 // against the one INSERT ... SELECT that builds its rows. The medians of CPU and
 // wall time, the peak memory against the journal file's size as it was before the
 // runs (a target on a million lines) and the digest of the rows written are printed.
+// VELMAR_BENCH_SIN_SENTENCIA_UNICA leaves the single statement out: on a million
+// lines its runs take longer than the rest of the benchmark.
 #include "ApiC.h"
 #include "DiarioBench.h"
 #include "Medicion.h"
