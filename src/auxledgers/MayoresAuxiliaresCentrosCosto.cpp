@@ -223,6 +223,7 @@ struct LineaDiario {
 struct AsientoCentros {
   Variant mes, numero;      // as the lines give them, to bind
   std::size_t primera = 0;  // its first journal line, plus one; 0 for none
+  QStringList cuentas;      // the accounts of the lines that name it: only their journal lines are kept
 };
 using ClaveAsiento = std::tuple<int, double, double>;
 struct HashAsiento {
@@ -458,6 +459,7 @@ struct MayoresAuxiliares::CorridaCentros {
           AsientoCentros& a = asientos[ClaveAsiento(static_cast<int>(n), f[8].ToDouble(), f[3].ToDouble())];
           a.mes = f[8];
           a.numero = f[3];
+          if (!a.cuentas.contains(l.cuenta)) a.cuentas << l.cuenta;
           l.entrada = &a;
         }
       });
@@ -506,6 +508,12 @@ struct MayoresAuxiliares::CorridaCentros {
           qsizetype largo = cuenta.size();
           while (largo > 0 && cuenta.at(largo - 1) == QLatin1Char(' ')) --largo;
           if (largo < cuenta.size()) cuenta.truncate(largo);
+          // A journal line on no account of the lines that name its entry is never chosen.
+          const QStringList& suyas = a->second->cuentas;
+          if (std::none_of(suyas.begin(), suyas.end(), [&](const QString& c) {
+                return cuenta == c || cuenta.compare(c, Qt::CaseInsensitive) == 0;
+              }))
+            return;
           LineaDiario& d = diario.emplace_back();
           d.cuenta = cuenta;
           d.secuencia = f[2];
