@@ -6,7 +6,6 @@
 #include "data/DB_Dll.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
-#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/EstadoPrograma.h"
@@ -113,7 +112,6 @@ frmAcceso::frmAcceso(QWidget* parent)
 
   TeclasPantalla::Instalar(this, [this] { reject(); });
   // The boxes open holding the last connection's values: typing replaces them.
-  SeleccionAlEnfocar::Instalar(this);
 
   // Load.
   Utilidades::CentrarFormulario(this, false);

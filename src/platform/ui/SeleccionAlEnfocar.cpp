@@ -27,14 +27,7 @@ class Seleccion : public QObject {
     if (event->type() != QEvent::FocusIn || !watched->isWidgetType() || !ventana_) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (w->window() != ventana_) return false;
-    const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
-    if (razon == Qt::MouseFocusReason || razon == Qt::PopupFocusReason) return false;
-    // Before the box's own handling, which keeps a selection it finds.
-    if (QLineEdit* caja = CajaDe(w)) {
-      if (!caja->isReadOnly() && !caja->text().isEmpty()) caja->selectAll();
-    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w); s && !s->isReadOnly()) {
-      s->selectAll();
-    }
+    SeleccionAlEnfocar::AlEnfocar(w, static_cast<QFocusEvent*>(event)->reason());
     return false;
   }
 
@@ -45,3 +38,13 @@ class Seleccion : public QObject {
 }  // namespace
 
 void SeleccionAlEnfocar::Instalar(QWidget* ventana) { new Seleccion(ventana); }
+
+void SeleccionAlEnfocar::AlEnfocar(QWidget* destino, Qt::FocusReason motivo) {
+  if (motivo == Qt::MouseFocusReason || motivo == Qt::PopupFocusReason) return;
+  // Before the box's own handling, which keeps a selection it finds.
+  if (QLineEdit* caja = CajaDe(destino)) {
+    if (!caja->isReadOnly() && !caja->text().isEmpty() && caja->hasFrame()) caja->selectAll();
+  } else if (auto* s = qobject_cast<QAbstractSpinBox*>(destino); s && !s->isReadOnly()) {
+    s->selectAll();
+  }
+}

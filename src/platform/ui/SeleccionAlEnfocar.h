@@ -7,9 +7,17 @@
 //   SeleccionAlEnfocar::Instalar(this);
 //
 // Text boxes, editable combo boxes and spin boxes; read-only boxes are left alone.
+// A window whose keys TeclasPantalla answers has this already.
+#include <qnamespace.h>
+
 class QWidget;
 
 namespace SeleccionAlEnfocar {
 // Watches the window for as long as it lives.
 void Instalar(QWidget* ventana);
+// What a focus arriving at `destino` for `motivo` selects, for a filter that already
+// sees the window's focus events. A grid's floating cell editor (a box without a
+// frame) opens holding the key that opened it, its cursor after it: what follows is
+// typed on, not over it.
+void AlEnfocar(QWidget* destino, Qt::FocusReason motivo);
 }  // namespace SeleccionAlEnfocar

@@ -1,4 +1,5 @@
 #include "platform/ui/TeclasPantalla.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,19 +13,6 @@
 #include <QWidget>
 
 namespace {
-
-// The box whose text a focus that arrives this way selects: not a click, which places
-// the cursor, nor the return from a drop-down the box opened.
-QLineEdit* CajaQueSelecciona(QWidget* destino, Qt::FocusReason motivo) {
-  if (motivo == Qt::MouseFocusReason || motivo == Qt::PopupFocusReason) return nullptr;
-  QLineEdit* caja = qobject_cast<QLineEdit*>(destino);
-  if (auto* lista = qobject_cast<QComboBox*>(destino); lista && lista->isEditable()) caja = lista->lineEdit();
-  if (!caja || caja->isReadOnly() || caja->text().isEmpty()) return nullptr;
-  // A grid's floating cell editor (a box without a frame) opens holding the key that
-  // opened it, its cursor after it: what follows is typed on, not over it.
-  if (!caja->hasFrame()) return nullptr;
-  return caja;
-}
 
 // Watches the whole application's key presses, keeping those aimed inside its window:
 // a filter on the window alone would see a key only after the focused widget had
@@ -43,8 +31,7 @@ class Teclas : public QObject {
     auto* destino = static_cast<QWidget*>(watched);
     if (destino->window() != ventana_) return false;
     if (tipo == QEvent::FocusIn) {
-      // Selected before the box's own focus handling, which keeps a selection it finds.
-      if (QLineEdit* caja = CajaQueSelecciona(destino, static_cast<QFocusEvent*>(event)->reason())) caja->selectAll();
+      SeleccionAlEnfocar::AlEnfocar(destino, static_cast<QFocusEvent*>(event)->reason());
       return false;
     }
     auto* k = static_cast<QKeyEvent*>(event);
