@@ -5,6 +5,7 @@
 #include "velmar/definition/FrmVelmarFixture.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/SqlText.h"
 #include "platform/util/EstadoPrograma.h"
 #include "support/Barrido.h"
 #include "velmar/definition/FrmUtlVelm.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -39,6 +41,17 @@ class BarridoDefinicion : public FrmVelmarFixture {
     // A save rewrites the detail rows and the rebuild its control rows: saved twice,
     // they carry new row identities.
     e.variables = {QStringLiteral("MA_VELM-DETALLE.ID"), QStringLiteral("MA_VELM_CONTROL.ID")};
+    // The rebuild writes the demo company's control rows one statement each on the
+    // embedded file: its first two stand for the rest (a refusal before the batch's
+    // first row and one between its rows), instead of a run for each of them.
+    e.cuenta = [filas = std::make_shared<int>(0)](const QString& sentencia, const ado::Connection& cn) {
+      const QString palabra = SqlText::FirstKeyword(sentencia);
+      if (sentencia.contains(QLatin1String("MA_VELM_CONTROL"))) {
+        if (palabra == QLatin1String("DELETE")) *filas = 0;
+        if (palabra == QLatin1String("INSERT") && ++*filas > 2) return false;
+      }
+      return cn.TransactionLevel() > 0 || palabra != QLatin1String("SELECT");
+    };
     return e;
   }
 };
