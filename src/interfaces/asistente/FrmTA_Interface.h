@@ -11,10 +11,14 @@
 // equivalences; 5 conditional account assignments. The four grids are windows onto
 // row buffers (GrillaPaginada).
 //
-// The screen is split over files: FrmTA_Interface.cpp (controls, load, resets, toolbar,
-// pages, keys), FrmTA_InterfaceArchivo.cpp (file kind, separator, structure grid and
-// its lists), FrmTA_InterfaceBasicos.cpp (header and basic-data boxes, the field list,
-// voucher number and VAT books).
+// The screen is split over files by job: FrmTA_Interface.cpp (the frame: load, resets,
+// toolbar, page turning, lookups), FrmTA_InterfaceArmado.cpp (the pages' building
+// blocks), one file per page with its controls and handlers (FrmTA_InterfaceArchivo.cpp
+// pages 1 and 2: file kind, separator, structure grid; FrmTA_InterfaceBasicos.cpp page
+// 3 and the header boxes; FrmTA_InterfaceEquivalencias.cpp page 4;
+// FrmTA_InterfaceCondiciones.cpp page 5), FrmTA_InterfaceTeclas.cpp (keys, focus and
+// mouse of every control, grid movement), FrmTA_InterfaceValidacion.cpp (the checks),
+// FrmTA_InterfaceGrabar.cpp (the save) and FrmTA_InterfaceCargar.cpp (the load).
 //
 // Tests find the controls by their objectName: "txtFields_0" .. "txtFields_22",
 // "brwtxt_0" .. "brwtxt_23", "EquivTxt_0".., "EquivTxtCta_0".., "brwtxtCond_0"..,

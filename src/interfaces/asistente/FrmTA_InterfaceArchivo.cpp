@@ -1,17 +1,27 @@
-// The import-mask wizard's file layout: the file kind, separator and text qualifier of
-// page 1, and the structure grid of page 2 with its type and format lists.
+// The import-mask wizard's pages 1 and 2, built and handled here: the header boxes with
+// the file kind, separator and text qualifier, and the structure grid with its type and
+// format lists.
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/FrmTA_InterfaceArmado.h"
 
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Rechazo.h"
 #include "interfaces/asistente/Seguir.h"
 #include "platform/util/ErroresIgnorados.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace ArmadoAsistente;
 
 namespace {
 
@@ -212,4 +222,178 @@ void FrmTA_Interface::CmbFormato_GotFocus() {
 void FrmTA_Interface::ListaEstructura_KeyDown(QComboBox* lista, int KeyCode) {
   const int i = Controles::Tag(lista).toInt();
   if (i >= 0 && i < brwtxt.size()) brwtxt_KeyDown(i, KeyCode == Qt::Key_Return ? kEnter : KeyCode, 0);
+}
+
+// --- Building pages 1 and 2 -------------------------------------------------------------------
+
+QWidget* FrmTA_Interface::CrearPagina1() {
+  auto* pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("Pagina_0"));
+  auto* v = new QVBoxLayout(pagina);
+  v->addLayout(Titulo(QStringLiteral("Definición de Interface"), 1, pagina));
+
+  txtFields = Controles::CrearArreglo(this, QStringLiteral("txtFields"), 23);
+  v->addWidget(CrearEncabezado(pagina));
+  v->addWidget(CrearTipoDatos(pagina));
+  v->addStretch();
+  return pagina;
+}
+
+QFrame* FrmTA_Interface::CrearEncabezado(QWidget* pagina) {
+  FrmEncabezado = new QFrame(pagina);
+  FrmEncabezado->setObjectName(QStringLiteral("FrmEncabezado"));
+  FrmEncabezado->setFrameShape(QFrame::StyledPanel);
+  auto* g = new QGridLayout(FrmEncabezado);
+  const QString rotulos[] = {QStringLiteral("Nombre:"), QStringLiteral("Actualiza Subdiario :"),
+                             QStringLiteral("Nombre de Archivo Origen:")};
+  const QString campos[] = {QStringLiteral("nombre"), QStringLiteral("subdiario"), QStringLiteral("Nombre_Archivo")};
+  const QString tags[] = {QStringLiteral("MA_INTERFACES"), QStringLiteral("MA_SUBDIARIOS"), QString()};
+  const int anchos[] = {30, 6, 50};
+  for (int i = 0; i < 3; ++i) {
+    QLineEdit* caja = txtFields[i];
+    caja->setParent(FrmEncabezado);
+    Controles::SetDataField(caja, campos[i]);
+    Controles::SetTag(caja, tags[i]);
+    Ancho(caja, anchos[i]);
+    QLabel* l = Rotulo(rotulos[i], FrmEncabezado);
+    l->setBuddy(caja);
+    Rechazo::SetRotulo(caja, rotulos[i]);
+    g->addWidget(l, i, 0);
+    g->addWidget(caja, i, 1, 1, i == 1 ? 1 : 2, Qt::AlignLeft);
+  }
+  lblDescSubdiario = Rotulo(QStringLiteral("..."), FrmEncabezado, QStringLiteral("lblDescSubdiario"));
+  g->addWidget(lblDescSubdiario, 1, 2);
+  g->setColumnStretch(2, 1);
+  return FrmEncabezado;
+}
+
+QGroupBox* FrmTA_Interface::CrearTipoDatos(QWidget* pagina) {
+  auto* tipo = new QGroupBox(QStringLiteral("Tipo de datos Originales"), pagina);
+  tipo->setObjectName(QStringLiteral("FrmTipoDatos"));
+  auto* gt = new QHBoxLayout(tipo);
+  auto* clases = new QVBoxLayout;
+  gt->addLayout(clases);
+  OptTipoDatos[0] = new QRadioButton(QStringLiteral("&Delimitado :"), tipo);
+  OptTipoDatos[1] = new QRadioButton(QStringLiteral("De &Ancho fijo"), tipo);
+  const QString tagsTipo[] = {QStringLiteral("D"), QStringLiteral("F")};
+  for (int i = 0; i < 2; ++i) {
+    OptTipoDatos[i]->setObjectName(QStringLiteral("OptTipoDatos_%1").arg(i));
+    Controles::SetTag(OptTipoDatos[i], tagsTipo[i]);
+    clases->addWidget(OptTipoDatos[i]);
+    connect(OptTipoDatos[i], &QRadioButton::clicked, this, [this, i] { OptTipoDatos_Click(i); });
+  }
+  // The caption grows to "&Delimitado por:" once chosen: room for it from the start.
+  OptTipoDatos[0]->setMinimumWidth(OptTipoDatos[0]->sizeHint().width() +
+                                   OptTipoDatos[0]->fontMetrics().horizontalAdvance(QStringLiteral(" por")));
+  OptTipoDatos[1]->setChecked(true);
+  clases->addStretch();
+  gt->addWidget(CrearSeparadores(tipo));
+  CrearCalificador(tipo, gt);
+  gt->addStretch();
+  return tipo;
+}
+
+QWidget* FrmTA_Interface::CrearSeparadores(QWidget* tipo) {
+  FrmSeparadores = new QWidget(tipo);
+  FrmSeparadores->setObjectName(QStringLiteral("FrmSeparadores"));
+  auto* gs = new QGridLayout(FrmSeparadores);
+  gs->setContentsMargins(0, 0, 0, 0);
+  const QString seps[] = {QStringLiteral("Tabuladores"), QStringLiteral("Punto y coma (;)"), QStringLiteral("Coma (,)")};
+  const QString tagsSep[] = {QStringLiteral("9"), QStringLiteral("59"), QStringLiteral("44")};
+  for (int i = 0; i < 3; ++i) {
+    OptSeparadores[i] = new QRadioButton(seps[i], FrmSeparadores);
+    OptSeparadores[i]->setObjectName(QStringLiteral("OptSeparadores_%1").arg(i));
+    // The three can all be clear (while "Otro" is ticked): the screen keeps them apart.
+    OptSeparadores[i]->setAutoExclusive(false);
+    Controles::SetTag(OptSeparadores[i], tagsSep[i]);
+    gs->addWidget(OptSeparadores[i], i, 0);
+    connect(OptSeparadores[i], &QRadioButton::clicked, this, [this, i] { OptSeparadores_Click(i); });
+  }
+  OptSeparadores[0]->setChecked(true);
+  ChkOtroSeparador = new QCheckBox(QStringLiteral("Otro"), FrmSeparadores);
+  ChkOtroSeparador->setObjectName(QStringLiteral("ChkOtroSeparador"));
+  connect(ChkOtroSeparador, &QCheckBox::clicked, this, [this] { ChkOtroSeparador_Click(); });
+  auto* filaOtro = new QHBoxLayout;
+  filaOtro->addWidget(ChkOtroSeparador);
+  QLineEdit* otro = txtFields[3];
+  otro->setParent(FrmSeparadores);
+  Controles::SetDataField(otro, QStringLiteral("SEPARADOR"));
+  Rechazo::SetRotulo(otro, QStringLiteral("Otro"));
+  Ancho(otro, 4);
+  otro->setEnabled(false);
+  otro->setMaximumWidth(otro->minimumWidth());
+  filaOtro->addWidget(otro);
+  filaOtro->addStretch();
+  gs->addLayout(filaOtro, 3, 0);
+  gs->setRowStretch(4, 1);
+  FrmSeparadores->hide();
+  return FrmSeparadores;
+}
+
+void FrmTA_Interface::CrearCalificador(QWidget* tipo, QHBoxLayout* gt) {
+  auto* calif = Rotulo(QStringLiteral("Calificador de Texto"), tipo);
+  CmbCalificador = new QComboBox(tipo);
+  CmbCalificador->setObjectName(QStringLiteral("CmbCalificador"));
+  CmbCalificador->setEditable(true);
+  CmbCalificador->addItems({QStringLiteral("\""), QStringLiteral("'"), QStringLiteral("     ")});
+  CmbCalificador->setCurrentIndex(0);
+  Controles::SetDataField(CmbCalificador, QStringLiteral("Calificador"));
+  Rechazo::SetRotulo(CmbCalificador, calif->text());
+  Ancho(CmbCalificador, 8);
+  calif->setBuddy(CmbCalificador);
+  auto* columnaCalif = new QVBoxLayout;
+  columnaCalif->addWidget(calif);
+  columnaCalif->addWidget(CmbCalificador);
+  columnaCalif->addStretch();
+  gt->addSpacing(calif->fontMetrics().averageCharWidth() * 4);
+  gt->addLayout(columnaCalif);
+}
+
+QWidget* FrmTA_Interface::CrearPagina2() {
+  auto* pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("Pagina_1"));
+  auto* v = new QVBoxLayout(pagina);
+  v->addLayout(Titulo(QStringLiteral("Definición de la estructura del Archivo de Origen"), 2, pagina));
+  FrmEstructura = new QFrame(pagina);
+  FrmEstructura->setObjectName(QStringLiteral("FrmEstructura"));
+  FrmEstructura->setFrameShape(QFrame::StyledPanel);
+  gridEstructura_ = new QGridLayout(FrmEstructura);
+  QList<QLabel*> titulos;
+  ArmarGrilla(gridEstructura_, brwtxt,
+              {QStringLiteral("Nombre del Campo"), QStringLiteral("Tipo"), QStringLiteral("Longitud"),
+               QStringLiteral("Formato")},
+              {QStringLiteral("NOMBRE"), QStringLiteral("TIPO"), QStringLiteral("lONGITUD"), QStringLiteral("FORMATO")},
+              {30, 12, 6, 16}, 6, FrmEstructura, QStringLiteral("brwtxt"), &titulos);
+  lblLongitud = titulos[2];
+  lblLongitud->setObjectName(QStringLiteral("lblLongitud"));
+  for (int r = 0; r < 6; ++r) {
+    brwtxt[4 * r]->setMaxLength(100);
+    brwtxt[4 * r + 1]->setMaxLength(10);
+    brwtxt[4 * r + 1]->setReadOnly(true);
+    brwtxt[4 * r + 2]->setMaxLength(8);
+    brwtxt[4 * r + 2]->setAlignment(Qt::AlignRight);
+  }
+  v->addWidget(FrmEstructura);
+
+  CmbTipoDato = new QComboBox(FrmEstructura);
+  CmbTipoDato->setObjectName(QStringLiteral("CmbTipoDato"));
+  CmbTipoDato->addItems({QStringLiteral("Texto"), QStringLiteral("Fecha"), QStringLiteral("Numérico")});
+  CmbTipoDato->hide();
+  CmbFormato = new QComboBox(FrmEstructura);
+  CmbFormato->setObjectName(QStringLiteral("CmbFormato"));
+  CmbFormato->hide();
+  for (QComboBox* lista : {CmbTipoDato, CmbFormato}) {
+    connect(lista, &QComboBox::activated, this, [this, lista] {
+      lista == CmbTipoDato ? CmbTipoDato_Click() : CmbFormato_Click();
+    });
+    connect(lista, &QComboBox::currentIndexChanged, this, [this, lista] {
+      if (!colocandoLista_) lista == CmbTipoDato ? CmbTipoDato_Click() : CmbFormato_Click();
+    });
+  }
+
+  v->addLayout(Paginador(Estructura, Boton(QStringLiteral("Rt. Página"), QStringLiteral("CmdRetPag"), pagina),
+                         lblPagina = Rotulo(QStringLiteral("Página: 1"), pagina, QStringLiteral("lblPagina")),
+                         Boton(QStringLiteral("Av Página"), QStringLiteral("CmdAvPag"), pagina)));
+  v->addStretch();
+  return pagina;
 }

@@ -1,7 +1,9 @@
-// The import-mask wizard's header and basic-data boxes: focus, keys and mouse, the list
-// of file fields laid over a basic-data box, the voucher number in one field or three,
-// the VAT-book boxes, and the field-name lists of the conditions grid.
+// The import-mask wizard's page 3, built here, and the header and basic-data boxes: focus,
+// keys and mouse, the list of file fields laid over a basic-data box, the voucher number
+// in one field or three, the VAT-book boxes, and the field-name lists of the conditions
+// grid.
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/FrmTA_InterfaceArmado.h"
 
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Rechazo.h"
@@ -11,8 +13,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace ArmadoAsistente;
 
 namespace {
 
@@ -224,4 +235,116 @@ void FrmTA_Interface::Armar_LibrosIva(const QString& Tipo) {
     caja->setVisible(titulo != nullptr);
     rotulo->setVisible(titulo != nullptr);
   }
+}
+
+// --- Building page 3 ------------------------------------------------------------------------
+
+QWidget* FrmTA_Interface::CrearPagina3() {
+  auto* pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("Pagina_2"));
+  auto* v = new QVBoxLayout(pagina);
+  v->addLayout(Titulo(QStringLiteral("Datos Básicos Sistema Destino"), 3, pagina));
+  FrmDatosBasicos = new QFrame(pagina);
+  FrmDatosBasicos->setObjectName(QStringLiteral("FrmDatosBasicos"));
+  FrmDatosBasicos->setFrameShape(QFrame::StyledPanel);
+  auto* h = new QHBoxLayout(FrmDatosBasicos);
+  auto* g = new QGridLayout;
+  h->addLayout(g, 3);
+  CrearCajasBasicas(g);
+  auto* iva = new QGridLayout;
+  h->addLayout(iva, 2);
+  CrearCajasIva(iva);
+
+  CmbFields = new QComboBox(FrmDatosBasicos);
+  CmbFields->setObjectName(QStringLiteral("CmbFields"));
+  CmbFields->hide();
+  connect(CmbFields, &QComboBox::activated, this, [this] { CmbFields_Click(); });
+  connect(CmbFields, &QComboBox::currentIndexChanged, this, [this] {
+    if (!colocandoLista_) CmbFields_Click();
+  });
+  v->addWidget(FrmDatosBasicos);
+  v->addStretch();
+  return pagina;
+}
+
+void FrmTA_Interface::CrearCajasBasicas(QGridLayout* g) {
+  auto caja = [this](int i, const QString& campo, const QString& rotulo) {
+    QLineEdit* c = txtFields[i];
+    c->setParent(FrmDatosBasicos);
+    Controles::SetDataField(c, campo);
+    Rechazo::SetRotulo(c, rotulo);
+    Ancho(c, 22);
+    return c;
+  };
+  int fila = 0;
+  auto simple = [&](int i, const QString& campo, const QString& rotulo) {
+    QLabel* l = Rotulo(rotulo, FrmDatosBasicos);
+    l->setBuddy(caja(i, campo, rotulo));
+    g->addWidget(l, fila, 0);
+    g->addWidget(txtFields[i], fila, 1, 1, 5);
+    ++fila;
+  };
+  simple(4, QStringLiteral("FECHA_BASICOS"), QStringLiteral("1.- Fecha"));
+  simple(5, QStringLiteral("TC_BASICOS"), QStringLiteral("2.- Tipo de Comprobante"));
+
+  auto* pregunta = Rotulo(QStringLiteral("¿El número de comprobante es un solo campo o varios?"), FrmDatosBasicos);
+  chkNroComprobante = new QCheckBox(QStringLiteral("Uno"), FrmDatosBasicos);
+  chkNroComprobante->setObjectName(QStringLiteral("chkNroComprobante"));
+  chkNroComprobante->setMinimumWidth(chkNroComprobante->sizeHint().width() +
+                                     chkNroComprobante->fontMetrics().horizontalAdvance(QStringLiteral("arios")));
+  connect(chkNroComprobante, &QCheckBox::clicked, this, [this] { chkNroComprobante_Click(); });
+  g->addWidget(pregunta, fila, 0, 1, 4);
+  g->addWidget(chkNroComprobante, fila, 4, 1, 2);
+  ++fila;
+  // The voucher number: one field with its layout, or branch, number and letter.
+  lblTitulo13 = Rotulo(QStringLiteral("Comprobante"), FrmDatosBasicos, QStringLiteral("lblTitulo_13"));
+  lblTitulo13->setMinimumWidth(lblTitulo13->fontMetrics().horizontalAdvance(QStringLiteral("Comprobante")) + 4);
+  lblTitulo17 = Rotulo(QStringLiteral("Número"), FrmDatosBasicos, QStringLiteral("lblTitulo_17"));
+  lblTitulo18 = Rotulo(QStringLiteral("Letra"), FrmDatosBasicos, QStringLiteral("lblTitulo_18"));
+  lblTitulo20 = Rotulo(QStringLiteral("Formato"), FrmDatosBasicos, QStringLiteral("lblTitulo_20"));
+  g->addWidget(lblTitulo13, fila, 0);
+  g->addWidget(caja(12, QStringLiteral("SUCNUMLET_BASICOS"), QStringLiteral("Comprobante")), fila, 1);
+  g->addWidget(caja(6, QStringLiteral("SUC_BASICOS"), QStringLiteral("Sucursal")), fila, 1);
+  g->addWidget(lblTitulo17, fila, 2);
+  g->addWidget(caja(7, QStringLiteral("NUM_BASICOS"), QStringLiteral("Número")), fila, 3);
+  g->addWidget(lblTitulo18, fila, 4);
+  g->addWidget(lblTitulo20, fila, 4);
+  g->addWidget(caja(8, QStringLiteral("LET_BASICOS"), QStringLiteral("Letra")), fila, 5);
+  for (int i : {6, 7, 8, 12}) Ancho(txtFields[i], 12);
+  CmbFormatoComprobante = new QComboBox(FrmDatosBasicos);
+  CmbFormatoComprobante->setObjectName(QStringLiteral("CmbFormatoComprobante"));
+  Controles::SetDataField(CmbFormatoComprobante, QStringLiteral("FORMATO_SUC_NUM_LET"));
+  g->addWidget(CmbFormatoComprobante, fila, 5);
+  connect(CmbFormatoComprobante, &QComboBox::activated, this, [this] { CmbFormatoComprobante_Click(); });
+  ++fila;
+  simple(9, QStringLiteral("IMPORTETOTAL_BASICOS"), QStringLiteral("4.- Importe Total"));
+  simple(10, QStringLiteral("VENCIMIENTO_BASICOS"), QStringLiteral("5.- Vencimiento"));
+  simple(11, QStringLiteral("CUENTA_PRINCIPAL_BASICOS"), QStringLiteral("6.- Cuenta Pricipal"));
+  g->setRowStretch(fila, 1);
+}
+
+void FrmTA_Interface::CrearCajasIva(QGridLayout* iva) {
+  ChkAfectaLibros = new QCheckBox(QStringLiteral("¿Afecta Libros de I.V.A.?"), FrmDatosBasicos);
+  ChkAfectaLibros->setObjectName(QStringLiteral("ChkAfectaLibros"));
+  connect(ChkAfectaLibros, &QCheckBox::clicked, this, [this] { ChkAfectaLibros_Click(); });
+  CmbLibrosTipo = new QComboBox(FrmDatosBasicos);
+  CmbLibrosTipo->setObjectName(QStringLiteral("CmbLibrosTipo"));
+  connect(CmbLibrosTipo, &QComboBox::activated, this, [this] { CmbLibrosTipo_Click(); });
+  iva->addWidget(ChkAfectaLibros, 0, 0);
+  iva->addWidget(CmbLibrosTipo, 0, 1);
+  // Wide enough for the longest caption of either book.
+  QString masLargo = QStringLiteral("I.V.A. Débito F. R.N.I. Acrec.");
+  for (int i = 0; i < 10; ++i) {
+    lblIva[i] = Rotulo(QString(), FrmDatosBasicos, QStringLiteral("lblIva_%1").arg(i));
+    lblIva[i]->setMinimumWidth(lblIva[i]->fontMetrics().horizontalAdvance(masLargo) + 4);
+    QLineEdit* c = txtFields[13 + i];
+    c->setParent(FrmDatosBasicos);
+    Ancho(c, 18);
+    lblIva[i]->setBuddy(c);
+    iva->addWidget(lblIva[i], i + 1, 0);
+    iva->addWidget(c, i + 1, 1);
+    lblIva[i]->hide();
+    c->hide();
+  }
+  iva->setRowStretch(11, 1);
 }

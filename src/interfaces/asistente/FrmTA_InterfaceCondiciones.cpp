@@ -1,17 +1,29 @@
-// The import-mask wizard's page 5: conditional account assignments, a grid of eight
-// rows of six boxes read as a sentence (the value of a field goes to an account, on the
-// debit or the credit, when another field is or is not a value), with two overlay
-// lists: the file's field names over columns 0 and 3, the operator over column 4.
+// The import-mask wizard's page 5, built and handled here: conditional account
+// assignments, a grid of eight rows of six boxes read as a sentence (the value of a field
+// goes to an account, on the debit or the credit, when another field is or is not a
+// value), with two overlay lists: the file's field names over columns 0 and 3, the
+// operator over column 4.
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/FrmTA_InterfaceArmado.h"
 
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/Mensajes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace ArmadoAsistente;
 
 namespace {
 
@@ -217,4 +229,41 @@ bool FrmTA_Interface::ListaCondicion_Evento(QComboBox* lista, QEvent* event) {
     default:
       return false;
   }
+}
+
+// --- Building page 5 ------------------------------------------------------------------------
+
+QWidget* FrmTA_Interface::CrearPagina5() {
+  auto* pagina = new QWidget;
+  pagina->setObjectName(QStringLiteral("Pagina_4"));
+  auto* v = new QVBoxLayout(pagina);
+  v->addLayout(Titulo(QString(), 5, pagina));
+  auto* marco = new QGroupBox(QStringLiteral("Asignación de Cuentas"), pagina);
+  marco->setObjectName(QStringLiteral("frmdetalle"));
+  auto* col = new QVBoxLayout(marco);
+  auto* g = new QGridLayout;
+  ArmarGrilla(g, brwtxtCond,
+              {QStringLiteral("Campo Origen"), QStringLiteral("Cuenta"), QStringLiteral("D-H"),
+               QStringLiteral("Campo Origen"), QStringLiteral("Operador"), QStringLiteral("Valor Destino")},
+              {QStringLiteral("VALOR_CAMPO"), QStringLiteral("ASIGNADO_A_CUENTA"), QStringLiteral("AL_DEBE_O_HABER"),
+               QStringLiteral("CAMPO_ORIGEN"), QStringLiteral("OPERADOR"), QStringLiteral("VALOR_CAMPO_ORIGEN")},
+              {16, 12, 3, 16, 6, 16}, 8, marco, QStringLiteral("brwtxtCond"));
+  const int largos[] = {100, 15, 1, 100, 2, 100};
+  const QString tags[] = {QStringLiteral("MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), QString(), QStringLiteral(" "),
+                          QString(), QString()};
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 6; ++c) {
+      brwtxtCond[6 * r + c]->setMaxLength(largos[c]);
+      Controles::SetTag(brwtxtCond[6 * r + c], tags[c]);
+    }
+  for (int r = 0; r < 8; ++r) brwtxtCond[6 * r + 4]->setAlignment(Qt::AlignCenter);
+  col->addLayout(g);
+  lblPaginaCond = Rotulo(QStringLiteral("PÁGINA:"), marco, QStringLiteral("lblPaginaCond"));
+  col->addLayout(Paginador(Condiciones, Boton(QStringLiteral("Ret.Pag."), QStringLiteral("CmdRetPagCond"), marco),
+                           lblPaginaCond, Boton(QStringLiteral("Av.Pag."), QStringLiteral("CmdAvPagCond"), marco)));
+  CrearListasCondicion(marco);
+  Condiciones.AlCambiarPagina = [this] { OcultarListasCondicion(); };
+  v->addWidget(marco);
+  v->addStretch();
+  return pagina;
 }
