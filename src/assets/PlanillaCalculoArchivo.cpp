@@ -1,0 +1,439 @@
+// Loading a page of the sheet file into the grid and writing its recomputed rows back,
+// touching only the records that changed.
+#include "assets/PlanillaCalculo.h"
+#include "assets/PlanillaCalculoInterno.h"
+
+#include "assets/ArchivoPlanilla.h"
+#include "assets/NumerosPlanilla.h"
+#include "assets/RegPlanilla.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+using namespace NumerosPlanilla;
+using namespace PlanillaCalculoInterno;
+
+namespace {
+
+constexpr int kFilasSinDesplazar = 8;
+constexpr int kFilasBajoLaSuperior = 6;
+
+// Grid column each computed record field is written back from.
+struct CampoDeColumna {
+  RegPlanilla::Campo campo;
+  int columna;
+};
+constexpr CampoDeColumna kEscritura[] = {
+    {RegPlanilla::COSTO, PlanillaCalculo::ColCosto},
+    {RegPlanilla::COEFICIENTE, PlanillaCalculo::ColCoeficiente},
+    {RegPlanilla::CA_VC, PlanillaCalculo::ColCaVc},
+    {RegPlanilla::Valor_Recupero, PlanillaCalculo::ColValorRecupero},
+    {RegPlanilla::PORCENTAJE_DEP, PlanillaCalculo::ColPorcentaje},
+    {RegPlanilla::DEP_EJERCICIO, PlanillaCalculo::ColDepEjercicio},
+    {RegPlanilla::DEP_AJUSTADA, PlanillaCalculo::ColDepAjustada},
+    {RegPlanilla::DEP_ACUMULADA, PlanillaCalculo::ColDepAcumulada},
+    {RegPlanilla::DIF_DEP_AJUSTADA, PlanillaCalculo::ColDifDepAjustada},
+    {RegPlanilla::Blanqueado, PlanillaCalculo::ColBlanqueado},
+    {RegPlanilla::IDCONTROL, PlanillaCalculo::ColIdControl},
+};
+
+QString PeriodoDeCalculo(QStringView meses) {
+  const double n = NumeroInicial(meses);
+  if (n == 0) return QString();
+  if (n == 3) return QStringLiteral("T");
+  if (n == 12) return QStringLiteral("A");
+  return QStringLiteral("M");
+}
+
+// Whether an amount has two decimals at most.
+bool DeDosDecimales(Currency valor) { return valor.Raw() % (Currency::Scale / 100) == 0; }
+
+// The record field each cell is read from; Cant_Meses for the calculation period.
+constexpr RegPlanilla::Campo kCampoDeCelda[PlanillaCalculo::Columnas] = {
+    RegPlanilla::Ejercicio,       RegPlanilla::PeriodosTranscurridos, RegPlanilla::FECHA_CIERRE,
+    RegPlanilla::Cant_Meses,      RegPlanilla::COSTO,                 RegPlanilla::COEFICIENTE,
+    RegPlanilla::CA_VC,           RegPlanilla::Valor_Recupero,        RegPlanilla::PORCENTAJE_DEP,
+    RegPlanilla::DEP_EJERCICIO,   RegPlanilla::DEP_AJUSTADA,          RegPlanilla::DEP_ACUMULADA,
+    RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
+    RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
+
+// Whether a field's bytes are all blanks (nothing else decodes to a blank).
+bool EnBlanco(const RegPlanilla& r, RegPlanilla::Campo campo) {
+  const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(campo);
+  const char* p = r.Bytes().constData() + d.desde;
+  return std::all_of(p, p + d.ancho, [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
+    : porLeer_((std::uint32_t{1} << Columnas) - 1), registro_(registro), separador_(separador) {
+  oculta = EnBlanco(registro_, RegPlanilla::FECHA_CIERRE);
+  // A number too large for an amount, or written in a form the regional reader
+  // takes in its own way, may raise when read: such a field is read now, so that
+  // what it raises is raised while the page loads. A field of digits, marks, signs
+  // and blanks that leaves its last place blank (fourteen characters at most) never
+  // does, nor does a field of text.
+  struct Numerico {
+    size_t columna;
+    int desde, hasta;  // its bytes
+  };
+  static const std::vector<Numerico> numericos = [] {
+    std::vector<Numerico> n;
+    for (size_t k : {size_t{ColCosto}, size_t{ColCaVc}, size_t{ColValorRecupero}, size_t{ColPorcentaje},
+                     size_t{ColDepEjercicio}, size_t{ColDepAjustada}, size_t{ColDepAcumulada}, size_t{ColDifDepAjustada},
+                     size_t{ColValorRecuperoOriginal}}) {
+      const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
+      n.push_back({k, d.desde, d.desde + d.ancho});
+    }
+    return n;
+  }();
+  static const std::array<bool, 256> llano = [] {
+    std::array<bool, 256> l{};
+    for (unsigned char c : {' ', '+', ',', '-', '.'}) l[c] = true;
+    for (unsigned char c = '0'; c <= '9'; ++c) l[c] = true;
+    return l;
+  }();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(registro_.Bytes().constData());
+  for (const Numerico& n : numericos) {
+    bool ahora = bytes[n.hasta - 1] != ' ';
+    for (int i = n.desde; !ahora && i < n.hasta; ++i) ahora = !llano[bytes[i]];
+    if (ahora) Leer(n.columna);
+  }
+}
+
+void PlanillaCalculo::Renglon::Leer(size_t k) const {
+  using R = RegPlanilla;
+  porLeer_ &= ~(std::uint32_t{1} << k);
+  SeparadorFijo separador(separador_);
+  const R& r = registro_;
+  auto& c = celdas_;
+  auto& x = exactos_;
+  auto& m = muestras_;
+  // Each field is read in place.
+  R::Lugar lugar;
+  const R::Campo campo = kCampoDeCelda[k];
+  // A number of two decimals at most is held as its amount; a wider one is shown as
+  // `propia` writes it; a text that is no number stays as it is.
+  auto numero = [&](const auto& propia) {
+    const QStringView texto = r.VistaRecortada(campo, lugar);
+    const std::optional<Currency> valor = ImporteDeNumero(texto);
+    if (!valor) {
+      x[k] = Exacta::Corta(texto);
+    } else if (DeDosDecimales(*valor)) {
+      x[k] = Exacta::Monto(*valor);
+    } else {
+      c[k] = propia(texto, *valor);
+      m[k] = Muestra::Propia;
+      x[k] = Exacta::Corta(texto);
+    }
+  };
+  switch (k) {
+    case ColPeriodoCalculo:
+      x[k] = Exacta(PeriodoDeCalculo(r.Vista(campo, lugar)));
+      return;
+    case ColCosto: case ColCaVc: case ColDepEjercicio: case ColDepAjustada: case ColDepAcumulada:
+    case ColDifDepAjustada: {
+      // An amount shown as Formato of its value: two decimals at most are held as
+      // their number.
+      const QStringView texto = r.VistaRecortada(campo, lugar);
+      const std::optional<Currency> valor = ImporteDeNumero(texto);
+      if (valor && !DeDosDecimales(*valor)) {
+        c[k] = Formato(*valor);
+        m[k] = Muestra::Propia;
+        x[k] = Exacta::Corta(texto);
+      } else {
+        x[k] = Exacta::Monto(valor ? *valor : Importe(texto));
+      }
+      return;
+    }
+    case ColValorRecupero: case ColValorRecuperoOriginal:
+      // Shown with two decimals from its text: one of two decimals at most is that
+      // text rounded, which is its number's Formato (the field holds fifteen
+      // characters, so the text never has more digits than that rounding reads).
+      numero([](QStringView texto, Currency) { return FormatoDeTexto(texto); });
+      return;
+    case ColPorcentaje:
+      // A rate of two decimals at most shows as an amount does.
+      numero([](QStringView, Currency valor) { return ComoTasa(valor); });
+      return;
+    case ColCoeficiente:
+      x[k] = Exacta::Corta(r.VistaRecortada(campo, lugar));
+      m[k] = Muestra::Coeficiente;
+      return;
+    default:
+      x[k] = Exacta::Corta(r.VistaRecortada(campo, lugar));
+      return;
+  }
+}
+
+void PlanillaCalculo::AgregarFila(const RegPlanilla& r) {
+  filas_.emplace_back(r, SeparadorDecimal());
+  vistaVigente_ = false;
+}
+
+// The header is the last record's.
+void PlanillaCalculo::PonerCabecera(const RegPlanilla& r) {
+  CabeceraPendiente& c = cabeceraPendiente_.emplace();
+  std::copy_n(r.Bytes().constData(), RegPlanilla::Largo, c.bytes.begin());
+  c.cantidad = CantidadPlanillas;
+  paginaPendiente_.reset();
+}
+
+void PlanillaCalculo::PonerPagina(const QString& nroPlanilla) { paginaPendiente_ = nroPlanilla; }
+
+const PlanillaCalculo::Cabecera& PlanillaCalculo::Encabezado() const {
+  using R = RegPlanilla;
+  if (cabeceraPendiente_) {
+    const R r = R::DesdeBytes(QByteArrayView(cabeceraPendiente_->bytes.data(), R::Largo));
+    cabecera_.lblCodigo = r.Recortado(R::Codigo);
+    cabecera_.lblID = r.Recortado(R::ID);
+    cabecera_.lblCta_Identificacion = r.Recortado(R::Cuenta_Contable);
+    cabecera_.lblDepreciacion = r.Recortado(R::Cuenta_Ejercicio);
+    cabecera_.lblDepreciacionAcumulada = r.Recortado(R::Cuenta_Acumulada);
+    cabecera_.lblPagina = r.Recortado(R::NroPlanilla);
+    cabecera_.lblPlanilla = QStringLiteral("Planilla Nº ") + cabecera_.lblPagina + QStringLiteral(" de ") +
+                            QString::number(cabeceraPendiente_->cantidad);
+    cabecera_.lblDadoDeBaja = r.Recortado(R::DadoDeBaja) == QStringLiteral("-1")
+                                  ? QStringLiteral("Dado de Baja (") + r.Recortado(R::Fecha_Baja) + QStringLiteral(")")
+                                  : QStringLiteral(".");
+    cabeceraPendiente_.reset();
+  }
+  if (paginaPendiente_) {
+    cabecera_.lblPagina = vbrt::Trim(*paginaPendiente_);
+    paginaPendiente_.reset();
+  }
+  return cabecera_;
+}
+
+void PlanillaCalculo::ConocerHojas(std::span<const int> hojas) {
+  hojas_.assign(hojas.begin(), hojas.end());
+  if (std::is_sorted(hojas_.begin(), hojas_.end()))
+    rutaHojas_ = ArchivoPlanillas;
+  else
+    hojas_.clear(), rutaHojas_.clear();
+}
+
+std::vector<std::pair<qint64, RegPlanilla>> PlanillaCalculo::LeerHoja(ArchivoPlanilla& archivo, double planilla) {
+  std::vector<std::pair<qint64, RegPlanilla>> hoja;
+  const qint64 cantidad = archivo.CantidadRegistros();
+  if (!rutaHojas_.isEmpty() && rutaHojas_ == ArchivoPlanillas && static_cast<qint64>(hojas_.size()) == cantidad &&
+      cantidad > 0) {
+    const auto desde = static_cast<qint64>(std::lower_bound(hojas_.begin(), hojas_.end(), planilla) - hojas_.begin());
+    const auto hasta = static_cast<qint64>(std::upper_bound(hojas_.begin(), hojas_.end(), planilla) - hojas_.begin());
+    // The record before the sheet and the one after it come along: they show that
+    // the sheet still starts and ends where the numbers say.
+    const qint64 primero = std::max<qint64>(desde - 1, 0);
+    const qint64 ultimo = std::min(hasta + 1, cantidad);
+    std::vector<RegPlanilla> leidos = archivo.LeerRango(primero + 1, ultimo - primero);
+    bool vigentes = true;
+    for (qint64 k = 0; k < ultimo - primero && vigentes; ++k)
+      vigentes = HojaDe(leidos[static_cast<size_t>(k)]) == hojas_[static_cast<size_t>(primero + k)];
+    if (vigentes) {
+      for (qint64 k = desde; k < hasta; ++k) hoja.emplace_back(k + 1, std::move(leidos[static_cast<size_t>(k - primero)]));
+      return hoja;
+    }
+  }
+  // The whole file: the sheet is looked for as a walk from the first record finds
+  // it, by halves (sheets lie in ascending order) and then record by record.
+  std::vector<RegPlanilla> todos = archivo.LeerTodos();
+  std::vector<double> numeros;
+  numeros.reserve(todos.size());
+  for (const RegPlanilla& r : todos) numeros.push_back(HojaDe(r));
+  size_t desde = 0, hasta = numeros.size();
+  while (desde < hasta) {
+    const size_t medio = desde + (hasta - desde) / 2;
+    if (numeros[medio] < planilla)
+      desde = medio + 1;
+    else
+      hasta = medio;
+  }
+  for (size_t k = desde; k < numeros.size() && numeros[k] <= planilla; ++k)
+    if (numeros[k] == planilla) hoja.emplace_back(static_cast<qint64>(k) + 1, todos[k]);
+  if (std::is_sorted(numeros.begin(), numeros.end())) {
+    rutaHojas_ = ArchivoPlanillas;
+    hojas_ = std::move(numeros);
+  } else {
+    rutaHojas_.clear();
+    hojas_.clear();
+  }
+  return hoja;
+}
+
+void PlanillaCalculo::EscribirCambiados(ArchivoPlanilla& archivo, const std::vector<std::pair<qint64, RegPlanilla>>& antes,
+                                        const std::vector<std::pair<qint64, RegPlanilla>>& despues) {
+  std::vector<RegPlanilla> tramo;
+  qint64 desde = 0;
+  auto escribir = [&] {
+    if (!tramo.empty()) archivo.Escribir(desde, std::span<const RegPlanilla>(tramo));
+    tramo.clear();
+  };
+  for (size_t i = 0; i < despues.size(); ++i) {
+    const auto& [registro, r] = despues[i];
+    if (r.Bytes() == antes[i].second.Bytes()) continue;
+    if (!tramo.empty() && registro != desde + static_cast<qint64>(tramo.size())) escribir();
+    if (tramo.empty()) desde = registro;
+    tramo.push_back(r);
+  }
+  escribir();
+}
+
+void PlanillaCalculo::Cargar_Pagina(const QString& nroPlanilla, const QString& /*sinUso*/) {
+  SeparadorFijo separador;
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  ArchivoPlanilla archivo;
+  const double pedida = NumeroInicial(nroPlanilla);
+  int ultimaGrabada = 0;
+  // The records as read, and the copy the recalculated ones go into: only those
+  // that changed are written back, through the same handle.
+  std::vector<std::pair<qint64, RegPlanilla>> leidos, calculados;
+
+  p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
+  p.Paso([&] {
+    filas_.clear();
+    vistaVigente_ = false;
+    filaSuperior_ = 0;
+    PonerPagina(nroPlanilla);
+  });
+  p.Paso([&] { leidos = LeerHoja(archivo, pedida); });
+  for (size_t i = 0; i < leidos.size() && !p.Abandonado(); ++i) {
+    p.Paso([&] {
+      const RegPlanilla& r = leidos[i].second;
+      AgregarFila(r);
+      if (NumeroDeCelda(CantidadFilas() - 1, ColGrabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+      calculados.push_back(leidos[i]);
+    });
+  }
+  p.Paso([&] {
+    if (!calculados.empty()) PonerCabecera(calculados.back().second);
+  });
+  p.Paso([&] {
+    if (!RecalcularAlCargar(ultimaGrabada)) return;
+    std::vector<std::pair<qint64, RegPlanilla>> antes = calculados;
+    for (auto& [registro, r] : calculados) PonerEnRegistro(r);
+    EscribirCambiados(archivo, antes, calculados);
+  });
+  p.Paso([&] { archivo.Cerrar(); });
+  p.Paso([&] {
+    if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
+  });
+}
+
+void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla* const> registros) {
+  SeparadorFijo separador;
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  int ultimaGrabada = 0;
+
+  p.Paso([&] {
+    filas_.clear();
+    vistaVigente_ = false;
+    filaSuperior_ = 0;
+    PonerPagina(nroPlanilla);
+  });
+  const RegPlanilla* ultimo = nullptr;
+  for (RegPlanilla* r : registros) {
+    if (!p.Paso([&] {
+          AgregarFila(*r);
+          if (NumeroDeCelda(CantidadFilas() - 1, ColGrabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+          ultimo = r;
+        }))
+      break;
+  }
+  p.Paso([&] {
+    if (ultimo) PonerCabecera(*ultimo);
+  });
+  p.Paso([&] {
+    if (!RecalcularAlCargar(ultimaGrabada)) return;
+    for (RegPlanilla* r : registros) PonerEnRegistro(*r);
+  });
+  p.Paso([&] {
+    if (CantidadFilas() > kFilasSinDesplazar) filaSuperior_ = CantidadFilas() - kFilasBajoLaSuperior;
+  });
+}
+
+void PlanillaCalculo::RecargarPlanillas() {
+  SeparadorFijo separador;
+  ArchivoPlanilla archivo;
+  std::vector<RegPlanilla> registros;
+  bool leido = false;
+  {
+    Procedimiento p(QStringLiteral("Cargar_Pagina"));
+    p.Paso([&] {
+      archivo.Abrir(ArchivoPlanillas);
+      registros = archivo.LeerTodos();
+      leido = true;
+    });
+  }
+  if (!leido) return;
+  const std::vector<RegPlanilla> antes = registros;
+  std::vector<double> hojas;
+  hojas.reserve(registros.size());
+  for (const RegPlanilla& r : registros) hojas.push_back(HojaDe(r));
+  std::vector<RegPlanilla*> hoja;
+  auto cargar = [&](int n) {
+    // The sheet found as the page finds it in the file: from the first record whose
+    // number is not below it, up to the first one past it.
+    const double pedida = n;
+    size_t desde = 0, hasta = hojas.size();
+    while (desde < hasta) {
+      const size_t medio = desde + (hasta - desde) / 2;
+      if (hojas[medio] < pedida)
+        desde = medio + 1;
+      else
+        hasta = medio;
+    }
+    hoja.clear();
+    for (size_t i = desde; i < hojas.size() && hojas[i] <= pedida; ++i)
+      if (hojas[i] == pedida) hoja.push_back(&registros[i]);
+    CargarRegistros(QString::number(n), hoja);
+  };
+  for (int n = 2; n <= CantidadPlanillas; ++n) cargar(n);
+  cargar(1);
+  Procedimiento p(QStringLiteral("Cargar_Pagina"));
+  p.Paso([&] {
+    for (size_t i = 0; i < registros.size(); ++i) {
+      if (registros[i].Bytes() == antes[i].Bytes()) continue;
+      size_t fin = i + 1;
+      while (fin < registros.size() && registros[fin].Bytes() != antes[fin].Bytes()) ++fin;
+      archivo.Escribir(static_cast<qint64>(i) + 1, std::span<const RegPlanilla>(registros.data() + i, fin - i));
+      i = fin;
+    }
+  });
+  p.Paso([&] { archivo.Cerrar(); });
+}
+
+void PlanillaCalculo::Grabar_Pagina(const QString& nroPlanilla) {
+  SeparadorFijo separador;
+  Procedimiento p{QString()};
+  ArchivoPlanilla archivo;
+  const double pedida = NumeroInicial(nroPlanilla);
+  std::vector<std::pair<qint64, RegPlanilla>> leidos;
+
+  p.Paso([&] { archivo.Abrir(ArchivoPlanillas); });
+  p.Paso([&] { leidos = LeerHoja(archivo, pedida); });
+  p.Paso([&] {
+    std::vector<std::pair<qint64, RegPlanilla>> calculados = leidos;
+    for (auto& [registro, r] : calculados) PonerEnRegistro(r);
+    EscribirCambiados(archivo, leidos, calculados);
+  });
+  p.Paso([&] { archivo.Cerrar(); });
+}
+
+bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
+  const double periodo = r.NumeroDe(RegPlanilla::PeriodosTranscurridos);
+  if (periodo <= 0) return false;
+  // An ordinal is a whole number: only another figure takes the runtime's rounding.
+  const int fila = (periodo == std::floor(periodo) && periodo < 1e9 ? static_cast<int>(periodo) : vbrt::CLng(periodo)) - 1;
+  // Stored rows are never recomputed: their records stay as the database gave
+  // them, so the posting writes back exactly what it read.
+  if (fila >= CantidadFilas() || !FilaAbierta(fila)) return false;
+  const Renglon& f = filas_[static_cast<size_t>(fila)];
+  for (const CampoDeColumna& e : kEscritura) f.exacto(static_cast<size_t>(e.columna)).Escribir(r, e.campo);
+  return true;
+}
