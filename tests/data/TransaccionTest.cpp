@@ -140,6 +140,24 @@ TEST_F(TransaccionTest, UnaGuardaSinConfirmarDeshace) {
 }
 
 
+// The text without its "//" comments (one outside a string literal).
+QString SinComentarios(const QString& texto) {
+  QString codigo;
+  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
+    qsizetype corte = linea.size();
+    bool enTexto = false;
+    for (qsizetype i = 0; i + 1 < linea.size(); ++i) {
+      if (linea.at(i) == QLatin1Char('"') && (i == 0 || linea.at(i - 1) != QLatin1Char('\\'))) enTexto = !enTexto;
+      if (!enTexto && linea.at(i) == QLatin1Char('/') && linea.at(i + 1) == QLatin1Char('/')) {
+        corte = i;
+        break;
+      }
+    }
+    codigo += linea.left(corte) + QLatin1Char('\n');
+  }
+  return codigo;
+}
+
 // What in a file's text opens a transaction another way than Transaccion::Abrir:
 // a guard made directly, the connection layer's guard, a BeginTrans, or a
 // statement text that begins one. Comments are left out.
@@ -154,20 +172,7 @@ QStringList OtrasAperturas(const QString& texto) {
                                                       "EXCLUSIVE)\\b"),
                                        QRegularExpression::CaseInsensitiveOption)},
   };
-  QString codigo;
-  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
-    // A comment starts at "//" outside a string literal.
-    qsizetype corte = linea.size();
-    bool enTexto = false;
-    for (qsizetype i = 0; i + 1 < linea.size(); ++i) {
-      if (linea.at(i) == QLatin1Char('"') && (i == 0 || linea.at(i - 1) != QLatin1Char('\\'))) enTexto = !enTexto;
-      if (!enTexto && linea.at(i) == QLatin1Char('/') && linea.at(i + 1) == QLatin1Char('/')) {
-        corte = i;
-        break;
-      }
-    }
-    codigo += linea.left(corte) + QLatin1Char('\n');
-  }
+  const QString codigo = SinComentarios(texto);
   QStringList halladas;
   for (const auto& [nombre, forma] : formas)
     if (forma.match(codigo).hasMatch()) halladas << QString::fromLatin1(nombre);
@@ -239,24 +244,6 @@ TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
 }  // namespace
 
 namespace {
-
-// The text without its "//" comments (one outside a string literal).
-QString SinComentarios(const QString& texto) {
-  QString codigo;
-  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
-    qsizetype corte = linea.size();
-    bool enTexto = false;
-    for (qsizetype i = 0; i + 1 < linea.size(); ++i) {
-      if (linea.at(i) == QLatin1Char('"') && (i == 0 || linea.at(i - 1) != QLatin1Char('\\'))) enTexto = !enTexto;
-      if (!enTexto && linea.at(i) == QLatin1Char('/') && linea.at(i + 1) == QLatin1Char('/')) {
-        corte = i;
-        break;
-      }
-    }
-    codigo += linea.left(corte) + QLatin1Char('\n');
-  }
-  return codigo;
-}
 
 // Whether a file's code writes rows: a statement text that begins INSERT, UPDATE or
 // DELETE, a batch, the data object's statement runners, or an editable recordset's
