@@ -246,14 +246,7 @@ std::vector<std::pair<qint64, RegPlanilla>> PlanillaCalculo::LeerHoja(ArchivoPla
   std::vector<double> numeros;
   numeros.reserve(todos.size());
   for (const RegPlanilla& r : todos) numeros.push_back(HojaDe(r));
-  size_t desde = 0, hasta = numeros.size();
-  while (desde < hasta) {
-    const size_t medio = desde + (hasta - desde) / 2;
-    if (numeros[medio] < planilla)
-      desde = medio + 1;
-    else
-      hasta = medio;
-  }
+  const size_t desde = static_cast<size_t>(std::lower_bound(numeros.begin(), numeros.end(), planilla) - numeros.begin());
   for (size_t k = desde; k < numeros.size() && numeros[k] <= planilla; ++k)
     if (numeros[k] == planilla) hoja.emplace_back(static_cast<qint64>(k) + 1, todos[k]);
   if (std::is_sorted(numeros.begin(), numeros.end())) {
@@ -380,14 +373,7 @@ void PlanillaCalculo::RecargarPlanillas() {
     // The sheet found as the page finds it in the file: from the first record whose
     // number is not below it, up to the first one past it.
     const double pedida = n;
-    size_t desde = 0, hasta = hojas.size();
-    while (desde < hasta) {
-      const size_t medio = desde + (hasta - desde) / 2;
-      if (hojas[medio] < pedida)
-        desde = medio + 1;
-      else
-        hasta = medio;
-    }
+    const size_t desde = static_cast<size_t>(std::lower_bound(hojas.begin(), hojas.end(), pedida) - hojas.begin());
     hoja.clear();
     for (size_t i = desde; i < hojas.size() && hojas[i] <= pedida; ++i)
       if (hojas[i] == pedida) hoja.push_back(&registros[i]);
