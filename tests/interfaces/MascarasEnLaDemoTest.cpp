@@ -4,6 +4,11 @@
 // buttons. Each mask is filled page by page and saved, and the database holds it.
 #include "interfaces/FrmTA_Importacion.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/PaginaBasicos.h"
+#include "interfaces/asistente/PaginaCondiciones.h"
+#include "interfaces/asistente/PaginaDefinicion.h"
+#include "interfaces/asistente/PaginaEquivalencias.h"
+#include "interfaces/asistente/PaginaEstructura.h"
 #include "schema/DemoEmpresa.h"
 #include "support/FormularioDemoFixture.h"
 
@@ -66,33 +71,33 @@ class MascaraEnLaDemo : public FormularioDemoFixture<Formulario> {
     ASSERT_EQ(f.SSTab1->currentIndex(), 2);
     // Page 3: the voucher number as one field; each basic datum a field of the file,
     // picked from the list laid over its box.
-    if (f.txtFields[12]->isHidden()) f.chkNroComprobante->click();
-    ASSERT_FALSE(f.txtFields[12]->isHidden());
-    f.txtFields[4]->setFocus();
+    if (f.CajaEncabezado(12)->isHidden()) f.PagBasicos->chkNroComprobante->click();
+    ASSERT_FALSE(f.CajaEncabezado(12)->isHidden());
+    f.CajaEncabezado(4)->setFocus();
     const QHash<QString, QString> elegidos = {{"FECHA_BASICOS", "FECHA"},        {"TC_BASICOS", "TC"},
                                               {"SUCNUMLET_BASICOS", "NUMERO"},   {"IMPORTETOTAL_BASICOS", "IMPORTE"},
                                               {"VENCIMIENTO_BASICOS", " "},      {"CUENTA_PRINCIPAL_BASICOS", "CUENTA"}};
     QStringList vistos;
     for (int paso = 0; paso < 9 && NombreDelFoco() == QLatin1String("CmbFields"); ++paso) {
-      const QString campo = Controles::DataField(f.txtFields[Controles::Tag(f.CmbFields).toInt()]).toUpper();
+      const QString campo = Controles::DataField(f.CajaEncabezado(Controles::Tag(f.PagBasicos->CmbFields).toInt())).toUpper();
       if (vistos.contains(campo)) break;
       vistos << campo;
       ASSERT_TRUE(elegidos.contains(campo)) << campo.toStdString();
       Elegir("CmbFields", elegidos[campo]);
     }
     EXPECT_EQ(vistos.size(), 6) << vistos.join(',').toStdString();
-    f.ChkAfectaLibros->click();
-    f.CmbLibrosTipo->setFocus();
+    f.PagBasicos->ChkAfectaLibros->click();
+    f.PagBasicos->CmbLibrosTipo->setFocus();
     Elegir("CmbLibrosTipo", "Ventas");
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
     Pulsar("CmdSiguiente");
     ASSERT_EQ(f.SSTab1->currentIndex(), 3);
 
     // Page 4: a voucher type and an account as the file writes them.
-    f.EquivTxt[0]->setFocus();
+    f.PagEquivalencias->EquivTxt[0]->setFocus();
     Teclear("EquivTxt_0", "01");
     Teclear("EquivTxt_1", "FC");
-    f.EquivTxtCta[0]->setFocus();
+    f.PagEquivalencias->EquivTxtCta[0]->setFocus();
     Teclear("EquivTxtCta_0", "V1");
     Teclear("EquivTxtCta_1", DemoEmpresa::cuentas::Ventas);
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
@@ -168,7 +173,7 @@ TEST_F(Asistente, SeLlenaYSeGrabaDePaginaEnPagina) {
   // Page 1: the name, the demo's sales subledger, the file.
   Teclear("txtFields_0", "VENTAS DEMO");
   Teclear("txtFields_1", DemoEmpresa::kSubdiarioVentas);
-  EXPECT_EQ(f.lblDescSubdiario->text(), "Libro IVA Ventas");
+  EXPECT_EQ(f.PagDefinicion->lblDescSubdiario->text(), "Libro IVA Ventas");
   Teclear("txtFields_2", "ventas.txt");
   Pulsar("CmdSiguiente");
   ASSERT_EQ(f.SSTab1->currentIndex(), 1);
@@ -231,7 +236,7 @@ TEST_F(Asistente, GrabaLoQueSeEligioConClicsYTeclas) {
   Clic("brwtxt_6");
   Teclear("brwtxt_6", "12");
   ASSERT_EQ(NombreDelFoco(), "CmbFormato");
-  EXPECT_EQ(f.CmbFormato->currentText(), "S.Dec(Coma)");
+  EXPECT_EQ(f.PagEstructura->CmbFormato->currentText(), "S.Dec(Coma)");
   Tecla(Qt::Key_Tab);
   EXPECT_EQ(NombreDelFoco(), "brwtxt_8");
   // Rows 3 to 5 by keys alone.
@@ -245,7 +250,7 @@ TEST_F(Asistente, GrabaLoQueSeEligioConClicsYTeclas) {
   // Tab and Shift+Tab walk the boxes through the lists laid over them, changing nothing.
   Clic("brwtxt_1");
   ASSERT_EQ(NombreDelFoco(), "CmbTipoDato");
-  EXPECT_EQ(f.CmbTipoDato->currentText(), "Fecha");
+  EXPECT_EQ(f.PagEstructura->CmbTipoDato->currentText(), "Fecha");
   const QStringList adelante = {"brwtxt_2", "CmbFormato", "brwtxt_4", "CmbTipoDato", "brwtxt_6", "CmbFormato", "brwtxt_8"};
   for (const QString& siguiente : adelante) {
     Tecla(Qt::Key_Tab);
@@ -256,11 +261,11 @@ TEST_F(Asistente, GrabaLoQueSeEligioConClicsYTeclas) {
     EXPECT_EQ(NombreDelFoco(), adelante[i]);
   }
   // One box at a time holds a text cursor: a box under a list never took the focus.
-  EXPECT_FALSE(f.brwtxt[5]->hasFocus());
+  EXPECT_FALSE(f.PagEstructura->brwtxt[5]->hasFocus());
   const QStringList esperado = {"FECHA", "Fecha", "8", "DD/MM/AAAA", "IMPORTE", "Numérico", "12", "S.Dec(Coma)",
                                 "TC", "Texto", "2", "", "NUMERO", "Texto", "13", "", "CUENTA", "Texto", "11", ""};
   QStringList visto;
-  for (int i = 0; i < 20; ++i) visto << f.brwtxt[i]->text().trimmed();
+  for (int i = 0; i < 20; ++i) visto << f.PagEstructura->brwtxt[i]->text().trimmed();
   EXPECT_EQ(visto, esperado);
   ASSERT_NO_FATAL_FAILURE(TerminarDesdeLaPagina2());
   EXPECT_EQ(Columna("SELECT Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia FROM TA_INTERFACES_DETALLE "
@@ -309,11 +314,11 @@ TEST_F(Asistente, SeTerminaSoloConElTeclado) {
   TeclaEn("brwtxt_20", Qt::Key_Tab);
   EXPECT_EQ(NombreDelFoco(), "CmdAvPag");
   for (int i = 21; i < 24; ++i) {
-    EXPECT_EQ(f.brwtxt[i]->text(), "") << i;
-    EXPECT_FALSE(f.brwtxt[i]->isEnabled()) << i;
+    EXPECT_EQ(f.PagEstructura->brwtxt[i]->text(), "") << i;
+    EXPECT_FALSE(f.PagEstructura->brwtxt[i]->isEnabled()) << i;
   }
-  for (int r = 6; r <= f.Estructura.Buffer.UltimaFila(); ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(f.Estructura.Buffer.Vacio(r, c)) << r << ',' << c;
+  for (int r = 6; r <= f.PagEstructura->Estructura.Buffer.UltimaFila(); ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(f.PagEstructura->Estructura.Buffer.Vacio(r, c)) << r << ',' << c;
   TabularHasta("CmdSiguiente");
   Tecla(Qt::Key_Space);
   ASSERT_EQ(f.SSTab1->currentIndex(), 2);
@@ -325,7 +330,7 @@ TEST_F(Asistente, SeTerminaSoloConElTeclado) {
   TabularHasta("CmbFormatoComprobante", 1);
   Tecla(Qt::Key_Down);
   Tecla(Qt::Key_Down);
-  EXPECT_EQ(f.CmbFormatoComprobante->currentText(), "L-SSSS-NNNNNNNN");
+  EXPECT_EQ(f.PagBasicos->CmbFormatoComprobante->currentText(), "L-SSSS-NNNNNNNN");
   TabularHasta("CmdSiguiente", 12);
   Tecla(Qt::Key_Space);
   ASSERT_EQ(f.SSTab1->currentIndex(), 3);

@@ -553,10 +553,10 @@ std::vector<RutaLectoresServidor::Escritura> RutaLectoresServidor::Escrituras() 
          definiciones::Escribir(asistente, QStringLiteral("Ventas D'Or"));
          asistente.Actualizar_Datos();
          EXPECT_FALSE(asistente.HayError);
-         asistente.txtFields[0]->setText(QStringLiteral("Ventas D'Or"));
+         asistente.CajaEncabezado(0)->setText(QStringLiteral("Ventas D'Or"));
          asistente.Asignar_Datos();
          EXPECT_TRUE(asistente.EsModificacion());
-         asistente.Estructura.Buffer.BorrarFila(2);
+         asistente.PagEstructura->Estructura.Buffer.BorrarFila(2);
          asistente.Actualizar_Datos();
          EXPECT_FALSE(asistente.HayError);
          return f.Mostrados();

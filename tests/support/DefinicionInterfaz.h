@@ -4,6 +4,11 @@
 // sales VAT book, and rows in every grid (a blank structure row and a condition with
 // no value to compare, which are not stored).
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/PaginaBasicos.h"
+#include "interfaces/asistente/PaginaCondiciones.h"
+#include "interfaces/asistente/PaginaDefinicion.h"
+#include "interfaces/asistente/PaginaEquivalencias.h"
+#include "interfaces/asistente/PaginaEstructura.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,24 +31,24 @@ inline void Tildar(QCheckBox* c) {
 }
 
 inline void Escribir(FrmTA_Interface& f, const QString& nombre) {
-  f.txtFields[0]->setText(nombre);
-  f.txtFields[1]->setText(QStringLiteral(" 1"));
-  f.txtFields[2]->setText(QStringLiteral("ventas.txt"));
-  f.OptTipoDatos[1]->click();
-  Tildar(f.ChkOtroSeparador);
-  f.txtFields[3]->setText(QStringLiteral("|"));
-  f.CmbCalificador->setCurrentIndex(1);
-  Tildar(f.chkNroComprobante);
-  f.txtFields[6]->setText(QStringLiteral("SUC"));
-  Tildar(f.ChkAfectaLibros);
-  f.CmbLibrosTipo->setCurrentText(QStringLiteral("Ventas"));
-  f.CmbLibrosTipo_Click();
-  f.txtFields[13]->setText(QStringLiteral("NETO"));
-  f.txtFields[15]->setText(QStringLiteral("IVA"));
-  Llenar(f.Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}, {"SUC", "Texto", "4", ""}, {}, {"NETO", "Numérico", "12", "S.Dec(Punto)"}});
-  Llenar(f.EquivTC, {{"01", "  FC"}});
-  Llenar(f.EquivCta, {{"V1", "4.1.01"}, {"V2", ""}});
-  Llenar(f.Condiciones, {{"NETO", "4.1.02", "H", "SUC", "=", "0002"}, {"NETO", "4.1.03", "D", "SUC", "<>", ""}});
+  f.CajaEncabezado(0)->setText(nombre);
+  f.CajaEncabezado(1)->setText(QStringLiteral(" 1"));
+  f.CajaEncabezado(2)->setText(QStringLiteral("ventas.txt"));
+  f.PagDefinicion->OptTipoDatos[1]->click();
+  Tildar(f.PagDefinicion->ChkOtroSeparador);
+  f.CajaEncabezado(3)->setText(QStringLiteral("|"));
+  f.PagDefinicion->CmbCalificador->setCurrentIndex(1);
+  Tildar(f.PagBasicos->chkNroComprobante);
+  f.CajaEncabezado(6)->setText(QStringLiteral("SUC"));
+  Tildar(f.PagBasicos->ChkAfectaLibros);
+  f.PagBasicos->CmbLibrosTipo->setCurrentText(QStringLiteral("Ventas"));
+  f.PagBasicos->CmbLibrosTipo_Click();
+  f.CajaEncabezado(13)->setText(QStringLiteral("NETO"));
+  f.CajaEncabezado(15)->setText(QStringLiteral("IVA"));
+  Llenar(f.PagEstructura->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}, {"SUC", "Texto", "4", ""}, {}, {"NETO", "Numérico", "12", "S.Dec(Punto)"}});
+  Llenar(f.PagEquivalencias->EquivTC, {{"01", "  FC"}});
+  Llenar(f.PagEquivalencias->EquivCta, {{"V1", "4.1.01"}, {"V2", ""}});
+  Llenar(f.PagCondiciones->Condiciones, {{"NETO", "4.1.02", "H", "SUC", "=", "0002"}, {"NETO", "4.1.03", "D", "SUC", "<>", ""}});
 }
 
 }  // namespace definiciones

@@ -1,48 +1,46 @@
-// The import-mask wizard's frame: the pages, toolbar and buttons put together, and the
-// load, resets, toolbar actions, page turning and lookups that span every page.
+// The import-mask wizard's frame: the pages, toolbar and buttons put together; the load,
+// resets, toolbar actions, page turning and lookups that span every page; each event
+// handed to the page of its control; the save's one transaction around every page.
 #include "interfaces/asistente/FrmTA_Interface.h"
-#include "interfaces/asistente/FrmTA_InterfaceArmado.h"
 
-#include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
-#include "interfaces/asistente/AlmacenInterfaz.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
-#include "platform/ui/EventoPantalla.h"
 #include "data/DB_Dll.h"
+#include "data/FilaLeida.h"
+#include "data/Transaccion.h"
+#include "interfaces/asistente/AlmacenInterfaz.h"
+#include "interfaces/asistente/FrmTA_InterfaceArmado.h"
+#include "interfaces/asistente/PaginaBasicos.h"
+#include "interfaces/asistente/PaginaCondiciones.h"
+#include "interfaces/asistente/PaginaDefinicion.h"
+#include "interfaces/asistente/PaginaEquivalencias.h"
+#include "interfaces/asistente/PaginaEstructura.h"
+#include "interfaces/asistente/Seguir.h"
+#include "platform/ado/Connection.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/EventoPantalla.h"
 #include "platform/ui/Listados.h"
-#include "platform/util/Mensajes.h"
-#include "platform/util/Procedimiento.h"
-#include "platform/ui/Rechazo.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
-#include "interfaces/asistente/Seguir.h"
-#include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Utilidades.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 using namespace ArmadoAsistente;
 
 namespace {
-
-constexpr int kEnter = 13;
 
 // The load and the reset pass over a statement that fails with error 5 without a word.
 int SinError5(const VbError& error, const QString& rutina) {
@@ -50,26 +48,36 @@ int SinError5(const VbError& error, const QString& rutina) {
   return Utilidades::InformarError(error, vb::CajaError, rutina);
 }
 
+int SinFilaActual(const VbError& error, const QString& rutina) {
+  if (error.Number() == 3021) return vb::Abort;
+  return Utilidades::InformarError(error, vb::CajaError, rutina);
+}
+
 }  // namespace
 
-FrmTA_Interface::FrmTA_Interface(QWidget* parent)
-    : PantallaEdicion(parent),
-      Estructura({{"NOMBRE", 100}, {"TIPO", 20}, {"LONGITUD", 4}, {"FORMATO", 20}}, 6, 600, 4),
-      EquivTC({{"codigo_leido", 100}, {"equivalencia", 4}}, 5, 600, 2),
-      EquivCta({{"codigo_leido", 100}, {"equivalencia", 15}}, 5, 600, 2),
-      Condiciones({{"VALOR_CAMPO", 100},
-                   {"ASIGNADO_A_CUENTA", 15},
-                   {"AL_DEBE_O_HABER", 1},
-                   {"CAMPO_ORIGEN", 100},
-                   {"OPERADOR", 10},
-                   {"VALOR_CAMPO_ORIGEN", 100}},
-                  8, 600, 6) {
+FrmTA_Interface::FrmTA_Interface(QWidget* parent) : PantallaEdicion(parent) {
   setObjectName(QStringLiteral("FrmTA_Interface"));
   CrearControles();
   Form_Load();
 }
 
 FrmTA_Interface::~FrmTA_Interface() = default;
+
+QList<PaginaAsistente*> FrmTA_Interface::Paginas() const {
+  return {PagDefinicion, PagEstructura, PagBasicos, PagEquivalencias, PagCondiciones};
+}
+
+QLineEdit* FrmTA_Interface::CajaEncabezado(int i) const {
+  if (i >= 0 && i < PagDefinicion->txtFields.size()) return PagDefinicion->txtFields[i];
+  if (i >= PaginaBasicos::kPrimeraCaja && i <= PaginaBasicos::kUltimaCaja) return PagBasicos->Txt(i);
+  return nullptr;
+}
+
+PaginaAsistente* FrmTA_Interface::PaginaDe(const QWidget* w) const {
+  for (PaginaAsistente* p : Paginas())
+    if (p == w || p->isAncestorOf(w)) return p;
+  return nullptr;
+}
 
 // --- Controls ------------------------------------------------------------------------------
 
@@ -92,11 +100,12 @@ void FrmTA_Interface::CrearControles() {
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   // The boxes are filled before their page is first shown; the pages are built first.
-  SSTab1->addTab(CrearPagina1(), QStringLiteral("1"));
-  SSTab1->addTab(CrearPagina2(), QStringLiteral("2"));
-  SSTab1->addTab(CrearPagina3(), QStringLiteral("3"));
-  SSTab1->addTab(CrearPagina4(), QStringLiteral("4"));
-  SSTab1->addTab(CrearPagina5(), QStringLiteral("5"));
+  PagDefinicion = new PaginaDefinicion(*this);
+  PagEstructura = new PaginaEstructura(*this);
+  PagBasicos = new PaginaBasicos(*this);
+  PagEquivalencias = new PaginaEquivalencias(*this);
+  PagCondiciones = new PaginaCondiciones(*this);
+  for (PaginaAsistente* p : Paginas()) SSTab1->addTab(p, QString::number(SSTab1->count() + 1));
   auto* medio = new QHBoxLayout;
   medio->setContentsMargins(6, 0, 6, 0);
   medio->addWidget(SSTab1);
@@ -122,27 +131,6 @@ void FrmTA_Interface::CrearControles() {
   connect(CmdTerminar, &QPushButton::clicked, this,
           [this] { Evento(QStringLiteral("CmdTerminar_Click"), [this] { CmdTerminar_Click(); }); });
 
-  // Tab order: header boxes, then the grids, as the arrays are numbered.
-  int contador = 0;
-  for (Controles::ControlArray* a : {&txtFields, &brwtxt, &EquivTxt, &EquivTxtCta, &brwtxtCond}) {
-    Controles::OrdenTabulacion(*a, contador);
-    // Past the array's last number: a shared number would put the next array's first
-    // box before this one's last, and Enter would leave the grid a box early.
-    contador += static_cast<int>(a->size());
-  }
-
-  Estructura.Cajas = brwtxt;
-  EquivTC.Cajas = EquivTxt;
-  EquivCta.Cajas = EquivTxtCta;
-  Condiciones.Cajas = brwtxtCond;
-  Estructura.Mostrar = [this](GrillaPaginada& g, int fila, int b) { MostrarFilaEstructura(g, fila, b); };
-  auto equivalencia = [](GrillaPaginada& g, int fila, int b) { g.Cajas[b + 1]->setEnabled(!g.Buffer.Vacio(fila, 0)); };
-  EquivTC.Mostrar = equivalencia;
-  EquivCta.Mostrar = equivalencia;
-  for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta})
-    for (int b = 0; b < g->Cajas.size(); b += g->CajasPorFila)
-      connect(g->Cajas[b], &QLineEdit::textEdited, this,
-              [this, g, b](const QString& texto) { ClaveEscrita(*g, b, texto); });
   OrdenarTabulacion();
 
   // The screen sees every key before its controls (the toolbar's shortcuts).
@@ -153,6 +141,34 @@ void FrmTA_Interface::CrearControles() {
   SeleccionAlEnfocar::Instalar(this);
 }
 
+void FrmTA_Interface::OrdenarTabulacion() {
+  // The boxes are numbered as their arrays are, header boxes first: Enter follows the
+  // numbers. Each array starts past the last number of the one before: a shared number
+  // would put the next array's first box before this one's last, and Enter would leave
+  // the grid a box early.
+  Controles::ControlArray txtFields = PagDefinicion->txtFields + PagBasicos->Cajas();
+  int contador = 0;
+  for (const Controles::ControlArray* a : {&txtFields, &PagEstructura->brwtxt, &PagEquivalencias->EquivTxt,
+                                           &PagEquivalencias->EquivTxtCta, &PagCondiciones->brwtxtCond}) {
+    Controles::OrdenTabulacion(*a, contador);
+    contador += static_cast<int>(a->size());
+  }
+  // A list laid over a box stands in for the box and is reached through it: Tab never
+  // lands on one by itself.
+  for (PaginaAsistente* p : Paginas())
+    for (QComboBox* l : p->ListasSuperpuestas()) l->setFocusPolicy(Qt::ClickFocus);
+  // Each page's other controls come after its boxes, and the wizard's buttons after
+  // every page, so that Tab from the last control of any page reaches "  Siguiente >>"
+  // and "Terminar".
+  QList<QWidget*> orden;
+  for (PaginaAsistente* p : {static_cast<PaginaAsistente*>(PagDefinicion), static_cast<PaginaAsistente*>(PagBasicos),
+                             static_cast<PaginaAsistente*>(PagEstructura),
+                             static_cast<PaginaAsistente*>(PagEquivalencias),
+                             static_cast<PaginaAsistente*>(PagCondiciones)})
+    orden << p->OrdenTabulacion();
+  orden << CmdAnterior << CmdSiguiente << CmdTerminar;
+  for (int i = 0; i + 1 < orden.size(); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
+}
 
 // --- Load and unload --------------------------------------------------------------------------
 
@@ -162,23 +178,21 @@ void FrmTA_Interface::Form_Load() {
     Utilidades::CentrarFormulario(this, false);
     KTStuffContable::PrepararFormulario(this);
   });
-  p.Paso([this] { chkNroComprobante_Click(); });
+  p.Paso([this] { PagBasicos->chkNroComprobante_Click(); });
   p.Paso([this] {
-    for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->CmdRetPag->setEnabled(false);
+    for (PaginaAsistente* pagina : Paginas())
+      for (GrillaPaginada* g : pagina->Grillas()) g->CmdRetPag->setEnabled(false);
   });
   p.Paso([this] { NombreTabla = QStringLiteral("TA_INTERFACES"); });
-  p.Paso([this] { Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn); });
+  p.Paso([this] {
+    Controles::PrepararCampos(PagDefinicion->txtFields + PagBasicos->Cajas(), NombreTabla, gDB().gCnn);
+  });
   p.Paso([this] { Inicializa(); });
   p.Paso([this] {
-    for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->MostrarPagina();
+    for (PaginaAsistente* pagina : Paginas())
+      for (GrillaPaginada* g : pagina->Grillas()) g->MostrarPagina();
   });
-  p.Paso([this] {
-    CmbLibrosTipo->clear();
-    CmbLibrosTipo->addItems({QStringLiteral("Compras"), QStringLiteral("Ventas")});
-    CmbLibrosTipo->setCurrentIndex(0);
-    CmbLibrosTipo->setEnabled(false);
-  });
-  p.Paso([this] { Enfocar(txtFields[0]); });
+  p.Paso([this] { Enfocar(CajaEncabezado(0)); });
 }
 
 void FrmTA_Interface::Form_Unload(bool& /*Cancel*/) {
@@ -206,56 +220,29 @@ bool FrmTA_Interface::AbandonarDefinicion() {
 
 void FrmTA_Interface::Inicializa() {
   Procedimiento p(QString(), SinError5);
-  p.Paso([this] {
-    Modo = ModoEdicion::Ninguno;
-    for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Pagina = 1;
-  });
-  p.Paso([this] { lblDescSubdiario->setText(QStringLiteral("...")); });
+  p.Paso([this] { Modo = ModoEdicion::Ninguno; });
   p.Paso([this] {
     DetalleOn(false);
     CampoActual = CampoActualBrw = -2;
   });
-  p.Paso([this] {
-    for (GrillaPaginada* g : {&Estructura, &EquivTC, &EquivCta, &Condiciones}) g->Buffer.Reiniciar();
-    CamposValor = QStringList{QString()};
-    CamposOrigen = QStringList{QString()};
-  });
+  for (PaginaAsistente* pagina : Paginas()) p.Paso([pagina] { pagina->Reiniciar(); });
   p.Paso([this] {
     Controles::LimpiarCampos(this, 0, QStringLiteral("txtfields"));
     InicializaDetalle();
   });
   p.Paso([this] { SSTab1->setCurrentIndex(0); });
-  p.Paso([this] {
-    DetalleOn(false);
-    for (int i = 13; i <= 22; ++i) txtFields[i]->hide();
-    for (QLabel* l : lblIva) l->hide();
-    ChkAfectaLibros->setChecked(false);
-    CmbLibrosTipo->setEnabled(false);
-  });
-  p.Paso([this] { Enfocar(txtFields[0]); });
+  p.Paso([this] { DetalleOn(false); });
+  p.Paso([this] { Enfocar(CajaEncabezado(0)); });
 }
 
 void FrmTA_Interface::InicializaDetalle() {
-  Seguir([this] {
-    Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields"));
-    for (const char* a : {"brwtxt", "equivtxt", "equivtxtCTA", "BrwTXTCond"})
-      Controles::LimpiarCampos(this, 0, QLatin1String(a));
-  });
-  Seguir([this] { Enfocar(txtFields[0]); });
-  Seguir([this] {
-    colocandoLista_ = true;
-    CmbFormatoComprobante->clear();
-    CmbFormatoComprobante->addItems({QStringLiteral("SSSS-NNNNNNNN-L"), QStringLiteral("SSSS-L-NNNNNNNN"),
-                                     QStringLiteral("L-SSSS-NNNNNNNN"), QStringLiteral("L-NNNNNNNN-SSSS"),
-                                     QStringLiteral("NNNNNNNN-L-SSSS"), QStringLiteral("NNNNNNNN-SSSS-L")});
-    CmbFormatoComprobante->setCurrentIndex(0);
-    colocandoLista_ = false;
-  });
+  for (PaginaAsistente* pagina : Paginas()) Seguir([pagina] { pagina->LimpiarDetalle(); });
+  Seguir([this] { Enfocar(CajaEncabezado(0)); });
 }
 
 void FrmTA_Interface::DetalleOn(bool Enabled) {
   UtilTav1->SetHabilitaReporte(false);
-  for (QLineEdit* c : txtFields) c->setEnabled(true);
+  for (int i = 0; i <= kUltimaCajaEncabezado; ++i) CajaEncabezado(i)->setEnabled(true);
   UtilTav1->SetHabilitaNuevo(!Enabled);
   UtilTav1->SetHabilitaGrabar(Enabled);
   UtilTav1->SetHabilitaBorrar(Enabled);
@@ -281,16 +268,14 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     Inicializa();
     Modo = ModoEdicion::Alta;
     DetalleOn(false);
-    Enfocar(txtFields[1]);
+    Enfocar(CajaEncabezado(1));
   } else if (clave == QLatin1String("GRABAR")) {
     // A grid value that its own box refuses is never saved. A failed save keeps the
     // definition's mode with what was typed, and only what reached the database may be
     // left without asking: a refused or failed save leaves the work still to be saved.
-    if (Grabar([this] { return Datos_Validos() && Grillas_Validas() && CondicionesSinValorAceptadas(); }, guardar))
-      Modo = ModoEdicion::Alta;
+    if (Grabar([this] { return DefinicionValida(); }, guardar)) Modo = ModoEdicion::Alta;
   } else if (clave == QLatin1String("PLANILLA")) {
-    Listados::MostrarPlanilla(AlmacenInterfaz::PlanillaDefiniciones(),
-                              QStringLiteral("INTERFACES"));
+    Listados::MostrarPlanilla(AlmacenInterfaz::PlanillaDefiniciones(), QStringLiteral("INTERFACES"));
   } else if (clave == QLatin1String("CONSULTAR")) {
     ConsultaCampo();
   } else if (clave == QLatin1String("CERRAR")) {
@@ -299,7 +284,7 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
   } else if (clave == QLatin1String("CANCELAR")) {
     if (!AbandonarDefinicion()) return;
     Inicializa();
-    Enfocar(txtFields[0]);
+    Enfocar(CajaEncabezado(0));
   }
 }
 
@@ -326,72 +311,167 @@ void FrmTA_Interface::SSTab1_Click() {
     if (tab == 4) CmdTerminar->setEnabled(true);
   });
   Seguir([&] {
-    switch (tab) {
-      case 0: Enfocar(txtFields[0]); break;
-      case 1: Enfocar(brwtxt[0]); break;
-      case 2: Enfocar(txtFields[4]); break;
-      case 4:
-        // The first box's focus handling fills its list from these.
-        ArmarCamposCondicion();
-        Enfocar(brwtxtCond[0]);
-        break;
-      default: break;
-    }
+    if (tab >= 0 && tab < Paginas().size()) Paginas()[tab]->AlMostrar();
   });
+}
+
+bool FrmTA_Interface::ValidaTab(int QueTab) {
+  if (QueTab < 0 || QueTab >= Paginas().size()) return !HayError;
+  Grabando = true;
+  const bool dejar = Paginas()[QueTab]->PuedeDejarse();
+  Grabando = false;
+  return dejar;
 }
 
 // --- Lookups --------------------------------------------------------------------------------
 
 void FrmTA_Interface::ConsultaCampo() {
-  auto cuenta = [](QLineEdit* caja) {
-    KTStuffContable::ConsultarCuentas(KTStuffContable::gCuentaConsultada, false, false);
-    if (KTStuffContable::gCuentaConsultada.trimmed().isEmpty()) return false;
-    caja->setText(KTStuffContable::gCuentaConsultada);
-    return true;
-  };
-  auto grilla = [&](Controles::ControlArray& cajas, int i, GrillaPaginada& g, bool (*acepta)(const QString&)) {
-    if (!acepta(Controles::DataField(cajas[i]))) return;
-    if (cuenta(cajas[i])) Grilla_KeyDown(g, i, kEnter, 0);
-  };
   if (CampoActual != -2) {
-    QLineEdit* caja = txtFields[CampoActual];
-    if (Controles::Tag(caja).trimmed().isEmpty()) return;
-    const QString campo = Controles::DataField(caja);
-    QString sql, columna;
-    if (campo.compare(QLatin1String("subdiario"), Qt::CaseInsensitive) == 0) {
-      sql = AlmacenInterfaz::ConsultaSubdiarios();
-      columna = QStringLiteral("CODIGO");
-    } else if (campo.compare(QLatin1String("Nombre"), Qt::CaseInsensitive) == 0) {
-      sql = AlmacenInterfaz::ConsultaNombres();
-      columna = QStringLiteral("NOMBRE");
-    } else {
-      return;
-    }
-    // Closed without a choice, the pick list leaves the box as it was and confirms
-    // nothing: the column's name is no answer.
-    const int indice = CampoActual;
-    if (!gDB().QGridConsulta(sql, columna, gDB().gConnString)) return;
-    caja->setText(columna.trimmed());
-    txtFields_KeyDown(indice, kEnter, 0);
+    if (PaginaAsistente* p = PaginaDe(CajaEncabezado(CampoActual))) p->Consultar();
   } else if (CampoActualBrw != -2) {
-    if (cuenta(brwtxt[CampoActualBrw])) brwtxt_KeyDown(CampoActualBrw, kEnter, 0);
-  } else if (CampoActualEquiv != -2) {
-    QLineEdit* caja = EquivTxt[CampoActualEquiv];
-    if (Controles::DataField(caja).compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) != 0) return;
-    QString columna = QStringLiteral("CODIGO");
-    const int indice = CampoActualEquiv;
-    if (!gDB().QGridConsulta(AlmacenContable::ConsultaComprobantes(), columna,
-                             gDB().gConnString))
-      return;
-    caja->setText(columna.trimmed());
-    Grilla_KeyDown(EquivTC, indice, kEnter, 0);
-  } else if (CampoActualEquivCta != -2) {
-    grilla(EquivTxtCta, CampoActualEquivCta, EquivCta, [](const QString& f) {
-      return f.compare(QLatin1String("Equivalencia"), Qt::CaseInsensitive) == 0;
-    });
+    PagEstructura->Consultar();
+  } else if (CampoActualEquiv != -2 || CampoActualEquivCta != -2) {
+    PagEquivalencias->Consultar();
   } else if (CampoActualCond != -2) {
-    grilla(brwtxtCond, CampoActualCond, Condiciones, [](const QString& f) {
-      return f.trimmed().compare(QLatin1String("ASIGNADO_A_CUENTA"), Qt::CaseInsensitive) == 0;
-    });
+    PagCondiciones->Consultar();
   }
+}
+
+void FrmTA_Interface::MarcarActual(const GrillaPaginada* grilla, int Index) {
+  auto indice = [&](const GrillaPaginada& g) { return grilla == &g ? std::int16_t(Index) : std::int16_t(-2); };
+  CampoActual = -2;
+  CampoActualBrw = indice(PagEstructura->Estructura);
+  CampoActualEquiv = indice(PagEquivalencias->EquivTC);
+  CampoActualEquivCta = indice(PagEquivalencias->EquivCta);
+  CampoActualCond = indice(PagCondiciones->Condiciones);
+}
+
+// --- Events ---------------------------------------------------------------------------------
+
+bool FrmTA_Interface::Form_KeyDown(int KeyCode, int /*Shift*/) { return UtilTav1->ProcesarTecla(KeyCode); }
+
+void FrmTA_Interface::Enfocar(QWidget* w) {
+  if (w && w->isEnabled()) w->setFocus();
+}
+
+bool FrmTA_Interface::EsListaSuperpuesta(const QObject* w) const {
+  for (PaginaAsistente* p : Paginas())
+    for (QComboBox* l : p->ListasSuperpuestas())
+      if (l == w) return true;
+  return false;
+}
+
+bool FrmTA_Interface::eventFilter(QObject* watched, QEvent* event) {
+  // A handler's failure is reported under the control's name; the event then goes on
+  // to the control as if unhandled.
+  bool tomado = false;
+  Evento(watched->objectName(), [&] {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return;
+    if (event->type() == QEvent::KeyPress) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      if ((tomado = Form_KeyDown(ke->key(), int(ke->modifiers())))) return;
+    }
+    if (PaginaAsistente* p = PaginaDe(w)) tomado = p->Filtrar(w, event);
+  });
+  return tomado || QWidget::eventFilter(watched, event);
+}
+
+// --- Checks ----------------------------------------------------------------------------------
+
+void FrmTA_Interface::Campo_Valida(QLineEdit* Control, int Index, bool ConMensaje) {
+  HayError = false;
+  if (!Control) return;
+  if (PaginaAsistente* p = PaginaDe(Control)) p->Validar(Control, Index, ConMensaje);
+}
+
+bool FrmTA_Interface::Datos_Validos() {
+  HayError = false;
+  return PagDefinicion->ValidaParaGrabar() && PagBasicos->ValidaParaGrabar();
+}
+
+bool FrmTA_Interface::DefinicionValida() {
+  return Datos_Validos() && PagEstructura->ValidaParaGrabar() && PagEquivalencias->ValidaParaGrabar() &&
+         PagCondiciones->ValidaParaGrabar();
+}
+
+// --- Load ------------------------------------------------------------------------------------
+
+QString FrmTA_Interface::NombreDefinicion() const { return CajaEncabezado(0)->text().trimmed(); }
+
+void FrmTA_Interface::NombreConfirmado(bool hallada) {
+  CargarClave(
+      hallada,
+      [this] {
+        InicializaDetalle();
+        Asignar_Datos();
+        return true;
+      },
+      [this] {
+        InicializaDetalle();
+        return true;
+      });
+}
+
+void FrmTA_Interface::Asignar_Datos() {
+  Procedimiento p(QStringLiteral("Asignar_Datos"), SinFilaActual);
+  p.Paso([this] {
+    Modo = ModoEdicion::Modificacion;
+    Cargar_Interface();
+  });
+}
+
+void FrmTA_Interface::Cargar_Interface() {
+  Procedimiento p(QStringLiteral("Cargar_Interface"));
+  const QString nombre = NombreDefinicion();
+  std::optional<FilaLeida> definicion;
+  p.Paso([&] { definicion = AlmacenInterfaz::LeerDefinicion(NombreTabla, nombre); });
+  if (p.Abandonado()) return;
+  if (definicion) {
+    for (PaginaAsistente* pagina : Paginas()) pagina->Cargar(p, *definicion, nombre);
+    for (PaginaAsistente* pagina : Paginas()) pagina->TrasCargar(p);
+  }
+  if (!p.Abandonado()) DetalleOn(false);
+}
+
+// --- Save ------------------------------------------------------------------------------------
+
+void FrmTA_Interface::Actualizar_Datos() {
+  ado::Connection& cn = gDB().gCnn;
+  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  HayError = false;
+  Utilidades::RelojDeArena(true);
+  const QString nombre = NombreDefinicion();
+  bool grabado = false;
+  // Every page writes inside the one transaction: a definition is stored whole, or
+  // nothing of it is.
+  if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
+    if (EsModificacion() || EsBaja()) {
+      // A definition is replaced whole: its stored rows go first, the header last.
+      QList<PaginaAsistente*> paginas = Paginas();
+      std::reverse(paginas.begin(), paginas.end());
+      for (PaginaAsistente* pagina : paginas) pagina->BorrarDetalle(*t, p, nombre);
+      t->Paso(p, [&] { AlmacenInterfaz::BorrarDefinicion(NombreTabla, nombre); });
+    }
+    if (!EsBaja()) {
+      FilaEncabezado encabezado;
+      for (PaginaAsistente* pagina : Paginas()) pagina->PonerEncabezado(encabezado);
+      t->Paso(p, [&] { encabezado.Agregar(NombreTabla); });
+      for (PaginaAsistente* pagina : Paginas()) pagina->GrabarDetalle(*t, p, nombre);
+    }
+    grabado = t->Confirmar();
+  }
+  Utilidades::RelojDeArena(false);
+  if (!grabado) {
+    // Nothing was written; the boxes and the grids keep what the user typed.
+    HayError = true;
+    // A deletion that did not happen leaves the stored definition on the screen, to be
+    // saved or deleted again.
+    if (EsBaja()) Modo = ModoEdicion::Modificacion;
+    Transaccion::AvisarNadaGrabado(windowTitle());
+    return;
+  }
+  if (EsBaja()) return;
+  Inicializa();
+  DetalleOn(false);
 }

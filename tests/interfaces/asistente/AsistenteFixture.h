@@ -3,6 +3,11 @@
 // helpers its tests share: controls by name, grid rows written into a buffer from
 // row 1, a list's items.
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/PaginaBasicos.h"
+#include "interfaces/asistente/PaginaCondiciones.h"
+#include "interfaces/asistente/PaginaDefinicion.h"
+#include "interfaces/asistente/PaginaEquivalencias.h"
+#include "interfaces/asistente/PaginaEstructura.h"
 
 #include "support/AppFixture.h"
 #include "support/DefinicionInterfaz.h"
@@ -17,6 +22,15 @@
 #define VELMAR_PRINTTO_QSTRING
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 #endif
+
+// The wizard's grids, each on its page, for tables of cases over them.
+using GrillaDe = GrillaPaginada& (*)(FrmTA_Interface&);
+namespace grillas {
+inline GrillaPaginada& Estructura(FrmTA_Interface& f) { return f.PagEstructura->Estructura; }
+inline GrillaPaginada& EquivTC(FrmTA_Interface& f) { return f.PagEquivalencias->EquivTC; }
+inline GrillaPaginada& EquivCta(FrmTA_Interface& f) { return f.PagEquivalencias->EquivCta; }
+inline GrillaPaginada& Condiciones(FrmTA_Interface& f) { return f.PagCondiciones->Condiciones; }
+}  // namespace grillas
 
 class AsistenteFixture : public AppFixture {
  protected:

@@ -28,23 +28,23 @@ class BarridoInterface : public AsistenteFixture {
     gDB().gCnn.Execute("INSERT INTO EQ_TC_INTERFACE (Interface, Codigo_Origen, CODIGO_SISTEMA) VALUES ('Ventas D''Or', '09', '  FC')");
     gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR) VALUES ('Otra', 'D', ';')");
     gDB().gCnn.Execute("INSERT INTO TA_INTERFACES_DETALLE (Interface, Nombre_CAMPO, Secuencia) VALUES ('Otra', 'OTRO', 1)");
-    f->txtFields[0]->setText(kNombre);
+    f->CajaEncabezado(0)->setText(kNombre);
     f->Asignar_Datos();
     mensajes_.shown.clear();
   }
   void Escribir() {
-    f->Estructura.Buffer.Reiniciar();
-    f->txtFields[1]->setText(" 1");
-    f->txtFields[2]->setText("ventas.txt");
-    f->OptTipoDatos[1]->click();
-    Tildar(f->ChkOtroSeparador);
-    f->txtFields[3]->setText("|");
-    Tildar(f->chkNroComprobante);
-    f->txtFields[6]->setText("SUC");
-    Llenar(f->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}, {"SUC", "Texto", "4", ""}, {"NETO", "Numérico", "12", "S.Dec(Punto)"}});
-    Llenar(f->EquivTC, {{"01", "  FC"}});
-    Llenar(f->EquivCta, {{"V1", "4.1.01"}, {"V2", ""}});
-    Llenar(f->Condiciones, {{"NETO", "4.1.02", "H", "SUC", "=", "0002"}, {"NETO", "4.1.03", "D", "SUC", "<>", "1"}});
+    f->PagEstructura->Estructura.Buffer.Reiniciar();
+    f->CajaEncabezado(1)->setText(" 1");
+    f->CajaEncabezado(2)->setText("ventas.txt");
+    f->PagDefinicion->OptTipoDatos[1]->click();
+    Tildar(f->PagDefinicion->ChkOtroSeparador);
+    f->CajaEncabezado(3)->setText("|");
+    Tildar(f->PagBasicos->chkNroComprobante);
+    f->CajaEncabezado(6)->setText("SUC");
+    Llenar(f->PagEstructura->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}, {"SUC", "Texto", "4", ""}, {"NETO", "Numérico", "12", "S.Dec(Punto)"}});
+    Llenar(f->PagEquivalencias->EquivTC, {{"01", "  FC"}});
+    Llenar(f->PagEquivalencias->EquivCta, {{"V1", "4.1.01"}, {"V2", ""}});
+    Llenar(f->PagCondiciones->Condiciones, {{"NETO", "4.1.02", "H", "SUC", "=", "0002"}, {"NETO", "4.1.03", "D", "SUC", "<>", "1"}});
   }
 };
 
@@ -64,7 +64,7 @@ TEST_F(BarridoInterface, Borrar) {
   e.conexion = []() -> ado::Connection& { return gDB().gCnn; };
   e.preparar = [&] { Fresco(); };
   e.grabar = [&] {
-    f->txtFields[0]->setText(kNombre);
+    f->CajaEncabezado(0)->setText(kNombre);
     f->Asignar_Datos();
     f->UtilTav1_AccionBarra("BORRAR");
   };

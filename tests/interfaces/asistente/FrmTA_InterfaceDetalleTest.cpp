@@ -32,12 +32,12 @@ class FrmTA_InterfaceDetalleTest : public AsistenteFixture {
 
 struct Grilla {
   const char* arreglo;
-  GrillaPaginada FrmTA_Interface::* grilla;
+  GrillaDe grilla;
   int cajasPorFila;
 };
-const Grilla kGrillas[] = {{"EquivTxt", &FrmTA_Interface::EquivTC, 2},
-                           {"EquivTxtCta", &FrmTA_Interface::EquivCta, 2},
-                           {"brwtxtCond", &FrmTA_Interface::Condiciones, 6}};
+const Grilla kGrillas[] = {{"EquivTxt", &grillas::EquivTC, 2},
+                           {"EquivTxtCta", &grillas::EquivCta, 2},
+                           {"brwtxtCond", &grillas::Condiciones, 6}};
 
 TEST_F(FrmTA_InterfaceDetalleTest, EscribirUnValorLeidoLoGuardaSegunLaGrilla) {
   KTStuffContable::gSoloMayusculas = true;
@@ -56,8 +56,8 @@ TEST_F(FrmTA_InterfaceDetalleTest, EscribirUnValorLeidoLoGuardaSegunLaGrilla) {
     QTest::keyClick(caja, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), Caja(c.arreglo, 1)) << c.arreglo;
   }
-  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 0), "FC");
-  EXPECT_EQ(f->EquivCta.Buffer.Texto(1, 0), "fc");
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Buffer.Texto(1, 0), "FC");
+  EXPECT_EQ(f->PagEquivalencias->EquivCta.Buffer.Texto(1, 0), "fc");
   f->SSTab1->setCurrentIndex(4);
   QLineEdit* valor = Caja("brwtxtCond", 5);
   Enfocar(valor);
@@ -67,29 +67,29 @@ TEST_F(FrmTA_InterfaceDetalleTest, EscribirUnValorLeidoLoGuardaSegunLaGrilla) {
 
 TEST_F(FrmTA_InterfaceDetalleTest, EnterEnLaUltimaEquivalenciaPasaDePagina) {
   f->SSTab1->setCurrentIndex(3);
-  Filas(f->EquivTC, {{"A", "FA"}, {"B"}, {"C"}, {"D"}, {"E"}});
+  Filas(f->PagEquivalencias->EquivTC, {{"A", "FA"}, {"B"}, {"C"}, {"D"}, {"E"}});
   // The read value of the fifth row never pages.
   QLineEdit* leido = Caja("EquivTxt", 8);
   Enfocar(leido);
   QTest::keyClick(leido, Qt::Key_Return);
-  EXPECT_EQ(f->EquivTC.Pagina, 1);
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Pagina, 1);
   EXPECT_EQ(QApplication::focusWidget(), Caja("EquivTxt", 9));
   // Its empty equivalence only moves the focus on; with a value the page goes on.
   QTest::keyClick(Caja("EquivTxt", 9), Qt::Key_Return);
-  EXPECT_EQ(f->EquivTC.Pagina, 1);
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Pagina, 1);
   Enfocar(Caja("EquivTxt", 9));
   QTest::keyClicks(Caja("EquivTxt", 9), "RC");
   QTest::keyClick(Caja("EquivTxt", 9), Qt::Key_Return);
-  EXPECT_EQ(f->EquivTC.Pagina, 2);
-  EXPECT_EQ(f->EquivTC.Buffer.Texto(5, 1), "RC");
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Pagina, 2);
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Buffer.Texto(5, 1), "RC");
   EXPECT_EQ(QApplication::focusWidget(), Caja("EquivTxt", 0));
-  EXPECT_EQ(f->lblpagina2->text(), "PAGINA: 2");
+  EXPECT_EQ(f->PagEquivalencias->lblpagina2->text(), "PAGINA: 2");
 }
 
 TEST_F(FrmTA_InterfaceDetalleTest, LasTeclasDePaginaMuevenSoloSuGrilla) {
   for (const Grilla& g : kGrillas) {
     f->SSTab1->setCurrentIndex(g.cajasPorFila == 6 ? 4 : 3);
-    GrillaPaginada& grilla = f.get()->*g.grilla;
+    GrillaPaginada& grilla = g.grilla(*f);
     // The second row's key box: an empty row's other boxes stay shut.
     QLineEdit* caja = Caja(g.arreglo, g.cajasPorFila);
     Enfocar(caja);
@@ -98,7 +98,7 @@ TEST_F(FrmTA_InterfaceDetalleTest, LasTeclasDePaginaMuevenSoloSuGrilla) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     EXPECT_EQ(grilla.Pagina, 2) << g.arreglo;
     for (const Grilla& otra : kGrillas)
-      if (otra.grilla != g.grilla) { EXPECT_EQ((f.get()->*otra.grilla).Pagina, 1) << g.arreglo << otra.arreglo; }
+      if (otra.grilla != g.grilla) { EXPECT_EQ(otra.grilla(*f).Pagina, 1) << g.arreglo << otra.arreglo; }
     grilla.RetPag();
   }
 }
@@ -106,7 +106,7 @@ TEST_F(FrmTA_InterfaceDetalleTest, LasTeclasDePaginaMuevenSoloSuGrilla) {
 TEST_F(FrmTA_InterfaceDetalleTest, InsertarAbreUnaFilaSoloDesdeLaClave) {
   for (const Grilla& g : kGrillas) {
     f->SSTab1->setCurrentIndex(g.cajasPorFila == 6 ? 4 : 3);
-    GrillaPaginada& grilla = f.get()->*g.grilla;
+    GrillaPaginada& grilla = g.grilla(*f);
     Filas(grilla, {{"A", "1"}, {"B", "2"}, {"C", "3"}});
     QLineEdit* otra = Caja(g.arreglo, g.cajasPorFila + 1);
     Enfocar(otra);
@@ -126,13 +126,13 @@ TEST_F(FrmTA_InterfaceDetalleTest, InsertarEnLaSegundaPaginaDeCondiciones) {
   f->SSTab1->setCurrentIndex(4);
   QList<QStringList> filas;
   for (int r = 1; r <= 13; ++r) filas << QStringList{QStringLiteral("F%1").arg(r)};
-  Filas(f->Condiciones, filas);
-  f->Condiciones.AvPag();
-  EXPECT_EQ(f->lblPaginaCond->text(), "PAGINA: 2");
-  f->Grilla_KeyDown(f->Condiciones, 18, Qt::Key_Insert, 0);
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(12, 0), "");
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(13, 0), "F12");
-  EXPECT_EQ(f->lblPaginaCond->text(), "Página: 2");
+  Filas(f->PagCondiciones->Condiciones, filas);
+  f->PagCondiciones->Condiciones.AvPag();
+  EXPECT_EQ(f->PagCondiciones->lblPaginaCond->text(), "PAGINA: 2");
+  f->PagCondiciones->Grilla_KeyDown(f->PagCondiciones->Condiciones, 18, Qt::Key_Insert);
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(12, 0), "");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(13, 0), "F12");
+  EXPECT_EQ(f->PagCondiciones->lblPaginaCond->text(), "Página: 2");
 }
 
 TEST_F(FrmTA_InterfaceDetalleTest, ElClicDerechoConsultaSoloLosCodigosDelSistema) {
@@ -143,13 +143,13 @@ TEST_F(FrmTA_InterfaceDetalleTest, ElClicDerechoConsultaSoloLosCodigosDelSistema
     campo = QStringLiteral("FA");
     return true;
   };
-  Filas(f->EquivTC, {{"A"}});
+  Filas(f->PagEquivalencias->EquivTC, {{"A"}});
   QTest::mouseClick(Caja("EquivTxt", 0), Qt::RightButton);
   EXPECT_TRUE(sentencias.isEmpty());
   QTest::mouseClick(Caja("EquivTxt", 1), Qt::RightButton);
   ASSERT_EQ(sentencias.size(), 1);
   EXPECT_TRUE(sentencias[0].contains("TA_COMPROBANTES"));
-  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 1), "FA");
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Buffer.Texto(1, 1), "FA");
 
   // In the conditions grid only the account box looks up, though column 0 enables the
   // toolbar's lookup button.
@@ -164,7 +164,7 @@ TEST_F(FrmTA_InterfaceDetalleTest, ElClicDerechoConsultaSoloLosCodigosDelSistema
   EXPECT_TRUE(tablas.isEmpty());
   QTest::mouseClick(Caja("brwtxtCond", 1), Qt::RightButton);
   EXPECT_EQ(tablas, QStringList({"MA_CUENTAS"}));
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 1), "1101");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(1, 1), "1101");
   KTStuffContable::SetBuscadorConsultas(nullptr);
 }
 
@@ -174,8 +174,8 @@ class ListasDeCondiciones : public FrmTA_InterfaceDetalleTest {
  protected:
   void SetUp() override {
     FrmTA_InterfaceDetalleTest::SetUp();
-    for (int r = 0; r < 3; ++r) f->Estructura.Buffer.Escribir(r + 1, 0, QStringList{"FECHA", "CTA", "IMPORTE"}[r]);
-    f->txtFields[4]->setText("FECHA");
+    for (int r = 0; r < 3; ++r) f->PagEstructura->Estructura.Buffer.Escribir(r + 1, 0, QStringList{"FECHA", "CTA", "IMPORTE"}[r]);
+    f->CajaEncabezado(4)->setText("FECHA");
     f->SSTab1->setCurrentIndex(4);
     QApplication::processEvents();
   }
@@ -183,31 +183,31 @@ class ListasDeCondiciones : public FrmTA_InterfaceDetalleTest {
 
 TEST_F(ListasDeCondiciones, ElCampoOrigenTomaUnNombreLibreDeLaLista) {
   // The page's first box gets its list at once: the names no basic-data box takes.
-  EXPECT_EQ(QApplication::focusWidget(), f->CmbCampos);
-  EXPECT_EQ(Items(f->CmbCampos), QStringList({"CTA", "IMPORTE"}));
-  EXPECT_EQ(f->CmbCampos->currentText(), "CTA");
+  EXPECT_EQ(QApplication::focusWidget(), f->PagCondiciones->CmbCampos);
+  EXPECT_EQ(Items(f->PagCondiciones->CmbCampos), QStringList({"CTA", "IMPORTE"}));
+  EXPECT_EQ(f->PagCondiciones->CmbCampos->currentText(), "CTA");
   EXPECT_EQ(f->CampoActualCond, 0);
   EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
   // Typing does nothing, the arrows move, and only Enter writes the box.
-  QTest::keyClicks(f->CmbCampos, "x");
-  QTest::keyClick(f->CmbCampos, Qt::Key_Down);
-  EXPECT_EQ(f->CmbCampos->currentText(), "IMPORTE");
+  QTest::keyClicks(f->PagCondiciones->CmbCampos, "x");
+  QTest::keyClick(f->PagCondiciones->CmbCampos, Qt::Key_Down);
+  EXPECT_EQ(f->PagCondiciones->CmbCampos->currentText(), "IMPORTE");
   EXPECT_EQ(Caja("brwtxtCond", 0)->text(), "");
-  QTest::keyClick(f->CmbCampos, Qt::Key_Return);
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 0), "IMPORTE");
+  QTest::keyClick(f->PagCondiciones->CmbCampos, Qt::Key_Return);
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(1, 0), "IMPORTE");
   EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxtCond", 1));
-  EXPECT_FALSE(f->CmbCampos->isVisible());
+  EXPECT_FALSE(f->PagCondiciones->CmbCampos->isVisible());
 }
 
 TEST_F(ListasDeCondiciones, CadaColumnaTraeSuLista) {
   struct Caso {
     int caja;
-    QComboBox* FrmTA_Interface::* lista;
+    QComboBox* PaginaCondiciones::* lista;
     QStringList items;
     const char* texto;
   };
-  const Caso casos[] = {{3, &FrmTA_Interface::CmbCampos, {"FECHA", "CTA", "IMPORTE"}, "FECHA"},
-                        {4, &FrmTA_Interface::CmbOperador, {"=", "<>"}, "="},
+  const Caso casos[] = {{3, &PaginaCondiciones::CmbCampos, {"FECHA", "CTA", "IMPORTE"}, "FECHA"},
+                        {4, &PaginaCondiciones::CmbOperador, {"=", "<>"}, "="},
                         {2, nullptr, {}, ""}};
   EXPECT_EQ(Caja("brwtxtCond", 9)->toolTip(), "Cuando el Campo Origen");
   QStringList titulos;
@@ -216,8 +216,8 @@ TEST_F(ListasDeCondiciones, CadaColumnaTraeSuLista) {
   EXPECT_TRUE(titulos.contains("Operador: Sea")) << titulos.join('|').toStdString();
   for (const Caso& c : casos) {
     Enfocar(Caja("brwtxtCond", c.caja));
-    for (QComboBox* l : {f->CmbCampos, f->CmbOperador}) {
-      const bool propia = c.lista && l == f.get()->*c.lista;
+    for (QComboBox* l : {f->PagCondiciones->CmbCampos, f->PagCondiciones->CmbOperador}) {
+      const bool propia = c.lista && l == f->PagCondiciones->*c.lista;
       EXPECT_EQ(l->isVisible(), propia) << c.caja << l->objectName().toStdString();
       if (!propia) continue;
       EXPECT_EQ(Items(l), c.items) << c.caja;
@@ -231,25 +231,25 @@ TEST_F(ListasDeCondiciones, CadaColumnaTraeSuLista) {
 
 TEST_F(ListasDeCondiciones, ElOperadorSeEligeConClicOEnter) {
   Enfocar(Caja("brwtxtCond", 10));
-  f->CmbOperador->setCurrentIndex(1);
-  f->CmbOperador_Click();
+  f->PagCondiciones->CmbOperador->setCurrentIndex(1);
+  f->PagCondiciones->CmbOperador_Click();
   EXPECT_EQ(Caja("brwtxtCond", 10)->text(), "<>");
-  f->CmbOperador->setCurrentIndex(0);
-  QTest::keyClick(f->CmbOperador, Qt::Key_Return);
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(2, 4), "=");
+  f->PagCondiciones->CmbOperador->setCurrentIndex(0);
+  QTest::keyClick(f->PagCondiciones->CmbOperador, Qt::Key_Return);
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(2, 4), "=");
 }
 
 TEST_F(ListasDeCondiciones, EnterEnLaUltimaCajaPasaDePaginaAunVacia) {
   Enfocar(Caja("brwtxtCond", 46));
-  EXPECT_TRUE(f->CmbOperador->isVisible());
+  EXPECT_TRUE(f->PagCondiciones->CmbOperador->isVisible());
   Enfocar(Caja("brwtxtCond", 47));
-  EXPECT_FALSE(f->CmbOperador->isVisible());
+  EXPECT_FALSE(f->PagCondiciones->CmbOperador->isVisible());
   QTest::keyClick(Caja("brwtxtCond", 47), Qt::Key_Return);
-  EXPECT_EQ(f->Condiciones.Pagina, 2);
-  EXPECT_EQ(f->lblPaginaCond->text(), "PAGINA: 2");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Pagina, 2);
+  EXPECT_EQ(f->PagCondiciones->lblPaginaCond->text(), "PAGINA: 2");
   // The new page's first box takes the focus and lays its list over itself.
-  EXPECT_EQ(Controles::Tag(f->CmbCampos), "0");
-  EXPECT_FALSE(f->CmbOperador->isVisible());
+  EXPECT_EQ(Controles::Tag(f->PagCondiciones->CmbCampos), "0");
+  EXPECT_FALSE(f->PagCondiciones->CmbOperador->isVisible());
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class FrmTA_InterfaceGrabar : public AsistenteFixture {
 
   void Escribir() { definiciones::Escribir(*f, kNombre); }
   void Cargar(const QString& nombre) {
-    f->txtFields[0]->setText(nombre);
+    f->CajaEncabezado(0)->setText(nombre);
     f->Asignar_Datos();
   }
 
@@ -88,35 +88,35 @@ TEST_F(FrmTA_InterfaceGrabar, GrabaCargaReemplazaYBorra) {
                      "FORMATO_SUC_NUM_LET IS NULL AND LIVA_CFRI IS NULL"),
             QStringList{"1"});
   // The screen is back to an empty definition.
-  EXPECT_EQ(f->txtFields[0]->text(), "");
-  EXPECT_EQ(Filas(f->Estructura), QStringList());
+  EXPECT_EQ(f->CajaEncabezado(0)->text(), "");
+  EXPECT_EQ(Filas(f->PagEstructura->Estructura), QStringList());
 
   // Loaded back: the boxes, options and every grid's rows, a blank row after them.
   Cargar(" " + kNombre);
   EXPECT_TRUE(f->EsModificacion());
-  EXPECT_EQ(f->txtFields[1]->text(), "1");
-  EXPECT_EQ(f->txtFields[2]->text(), "ventas.txt");
-  EXPECT_TRUE(f->OptTipoDatos[1]->isChecked());
-  EXPECT_TRUE(f->ChkOtroSeparador->isChecked());
-  EXPECT_EQ(f->txtFields[3]->text(), "|");
-  EXPECT_EQ(f->CmbCalificador->currentText(), "'");
-  EXPECT_TRUE(f->chkNroComprobante->isChecked());
-  EXPECT_EQ(f->txtFields[6]->text(), "SUC");
-  EXPECT_TRUE(f->ChkAfectaLibros->isChecked());
-  EXPECT_EQ(f->CmbLibrosTipo->currentText(), "Ventas");
-  EXPECT_EQ(f->txtFields[13]->text(), "NETO");
-  EXPECT_EQ(f->txtFields[15]->text(), "IVA");
-  EXPECT_EQ(Filas(f->Estructura), QStringList({"FECHA|Fecha|8|DDMMAAAA", "SUC|Texto|4|", "NETO|Numérico|12|S.Dec(Punto)", "|||"}));
-  EXPECT_EQ(Filas(f->EquivTC), QStringList({"01|FC", "|"}));
-  EXPECT_EQ(Filas(f->EquivCta), QStringList({"V1|4.1.01", "V2|", "|"}));
-  EXPECT_EQ(Filas(f->Condiciones), QStringList({"NETO|4.1.02|H|SUC|=|0002", "|||||"}));
-  EXPECT_EQ(f->brwtxt[8]->text().trimmed(), "NETO");
-  EXPECT_EQ(f->Estructura.Pagina, 1);
+  EXPECT_EQ(f->CajaEncabezado(1)->text(), "1");
+  EXPECT_EQ(f->CajaEncabezado(2)->text(), "ventas.txt");
+  EXPECT_TRUE(f->PagDefinicion->OptTipoDatos[1]->isChecked());
+  EXPECT_TRUE(f->PagDefinicion->ChkOtroSeparador->isChecked());
+  EXPECT_EQ(f->CajaEncabezado(3)->text(), "|");
+  EXPECT_EQ(f->PagDefinicion->CmbCalificador->currentText(), "'");
+  EXPECT_TRUE(f->PagBasicos->chkNroComprobante->isChecked());
+  EXPECT_EQ(f->CajaEncabezado(6)->text(), "SUC");
+  EXPECT_TRUE(f->PagBasicos->ChkAfectaLibros->isChecked());
+  EXPECT_EQ(f->PagBasicos->CmbLibrosTipo->currentText(), "Ventas");
+  EXPECT_EQ(f->CajaEncabezado(13)->text(), "NETO");
+  EXPECT_EQ(f->CajaEncabezado(15)->text(), "IVA");
+  EXPECT_EQ(Filas(f->PagEstructura->Estructura), QStringList({"FECHA|Fecha|8|DDMMAAAA", "SUC|Texto|4|", "NETO|Numérico|12|S.Dec(Punto)", "|||"}));
+  EXPECT_EQ(Filas(f->PagEquivalencias->EquivTC), QStringList({"01|FC", "|"}));
+  EXPECT_EQ(Filas(f->PagEquivalencias->EquivCta), QStringList({"V1|4.1.01", "V2|", "|"}));
+  EXPECT_EQ(Filas(f->PagCondiciones->Condiciones), QStringList({"NETO|4.1.02|H|SUC|=|0002", "|||||"}));
+  EXPECT_EQ(f->PagEstructura->brwtxt[8]->text().trimmed(), "NETO");
+  EXPECT_EQ(f->PagEstructura->Estructura.Pagina, 1);
 
   // Saved again with a field less and a qualifier changed: the stored one is replaced
   // whole, with no row left over.
-  f->Estructura.Buffer.BorrarFila(2);
-  f->CmbCalificador->setCurrentIndex(0);
+  f->PagEstructura->Estructura.Buffer.BorrarFila(2);
+  f->PagDefinicion->CmbCalificador->setCurrentIndex(0);
   f->Actualizar_Datos();
   QStringList reemplazado = Guardado();
   EXPECT_EQ(reemplazado.size(), kGuardado.size() - 1);
@@ -139,7 +139,7 @@ TEST_F(FrmTA_InterfaceGrabar, GrabacionTodoONada) {
     gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR) VALUES ('Ventas D''Or', 'D', ';')");
     gDB().gCnn.Execute("INSERT INTO TA_INTERFACES_DETALLE (Interface, Nombre_CAMPO, Secuencia) VALUES ('Ventas D''Or', 'VIEJO', 1)");
     Cargar(kNombre);
-    f->Estructura.Buffer.Reiniciar();
+    f->PagEstructura->Estructura.Buffer.Reiniciar();
     Escribir();
   };
   g.grabar = [&] {
@@ -147,8 +147,8 @@ TEST_F(FrmTA_InterfaceGrabar, GrabacionTodoONada) {
     if (f->HayError) {
       // Nothing stored: the screen keeps the definition as typed, still to be rewritten.
       EXPECT_TRUE(f->EsModificacion());
-      EXPECT_EQ(f->txtFields[6]->text(), "SUC");
-      EXPECT_EQ(Filas(f->Estructura).first(), "FECHA|Fecha|8|DDMMAAAA");
+      EXPECT_EQ(f->CajaEncabezado(6)->text(), "SUC");
+      EXPECT_EQ(Filas(f->PagEstructura->Estructura).first(), "FECHA|Fecha|8|DDMMAAAA");
     }
   };
   g.filas = [&] { return Guardado(); };
@@ -171,11 +171,11 @@ TEST_F(FrmTA_InterfaceGrabar, UnCampoNuncaEscritoSeGrabaVacioPorOdbc) {
   ASSERT_EQ(gDB().gCnn.Kind(), ado::EngineKind::Odbc);
   f = std::make_unique<FrmTA_Interface>();
   f->Modo = ModoEdicion::Alta;
-  f->txtFields[0]->setText("ODBC");
+  f->CajaEncabezado(0)->setText("ODBC");
   // Only the keys are written: the other fields of these rows never were.
-  Llenar(f->Estructura, {{"FECHA"}});
-  Llenar(f->EquivTC, {{"01"}});
-  Llenar(f->Condiciones, {{"", "", "", "", "", "0002"}});
+  Llenar(f->PagEstructura->Estructura, {{"FECHA"}});
+  Llenar(f->PagEquivalencias->EquivTC, {{"01"}});
+  Llenar(f->PagCondiciones->Condiciones, {{"", "", "", "", "", "0002"}});
   f->Actualizar_Datos();
   EXPECT_FALSE(f->HayError) << mensajes_.LastText().toStdString();
   const QList<QStringList> nulos = AppFixture::Filas(
@@ -203,12 +203,12 @@ TEST_F(FrmTA_InterfaceGrabar, GrabaElSeparador) {
     SCOPED_TRACE(c.guardado.toStdString());
     gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
     f->Modo = ModoEdicion::Alta;
-    f->txtFields[0]->setText("X");
+    f->CajaEncabezado(0)->setText("X");
     if (c.opcion < 0) {
-      definiciones::Tildar(f->ChkOtroSeparador);
-      f->txtFields[3]->setText(c.otro);
+      definiciones::Tildar(f->PagDefinicion->ChkOtroSeparador);
+      f->CajaEncabezado(3)->setText(c.otro);
     } else {
-      f->OptSeparadores[c.opcion]->click();
+      f->PagDefinicion->OptSeparadores[c.opcion]->click();
     }
     f->Actualizar_Datos();
     EXPECT_EQ(Consulta("SELECT SEPARADOR FROM TA_INTERFACES"), QStringList{c.guardado});
@@ -230,10 +230,10 @@ TEST_F(FrmTA_InterfaceGrabar, CargaSeparadorYTipoDeArchivo) {
     gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR) VALUES (' X ', ?, ?)",
                        {Variant(c.tipo), Variant(c.separador)});
     Cargar("X");
-    EXPECT_EQ(f->OptTipoDatos[1]->isChecked(), c.fijo);
-    EXPECT_EQ(f->ChkOtroSeparador->isChecked(), c.opcion < 0);
-    EXPECT_EQ(f->txtFields[3]->text(), c.opcion < 0 ? c.separador : QString());
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(f->OptSeparadores[i]->isChecked(), i == c.opcion) << i;
+    EXPECT_EQ(f->PagDefinicion->OptTipoDatos[1]->isChecked(), c.fijo);
+    EXPECT_EQ(f->PagDefinicion->ChkOtroSeparador->isChecked(), c.opcion < 0);
+    EXPECT_EQ(f->CajaEncabezado(3)->text(), c.opcion < 0 ? c.separador : QString());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f->PagDefinicion->OptSeparadores[i]->isChecked(), i == c.opcion) << i;
   }
 }
 

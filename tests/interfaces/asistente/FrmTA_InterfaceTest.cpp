@@ -28,8 +28,8 @@ class FrmTA_InterfaceTest : public AsistenteFixture {
   void Boton(const QString& clave) { f->UtilTav1->Boton(clave)->click(); }
   void Pulsar(const char* nombre) { Control<QPushButton>(QLatin1String(nombre))->click(); }
   // The structure rows, by name (and type), from row 1.
-  void Estructura(const QList<QStringList>& filas) { Filas(f->Estructura, filas); }
-  QStringList Nombres() { return Claves(f->Estructura); }
+  void Estructura(const QList<QStringList>& filas) { Filas(f->PagEstructura->Estructura, filas); }
+  QStringList Nombres() { return Claves(f->PagEstructura->Estructura); }
 
   void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
   QString Contar(const QString& tabla) {
@@ -60,12 +60,12 @@ TEST_F(FrmTA_InterfaceTest, AbreEnLaPrimeraPaginaSinDefinicion) {
   EXPECT_FALSE(f->UtilTav1->HabilitaGrabar());
   EXPECT_FALSE(f->UtilTav1->HabilitaReporte());
   EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 0));
-  EXPECT_FALSE(f->CmbLibrosTipo->isEnabled());
-  EXPECT_EQ(Items(f->CmbLibrosTipo), QStringList({"Compras", "Ventas"}));
-  EXPECT_EQ(f->chkNroComprobante->text(), "Uno");
-  EXPECT_EQ(f->lblPagina->text(), "Página: 1");
-  EXPECT_EQ(f->lblPaginaCond->text(), "Página: 1");
-  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 0);
+  EXPECT_FALSE(f->PagBasicos->CmbLibrosTipo->isEnabled());
+  EXPECT_EQ(Items(f->PagBasicos->CmbLibrosTipo), QStringList({"Compras", "Ventas"}));
+  EXPECT_EQ(f->PagBasicos->chkNroComprobante->text(), "Uno");
+  EXPECT_EQ(f->PagEstructura->lblPagina->text(), "Página: 1");
+  EXPECT_EQ(f->PagCondiciones->lblPaginaCond->text(), "Página: 1");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.UltimaFila(), 0);
   // The name box takes no more than its column holds.
   EXPECT_EQ(Caja("txtFields", 0)->maxLength(), 50);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
@@ -122,7 +122,7 @@ TEST_F(FrmTA_InterfaceTest, CerrarYCancelarPreguntanAntesDeAbandonarUnaDefinicio
   EXPECT_EQ(Nombres(), QStringList({"FECHA"}));
   mensajes_.answers.enqueue(vb::Yes);
   Boton("CANCELAR");
-  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 0);
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.UltimaFila(), 0);
   EXPECT_FALSE(f->DatosCargados);
   EXPECT_EQ(finales_, 0);
   // A GRABAR that its checks refuse saved nothing: the work is still asked about.
@@ -203,17 +203,17 @@ TEST_F(FrmTA_InterfaceTest, BorrarPreguntaYAlConfirmarDejaLaPantallaVacia) {
 
 TEST_F(FrmTA_InterfaceTest, NuevoVaciaLosBuffersYVuelveALaPrimeraPagina) {
   Estructura({{"A"}, {"B"}});
-  f->EquivTC.Buffer.Escribir(1, 0, "FA");
-  f->Condiciones.Pagina = 3;
+  f->PagEquivalencias->EquivTC.Buffer.Escribir(1, 0, "FA");
+  f->PagCondiciones->Condiciones.Pagina = 3;
   f->SSTab1->setCurrentIndex(2);
   Boton("NUEVO");
   EXPECT_TRUE(f->EsAlta());
   EXPECT_EQ(f->SSTab1->currentIndex(), 0);
-  for (GrillaPaginada* g : {&f->Estructura, &f->EquivTC, &f->EquivCta, &f->Condiciones}) {
+  for (GrillaPaginada* g : {&f->PagEstructura->Estructura, &f->PagEquivalencias->EquivTC, &f->PagEquivalencias->EquivCta, &f->PagCondiciones->Condiciones}) {
     EXPECT_EQ(g->Buffer.UltimaFila(), 0);
     EXPECT_EQ(g->Pagina, 1);
   }
-  EXPECT_EQ(f->lblDescSubdiario->text(), "...");
+  EXPECT_EQ(f->PagDefinicion->lblDescSubdiario->text(), "...");
 }
 
 TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
@@ -231,7 +231,7 @@ TEST_F(FrmTA_InterfaceTest, LaConsultaLlenaLaCajaYLaConfirma) {
   QTest::mouseClick(Caja("brwtxt", 0), Qt::RightButton);
   EXPECT_EQ(tabla, "MA_CUENTAS");
   EXPECT_EQ(Caja("brwtxt", 0)->text(), "1101");
-  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 0), "1101");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(1, 0), "1101");
   // A lookup that fails is reported, and the screen stays.
   KTStuffContable::SetBuscadorConsultas(nullptr);
   QTest::mouseClick(Caja("brwtxt", 4), Qt::RightButton);
@@ -263,7 +263,7 @@ TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
                         {"EquivTxt", 1, 3, "", "  FC", "FC"},
                         {"txtFields", 0, 0, "", "NUEVA", "NUEVA"}};
   // A voucher type is looked up for a value read from the file.
-  Filas(f->EquivTC, {{"01"}});
+  Filas(f->PagEquivalencias->EquivTC, {{"01"}});
   for (const Caso& c : casos) {
     f->SSTab1->setCurrentIndex(c.pagina);
     QLineEdit* caja = Caja(c.arreglo, c.indice);
@@ -281,8 +281,8 @@ TEST_F(FrmTA_InterfaceTest, UnaListaCerradaSinElegirDejaLaCajaComoEstaba) {
     EXPECT_EQ(caja->text(), c.despues) << c.arreglo << c.indice;
     EXPECT_TRUE(mensajes_.shown.isEmpty()) << c.arreglo << c.indice;
   }
-  EXPECT_EQ(f->lblDescSubdiario->text(), "Ventas");
-  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 1).trimmed(), "FC");
+  EXPECT_EQ(f->PagDefinicion->lblDescSubdiario->text(), "Ventas");
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Buffer.Texto(1, 1).trimmed(), "FC");
   // The chosen name starts a definition of that name.
   EXPECT_TRUE(f->DatosCargados);
   EXPECT_TRUE(f->EsAlta());
@@ -303,7 +303,7 @@ TEST_F(FrmTA_InterfaceTest, GrabarNoGuardaUnValorQueSuCajaRechaza) {
   for (int r = 1; r <= 6; ++r) estructura << QStringList{QStringLiteral("C%1").arg(r), "Texto", "4"};
   estructura << QStringList{"C7", "", "4"};
   struct Caso {
-    GrillaPaginada FrmTA_Interface::* grilla;
+    GrillaDe grilla;
     QList<QStringList> filas;
     int pagina;
     int paginaGrilla;
@@ -312,20 +312,20 @@ TEST_F(FrmTA_InterfaceTest, GrabarNoGuardaUnValorQueSuCajaRechaza) {
   };
   const Caso casos[] = {
       // The type's box is worked through the list laid over it.
-      {&FrmTA_Interface::Estructura, estructura, 1, 2, "CmbTipoDato", "Debe informar la longitud"},
-      {&FrmTA_Interface::EquivTC, {{"01", "ZZ"}}, 3, 1, "EquivTxt_1", "El codigo de comprobante ingresado no existe"},
-      {&FrmTA_Interface::EquivCta, {{"V1", "999"}}, 3, 1, "EquivTxtCta_1", "La cuenta ingresada no existe"},
-      {&FrmTA_Interface::Condiciones, {{"NETO", "", "H", "SUC", "=", "0002"}}, 4, 1, "brwtxtCond_1",
+      {&grillas::Estructura, estructura, 1, 2, "CmbTipoDato", "Debe informar la longitud"},
+      {&grillas::EquivTC, {{"01", "ZZ"}}, 3, 1, "EquivTxt_1", "El codigo de comprobante ingresado no existe"},
+      {&grillas::EquivCta, {{"V1", "999"}}, 3, 1, "EquivTxtCta_1", "La cuenta ingresada no existe"},
+      {&grillas::Condiciones, {{"NETO", "", "H", "SUC", "=", "0002"}}, 4, 1, "brwtxtCond_1",
        "Debe informar una cuenta"},
   };
   for (const Caso& c : casos) {
-    for (GrillaPaginada* g : {&f->Estructura, &f->EquivTC, &f->EquivCta, &f->Condiciones}) {
+    for (GrillaPaginada* g : {&f->PagEstructura->Estructura, &f->PagEquivalencias->EquivTC, &f->PagEquivalencias->EquivCta, &f->PagCondiciones->Condiciones}) {
       g->Buffer.Reiniciar();
       g->Pagina = 1;
       g->MostrarPagina();
     }
     f->SSTab1->setCurrentIndex(0);
-    GrillaPaginada& g = (*f).*(c.grilla);
+    GrillaPaginada& g = c.grilla(*f);
     Filas(g, c.filas);
     mensajes_.shown.clear();
     Boton("GRABAR");
@@ -339,7 +339,7 @@ TEST_F(FrmTA_InterfaceTest, GrabarNoGuardaUnValorQueSuCajaRechaza) {
     EXPECT_TRUE(f->DatosCargados);
   }
   // Every value accepted: the definition is saved.
-  f->Condiciones.Buffer.Reiniciar();
+  f->PagCondiciones->Condiciones.Buffer.Reiniciar();
   mensajes_.shown.clear();
   Boton("GRABAR");
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
@@ -354,10 +354,10 @@ TEST_F(FrmTA_InterfaceTest, CadaGrillaAvanzaHastaSuPenultimaPagina) {
     const char *av, *ret;
     int ultima;
   };
-  const Caso casos[] = {{&f->Estructura, "CmdAvPag", "CmdRetPag", 99},
-                        {&f->EquivTC, "CmdAvPagina", "CmdRetPagina", 119},
-                        {&f->EquivCta, "CmdAvPaginaCta", "CmdRetPaginaCta", 119},
-                        {&f->Condiciones, "CmdAvPagCond", "CmdRetPagCond", 74}};
+  const Caso casos[] = {{&f->PagEstructura->Estructura, "CmdAvPag", "CmdRetPag", 99},
+                        {&f->PagEquivalencias->EquivTC, "CmdAvPagina", "CmdRetPagina", 119},
+                        {&f->PagEquivalencias->EquivCta, "CmdAvPaginaCta", "CmdRetPaginaCta", 119},
+                        {&f->PagCondiciones->Condiciones, "CmdAvPagCond", "CmdRetPagCond", 74}};
   for (const Caso& c : casos) {
     // On page 1 the back button disables itself and nothing else happens.
     c.grilla->CmdRetPag->setEnabled(true);
@@ -386,9 +386,9 @@ TEST_F(FrmTA_InterfaceTest, LasPaginasMuestranSusFilasDelBuffer) {
   EXPECT_EQ(Caja("brwtxt", 8)->text(), "");
   EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 0));
   QTest::keyClick(Caja("brwtxt", 0), Qt::Key_PageUp);
-  EXPECT_EQ(f->Estructura.Pagina, 1);
+  EXPECT_EQ(f->PagEstructura->Estructura.Pagina, 1);
   EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 20));
-  EXPECT_EQ(f->lblPagina->text(), "PAGINA: 1");
+  EXPECT_EQ(f->PagEstructura->lblPagina->text(), "PAGINA: 1");
 }
 
 TEST_F(FrmTA_InterfaceTest, VaciarElNombreQuitaLaFilaEInsertarAbreUna) {
@@ -398,7 +398,7 @@ TEST_F(FrmTA_InterfaceTest, VaciarElNombreQuitaLaFilaEInsertarAbreUna) {
   nombre1->clear();
   QTest::keyClick(nombre1, Qt::Key_Return);
   EXPECT_EQ(Nombres(), QStringList({"B", "C", ""}));
-  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 3);
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.UltimaFila(), 3);
 
   Estructura({{"A"}, {"B"}, {"C"}});
   QTest::keyClick(Caja("brwtxt", 5), Qt::Key_Insert);  // a type box: nothing
@@ -407,7 +407,7 @@ TEST_F(FrmTA_InterfaceTest, VaciarElNombreQuitaLaFilaEInsertarAbreUna) {
   QTest::keyClick(Caja("brwtxt", 4), Qt::Key_Insert);
   EXPECT_EQ(Nombres(), QStringList({"A", "", "B", "C"}));
   EXPECT_EQ(Caja("brwtxt", 8)->text(), "B");
-  EXPECT_EQ(f->lblPagina->text(), "Página: 1");
+  EXPECT_EQ(f->PagEstructura->lblPagina->text(), "Página: 1");
 }
 
 TEST_F(FrmTA_InterfaceTest, EscribirEnLaQuintaFilaDejaLasAnterioresSinAsignar) {
@@ -416,10 +416,10 @@ TEST_F(FrmTA_InterfaceTest, EscribirEnLaQuintaFilaDejaLasAnterioresSinAsignar) {
   nombre5->setFocus();
   QTest::keyClicks(nombre5, "IMPORTE");
   QTest::keyClick(nombre5, Qt::Key_Return);
-  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 5);
-  EXPECT_TRUE(f->Estructura.Buffer.Valor(1, 0).isNull());
-  EXPECT_TRUE(f->Estructura.Buffer.Vacio(4, 0));
-  EXPECT_EQ(f->Estructura.Buffer.Valor(5, 0), QStringLiteral("IMPORTE").leftJustified(100));
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.UltimaFila(), 5);
+  EXPECT_TRUE(f->PagEstructura->Estructura.Buffer.Valor(1, 0).isNull());
+  EXPECT_TRUE(f->PagEstructura->Estructura.Buffer.Vacio(4, 0));
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Valor(5, 0), QStringLiteral("IMPORTE").leftJustified(100));
   // Its type, width and format boxes open once the row has a name.
   EXPECT_TRUE(Caja("brwtxt", 17)->isEnabled());
 }
@@ -431,16 +431,16 @@ TEST_F(FrmTA_InterfaceTest, UnaFilaVaciaNoMuestraNiGuardaNada) {
   struct Caso {
     const char* arreglo;
     int pagina;
-    GrillaPaginada FrmTA_Interface::*grilla;
+    GrillaDe grilla;
     int cajasPorFila;
     QList<int> otras;  // the boxes of the row that need its key
   };
-  const Caso casos[] = {{"brwtxt", 1, &FrmTA_Interface::Estructura, 4, {1, 2, 3}},
-                        {"EquivTxt", 3, &FrmTA_Interface::EquivTC, 2, {1}},
-                        {"EquivTxtCta", 3, &FrmTA_Interface::EquivCta, 2, {1}}};
+  const Caso casos[] = {{"brwtxt", 1, &grillas::Estructura, 4, {1, 2, 3}},
+                        {"EquivTxt", 3, &grillas::EquivTC, 2, {1}},
+                        {"EquivTxtCta", 3, &grillas::EquivCta, 2, {1}}};
   for (const Caso& c : casos) {
     f->SSTab1->setCurrentIndex(c.pagina);
-    GrillaPaginada& g = f.get()->*c.grilla;
+    GrillaPaginada& g = c.grilla(*f);
     const int b = c.cajasPorFila;  // the second row, past the buffer's end
     for (int o : c.otras) {
       EXPECT_FALSE(Caja(c.arreglo, b + o)->isEnabled()) << c.arreglo << o;
@@ -468,7 +468,7 @@ TEST_F(FrmTA_InterfaceTest, LaFilaDeTextoNoMuestraFormatoYElBufferLoConserva) {
   Estructura({{"A", "Texto", "10", "DDMMAA"}, {"", "", "", ""}, {"B", "Fecha", "8", "DDMMAAAA"}});
   EXPECT_EQ(Caja("brwtxt", 3)->text(), "");
   EXPECT_FALSE(Caja("brwtxt", 3)->isEnabled());
-  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 3), "DDMMAA");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(1, 3), "DDMMAA");
   for (int i = 5; i <= 7; ++i) EXPECT_FALSE(Caja("brwtxt", i)->isEnabled()) << i;
   EXPECT_TRUE(Caja("brwtxt", 11)->isEnabled());
   EXPECT_EQ(Caja("brwtxt", 11)->text(), "DDMMAAAA");
@@ -481,8 +481,8 @@ TEST_F(FrmTA_InterfaceTest, EnterEnElLargoDeLaUltimaFilaPasaDePagina) {
   QLineEdit* largo = Caja("brwtxt", 22);
   largo->setFocus();
   QTest::keyClick(largo, Qt::Key_Return);
-  EXPECT_EQ(f->Estructura.Pagina, 2);
-  EXPECT_EQ(f->Estructura.Buffer.Texto(6, 2), "4");
+  EXPECT_EQ(f->PagEstructura->Estructura.Pagina, 2);
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(6, 2), "4");
   EXPECT_EQ(Caja("brwtxt", 2)->text(), "");
 }
 
@@ -496,40 +496,40 @@ TEST_F(FrmTA_InterfaceTest, DelimitadoEsconceLasLongitudesYMuestraLosSeparadores
   auto* delimitado = Control<QRadioButton>("OptTipoDatos_0");
   QTest::mouseClick(delimitado, Qt::LeftButton, {}, QPoint(6, delimitado->height() / 2));
   EXPECT_EQ(delimitado->text(), "&Delimitado por:");
-  EXPECT_TRUE(f->FrmSeparadores->isVisible());
-  EXPECT_FALSE(f->lblLongitud->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->PagDefinicion->FrmSeparadores->isVisible());
+  EXPECT_FALSE(f->PagEstructura->lblLongitud->isVisibleTo(f.get()));
   f->SSTab1->setCurrentIndex(1);
   QApplication::processEvents();
   for (int r = 0; r < 6; ++r) EXPECT_FALSE(Caja("brwtxt", 4 * r + 2)->isVisible()) << r;
   EXPECT_GT(Caja("brwtxt", 1)->width(), ancho);
-  f->OptTipoDatos_Click(0);  // the same kind again changes nothing
+  f->PagDefinicion->OptTipoDatos_Click(0);  // the same kind again changes nothing
   EXPECT_FALSE(Caja("brwtxt", 2)->isVisible());
   Control<QRadioButton>("OptTipoDatos_1")->click();
   QApplication::processEvents();
   EXPECT_EQ(delimitado->text(), "&Delimitado");
   EXPECT_TRUE(Caja("brwtxt", 2)->isVisible());
-  EXPECT_TRUE(f->lblLongitud->isVisible());
-  EXPECT_FALSE(f->FrmSeparadores->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->PagEstructura->lblLongitud->isVisible());
+  EXPECT_FALSE(f->PagDefinicion->FrmSeparadores->isVisibleTo(f.get()));
 }
 
 TEST_F(FrmTA_InterfaceTest, OtroSeparadorYLasOpcionesSeExcluyen) {
   Control<QRadioButton>("OptTipoDatos_0")->click();
   QLineEdit* otro = Caja("txtFields", 3);
-  f->ChkOtroSeparador->click();
-  for (QRadioButton* o : f->OptSeparadores) EXPECT_FALSE(o->isChecked());
+  f->PagDefinicion->ChkOtroSeparador->click();
+  for (QRadioButton* o : f->PagDefinicion->OptSeparadores) EXPECT_FALSE(o->isChecked());
   EXPECT_TRUE(otro->isEnabled());
   EXPECT_EQ(QApplication::focusWidget(), otro);
   QTest::keyClicks(otro, "|");
-  f->OptSeparadores[1]->click();
-  EXPECT_FALSE(f->ChkOtroSeparador->isChecked());
-  EXPECT_TRUE(f->OptSeparadores[1]->isChecked());
-  EXPECT_FALSE(f->OptSeparadores[0]->isChecked());
+  f->PagDefinicion->OptSeparadores[1]->click();
+  EXPECT_FALSE(f->PagDefinicion->ChkOtroSeparador->isChecked());
+  EXPECT_TRUE(f->PagDefinicion->OptSeparadores[1]->isChecked());
+  EXPECT_FALSE(f->PagDefinicion->OptSeparadores[0]->isChecked());
   EXPECT_EQ(otro->text(), "");
-  f->OptSeparadores[1]->click();  // the chosen one stays chosen
-  EXPECT_TRUE(f->OptSeparadores[1]->isChecked());
-  f->ChkOtroSeparador->click();
-  f->ChkOtroSeparador->click();
-  EXPECT_TRUE(f->OptSeparadores[0]->isChecked());
+  f->PagDefinicion->OptSeparadores[1]->click();  // the chosen one stays chosen
+  EXPECT_TRUE(f->PagDefinicion->OptSeparadores[1]->isChecked());
+  f->PagDefinicion->ChkOtroSeparador->click();
+  f->PagDefinicion->ChkOtroSeparador->click();
+  EXPECT_TRUE(f->PagDefinicion->OptSeparadores[0]->isChecked());
   EXPECT_FALSE(otro->isEnabled());
 }
 
@@ -549,18 +549,18 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeFormatosSigueAlTipoDeLaFila) {
     Caja("brwtxt", 4)->setFocus();
     Estructura({{"CAMPO", QString::fromUtf8(c.tipo), "8", QString::fromUtf8(c.formato)}});
     Caja("brwtxt", 3)->setFocus();
-    EXPECT_TRUE(f->CmbFormato->isVisible()) << c.tipo;
-    EXPECT_EQ(f->CmbFormato->count(), c.items) << c.tipo;
-    EXPECT_EQ(f->CmbFormato->currentText(), QString::fromUtf8(c.mostrado)) << c.tipo;
+    EXPECT_TRUE(f->PagEstructura->CmbFormato->isVisible()) << c.tipo;
+    EXPECT_EQ(f->PagEstructura->CmbFormato->count(), c.items) << c.tipo;
+    EXPECT_EQ(f->PagEstructura->CmbFormato->currentText(), QString::fromUtf8(c.mostrado)) << c.tipo;
     Caja("brwtxt", 4)->setFocus();
-    EXPECT_FALSE(f->CmbFormato->isVisible());
+    EXPECT_FALSE(f->PagEstructura->CmbFormato->isVisible());
   }
   // A type box that shows "Texto" empties its format box and leaves the list empty.
   Caja("brwtxt", 1)->setText("Texto");
   Caja("brwtxt", 3)->setText("DDMMAA");
-  f->CmbFormato->setProperty("Tag", "3");
-  f->CmbFormato_GotFocus();
-  EXPECT_EQ(f->CmbFormato->count(), 0);
+  f->PagEstructura->CmbFormato->setProperty("Tag", "3");
+  f->PagEstructura->CmbFormato_GotFocus();
+  EXPECT_EQ(f->PagEstructura->CmbFormato->count(), 0);
   EXPECT_EQ(Caja("brwtxt", 3)->text(), "");
 }
 
@@ -568,14 +568,14 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeTiposNoAceptaEscrituraYEscribeLaCaja) {
   f->SSTab1->setCurrentIndex(1);
   Estructura({{"CAMPO"}});
   Caja("brwtxt", 1)->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), f->CmbTipoDato);
+  ASSERT_EQ(QApplication::focusWidget(), f->PagEstructura->CmbTipoDato);
   EXPECT_EQ(Caja("brwtxt", 1)->text(), "Texto");  // the type the list showed last
-  QTest::keyClicks(f->CmbTipoDato, "N");
-  EXPECT_EQ(f->CmbTipoDato->currentText(), "Texto");
-  QTest::keyClick(f->CmbTipoDato, Qt::Key_Down);
+  QTest::keyClicks(f->PagEstructura->CmbTipoDato, "N");
+  EXPECT_EQ(f->PagEstructura->CmbTipoDato->currentText(), "Texto");
+  QTest::keyClick(f->PagEstructura->CmbTipoDato, Qt::Key_Down);
   EXPECT_EQ(Caja("brwtxt", 1)->text(), "Fecha");
-  QTest::keyClick(f->CmbTipoDato, Qt::Key_Return);
-  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 1), "Fecha");
+  QTest::keyClick(f->PagEstructura->CmbTipoDato, Qt::Key_Return);
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(1, 1), "Fecha");
 }
 
 // --- Basic data and VAT books ---------------------------------------------------------------
@@ -584,29 +584,30 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeCamposOfreceLosNombresDeLaEstructura) {
   Estructura({{"FECHA"}, {""}, {"IMPORTE"}});
   f->SSTab1->setCurrentIndex(2);
   Caja("txtFields", 4)->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), f->CmbFields);
-  EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " "}));
-  // Showing the list chooses nothing, and it shows the box's empty text.
+  ASSERT_EQ(QApplication::focusWidget(), f->PagBasicos->CmbFields);
+  EXPECT_EQ(Items(f->PagBasicos->CmbFields), QStringList({"FECHA", "IMPORTE", " "}));
+  // Showing the list chooses nothing: it stands on the blank choice, as empty as the box.
   EXPECT_EQ(Caja("txtFields", 4)->text(), "");
-  QTest::keyClicks(f->CmbFields, "I");
-  EXPECT_EQ(f->CmbFields->currentText(), "");
-  QTest::keyClick(f->CmbFields, Qt::Key_Down);
+  QTest::keyClicks(f->PagBasicos->CmbFields, "I");
+  EXPECT_EQ(f->PagBasicos->CmbFields->currentIndex(), 2);
+  EXPECT_EQ(Caja("txtFields", 4)->text(), "");
+  QTest::keyClick(f->PagBasicos->CmbFields, Qt::Key_Down);
   EXPECT_EQ(Caja("txtFields", 4)->text(), "FECHA");
-  QTest::keyClick(f->CmbFields, Qt::Key_Down);
+  QTest::keyClick(f->PagBasicos->CmbFields, Qt::Key_Down);
   EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
   Caja("txtFields", 10)->setFocus();
-  EXPECT_EQ(Items(f->CmbFields), QStringList({"FECHA", "IMPORTE", " ", QString(18, ' ')}));
+  EXPECT_EQ(Items(f->PagBasicos->CmbFields), QStringList({"FECHA", "IMPORTE", " ", QString(18, ' ')}));
   // A box that names a field shows it in the list; Enter keeps it and goes on to the
   // next box, under the list again.
   Caja("txtFields", 4)->setFocus();
-  EXPECT_EQ(f->CmbFields->currentText(), "IMPORTE");
-  QTest::keyClick(f->CmbFields, Qt::Key_Return);
+  EXPECT_EQ(f->PagBasicos->CmbFields->currentText(), "IMPORTE");
+  QTest::keyClick(f->PagBasicos->CmbFields, Qt::Key_Return);
   EXPECT_EQ(Caja("txtFields", 4)->text(), "IMPORTE");
-  EXPECT_EQ(QApplication::focusWidget(), f->CmbFields);
-  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "5");
+  EXPECT_EQ(QApplication::focusWidget(), f->PagBasicos->CmbFields);
+  EXPECT_EQ(f->PagBasicos->CmbFields->property("Tag").toString(), "5");
   // The header boxes are typed into: no list, and only the name and subledger look up.
   Caja("txtFields", 2)->setFocus();
-  EXPECT_FALSE(f->CmbFields->isVisibleTo(f.get()));
+  EXPECT_FALSE(f->PagBasicos->CmbFields->isVisibleTo(f.get()));
   EXPECT_FALSE(f->UtilTav1->HabilitaConsultar());
   Caja("txtFields", 1)->setFocus();
   EXPECT_TRUE(f->UtilTav1->HabilitaConsultar());
@@ -615,23 +616,23 @@ TEST_F(FrmTA_InterfaceTest, LaListaDeCamposOfreceLosNombresDeLaEstructura) {
 TEST_F(FrmTA_InterfaceTest, ElNumeroDeComprobanteEsUnCampoOTres) {
   f->SSTab1->setCurrentIndex(2);
   Caja("txtFields", 12)->setText("NRO");
-  f->chkNroComprobante->click();
-  EXPECT_EQ(f->chkNroComprobante->text(), "Varios");
+  f->PagBasicos->chkNroComprobante->click();
+  EXPECT_EQ(f->PagBasicos->chkNroComprobante->text(), "Varios");
   EXPECT_EQ(Caja("txtFields", 12)->text(), "");
   EXPECT_FALSE(Caja("txtFields", 12)->isVisible());
   for (int i : {6, 7, 8}) EXPECT_TRUE(Caja("txtFields", i)->isVisible()) << i;
-  EXPECT_EQ(f->lblTitulo13->text(), "Sucursal");
-  EXPECT_FALSE(f->CmbFormatoComprobante->isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), f->CmbFields);
-  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "6");
+  EXPECT_EQ(f->PagBasicos->lblTitulo13->text(), "Sucursal");
+  EXPECT_FALSE(f->PagBasicos->CmbFormatoComprobante->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), f->PagBasicos->CmbFields);
+  EXPECT_EQ(f->PagBasicos->CmbFields->property("Tag").toString(), "6");
   for (int i : {6, 7, 8}) Caja("txtFields", i)->setText("X");
-  f->chkNroComprobante->click();
-  EXPECT_EQ(f->chkNroComprobante->text(), "Uno");
+  f->PagBasicos->chkNroComprobante->click();
+  EXPECT_EQ(f->PagBasicos->chkNroComprobante->text(), "Uno");
   for (int i : {6, 7, 8}) EXPECT_EQ(Caja("txtFields", i)->text(), "") << i;
-  EXPECT_EQ(f->lblTitulo13->text(), "Comprobante");
-  EXPECT_TRUE(f->CmbFormatoComprobante->isVisible());
-  EXPECT_EQ(f->CmbFormatoComprobante->currentText(), "SSSS-NNNNNNNN-L");
-  EXPECT_EQ(f->CmbFields->property("Tag").toString(), "12");
+  EXPECT_EQ(f->PagBasicos->lblTitulo13->text(), "Comprobante");
+  EXPECT_TRUE(f->PagBasicos->CmbFormatoComprobante->isVisible());
+  EXPECT_EQ(f->PagBasicos->CmbFormatoComprobante->currentText(), "SSSS-NNNNNNNN-L");
+  EXPECT_EQ(f->PagBasicos->CmbFields->property("Tag").toString(), "12");
 }
 
 TEST_F(FrmTA_InterfaceTest, LasCajasDeIvaSiguenAlLibro) {
@@ -647,33 +648,33 @@ TEST_F(FrmTA_InterfaceTest, LasCajasDeIvaSiguenAlLibro) {
   f->SSTab1->setCurrentIndex(2);
   for (const Caso& c : casos) {
     for (int i = 13; i <= 22; ++i) Caja("txtFields", i)->setText("F");
-    f->Armar_LibrosIva(QString::fromUtf8(c.tipo));
+    f->PagBasicos->Armar_LibrosIva(QString::fromUtf8(c.tipo));
     for (int i = 0; i < 10; ++i) {
       QLineEdit* caja = Caja("txtFields", 13 + i);
       const bool muestra = i < c.campos.size();
       EXPECT_EQ(caja->isVisible(), muestra) << c.tipo << i;
-      EXPECT_EQ(f->lblIva[i]->isVisible(), muestra) << c.tipo << i;
+      EXPECT_EQ(f->PagBasicos->lblIva[i]->isVisible(), muestra) << c.tipo << i;
       EXPECT_EQ(Controles::DataField(caja), muestra ? c.campos[i] : QString()) << c.tipo << i;
       EXPECT_EQ(caja->text(), "") << c.tipo << i;
     }
   }
-  f->Armar_LibrosIva("Compras");
-  EXPECT_EQ(f->lblIva[2]->text(), "I.V.A. Crédito F. R.I.");
-  f->Armar_LibrosIva("Ventas");
-  EXPECT_EQ(f->lblIva[4]->text(), "I.V.A. Débito F. R.N.I. Acrec.");
+  f->PagBasicos->Armar_LibrosIva("Compras");
+  EXPECT_EQ(f->PagBasicos->lblIva[2]->text(), "I.V.A. Crédito F. R.I.");
+  f->PagBasicos->Armar_LibrosIva("Ventas");
+  EXPECT_EQ(f->PagBasicos->lblIva[4]->text(), "I.V.A. Débito F. R.N.I. Acrec.");
 }
 
 TEST_F(FrmTA_InterfaceTest, AfectaLibrosHabilitaElLibroYAlDestildarOlvidaLasCajas) {
   f->SSTab1->setCurrentIndex(2);
-  f->ChkAfectaLibros->click();
-  EXPECT_TRUE(f->CmbLibrosTipo->isEnabled());
+  f->PagBasicos->ChkAfectaLibros->click();
+  EXPECT_TRUE(f->PagBasicos->CmbLibrosTipo->isEnabled());
   EXPECT_FALSE(Caja("txtFields", 13)->isVisible());  // not before a book is picked
-  f->CmbLibrosTipo->setCurrentIndex(1);
-  emit f->CmbLibrosTipo->activated(1);
+  f->PagBasicos->CmbLibrosTipo->setCurrentIndex(1);
+  emit f->PagBasicos->CmbLibrosTipo->activated(1);
   EXPECT_TRUE(Caja("txtFields", 22)->isVisible());
   Caja("txtFields", 22)->setText("CF");
-  f->ChkAfectaLibros->click();
-  EXPECT_FALSE(f->CmbLibrosTipo->isEnabled());
+  f->PagBasicos->ChkAfectaLibros->click();
+  EXPECT_FALSE(f->PagBasicos->CmbLibrosTipo->isEnabled());
   for (int i = 13; i <= 22; ++i) {
     EXPECT_FALSE(Caja("txtFields", i)->isVisible()) << i;
     EXPECT_EQ(Controles::DataField(Caja("txtFields", i)), "") << i;
@@ -690,19 +691,19 @@ TEST_F(FrmTA_InterfaceTest, LasListasDeCamposDeLasCondiciones) {
     for (QString& s : l) s = s.trimmed();
     return l;
   };
-  EXPECT_EQ(recortar(f->CamposValor), QStringList({"TIPO", ""}));
-  EXPECT_EQ(recortar(f->CamposOrigen), QStringList({"FECHA", "TIPO", "IMPORTE", ""}));
+  EXPECT_EQ(recortar(f->PagCondiciones->CamposValor), QStringList({"TIPO", ""}));
+  EXPECT_EQ(recortar(f->PagCondiciones->CamposOrigen), QStringList({"FECHA", "TIPO", "IMPORTE", ""}));
   Estructura({});
-  f->Estructura.Buffer.Reiniciar();
-  f->ArmarCamposCondicion();
-  EXPECT_EQ(f->CamposValor, QStringList({QString()}));
-  EXPECT_EQ(f->CamposOrigen, QStringList({QString()}));
+  f->PagEstructura->Estructura.Buffer.Reiniciar();
+  f->PagCondiciones->ArmarCamposCondicion();
+  EXPECT_EQ(f->PagCondiciones->CamposValor, QStringList({QString()}));
+  EXPECT_EQ(f->PagCondiciones->CamposOrigen, QStringList({QString()}));
 }
 
 // Every page shows its captions whole at the program's font.
 TEST_F(FrmTA_InterfaceTest, NingunaPaginaCortaSusTextos) {
-  f->chkNroComprobante->click();
-  f->Armar_LibrosIva("Ventas");
+  f->PagBasicos->chkNroComprobante->click();
+  f->PagBasicos->Armar_LibrosIva("Ventas");
   Control<QRadioButton>("OptTipoDatos_0")->click();
   QStringList cortados;
   for (int p = 0; p < 5; ++p) {
@@ -740,10 +741,10 @@ TEST_F(FrmTA_InterfaceTest, CadaCajaRechazaSuValorConSuMensaje) {
   Caja("txtFields", 5)->setText("TC");
   Caja("txtFields", 11)->setText("CTA");
   Caja("txtFields", 4)->setText("FECHA");
-  f->EquivTC.Buffer.Escribir(1, 0, "FC");
-  f->EquivCta.Buffer.Escribir(1, 0, "100");
-  f->Condiciones.Buffer.Escribir(1, 0, "IMPORTE");
-  for (GrillaPaginada* g : {&f->EquivTC, &f->EquivCta, &f->Condiciones}) g->MostrarPagina();
+  f->PagEquivalencias->EquivTC.Buffer.Escribir(1, 0, "FC");
+  f->PagEquivalencias->EquivCta.Buffer.Escribir(1, 0, "100");
+  f->PagCondiciones->Condiciones.Buffer.Escribir(1, 0, "IMPORTE");
+  for (GrillaPaginada* g : {&f->PagEquivalencias->EquivTC, &f->PagEquivalencias->EquivCta, &f->PagCondiciones->Condiciones}) g->MostrarPagina();
   struct Caso {
     const char* arreglo;
     int indice;
@@ -804,7 +805,7 @@ TEST_F(FrmTA_InterfaceTest, CadaCajaRechazaSuValorConSuMensaje) {
     // condition's field or operator).
     if (caja->isHidden()) continue;
     QWidget* foco = QApplication::focusWidget();
-    const bool listaDeLaCaja = (foco == f->CmbFields || foco == f->CmbCampos || foco == f->CmbOperador) &&
+    const bool listaDeLaCaja = (foco == f->PagBasicos->CmbFields || foco == f->PagCondiciones->CmbCampos || foco == f->PagCondiciones->CmbOperador) &&
                                Controles::Tag(foco).toInt() == c.indice;
     EXPECT_TRUE(foco == caja || listaDeLaCaja) << donde.toStdString();
   }
@@ -815,13 +816,13 @@ TEST_F(FrmTA_InterfaceTest, CadaCajaRechazaSuValorConSuMensaje) {
   EXPECT_TRUE(f->HayError);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
   // Values are stored into their rows, refused ones too; a blank width keeps the last.
-  EXPECT_EQ(f->Estructura.Buffer.Texto(4, 0), "fecha");
-  EXPECT_EQ(f->Estructura.Buffer.Texto(1, 2), "8");
-  EXPECT_EQ(f->Condiciones.Buffer.Valor(1, 4), QStringLiteral("<>").leftJustified(10));
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 2), "d");
-  EXPECT_EQ(f->lblDescSubdiario->text(), "Ventas");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(4, 0), "fecha");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(1, 2), "8");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Valor(1, 4), QStringLiteral("<>").leftJustified(10));
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(1, 2), "d");
+  EXPECT_EQ(f->PagDefinicion->lblDescSubdiario->text(), "Ventas");
   // A delimited file sets no length.
-  f->OptTipoDatos[0]->click();
+  f->PagDefinicion->OptTipoDatos[0]->click();
   Caja("EquivTxt", 0)->setText("ABCDE");
   f->Campo_Valida(Caja("EquivTxt", 0), 0, true);
   EXPECT_FALSE(f->HayError);
@@ -830,11 +831,11 @@ TEST_F(FrmTA_InterfaceTest, CadaCajaRechazaSuValorConSuMensaje) {
 TEST_F(FrmTA_InterfaceTest, VaciarLaClaveDeUnaFilaLaQuitaSegunLaGrilla) {
   Estructura({{"A"}, {"B"}, {"C"}, {"D"}});
   for (int r = 1; r <= 2; ++r) {
-    f->EquivTC.Buffer.Escribir(r, 0, r == 1 ? "FC" : "ND");
-    f->EquivCta.Buffer.Escribir(r, 0, r == 1 ? "100" : "200");
-    f->Condiciones.Buffer.Escribir(r, 0, r == 1 ? "IMPORTE" : "IVA");
+    f->PagEquivalencias->EquivTC.Buffer.Escribir(r, 0, r == 1 ? "FC" : "ND");
+    f->PagEquivalencias->EquivCta.Buffer.Escribir(r, 0, r == 1 ? "100" : "200");
+    f->PagCondiciones->Condiciones.Buffer.Escribir(r, 0, r == 1 ? "IMPORTE" : "IVA");
   }
-  for (GrillaPaginada* g : {&f->EquivTC, &f->EquivCta, &f->Condiciones}) g->MostrarPagina();
+  for (GrillaPaginada* g : {&f->PagEquivalencias->EquivTC, &f->PagEquivalencias->EquivCta, &f->PagCondiciones->Condiciones}) g->MostrarPagina();
   auto vaciar = [&](const char* arreglo, int i, bool mensaje) {
     Caja(arreglo, i)->clear();
     f->Campo_Valida(Caja(arreglo, i), i, mensaje);
@@ -844,22 +845,22 @@ TEST_F(FrmTA_InterfaceTest, VaciarLaClaveDeUnaFilaLaQuitaSegunLaGrilla) {
   // A voucher type read as "FC" comes back; an account row goes.
   vaciar("EquivTxt", 0, true);
   EXPECT_EQ(Caja("EquivTxt", 0)->text(), "FC");
-  EXPECT_EQ(f->EquivTC.Buffer.Texto(1, 0), "FC");
+  EXPECT_EQ(f->PagEquivalencias->EquivTC.Buffer.Texto(1, 0), "FC");
   vaciar("EquivTxtCta", 0, true);
-  EXPECT_EQ(f->EquivCta.Buffer.Texto(1, 0), "200");
-  EXPECT_EQ(f->EquivCta.Buffer.UltimaFila(), 2);
+  EXPECT_EQ(f->PagEquivalencias->EquivCta.Buffer.Texto(1, 0), "200");
+  EXPECT_EQ(f->PagEquivalencias->EquivCta.Buffer.UltimaFila(), 2);
   // A condition left empty stays until its empty box is confirmed.
   vaciar("brwtxtCond", 0, false);
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 0), "");
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(2, 0), "IVA");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(1, 0), "");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(2, 0), "IVA");
   vaciar("brwtxtCond", 0, true);
-  EXPECT_EQ(f->Condiciones.Buffer.Texto(1, 0), "IVA");
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(1, 0), "IVA");
   // During a save no row goes.
   f->Grabando = true;
   vaciar("brwtxt", 0, true);
   f->Grabando = false;
-  EXPECT_EQ(f->Estructura.Buffer.UltimaFila(), 4);
-  EXPECT_EQ(f->Estructura.Buffer.Texto(2, 0), "C");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.UltimaFila(), 4);
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(2, 0), "C");
 }
 
 TEST_F(FrmTA_InterfaceTest, SiguienteNoDejaUnaPaginaConUnaCajaRechazada) {
@@ -886,8 +887,8 @@ TEST_F(FrmTA_InterfaceTest, SiguienteNoDejaUnaPaginaConUnaCajaRechazada) {
   Pulsar("CmdSiguiente");
   EXPECT_EQ(f->SSTab1->currentIndex(), 3);
   // A grid box refused as it was left keeps its page.
-  f->EquivCta.Buffer.Escribir(1, 0, "100");
-  f->EquivCta.MostrarPagina();
+  f->PagEquivalencias->EquivCta.Buffer.Escribir(1, 0, "100");
+  f->PagEquivalencias->EquivCta.MostrarPagina();
   Caja("EquivTxtCta", 1)->setText("NOEXISTE");
   f->Campo_Valida(Caja("EquivTxtCta", 1), 1, false);
   Pulsar("CmdSiguiente");

@@ -41,17 +41,17 @@ class TecladoAsistente : public AsistenteFixture {
 
 TEST_F(TecladoAsistente, UnaFilaNuevaEmpiezaComoTextoAunqueLaAnteriorSeaFecha) {
   f->SSTab1->setCurrentIndex(1);
-  Filas(f->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}});
+  Filas(f->PagEstructura->Estructura, {{"FECHA", "Fecha", "8", "DDMMAAAA"}});
   Enfocar(Caja("brwtxt", 1));
-  ASSERT_EQ(QApplication::focusWidget(), f->CmbTipoDato);
-  EXPECT_EQ(f->CmbTipoDato->currentText(), "Fecha");
+  ASSERT_EQ(QApplication::focusWidget(), f->PagEstructura->CmbTipoDato);
+  EXPECT_EQ(f->PagEstructura->CmbTipoDato->currentText(), "Fecha");
   Enfocar(Caja("brwtxt", 4));
   QTest::keyClicks(Caja("brwtxt", 4), "IMPORTE");
   Tecla(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), f->CmbTipoDato);
-  EXPECT_EQ(f->CmbTipoDato->currentText(), "Texto");
-  EXPECT_EQ(f->Estructura.Buffer.Texto(2, 0), "IMPORTE");
-  EXPECT_EQ(f->Estructura.Buffer.Texto(2, 1), "Texto");
+  ASSERT_EQ(QApplication::focusWidget(), f->PagEstructura->CmbTipoDato);
+  EXPECT_EQ(f->PagEstructura->CmbTipoDato->currentText(), "Texto");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(2, 0), "IMPORTE");
+  EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(2, 1), "Texto");
 }
 
 // Tab from a stored date row's name walks its lists (and width, for a fixed-width file)
@@ -66,10 +66,10 @@ TEST_F(TecladoAsistente, TabPorUnaFilaDeFechaLlegaALaFilaSiguiente) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.delimitado ? "delimitado" : "ancho fijo");
     f->SSTab1->setCurrentIndex(0);
-    f->OptTipoDatos[c.delimitado ? 0 : 1]->click();
-    f->Estructura.Buffer.Reiniciar();
+    f->PagDefinicion->OptTipoDatos[c.delimitado ? 0 : 1]->click();
+    f->PagEstructura->Estructura.Buffer.Reiniciar();
     f->SSTab1->setCurrentIndex(1);
-    Filas(f->Estructura, {{"FECHA", "Fecha", "8", "DD/MM/AAAA"}});
+    Filas(f->PagEstructura->Estructura, {{"FECHA", "Fecha", "8", "DD/MM/AAAA"}});
     Enfocar(Caja("brwtxt", 0));
     QStringList recorrido;
     for (int i = 0; i < c.recorrido.size(); ++i) {
@@ -79,10 +79,10 @@ TEST_F(TecladoAsistente, TabPorUnaFilaDeFechaLlegaALaFilaSiguiente) {
     EXPECT_EQ(recorrido, c.recorrido);
     QTest::keyClicks(QApplication::focusWidget(), "IMPORTE");
     Tecla(Qt::Key_Return);
-    EXPECT_EQ(f->Estructura.Buffer.Texto(2, 0), "IMPORTE");
+    EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(2, 0), "IMPORTE");
     // The date row is as it was.
-    EXPECT_EQ(f->Estructura.Buffer.Texto(1, 1), "Fecha");
-    EXPECT_EQ(f->Estructura.Buffer.Texto(1, 3), "DD/MM/AAAA");
+    EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(1, 1), "Fecha");
+    EXPECT_EQ(f->PagEstructura->Estructura.Buffer.Texto(1, 3), "DD/MM/AAAA");
   }
 }
 
@@ -101,22 +101,22 @@ TEST_F(TecladoAsistente, TabDesdeUnaListaDeCondicionesGuardaLoQueMuestra) {
       {9, {}, {"CTA", "1101", "D"}, "FECHA"},           // the tested field of a row begun
       {10, {Qt::Key_Down}, {"CTA", "1101", "D", "FECHA"}, "<>"},
   };
-  for (int r = 0; r < 3; ++r) f->Estructura.Buffer.Escribir(r + 1, 0, QStringList{"FECHA", "CTA", "IMPORTE"}[r]);
-  f->txtFields[4]->setText("FECHA");
+  for (int r = 0; r < 3; ++r) f->PagEstructura->Estructura.Buffer.Escribir(r + 1, 0, QStringList{"FECHA", "CTA", "IMPORTE"}[r]);
+  f->CajaEncabezado(4)->setText("FECHA");
   f->SSTab1->setCurrentIndex(4);
   QApplication::processEvents();
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.caja);
     const int fila = c.caja / 6 + 1;
-    f->Condiciones.Buffer.AmpliarHasta(fila);
-    for (int i = 0; i < c.fila.size(); ++i) f->Condiciones.Buffer.Escribir(fila, i, c.fila[i]);
-    f->Condiciones.MostrarPagina();
+    f->PagCondiciones->Condiciones.Buffer.AmpliarHasta(fila);
+    for (int i = 0; i < c.fila.size(); ++i) f->PagCondiciones->Condiciones.Buffer.Escribir(fila, i, c.fila[i]);
+    f->PagCondiciones->Condiciones.MostrarPagina();
     Enfocar(Caja("brwtxtCond", c.caja));
     ASSERT_TRUE(qobject_cast<QComboBox*>(QApplication::focusWidget())) << Foco().toStdString();
     for (Qt::Key k : c.antes) Tecla(k);
     Tecla(Qt::Key_Tab);
     EXPECT_EQ(Caja("brwtxtCond", c.caja)->text(), QString::fromLatin1(c.queda));
-    EXPECT_EQ(f->Condiciones.Buffer.Texto(fila, c.caja % 6), QString::fromLatin1(c.queda));
+    EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.Texto(fila, c.caja % 6), QString::fromLatin1(c.queda));
     // The next box, or the list laid over it.
     QWidget* foco = QApplication::focusWidget();
     const QString caja = qobject_cast<QComboBox*>(foco) ? QStringLiteral("brwtxtCond_%1").arg(Controles::Tag(foco))
@@ -134,7 +134,7 @@ TEST_F(TecladoAsistente, GrabarAvisaLasCondicionesSinValorQueNoGuarda) {
   for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
   f->Modo = ModoEdicion::Alta;
   f->DetalleOn(true);
-  Llenar(f->Condiciones, {{}, {"F4", "", "D", "F5", "="}, {}, {"", "", "H"}});
+  Llenar(f->PagCondiciones->Condiciones, {{}, {"F4", "", "D", "F5", "="}, {}, {"", "", "H"}});
   struct Caso {
     int respuesta;
     const char* interfaces;
@@ -183,7 +183,7 @@ TEST_F(TecladoAsistente, LasTeclasDeFuncionSirvenDesdeCualquierControl) {
 // Each page's buttons and the wizard's are reached by Tab from the page's first box,
 // and walking through the empty grids leaves them empty.
 TEST_F(TecladoAsistente, TabAlcanzaLosBotonesDeCadaPagina) {
-  for (int r = 0; r < 2; ++r) f->Estructura.Buffer.Escribir(r + 1, 0, QStringList{"FECHA", "CTA"}[r]);
+  for (int r = 0; r < 2; ++r) f->PagEstructura->Estructura.Buffer.Escribir(r + 1, 0, QStringList{"FECHA", "CTA"}[r]);
   struct Caso {
     int pagina;
     const char* desde;
@@ -204,7 +204,7 @@ TEST_F(TecladoAsistente, TabAlcanzaLosBotonesDeCadaPagina) {
     for (const QString& b : c.botones) EXPECT_TRUE(vistos.contains(b)) << b.toStdString();
     EXPECT_EQ(f->SSTab1->currentIndex(), c.pagina);
   }
-  EXPECT_EQ(f->Condiciones.Buffer.UltimaFila() > 0 ? f->CondicionesSinValor().size() : 0, 0);
+  EXPECT_EQ(f->PagCondiciones->Condiciones.Buffer.UltimaFila() > 0 ? f->PagCondiciones->CondicionesSinValor().size() : 0, 0);
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
