@@ -11,6 +11,10 @@
 
 namespace ArmadoAsistente {
 
+bool Es(const QString& texto, const char* valor) {
+  return texto.trimmed().compare(QString::fromUtf8(valor), Qt::CaseInsensitive) == 0;
+}
+
 QLabel* Rotulo(const QString& texto, QWidget* padre, const QString& nombre) {
   auto* l = new QLabel(texto, padre);
   if (!nombre.isEmpty()) l->setObjectName(nombre);

@@ -16,6 +16,18 @@ class QWidget;
 
 namespace ArmadoAsistente {
 
+// A text, trimmed, is that value (a DataField, a type, a book), letter case aside.
+bool Es(const QString& texto, const char* valor);
+
+// Sets a check box or option from code; its click handler runs when the tick changes,
+// as a user's click would run it.
+template <typename Boton, typename Click>
+void Marcar(Boton* b, bool marcado, Click click) {
+  if (b->isChecked() == marcado) return;
+  b->setChecked(marcado);
+  click();
+}
+
 QLabel* Rotulo(const QString& texto, QWidget* padre, const QString& nombre = QString());
 QLabel* Negrita(const QString& texto, QWidget* padre, const QString& nombre = QString());
 // A box wide enough for `caracteres` average characters of its font.

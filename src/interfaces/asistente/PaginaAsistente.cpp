@@ -6,6 +6,7 @@
 #include "data/Transaccion.h"
 #include "interfaces/asistente/AlmacenInterfaz.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
+#include "interfaces/asistente/FrmTA_InterfaceArmado.h"
 #include "interfaces/asistente/Seguir.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Rechazo.h"
@@ -388,9 +389,7 @@ void PaginaAsistente::Celda::Quitar() const {
   if (fila <= g.Buffer.UltimaFila()) g.BorrarFila(fila);
 }
 
-bool PaginaAsistente::Celda::Es(const char* dataField) const {
-  return campo.trimmed().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0;
-}
+bool PaginaAsistente::Celda::Es(const char* dataField) const { return ArmadoAsistente::Es(campo, dataField); }
 
 void PaginaAsistente::ValidarCelda(GrillaPaginada& g, QLineEdit* caja, int indice, bool conMensaje, bool sinClave,
                                    const std::function<bool(const Celda&)>& regla) {

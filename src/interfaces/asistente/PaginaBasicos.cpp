@@ -28,19 +28,6 @@ namespace {
 
 constexpr int kEnter = 13;
 
-bool Es(const QString& texto, const char* otro) {
-  return texto.trimmed().compare(QLatin1String(otro), Qt::CaseInsensitive) == 0;
-}
-
-// Sets a check box from code; its click handler runs when the tick changes, as a user's
-// click would run it.
-template <typename Click>
-void Marcar(QCheckBox* b, bool marcado, Click click) {
-  if (b->isChecked() == marcado) return;
-  b->setChecked(marcado);
-  click();
-}
-
 // The basic-data boxes whose file field may go to the conditions grid's value column.
 const char* const kBasicos[] = {"FECHA_BASICOS",       "TC_BASICOS",          "SUC_BASICOS",
                                 "NUM_BASICOS",         "LET_BASICOS",         "IMPORTETOTAL_BASICOS",

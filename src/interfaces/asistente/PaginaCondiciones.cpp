@@ -28,9 +28,7 @@ constexpr int kEnter = 13;
 // The item a list over a conditions box showed when it was laid there.
 constexpr const char* kItemAlAbrir = "ItemAlAbrir";
 
-bool EsCampo(const QLineEdit* caja, const char* dataField) {
-  return Controles::DataField(caja).trimmed().compare(QLatin1String(dataField), Qt::CaseInsensitive) == 0;
-}
+bool EsCampo(const QLineEdit* caja, const char* dataField) { return Es(Controles::DataField(caja), dataField); }
 
 }  // namespace
 
@@ -261,9 +259,7 @@ void PaginaCondiciones::Validar(QLineEdit* caja, int indice, bool conMensaje) {
       if (c.valor.isEmpty()) rehusar("Debe informar una cuenta");
       else if (const char* motivo = MotivoCuenta(c.valor, "La cuenta Ingresada no es Imputable")) rehusar(motivo);
     } else if (c.Es("AL_DEBE_O_HABER")) {
-      if (c.valor.compare(QLatin1String("D"), Qt::CaseInsensitive) != 0 &&
-          c.valor.compare(QLatin1String("H"), Qt::CaseInsensitive) != 0)
-        rehusar("Debe ingresar D o H");
+      if (!Es(c.valor, "D") && !Es(c.valor, "H")) rehusar("Debe ingresar D o H");
     } else if (c.Es("CAMPO_ORIGEN")) {
       if (c.valor.compare(c.g.Buffer.Texto(c.fila, 0), Qt::CaseInsensitive) == 0)
         rehusar("Un campo no puede condicionarse a si mismo!!!");

@@ -33,19 +33,6 @@ namespace {
 
 constexpr int kEnter = 13;
 
-bool Es(const QString& texto, const char* otro) {
-  return texto.trimmed().compare(QLatin1String(otro), Qt::CaseInsensitive) == 0;
-}
-
-// Sets a check box or option from code; its click handler runs when the tick changes,
-// as a user's click would run it.
-template <typename Boton, typename Click>
-void Marcar(Boton* b, bool marcado, Click click) {
-  if (b->isChecked() == marcado) return;
-  b->setChecked(marcado);
-  click();
-}
-
 }  // namespace
 
 PaginaDefinicion::PaginaDefinicion(FrmTA_Interface& asistente) : PaginaAsistente(asistente, 1) {

@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kEnter = 13;
 
-bool Es(const QString& texto, const char* valor) {
-  return texto.trimmed().compare(QString::fromUtf8(valor), Qt::CaseInsensitive) == 0;
-}
-
 // The leading number of a text, as a width typed by hand reads ("12 " or "8a" count,
 // anything else is 0).
 int Numero(const QString& texto) {

@@ -9,12 +9,16 @@
 #include "interfaces/asistente/PaginaEquivalencias.h"
 #include "interfaces/asistente/PaginaEstructura.h"
 
+#include "data/DB_Dll.h"
+#include "platform/toolbar/UtilTav.h"
 #include "support/AppFixture.h"
 #include "support/DefinicionInterfaz.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <memory>
 
 // Readable texts in failure messages.
@@ -72,6 +76,28 @@ class AsistenteFixture : public AppFixture {
     for (int i = 0; i < lista->count(); ++i) items << lista->itemText(i);
     return items;
   }
+
+  // A toolbar button by its key, and one of the wizard's buttons by name.
+  void Boton(const QString& clave) { f->UtilTav1->Boton(clave)->click(); }
+  void Pulsar(const char* nombre) { Control<QPushButton>(QLatin1String(nombre))->click(); }
+  // The structure rows, by name (and type), from row 1.
+  void Estructura(const QList<QStringList>& filas) { Filas(f->PagEstructura->Estructura, filas); }
+  QStringList Nombres() { return Claves(f->PagEstructura->Estructura); }
+
+  void Sql(const QString& sql) { gDB().gCnn.Execute(sql); }
+  QString Contar(const QString& tabla) {
+    ado::Recordset rs = gDB().gCnn.Execute("SELECT COUNT(*) FROM " + tabla);
+    return rs(0).Value().ToString();
+  }
+  // A name, a known subledger and a file field for every basic-data box: pages 1 and 3
+  // pass their checks.
+  void PaginasValidas() {
+    Sql("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
+    Caja("txtFields", 0)->setText("MASCARA");
+    Caja("txtFields", 1)->setText("SV");
+    for (int i = 4; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
+  }
+
 
   std::unique_ptr<FrmTA_Interface> f;
 };
