@@ -161,10 +161,9 @@ void FrmTA_Interface::OrdenarTabulacion() {
   // every page, so that Tab from the last control of any page reaches "  Siguiente >>"
   // and "Terminar".
   QList<QWidget*> orden;
-  for (PaginaAsistente* p : {static_cast<PaginaAsistente*>(PagDefinicion), static_cast<PaginaAsistente*>(PagBasicos),
-                             static_cast<PaginaAsistente*>(PagEstructura),
-                             static_cast<PaginaAsistente*>(PagEquivalencias),
-                             static_cast<PaginaAsistente*>(PagCondiciones)})
+  // The header boxes' pages first, as the boxes are numbered.
+  for (PaginaAsistente* p :
+       QList<PaginaAsistente*>{PagDefinicion, PagBasicos, PagEstructura, PagEquivalencias, PagCondiciones})
     orden << p->OrdenTabulacion();
   orden << CmdAnterior << CmdSiguiente << CmdTerminar;
   for (int i = 0; i + 1 < orden.size(); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);

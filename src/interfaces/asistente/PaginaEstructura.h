@@ -29,7 +29,7 @@ class PaginaEstructura : public PaginaAsistente {
   static QStringList FormatosDe(const QString& tipo);
   // The structure's named rows, trimmed, in buffer order.
   QStringList NombresDeCampos() const;
-  // The width of the named field exceeds no value of that length.
+  // The value is longer than the width of the named field; false when no field is named.
   bool LargoExcedido(const QString& nombre, const QString& valor) const;
 
   void CmbTipoDato_Click();
