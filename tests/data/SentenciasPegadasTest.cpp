@@ -189,7 +189,7 @@ bool EsSentencia(const QString& texto) {
 }
 
 struct Pegado {
-  int linea;
+  int linea;      // of the statement text
   QString nombre;
 };
 
@@ -199,13 +199,14 @@ QList<Pegado> Pegados(const QString& texto) {
   const QList<Pieza> p = Piezas(SinComentarios(texto));
   QList<Pegado> hallados;
   QSet<QString> vistos;
+  int linea = 0;
   auto anotar = [&](qsizetype a, qsizetype b) {
     const QString nombre = LoPegado(p, a, b);
     if (nombre.isEmpty()) return;
-    const QString clave = QString::number(p[a].linea) + nombre;
+    const QString clave = QString::number(linea) + nombre;
     if (vistos.contains(clave)) return;
     vistos.insert(clave);
-    hallados.append({p[a].linea, nombre});
+    hallados.append({linea, nombre});
   };
   for (qsizetype i = 0; i < p.size(); ++i) {
     if (p[i].tipo != Pieza::Texto) continue;
@@ -217,6 +218,7 @@ QList<Pegado> Pegados(const QString& texto) {
       continue;
     }
     qsizetype inicio = i;
+    linea = p[i].linea;
     // QStringLiteral("...") is one operand with its literal.
     if (Es(p, inicio - 1, "(") && Es(p, fin + 1, ")") && inicio >= 2 && p[inicio - 2].tipo == Pieza::Nombre &&
         Envoltorio(p[inicio - 2].texto)) {
