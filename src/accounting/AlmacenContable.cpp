@@ -142,9 +142,9 @@ bool ExisteCuentaPor(const QString& columna, const QString& valor) {
 std::optional<Variant> DescripcionDeSubcuenta(const QString& codigo) {
   ado::Recordset rs;
   Abrir(rs,
-        QStringLiteral("SELECT * FROM MA_CUENTAS WHERE SUBSTRING(CODIGO,1,%1) = ? AND LEN(CODIGO) > %1")
-            .arg(codigo.size()),
-        {Variant(codigo)}, Fallo::Caja);
+        QStringLiteral("SELECT * FROM MA_CUENTAS WHERE SUBSTRING(CODIGO,1,?) = ? AND LEN(CODIGO) > ?"),
+        {Variant(static_cast<long long>(codigo.size())), Variant(codigo), Variant(static_cast<long long>(codigo.size()))},
+        Fallo::Caja);
   if (rs.Eof()) return std::nullopt;
   return rs.Value(QStringLiteral("DESCRIPCION"));
 }

@@ -20,14 +20,19 @@ struct FilaCuenta {
   QString descripcion;
 };
 
-void ArmarArbol(NodosArbol& arbol, const QString& sql) {
+void ArmarArbol(NodosArbol& arbol, const QString& sql, const QList<Variant>& valores = {}) {
   DB_Dll& db = gDB();
   Procedimiento p(QStringLiteral("ArmarTreeVAutomatico"));
   QVector<FilaCuenta> filas;
   bool vacio = true;
   {
     ado::Recordset rs;
-    p.Paso([&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockReadOnly, -1, true); });
+    p.Paso([&] {
+      if (valores.isEmpty())
+        db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockReadOnly, -1, true);
+      else
+        db.AbrirRecordset(sql, valores, rs, nullptr, ado::adOpenDynamic, ado::adLockReadOnly, true);
+    });
     // The rows are read in one block; no recordset stays open while the tree is filled.
     p.Paso([&] {
       vacio = rs.Eof();
@@ -90,6 +95,7 @@ void KTDLL::ArmarTreeVAutomatico(NodosArbol& TreeV1, const Variant& /*Desde*/) {
   const bool rubroImputable = Cfg(QStringLiteral("Rubro_Imputable")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
   const int largo = rubroImputable ? TD_SubCapitulo : TD_Rubro;
   ArmarArbol(TreeV1,
-             QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_Cuentas WHERE LEN(CODIGO) >= ") + QString::number(largo) +
-                 QStringLiteral(" AND DADA_DE_BAJA = 0 ORDER BY CODIGO"));
+             QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_Cuentas WHERE LEN(CODIGO) >= ? AND DADA_DE_BAJA = 0 "
+                            "ORDER BY CODIGO"),
+             {Variant(largo)});
 }

@@ -314,8 +314,9 @@ bool KTDLL::RangoCuenta(const QString& tabla, const QString& codigo, const QStri
   // both sides are compared trimmed, so the code is found however it is written.
   p.Paso([&] {
     const QString sql = QStringLiteral("SELECT * FROM ") + tabla +
-                        QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ? AND SUBSTRING(CUENTA,1,%1) = ?").arg(TD_SubCapitulo);
-    db.AbrirRecordset(sql, {Variant(vbrt::Trim(codigo)), Variant(prefijo)}, LrcsTrabajo, nullptr,
+                        QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ? AND SUBSTRING(CUENTA,1,?) = ?");
+    db.AbrirRecordset(sql, {Variant(vbrt::Trim(codigo)), Variant(static_cast<int>(TD_SubCapitulo)), Variant(prefijo)},
+                      LrcsTrabajo, nullptr,
                       ado::adOpenForwardOnly, ado::adLockReadOnly, true);
   });
   auto leer = [&](const char* campo) {

@@ -1,15 +1,12 @@
 #include "auxledgers/CondicionCuentas.h"
 
-#include "data/ValoresSql.h"
-
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace CondicionCuentas {
 
 namespace {
-
-using ValoresSql::Literal;
 
 // Reads one quoted code at `pos` (quotes inside doubled), skipping blanks around it.
 std::optional<QString> Codigo(const QString& t, int& pos) {
@@ -33,7 +30,7 @@ std::optional<QString> Codigo(const QString& t, int& pos) {
 
 }  // namespace
 
-std::optional<QString> Leer(const QString& lIn) {
+bool Leer(const QString& lIn, QString& condicion, QList<Variant>& parametros) {
   const QString t = lIn.trimmed();
   static const QRegularExpression kLista(QStringLiteral("^(NOT\\s+)?IN\\s*\\("),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -41,38 +38,50 @@ std::optional<QString> Leer(const QString& lIn) {
                                                QRegularExpression::CaseInsensitiveOption);
   if (const auto m = kLista.match(t); m.hasMatch()) {
     int pos = static_cast<int>(m.capturedLength());
-    QStringList codigos;
+    QStringList marcas;
+    QList<Variant> codigos;
     for (;;) {
       const auto c = Codigo(t, pos);
-      if (!c) return std::nullopt;
-      codigos << Literal(*c);
+      if (!c) return false;
+      marcas << QStringLiteral("?");
+      codigos << Variant(*c);
       if (pos < t.size() && t[pos] == QLatin1Char(',')) {
         ++pos;
         continue;
       }
       if (pos == t.size() - 1 && t[pos] == QLatin1Char(')')) break;
-      return std::nullopt;
+      return false;
     }
-    const QString no = m.captured(1).isEmpty() ? QString() : QStringLiteral("NOT ");
-    return QStringLiteral(" AND CUENTA %1IN (%2) ").arg(no, codigos.join(QLatin1Char(',')));
+    condicion += (m.captured(1).isEmpty() ? QStringLiteral(" AND CUENTA IN (") : QStringLiteral(" AND CUENTA NOT IN (")) +
+                 marcas.join(QLatin1Char(',')) + QStringLiteral(") ");
+    parametros += codigos;
+    return true;
   }
   if (const auto m = kComparacion.match(t); m.hasMatch()) {
     int pos = static_cast<int>(m.capturedLength());
     const auto c = Codigo(t, pos);
-    if (!c || pos != t.size()) return std::nullopt;
-    return QStringLiteral(" AND CUENTA %1 %2 ").arg(m.captured(1).toUpper(), Literal(*c));
+    if (!c || pos != t.size()) return false;
+    // The operator is one of the fixed few the pattern above lets through.
+    static const QMap<QString, QString> kOperadores{
+        {QStringLiteral("<>"), QStringLiteral(" AND CUENTA <> ? ")}, {QStringLiteral("<="), QStringLiteral(" AND CUENTA <= ? ")},
+        {QStringLiteral(">="), QStringLiteral(" AND CUENTA >= ? ")}, {QStringLiteral("="), QStringLiteral(" AND CUENTA = ? ")},
+        {QStringLiteral("<"), QStringLiteral(" AND CUENTA < ? ")},   {QStringLiteral(">"), QStringLiteral(" AND CUENTA > ? ")},
+        {QStringLiteral("LIKE"), QStringLiteral(" AND CUENTA LIKE ? ")}};
+    condicion += kOperadores.value(m.captured(1).toUpper());
+    parametros << Variant(*c);
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 void Rango(const QString& columna, const QString& desde, const QString& hasta, QString& condicion,
            QList<Variant>& parametros) {
   if (!desde.isEmpty()) {
-    condicion += QStringLiteral(" AND %1 >= ?").arg(columna);
+    condicion += QStringLiteral(" AND ") + columna + QStringLiteral(" >= ?");
     parametros << Variant(desde);
   }
   if (!hasta.isEmpty()) {
-    condicion += QStringLiteral(" AND %1 <= ?").arg(columna);
+    condicion += QStringLiteral(" AND ") + columna + QStringLiteral(" <= ?");
     parametros << Variant(hasta);
   }
 }

@@ -52,6 +52,9 @@ Variant EjercicioAnterior(const QString& ejercicio) {
 // as stored passes at once; any other is judged trimmed: an account of the chart
 // that the user's chart hides leaves its lines out, lines of accounts outside the
 // chart stay, as for an administrator.
+// The lines within the dates, their ends bound.
+const QString kFechas = QStringLiteral(" AND c.FECHA >= ? AND c.FECHA <= ?");
+
 QString CuentaVisibleCentros() {
   return QStringLiteral(
       " AND (c.CUENTA IN (SELECT CODIGO FROM MA_CUENTAS) OR "
@@ -105,26 +108,26 @@ std::shared_ptr<MayoresAuxiliares::SaldosCcosto> MayoresAuxiliares::LeerSaldosCc
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
   const bool leido = t && t->Paso(p, [&] {
     nuevo->cuentas.clear();
-    const QString d1 = Utilidades::FechaSQL(FechaDesde);
-    const QString d2 = Utilidades::FechaSQL(FechaHasta);
+    const Variant d1 = ValoresSql::Fecha(FechaDesde);
+    const Variant d2 = ValoresSql::Fecha(FechaHasta);
     const Variant previo = EjercicioAnterior(ejercicio);
     // Every line of the centres, each with the sum it belongs to (1: the previous
     // fiscal year, 2: this year before the dates, 3: within them), added up here
     // exactly: the engine need not group or sort them. The side is the engine's
     // comparison, the amount the column as stored.
-    QList<Variant> parametros{previo, previo, Variant(ejercicio), Variant(ejercicio), Variant(ejercicio),
-                              Variant(ejercicio)};
+    QList<Variant> parametros{previo, previo, Variant(ejercicio), Variant(ejercicio), d1, Variant(ejercicio),
+                              Variant(ejercicio), d1, d2};
     for (int i = 0; i < 2; ++i)
       for (const QString& c : centros) parametros << Variant(c);
     parametros << Variant(ejercicio) << previo << Variant(ejercicio) << previo;
     QString ultimoCentro, ultimaCuenta;
     SaldosCcosto::Cuenta* cuenta = nullptr;
     cn.ForEachRow(
-        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, CASE WHEN %3 THEN 1 WHEN %4 AND c.FECHA < %1 THEN 2 "
-                       "WHEN %4 AND c.FECHA >= %1 AND c.FECHA <= %2 THEN 3 ELSE 0 END AS SUMA, "
+        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, CASE WHEN %1 THEN 1 WHEN %2 AND c.FECHA < ? THEN 2 "
+                       "WHEN %2 AND c.FECHA >= ? AND c.FECHA <= ? THEN 3 ELSE 0 END AS SUMA, "
                        "CASE WHEN c.[DEBE-HABER] = 'D' THEN 1 WHEN c.[DEBE-HABER] = 'H' THEN -1 ELSE 0 END AS LADO, "
-                       "c.IMPORTE FROM MV_ASIENTOSCCOSTO c WHERE %5 AND %6")
-                .arg(d1, d2, RecortadoEn(QStringLiteral("c.PERIODO"), 1), RecortadoEn(QStringLiteral("c.PERIODO"), 1),
+                       "c.IMPORTE FROM MV_ASIENTOSCCOSTO c WHERE %3 AND %4")
+                .arg(RecortadoEn(QStringLiteral("c.PERIODO"), 1), RecortadoEn(QStringLiteral("c.PERIODO"), 1),
                      RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(centros.size())),
                      RecortadoEn(QStringLiteral("c.PERIODO"), 2)) +
             CuentaVisibleCentros(),
@@ -337,7 +340,9 @@ struct MayoresAuxiliares::CorridaCentros {
   const QString& Ejercicio;
   const QString& Fecha_Desde;
   const QString& Fecha_Hasta;
-  QString ejercicio, filtro, fechas, usuario;
+  QString ejercicio, filtro, usuario;
+  // The dates' ends, bound where kFechas stands, after the fiscal year's values.
+  QList<Variant> fechas;
   QList<Variant> rango;
   LoteInsercion lote;
   Variant vacio = Texto(Variant());
@@ -370,8 +375,7 @@ struct MayoresAuxiliares::CorridaCentros {
     // so the reads leave them out.
     CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), ValoresSql::Texto(CuentaDesde).trimmed(),
                             ValoresSql::Texto(CuentaHasta).trimmed(), filtro, rango);
-    fechas = QStringLiteral(" AND c.FECHA >= ") + Utilidades::FechaSQL(Fecha_Desde.trimmed()) +
-             QStringLiteral(" AND c.FECHA <= ") + Utilidades::FechaSQL(Fecha_Hasta.trimmed());
+    fechas = {ValoresSql::Fecha(Fecha_Desde), ValoresSql::Fecha(Fecha_Hasta)};
   }
 
   static Parte ElementosDe(const QStringList& gCcostos, qsizetype inicio) {
@@ -398,11 +402,11 @@ struct MayoresAuxiliares::CorridaCentros {
     QList<Variant> parametros;
     for (int i = 0; i < 2; ++i)
       for (const QString& c : parte.centros) parametros << Variant(c);
-    parametros << Variant(ejercicio) << Variant(ejercicio) << rango;
+    parametros << Variant(ejercicio) << Variant(ejercicio) << fechas << rango;
     const QString sql =
         QStringLiteral("SELECT c.CCOSTO, c.CUENTA, COUNT(*) FROM MV_ASIENTOSCCOSTO c WHERE ") +
         RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(parte.centros.size())) + QStringLiteral(" AND ") +
-        RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro + CuentaVisibleCentros() +
+        RecortadoEn(QStringLiteral("c.PERIODO"), 1) + kFechas + filtro + CuentaVisibleCentros() +
         QStringLiteral(" GROUP BY c.CCOSTO, c.CUENTA ORDER BY c.CCOSTO, c.CUENTA");
     return t.Paso(p, [&] {
       claves.clear();
@@ -422,14 +426,14 @@ struct MayoresAuxiliares::CorridaCentros {
     QList<Variant> parametros{Variant(suyas[primera].ccosto), Variant(centro), Variant(centro)};
     for (std::size_t n = 0; n < kCuentasPorTanda; ++n)
       parametros << Variant(suyas[std::min(primera + n, fin - 1)].cuenta);
-    parametros << Variant(ejercicio) << Variant(ejercicio) << rango;
+    parametros << Variant(ejercicio) << Variant(ejercicio) << fechas << rango;
     QString cuentas = QStringLiteral("?");
     for (std::size_t n = 1; n < kCuentasPorTanda; ++n) cuentas += QStringLiteral(", ?");
     const QString sql =
         QStringLiteral("SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, "
                        "c.[DEBE-HABER], c.IMPORTE, c.Mes_Operativo FROM MV_ASIENTOSCCOSTO c WHERE c.CCOSTO = ? AND ") +
         RecortadoEn(QStringLiteral("c.CCOSTO"), 1) + QStringLiteral(" AND c.CUENTA IN (") + cuentas +
-        QStringLiteral(") AND ") + RecortadoEn(QStringLiteral("c.PERIODO"), 1) + fechas + filtro +
+        QStringLiteral(") AND ") + RecortadoEn(QStringLiteral("c.PERIODO"), 1) + kFechas + filtro +
         CuentaVisibleCentros() +
         QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Mes_Operativo, "
                        "c.Tipo_Reg");

@@ -70,13 +70,16 @@ struct Fila {
   }
 };
 
-// Dates must read as dates before anything is deleted: their literal goes into
-// every statement of the run.
-QString LiteralFecha(const QString& fecha) {
-  if (fecha.trimmed().isEmpty() || !vbrt::ParseDate(fecha.trimmed()))
-    throw VbError(VbErr::TypeMismatch, QStringLiteral("La fecha \"%1\" no es válida").arg(fecha));
-  return Utilidades::FechaSQL(fecha.trimmed());
+// Dates must read as dates before anything is deleted: each is bound, as a day,
+// into every statement of the run.
+Variant FechaLimite(const QString& fecha) {
+  const auto leida = fecha.trimmed().isEmpty() ? std::nullopt : vbrt::ParseDate(fecha.trimmed());
+  if (!leida) throw VbError(VbErr::TypeMismatch, QStringLiteral("La fecha \"%1\" no es válida").arg(fecha));
+  return Variant(leida->date());
 }
+
+// The view of the applications the ledger by application reads.
+const QString kVistaAplicaciones = QStringLiteral("V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS");
 
 }  // namespace
 
@@ -131,7 +134,7 @@ struct MayoresAuxiliares::CorridaMayor {
                     return Utilidades::InformarError(e, vb::CajaError, r);
                   }};
 
-  QString d1, d2;           // date literals of the period's ends
+  Variant d1, d2;           // the period's ends, bound as dates
   QString condicion;        // " AND CUENTA ..." limiting the accounts
   QList<Variant> parametrosCondicion;
   bool legal = false;
@@ -213,14 +216,22 @@ struct MayoresAuxiliares::CorridaMayor {
     return tasa;
   }
 
-  // The dates of the lines within the period, both ends included.
-  QString Periodo() const { return QStringLiteral("FECHA >= ") + d1 + QStringLiteral(" AND FECHA <= ") + d2; }
+  // The dates of the lines within the period, both ends included; its values are
+  // the period's ends, in this order.
+  static QString Periodo() { return QStringLiteral("FECHA >= ? AND FECHA <= ?"); }
 
   // The accounts the run chooses, as a query: those with lines in the period that
-  // the condition lets through.
+  // the condition lets through. Its values: the period's ends, then the condition's.
   QString ListaCuentas() const {
     return QStringLiteral("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ") + Periodo() +
            QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion;
+  }
+  QList<Variant> ValoresListaCuentas() const { return QList<Variant>{d1, d2} + parametrosCondicion; }
+  // `veces` copies of the period's first day, then `siguen`.
+  QList<Variant> Desde(int veces, const QList<Variant>& siguen) const {
+    QList<Variant> v;
+    for (int i = 0; i < veces; ++i) v << d1;
+    return v + siguen;
   }
 
   // Debits and credits of an account before the period and within it.
@@ -286,19 +297,17 @@ struct MayoresAuxiliares::CorridaMayor {
   void LeerCuentas(bool soloApertura) {
     sumas.clear();
     lista.clear();
-    const QString hasta = QStringLiteral("FECHA <= ") + (soloApertura ? d1 : d2);
     RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
-                                         "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                                         "SUM(CASE WHEN FECHA < %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
-                                         "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
-                                         "SUM(CASE WHEN FECHA >= %1 AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
-                                         "SUM(CASE WHEN FECHA >= %1 AND IMPORTE IS NULL THEN 1 ELSE 0 END), "
-                                         "SUM(CASE WHEN FECHA >= %1 THEN 1 ELSE 0 END) "
-                                         "FROM MV_ASIENTOS WHERE ")
-                                  .arg(d1) +
-                              hasta + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion +
-                              QStringLiteral(" GROUP BY CUENTA ORDER BY CUENTA"),
-                          parametrosCondicion, [&](const QList<Variant>& f) {
+                                         "SUM(CASE WHEN FECHA < ? AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA < ? AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= ? AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= ? AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= ? AND IMPORTE IS NULL THEN 1 ELSE 0 END), "
+                                         "SUM(CASE WHEN FECHA >= ? THEN 1 ELSE 0 END) "
+                                         "FROM MV_ASIENTOS WHERE FECHA <= ? AND (ESRESUMEN = 0) ") +
+                              condicion + QStringLiteral(" GROUP BY CUENTA ORDER BY CUENTA"),
+                          Desde(6, QList<Variant>{soloApertura ? d1 : d2} + parametrosCondicion),
+                          [&](const QList<Variant>& f) {
                             p.Paso([&] {
                               const QString c = Utilidades::NoNuloTexto(f[0]);
                               sumas.insert(Clave(c), {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4]),
@@ -316,35 +325,37 @@ struct MayoresAuxiliares::CorridaMayor {
     QHash<QString, long> sinImportes;
     for (auto it = sumas.cbegin(); it != sumas.cend(); ++it) sinImportes.insert(it.key(), it->sinImporte);
     const QHash<QString, Sumas> enLibro = std::exchange(sumas, {});
-    const QString hasta = QStringLiteral("FECHA <= ") + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
-    // statement of its own.
+    // statement of its own. The lines' values: the accounts' list's, then the
+    // period's last day.
     const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
-                           QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
-                           hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
+                           QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE "
+                                          "FECHA <= ? AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
+    const QList<Variant> valoresLineas = ValoresListaCuentas() << d2;
     // The rate rows of the run's accounts' lines, in one read of the lines; a line
     // that names none keeps its amount, with nothing to look up.
     QSet<QString> delaLista;
     for (const QString& c : std::as_const(lista)) delaLista.insert(Clave(c));
     QHash<QString, std::pair<Variant, Currency>> tasasLeidas;  // by the identifier as stored
-    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz, CUENTA FROM MV_ASIENTOS WHERE ID_Cotiz IS NOT NULL AND ") +
-                 hasta + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion,
-             parametrosCondicion, [&](const QList<Variant>& f) {
+    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz, CUENTA FROM MV_ASIENTOS WHERE ID_Cotiz IS NOT NULL AND "
+                            "FECHA <= ? AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") +
+                 condicion,
+             QList<Variant>{d2} + parametrosCondicion, [&](const QList<Variant>& f) {
                if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[1])))) return true;
                tasasLeidas.insert(ValoresSql::Texto(f[0]), {f[0], Tasa(f[0])});
                return true;
              });
     if (p.Abandonado()) return;
-    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(hasta, enLibro)) {
+    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(enLibro)) {
       for (auto it = sumas.begin(); it != sumas.end(); ++it) it->sinImporte = sinImportes.value(it.key());
       return;
     }
     sumas.clear();
     RecorrerSinSentencias(
-             QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < %1 THEN 0 ELSE 1 END, "
-                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz")
-                     .arg(d1) + lineas,
-             parametrosCondicion, [&](const QList<Variant>& f) {
+             QStringLiteral("SELECT L.CUENTA, CASE WHEN FECHA < ? THEN 0 ELSE 1 END, "
+                            "CASE WHEN [DEBE-HABER] = 'D' THEN 1 ELSE 0 END, IMPORTE, ID_Cotiz") +
+                 lineas,
+             Desde(1, valoresLineas), [&](const QList<Variant>& f) {
                p.Paso([&] {
                  const Currency convertido = Convertir(Importe(f[3]), Tasa(f[4]));
                  Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
@@ -419,21 +430,22 @@ struct MayoresAuxiliares::CorridaMayor {
   // journal's own order (the rate row is not in the account index, and walking that
   // index would fetch every line from another page), each with its amount both
   // converted and as it stands, summed exactly and told apart in the program.
-  bool SumasEnMonedaDeUnaVez(const QString& hasta, const QHash<QString, Sumas>& enLibro) {
+  bool SumasEnMonedaDeUnaVez(const QHash<QString, Sumas>& enLibro) {
     QStringList columnas;
-    for (const char* cuando : {"FECHA < %1 AND [DEBE-HABER] = 'D'", "FECHA < %1 AND [DEBE-HABER] <> 'D'",
-                               "FECHA >= %1 AND [DEBE-HABER] = 'D'", "FECHA >= %1 AND [DEBE-HABER] <> 'D'"})
+    for (const char* cuando : {"FECHA < ? AND [DEBE-HABER] = 'D'", "FECHA < ? AND [DEBE-HABER] <> 'D'",
+                               "FECHA >= ? AND [DEBE-HABER] = 'D'", "FECHA >= ? AND [DEBE-HABER] <> 'D'"})
       for (const QString& importe : {ImporteDeLinea(), QStringLiteral("IMPORTE")})
-        columnas << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)")
-                        .arg(QString::fromLatin1(cuando).arg(d1), importe);
+        columnas << QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(QString::fromLatin1(cuando), importe);
+    // Each column compares with the period's first day; then its last day, then the condition.
     const QString sql = QStringLiteral("SELECT CUENTA, ") + columnas.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM MV_ASIENTOS INNER JOIN ") + TablaTasas() +
-                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE ") + hasta +
-                        QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") + condicion +
-                        QStringLiteral(" GROUP BY +CUENTA");
+                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE FECHA <= ? AND [DEBE-HABER] IN ('D', 'H') "
+                                       "AND (ESRESUMEN = 0) ") +
+                        condicion + QStringLiteral(" GROUP BY +CUENTA");
     sumas = enLibro;
     try {
-      cn.ForEachRow(sql, parametrosCondicion, [&](const QList<Variant>& f) {
+      cn.ForEachRow(sql, Desde(static_cast<int>(columnas.size()), QList<Variant>{d2} + parametrosCondicion),
+                    [&](const QList<Variant>& f) {
         Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
         Currency* totales[] = {&s.debeAnterior, &s.haberAnterior, &s.debePeriodo, &s.haberPeriodo};
         for (int i = 0; i < 4; ++i) *totales[i] += Importe(f[1 + 2 * i]) - Importe(f[2 + 2 * i]);
@@ -496,19 +508,18 @@ struct MayoresAuxiliares::CorridaMayor {
       return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
              Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
     if (CtaPorAplicacion) {
-      const QString v = QStringLiteral("V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS");
-      return QStringLiteral("SELECT %4, %1.IMPORTE AS AP_IMPORTE, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
+      return QStringLiteral("SELECT %2, %1.IMPORTE AS AP_IMPORTE, %1.TCO_ORIGEN, %1.SUCURSAL_ORIGEN, "
                             "%1.NUMERO_ORIGEN, %1.LETRA_ORIGEN FROM MV_ASIENTOS INNER JOIN "
                             "MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO LEFT OUTER JOIN %1 "
                             "ON MV_ASIENTOS.Letra = %1.Letra AND MV_ASIENTOS.NUMERO = %1.NUMERO "
                             "AND MV_ASIENTOS.SUCURSAL = %1.SUCURSAL AND MV_ASIENTOS.TC = %1.TC "
                             "AND MV_ASIENTOS.Cuenta = %1.Cuenta WHERE MV_ASIENTOS.CUENTA = ? AND "
-                            "MV_ASIENTOS.FECHA >= %2 AND MV_ASIENTOS.FECHA <= %3 AND (MV_ASIENTOS.ESRESUMEN = 0) "
+                            "MV_ASIENTOS.FECHA >= ? AND MV_ASIENTOS.FECHA <= ? AND (MV_ASIENTOS.ESRESUMEN = 0) "
                             "ORDER BY MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
                             "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, MV_ASIENTOS.PERIODO, MV_ASIENTOS.MES_OPERATIVO, "
                             "MV_ASIENTOS.[NUMERO ASIENTO], MV_ASIENTOS.TIPO_REG, MV_ASIENTOS.SECUENCIA, %1.TCO_ORIGEN, "
                             "%1.SUCURSAL_ORIGEN, %1.NUMERO_ORIGEN, %1.LETRA_ORIGEN")
-          .arg(v, d1, d2, columnas);
+          .arg(kVistaAplicaciones, columnas);
     }
     return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
            Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + Orden();
@@ -588,7 +599,8 @@ struct MayoresAuxiliares::CorridaMayor {
     try {
       QList<Variant> valores{TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador)};
       if (SaldoDelPrograma()) valores << Variant(NuevaSerie());
-      valores << Variant(anterior) << Variant(actual) << Variant(periodo) << TextoColumna(cuenta.trimmed());
+      valores << Variant(anterior) << Variant(actual) << Variant(periodo) << TextoColumna(cuenta.trimmed()) << d1
+              << d2;
       insertar.Execute(valores, &filas);
     } catch (...) {
       cn.Errors().Clear();
@@ -612,7 +624,7 @@ struct MayoresAuxiliares::CorridaMayor {
     QString texto;
     RecorrerSinSentencias(QStringLiteral("SELECT FECHA, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE CUENTA = ? AND ") +
                               Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ORDER BY ") + orden,
-                          {TextoColumna(cuenta.trimmed())}, [&](const QList<Variant>& f) {
+                          {TextoColumna(cuenta.trimmed()), d1, d2}, [&](const QList<Variant>& f) {
                             texto = FechaCorta(f[0]) + QStringLiteral("       -          ") +
                                     Utilidades::NoNuloTexto(f[1]);
                             return false;
@@ -631,7 +643,7 @@ struct MayoresAuxiliares::CorridaMayor {
     const Variant usuario = TextoColumna(k.gUsuarioLogeado);
     const Variant titulo = TextoColumna(copiador);
     Currency importe;
-    Recorrer(SentenciaMovimientos(), {TextoColumna(cuenta.trimmed())}, [&](const QList<Variant>& f) {
+    Recorrer(SentenciaMovimientos(), {TextoColumna(cuenta.trimmed()), d1, d2}, [&](const QList<Variant>& f) {
       const Variant& fecha = f[cFecha];
       p.Paso([&] {
         // A line without an amount is an error, not a zero.
@@ -714,18 +726,16 @@ struct MayoresAuxiliares::CorridaMayor {
   // Checks what the caller gave; false (after the error box) when the run cannot start.
   bool Preparar(const Variant& CuentaDesde, const Variant& CuentaHasta, const QString& lIn) {
     const bool ok = p.Paso([&] {
-      d1 = LiteralFecha(Fecha_Desde);
-      d2 = LiteralFecha(Fecha_Hasta);
-      if (!lIn.trimmed().isEmpty()) {
-        const auto c = CondicionCuentas::Leer(lIn);
-        if (!c)
-          throw VbError(VbErr::InvalidProcedureCall,
-                        QStringLiteral("La condición de cuentas \"%1\" no es válida").arg(lIn));
-        condicion = *c;
-        return;
-      }
+      d1 = FechaLimite(Fecha_Desde);
+      d2 = FechaLimite(Fecha_Hasta);
       condicion.clear();
       parametrosCondicion.clear();
+      if (!lIn.trimmed().isEmpty()) {
+        if (!CondicionCuentas::Leer(lIn, condicion, parametrosCondicion))
+          throw VbError(VbErr::InvalidProcedureCall,
+                        QStringLiteral("La condición de cuentas \"%1\" no es válida").arg(lIn));
+        return;
+      }
       CondicionCuentas::Rango(QStringLiteral("CUENTA"), ValoresSql::Texto(CuentaDesde).trimmed(),
                               ValoresSql::Texto(CuentaHasta).trimmed(), condicion, parametrosCondicion);
     });

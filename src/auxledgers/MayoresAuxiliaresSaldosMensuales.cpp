@@ -117,12 +117,10 @@ Movimientos LeerMovimientos(ado::Connection& cn, const QString& periodo, const Q
   rs.Open(QStringLiteral("SELECT LTRIM(RTRIM(CUENTA)) AS CTA, YEAR(FECHA) AS ANIO, MONTH(FECHA) AS MES, "
                          "UPPER(LTRIM(RTRIM([DEBE-HABER]))) AS DH, "
                          "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END AS COMUN, "
-                         "SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS WHERE FECHA >= ") +
-              Utilidades::FechaSQL(desde.toString(QStringLiteral("dd/MM/yyyy"))) + QStringLiteral(" AND FECHA <= ") +
-              Utilidades::FechaSQL(finRango.toString(QStringLiteral("dd/MM/yyyy"))) +
-              QStringLiteral(" GROUP BY LTRIM(RTRIM(CUENTA)), YEAR(FECHA), MONTH(FECHA), UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
-                             "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END"),
-          &cn);
+                         "SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS WHERE FECHA >= ? AND FECHA <= ? "
+                         "GROUP BY LTRIM(RTRIM(CUENTA)), YEAR(FECHA), MONTH(FECHA), UPPER(LTRIM(RTRIM([DEBE-HABER]))), "
+                         "CASE WHEN ESRESUMEN = 0 AND ESAJUSTE = 0 AND ES_SALDO_APERTURA = 0 THEN 1 ELSE 0 END"),
+          &cn, {Variant(desde), Variant(finRango)});
   for (; !rs.Eof(); rs.MoveNext()) {
     const QString cta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CTA")));
     m.conLineas.insert(cta);

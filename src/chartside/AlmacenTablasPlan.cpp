@@ -5,11 +5,35 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
 
 namespace AlmacenTablasPlan {
 
 namespace {
 const QString kPorCodigo = QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?");
+
+// The tables and columns these statements may name: the screens hand over names of
+// their own, and only a name of these lists reaches a statement, written as the list
+// writes it. Anything else is refused before any statement is sent.
+const QStringList kTablas{QStringLiteral("TA_TITCOPIADORES"), QStringLiteral("TA_RANGOS_DATOS_ADIC")};
+const QStringList kLibros{QStringLiteral("Libro_IVA_Compras"), QStringLiteral("Libro_IVA_Ventas")};
+const QStringList kMarcas{QStringLiteral("TipoVista"), QStringLiteral("PideVencimiento")};
+const QStringList kColumnasTitulo{QStringLiteral("CODIGO"),
+                                  QStringLiteral("DESCRIPCION"),
+                                  QStringLiteral("DESDE"),
+                                  QStringLiteral("HASTA"),
+                                  QStringLiteral("TC"),
+                                  QStringLiteral("fechahora_grabacion"),
+                                  QStringLiteral("fechahora_modificacion")};
+
+const QString& DeLaLista(const QStringList& lista, const QString& nombre) {
+  for (const QString& permitido : lista)
+    if (permitido.compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) return permitido;
+  throw VbError(VbErr::InvalidProcedureCall, QStringLiteral("\"%1\" no es un nombre de las tablas del plan").arg(nombre));
+}
+const QString& Tabla(const QString& nombre) { return DeLaLista(kTablas, nombre); }
+const QString& Libro(const QString& columna) { return DeLaLista(kLibros, columna); }
+const QString& Marca(const QString& columna) { return DeLaLista(kMarcas, columna); }
 
 // The text of two columns over every row of an opened read (a null as empty text), the
 // recordset closed after; none when it did not open.
@@ -38,11 +62,12 @@ Titulo LeerTitulo(ado::Recordset& rs) {
 // --- VAT books ---------------------------------------------------------------------------
 
 void DesmarcarLibro(ado::Connection& cn, const QString& columna) {
-  cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET %1 = 0").arg(columna));
+  cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET ") + Libro(columna) + QStringLiteral(" = 0"));
 }
 
 void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo) {
-  cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET %1 = 1 WHERE TITULO = 0 AND LTRIM(RTRIM(CODIGO)) = ?").arg(columna),
+  cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET ") + Libro(columna) +
+                 QStringLiteral(" = 1 WHERE TITULO = 0 AND LTRIM(RTRIM(CODIGO)) = ?"),
              {Variant(codigo)});
 }
 
@@ -80,11 +105,11 @@ void AgregarComprobanteASubdiario(ado::Connection& cn, const QString& subdiario,
 // --- Ranges of additional account data -------------------------------------------------------
 
 void RecordsetEditableDeRangos::Abrir(ado::Recordset& rs, const QString& tabla) {
-  gDB().AbrirRecordset(tabla, rs, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+  gDB().AbrirRecordset(Tabla(tabla), rs, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
 }
 
 bool RecordsetEditableDeRangos::PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre) {
-  return gDB().ExisteEnTabla(tabla, nombre, QStringLiteral("DESCRIPCION"), &rs, Variant(ado::adBSTR), QString(),
+  return gDB().ExisteEnTabla(Tabla(tabla), nombre, QStringLiteral("DESCRIPCION"), &rs, Variant(ado::adBSTR), QString(),
                              false);
 }
 
@@ -100,10 +125,10 @@ QString DatoDe(const QString& tabla, const QString& valor, const QString& column
                                                   Variant(ado::adBSTR), QString(), true, false));
 }
 
-QString ConsultaRangos(const QString& tabla) { return QStringLiteral("SELECT DESCRIPCION FROM ") + tabla; }
+QString ConsultaRangos(const QString& tabla) { return QStringLiteral("SELECT DESCRIPCION FROM ") + Tabla(tabla); }
 
 QString PlanillaRangos(const QString& tabla) {
-  return QStringLiteral("SELECT DESCRIPCION,[CUENTA-DESDE],[CUENTA-hasta] FROM ") + tabla;
+  return QStringLiteral("SELECT DESCRIPCION,[CUENTA-DESDE],[CUENTA-hasta] FROM ") + Tabla(tabla);
 }
 
 QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida) {
@@ -115,7 +140,8 @@ QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&
 }
 
 void MarcarCuentas(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos) {
-  ado::Command actualizar(cn, QStringLiteral("UPDATE MA_CUENTAS SET %1 = ? WHERE CODIGO = ?").arg(columna));
+  ado::Command actualizar(cn, QStringLiteral("UPDATE MA_CUENTAS SET ") + Marca(columna) +
+                                  QStringLiteral(" = ? WHERE CODIGO = ?"));
   for (const QString& codigo : codigos) actualizar.Execute({valor, Variant(codigo)});
 }
 
@@ -130,7 +156,7 @@ std::optional<QString> TipoDeVista(ado::Connection& cn, const QString& vista) {
 
 std::optional<Titulo> PrimerTitulo(const QString& tabla) {
   ado::Recordset rs;
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla, rs);
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + Tabla(tabla), rs);
   if (!rs.IsOpen() || rs.Eof()) return std::nullopt;
   const Titulo titulo = LeerTitulo(rs);
   gDB().CierraRecordset(rs);
@@ -146,7 +172,7 @@ QList<QPair<QString, QString>> LimitesDeTitulos() {
 
 std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo) {
   ado::Recordset rs;
-  if (!gDB().ExisteEnTabla(tabla, codigo, QStringLiteral("CODIGO"), &rs, Variant(ado::adBSTR), QString(), true))
+  if (!gDB().ExisteEnTabla(Tabla(tabla), codigo, QStringLiteral("CODIGO"), &rs, Variant(ado::adBSTR), QString(), true))
     return std::nullopt;
   const Titulo titulo = LeerTitulo(rs);
   gDB().CierraRecordset(rs);
@@ -154,7 +180,7 @@ std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo) 
 }
 
 long MayorCodigoTitulo(const QString& tabla) {
-  return gDB().BuscaMaximo(tabla, QStringLiteral("CODIGO"), Variant(3)).ToLong();
+  return gDB().BuscaMaximo(Tabla(tabla), QStringLiteral("CODIGO"), Variant(3)).ToLong();
 }
 
 std::optional<QList<CodigoDescripcion>> TiposComprobante() {
@@ -164,26 +190,30 @@ std::optional<QList<CodigoDescripcion>> TiposComprobante() {
   return CodigosDescripciones(rs);
 }
 
-QString PlanillaTitulos(const QString& tabla) { return QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + tabla; }
+QString PlanillaTitulos(const QString& tabla) {
+  return QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + Tabla(tabla);
+}
 
 long BorrarTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo) {
   long filas = 0;
-  cn.Execute(QStringLiteral("DELETE FROM ") + tabla + kPorCodigo, {Variant(codigo)}, &filas);
+  cn.Execute(QStringLiteral("DELETE FROM ") + Tabla(tabla) + kPorCodigo, {Variant(codigo)}, &filas);
   return filas;
 }
 
 std::optional<Variant> CreacionTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo) {
   ado::Recordset rs =
-      cn.Execute(QStringLiteral("SELECT fechahora_grabacion FROM ") + tabla + kPorCodigo, {Variant(codigo)});
+      cn.Execute(QStringLiteral("SELECT fechahora_grabacion FROM ") + Tabla(tabla) + kPorCodigo, {Variant(codigo)});
   if (rs.Eof()) return std::nullopt;
   return rs.Value(QStringLiteral("fechahora_grabacion"));
 }
 
 void AgregarTitulo(ado::Connection& cn, const QString& tabla, const QStringList& columnas,
                    const QList<Variant>& valores) {
-  cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(tabla, columnas.join(QStringLiteral(", ")),
-                      QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+  QStringList nombres;
+  for (const QString& c : columnas) nombres << DeLaLista(kColumnasTitulo, c);
+  cn.Execute(QStringLiteral("INSERT INTO ") + Tabla(tabla) + QStringLiteral(" (") + nombres.join(QStringLiteral(", ")) +
+                 QStringLiteral(") VALUES (") +
+                 QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")"),
              valores);
 }
 

@@ -7,7 +7,7 @@
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
-#include "data/LiteralesSql.h"
+#include "data/ValoresSql.h"
 #include "lookup/Def_QConsulta.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/toolbar/UtilTav.h"
@@ -50,7 +50,6 @@ frmTA_TITCOPIADORES::frmTA_TITCOPIADORES(QWidget* parent) : PantallaEdicion(pare
 
 frmTA_TITCOPIADORES::~frmTA_TITCOPIADORES() = default;
 
-QString frmTA_TITCOPIADORES::Literal(const QString& texto) { return LiteralesSql::SQLValue(Variant(texto)).ToString(); }
 
 QString frmTA_TITCOPIADORES::CodigoResumen() { return QString(QChar(0xFF)) + QStringLiteral("RS"); }
 
@@ -408,7 +407,7 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
       const QString empresa = Contable().Cfg(QStringLiteral("NOMBRE"));
       MotorReportes::ImprimirReporte(QStringLiteral("RP_KT030"), QStringList{QString()}, QString(),
                                      KTStuffContable::gCadenaDSN,
-                                     QStringLiteral("empresa = ") + Literal(empresa));
+                                     QStringLiteral("empresa = ") + ValoresSql::Literal(empresa));
     });
   } else if (k == QLatin1String("CERRAR")) {
     Form_Unload();

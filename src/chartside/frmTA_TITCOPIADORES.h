@@ -117,9 +117,6 @@ class frmTA_TITCOPIADORES : public PantallaEdicion {
   // reads the list again (keeping the user's ticks). False when the list is still
   // incomplete: the title must not be rewritten.
   bool CpteLeido(Procedimiento& p);
-  // A text as a quoted literal, a quote inside it doubled: statements and the report
-  // runner's formulas read quotes alike.
-  static QString Literal(const QString& texto);
 
   std::optional<AlmacenTablasPlan::Titulo> titulo_;  // the current title
   bool cpteCompleto_ = false;

@@ -8,6 +8,7 @@
 #include "chartside/AlmacenTablasPlan.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/ValoresSql.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/ui/Listados.h"
 #include "platform/util/Procedimiento.h"
@@ -36,8 +37,8 @@ QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuenta
       hasta = hasta.trimmed();
     }
     const QString termino = QStringLiteral("(%1%2 %3 OR %1%4 %5)")
-                                .arg(campo, SqlDB ? QStringLiteral("<") : QStringLiteral(" <"), Literal(desde),
-                                     SqlDB ? QStringLiteral(">") : QStringLiteral(" >"), Literal(hasta));
+                                .arg(campo, SqlDB ? QStringLiteral("<") : QStringLiteral(" <"), ValoresSql::Literal(desde),
+                                     SqlDB ? QStringLiteral(">") : QStringLiteral(" >"), ValoresSql::Literal(hasta));
     if (primero)
       terminos += SqlDB ? QLatin1Char(' ') + termino + QLatin1Char(' ') : termino;
     else
@@ -67,7 +68,7 @@ void frmTA_TITCOPIADORES::CmdRep_Click() {
     if (condicion.isEmpty()) condicion = kSoloImputablesFormula;
     const QString empresa = Contable().Cfg(QStringLiteral("NOMBRE"));
     MotorReportes::ImprimirReporte(QStringLiteral("rp_kt070"), QStringList{QStringLiteral("+{MA_CUENTAS.CODIGO}")},
-                                   condicion, KTStuffContable::gCadenaDSN, QStringLiteral("empresa=") + Literal(empresa));
+                                   condicion, KTStuffContable::gCadenaDSN, QStringLiteral("empresa=") + ValoresSql::Literal(empresa));
     MotorReportes::SetAccionPosterior(20);
   });
 }

@@ -9,20 +9,37 @@ namespace DB_DllSentencias {
 
 namespace {
 
-QString Comillas(const QString& valor) { return ValoresSql::Comillas(valor); }
-
 // A text value: a quoted literal, or a placeholder whose value is bound.
 QString Texto(const QString& valor, QList<Variant>* parametros) {
-  if (!parametros) return QStringLiteral("'") + Comillas(valor) + QStringLiteral("'");
+  if (!parametros) return ValoresSql::Literal(valor);
   parametros->append(Variant(valor));
   return QStringLiteral("?");
 }
 
-// A value of the plain form: a number stays bare, anything else is text, so that no
-// typed text is ever read as SQL.
+// A number in plain decimal text (as NumeroInicial writes it): bare digits, or a
+// placeholder bound to the number itself, whole or exact to four decimals.
+QString Numero(const QString& digitos, QList<Variant>* parametros) {
+  if (!parametros) return digitos;
+  bool ok = false;
+  const qlonglong entero = digitos.toLongLong(&ok);
+  if (ok) {
+    parametros->append(Variant(entero));
+  } else {
+    const qsizetype punto = digitos.indexOf(QLatin1Char('.'));
+    const Currency exacto = Currency::Parse(digitos, &ok);
+    if (ok && punto >= 0 && digitos.size() - punto - 1 <= 4)
+      parametros->append(Variant(exacto));
+    else
+      parametros->append(Variant(digitos.toDouble()));
+  }
+  return QStringLiteral("?");
+}
+
+// A value of the plain form: a number stays a number, anything else is text, so that
+// no typed text is ever read as SQL.
 QString ValorPlano(const QString& valor, QList<Variant>* parametros) {
   static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?\\d+(\\.\\d+)?\\s*$"));
-  if (numero.match(valor).hasMatch()) return valor.trimmed();
+  if (numero.match(valor).hasMatch()) return Numero(NumeroInicial(valor.trimmed().remove(QLatin1Char('+'))), parametros);
   return Texto(valor, parametros);
 }
 
@@ -36,17 +53,21 @@ QString Clave(const QString& Campo, const QString& Valor, long tipo, bool recort
         return (recortar ? QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral("))") : Campo) +
                QStringLiteral(" = ") + Texto(recortar ? Valor.trimmed() : Valor, parametros);
       if (recortar)
-        return QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + Comillas(Valor.trimmed()) +
-               QStringLiteral("'");
-      return Campo + QStringLiteral(" ='") + Comillas(Valor) + QStringLiteral("'");
+        return QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + ValoresSql::Literal(Valor.trimmed());
+      return Campo + QStringLiteral(" =") + ValoresSql::Literal(Valor);
     case 7:
-      // A date is written as a literal of the engine; a text that is none stays text.
-      if (parametros && !vbrt::ParseDate(Valor.trimmed()))
-        return Campo + QStringLiteral(" = ") + Texto(Valor.trimmed(), parametros) + QStringLiteral(" ");
+      // A date is bound as a date (Oracle's keeps the day alone, as its literal did);
+      // a text that is none stays text.
+      if (parametros) {
+        const auto fecha = vbrt::ParseDate(Valor.trimmed());
+        if (!fecha) return Campo + QStringLiteral(" = ") + Texto(Valor.trimmed(), parametros) + QStringLiteral(" ");
+        parametros->append(oracle ? Variant(fecha->date()) : Variant(*fecha));
+        return Campo + QStringLiteral(" = ? ");
+      }
       return Campo + QStringLiteral(" = ") + LiteralFecha(Valor, oracle) + QStringLiteral(" ");
     case 3:
     case 4:
-    case 5: return Campo + QStringLiteral(" = ") + NumeroInicial(Valor);
+    case 5: return Campo + QStringLiteral(" = ") + Numero(NumeroInicial(Valor), parametros);
     default: return Campo + QStringLiteral(" = ") + ValorPlano(Valor, parametros);
   }
 }
@@ -91,7 +112,7 @@ QString NumeroInicial(const QString& texto) {
 // bare 'yyyymmdd' would be taken there for a number).
 QString LiteralFecha(const QString& valor, bool oracle) {
   const auto fecha = vbrt::ParseDate(valor.trimmed());
-  if (!fecha) return QStringLiteral("'") + Comillas(valor.trimmed()) + QStringLiteral("'");
+  if (!fecha) return ValoresSql::Literal(valor.trimmed());
   if (oracle)
     return QStringLiteral("TO_DATE('") + fecha->date().toString(QStringLiteral("dd/MM/yyyy")) +
            QStringLiteral("','DD/MM/YYYY')");

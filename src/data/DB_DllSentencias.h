@@ -1,9 +1,11 @@
 #pragma once
 // The statements that the data-access object's lookups send, built from their
 // arguments in the SQL Server dialect (the Oracle rewriting reads them afterwards).
-// Every value reaches the text as a literal that cannot change the statement: text
-// between quotes with its quotes doubled, a number as plain digits, a date as a date
-// literal of the engine.
+// The table, the column and the condition are the caller's SQL, as the suite's
+// interface has them; the value looked up is bound (a text as text, a number as a
+// number, a date as a date). Without a list to bind into, it reaches the text as a
+// literal that cannot change the statement: text quoted by ValoresSql::Literal, a
+// number as plain digits, a date as a date literal of the engine.
 #include "platform/util/Variant.h"
 
 #include <QList>
@@ -24,9 +26,10 @@ QString LiteralFecha(const QString& valor, bool oracle);
 
 // The statements of ExisteEnTabla, ExisteEnTablaST and DatosTabla (Tipodato: 8 text,
 // 7 date, 3/4/5 numbers, other a plain value) and of the maximum and minimum lookups
-// (an empty condition counts as not given). With `parametros`, a typed value that is
-// not a number or a date is a "?" whose value is appended there, to be bound: any
-// character it holds (a quote, a NUL) stays data and compares as stored.
+// (an empty condition counts as not given). With `parametros`, the value looked up is
+// a "?" whose value is appended there, to be bound: any character a text holds (a
+// quote, a NUL) stays data and compares as stored, a date compares as the engine
+// stores its dates.
 QString ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                       const Variant& Tipodato, const QString& Condicion, bool oracle,
                       QList<Variant>* parametros = nullptr);

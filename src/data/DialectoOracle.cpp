@@ -91,11 +91,12 @@ QString ReglaTop(const QString& valor) {
     QString nuevo;
     const bool ordenado = BuscarEnNivel(m, prof, orden, cuerpoInicio, fin, nivel) >= 0;
     if (!hallado.captured(3).isEmpty()) {
-      // A share of the rows: the limit is that share of the query's own count.
-      const QString consulta = QStringLiteral("(SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
-                               cuerpo.trimmed() + QStringLiteral(")");
-      nuevo = QStringLiteral("SELECT * FROM ") + consulta + QStringLiteral(" WHERE ROWNUM <= CEIL(") + n +
-              QStringLiteral(" * (SELECT COUNT(*) FROM ") + consulta + QStringLiteral(") / 100)");
+      // A share of the rows: the limit is that share of the query's own count. The
+      // query is written once, named, so that its placeholders stand once and in
+      // their order, each bound to its one value.
+      nuevo = QStringLiteral("WITH PORCION_ AS (SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
+              cuerpo.trimmed() + QStringLiteral(") SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(") + n +
+              QStringLiteral(" * (SELECT COUNT(*) FROM PORCION_) / 100)");
     } else if (ordenado || distinto) {
       nuevo = QStringLiteral("SELECT * FROM (SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
               cuerpo.trimmed() + QStringLiteral(") WHERE ROWNUM <= ") + n;

@@ -20,5 +20,7 @@ QString CuentaVisible(const QString& columna);
 // class) comes after EscapeLike(), which the statement names: "campo like ? ESCAPE '\'".
 QString TextoLiteralLike(const DB_Dll& db, const QString& texto);
 inline QChar EscapeLike() { return QLatin1Char('\\'); }
+// EscapeLike() as the literal a statement names after ESCAPE.
+inline QString EscapeLikeLiteral() { return QStringLiteral("'\\'"); }
 
 }  // namespace FiltrosSql

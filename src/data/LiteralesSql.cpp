@@ -3,6 +3,7 @@
 #include "data/LiteralesSql.h"
 
 #include "data/DB_DllSentencias.h"
+#include "data/ValoresSql.h"
 
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
@@ -16,7 +17,7 @@ using DB_DllSentencias::CodigoTipo;
 // --- SQL literals ------------------------------------------------------------------------------
 
 Variant SQLValue(const Variant& Valor, const QString& Tipo) {
-  QString prefijo, sufijo, cuerpo;
+  QString cuerpo;
   if (Tipo == QLatin1String("@")) {
     if (Valor.IsNull()) return Variant(QStringLiteral("0"));
     const Currency importe =
@@ -25,11 +26,11 @@ Variant SQLValue(const Variant& Valor, const QString& Tipo) {
     texto.replace(QLatin1Char(','), QLatin1Char('.'));
     return Variant(texto);
   }
-  if (Tipo == QLatin1String("'")) prefijo = sufijo = QStringLiteral("'");
   if (Valor.IsNull()) return Variant(QStringLiteral("NULL"));
   cuerpo = Valor.IsEmpty() ? QString() : Valor.ToString();
-  if (sufijo == QLatin1String("'")) cuerpo.replace(QStringLiteral("'"), QStringLiteral("''"));
-  return Variant(prefijo + cuerpo + sufijo);
+  // A quoted value is the one text literal every statement writes.
+  if (Tipo == QLatin1String("'")) return Variant(ValoresSql::Literal(cuerpo));
+  return Variant(cuerpo);
 }
 
 bool adodate(const Variant& Qtype) {

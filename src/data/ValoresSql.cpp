@@ -17,6 +17,12 @@ QString Comillas(const QString& texto) {
 
 QString Literal(const QString& texto) { return QLatin1Char('\'') + Comillas(texto) + QLatin1Char('\''); }
 
+Variant Fecha(const QString& texto) {
+  const auto fecha = vbrt::ParseDate(texto.trimmed());
+  if (!fecha) throw VbError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"));
+  return Variant(fecha->date());
+}
+
 QString Entero(const QString& texto) {
   static const QRegularExpression kEntero(QStringLiteral("^[+-]?[0-9]+$"));
   const QString t = texto.trimmed();

@@ -1,7 +1,8 @@
 #pragma once
-// Values written into SQL text, for the statements that still carry a value in their
-// text instead of binding it: the one place that quotes a text, checks a whole number
-// and walks a recordset row by row under the error contract.
+// Values for SQL: a typed date as the value to bind, and, for the few texts that must
+// still carry a value (a listing's or a report's condition, the suite's lookups
+// without values), the one place that quotes a text and checks a whole number; and
+// the walk of a recordset row by row under the error contract.
 #include "platform/util/Variant.h"
 
 #include <QString>
@@ -23,6 +24,10 @@ QString Literal(const QString& texto);
 // a type mismatch (never SQL text of the caller's).
 QString Entero(const QString& texto);
 QString Entero(const Variant& valor);
+
+// A date as the program reads typed dates, as the value to bind: its day, which each
+// engine compares with its own stored dates. Text that is no date is a type mismatch.
+Variant Fecha(const QString& texto);
 
 // Null as "", anything else as text.
 QString Texto(const Variant& valor);

@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
+#include "data/ValoresSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
@@ -115,7 +116,7 @@ class Corrida {
   // Reads the range's entries with all their lines, the lines outside the range
   // included, page after page in one order, so that every engine pairs them alike,
   // and writes each page's rows before the next is read. False when the run failed.
-  bool Generar(const QString& d1, const QString& d2, const QString& titulo) {
+  bool Generar(const Variant& d1, const Variant& d2, const QString& titulo) {
     d1_ = d1;
     d2_ = d2;
     titulo_ = titulo;
@@ -161,7 +162,8 @@ class Corrida {
   std::unique_ptr<Transaccion> t_;
   QString usuario_;
   QString tipo_;
-  QString d1_, d2_, titulo_;
+  Variant d1_, d2_;  // the range's ends, bound as dates
+  QString titulo_;
   QHash<QString, Variant> descripciones_;
   ValDeTexto ejercicioDe_, periodoDe_, mesDe_;
   std::unique_ptr<ProgresoConstructor> progreso_;
@@ -180,7 +182,7 @@ class Corrida {
 
   // Up to `tamano` lines from `desde` on.
   std::vector<LineaSub> Pagina(int tamano, const Desde& desde) {
-    QList<Variant> parametros{Variant(tipo_)};
+    QList<Variant> parametros{d1_, d2_, Variant(tipo_)};
     QString clave;
     if (desde.modo == Desde::Igual) {
       clave = QStringLiteral(" AND a.MES_OPERATIVO = ? AND a.[NUMERO ASIENTO] >= ?");
@@ -189,21 +191,19 @@ class Corrida {
       clave = QStringLiteral(" AND a.MES_OPERATIVO > ?");
       parametros << desde.mes;
     }
-    parametros << Variant(tipo_);
+    parametros << d1_ << d2_ << Variant(tipo_) << d1_ << d2_;
     const QString sql =
         QStringLiteral("SELECT TOP %1 a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
                        "a.NUMERO, a.LETRA, a.CABIMPORTE, a.CUENTA, a.IMPORTE, a.DETALLE, a.[DEBE-HABER], "
-                       "CASE WHEN a.FECHA >= %2 AND a.FECHA <= %3 THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a "
+                       "CASE WHEN a.FECHA >= ? AND a.FECHA <= ? THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a "
                        "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?")
-            .arg(tamano)
-            .arg(d1_, d2_) +
+            .arg(tamano) +
         clave +
         // A line inside the range needs no look at the rest of its entry.
-        QStringLiteral(" AND ((a.FECHA >= %1 AND a.FECHA <= %2) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
+        QStringLiteral(" AND ((a.FECHA >= ? AND a.FECHA <= ?) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
                        "LTRIM(RTRIM(b.TIPO_REG)) = ? AND b.MES_OPERATIVO = a.MES_OPERATIVO AND "
-                       "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= %1 AND b.FECHA <= %2)) "
-                       "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA")
-            .arg(d1_, d2_);
+                       "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= ? AND b.FECHA <= ?)) "
+                       "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA");
     std::vector<LineaSub> lineas;
     lineas.reserve(static_cast<std::size_t>(tamano));
     cn_.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
@@ -353,7 +353,7 @@ void GeneraAuxiliarSubdiarios(const QString& usuario, QString& Fecha_Desde, QStr
   // come back and the shared connection leaves its transaction.
   Corrida c(usuario, vbrt::Trim(TipoSub));
   const bool hecho =
-      c.Abrir() && c.Borrar() && c.Generar(Utilidades::FechaSQL(Fecha_Desde), Utilidades::FechaSQL(Fecha_Hasta), titulo) &&
+      c.Abrir() && c.Borrar() && c.Generar(ValoresSql::Fecha(Fecha_Desde), ValoresSql::Fecha(Fecha_Hasta), titulo) &&
       c.Confirmar();
   if (!hecho) Transaccion::AvisarNadaGrabado(titulo);
 }

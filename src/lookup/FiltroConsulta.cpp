@@ -1,7 +1,6 @@
 #include "lookup/FiltroConsulta.h"
 
 #include "data/FiltrosSql.h"
-#include "data/ValoresSql.h"
 #include "platform/ado/SqlText.h"
 
 #include <QRegularExpression>
@@ -46,10 +45,6 @@ bool FiltroConsulta::Filtrable(const QString& sentencia) {
 
 QString FiltroConsulta::MensajeNoFiltrable() {
   return QStringLiteral("La consulta de esta búsqueda no puede filtrarse con F5: no es una consulta de selección.");
-}
-
-QString FiltroConsulta::Literal(const QString& texto) {
-  return ValoresSql::Literal(texto);
 }
 
 bool FiltroConsulta::Rechaza(const QString& texto) {
@@ -106,7 +101,7 @@ QString FiltroConsulta::Agregar(const DB_Dll& db, const QString& campo, const QS
   for (const QString& t : trozos) literales << FiltrosSql::TextoLiteralLike(db, t);
   const QString patron = (alPrincipio ? QStringLiteral("%") : QString()) + literales.join(QLatin1Char('%')) +
                          QLatin1Char('%');
-  condiciones_ << NombreCampo(campo) + QStringLiteral(" like ? ESCAPE ") + Literal(QString(FiltrosSql::EscapeLike()));
+  condiciones_ << NombreCampo(campo) + QStringLiteral(" like ? ESCAPE ") + FiltrosSql::EscapeLikeLiteral();
   valores_ << Variant(patron);
   const QString base = base_.trimmed();
   ultima_ = base + (baseConWhere_ ? QStringLiteral(" and ") : QStringLiteral(" where ")) +

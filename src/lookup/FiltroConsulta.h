@@ -60,9 +60,6 @@ class FiltroConsulta {
   static bool Rechaza(const QString& texto);
   static QString MensajeRechazo();
 
-  // A quoted SQL text literal.
-  static QString Literal(const QString& texto);
-
  private:
   QString base_;
   QString cola_;

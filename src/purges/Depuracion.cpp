@@ -32,27 +32,29 @@ bool Unidad(Procedimiento& p, const std::function<void(Transaccion&)>& trabajo) 
   return t->Confirmar();
 }
 
-// Deletes the rows of `tabla` that `seleccion` finds (all of them, or the TOP part
-// that `top` names), matched by their ID. Written as a plain DELETE with IN,
-// which every engine takes; the route reads the selection through the user's
-// synonym and leaves the target the table's.
-QString BorradoPorIdentidad(const QString& tabla, const QString& top, const QString& seleccion) {
-  return QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT %2%1.ID %3)").arg(tabla, top, seleccion);
+// Deletes the rows of the step's table that its selection finds (all of them, or the
+// TOP part that `top` names), matched by their ID. Written as a plain DELETE with IN,
+// which every engine takes; the route reads the selection through the user's synonym
+// and leaves the target the table's. The table and its selection are the step table's
+// own texts; the cut-off is the selection's one bound value.
+QString BorradoPorIdentidad(const TablaLotes& t, bool porLotes) {
+  return QStringLiteral("DELETE FROM ") + t.tabla + QStringLiteral(" WHERE ID IN (SELECT ") +
+         (porLotes ? QStringLiteral("TOP 5 PERCENT ") : QString()) + t.tabla + QStringLiteral(".ID ") + t.seleccion +
+         QStringLiteral(")");
 }
 
 // The journal's batch: the lines the TOP part of the selection finds, matched by the
 // six columns that tell the suite's journal lines apart (it has no other key). The
 // correlation names the deleted table with the marker, so that the route never
-// turns it into the user's synonym.
-QString BorradoDeDiario(const QString& top, const QString& limite) {
-  QString iguales;
-  for (const char* c : {"CUENTA", "SECUENCIA", "MES_OPERATIVO", "[NUMERO ASIENTO]", "PERIODO", "TIPO_REG"})
-    iguales += (iguales.isEmpty() ? QString() : QStringLiteral(" AND ")) +
-               QStringLiteral("T1.%1 = @Admin_MV_ASIENTOS.%1").arg(QLatin1String(c));
-  return QStringLiteral("DELETE FROM MV_ASIENTOS WHERE FECHA < %1 AND EXISTS (SELECT 1 FROM (SELECT %2CUENTA, "
-                        "SECUENCIA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, TIPO_REG FROM MV_ASIENTOS WHERE "
-                        "FECHA < %1) T1 WHERE %3)")
-      .arg(limite, top, iguales);
+// turns it into the user's synonym. Both dates are the cut-off, bound.
+QString BorradoDeDiario(long filas) {
+  return QStringLiteral("DELETE FROM MV_ASIENTOS WHERE FECHA < ? AND EXISTS (SELECT 1 FROM (SELECT TOP ") +
+         QString::number(filas) +
+         QStringLiteral(" CUENTA, SECUENCIA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, TIPO_REG FROM MV_ASIENTOS "
+                        "WHERE FECHA < ?) T1 WHERE T1.CUENTA = @Admin_MV_ASIENTOS.CUENTA AND T1.SECUENCIA = "
+                        "@Admin_MV_ASIENTOS.SECUENCIA AND T1.MES_OPERATIVO = @Admin_MV_ASIENTOS.MES_OPERATIVO AND "
+                        "T1.[NUMERO ASIENTO] = @Admin_MV_ASIENTOS.[NUMERO ASIENTO] AND T1.PERIODO = "
+                        "@Admin_MV_ASIENTOS.PERIODO AND T1.TIPO_REG = @Admin_MV_ASIENTOS.TIPO_REG)");
 }
 
 }  // namespace
@@ -66,25 +68,16 @@ QDate LeerFecha(const QString& texto) {
   return QDate();
 }
 
-QString LimiteFecha(const QDate& corte) {
-  // Built from the date itself, year first: nothing typed reaches the statement and
-  // no engine reads it by its language settings.
-  return Utilidades::FechaSQL(corte.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+Variant LimiteFecha(const QDate& corte) {
+  // Bound as a date, so that each engine compares it with its own stored dates:
+  // nothing typed reaches the statement and no language setting reads it.
+  return Variant(corte.addDays(1));
 }
 
 const TablaLotes* Tabla(const QString& paso) {
+  // Every table and selection is written out here: the statements take no name from
+  // anywhere else.
   static const QMap<QString, TablaLotes> tablas = [] {
-    auto hijaV = [](const QString& t) {
-      return TablaLotes{t, QStringLiteral("FROM %1 INNER JOIN V_MV_CPTE ON V_MV_CPTE.TC = %1.TC AND "
-                                          "V_MV_CPTE.IDCOMPROBANTE = %1.IDCOMPROBANTE WHERE V_MV_CPTE.FECHA < %2")
-                               .arg(t, QStringLiteral("%1"))};
-    };
-    auto hijaC = [](const QString& t) {
-      return TablaLotes{t, QStringLiteral("FROM %1 INNER JOIN C_MV_CPTE ON C_MV_CPTE.TC = %1.TC AND "
-                                          "C_MV_CPTE.CUENTA = %1.CUENTA AND C_MV_CPTE.IDCOMPROBANTE = %1.IDCOMPROBANTE "
-                                          "WHERE C_MV_CPTE.FECHA < %2")
-                               .arg(t, QStringLiteral("%1"))};
-    };
     QMap<QString, TablaLotes> m;
     m.insert(QStringLiteral("DepuraAplicaciones"),
              TablaLotes{QStringLiteral("MV_APLICACION"),
@@ -92,18 +85,42 @@ const TablaLotes* Tabla(const QString& paso) {
                                        "MV_APLICACION.CUENTA AND MV_ASIENTOS.TC = MV_APLICACION.TC AND "
                                        "MV_ASIENTOS.SUCURSAL = MV_APLICACION.SUCURSAL AND MV_ASIENTOS.NUMERO = "
                                        "MV_APLICACION.NUMERO AND MV_ASIENTOS.Letra = MV_APLICACION.Letra "
-                                       "WHERE MV_ASIENTOS.FECHA < %1")});
-    m.insert(QStringLiteral("DepuraVCpteInsumos"), hijaV(QStringLiteral("V_MV_CPTEINSUMOS")));
-    m.insert(QStringLiteral("DepuraVCpteObserv"), hijaV(QStringLiteral("V_MV_CPTE_OBSERV")));
-    m.insert(QStringLiteral("DepuraVCpteTareas"), hijaV(QStringLiteral("V_MV_CPTETAREAS")));
-    m.insert(QStringLiteral("DepuraVCpteDoc"), hijaV(QStringLiteral("V_MV_CPTEDOC")));
+                                       "WHERE MV_ASIENTOS.FECHA < ?")});
+    m.insert(QStringLiteral("DepuraVCpteInsumos"),
+             TablaLotes{QStringLiteral("V_MV_CPTEINSUMOS"),
+                        QStringLiteral("FROM V_MV_CPTEINSUMOS INNER JOIN V_MV_CPTE ON V_MV_CPTE.TC = V_MV_CPTEINSUMOS.TC AND "
+                                       "V_MV_CPTE.IDCOMPROBANTE = V_MV_CPTEINSUMOS.IDCOMPROBANTE WHERE V_MV_CPTE.FECHA < ?")});
+    m.insert(QStringLiteral("DepuraVCpteObserv"),
+             TablaLotes{QStringLiteral("V_MV_CPTE_OBSERV"),
+                        QStringLiteral("FROM V_MV_CPTE_OBSERV INNER JOIN V_MV_CPTE ON V_MV_CPTE.TC = V_MV_CPTE_OBSERV.TC AND "
+                                       "V_MV_CPTE.IDCOMPROBANTE = V_MV_CPTE_OBSERV.IDCOMPROBANTE WHERE V_MV_CPTE.FECHA < ?")});
+    m.insert(QStringLiteral("DepuraVCpteTareas"),
+             TablaLotes{QStringLiteral("V_MV_CPTETAREAS"),
+                        QStringLiteral("FROM V_MV_CPTETAREAS INNER JOIN V_MV_CPTE ON V_MV_CPTE.TC = V_MV_CPTETAREAS.TC AND "
+                                       "V_MV_CPTE.IDCOMPROBANTE = V_MV_CPTETAREAS.IDCOMPROBANTE WHERE V_MV_CPTE.FECHA < ?")});
+    m.insert(QStringLiteral("DepuraVCpteDoc"),
+             TablaLotes{QStringLiteral("V_MV_CPTEDOC"),
+                        QStringLiteral("FROM V_MV_CPTEDOC INNER JOIN V_MV_CPTE ON V_MV_CPTE.TC = V_MV_CPTEDOC.TC AND "
+                                       "V_MV_CPTE.IDCOMPROBANTE = V_MV_CPTEDOC.IDCOMPROBANTE WHERE V_MV_CPTE.FECHA < ?")});
     m.insert(QStringLiteral("DepuraVCpte"),
-             TablaLotes{QStringLiteral("V_MV_CPTE"), QStringLiteral("FROM V_MV_CPTE WHERE FECHA < %1")});
-    m.insert(QStringLiteral("DepuraCCpteInsumos"), hijaC(QStringLiteral("C_MV_CPTEINSUMOS")));
-    m.insert(QStringLiteral("DepuraCCpteObserv"), hijaC(QStringLiteral("C_MV_CPTE_OBSERV")));
-    m.insert(QStringLiteral("DepuraCCpteTareas"), hijaC(QStringLiteral("C_MV_CPTETAREAS")));
+             TablaLotes{QStringLiteral("V_MV_CPTE"), QStringLiteral("FROM V_MV_CPTE WHERE FECHA < ?")});
+    m.insert(QStringLiteral("DepuraCCpteInsumos"),
+             TablaLotes{QStringLiteral("C_MV_CPTEINSUMOS"),
+                        QStringLiteral("FROM C_MV_CPTEINSUMOS INNER JOIN C_MV_CPTE ON C_MV_CPTE.TC = C_MV_CPTEINSUMOS.TC AND "
+                                       "C_MV_CPTE.CUENTA = C_MV_CPTEINSUMOS.CUENTA AND C_MV_CPTE.IDCOMPROBANTE = "
+                                       "C_MV_CPTEINSUMOS.IDCOMPROBANTE WHERE C_MV_CPTE.FECHA < ?")});
+    m.insert(QStringLiteral("DepuraCCpteObserv"),
+             TablaLotes{QStringLiteral("C_MV_CPTE_OBSERV"),
+                        QStringLiteral("FROM C_MV_CPTE_OBSERV INNER JOIN C_MV_CPTE ON C_MV_CPTE.TC = C_MV_CPTE_OBSERV.TC AND "
+                                       "C_MV_CPTE.CUENTA = C_MV_CPTE_OBSERV.CUENTA AND C_MV_CPTE.IDCOMPROBANTE = "
+                                       "C_MV_CPTE_OBSERV.IDCOMPROBANTE WHERE C_MV_CPTE.FECHA < ?")});
+    m.insert(QStringLiteral("DepuraCCpteTareas"),
+             TablaLotes{QStringLiteral("C_MV_CPTETAREAS"),
+                        QStringLiteral("FROM C_MV_CPTETAREAS INNER JOIN C_MV_CPTE ON C_MV_CPTE.TC = C_MV_CPTETAREAS.TC AND "
+                                       "C_MV_CPTE.CUENTA = C_MV_CPTETAREAS.CUENTA AND C_MV_CPTE.IDCOMPROBANTE = "
+                                       "C_MV_CPTETAREAS.IDCOMPROBANTE WHERE C_MV_CPTE.FECHA < ?")});
     m.insert(QStringLiteral("DepuraCCpte"),
-             TablaLotes{QStringLiteral("C_MV_CPTE"), QStringLiteral("FROM C_MV_CPTE WHERE FECHA < %1")});
+             TablaLotes{QStringLiteral("C_MV_CPTE"), QStringLiteral("FROM C_MV_CPTE WHERE FECHA < ?")});
     return m;
   }();
   auto it = tablas.constFind(paso);
@@ -112,14 +129,14 @@ const TablaLotes* Tabla(const QString& paso) {
 
 bool DepurarPorLotes(const QString& rutina, const TablaLotes& t, const QDate& corte) {
   if (t.tabla.isEmpty() || !corte.isValid()) return false;
-  const QString seleccion = QString(t.seleccion).arg(LimiteFecha(corte));
-  const QString lote = BorradoPorIdentidad(t.tabla, QStringLiteral("TOP 5 PERCENT "), seleccion);
-  const QString resto = BorradoPorIdentidad(t.tabla, QString(), seleccion);
+  const QList<Variant> limite{LimiteFecha(corte)};
+  const QString lote = BorradoPorIdentidad(t, true);
+  const QString resto = BorradoPorIdentidad(t, false);
   Procedimiento p(rutina);
   return Unidad(p, [&](Transaccion& u) {
     for (int i = 0; i < 20; ++i)
-      if (!u.Paso(p, [&] { Cn().Execute(lote); })) return;
-    u.Paso(p, [&] { Cn().Execute(resto); });
+      if (!u.Paso(p, [&] { Cn().Execute(lote, limite); })) return;
+    u.Paso(p, [&] { Cn().Execute(resto, limite); });
   });
 }
 
@@ -168,7 +185,7 @@ std::optional<Variant> CambiarClave(const QString& sql, const Variant& valor) {
 
 bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) {
   if (!corte.isValid()) return false;
-  const QString limite = LimiteFecha(corte);
+  const QList<Variant> limite{LimiteFecha(corte)};
   // The journal's own error box.
   const ErrorReporter caja = [](const VbError& e, const QString&) {
     return MsgBox(QStringLiteral("Se ha producido el siguiente error:") + e.Description(),
@@ -186,18 +203,19 @@ bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) 
       return;
     long n = 0;
     if (!u.Paso(p, [&] {
-          ado::Recordset rs = Cn().Execute(
-              QStringLiteral("select count(fecha) as registros from mv_asientos where FECHA < ") + limite);
+          ado::Recordset rs =
+              Cn().Execute(QStringLiteral("select count(fecha) as registros from mv_asientos where FECHA < ?"), limite);
           n = static_cast<long>(Utilidades::NoNuloNum(rs.Value(QStringLiteral("registros"))).ToLong() / 10);
         }))
       return;
     if (avance) avance(0);
-    const QString lote = BorradoDeDiario(QStringLiteral("TOP %1 ").arg(n), limite);
+    const QString lote = BorradoDeDiario(n);
+    const QList<Variant> limites{limite.first(), limite.first()};
     for (int i = 0; i < 10; ++i) {
-      if (!u.Paso(p, [&] { Cn().Execute(lote); })) return;
+      if (!u.Paso(p, [&] { Cn().Execute(lote, limites); })) return;
       if (avance) avance(i + 1);
     }
-    if (!u.Paso(p, [&] { Cn().Execute(QStringLiteral("DELETE MV_ASIENTOS WHERE FECHA < ") + limite); })) return;
+    if (!u.Paso(p, [&] { Cn().Execute(QStringLiteral("DELETE MV_ASIENTOS WHERE FECHA < ?"), limite); })) return;
     // The date of the purge stands or falls with the lines it names.
     if (!u.Paso(p, [&] {
           ado::Recordset rs;
@@ -228,12 +246,11 @@ QString SiguienteComprobanteSI(const QString& mayor) {
 
 PlanStock PlanificarStock(const QDate& corte) {
   PlanStock plan;
-  const QString limite = LimiteFecha(corte);
   Procedimiento p(QStringLiteral("DepuraStock"));
   long movimientos = 0;
   p.Paso([&] {
-    ado::Recordset rs = Cn().Execute(QStringLiteral("SELECT COUNT(*) AS N FROM V_MV_STOCK WHERE (FECHA < ") + limite +
-                                     QStringLiteral(") AND (Anulado = 0)"));
+    ado::Recordset rs = Cn().Execute(QStringLiteral("SELECT COUNT(*) AS N FROM V_MV_STOCK WHERE (FECHA < ?) AND (Anulado = 0)"),
+                                     {LimiteFecha(corte)});
     movimientos = static_cast<long>(Utilidades::NoNuloNum(rs.Value(QStringLiteral("N"))).ToLong());
   });
   if (p.HuboError()) {
@@ -282,7 +299,7 @@ bool DepuraStock(const QDate& corte) {
   // Only annulled movements, or none, up to the cut-off: nothing to carry, nothing deleted.
   if (!plan.saldos) return true;
 
-  const QString limite = LimiteFecha(corte);
+  const Variant limite = LimiteFecha(corte);
   bool cancelado = false;
   Progreso::Abrir(QStringLiteral("Depurando Movimientos de Stock..."), false);
   Progreso::Avanzar(cancelado, QStringLiteral("Obteniendo Saldo Inicial a la Fecha de Depuración"));
@@ -293,10 +310,9 @@ bool DepuraStock(const QDate& corte) {
           rs = Cn().Execute(
               QStringLiteral("SELECT IDArticulo, SUM(Cantidad) AS SALDOCANTIDAD, SUM(CantidadUD) AS SALDOCANTIDADUD, "
                              "IDUnidad, IdDeposito, IdPosicion, NroSerie, NroLote, Descripcion FROM V_MV_Stock WHERE "
-                             "(FECHA < ") +
-              limite +
-              QStringLiteral(") AND (Anulado = 0) GROUP BY IDArticulo, IDUnidad, IdDeposito, IdPosicion, NroSerie, "
-                             "NroLote, Descripcion"));
+                             "(FECHA < ?) AND (Anulado = 0) GROUP BY IDArticulo, IDUnidad, IdDeposito, IdPosicion, "
+                             "NroSerie, NroLote, Descripcion"),
+              {limite});
         }))
       return;
     // The deposit, position, serial and lot of the balance go with it, or balances
@@ -332,9 +348,8 @@ bool DepuraStock(const QDate& corte) {
     Progreso::Avanzar(cancelado, QStringLiteral("Eliminando Movimientos de Stock"),
                       QStringLiteral("Este proceso puede demorar unos minutos, por favor sea pasciente..."));
     u.Paso(p, [&] {
-      Cn().Execute(QStringLiteral("Delete v_mv_stock where fecha < ") + limite +
-                       QStringLiteral(" AND NOT (TC = 'SI' AND IDCOMPROBANTE = ?)"),
-                   QList<Variant>{Variant(plan.id)});
+      Cn().Execute(QStringLiteral("Delete v_mv_stock where fecha < ? AND NOT (TC = 'SI' AND IDCOMPROBANTE = ?)"),
+                   QList<Variant>{limite, Variant(plan.id)});
     });
   });
   Progreso::Terminar();

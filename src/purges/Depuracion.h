@@ -7,10 +7,12 @@
 // step that did not.
 //
 // Every row dated on the cut-off day or before it goes, whatever its time of day:
-// the statements compare FECHA below the day after the cut-off, written in the
-// engine's unambiguous form (Utilidades::FechaSQL), never as day-first text.
+// the statements compare FECHA below the day after the cut-off, bound as a date
+// (never pasted into the text, never as day-first text).
 // The batches pick rows by their identity (ID), so a row dated after the cut-off is
 // never deleted because it shares other columns with one before it.
+#include "platform/util/Variant.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -19,11 +21,11 @@ namespace Depuracion {
 
 // The cut-off as a date; invalid when the text is no date (31/02/2020 included).
 QDate LeerFecha(const QString& texto);
-// The literal FECHA is compared below: the day after the cut-off.
-QString LimiteFecha(const QDate& corte);
+// The value FECHA is compared below: the day after the cut-off, as a date to bind.
+Variant LimiteFecha(const QDate& corte);
 
 // One table of the batched pattern: the table and the FROM ... WHERE part that
-// selects its qualifying rows (the upper date bound replaces %1).
+// selects its qualifying rows (its one "?" is the upper date bound).
 struct TablaLotes {
   QString tabla;
   QString seleccion;

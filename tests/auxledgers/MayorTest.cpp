@@ -262,20 +262,24 @@ TEST_F(MayorFilasTest, UnaCorridaEnMonedaDeLibrosNuncaConvierteDigaLoQueDigaMone
 }
 
 TEST_F(MayorFilasTest, LasCuentasElegidasPorRangoOCondicion) {
-  for (const char* c : {"1101", "2", "10", "4101", "110"}) Agregar({D(10, 3), c, "1", 'D', {}});
+  // An account with a quote in its code: the condition's codes are bound, so it is
+  // found as stored and the quote changes nothing else.
+  for (const char* c : {"1101", "2", "10", "4101", "110", "7'1"}) Agregar({D(10, 3), c, "1", 'D', {}});
   struct Eleccion {
     Variant desde, hasta;
     const char* lIn;
     QStringList cuentas;
   } casos[] = {
-      {Variant(), Variant(), "", {"10", "110", "1101", "2", "4101"}},
-      {Variant(" "), Variant("  "), "", {"10", "110", "1101", "2", "4101"}},
+      {Variant(), Variant(), "", {"10", "110", "1101", "2", "4101", "7'1"}},
+      {Variant(" "), Variant("  "), "", {"10", "110", "1101", "2", "4101", "7'1"}},
       {Variant("110"), Variant("2"), "", {"110", "1101", "2"}},  // as text: 2 sorts after 1101
       {Variant("4"), Variant(), "IN ('2','10')", {"10", "2"}},
-      {Variant(), Variant(), " not in ( '2' , '10' ) ", {"110", "1101", "4101"}},
+      {Variant(), Variant(), " not in ( '2' , '10' ) ", {"110", "1101", "4101", "7'1"}},
       {Variant(), Variant(), "LIKE '11%'", {"110", "1101"}},
-      {Variant(), Variant(), ">= '2'", {"2", "4101"}},
+      {Variant(), Variant(), ">= '2'", {"2", "4101", "7'1"}},
       {Variant(), Variant(), "= 'O''Hara'", {}},
+      {Variant(), Variant(), "= '7''1'", {"7'1"}},
+      {Variant(), Variant(), "IN ('7''1', '10')", {"10", "7'1"}},
   };
   for (const Eleccion& e : casos) {
     SCOPED_TRACE(e.lIn);

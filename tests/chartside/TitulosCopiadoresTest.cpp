@@ -3,10 +3,12 @@
 // and deleted through the boxes and the toolbar, the checks' messages, and the
 // accounts that fall inside no title's range.
 #include "chartside/frmTA_TITCOPIADORES.h"
+#include "chartside/AlmacenTablasPlan.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/util/VbError.h"
 #include "schema/DemoEmpresa.h"
 #include "support/AlMostrar.h"
 #include "support/FormularioDemoFixture.h"
@@ -471,6 +473,21 @@ TEST_F(Varias, AmbosReportesVanAlMotorDeReportes) {
     for (const QString& e : c.esperados) EXPECT_TRUE(recibido.contains(e)) << e.toStdString();
   }
   EXPECT_EQ(MotorReportes::AccionPosterior(), 20);
+}
+
+// The side tables' statements name only the tables and columns of their fixed lists,
+// written as the list writes them, whatever a screen hands over; anything else is
+// refused before a statement is sent.
+TEST(TablasDelPlan, SoloNombranTablasYColumnasDeSusListas) {
+  EXPECT_EQ(AlmacenTablasPlan::PlanillaTitulos(QStringLiteral(" ta_titcopiadores ")),
+            QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM TA_TITCOPIADORES"));
+  EXPECT_EQ(AlmacenTablasPlan::ConsultaRangos(QStringLiteral("TA_RANGOS_DATOS_ADIC")),
+            QStringLiteral("SELECT DESCRIPCION FROM TA_RANGOS_DATOS_ADIC"));
+  for (const char* tabla : {"MA_CUENTAS", "TA_TITCOPIADORES WHERE 1=1; DELETE FROM MA_CUENTAS", ""}) {
+    SCOPED_TRACE(tabla);
+    EXPECT_THROW(AlmacenTablasPlan::PlanillaTitulos(QString::fromUtf8(tabla)), VbError);
+    EXPECT_THROW(AlmacenTablasPlan::PlanillaRangos(QString::fromUtf8(tabla)), VbError);
+  }
 }
 
 }  // namespace

@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"SELECT TOP 1 * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS WHERE ROWNUM <= 1"},
         // A share of the rows is that share of the query's own count.
         CasoOracle{"SELECT TOP 5 PERCENT T.* FROM T WHERE X = 1",
-                   "SELECT * FROM (SELECT T.* FROM T WHERE X = 1) WHERE ROWNUM <= CEIL(5 * (SELECT COUNT(*) FROM "
-                   "(SELECT T.* FROM T WHERE X = 1)) / 100)"},
+                   "WITH PORCION_ AS (SELECT T.* FROM T WHERE X = 1) SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(5 * "
+                   "(SELECT COUNT(*) FROM PORCION_) / 100)"},
         // The table hint means nothing to Oracle, which rejects it.
         CasoOracle{"SELECT TOP 1  * FROM MA_CUENTAS with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='1101'",
                    "SELECT * FROM MA_CUENTAS  WHERE (LTRIM(RTRIM(CODIGO)) ='1101') AND ROWNUM <= 1"},
@@ -200,12 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"INSERT INTO T (A, B) VALUES (?, 'x, (y)'), (?, '')",
                    "INSERT ALL INTO T (A, B) VALUES (?, 'x, (y)') INTO T (A, B) VALUES (?, '') SELECT * FROM DUAL"},
         CasoOracle{"INSERT INTO T (A) VALUES (?)", "INSERT INTO T (A) VALUES (?)"},
-        // The purge's delete, its share of rows counted on the same selection.
+        // The purge's delete, its share of rows counted on the same selection, written
+        // once: a bound cut-off stands once, as the one value the statement is given.
         CasoOracle{"DELETE FROM V_MV_CPTE WHERE ID IN (SELECT TOP 5 PERCENT V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < "
                    "'20250701')",
-                   "DELETE FROM V_MV_CPTE WHERE ID IN (SELECT * FROM (SELECT V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < "
-                   "TO_DATE('20250701','YYYYMMDD')) WHERE ROWNUM <= CEIL(5 * (SELECT COUNT(*) FROM (SELECT "
-                   "V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < TO_DATE('20250701','YYYYMMDD'))) / 100))"},
+                   "DELETE FROM V_MV_CPTE WHERE ID IN (WITH PORCION_ AS (SELECT V_MV_CPTE.ID FROM V_MV_CPTE WHERE "
+                   "FECHA < TO_DATE('20250701','YYYYMMDD')) SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(5 * (SELECT "
+                   "COUNT(*) FROM PORCION_) / 100))"},
+        CasoOracle{"DELETE FROM V_MV_CPTE WHERE ID IN (SELECT TOP 5 PERCENT V_MV_CPTE.ID FROM V_MV_CPTE WHERE FECHA < ?)",
+                   "DELETE FROM V_MV_CPTE WHERE ID IN (WITH PORCION_ AS (SELECT V_MV_CPTE.ID FROM V_MV_CPTE WHERE "
+                   "FECHA < ?) SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(5 * (SELECT COUNT(*) FROM PORCION_) / 100))"},
         // Oracle keeps an empty text as Null: compared with '' is Null, wherever the
         // comparison stands; a column set to '' keeps it.
         CasoOracle{"UPDATE T SET NOMBRE = '' WHERE CODIGO = ''", "UPDATE T SET NOMBRE = '' WHERE CODIGO  IS NULL "},
@@ -351,6 +355,27 @@ TEST_F(ScriptOracle, UnLoteSinSentenciasNoHaceNada) {
   gDB().EjecutaConsultaSQL(sql, &filas);
   EXPECT_EQ(filas, 0);
   EXPECT_EQ(sql, QStringLiteral("SELECT * FROM A"));
+}
+
+// A share of the rows (the purge's batches) counted over a selection that carries a
+// bound value: the embedded engine writes the selection twice, and both copies must
+// read the one value given, or the share counts nothing and no batch deletes a row.
+TEST_F(BaseDatosPrueba, UnaParteDeLasFilasConSuValorLigadoBorraEsaParte) {
+  ado::Connection& cn = gDB().gCnn;
+  cn.Execute(QStringLiteral("CREATE TABLE T_PORCION (ID INTEGER PRIMARY KEY, FECHA DATETIME)"));
+  for (int dia = 1; dia <= 8; ++dia)
+    cn.Execute(QStringLiteral("INSERT INTO T_PORCION (ID, FECHA) VALUES (?, ?)"),
+               {Variant(dia), Variant(QDate(2025, 1, dia))});
+  const QString lote = QStringLiteral(
+      "DELETE FROM T_PORCION WHERE ID IN (SELECT TOP 50 PERCENT T_PORCION.ID FROM T_PORCION WHERE FECHA < ?)");
+  long filas = 0;
+  cn.Execute(lote, {Variant(QDate(2025, 1, 5))}, &filas);
+  EXPECT_EQ(filas, 2);  // four rows before the 5th, half of them
+  cn.Execute(lote, {Variant(QDate(2025, 1, 5))}, &filas);
+  EXPECT_EQ(filas, 1);
+  ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM T_PORCION WHERE FECHA >= ?"),
+                                 {Variant(QDate(2025, 1, 5))});
+  EXPECT_EQ(rs.Value(QStringLiteral("N")).ToLong(), 4);  // nothing on or after the date
 }
 
 }  // namespace

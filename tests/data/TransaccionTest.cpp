@@ -5,6 +5,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
+#include "support/CodigoFuente.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -139,24 +140,6 @@ TEST_F(TransaccionTest, UnaGuardaSinConfirmarDeshace) {
   EXPECT_EQ(cn().TransactionLevel(), 0);
 }
 
-
-// The text without its "//" comments (one outside a string literal).
-QString SinComentarios(const QString& texto) {
-  QString codigo;
-  for (const QString& linea : texto.split(QLatin1Char('\n'))) {
-    qsizetype corte = linea.size();
-    bool enTexto = false;
-    for (qsizetype i = 0; i + 1 < linea.size(); ++i) {
-      if (linea.at(i) == QLatin1Char('"') && (i == 0 || linea.at(i - 1) != QLatin1Char('\\'))) enTexto = !enTexto;
-      if (!enTexto && linea.at(i) == QLatin1Char('/') && linea.at(i + 1) == QLatin1Char('/')) {
-        corte = i;
-        break;
-      }
-    }
-    codigo += linea.left(corte) + QLatin1Char('\n');
-  }
-  return codigo;
-}
 
 // What in a file's text opens a transaction another way than Transaccion::Abrir:
 // a guard made directly, the connection layer's guard, a BeginTrans, or a

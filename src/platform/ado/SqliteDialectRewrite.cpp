@@ -14,6 +14,7 @@
 #include "platform/ado/SqlText.h"
 
 #include <QSet>
+#include <algorithm>
 
 #include <vector>
 
@@ -558,6 +559,17 @@ QString Rewrite(const QString& statement) {
   for (const Token& t : tokens) {
     if (t.kind == Token::Comment) code.push_back({Token::Space, QStringLiteral(" ")});
     else code.push_back(t);
+  }
+  // A share of the rows (TOP n PERCENT) is counted over the statement's own selection,
+  // written a second time: its placeholders are numbered first, so that the copy
+  // reads the values bound to the original instead of values never given.
+  const auto esPorcentaje = [](const Token& t) {
+    return t.kind == Token::Word && t.text.compare(QLatin1String("PERCENT"), Qt::CaseInsensitive) == 0;
+  };
+  if (std::any_of(code.begin(), code.end(), esPorcentaje)) {
+    int numero = 0;
+    for (Token& t : code)
+      if (t.IsPunct("?")) t.text = QStringLiteral("?") + QString::number(++numero);
   }
   std::size_t i = 0;
   List tree = BuildTree(code, i, false);
