@@ -316,7 +316,10 @@ struct MayoresAuxiliares::CorridaMayor {
     QHash<QString, long> sinImportes;
     for (auto it = sumas.cbegin(); it != sumas.cend(); ++it) sinImportes.insert(it.key(), it->sinImporte);
     const QHash<QString, Sumas> enLibro = std::exchange(sumas, {});
-    const QString hasta = QStringLiteral("FECHA <= ") + d2;
+    // These reads take nearly every line of the journal: the embedded engine walks
+    // its table faster than it looks each line up from the date index, so there the
+    // date is kept off the index (the unary plus keeps the column's collation).
+    const QString hasta = (cn.HasProgramFunctions() ? QStringLiteral("+FECHA <= ") : QStringLiteral("FECHA <= ")) + d2;
     // Every rate is looked up before the lines are walked, so that the walk sends no
     // statement of its own.
     const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
@@ -485,6 +488,12 @@ struct MayoresAuxiliares::CorridaMayor {
                           "SECUENCIA");
   }
 
+  // The same order for the statement that sorts an account's lines itself. The
+  // account's index gives them by date, and left to it the embedded engine sorts
+  // each date's lines apart, emptying a sorter at every date; with the date kept off
+  // the index (the unary plus keeps the column's collation) it sorts them once.
+  QString OrdenDeUnaVez() const { return CtaPorVto ? Orden() : QStringLiteral("+") + Orden(); }
+
   QString SentenciaMovimientos() const {
     QString columnas;
     for (const char* c : {"FECHA", "IMPORTE", "[NUMERO ASIENTO]", "[DEBE-HABER]", "ID_Cotiz", "Detalle", "TC",
@@ -535,20 +544,29 @@ struct MayoresAuxiliares::CorridaMayor {
   // its due date: `importe` goes to the debit or credit side, `saldo` is the running
   // balance.
   QString ColumnasDeMovimiento(const QString& importe, const QString& saldo) const {
+    // Blanks taken off both ends: the embedded engine does it in one call (each call
+    // copies the text), a server as its dialects know it.
+    const auto recortado = [this](const char* valor) {
+      return (SaldoDelPrograma() ? QStringLiteral("TRIM(%1)") : QStringLiteral("LTRIM(RTRIM(%1))"))
+          .arg(QString::fromLatin1(valor));
+    };
     return QStringLiteral(
                " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
-               "CASE WHEN LTRIM(RTRIM(COALESCE(Detalle, ''))) = '' THEN '  ' "
-               "ELSE REPLACE(LTRIM(RTRIM(Detalle)), '''', '') END, "
+               "CASE WHEN %4 = '' THEN '  ' "
+               "ELSE REPLACE(%5, '''', '') END, "
                "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
-               "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
+               "%6, %7, "
                "COALESCE(IdVendedor, ''), ?, "
                "CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END, "
                "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %1 END, "
                "%2, ?, ?, "
-               "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %3, "
+               "%8, %3, "
                "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END ")
         .arg(importe, saldo,
-             CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"));
+             CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
+             recortado("COALESCE(Detalle, '')"), recortado("Detalle"),
+             recortado("COALESCE(NroComprobanteBancario, '')"), recortado("COALESCE(OrdenDeCompra, '')"),
+             recortado("COALESCE(TIPO_REG, '')"));
   }
 
   QString SentenciaDeUnaVez() const {
@@ -569,7 +587,7 @@ struct MayoresAuxiliares::CorridaMayor {
                "FROM (SELECT [NUMERO ASIENTO], FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
                "NroComprobanteBancario, OrdenDeCompra, IdVendedor, [DEBE-HABER], %1 AS IMPORTE_LINEA, TIPO_REG, "
                "Vencimiento%2 ORDER BY %3 LIMIT -1 OFFSET 0) LINEAS")
-               .arg(ImporteDeLinea(), LineasDeCuenta(), Orden());
+               .arg(ImporteDeLinea(), LineasDeCuenta(), OrdenDeUnaVez());
   }
 
   // Each run of the statement sums from its own start.
@@ -578,11 +596,15 @@ struct MayoresAuxiliares::CorridaMayor {
     return ++serie;
   }
 
+  ado::Command* deUnaVez = nullptr;
+
   // The account's movement rows in one statement; false, with nothing written, when
   // the database refused it: the row by row path then reports the refusal at the
   // row it concerns.
   bool MovimientosDeUnaVez() {
-    ado::Command& insertar = Comando(SentenciaDeUnaVez());
+    // The statement is the same for every account of the run: made once.
+    if (!deUnaVez) deUnaVez = &Comando(SentenciaDeUnaVez());
+    ado::Command& insertar = *deUnaVez;
     long filas = 0;
     if (!Escribiendo()) return true;
     try {
