@@ -329,16 +329,16 @@ struct MayoresAuxiliares::CorridaMayor {
     // statement of its own. The lines' values: the accounts' list's, then the
     // period's last day.
     const QString lineas = QStringLiteral(" FROM (") + ListaCuentas() +
-                           QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE "
-                                          "FECHA <= ? AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
+                           QStringLiteral(") L INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = L.CUENTA WHERE ") +
+                           HastaRecorriendo() + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0)");
     const QList<Variant> valoresLineas = ValoresListaCuentas() << d2;
     // The rate rows of the run's accounts' lines, in one read of the lines; a line
     // that names none keeps its amount, with nothing to look up.
     QSet<QString> delaLista;
     for (const QString& c : std::as_const(lista)) delaLista.insert(Clave(c));
     QHash<QString, std::pair<Variant, Currency>> tasasLeidas;  // by the identifier as stored
-    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz, CUENTA FROM MV_ASIENTOS WHERE ID_Cotiz IS NOT NULL AND "
-                            "FECHA <= ? AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") +
+    Recorrer(QStringLiteral("SELECT DISTINCT ID_Cotiz, CUENTA FROM MV_ASIENTOS WHERE ID_Cotiz IS NOT NULL AND ") +
+                 HastaRecorriendo() + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") +
                  condicion,
              QList<Variant>{d2} + parametrosCondicion, [&](const QList<Variant>& f) {
                if (!delaLista.contains(Clave(Utilidades::NoNuloTexto(f[1])))) return true;
@@ -430,6 +430,14 @@ struct MayoresAuxiliares::CorridaMayor {
   // journal's own order (the rate row is not in the account index, and walking that
   // index would fetch every line from another page), each with its amount both
   // converted and as it stands, summed exactly and told apart in the program.
+  // The reads in another currency take nearly every line of the journal: the
+  // embedded engine walks its table faster than it looks each line up from the date
+  // index, so there the date is kept off the index (the unary plus keeps the
+  // column's collation). The period's last day is bound.
+  QString HastaRecorriendo() const {
+    return cn.HasProgramFunctions() ? QStringLiteral("+FECHA <= ?") : QStringLiteral("FECHA <= ?");
+  }
+
   bool SumasEnMonedaDeUnaVez(const QHash<QString, Sumas>& enLibro) {
     QStringList columnas;
     for (const char* cuando : {"FECHA < ? AND [DEBE-HABER] = 'D'", "FECHA < ? AND [DEBE-HABER] <> 'D'",
@@ -439,8 +447,8 @@ struct MayoresAuxiliares::CorridaMayor {
     // Each column compares with the period's first day; then its last day, then the condition.
     const QString sql = QStringLiteral("SELECT CUENTA, ") + columnas.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM MV_ASIENTOS INNER JOIN ") + TablaTasas() +
-                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE FECHA <= ? AND [DEBE-HABER] IN ('D', 'H') "
-                                       "AND (ESRESUMEN = 0) ") +
+                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE ") + HastaRecorriendo() +
+                        QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") +
                         condicion + QStringLiteral(" GROUP BY +CUENTA");
     sumas = enLibro;
     try {
@@ -497,6 +505,12 @@ struct MayoresAuxiliares::CorridaMayor {
                           "SECUENCIA");
   }
 
+  // The same order for the statement that sorts an account's lines itself. The
+  // account's index gives them by date, and left to it the embedded engine sorts
+  // each date's lines apart, emptying a sorter at every date; with the date kept off
+  // the index (the unary plus keeps the column's collation) it sorts them once.
+  QString OrdenDeUnaVez() const { return CtaPorVto ? Orden() : QStringLiteral("+") + Orden(); }
+
   QString SentenciaMovimientos() const {
     QString columnas;
     for (const char* c : {"FECHA", "IMPORTE", "[NUMERO ASIENTO]", "[DEBE-HABER]", "ID_Cotiz", "Detalle", "TC",
@@ -546,20 +560,29 @@ struct MayoresAuxiliares::CorridaMayor {
   // its due date: `importe` goes to the debit or credit side, `saldo` is the running
   // balance.
   QString ColumnasDeMovimiento(const QString& importe, const QString& saldo) const {
+    // Blanks taken off both ends: the embedded engine does it in one call (each call
+    // copies the text), a server as its dialects know it.
+    const auto recortado = [this](const char* valor) {
+      return (SaldoDelPrograma() ? QStringLiteral("TRIM(%1)") : QStringLiteral("LTRIM(RTRIM(%1))"))
+          .arg(QString::fromLatin1(valor));
+    };
     return QStringLiteral(
                " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
-               "CASE WHEN LTRIM(RTRIM(COALESCE(Detalle, ''))) = '' THEN '  ' "
-               "ELSE REPLACE(LTRIM(RTRIM(Detalle)), '''', '') END, "
+               "CASE WHEN %4 = '' THEN '  ' "
+               "ELSE REPLACE(%5, '''', '') END, "
                "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
-               "LTRIM(RTRIM(COALESCE(NroComprobanteBancario, ''))), LTRIM(RTRIM(COALESCE(OrdenDeCompra, ''))), "
+               "%6, %7, "
                "COALESCE(IdVendedor, ''), ?, "
                "CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END, "
                "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %1 END, "
                "%2, ?, ?, "
-               "LTRIM(RTRIM(COALESCE(TIPO_REG, ''))), %3, "
+               "%8, %3, "
                "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END ")
         .arg(importe, saldo,
-             CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"));
+             CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
+             recortado("COALESCE(Detalle, '')"), recortado("Detalle"),
+             recortado("COALESCE(NroComprobanteBancario, '')"), recortado("COALESCE(OrdenDeCompra, '')"),
+             recortado("COALESCE(TIPO_REG, '')"));
   }
 
   QString SentenciaDeUnaVez() const {
@@ -580,7 +603,7 @@ struct MayoresAuxiliares::CorridaMayor {
                "FROM (SELECT [NUMERO ASIENTO], FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
                "NroComprobanteBancario, OrdenDeCompra, IdVendedor, [DEBE-HABER], %1 AS IMPORTE_LINEA, TIPO_REG, "
                "Vencimiento%2 ORDER BY %3 LIMIT -1 OFFSET 0) LINEAS")
-               .arg(ImporteDeLinea(), LineasDeCuenta(), Orden());
+               .arg(ImporteDeLinea(), LineasDeCuenta(), OrdenDeUnaVez());
   }
 
   // Each run of the statement sums from its own start.
@@ -589,11 +612,15 @@ struct MayoresAuxiliares::CorridaMayor {
     return ++serie;
   }
 
+  ado::Command* deUnaVez = nullptr;
+
   // The account's movement rows in one statement; false, with nothing written, when
   // the database refused it: the row by row path then reports the refusal at the
   // row it concerns.
   bool MovimientosDeUnaVez() {
-    ado::Command& insertar = Comando(SentenciaDeUnaVez());
+    // The statement is the same for every account of the run: made once.
+    if (!deUnaVez) deUnaVez = &Comando(SentenciaDeUnaVez());
+    ado::Command& insertar = *deUnaVez;
     long filas = 0;
     if (!Escribiendo()) return true;
     try {

@@ -4,6 +4,7 @@
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
+#include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Progreso.h"
 #include "platform/util/Utilidades.h"
@@ -80,6 +81,35 @@ bool MismoTexto(const Variant& a, const Variant& b) {
 // A cancel from the progress window, between entries.
 struct Cancelado {};
 
+// Each month's entries are found through the date index and their lines read again
+// by entry: on a large journal a month's pages do not fit the usual page cache, and
+// every pass over them would read them from the file again. The run keeps a larger
+// cache, given back however it ends.
+class CacheDeLaReconstruccion {
+ public:
+  explicit CacheDeLaReconstruccion(ado::Connection& cn) : cn_(cn) { Poner(kKib); }
+  ~CacheDeLaReconstruccion() {
+    if (ampliada_) Poner(0);
+  }
+  CacheDeLaReconstruccion(const CacheDeLaReconstruccion&) = delete;
+  CacheDeLaReconstruccion& operator=(const CacheDeLaReconstruccion&) = delete;
+
+ private:
+  static constexpr int kKib = 65536;
+  void Poner(int kib) {
+    try {
+      cn_.SetPageCache(kib);
+      ampliada_ = kib > 0;
+    } catch (...) {
+      // Only slower: the run goes on with the cache it has.
+      cn_.Errors().Clear();
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+  }
+  ado::Connection& cn_;
+  bool ampliada_ = false;
+};
+
 // Texts repeated by many control rows, kept once.
 class Textos {
  public:
@@ -112,6 +142,7 @@ class Reconstruccion {
   // and control row as before it, and says so once.
   bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
+    const CacheDeLaReconstruccion cache(cn);
     Utilidades::RelojDeArena(true);
 
     // The whole run is one transaction, so any answer but a Retry that succeeds ends
@@ -273,22 +304,41 @@ class Reconstruccion {
   }
 
   // Replaces every control row (those of all definitions: the table holds the last
-  // rebuild's) by this run's, in batches whose statements carry as many rows as the
-  // connection gains by. One step, so a retry starts over.
+  // rebuild's) by this run's. One step, so a retry starts over from the delete: a
+  // batch refused half way needs no account of the rows it wrote. Where statements
+  // travel, the rows go in batches whose statements carry as many rows as the
+  // connection gains by; on a connection without round trips, as one statement made
+  // ready once and run for every row.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    LoteInsercion lote(cn, kInsertarControl);
+    std::optional<LoteInsercion> lote;
+    if (cn.RoundTripPerStatement()) lote.emplace(cn, kInsertarControl);
+    std::vector<QList<Variant>> valores;
+    // Texts repeated row after row are handed over as the same string.
+    const Variant codigo(codigo_);
+    const Variant debe(QStringLiteral("D"));
+    const Variant haber(QStringLiteral("H"));
+    QList<Variant> periodos;
+    for (const QString& periodo : std::as_const(periodos_)) periodos << Variant(periodo);
     pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
+      valores.clear();
+      valores.reserve(filas.size());
       for (const FilaControl& c : filas) {
         const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-        lote.Agregar({Variant(codigo_), Variant(f.Grupo), Variant(f.Subgrupo), Variant(periodos_.at(c.Periodo)),
-                      Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
-                      Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
-                      Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
-                      c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(),
-                      Variant(c.Debe ? QStringLiteral("D") : QStringLiteral("H"))});
+        QList<Variant> v{codigo, Variant(f.Grupo), Variant(f.Subgrupo), periodos.at(c.Periodo),
+                         Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
+                         Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
+                         Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
+                         c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(), c.Debe ? debe : haber};
+        if (lote)
+          lote->Agregar(std::move(v));
+        else
+          valores.push_back(std::move(v));
       }
-      lote.Enviar();
+      if (lote)
+        lote->Enviar();
+      else
+        cn.ExecuteBatch(kInsertarControl, valores);
     });
   }
 

@@ -2,6 +2,7 @@
 // The balance rebuild: journal entries that move a principal account, allocated to
 // the definition's account rows and summed into their monthly balances.
 #include "RecalcularSaldosFixture.h"
+#include "data/Transaccion.h"
 
 #include "platform/ui/Progreso.h"
 #include "support/OtroPuesto.h"
@@ -352,6 +353,71 @@ TEST_F(Rebuild, OtroPuestoConElBloqueoDaElAvisoDeOcupada) {
   EXPECT_EQ(m.CajasOcupada(), 1);
   EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), Currency::FromInt(150));
   EXPECT_EQ(Cn().TransactionLevel(), 0);
+}
+
+// Answers the error box as the case says; Retry after lifting the refusal, as the
+// user who fixed its cause.
+class RespuestaALaNegativa : public ScriptedMessageService {
+ public:
+  RespuestaALaNegativa(ado::Connection& cn, int respuesta) : cn_(cn), respuesta_(respuesta) {}
+  int cajas = 0;
+  int Mostrar(const CajaMensaje& caja) override {
+    if (caja.prompt != Transaccion::TextoNadaGrabado()) {
+      ++cajas;
+      // On the rebuild's own connection: it holds the write lock.
+      if (respuesta_ == vb::Retry) cn_.Execute(QStringLiteral("UPDATE T_NEGATIVA SET ACTIVA = 0"));
+      answers.enqueue(respuesta_);
+    }
+    return ScriptedMessageService::Mostrar(caja);
+  }
+
+ private:
+  ado::Connection& cn_;
+  int respuesta_;
+};
+
+// A control row refused after another went in, answered each way at its error box:
+// Abort and Ignore leave the balances and the control rows as they were and say that
+// nothing was written; Retry, the refusal lifted, writes every control row once.
+TEST_F(Rebuild, UnaFilaDeControlRechazadaEntreOtrasNoDejaNadaAMedias) {
+  AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", "121.37", 'D'}, {"4101", "100.30", 'H'}, {"2101", "21.07", 'H'}});
+  AgregarAsiento(Cn(), QDate(2025, 8, 1), {{"5101", "99.99", 'D'}, {"1102", "99.99", 'H'}});
+  Cn().Execute(QStringLiteral("CREATE TABLE T_NEGATIVA (ACTIVA INT)"));
+  Cn().Execute(QStringLiteral("INSERT INTO T_NEGATIVA VALUES (0)"));
+  Cn().Execute(QStringLiteral("CREATE TRIGGER T_NEGATIVA_CONTROL BEFORE INSERT ON MA_VELM_CONTROL "
+                              "WHEN (SELECT ACTIVA FROM T_NEGATIVA) = 1 AND (SELECT COUNT(*) FROM MA_VELM_CONTROL) >= 1 "
+                              "BEGIN SELECT RAISE(ABORT, 'rechazada'); END"));
+  ASSERT_TRUE(KtVelmRp::ArmarSaldosVelm(kCod));
+  const auto antes = Saldos(kCod);
+  const QString control = QStringLiteral("SELECT COUNT(*) AS N FROM MA_VELM_CONTROL");
+  ASSERT_EQ(Contar(control), 3);
+  AgregarAsiento(Cn(), QDate(2025, 3, 12), {{"1101", 50, 'D'}, {"4101", 50, 'H'}});
+
+  for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
+    SCOPED_TRACE(respuesta);
+    Cn().Execute(QStringLiteral("UPDATE T_NEGATIVA SET ACTIVA = 1"));
+    RespuestaALaNegativa cajas(Cn(), respuesta);
+    SetMessageService(&cajas);
+    const bool hecho = KtVelmRp::ArmarSaldosVelm(kCod);
+    SetMessageService(&mensajes);
+    EXPECT_EQ(cajas.cajas, 1);
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    EXPECT_EQ(Progreso::Ventana(), nullptr);
+    EXPECT_EQ(hecho, respuesta == vb::Retry);
+    const bool avisado = !cajas.shown.isEmpty() && cajas.shown.last().text == Transaccion::TextoNadaGrabado();
+    EXPECT_EQ(avisado, respuesta != vb::Retry);
+    if (respuesta == vb::Retry) {
+      EXPECT_EQ(Contar(control), 4);
+      EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT DISTINCT NOMBRE_SUBGRUPO, CUENTA, FECHA, "
+                                      "[NUMERO ASIENTO], IMPORTE FROM MA_VELM_CONTROL) x")),
+                4);
+      EXPECT_EQ(Saldo(kCod, "4101", 3, "01 - Ventas"), C("150.30"));
+      EXPECT_EQ(Saldo(kCod, "5101", 8), C("-99.99"));
+    } else {
+      EXPECT_EQ(Contar(control), 3);
+      EXPECT_EQ(Saldos(kCod), antes);
+    }
+  }
 }
 
 }  // namespace
