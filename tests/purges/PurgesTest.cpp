@@ -279,7 +279,9 @@ TEST_F(Purges, ElEjercicioYLosBotonesSeAlcanzanConTeclas) {
     mensajes_.answers.enqueue(vb::No);
     c.boton->setFocus(Qt::TabFocusReason);
     QTest::keyClick(c.boton, Qt::Key_Return);
-    EXPECT_EQ(Preguntado(), c.pregunta) << c.boton->objectName().toStdString();
+    bool pregunto = false;
+    for (const auto& m : mensajes_.shown) pregunto |= m.text.contains("¿Realmente desea ejecutar este proceso?");
+    EXPECT_EQ(pregunto, c.pregunta) << c.boton->objectName().toStdString();
     EXPECT_EQ(finales_, c.finales) << c.boton->objectName().toStdString();
   }
   EXPECT_TRUE(f.isHidden());

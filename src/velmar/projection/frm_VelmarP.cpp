@@ -369,6 +369,8 @@ bool frm_VelmarP::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
       }
+      // Tab and Shift+Tab leave the grid: they type nothing into a cell.
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
       const QString texto = k->text();
       if (!texto.isEmpty()) {
         EditarCelda(MSFlexGrid1, TxtEdit, static_cast<std::int16_t>(texto.at(0).unicode()));

@@ -70,6 +70,7 @@ TEST_F(PantallaProyeccionFixture, LaGrillaSeRecorreConFlechasYSeDejaConTab) {
   Escribir(0, "NUEVA");
   Escribir(1, "FF2025");
   Escribir(2, "12/2025");
+  QApplication::setActiveWindow(frm_.get());
   QTableWidget* g = Grilla();
   ASSERT_GT(g->rowCount(), 5);
   EXPECT_TRUE(g->toolTip().contains(QStringLiteral("Mayús+F10")));
