@@ -66,7 +66,7 @@ void FrmCalculo_Bienes::txtfields_KeyDown(int indice, int tecla, int /*shift*/) 
   if (Controles::EsTeclaConfirmar(tecla)) {
     std::int16_t i = static_cast<std::int16_t>(indice);
     Campo_Valida(i, txtFields[indice]);
-    if (!HayError) Controles::SiguienteCampo(tecla);
+    if (!HayError) Controles::SiguienteCampo(tecla, txtFields[indice]);
   }
   HabilitarConsultar(indice);
   UtilTav1->ProcesarTecla(tecla);

@@ -223,8 +223,10 @@ void frmTA_RANGOS_DATOS_ADIC::DetalleOn(bool Off) {
 
 void frmTA_RANGOS_DATOS_ADIC::EnfocarNombre() {
   QLineEdit* nombre = txtFields[0];
-  nombre->setFocus();
-  nombre->setCursorPosition(nombre->text().size());
+  nombre->setFocus(Qt::OtherFocusReason);
+  // The box may already hold the focus, and then takes no focus event: what it holds
+  // is selected here, so that a name typed replaces it.
+  nombre->selectAll();
 }
 
 // --- Field checks -------------------------------------------------------------------------
@@ -405,6 +407,9 @@ void frmTA_RANGOS_DATOS_ADIC::Util0011_AccionBarra(const QString& Clave) {
       rs_.MoveLast();
     }
     Asignar_Datos();
+    // The name box keeps the focus while the bar steps: the name it now shows is
+    // selected, so that a name typed replaces it.
+    if (focusWidget() == txtFields[0]) txtFields[0]->selectAll();
   } catch (...) {
     // A step of the bar only shows a stored range: one that fails (the row set lost
     // its connection, a row another user deleted) changes nothing stored, and the
@@ -423,7 +428,7 @@ void frmTA_RANGOS_DATOS_ADIC::txtFields_GotFocus(int Index) {
 void frmTA_RANGOS_DATOS_ADIC::txtFields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
   if (Controles::EsTeclaConfirmar(KeyCode)) {
     CampoValida(Index);
-    if (!HayError) Controles::SiguienteCampo(KeyCode);
+    if (!HayError) Controles::SiguienteCampo(KeyCode, txtFields[Index]);
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtFields[Index]).trimmed().isEmpty());
 }

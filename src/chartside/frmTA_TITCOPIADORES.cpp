@@ -279,7 +279,7 @@ void frmTA_TITCOPIADORES::txtFields_LostFocus(int Index) {
 void frmTA_TITCOPIADORES::txtFields_KeyDown(int Index, int KeyCode) {
   if (Controles::EsTeclaConfirmar(KeyCode)) {
     CampoValida(Index, txtFields[Index]->text());
-    if (!HayError) Controles::SiguienteCampo(KeyCode);
+    if (!HayError) Controles::SiguienteCampo(KeyCode, txtFields[Index]);
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtFields[Index]).trimmed().isEmpty());
 }

@@ -661,7 +661,7 @@ void FrmTA_Importacion::txtFields_KeyDown(int Index, int KeyCode, bool desdeComb
   // The combo stands outside the boxes' order: from it the next box is the next index.
   if (Index != kUltimaCabecera && desdeCombo)
     Intentar(kSoloPantalla, [&] { txtFields[Index + 1]->setFocus(Qt::TabFocusReason); });
-  else if (Index != kUltimaCabecera) Intentar(kSoloPantalla, [&] { Controles::SiguienteCampo(KeyCode); });
+  else if (Index != kUltimaCabecera) Intentar(kSoloPantalla, [&] { Controles::SiguienteCampo(KeyCode, txtFields[Index]); });
   else Intentar(kSoloPantalla, [this] { EquivTxt[0]->setFocus(); });
 }
 
@@ -694,7 +694,7 @@ bool FrmTA_Importacion::Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode) {
       if (!caja->text().isEmpty() && Index == g.Cajas().size() - 1 && enter && caja->isVisible())
         g.Avanzar();
       else
-        Controles::SiguienteCampo(KeyCode);
+        Controles::SiguienteCampo(KeyCode, caja);
     }
   }
   if (KeyCode == Qt::Key_PageUp || KeyCode == Qt::Key_PageDown) {

@@ -108,6 +108,8 @@ frmPublicaciones::frmPublicaciones(QWidget* parent) : QWidget(parent) {
   lista_->setGeometry(0, Px(960), Px(7935), Px(3615));
   lista_->setRootIsDecorated(false);
   lista_->setContextMenuPolicy(Qt::CustomContextMenu);
+  lista_->setToolTip(
+      QStringLiteral("Doble clic o Enter: abre el informe.\nClic derecho, tecla Menú o Mayús+F10: menú Archivos."));
   lista_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   connect(lista_, &QTreeWidget::itemClicked, this, [this] { HabilitarBotones(true); });
   connect(lista_, &QTreeWidget::itemDoubleClicked, this, [this] { lstPublicaciones_DblClick(); });

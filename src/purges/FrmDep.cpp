@@ -7,6 +7,7 @@
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/ui/Rechazo.h"
+#include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Utilidades.h"
 #include "purges/Depuracion.h"
@@ -156,6 +157,8 @@ FrmDep::FrmDep(QWidget* parent) : QWidget(parent) {
   connect(txtFields, QOverload<int>::of(&QComboBox::activated), this, [this] { Campo_Valida(txtFields); });
   for (QWidget* caja : {static_cast<QWidget*>(txtFields), static_cast<QWidget*>(txtFecha)}) caja->installEventFilter(this);
   if (txtFields->lineEdit()) txtFields->lineEdit()->installEventFilter(this);
+  // Enter on a focused button presses it; neither is the window's default or cancel.
+  TeclasPantalla::Instalar(this, {});
 
   Form_Load();
   setFixedSize(sizeHint().expandedTo(QSize(520, 260)));

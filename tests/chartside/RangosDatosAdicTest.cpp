@@ -447,6 +447,41 @@ TEST_F(RangosDatosAdic, LasConsultasLlenanLaCajaYLaConfirman) {
   EXPECT_FALSE(frm_->HayError);
 }
 
+// By keys alone: the bar's keys step with the focus in the name box, and each name
+// shown is selected so that typing replaces it; a lookup answered in its own window
+// (which held the keyboard) confirms the box and moves on, as Enter does.
+TEST_F(RangosDatosAdic, PorTecladoLoMostradoSeReemplazaYLaConsultaAvanza) {
+  Rango("A", c::CajaCentral, c::CajaCentral);
+  Rango("B", c::CajaChica, c::Deudores);
+  Abrir();
+  Caja(0)->setFocus();
+  const struct {
+    Qt::Key tecla;
+    const char* nombre;
+  } pasos[] = {{Qt::Key_End, "B"}, {Qt::Key_Home, "A"}, {Qt::Key_PageDown, "B"}};
+  for (const auto& p : pasos) {
+    QTest::keyClick(Caja(0), p.tecla, Qt::AltModifier);
+    EXPECT_EQ(Caja(0)->text(), p.nombre) << p.tecla;
+    EXPECT_EQ(Caja(0)->selectedText(), p.nombre) << p.tecla;
+  }
+  QTest::keyClicks(Caja(0), QStringLiteral("Nuevo"));
+  QTest::keyClick(Caja(0), Qt::Key_Return);
+  EXPECT_TRUE(Editando());
+  EXPECT_EQ(Caja(0)->text(), QStringLiteral("Nuevo"));
+
+  Caja(1)->setFocus();
+  const auto elegir = consultas::Elegir("CODIGO", c::CajaChica);
+  Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& d) {
+    d.show();
+    QApplication::setActiveWindow(&d);
+    elegir(d);
+    d.hide();
+  });
+  QTest::keyClick(Caja(1), Qt::Key_F3);
+  EXPECT_EQ(Caja(1)->text(), c::CajaChica);
+  EXPECT_EQ(frm_->focusWidget(), Caja(2));
+}
+
 TEST_F(RangosDatosAdic, GrabacionTodoONada) {
   Rango("Activo", c::CajaCentral, c::Deudores, "Clientes", true);
   TodoONada::Grabacion g;

@@ -252,6 +252,41 @@ TEST_F(Purges, LaRespuestaNoNoBorra) {
   EXPECT_EQ(Filas(), antes);
 }
 
+// By keys alone: the year is picked from its list with the arrows, and Enter on a
+// focused button presses it (Aceptar asks, Cancelar closes and ends the program).
+TEST_F(Purges, ElEjercicioYLosBotonesSeAlcanzanConTeclas) {
+  Ejercicio(2023);
+  Ejercicio(2024);
+  FrmDep f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  ASSERT_EQ(f.txtFields->count(), 2);
+  f.txtFields->setFocus();
+  QTest::keyClick(f.txtFields, Qt::Key_Down);
+  QTest::keyClick(f.txtFields, Qt::Key_Return);
+  const QString elegido = f.txtFields->currentText();
+  EXPECT_TRUE(elegido == "2023" || elegido == "2024") << elegido.toStdString();
+  EXPECT_EQ(f.lblDesc->text(), QStringLiteral("Ejercicio %1  (Fecha Fin del Ejercicio: 31/12/%1)").arg(elegido));
+  const struct {
+    QPushButton* boton;
+    bool pregunta;
+    int finales;
+  } casos[] = {{f.CmdAceptar, true, 0}, {f.CmdCAncelar, false, 1}};
+  for (const auto& c : casos) {
+    finales_ = 0;
+    mensajes_.shown.clear();
+    mensajes_.answers.clear();
+    mensajes_.answers.enqueue(vb::No);
+    c.boton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(c.boton, Qt::Key_Return);
+    bool pregunto = false;
+    for (const auto& m : mensajes_.shown) pregunto |= m.text.contains("¿Realmente desea ejecutar este proceso?");
+    EXPECT_EQ(pregunto, c.pregunta) << c.boton->objectName().toStdString();
+    EXPECT_EQ(finales_, c.finales) << c.boton->objectName().toStdString();
+  }
+  EXPECT_TRUE(f.isHidden());
+}
+
 TEST_F(Purges, SinEjercicioCerradoDepuraHastaUnaFecha) {
   Movimientos();
   TipoSI();

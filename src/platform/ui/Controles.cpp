@@ -248,12 +248,12 @@ bool EsTeclaConfirmar(int tecla) {
   return tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == 13;
 }
 
-bool SiguienteCampo(int tecla) {
+bool SiguienteCampo(int tecla, QWidget* desde) {
   bool adelante;
   if (EsTeclaConfirmar(tecla) || tecla == Qt::Key_Down) adelante = true;
   else if (tecla == Qt::Key_Up) adelante = false;
   else return false;
-  QWidget* actual = QApplication::focusWidget();
+  QWidget* actual = desde ? desde : QApplication::focusWidget();
   if (!actual) return false;
   QWidget* w = actual;
   for (;;) {

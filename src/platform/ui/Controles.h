@@ -101,10 +101,12 @@ void OrdenTabulacion(const ControlArray& cajas);
 // True for the keys that confirm a box: Enter and Return (and the runtime's 13).
 bool EsTeclaConfirmar(int tecla);
 
-// Moves the focus from the focused widget: to the next one in the tab chain for a
-// confirming key or Down, to the previous one for Up; other keys do nothing.
-// Returns true when the focus was moved.
-bool SiguienteCampo(int tecla);
+// Moves the focus from the focused widget, or from `desde` when given: to the next one
+// in the tab chain for a confirming key or Down, to the previous one for Up; other keys
+// do nothing. Returns true when the focus was moved. A box confirmed by a lookup names
+// itself: the lookup's window has just closed and its own window may not hold the
+// keyboard yet, so there is no focused widget to start from.
+bool SiguienteCampo(int tecla, QWidget* desde = nullptr);
 
 // Applies the box's entry rules (its "Formato") to a typed character: the character
 // comes back unchanged, changed (upper case, the decimal separator) or as QChar(0)

@@ -1,6 +1,8 @@
 #include "platform/ui/SeleccionAlEnfocar.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -35,6 +37,29 @@ class Seleccion : public QObject {
   QPointer<QWidget> ventana_;
 };
 
+// A list reached by Tab (or by its access key) with nothing picked in it shows its
+// current line picked, the first one when it has none: the line that Enter or the
+// screen's command will act on is the one the user sees, and the first arrow moves
+// from it instead of past it. A list that opens holding the focus, or one where the
+// user already picked, is left as it is. Either way the current line is brought into
+// view: a grid may have been left on a cell far from what it shows.
+void ResaltarActual(QAbstractItemView* lista, Qt::FocusReason motivo) {
+  if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason && motivo != Qt::ShortcutFocusReason) return;
+  QItemSelectionModel* seleccion = lista->selectionModel();
+  if (!seleccion || !lista->model() || lista->selectionMode() == QAbstractItemView::NoSelection) return;
+  if (seleccion->hasSelection()) {
+    if (lista->currentIndex().isValid()) lista->scrollTo(lista->currentIndex());
+    return;
+  }
+  QModelIndex actual = lista->currentIndex();
+  if (!actual.isValid()) actual = lista->model()->index(0, 0, lista->rootIndex());
+  if (!actual.isValid() || !(lista->model()->flags(actual) & Qt::ItemIsSelectable)) return;
+  const auto filas = lista->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                                 : QItemSelectionModel::NoUpdate;
+  seleccion->setCurrentIndex(actual, QItemSelectionModel::ClearAndSelect | filas);
+  lista->scrollTo(actual);
+}
+
 }  // namespace
 
 void SeleccionAlEnfocar::Instalar(QWidget* ventana) { new Seleccion(ventana); }
@@ -46,5 +71,7 @@ void SeleccionAlEnfocar::AlEnfocar(QWidget* destino, Qt::FocusReason motivo) {
     if (!caja->isReadOnly() && !caja->text().isEmpty() && caja->hasFrame()) caja->selectAll();
   } else if (auto* s = qobject_cast<QAbstractSpinBox*>(destino); s && !s->isReadOnly()) {
     s->selectAll();
+  } else if (auto* lista = qobject_cast<QAbstractItemView*>(destino)) {
+    ResaltarActual(lista, motivo);
   }
 }

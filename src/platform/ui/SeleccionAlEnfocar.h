@@ -7,6 +7,8 @@
 //   SeleccionAlEnfocar::Instalar(this);
 //
 // Text boxes, editable combo boxes and spin boxes; read-only boxes are left alone.
+// A list reached by Tab with nothing picked shows its current line (else its first)
+// picked, so that the line the keys act on is the one highlighted.
 // A window whose keys TeclasPantalla answers has this already.
 #include <qnamespace.h>
 

@@ -1,18 +1,37 @@
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QWidget>
 
 namespace {
+
+// A list (not a grid) that holds the focus with nothing picked shows only a faint
+// mark on its current line: the first arrow picks that line rather than leave it, so
+// that a list of one line can be picked as well.
+bool ElegirActual(QWidget* destino) {
+  auto* lista = qobject_cast<QAbstractItemView*>(destino);
+  if (!lista || qobject_cast<QTableView*>(lista) || lista->selectionMode() == QAbstractItemView::NoSelection) return false;
+  QItemSelectionModel* seleccion = lista->selectionModel();
+  const QModelIndex actual = lista->currentIndex();
+  if (!seleccion || seleccion->hasSelection() || !actual.isValid()) return false;
+  const auto filas = lista->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                                 : QItemSelectionModel::NoUpdate;
+  seleccion->select(actual, QItemSelectionModel::ClearAndSelect | filas);
+  return true;
+}
 
 // Watches the whole application's key presses, keeping those aimed inside its window:
 // a filter on the window alone would see a key only after the focused widget had
@@ -37,8 +56,11 @@ class Teclas : public QObject {
     auto* k = static_cast<QKeyEvent*>(event);
     const int tecla = k->key();
     const bool sinModificador = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (tecla == Qt::Key_F10 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)
+      return TeclasPantalla::AbrirMenu(destino);
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return sinModificador && funcion_ && funcion_(tecla);
     if (!sinModificador) return false;
+    if ((tecla == Qt::Key_Up || tecla == Qt::Key_Down) && ElegirActual(destino)) return true;
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
       // A picture button (a tool button in the Tab order) as well as a push button.
       QAbstractButton* boton = qobject_cast<QPushButton*>(destino);
@@ -68,6 +90,19 @@ class Teclas : public QObject {
 
 void TeclasPantalla::Instalar(QWidget* ventana, std::function<void()> escape, std::function<bool(int)> teclaFuncion) {
   new Teclas(ventana, std::move(escape), std::move(teclaFuncion));
+}
+
+bool TeclasPantalla::AbrirMenu(QWidget* control) {
+  // Only a menu the screen gave the control: a control that draws its own on a right
+  // click answers the key itself.
+  if (!control || (control->contextMenuPolicy() != Qt::CustomContextMenu &&
+                   control->contextMenuPolicy() != Qt::ActionsContextMenu))
+    return false;
+  // Where the menu key opens it: over the current line of a list, at the cursor of a box.
+  const QPoint punto = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QContextMenuEvent evento(QContextMenuEvent::Keyboard, punto, control->mapToGlobal(punto));
+  QApplication::sendEvent(control, &evento);
+  return true;
 }
 
 void TeclasPantalla::Atajo(QAction* accion, const QKeySequence& tecla) {

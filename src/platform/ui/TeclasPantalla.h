@@ -4,7 +4,9 @@
 //  - Enter (either key) on a focused push or tool button clicks it, as a click would;
 //  - function keys (without Shift, Ctrl or Alt) reach the window's toolbar first (its
 //    shortcuts), before the focused list or box can take them (a list's F2 would
-//    otherwise start an edit), whatever control holds the focus: a push button too.
+//    otherwise start an edit), whatever control holds the focus: a push button too;
+//  - Shift+F10 opens the menu the screen gave the focused control, as the menu key does;
+//  - in a list with nothing picked, the first arrow picks the line marked current.
 // And a box that takes the focus holding text, by the keyboard or because the screen
 // moved it there, has its whole text selected, so what is typed replaces it; a click
 // puts the cursor where it fell, and a grid's cell editor (a box without a frame) keeps
@@ -28,4 +30,8 @@ void Instalar(QWidget* ventana, std::function<void()> escape, std::function<bool
 // its window while the action can be clicked, and shows the key where the mouse user
 // sees the action, in its tip: "Agregar Grupo (Ctrl+1)".
 void Atajo(QAction* accion, const QKeySequence& tecla);
+
+// Opens the control's own menu (what its right button opens) from the keyboard, over
+// its current line or its cursor. False when the screen gave the control no menu.
+bool AbrirMenu(QWidget* control);
 }  // namespace TeclasPantalla

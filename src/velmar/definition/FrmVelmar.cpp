@@ -146,6 +146,9 @@ void FrmVelmar::CrearControles() {
 
   // The screen sees every key before its controls (the toolbar's shortcuts).
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // Function keys from any control, Enter on a focused button, Shift+F10 for the tree's
+  // menu; a box reached by the keyboard has its text selected, a list its line picked.
+  TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
 }
 
 // Code, name, the twelve periods and the balance update check.
@@ -245,6 +248,7 @@ void FrmVelmar::CrearCuentas(const QFont& pequena) {
   lstCuentas->setFont(pequena);
   Ubicar(lstCuentas, 0, 720, 4935, 1335);
   connect(lstCuentas, &QListWidget::itemDoubleClicked, this, [this] { lstCuentas_DblClick(); });
+  lstCuentas->setToolTip(QStringLiteral("Doble clic o Enter: agrega la cuenta al subgrupo elegido en el árbol"));
 }
 
 // The tree of groups, subgroups and accounts; a node's name is edited in place.
@@ -298,6 +302,8 @@ void FrmVelmar::CrearMenuSigno() {
   signo->addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("MNU_Cancelar2"));
   MNU_Oculto->addSeparator();
   MNU_Oculto->addAction(QStringLiteral("Cancelar"))->setObjectName(QStringLiteral("MNU_Cancelar1"));
+  TreeView1->setToolTip(
+      QStringLiteral("Doble clic o Enter: cambia el nombre.\nClic derecho o Mayús+F10 sobre un grupo: establece su signo."));
   connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (Clave(NodoSeleccionado()).startsWith(QLatin1Char('G'), Qt::CaseInsensitive))
       MNU_Oculto->popup(TreeView1->viewport()->mapToGlobal(p));
@@ -367,6 +373,13 @@ bool FrmVelmar::eventFilter(QObject* watched, QEvent* event) {
     // The screen sees every key before its controls: the toolbar's shortcuts.
     if (Form_KeyDown(ke->key(), int(ke->modifiers()))) return true;
     if (esCaja) {
+      // A code typed and left by Tab is taken as Enter takes it, loading the definition
+      // before the focus moves on; an untouched code (one already loaded) is passed by.
+      if (ke->key() == Qt::Key_Tab && ke->modifiers() == Qt::NoModifier && indice == IndiceCodigo() &&
+          txtfields[indice]->isModified()) {
+        txtfields_KeyDown(indice, Qt::Key_Return, 0);
+        return true;
+      }
       if (Controles::EsTeclaConfirmar(ke->key())) {
         txtfields_KeyDown(indice, ke->key(), int(ke->modifiers()));
         return true;
@@ -416,7 +429,8 @@ void FrmVelmar::txtfields_GotFocus(int Index) {
 void FrmVelmar::txtfields_KeyDown(int Index, int KeyCode, int /*Shift*/) {
   if (Controles::EsTeclaConfirmar(KeyCode)) {
     Campo_Valida(Index, txtfields[Index]);
-    if (!HayError) Controles::SiguienteCampo(KeyCode);
+    if (!HayError) txtfields[Index]->setModified(false);
+    if (!HayError) Controles::SiguienteCampo(KeyCode, txtfields[Index]);
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(txtfields[Index]).trimmed().isEmpty());
 }

@@ -146,6 +146,7 @@ class FrmVelmar : public PantallaEdicion {
   void CrearMenuSigno();
   void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
   void Rechazar(QLineEdit* caja, const QString& mensaje);
+  int IndiceCodigo() const { return Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields); }
   // Each header box takes no more than its column holds; the tree's names likewise.
   void LimitarCajas();
   // How long a group's or subgroup's whole text may be (number and sign included).

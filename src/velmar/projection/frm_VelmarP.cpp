@@ -205,6 +205,10 @@ void frm_VelmarP::CrearGrilla() {
   MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   // The row captions stay in view however far the periods scroll.
   AjusteTexto::FijarPrimeraColumna(MSFlexGrid1);
+  // Tab leaves the grid for the next control; the arrows move between its cells.
+  MSFlexGrid1->setTabKeyNavigation(false);
+  MSFlexGrid1->setToolTip(QStringLiteral(
+      "Clic derecho, tecla Menú o Mayús+F10 sobre una celda: cálculo del porcentaje de variación"));
   MSFlexGrid1->installEventFilter(this);
   MSFlexGrid1->viewport()->installEventFilter(this);
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this,
@@ -365,6 +369,8 @@ bool frm_VelmarP::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
       }
+      // Tab and Shift+Tab leave the grid: they type nothing into a cell.
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
       const QString texto = k->text();
       if (!texto.isEmpty()) {
         EditarCelda(MSFlexGrid1, TxtEdit, static_cast<std::int16_t>(texto.at(0).unicode()));
@@ -412,8 +418,10 @@ void frm_VelmarP::txtfields_KeyDown(int indice, int keyCode, int /*shift*/) {
   if (!box) return;
   if (keyCode == 13) {
     Campo_Valida(indice, box);
-    if (indice != IndiceNombre() && !HayError) Controles::SiguienteCampo(13);
-    if (EsModificacion()) Controles::SiguienteCampo(13);
+    // From this window's focused box: after a lookup the keyboard may not be back in
+    // the window yet, and the application then has no focused widget to start from.
+    if (indice != IndiceNombre() && !HayError) Controles::SiguienteCampo(13, focusWidget());
+    if (EsModificacion()) Controles::SiguienteCampo(13, focusWidget());
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(box).trimmed().isEmpty());
 }

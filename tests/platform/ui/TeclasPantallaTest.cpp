@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -23,8 +24,10 @@ class Ventana : public ::testing::Test {
     caja = new QLineEdit(&ventana);
     boton = new QPushButton(QStringLiteral("<< &Anterior"), &ventana);
     barra = new QToolBar(&ventana);
+    lista = new QListWidget(&ventana);
+    lista->addItems({QStringLiteral("Caja"), QStringLiteral("Bancos"), QStringLiteral("Deudores")});
     for (QWidget* w : {static_cast<QWidget*>(barra), static_cast<QWidget*>(otra), static_cast<QWidget*>(caja),
-                       static_cast<QWidget*>(boton)})
+                       static_cast<QWidget*>(boton), static_cast<QWidget*>(lista)})
       l->addWidget(w);
     TeclasPantalla::Instalar(&ventana, {}, [this](int tecla) {
       teclas << tecla;
@@ -40,6 +43,7 @@ class Ventana : public ::testing::Test {
   QLineEdit* caja = nullptr;
   QPushButton* boton = nullptr;
   QToolBar* barra = nullptr;
+  QListWidget* lista = nullptr;
   QList<int> teclas;
 };
 
@@ -71,6 +75,48 @@ TEST_F(Ventana, UnaCajaConTextoLoSeleccionaAlTomarElFocoSalvoPorUnClic) {
   caja->setFocus(Qt::OtherFocusReason);
   QTest::keyClicks(caja, QStringLiteral("25"));
   EXPECT_EQ(caja->text(), QStringLiteral("125"));
+}
+
+// A list reached by the keyboard with nothing picked shows the line the keys act on
+// picked (its current line, else the first), and the next arrow moves from it; a click,
+// a list opening with the focus, or a line already picked leave it as it is, and there
+// the first arrow picks the line marked current.
+TEST_F(Ventana, UnaListaAlcanzadaConElTecladoMuestraSuLineaElegida) {
+  const struct {
+    Qt::FocusReason motivo;
+    int actual;    // -1: none
+    int elegida;   // picked before the focus comes; -1: none
+    int resaltada;  // picked once the focus is in; -1: none
+    int trasBajar;  // current after Down
+  } casos[] = {{Qt::TabFocusReason, -1, -1, 0, 1},      {Qt::BacktabFocusReason, 2, -1, 2, 2},
+               {Qt::ShortcutFocusReason, 1, -1, 1, 2},  {Qt::TabFocusReason, 0, 2, 2, 1},
+               {Qt::MouseFocusReason, -1, -1, -1, 0},   {Qt::OtherFocusReason, -1, -1, -1, 0}};
+  for (const auto& c : casos) {
+    otra->setFocus();
+    lista->clearSelection();
+    lista->setCurrentRow(c.actual, QItemSelectionModel::NoUpdate);
+    if (c.elegida >= 0) lista->item(c.elegida)->setSelected(true);
+    lista->setFocus(c.motivo);
+    ASSERT_TRUE(lista->hasFocus()) << c.motivo;
+    const auto elegidas = lista->selectedItems();
+    EXPECT_EQ(elegidas.isEmpty() ? -1 : lista->row(elegidas.first()), c.resaltada) << c.motivo << " " << c.actual;
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(lista->currentRow(), c.trasBajar) << c.motivo << " " << c.actual;
+    EXPECT_TRUE(lista->currentItem()->isSelected()) << c.motivo << " " << c.actual;
+  }
+  // Tab leaves the list.
+  QTest::keyClick(lista, Qt::Key_Tab);
+  EXPECT_FALSE(lista->hasFocus());
+  // A list of one line that holds the focus with nothing picked: either arrow picks it.
+  for (const Qt::Key flecha : {Qt::Key_Down, Qt::Key_Up}) {
+    lista->clear();
+    lista->addItem(QStringLiteral("Caja"));
+    lista->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    lista->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(lista->selectedItems().isEmpty());
+    QTest::keyClick(lista, flecha);
+    EXPECT_TRUE(lista->item(0)->isSelected()) << flecha;
+  }
 }
 
 // A function key reaches the window's toolbar from a box and from a button alike; with

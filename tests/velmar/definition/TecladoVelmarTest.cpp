@@ -6,7 +6,10 @@
 #include "support/TeclasEnCadaControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 
 namespace {
@@ -30,6 +33,68 @@ TEST_F(TecladoVelmar, LosBotonesDelArbolSeAlcanzanConSuTecla) {
   frm_->lstCuentas->setFocus();
   for (int i = 0; i < 6; ++i) QTest::keyClick(frm_->lstCuentas, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
   EXPECT_EQ(pulsados, (QList<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// A code typed and left by Tab loads its definition as Enter does, and the focus moves
+// on to the name; Tab over a code already loaded keeps what the screen holds.
+TEST_F(TecladoVelmar, TabEnElCodigoCargaLaDefinicionComoEnter) {
+  const struct {
+    Qt::Key tecla;
+    const char* codigo;
+    const char* nombre;  // shown once the key is pressed
+  } casos[] = {{Qt::Key_Tab, "FF2025", "Flujo de Fondos 2025"},
+               {Qt::Key_Return, "FF2025", "Flujo de Fondos 2025"},
+               {Qt::Key_Tab, "NUEVA", ""}};
+  for (const auto& c : casos) {
+    Respuestas({vb::Yes});
+    Boton("CANCELAR");
+    Caja(0)->setFocus();
+    QTest::keyClicks(Caja(0), QString::fromLatin1(c.codigo));
+    QTest::keyClick(Caja(0), c.tecla);
+    EXPECT_EQ(Caja(1)->text(), QString::fromUtf8(c.nombre)) << c.codigo << " " << c.tecla;
+    EXPECT_TRUE(frm_->UtilTav1->HabilitaGrabar()) << c.codigo << " " << c.tecla;
+    EXPECT_EQ(QApplication::focusWidget(), Caja(1)) << c.codigo << " " << c.tecla;
+  }
+  // Back on the loaded code and out again: the tree keeps the group taken out.
+  Respuestas({vb::Yes});
+  Boton("CANCELAR");
+  Escribir(0, "FF2025");
+  const int grupos = frm_->TreeView1->topLevelItem(0)->childCount();
+  delete frm_->TreeView1->topLevelItem(0)->child(0);
+  Caja(0)->setFocus(Qt::BacktabFocusReason);
+  QTest::keyClick(Caja(0), Qt::Key_Tab);
+  EXPECT_EQ(frm_->TreeView1->topLevelItem(0)->childCount(), grupos - 1);
+  EXPECT_EQ(QApplication::focusWidget(), Caja(1));
+  // A blank code is refused by Tab as by Enter.
+  Respuestas({vb::Yes});
+  Boton("CANCELAR");
+  Caja(0)->setFocus();
+  QTest::keyClicks(Caja(0), QStringLiteral("X"));
+  QTest::keyClick(Caja(0), Qt::Key_Backspace);
+  mensajes_.shown.clear();
+  QTest::keyClick(Caja(0), Qt::Key_Tab);
+  EXPECT_TRUE(MostradoTexto(QStringLiteral("Debe ingresar un código")));
+}
+
+// Enter on a focused button presses it, and the tree's sign menu opens from the keys
+// as its tip says.
+TEST_F(TecladoVelmar, LosBotonesYElMenuDelArbolSeAlcanzanConTeclas) {
+  Escribir(0, "FF2025");
+  const int principales = frm_->LstCuentasPrincipales->count();
+  Respuestas({vb::Yes});
+  frm_->LstCuentasPrincipales->setFocus(Qt::TabFocusReason);
+  ASSERT_NE(frm_->LstCuentasPrincipales->currentItem(), nullptr);
+  EXPECT_TRUE(frm_->LstCuentasPrincipales->currentItem()->isSelected());
+  frm_->CmdQuitarCuentaP->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(frm_->CmdQuitarCuentaP, Qt::Key_Return);
+  EXPECT_EQ(frm_->LstCuentasPrincipales->count(), principales - 1);
+
+  EXPECT_TRUE(frm_->TreeView1->toolTip().contains(QStringLiteral("Mayús+F10")));
+  Seleccionar(QStringLiteral("01 - Ingresos (+)"));
+  frm_->TreeView1->setFocus();
+  QTest::keyClick(frm_->TreeView1, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::activePopupWidget(), frm_->MNU_Oculto);
+  frm_->MNU_Oculto->close();
 }
 
 TEST_F(TecladoVelmar, LasTeclasDeLaBarraLleganDesdeCadaControl) {

@@ -64,6 +64,37 @@ TEST_F(PantallaProyeccionFixture, LaTeclaDeMenuAbreElCalculoDeLaCelda) {
   EXPECT_TRUE(frm_->isVisible());
 }
 
+// The built grid reached by Tab shows its current cell, the arrows move between its
+// cells and Tab leaves it, both ways; its tip names the key of the calculation menu.
+TEST_F(PantallaProyeccionFixture, LaGrillaSeRecorreConFlechasYSeDejaConTab) {
+  Escribir(0, "NUEVA");
+  Escribir(1, "FF2025");
+  Escribir(2, "12/2025");
+  QApplication::setActiveWindow(frm_.get());
+  QTableWidget* g = Grilla();
+  ASSERT_GT(g->rowCount(), 5);
+  EXPECT_TRUE(g->toolTip().contains(QStringLiteral("Mayús+F10")));
+  const struct {
+    Qt::Key tecla;
+    Qt::FocusReason motivo;
+  } casos[] = {{Qt::Key_Tab, Qt::TabFocusReason}, {Qt::Key_Backtab, Qt::BacktabFocusReason}};
+  for (const auto& c : casos) {
+    g->setCurrentCell(g->rowCount() - 1, g->columnCount() - 1);
+    g->scrollToTop();
+    g->horizontalScrollBar()->setValue(0);
+    Caja(0)->setFocus();
+    g->setFocus(c.motivo);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_TRUE(g->viewport()->rect().intersects(g->visualRect(g->currentIndex()))) << c.tecla;
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->currentRow(), g->rowCount() - 2) << c.tecla;
+    const QModelIndex actual = g->currentIndex();
+    QTest::keyClick(g, c.tecla, c.tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_NE(QApplication::focusWidget(), g) << c.tecla;
+    EXPECT_EQ(g->currentIndex(), actual) << c.tecla;
+  }
+}
+
 TEST_F(PantallaProyeccionFixture, LasTeclasDeLaBarraLleganDesdeCadaControl) {
   Escribir(0, "NUEVA");
   EXPECT_EQ(ControlesSinTecla(frm_.get(), frm_->UtilTav1, QStringLiteral("REPORTE")), QStringList());
