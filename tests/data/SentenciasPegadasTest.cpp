@@ -349,7 +349,7 @@ const QList<Permitido>& Permitidos() {
       {"auxledgers/MayoresAuxiliaresMayor.cpp",
        {"Periodo", "ListaCuentas", "condicion", "lineas", "UnirTasas", "TablaTasas", "columnas", "marcas", "Orden",
         "orden", "importe", "saldo", "neto", "ColumnasDeMovimiento", "SentenciaFila", "LineasDeCuenta",
-        "ImporteDeLinea"},
+        "ImporteDeLinea", "HastaRecorriendo", "recortado", "OrdenDeUnaVez"},
        "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
       {"assets/AnularControl.cpp", {"FiltrosSql::CuentaVisible"}, "the shared visibility condition"},
       {"assets/AnularControl.cpp", {"nombres", "marcas"},
