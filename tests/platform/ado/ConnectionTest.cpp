@@ -206,6 +206,66 @@ TEST_P(ConnectionTest, ForEachRowEntregaLasFilasEnOrdenYParaSiElLlamadorLanza) {
   EXPECT_EQ(Count(), 1);
 }
 
+// A row read as a view gives every column as ForEachRow gives it, whatever the
+// engine holds there (a number in a text column, a text in a number column, a
+// repeated text, a Null), and its text and whole number as the Variant's own; the
+// read stays a read: the connection refuses a statement until it ends.
+TEST_P(ConnectionTest, ForEachRowViewLeeCadaColumnaComoForEachRow) {
+  cn_.Execute(QStringLiteral("CREATE TABLE MEZCLA (N INT, T VARCHAR(10), I INT, M MONEY, F DATETIME, D FLOAT)"));
+  cn_.ExecuteBatch(QStringLiteral("INSERT INTO MEZCLA (N, T, I, M, F, D) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {{Variant(1), Variant("Caja"), Variant(12), Variant(Currency::FromDouble(2.5)),
+                     Variant(QDateTime(QDate(2025, 3, 1), QTime(0, 0))), Variant(1.5)},
+                    {Variant(2), Variant("Caja"), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null()},
+                    {Variant(3), Variant(""), Variant(-7), Variant(Currency::FromDouble(-0.1234)),
+                     Variant(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58))), Variant(3.0)},
+                    {Variant(4), Variant("Banco"), Variant(0), Variant(Currency::FromInt(100)), Variant::Null(), Variant(-2.5)}});
+  const QString sql = QStringLiteral(
+      "SELECT N, T, I, M, F, D, T AS T2, I * 2 AS E, 'x' AS S, NULL AS Z, 2.5 AS R FROM MEZCLA WHERE N >= ? ORDER BY N");
+  std::vector<QList<Variant>> filas;
+  cn_.ForEachRow(sql, {Variant(1)}, [&](const QList<Variant>& f) { filas.push_back(f); });
+  ASSERT_EQ(filas.size(), 4u);
+
+  const auto texto = [](const Variant& v) { return v.IsNull() ? QStringLiteral("<null>") : v.ToString(); };
+  std::size_t fila = 0;
+  cn_.ForEachRowView(sql, {Variant(1)}, [&](const RowView& f) {
+    ASSERT_LT(fila, filas.size());
+    const QList<Variant>& esperada = filas[fila++];
+    ASSERT_EQ(f.Count(), esperada.size());
+    for (int c = 0; c < f.Count(); ++c) {
+      SCOPED_TRACE(QStringLiteral("fila %1, columna %2").arg(fila).arg(c).toStdString());
+      const Variant v = f.Value(c);
+      EXPECT_EQ(v.Type(), esperada[c].Type());
+      EXPECT_EQ(texto(v), texto(esperada[c]));
+      const QString t = f.Text(c);
+      EXPECT_EQ(t.isNull(), esperada[c].IsNull());
+      if (!esperada[c].IsNull()) {
+        EXPECT_EQ(t, esperada[c].ToString());
+      }
+      qint64 entero = 0;
+      bool lanza = false;
+      try {
+        entero = esperada[c].IsNull() ? 0 : esperada[c].ToLong();
+      } catch (const VbError&) {
+        lanza = true;
+      }
+      if (lanza) {
+        EXPECT_THROW(f.Integer(c), VbError);
+      } else {
+        EXPECT_EQ(f.Integer(c), entero);
+      }
+    }
+  });
+  EXPECT_EQ(fila, filas.size());
+
+  EXPECT_THROW(cn_.ForEachRowView(QStringLiteral("SELECT N FROM MEZCLA"), {},
+                                  [&](const RowView&) { cn_.Execute(QStringLiteral("DELETE FROM MEZCLA")); }),
+               AdoError);
+  struct Basta {};
+  EXPECT_THROW(cn_.ForEachRowView(QStringLiteral("SELECT N FROM MEZCLA"), {}, [&](const RowView&) { throw Basta{}; }),
+               Basta);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MEZCLA")), 4);
+}
+
 TEST_P(ConnectionTest, OpenSchemaListaTablasYColumnas) {
   cn_.Execute(QStringLiteral("CREATE VIEW V_CUENTAS AS SELECT CODIGO FROM CUENTAS"));
   Recordset t = cn_.OpenSchema(adSchemaTables);
