@@ -211,7 +211,13 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
     const QString conValores = cn_.d_->valuesHook(routed_, parameters);
     if (conValores != routed_) text = engine->Translate(conValores);
   }
-  const ResultSet r = cn_.d_->Run(cn_, text, ToStoredParameters(parameters, cn_.d_->kind));
+  // A command runs row after row: its values go to the engine as they are, bound
+  // without a list of converted copies made for each run.
+  ResultSet r;
+  cn_.d_->Guarded(cn_, [&] {
+    cn_.d_->Observe(text);
+    r = engine->RunValues(text, parameters, cn_.d_->kind);
+  });
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 

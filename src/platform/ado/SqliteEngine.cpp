@@ -62,7 +62,14 @@ struct Slot {
   // Per placeholder, the last text bound there and its bytes: a work table's rows
   // repeat their texts (a user, a code, a period) from one run to the next, and such
   // a text is bound from the bytes kept instead of being converted and copied again.
-  std::vector<std::pair<QString, QByteArray>> kept;
+  // A date bound as its text keeps its day and time beside it.
+  struct Kept {
+    QString text;
+    QByteArray utf8;
+    QDate day;
+    QTime time;
+  };
+  std::vector<Kept> kept;
 };
 
 // The statement one run holds; reset and given back when the run ends.
@@ -142,7 +149,7 @@ class RowReader {
 class SqliteRowView final : public RowView {
  public:
   SqliteRowView(sqlite3_stmt* st, const QList<ColumnMeta>& columns)
-      : st_(st), columns_(columns), count_(sqlite3_column_count(st)), reader_(st) {}
+      : st_(st), columns_(columns), count_(sqlite3_column_count(st)), reader_(st), last_(count_) {}
   int Count() const override { return count_; }
 
   Variant Value(int column) const override {
@@ -156,7 +163,17 @@ class SqliteRowView final : public RowView {
       case SQLITE_FLOAT:
         if (FromStoredNumber(false, 0, sqlite3_column_double(st_, column), kind, out)) return out;
         return FromStored(sqlite3_column_double(st_, column), kind);
-      case SQLITE_TEXT: return FromStored(reader_.Text(st_, column), kind);
+      case SQLITE_TEXT: {
+        // The lines of an entry repeat its date: a text read as the very string the
+        // column held before gives the value it gave then.
+        const QString& text = reader_.Text(st_, column);
+        Last& last = last_[static_cast<std::size_t>(column)];
+        if (text.isNull() || text.constData() != last.text.constData() || text.size() != last.text.size()) {
+          last.text = text;
+          last.value = FromStored(text, kind);
+        }
+        return last.value;
+      }
       default: {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(st_, column));
         return FromStored(QByteArray(p, sqlite3_column_bytes(st_, column)), kind);
@@ -185,6 +202,11 @@ class SqliteRowView final : public RowView {
   const QList<ColumnMeta>& columns_;
   int count_;
   mutable RowReader reader_;  // keeps the texts read, shared with the rows after
+  struct Last {
+    QString text;
+    Variant value;
+  };
+  mutable std::vector<Last> last_;  // per column, the last text read and its value
 };
 
 // Packs the statement's current row as the recordsets keep it: the texts stay in
@@ -431,14 +453,56 @@ class SqliteEngine final : public Engine {
         Bind(st, i + 1, value);
         continue;
       }
-      auto& [text, utf8] = slot->kept[static_cast<std::size_t>(i)];
-      const QString& now = *static_cast<const QString*>(value.constData());
-      if (now.isNull() || now.constData() != text.constData() || now.size() != text.size()) {
-        text = now;
-        utf8 = now.toUtf8();
+      BindText(slot, i, *static_cast<const QString*>(value.constData()));
+    }
+  }
+
+  static void BindText(Slot* slot, int i, const QString& now) {
+    Slot::Kept& k = slot->kept[static_cast<std::size_t>(i)];
+    if (now.isNull() || now.constData() != k.text.constData() || now.size() != k.text.size()) {
+      k.text = now;
+      k.utf8 = now.toUtf8();
+      k.day = QDate();
+    }
+    // The bytes stay in the slot until this placeholder is bound again.
+    sqlite3_bind_text(slot->st, i + 1, k.utf8.constData(), static_cast<int>(k.utf8.size()), SQLITE_STATIC);
+  }
+
+  // The program's values bound as ToStored makes them for this engine and Bind binds
+  // those: a date as its text, money as a floating number, a flag as 1 or 0. A date
+  // bound there the run before, to the second, is bound from its bytes kept then.
+  static void BindValues(Slot* slot, const QList<Variant>& values) {
+    sqlite3_stmt* st = slot->st;
+    const int wanted = sqlite3_bind_parameter_count(st);
+    if (slot->kept.size() != static_cast<std::size_t>(wanted)) slot->kept.assign(static_cast<std::size_t>(wanted), {});
+    for (int i = 0; i < values.size() && i < wanted; ++i) {
+      const Variant& v = values[i];
+      switch (v.Type()) {
+        case VarType::Empty:
+        case VarType::Null: sqlite3_bind_null(st, i + 1); break;
+        case VarType::String: BindText(slot, i, v.ToString()); break;
+        case VarType::Integer:
+        case VarType::Long: sqlite3_bind_int64(st, i + 1, v.ToLong()); break;
+        case VarType::Boolean: sqlite3_bind_int64(st, i + 1, v.ToBool() ? 1 : 0); break;
+        case VarType::Double: sqlite3_bind_double(st, i + 1, v.ToDouble()); break;
+        case VarType::Currency: sqlite3_bind_double(st, i + 1, v.ToCurrency().ToDouble()); break;
+        case VarType::Date: {
+          const QDateTime d = v.ToDate();
+          Slot::Kept& k = slot->kept[static_cast<std::size_t>(i)];
+          const QDate day = d.date();
+          const QTime time = d.time();
+          if (!d.isValid() || !k.day.isValid() || k.day != day || k.time != time) {
+            BindText(slot, i, SqliteDialect::FormatDate(d));
+            if (d.isValid()) {
+              k.day = day;
+              k.time = time;
+            }
+          } else {
+            sqlite3_bind_text(st, i + 1, k.utf8.constData(), static_cast<int>(k.utf8.size()), SQLITE_STATIC);
+          }
+          break;
+        }
       }
-      // The bytes stay in the slot until this placeholder is bound again.
-      sqlite3_bind_text(st, i + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     }
   }
 
@@ -489,8 +553,25 @@ class SqliteEngine final : public Engine {
   ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
     sqlite3* h = Usable();
     Deadline deadline(this);
-    ResultSet result;
     const Lease lease = Start(h, sql, parameters);
+    return Outcome(h, lease, sql);
+  }
+
+  ResultSet RunValues(const QString& sql, const QList<Variant>& values, EngineKind kind) override {
+    if (kind != EngineKind::Sqlite) return Engine::RunValues(sql, values, kind);
+    sqlite3* h = Usable();
+    Deadline deadline(this);
+    Lease lease = Acquire(h, sql);
+    if (lease) {
+      if (!streams_.isEmpty() && !sqlite3_stmt_readonly(lease.get())) FinishStreams();
+      BindValues(lease.slot(), values);
+    }
+    return Outcome(h, lease, sql);
+  }
+
+  // Runs the bound statement the lease holds to its end.
+  ResultSet Outcome(sqlite3* h, const Lease& lease, const QString& sql) {
+    ResultSet result;
     if (!lease) return result;  // only blanks or a comment
     sqlite3_stmt* st = lease.get();
     const int count = sqlite3_column_count(st);

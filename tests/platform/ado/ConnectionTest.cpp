@@ -3,6 +3,8 @@
 // transactions by call and by text, error numbers and a lost connection.
 #include "AdoPaths.h"
 
+#include <map>
+
 using namespace ado;
 using adotest::AdoPathTest;
 using adotest::ErrorOf;
@@ -264,6 +266,39 @@ TEST_P(ConnectionTest, ForEachRowViewLeeCadaColumnaComoForEachRow) {
   EXPECT_THROW(cn_.ForEachRowView(QStringLiteral("SELECT N FROM MEZCLA"), {}, [&](const RowView&) { throw Basta{}; }),
                Basta);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MEZCLA")), 4);
+}
+
+// A prepared command binds each kind of value as a statement run with the same
+// values does, a value repeated from the run before (a text, a date) included, and
+// whichever way the same statement was last run.
+TEST_P(ConnectionTest, UnComandoLigaCadaValorComoExecute) {
+  cn_.Execute(QStringLiteral("CREATE TABLE VALORES (N INT, V, W)"));
+  const QString insertar = QStringLiteral("INSERT INTO VALORES (N, V, W) VALUES (?, ?, ?)");
+  const QDateTime dia(QDate(2025, 3, 1), QTime(10, 20, 30));
+  const QString caja = QStringLiteral("Caja");
+  const QList<Variant> valores{Variant::Null(), Variant(),       Variant(caja),        Variant(caja),
+                               Variant(QStringLiteral("")), Variant(QString()), Variant(7),  Variant(true),
+                               Variant(false),  Variant(2.5),    Variant(Currency::FromDouble(-1.2345)),
+                               Variant(dia),    Variant(dia),    Variant(dia.addSecs(1)), Variant(dia.addDays(1)),
+                               Variant(QDateTime()), Variant(dia)};
+  Command comando(cn_, insertar);
+  int n = 0;
+  for (const Variant& v : valores) {
+    ++n;
+    comando.Execute({Variant(n), v, v});
+    cn_.Execute(insertar, {Variant(-n), v, v});
+  }
+  std::map<int, QString> leidas;
+  cn_.ForEachRow(QStringLiteral("SELECT N, V, W FROM VALORES"), {}, [&](const QList<Variant>& f) {
+    QString t;
+    for (int c = 1; c < 3; ++c)
+      t += QStringLiteral("%1:%2;").arg(static_cast<int>(f[c].Type())).arg(f[c].IsNull() ? QStringLiteral("<null>") : f[c].ToString());
+    leidas[static_cast<int>(f[0].ToLong())] = t;
+  });
+  ASSERT_EQ(leidas.size(), static_cast<std::size_t>(2 * valores.size()));
+  for (int i = 1; i <= n; ++i) EXPECT_EQ(leidas[i], leidas[-i]) << "valor " << i;
+  EXPECT_EQ(leidas[12], leidas[13]);
+  EXPECT_NE(leidas[13], leidas[14]);
 }
 
 TEST_P(ConnectionTest, OpenSchemaListaTablasYColumnas) {
