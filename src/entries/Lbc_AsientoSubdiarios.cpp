@@ -26,8 +26,11 @@
 
 namespace {
 
+// A journal line as the run keeps it: the texts as read (Null as the null text), the
+// entry's month and number, its date and its amounts as the values they are written.
 struct LineaSub {
-  Variant periodo, mes, numero, fecha, tc, sucursal, nro, letra, cabimporte, cuenta, importe, detalle;
+  QString periodo, tc, sucursal, nro, letra, cuenta, detalle;
+  Variant mes, numero, fecha, cabimporte, importe;
   QString lado;  // "D", "H" or another mark, trimmed and in capitals
   bool enRango = false;
   // The entry's month and number as numbers, and its fiscal year as one (the key
@@ -55,11 +58,13 @@ Variant ComoFecha(const Variant& v) {
 
 // The side of a line, trimmed and in capitals; a side already written so is taken
 // as it is, without a copy.
-QString Lado(const Variant& v) {
-  QString t = Utilidades::NoNuloTexto(v);
+QString Lado(const QString& t) {
   if (t == QLatin1String("D") || t == QLatin1String("H")) return t;
   return t.trimmed().toUpper();
 }
+
+// A text column as the work table takes it: a Null is written as the empty text.
+Variant Columna(const QString& texto) { return texto.isNull() ? Variant(QStringLiteral("")) : Variant(texto); }
 
 // Val of a column's text. The lines of a run repeat the same fiscal year and month
 // row after row: the last text read is kept with its value.
@@ -206,14 +211,26 @@ class Corrida {
                        "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA");
     std::vector<LineaSub> lineas;
     lineas.reserve(static_cast<std::size_t>(tamano));
-    cn_.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
-      // The columns in the order of the statement and of LineaSub.
-      LineaSub l{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11],
-                 Lado(f[12]), Utilidades::NoNuloNum(f[13]).ToLong() != 0};
+    // Each column is taken in the form it is kept in, straight from the row read.
+    cn_.ForEachRowView(sql, parametros, [&](const ado::RowView& f) {
+      LineaSub& l = lineas.emplace_back();
+      l.periodo = f.Text(0);
+      l.mes = f.Value(1);
+      l.numero = f.Value(2);
+      l.fecha = f.Value(3);
+      l.tc = f.Text(4);
+      l.sucursal = f.Text(5);
+      l.nro = f.Text(6);
+      l.letra = f.Text(7);
+      l.cabimporte = f.Value(8);
+      l.cuenta = f.Text(9);
+      l.importe = f.Value(10);
+      l.detalle = f.Text(11);
+      l.lado = Lado(f.Text(12));
+      l.enRango = f.Integer(13) != 0;
       l.mesNum = Utilidades::NoNuloNum(l.mes).ToDouble();
       l.numeroNum = Utilidades::NoNuloNum(l.numero).ToDouble();
-      l.ejercicio = ejercicioDe_(vbrt::Trim(Utilidades::NoNuloTexto(l.periodo)));
-      lineas.push_back(std::move(l));
+      l.ejercicio = ejercicioDe_(vbrt::Trim(l.periodo));
     });
     return lineas;
   }
@@ -267,16 +284,23 @@ class Corrida {
       const auto& guia = debeGuia ? a.debe : a.haber;
       const auto& otro = debeGuia ? a.haber : a.debe;
       for (std::size_t k = 0; k < guia.size(); ++k) {
-        QList<Variant> v;
-        if (!t_->Paso(p_, [&] { v = Fila(guia[k], k < otro.size() ? &otro[k] : nullptr, debeGuia); })) return false;
-        lote_.Agregar(std::move(v));
+        const LineaSub* o = k < otro.size() ? &otro[k] : nullptr;
+        // Only an account's first description is read from the database, and can
+        // fail: that read is the step; a row of accounts already read is only made.
+        if (!descripciones_.contains(vbrt::Trim(guia[k].cuenta)) || (o && !descripciones_.contains(vbrt::Trim(o->cuenta))))
+          if (!t_->Paso(p_, [&] {
+                Descripcion(guia[k].cuenta);
+                if (o) Descripcion(o->cuenta);
+              }))
+            return false;
+        lote_.Agregar(Fila(guia[k], o, debeGuia));
       }
     }
     return lote_.Escribir(*t_, p_);
   }
 
-  Variant Descripcion(const Variant& cuenta) {
-    const QString codigo = vbrt::Trim(Utilidades::NoNuloTexto(cuenta));
+  Variant Descripcion(const QString& cuenta) {
+    const QString codigo = vbrt::Trim(cuenta);
     const auto it = descripciones_.constFind(codigo);
     if (it != descripciones_.constEnd()) return *it;
     const Variant d = NoNuloColumna(AlmacenContable::DescripcionCuenta(codigo));
@@ -302,22 +326,22 @@ class Corrida {
   // elements never made, or already gone, when an exception leaves a braced list
   // being built in a conditional branch.
   QList<Variant> Fila(const LineaSub& l, const LineaSub* o, bool debeGuia) {
-    const Variant cuenta = NoNuloColumna(l.cuenta);
+    const Variant cuenta = Columna(l.cuenta);
     const Variant descripcion = Descripcion(l.cuenta);
     Variant cuentaOtro = Variant::Null(), descripcionOtro = Variant::Null(), importeOtro = Variant::Null();
     if (o) {
-      cuentaOtro = NoNuloColumna(o->cuenta);
+      cuentaOtro = Columna(o->cuenta);
       descripcionOtro = Descripcion(o->cuenta);
       importeOtro = o->importe;
     }
-    const Variant periodo(periodoDe_(Utilidades::NoNuloTexto(l.periodo)));
+    const Variant periodo(periodoDe_(l.periodo));
     const Variant mes(mesDe_(Utilidades::NoNuloTexto(l.mes)));
     const Variant fecha = ComoFecha(l.fecha);
-    const Variant tc = NoNuloColumna(l.tc);
-    const Variant sucursal = NoNuloColumna(l.sucursal);
-    const Variant nro = NoNuloColumna(l.nro);
-    const Variant letra = NoNuloColumna(l.letra);
-    const Variant detalle = NoNuloColumna(l.detalle);
+    const Variant tc = Columna(l.tc);
+    const Variant sucursal = Columna(l.sucursal);
+    const Variant nro = Columna(l.nro);
+    const Variant letra = Columna(l.letra);
+    const Variant detalle = Columna(l.detalle);
     // The row is made at its full size at once: grown side after side it was
     // copied as often.
     QList<Variant> v;

@@ -115,6 +115,12 @@ TEST_F(RutaConexion, CadaSentenciaPasaUnaVezTalComoSeEscribio) {
       {"Recordset", [&] { rs.Open(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE 1 = ?"), &gDB().gCnn, {Variant(0)}); }, 1},
       {"ForEachRow",
        [&] { gDB().gCnn.ForEachRow(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE 1 = ?"), {Variant(0)}, [](const QList<Variant>&) {}); }, 1},
+      {"ForEachRowView",
+       [&] {
+         gDB().gCnn.ForEachRowView(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE 1 = ?"), {Variant(0)},
+                                   [](const ado::RowView&) {});
+       },
+       1},
       {"ExecuteBatch",
        [&] { gDB().gCnn.ExecuteBatch(QStringLiteral("DELETE FROM AUX_MAYORES WHERE CUENTA = ?"), {{Variant(1)}, {Variant(2)}}); }, 1},
       {"Command",
@@ -157,6 +163,7 @@ TEST_F(RutaConexion, EnOracleUnVacioLigadoSeComparaComoNullPorCadaCamino) {
       {"Execute", [&] { gDB().gCnn.Execute(donde, {vacio}); }, {conNull}},
       {"Recordset", [&] { rs.Open(leer, &gDB().gCnn, {vacio}); }, {leerNull}},
       {"ForEachRow", [&] { gDB().gCnn.ForEachRow(leer, {vacio}, [](const QList<Variant>&) {}); }, {leerNull}},
+      {"ForEachRowView", [&] { gDB().gCnn.ForEachRowView(leer, {vacio}, [](const ado::RowView&) {}); }, {leerNull}},
       {"ExecuteBatch", [&] { gDB().gCnn.ExecuteBatch(donde, {{lleno}, {lleno}, {vacio}, {lleno}}); },
        {donde, conNull, donde}},
       {"Command",

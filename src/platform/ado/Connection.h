@@ -35,6 +35,23 @@ class Errors {
 
 enum class EngineKind { None, Sqlite, SqlServer, Oracle, Odbc };
 
+// A row of a read still under way (Connection::ForEachRowView), read column by
+// column in the form the caller keeps it in: a builder that copies thousands of
+// lines takes their texts and numbers as they are, with no Variant made for a
+// column it does not ask one of. Valid only while the call that hands it runs.
+class RowView {
+ public:
+  virtual ~RowView() = default;
+  virtual int Count() const = 0;
+  // The value as ForEachRow gives it, read through its column's type.
+  virtual Variant Value(int column) const = 0;
+  // The value's text, as a Variant's text: Null gives the null text.
+  virtual QString Text(int column) const;
+  // The value as a whole number, rounded as a Variant rounds it: Null gives 0. Text
+  // that is no number raises as the Variant does.
+  virtual qint64 Integer(int column) const;
+};
+
 class Connection {
  public:
   Connection();
@@ -102,6 +119,11 @@ class Connection {
   // busy with a result takes no other).
   void ForEachRow(const QString& sql, const QList<Variant>& parameters,
                   const std::function<void(const QList<Variant>& row)>& row);
+  // As ForEachRow, each row handed as a view of its columns: the embedded engine
+  // reads each value straight from the row the engine holds, the others through the
+  // same values ForEachRow gives.
+  void ForEachRowView(const QString& sql, const QList<Variant>& parameters,
+                      const std::function<void(const RowView& row)>& row);
   // One statement with "?" placeholders run once for each list of values, prepared
   // once where the engine allows it; gives the rows changed. Inside a transaction
   // a failure leaves the rows already run to the caller's rollback.

@@ -57,6 +57,15 @@ QString TableDefinedBy(const QString& statement) {
   RaisePlain(err::ErrorsInCommand, text);
 }
 
+// A read under way on the connection, from its first row to its end or failure.
+struct Leyendo {
+  int& n;
+  explicit Leyendo(int& c) : n(c) { ++n; }
+  ~Leyendo() { --n; }
+  Leyendo(const Leyendo&) = delete;
+  Leyendo& operator=(const Leyendo&) = delete;
+};
+
 }  // namespace
 
 Recordset Connection::Execute(const QString& sql, long* rowsAffected) { return Execute(sql, QList<Variant>(), rowsAffected); }
@@ -121,13 +130,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->Prepared(sql, parameters);
   QList<Variant> values;
-  struct Leyendo {
-    int& n;
-    explicit Leyendo(int& c) : n(c) { ++n; }
-    ~Leyendo() { --n; }
-    Leyendo(const Leyendo&) = delete;
-    Leyendo& operator=(const Leyendo&) = delete;
-  } leyendo(d_->reading);
+  const Leyendo leyendo(d_->reading);
   d_->Guarded(*this, [&] {
     d_->Observe(text);
     d_->engine->RunEach(text, bound, [&](const QList<ColumnMeta>& columns, const QVector<QVariant>& raw) {
@@ -135,6 +138,29 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
       for (int c = 0; c < raw.size(); ++c) values << FromStored(raw[c], columns.at(c).type.kind);
       row(values);
     });
+  });
+}
+
+QString RowView::Text(int column) const {
+  const Variant v = Value(column);
+  return v.IsNull() ? QString() : v.ToString();
+}
+
+qint64 RowView::Integer(int column) const {
+  const Variant v = Value(column);
+  return v.IsNull() ? 0 : v.ToLong();
+}
+
+void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parameters,
+                                const std::function<void(const RowView& row)>& row) {
+  errors_.Clear();
+  d_->EnsureUsable(*this);
+  const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
+  const QString text = d_->Prepared(sql, parameters);
+  const Leyendo leyendo(d_->reading);
+  d_->Guarded(*this, [&] {
+    d_->Observe(text);
+    d_->engine->RunEachView(text, bound, row);
   });
 }
 
@@ -185,7 +211,13 @@ void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
     const QString conValores = cn_.d_->valuesHook(routed_, parameters);
     if (conValores != routed_) text = engine->Translate(conValores);
   }
-  const ResultSet r = cn_.d_->Run(cn_, text, ToStoredParameters(parameters, cn_.d_->kind));
+  // A command runs row after row: its values go to the engine as they are, bound
+  // without a list of converted copies made for each run.
+  ResultSet r;
+  cn_.d_->Guarded(cn_, [&] {
+    cn_.d_->Observe(text);
+    r = engine->RunValues(text, parameters, cn_.d_->kind);
+  });
   if (rowsAffected) *rowsAffected = static_cast<long>(r.rowsAffected);
 }
 

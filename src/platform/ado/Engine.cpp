@@ -31,6 +31,28 @@ void Engine::RunEach(const QString& sql, const QList<QVariant>& parameters, cons
   for (const QVector<QVariant>& values : r.rows) row(r.columns, values);
 }
 
+namespace {
+
+// A row RunEach read, seen through its columns' types.
+class StoredRowView final : public RowView {
+ public:
+  StoredRowView(const QList<ColumnMeta>& columns, const QVector<QVariant>& row) : columns_(columns), row_(row) {}
+  int Count() const override { return static_cast<int>(row_.size()); }
+  Variant Value(int column) const override { return FromStored(row_.at(column), columns_.at(column).type.kind); }
+
+ private:
+  const QList<ColumnMeta>& columns_;
+  const QVector<QVariant>& row_;
+};
+
+}  // namespace
+
+void Engine::RunEachView(const QString& sql, const QList<QVariant>& parameters, const ViewSink& row) {
+  RunEach(sql, parameters, [&](const QList<ColumnMeta>& columns, const QVector<QVariant>& values) {
+    row(StoredRowView(columns, values));
+  });
+}
+
 long long Engine::RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows) {
   long long changed = 0;
   for (const QList<QVariant>& values : rows) changed += Run(sql, values).rowsAffected;

@@ -118,6 +118,16 @@ class Engine {
   // EngineFailure.
   using RowSink = std::function<void(const QList<ColumnMeta>& columns, const QVector<QVariant>& row)>;
   virtual void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& row);
+  // As RunEach, each row handed as a view read through its columns' types. Engines
+  // without a way of their own give a view of the values RunEach reads.
+  using ViewSink = std::function<void(const RowView& row)>;
+  virtual void RunEachView(const QString& sql, const QList<QVariant>& parameters, const ViewSink& row);
+  // Runs one statement with the program's values, each bound as ToStored makes it
+  // for `kind`. Engines without a way of their own convert them first. Throws
+  // EngineFailure.
+  virtual ResultSet RunValues(const QString& sql, const QList<Variant>& values, EngineKind kind) {
+    return Run(sql, ToStoredParameters(values, kind));
+  }
   // Runs one statement once for each list of values. Returns the rows changed.
   // Throws EngineFailure.
   virtual long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows);

@@ -57,6 +57,19 @@ struct Slot {
   // Its columns, as read when SQLite had compiled it `compiledAt` times over.
   QList<ColumnMeta> columns;
   int compiledAt = -1;
+  // Whether the statement changes rows (its count is then asked), told once per text.
+  int changes = -1;
+  // Per placeholder, the last text bound there and its bytes: a work table's rows
+  // repeat their texts (a user, a code, a period) from one run to the next, and such
+  // a text is bound from the bytes kept instead of being converted and copied again.
+  // A date bound as its text keeps its day and time beside it.
+  struct Kept {
+    QString text;
+    QByteArray utf8;
+    QDate day;
+    QTime time;
+  };
+  std::vector<Kept> kept;
 };
 
 // The statement one run holds; reset and given back when the run ends.
@@ -69,6 +82,7 @@ class Lease {
   Lease& operator=(Lease&&) = delete;
   ~Lease() { Release(); }
   sqlite3_stmt* get() const { return slot_ ? slot_->st : nullptr; }
+  Slot* slot() const { return slot_; }
   // The statement's columns, read once per compilation of a kept statement.
   const QList<ColumnMeta>& Columns() const;
   explicit operator bool() const { return get() != nullptr; }
@@ -92,24 +106,7 @@ class RowReader {
       switch (sqlite3_column_type(st, c)) {
         case SQLITE_INTEGER: row[c] = static_cast<qlonglong>(sqlite3_column_int64(st, c)); break;
         case SQLITE_FLOAT: row[c] = sqlite3_column_double(st, c); break;
-        case SQLITE_TEXT: {
-          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-          const int n = sqlite3_column_bytes(st, c);
-          std::array<Seen, 2>& seen = seen_[c];
-          int hit = -1;
-          for (int k = 0; k < 2 && hit < 0; ++k)
-            if (!seen[k].text.isNull() && static_cast<size_t>(n) == seen[k].bytes.size() &&
-                std::memcmp(seen[k].bytes.data(), p, n) == 0)
-              hit = k;
-          if (hit < 0) {
-            hit = next_[c];
-            next_[c] = static_cast<unsigned char>(1 - hit);
-            seen[hit].bytes.assign(p, n);
-            seen[hit].text = QString::fromUtf8(p, n);
-          }
-          row[c] = seen[hit].text;
-          break;
-        }
+        case SQLITE_TEXT: row[c] = Text(st, c); break;
         case SQLITE_BLOB: {
           const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
           row[c] = QByteArray(p, sqlite3_column_bytes(st, c));
@@ -120,6 +117,22 @@ class RowReader {
     }
   }
 
+  // The text of a column whose value is a text.
+  const QString& Text(sqlite3_stmt* st, int c) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    const int n = sqlite3_column_bytes(st, c);
+    std::array<Seen, 2>& seen = seen_[c];
+    for (int k = 0; k < 2; ++k)
+      if (!seen[k].text.isNull() && static_cast<size_t>(n) == seen[k].bytes.size() &&
+          std::memcmp(seen[k].bytes.data(), p, n) == 0)
+        return seen[k].text;
+    const int hit = next_[c];
+    next_[c] = static_cast<unsigned char>(1 - hit);
+    seen[hit].bytes.assign(p, n);
+    seen[hit].text = QString::fromUtf8(p, n);
+    return seen[hit].text;
+  }
+
  private:
   struct Seen {
     std::string bytes;
@@ -128,6 +141,72 @@ class RowReader {
   int count_;
   std::vector<std::array<Seen, 2>> seen_;
   std::vector<unsigned char> next_;  // which of the two a new text replaces
+};
+
+// The statement's current row seen through its columns' types: texts and whole
+// numbers are read from the row SQLite holds, any other value through the Variant
+// FromStored makes of it, so every reading is the one ForEachRow gives.
+class SqliteRowView final : public RowView {
+ public:
+  SqliteRowView(sqlite3_stmt* st, const QList<ColumnMeta>& columns)
+      : st_(st), columns_(columns), count_(sqlite3_column_count(st)), reader_(st), last_(count_) {}
+  int Count() const override { return count_; }
+
+  Variant Value(int column) const override {
+    const ValueKind kind = columns_.at(column).type.kind;
+    Variant out;
+    switch (sqlite3_column_type(st_, column)) {
+      case SQLITE_NULL: return Variant::Null();
+      case SQLITE_INTEGER:
+        if (FromStoredNumber(true, sqlite3_column_int64(st_, column), 0, kind, out)) return out;
+        return FromStored(static_cast<qlonglong>(sqlite3_column_int64(st_, column)), kind);
+      case SQLITE_FLOAT:
+        if (FromStoredNumber(false, 0, sqlite3_column_double(st_, column), kind, out)) return out;
+        return FromStored(sqlite3_column_double(st_, column), kind);
+      case SQLITE_TEXT: {
+        // The lines of an entry repeat its date: a text read as the very string the
+        // column held before gives the value it gave then.
+        const QString& text = reader_.Text(st_, column);
+        Last& last = last_[static_cast<std::size_t>(column)];
+        if (text.isNull() || text.constData() != last.text.constData() || text.size() != last.text.size()) {
+          last.text = text;
+          last.value = FromStored(text, kind);
+        }
+        return last.value;
+      }
+      default: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st_, column));
+        return FromStored(QByteArray(p, sqlite3_column_bytes(st_, column)), kind);
+      }
+    }
+  }
+
+  QString Text(int column) const override {
+    const int type = sqlite3_column_type(st_, column);
+    if (type == SQLITE_NULL) return QString();
+    if (type == SQLITE_TEXT && columns_.at(column).type.kind == ValueKind::Text) return reader_.Text(st_, column);
+    return RowView::Text(column);
+  }
+
+  qint64 Integer(int column) const override {
+    const int type = sqlite3_column_type(st_, column);
+    if (type == SQLITE_NULL) return 0;
+    const ValueKind kind = columns_.at(column).type.kind;
+    if (type == SQLITE_INTEGER && (kind == ValueKind::Integer || kind == ValueKind::Dynamic))
+      return sqlite3_column_int64(st_, column);
+    return RowView::Integer(column);
+  }
+
+ private:
+  sqlite3_stmt* st_;
+  const QList<ColumnMeta>& columns_;
+  int count_;
+  mutable RowReader reader_;  // keeps the texts read, shared with the rows after
+  struct Last {
+    QString text;
+    Variant value;
+  };
+  mutable std::vector<Last> last_;  // per column, the last text read and its value
 };
 
 // Packs the statement's current row as the recordsets keep it: the texts stay in
@@ -364,9 +443,74 @@ class SqliteEngine final : public Engine {
     return st;
   }
 
-  static void BindAll(sqlite3_stmt* st, const QList<QVariant>& parameters) {
+  static void BindAll(Slot* slot, const QList<QVariant>& parameters) {
+    sqlite3_stmt* st = slot->st;
     const int wanted = sqlite3_bind_parameter_count(st);
-    for (int i = 0; i < parameters.size() && i < wanted; ++i) Bind(st, i + 1, parameters[i]);
+    if (slot->kept.size() != static_cast<std::size_t>(wanted)) slot->kept.assign(static_cast<std::size_t>(wanted), {});
+    for (int i = 0; i < parameters.size() && i < wanted; ++i) {
+      const QVariant& value = parameters[i];
+      if (value.typeId() != QMetaType::QString || value.isNull()) {
+        Bind(st, i + 1, value);
+        continue;
+      }
+      BindText(slot, i, *static_cast<const QString*>(value.constData()));
+    }
+  }
+
+  static void BindText(Slot* slot, int i, const QString& now) {
+    Slot::Kept& k = slot->kept[static_cast<std::size_t>(i)];
+    if (now.isNull() || now.constData() != k.text.constData() || now.size() != k.text.size()) {
+      k.text = now;
+      k.utf8 = now.toUtf8();
+      k.day = QDate();
+    }
+    // The bytes stay in the slot until this placeholder is bound again.
+    sqlite3_bind_text(slot->st, i + 1, k.utf8.constData(), static_cast<int>(k.utf8.size()), SQLITE_STATIC);
+  }
+
+  // The program's values bound as ToStored makes them for this engine and Bind binds
+  // those: a date as its text, money as a floating number, a flag as 1 or 0. A date
+  // bound there the run before, to the second, is bound from its bytes kept then.
+  static void BindValues(Slot* slot, const QList<Variant>& values) {
+    sqlite3_stmt* st = slot->st;
+    const int wanted = sqlite3_bind_parameter_count(st);
+    if (slot->kept.size() != static_cast<std::size_t>(wanted)) slot->kept.assign(static_cast<std::size_t>(wanted), {});
+    for (int i = 0; i < values.size() && i < wanted; ++i) {
+      const Variant& v = values[i];
+      switch (v.Type()) {
+        case VarType::Empty:
+        case VarType::Null: sqlite3_bind_null(st, i + 1); break;
+        case VarType::String: BindText(slot, i, v.ToString()); break;
+        case VarType::Integer:
+        case VarType::Long: sqlite3_bind_int64(st, i + 1, v.ToLong()); break;
+        case VarType::Boolean: sqlite3_bind_int64(st, i + 1, v.ToBool() ? 1 : 0); break;
+        case VarType::Double: sqlite3_bind_double(st, i + 1, v.ToDouble()); break;
+        case VarType::Currency: sqlite3_bind_double(st, i + 1, v.ToCurrency().ToDouble()); break;
+        case VarType::Date: {
+          const QDateTime d = v.ToDate();
+          Slot::Kept& k = slot->kept[static_cast<std::size_t>(i)];
+          const QDate day = d.date();
+          const QTime time = d.time();
+          if (!d.isValid() || !k.day.isValid() || k.day != day || k.time != time) {
+            BindText(slot, i, SqliteDialect::FormatDate(d));
+            if (d.isValid()) {
+              k.day = day;
+              k.time = time;
+            }
+          } else {
+            sqlite3_bind_text(st, i + 1, k.utf8.constData(), static_cast<int>(k.utf8.size()), SQLITE_STATIC);
+          }
+          break;
+        }
+      }
+    }
+  }
+
+  // Whether the leased statement changes rows, read from its text once.
+  static bool Changes(const Lease& lease, const QString& sql) {
+    Slot* slot = lease.slot();
+    if (slot->changes < 0) slot->changes = ChangesRows(sql) ? 1 : 0;
+    return slot->changes == 1;
   }
 
   static QList<ColumnMeta> Columns(sqlite3_stmt* st) {
@@ -402,15 +546,32 @@ class SqliteEngine final : public Engine {
     Lease lease = Acquire(h, sql);
     if (!lease) return lease;
     if (!streams_.isEmpty() && !sqlite3_stmt_readonly(lease.get())) FinishStreams();
-    BindAll(lease.get(), parameters);
+    BindAll(lease.slot(), parameters);
     return lease;
   }
 
   ResultSet Run(const QString& sql, const QList<QVariant>& parameters) override {
     sqlite3* h = Usable();
     Deadline deadline(this);
-    ResultSet result;
     const Lease lease = Start(h, sql, parameters);
+    return Outcome(h, lease, sql);
+  }
+
+  ResultSet RunValues(const QString& sql, const QList<Variant>& values, EngineKind kind) override {
+    if (kind != EngineKind::Sqlite) return Engine::RunValues(sql, values, kind);
+    sqlite3* h = Usable();
+    Deadline deadline(this);
+    Lease lease = Acquire(h, sql);
+    if (lease) {
+      if (!streams_.isEmpty() && !sqlite3_stmt_readonly(lease.get())) FinishStreams();
+      BindValues(lease.slot(), values);
+    }
+    return Outcome(h, lease, sql);
+  }
+
+  // Runs the bound statement the lease holds to its end.
+  ResultSet Outcome(sqlite3* h, const Lease& lease, const QString& sql) {
+    ResultSet result;
     if (!lease) return result;  // only blanks or a comment
     sqlite3_stmt* st = lease.get();
     const int count = sqlite3_column_count(st);
@@ -419,7 +580,7 @@ class SqliteEngine final : public Engine {
       result.columns = lease.Columns();
     }
     Step(h, st, [&](QVector<QVariant>&& row) { result.rows.push_back(std::move(row)); });
-    if (count == 0 && ChangesRows(sql)) result.rowsAffected = sqlite3_changes(h);
+    if (count == 0 && Changes(lease, sql)) result.rowsAffected = sqlite3_changes(h);
     result.lastInsertId = static_cast<qlonglong>(sqlite3_last_insert_rowid(h));
     return result;
   }
@@ -443,6 +604,22 @@ class SqliteEngine final : public Engine {
     }
   }
 
+  void RunEachView(const QString& sql, const QList<QVariant>& parameters, const ViewSink& sink) override {
+    sqlite3* h = Usable();
+    Deadline deadline(this);
+    const Lease lease = Start(h, sql, parameters);
+    if (!lease) return;
+    const QList<ColumnMeta> columns = lease.Columns();
+    sqlite3_stmt* st = lease.get();
+    const SqliteRowView view(st, columns);
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) Fail(h, false);
+      sink(view);
+    }
+  }
+
   // One statement, found and bound once per row rather than looked up, checked and
   // parsed again for each: a work table writes thousands of rows this way.
   long long RunBatch(const QString& sql, const std::vector<QList<QVariant>>& rows) override {
@@ -452,34 +629,15 @@ class SqliteEngine final : public Engine {
     const Lease lease = Start(h, sql, rows.front());
     if (!lease) return 0;  // only blanks or a comment
     sqlite3_stmt* st = lease.get();
-    const bool counts = sqlite3_column_count(st) == 0 && ChangesRows(sql);
+    const bool counts = sqlite3_column_count(st) == 0 && Changes(lease, sql);
     long long changed = 0;
-    // The rows of a batch repeat most of their texts (a code, a group, a period): a
-    // text that is the very string the row before bound there is bound from the
-    // bytes kept then, instead of being converted and copied again.
-    std::vector<std::pair<QString, QByteArray>> kept(static_cast<std::size_t>(sqlite3_bind_parameter_count(st)));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       if (i > 0) {
         deadline.reset();
         deadline.emplace(this);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        const QList<QVariant>& values = rows[i];
-        for (qsizetype v = 0; v < values.size() && v < static_cast<qsizetype>(kept.size()); ++v) {
-          const QVariant& value = values[v];
-          if (value.typeId() != QMetaType::QString || value.isNull()) {
-            Bind(st, static_cast<int>(v) + 1, value);
-            continue;
-          }
-          auto& [text, utf8] = kept[static_cast<std::size_t>(v)];
-          const QString& now = *static_cast<const QString*>(value.constData());
-          if (now.isNull() || now.constData() != text.constData() || now.size() != text.size()) {
-            text = now;
-            utf8 = now.toUtf8();
-          }
-          // The bytes stay in `kept` until this parameter is bound again or the batch ends.
-          sqlite3_bind_text(st, static_cast<int>(v) + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
-        }
+        BindAll(lease.slot(), rows[i]);
       }
       Step(h, st, [](QVector<QVariant>&&) {});
       if (counts) changed += sqlite3_changes(h);

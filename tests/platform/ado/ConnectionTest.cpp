@@ -3,6 +3,8 @@
 // transactions by call and by text, error numbers and a lost connection.
 #include "AdoPaths.h"
 
+#include <map>
+
 using namespace ado;
 using adotest::AdoPathTest;
 using adotest::ErrorOf;
@@ -204,6 +206,99 @@ TEST_P(ConnectionTest, ForEachRowEntregaLasFilasEnOrdenYParaSiElLlamadorLanza) {
   EXPECT_EQ(Count(), 2);
   cn_.Execute(QStringLiteral("DELETE FROM CUENTAS WHERE CODIGO = '2'"));
   EXPECT_EQ(Count(), 1);
+}
+
+// A row read as a view gives every column as ForEachRow gives it, whatever the
+// engine holds there (a number in a text column, a text in a number column, a
+// repeated text, a Null), and its text and whole number as the Variant's own; the
+// read stays a read: the connection refuses a statement until it ends.
+TEST_P(ConnectionTest, ForEachRowViewLeeCadaColumnaComoForEachRow) {
+  cn_.Execute(QStringLiteral("CREATE TABLE MEZCLA (N INT, T VARCHAR(10), I INT, M MONEY, F DATETIME, D FLOAT)"));
+  cn_.ExecuteBatch(QStringLiteral("INSERT INTO MEZCLA (N, T, I, M, F, D) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {{Variant(1), Variant("Caja"), Variant(12), Variant(Currency::FromDouble(2.5)),
+                     Variant(QDateTime(QDate(2025, 3, 1), QTime(0, 0))), Variant(1.5)},
+                    {Variant(2), Variant("Caja"), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null()},
+                    {Variant(3), Variant(""), Variant(-7), Variant(Currency::FromDouble(-0.1234)),
+                     Variant(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58))), Variant(3.0)},
+                    {Variant(4), Variant("Banco"), Variant(0), Variant(Currency::FromInt(100)), Variant::Null(), Variant(-2.5)}});
+  const QString sql = QStringLiteral(
+      "SELECT N, T, I, M, F, D, T AS T2, I * 2 AS E, 'x' AS S, NULL AS Z, 2.5 AS R FROM MEZCLA WHERE N >= ? ORDER BY N");
+  std::vector<QList<Variant>> filas;
+  cn_.ForEachRow(sql, {Variant(1)}, [&](const QList<Variant>& f) { filas.push_back(f); });
+  ASSERT_EQ(filas.size(), 4u);
+
+  const auto texto = [](const Variant& v) { return v.IsNull() ? QStringLiteral("<null>") : v.ToString(); };
+  std::size_t fila = 0;
+  cn_.ForEachRowView(sql, {Variant(1)}, [&](const RowView& f) {
+    ASSERT_LT(fila, filas.size());
+    const QList<Variant>& esperada = filas[fila++];
+    ASSERT_EQ(f.Count(), esperada.size());
+    for (int c = 0; c < f.Count(); ++c) {
+      SCOPED_TRACE(QStringLiteral("fila %1, columna %2").arg(fila).arg(c).toStdString());
+      const Variant v = f.Value(c);
+      EXPECT_EQ(v.Type(), esperada[c].Type());
+      EXPECT_EQ(texto(v), texto(esperada[c]));
+      const QString t = f.Text(c);
+      EXPECT_EQ(t.isNull(), esperada[c].IsNull());
+      if (!esperada[c].IsNull()) {
+        EXPECT_EQ(t, esperada[c].ToString());
+      }
+      qint64 entero = 0;
+      bool lanza = false;
+      try {
+        entero = esperada[c].IsNull() ? 0 : esperada[c].ToLong();
+      } catch (const VbError&) {
+        lanza = true;
+      }
+      if (lanza) {
+        EXPECT_THROW(f.Integer(c), VbError);
+      } else {
+        EXPECT_EQ(f.Integer(c), entero);
+      }
+    }
+  });
+  EXPECT_EQ(fila, filas.size());
+
+  EXPECT_THROW(cn_.ForEachRowView(QStringLiteral("SELECT N FROM MEZCLA"), {},
+                                  [&](const RowView&) { cn_.Execute(QStringLiteral("DELETE FROM MEZCLA")); }),
+               AdoError);
+  struct Basta {};
+  EXPECT_THROW(cn_.ForEachRowView(QStringLiteral("SELECT N FROM MEZCLA"), {}, [&](const RowView&) { throw Basta{}; }),
+               Basta);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MEZCLA")), 4);
+}
+
+// A prepared command binds each kind of value as a statement run with the same
+// values does, a value repeated from the run before (a text, a date) included, and
+// whichever way the same statement was last run.
+TEST_P(ConnectionTest, UnComandoLigaCadaValorComoExecute) {
+  cn_.Execute(QStringLiteral("CREATE TABLE VALORES (N INT, V, W)"));
+  const QString insertar = QStringLiteral("INSERT INTO VALORES (N, V, W) VALUES (?, ?, ?)");
+  const QDateTime dia(QDate(2025, 3, 1), QTime(10, 20, 30));
+  const QString caja = QStringLiteral("Caja");
+  const QList<Variant> valores{Variant::Null(), Variant(),       Variant(caja),        Variant(caja),
+                               Variant(QStringLiteral("")), Variant(QString()), Variant(7),  Variant(true),
+                               Variant(false),  Variant(2.5),    Variant(Currency::FromDouble(-1.2345)),
+                               Variant(dia),    Variant(dia),    Variant(dia.addSecs(1)), Variant(dia.addDays(1)),
+                               Variant(QDateTime()), Variant(dia)};
+  Command comando(cn_, insertar);
+  int n = 0;
+  for (const Variant& v : valores) {
+    ++n;
+    comando.Execute({Variant(n), v, v});
+    cn_.Execute(insertar, {Variant(-n), v, v});
+  }
+  std::map<int, QString> leidas;
+  cn_.ForEachRow(QStringLiteral("SELECT N, V, W FROM VALORES"), {}, [&](const QList<Variant>& f) {
+    QString t;
+    for (int c = 1; c < 3; ++c)
+      t += QStringLiteral("%1:%2;").arg(static_cast<int>(f[c].Type())).arg(f[c].IsNull() ? QStringLiteral("<null>") : f[c].ToString());
+    leidas[static_cast<int>(f[0].ToLong())] = t;
+  });
+  ASSERT_EQ(leidas.size(), static_cast<std::size_t>(2 * valores.size()));
+  for (int i = 1; i <= n; ++i) EXPECT_EQ(leidas[i], leidas[-i]) << "valor " << i;
+  EXPECT_EQ(leidas[12], leidas[13]);
+  EXPECT_NE(leidas[13], leidas[14]);
 }
 
 TEST_P(ConnectionTest, OpenSchemaListaTablasYColumnas) {
