@@ -5,8 +5,9 @@
 // improvement, five fiscal years (2021 to 2025, the earlier ones with their
 // calculation stored for half the assets), and a monthly index. Three rows, each
 // side three times by turns, with the medians of CPU and wall time, the peak memory
-// and "ratio: X": the generation alone, against a plain read of the rows the sheets
-// come from plus one write of a file of the sheet file's bytes (target 3); the load
+// and "ratio: X": the generation alone, against the plain reads of the rows the sheets
+// come from (the statements the generation needs, run as they are) plus one write of
+// a new file of the sheet file's bytes (target 3); the load
 // of every page once, against one read of each page's records (with the system's
 // reads per page, target 1, and the records written against those that changed);
 // and the posting of the sheets (each run on the file as it was before any posting)
@@ -172,11 +173,44 @@ int main(int argc, char** argv) {
       Llenar(archivo, bienes);
       Abrir(archivo);
 
-      // Generation alone: the sheets built into their file, against a plain read of
-      // the rows they come from followed by one write of a file of the same bytes.
-      const QString lectura = QStringLiteral(
-          "SELECT b.*, n.*, c.* FROM MA_BIENES b LEFT JOIN MA_BIENES_NOVEDADES n ON n.CODIGO = b.CODIGO "
-          "LEFT JOIN MV_CALCULO_BIENES c ON c.CODIGO = b.CODIGO ORDER BY b.CODIGO, c.PERIODO");
+      // Generation alone: the sheets built into their file, against the plain reads
+      // of what they come from followed by one write of a new file of the same bytes.
+      // The reads are the ones the generation needs, no more: the range's assets in
+      // the order of their sheets, their stored rows and their improvements, each
+      // table once and in that order; the hidden accounts; the fiscal years; and for
+      // the coefficients, the two asset accounts' series and the index rows of the
+      // months they use (the two closing months and this year's purchase months).
+      // A single join of the three tables instead repeats each asset's columns on
+      // every stored row and sorts the lot, which the job never does.
+      const QString rango = QStringLiteral(
+          "b.CUENTA_CONTABLE BETWEEN ? AND ? AND b.CODIGO BETWEEN ? AND ? AND b.PERIODO <= ?");
+      const QList<QVariant> valores{QStringLiteral("1"), QStringLiteral("9"), 1.0, 9999999.0, kAnio};
+      const auto lecturas = [&] {
+        medicion::CorrerC(QStringLiteral(
+            "SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE "
+            "LTRIM(RTRIM(h.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS) AND "
+            "LTRIM(RTRIM(h.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)"));
+        medicion::CorrerC(QStringLiteral("SELECT * FROM MA_BIENES b WHERE ") + rango +
+                              QStringLiteral(" ORDER BY CUENTA_CONTABLE, CODIGO"),
+                          valores);
+        medicion::CorrerC(QStringLiteral("SELECT c.* FROM MV_CALCULO_BIENES c INNER JOIN MA_BIENES b ON "
+                                         "b.CODIGO = c.CODIGO WHERE ") +
+                              rango + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO, c.ID, c.PERIODO"),
+                          valores);
+        medicion::CorrerC(QStringLiteral("SELECT n.* FROM MA_BIENES_NOVEDADES n INNER JOIN MA_BIENES b ON "
+                                         "b.CODIGO = n.CODIGO WHERE ") +
+                              rango + QStringLiteral(" AND n.PERIODO <= ? ORDER BY b.CUENTA_CONTABLE, b.CODIGO, n.ID"),
+                          QList<QVariant>(valores) << kAnio);
+        medicion::CorrerC(QStringLiteral("SELECT * FROM MV_EJERCICIOS"));
+        for (int y : {kAnio, kAnio - 1})
+          medicion::CorrerC(QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ?"), {y});
+        for (const char* c : {"12010101001", "12010201001"})
+          medicion::CorrerC(QStringLiteral("SELECT INDICE FROM MA_CUENTAS WHERE CODIGO = ?"), {QString::fromLatin1(c)});
+        QList<QPair<int, int>> meses{{12, kAnio - 1}};
+        for (int m = 1; m <= 12; ++m) meses.append({m, kAnio});
+        for (const auto& [mes, anio] : meses)
+          medicion::CorrerC(QStringLiteral("SELECT * FROM MA_INDAJUSTE WHERE MES = ? AND [AÑO] = ?"), {mes, anio});
+      };
       QByteArray hoja;
       int planillas = 0;
       {
@@ -187,7 +221,8 @@ int main(int argc, char** argv) {
         Salida() << "    " << planillas << " planillas, " << hoja.size() / RegPlanilla::Largo
                  << " registros; huella del archivo generado: " << Huella(hoja) << Qt::endl;
       }
-      const QString copiaHoja = carpeta.filePath(QStringLiteral("copia.TVM"));
+      // The generation creates its file anew each time: so does the limit.
+      int copias = 0;
       medicion::Comparar(
           QStringLiteral("%1 bienes: generación de planillas (sola)").arg(bienes),
           [&] {
@@ -195,13 +230,14 @@ int main(int argc, char** argv) {
             Generar(planilla);
             if (planilla.CantidadPlanillas != planillas) throw std::runtime_error("sheets missing");
           },
-          QStringLiteral("una lectura simple en la API C de las filas de las que salen (bienes, mejoras y cálculos "
-                         "guardados, unidos por código) y la escritura de un archivo de los mismos bytes que el de "
-                         "las planillas, de una vez, mismo disco"),
+          QStringLiteral("las lecturas simples en la API C de lo que la generación lee (las tres sentencias de bienes, "
+                         "cálculos guardados y mejoras, en el orden de las planillas; cuentas ocultas, ejercicios, "
+                         "series e índices de los meses usados) y la escritura de un archivo nuevo de los mismos "
+                         "bytes que el de las planillas, de una vez, mismo disco"),
           [&] {
-            medicion::CorrerC(lectura);
-            QFile f(copiaHoja);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(hoja) != hoja.size())
+            lecturas();
+            QFile f(carpeta.filePath(QStringLiteral("copia%1.TVM").arg(++copias)));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(hoja) != hoja.size())
               throw std::runtime_error("copy not written");
           },
           3.0);

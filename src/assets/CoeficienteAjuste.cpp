@@ -29,9 +29,16 @@ struct LecturaIndice {
   double valor = 0;
 };
 
-QDate Dia(const QString& texto) { return vbrt::CDate(texto).date(); }
 
 }  // namespace
+
+QDate CoeficienteAjuste::Dia(const QString& texto) {
+  auto it = dias_.constFind(texto);
+  if (it != dias_.constEnd()) return *it;
+  const QDate dia = vbrt::CDate(texto).date();
+  if (dias_.size() >= 4096) dias_.clear();
+  return *dias_.insert(texto, dia);
+}
 
 const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
   if (!ejercicios_) {

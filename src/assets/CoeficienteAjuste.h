@@ -14,6 +14,7 @@
 #include "platform/util/Currency.h"
 #include "platform/util/Variant.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -43,6 +44,9 @@ class CoeficienteAjuste {
   QString IndiceDe(const QString& cuenta);
   const FilaIndice& FilaDe(int mes, int anio);
   Currency Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError);
+  // The day of a date's text. Reading the text is most of what a coefficient costs,
+  // and a run meets the same few closing dates and purchase days over and over.
+  QDate Dia(const QString& texto);
 
   std::optional<QList<Ejercicio>> ejercicios_;
   QHash<long long, Rango> rangos_;
@@ -52,6 +56,7 @@ class CoeficienteAjuste {
   // error: assets bought the same day on the same account share it.
   QHash<std::pair<QString, QString>, Currency> hechos_;  // by purchase date and account
   QString periodoHechos_;                                // the fiscal year they are of
+  QHash<QString, QDate> dias_;
 };
 
 // One coefficient with everything read afresh.

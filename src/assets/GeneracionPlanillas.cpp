@@ -84,7 +84,25 @@ class Lector {
       nombres_.append(nombre);
       posiciones_.append(posicion);
       directos_.append(posicion >= 0 && Directo(campos.Item(posicion).Type()));
+      if (posicion >= 0) campos_.push_back(campos.Item(posicion));
+      else campos_.push_back(std::nullopt);
     }
+  }
+
+  // Asignar(campo, recortada ? Recortada(cual) : Vista(cual)) into the record; whole
+  // numbers and ASCII texts go in without a text of their own.
+  void Poner(int cual, RegPlanilla& registro, RegPlanilla::Campo campo, bool recortada) {
+    const ado::Field::Plain v = Plano(cual);
+    if (directos_.at(cual) && v.form == ado::Field::Plain::Integer) {
+      registro.AsignarNumero(campo, v.integer);
+      return;
+    }
+    if (directos_.at(cual) && v.form == ado::Field::Plain::Text) {
+      registro.AsignarUtf8(campo, recortada ? SinBlancos(v.text) : v.text);
+      return;
+    }
+    const QStringView t = Vista(cual, v);
+    registro.Asignar(campo, recortada ? SinBlancos(t) : t);
   }
 
   Variant Valor(int cual) {
@@ -97,12 +115,85 @@ class Lector {
   QString Columna(int cual) { return Recortada(cual).toString(); }
   // Texto without a string of its own: the view reads from the reader, until its
   // next column is read. A text or whole-number column is read as it is stored.
-  QStringView Vista(int cual) {
-    texto_.resize(0);
+  QStringView Vista(int cual) { return Vista(cual, Plano(cual)); }
+  // Vista of the value `v` just read of the column.
+  QStringView Vista(int cual, const ado::Field::Plain& v) {
+    using P = ado::Field::Plain;
+    if (v.form == P::Null) return QStringView();
     if (directos_.at(cual)) {
+      if (v.form == P::Integer) {
+        char16_t* fin = lugar_.data() + lugar_.size();
+        char16_t* p = fin;
+        const bool negativo = v.integer < 0;
+        auto n = negativo ? ~static_cast<unsigned long long>(v.integer) + 1 : static_cast<unsigned long long>(v.integer);
+        do {
+          *--p = static_cast<char16_t>(u'0' + n % 10);
+          n /= 10;
+        } while (n != 0);
+        if (negativo) *--p = u'-';
+        return QStringView(p, fin - p);
+      }
+      texto_.resize(0);
       rs_.Fields().Item(posiciones_.at(cual)).AppendText(texto_);
       return texto_;
     }
+    // Amounts are written as they come; a date or a floating number, whose text
+    // takes a value made, is written once per value the run meets.
+    switch (v.form) {
+      case P::Money:
+        return NumerosPlanilla::Texto(v.money, lugar_);
+      case P::Date: {
+        auto it = fechas_.constFind(v.integer);
+        if (it == fechas_.constEnd()) it = fechas_.insert(v.integer, Lenta(cual).toString());
+        return *it;
+      }
+      case P::DateText: {
+        auto it = textosDeFecha_.constFind(QByteArray::fromRawData(v.text.data(), v.text.size()));
+        if (it == textosDeFecha_.constEnd()) it = textosDeFecha_.insert(v.text.toByteArray(), Lenta(cual).toString());
+        return *it;
+      }
+      case P::Double: {
+        const auto clave = std::bit_cast<quint64>(v.real);
+        auto it = dobles_.constFind(clave);
+        if (it == dobles_.constEnd()) it = dobles_.insert(clave, Lenta(cual).toString());
+        return *it;
+      }
+      default:
+        return Lenta(cual);
+    }
+  }
+  // The row's asset code, as CodigoDe reads it: a column read as it is stored
+  // whose text is plain digits is that number, without a value made.
+  long long Codigo(int cual) {
+    if (directos_.at(cual)) {
+      const ado::Field::Plain v = Plano(cual);
+      if (v.form == ado::Field::Plain::Integer && v.integer > -kMaximoLlano && v.integer < kMaximoLlano)
+        return v.integer;
+      const QStringView t = Vista(cual);
+      const qsizetype signo = !t.isEmpty() && t.front() == u'-' ? 1 : 0;
+      bool digitos = t.size() > signo && t.size() - signo <= 15;
+      for (qsizetype i = signo; i < t.size() && digitos; ++i) digitos = t[i] >= u'0' && t[i] <= u'9';
+      if (digitos) return Entero(t);
+    }
+    return CodigoDe(Valor(cual));
+  }
+  // Vista without surrounding blanks.
+  QStringView Recortada(int cual) { return SinBlancos(Vista(cual)); }
+
+ private:
+  // Entero reads up to fifteen digits itself.
+  static constexpr long long kMaximoLlano = 1'000'000'000'000'000LL;
+
+  template <typename Texto>
+  static Texto SinBlancos(Texto t) {
+    qsizetype i = 0, n = t.size();
+    while (i < n && t[i] == u' ') ++i;
+    while (n > i && t[n - 1] == u' ') --n;
+    return t.sliced(i, n - i);
+  }
+  // Vista of a column read as a value: an amount and a date have texts of the
+  // sheet's own.
+  QStringView Lenta(int cual) {
     const Variant v = Valor(cual);
     if (v.Type() == VarType::Currency) return NumerosPlanilla::Texto(v.ToCurrency(), lugar_);
     if (v.Type() == VarType::Date) {
@@ -115,28 +206,11 @@ class Lector {
     texto_ = Utilidades::NoNuloTexto(v);
     return texto_;
   }
-  // The row's asset code, as CodigoDe reads it: a column read as it is stored
-  // whose text is plain digits is that number, without a value made.
-  long long Codigo(int cual) {
-    if (directos_.at(cual)) {
-      const QStringView t = Vista(cual);
-      const qsizetype signo = !t.isEmpty() && t.front() == u'-' ? 1 : 0;
-      bool digitos = t.size() > signo && t.size() - signo <= 15;
-      for (qsizetype i = signo; i < t.size() && digitos; ++i) digitos = t[i] >= u'0' && t[i] <= u'9';
-      if (digitos) return Entero(t);
-    }
-    return CodigoDe(Valor(cual));
-  }
-  // Vista without surrounding blanks.
-  QStringView Recortada(int cual) {
-    const QStringView t = Vista(cual);
-    qsizetype i = 0, n = t.size();
-    while (i < n && t[i] == u' ') ++i;
-    while (n > i && t[n - 1] == u' ') --n;
-    return t.sliced(i, n - i);
+  ado::Field::Plain Plano(int cual) const {
+    const std::optional<ado::Field>& campo = campos_[static_cast<size_t>(cual)];
+    return campo ? campo->PlainValue() : ado::Field::Plain();
   }
 
- private:
   // Text and whole-number columns give their text as stored, the same that their
   // value's text would be; amounts and dates have texts of the sheet's own.
   static bool Directo(ado::DataType tipo) {
@@ -153,6 +227,11 @@ class Lector {
   QStringList nombres_;
   QList<int> posiciones_;
   QList<bool> directos_;
+  std::vector<std::optional<ado::Field>> campos_;
+  // The text of each date and floating number met, by how it is kept.
+  QHash<qint64, QString> fechas_;
+  QHash<QByteArray, QString> textosDeFecha_;
+  QHash<quint64, QString> dobles_;
   QString texto_;
   NumerosPlanilla::LugarFormato lugar_;
 };
@@ -446,15 +525,15 @@ void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras
     const QStringView id = rs.Recortada(ID);
     f.id = Entero(id);
     f.campos.Asignar(R::ID, id);
-    f.campos.Asignar(R::Codigo, rs.Recortada(Codigo));
-    f.campos.Asignar(R::Cuenta_Contable, rs.Recortada(Cuenta));
+    rs.Poner(Codigo, f.campos, R::Codigo, true);
+    rs.Poner(Cuenta, f.campos, R::Cuenta_Contable, true);
     const QStringView periodo = rs.Vista(Periodo);
     f.campos.Asignar(R::Ejercicio, periodo);
     f.periodo = Entero(periodo);
-    f.campos.Asignar(R::FECHA_CIERRE, rs.Recortada(guardada::FechaCierre));
+    rs.Poner(guardada::FechaCierre, f.campos, R::FECHA_CIERRE, true);
     f.meses = rs.Valor(Meses);
     for (size_t i = 0; i < std::size(kValoresGuardados); ++i)
-      f.campos.Asignar(kValoresGuardados[i], rs.Vista(Costo + static_cast<int>(i)));
+      rs.Poner(Costo + static_cast<int>(i), f.campos, kValoresGuardados[i], false);
     return f;
   });
   mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
@@ -575,7 +654,7 @@ void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) 
       {R::Valor_Recupero, bien::ValorRecupero},
       {R::Valor_RecuperoOriginal, bien::ValorRecupero},
   };
-  for (const auto& [campo, columna] : columnas) reg_.Asignar(campo, activo.Recortada(columna));
+  for (const auto& [campo, columna] : columnas) activo.Poner(columna, reg_, campo, true);
   reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
   reg_.Asignar(R::Ejercicio, KTStuffContable::gPeriodo);
   reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anioActual_));

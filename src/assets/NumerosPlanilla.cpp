@@ -176,6 +176,17 @@ double NumeroInicial(QStringView t) {
     }
   }
   if (!hayDigitos) return 0.0;
+  // A whole number of up to fifteen digits (flags, ordinals, years: most of what is
+  // read here) is that very double.
+  if (fin - inicioDigitos <= 15 && (fin == t.size() || !EsSeparador(t[fin]))) {
+    bool entero = true;
+    long long valor = 0;
+    for (qsizetype i = inicioDigitos; i < fin && entero; ++i) {
+      entero = EsDigito(t[i]);
+      valor = valor * 10 + Digito(t[i]);
+    }
+    if (entero) return valor == 0 ? 0.0 : static_cast<double>(t[inicio] == u'-' ? -valor : valor);
+  }
   if (const std::optional<Llano> l = LeerLlano(t.sliced(inicio, fin - inicio)))
     if (const std::optional<double> d = DobleLlano(*l)) return *d;
   return Doble(t.sliced(inicio, fin - inicio));

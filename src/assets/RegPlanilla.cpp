@@ -169,6 +169,21 @@ void RegPlanilla::Asignar(Campo campo, QStringView texto) {
   std::fill(destino + escritos, destino + d.ancho, ' ');
 }
 
+void RegPlanilla::AsignarUtf8(Campo campo, QByteArrayView utf8) {
+  const DefinicionCampo& d = kCampos[campo];
+  const qsizetype largo = std::min<qsizetype>(utf8.size(), d.ancho);
+  for (qsizetype i = 0; i < largo; ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x20 || c >= 0x7F) {
+      Asignar(campo, QString::fromUtf8(utf8));
+      return;
+    }
+  }
+  char* destino = bytes_.data() + d.desde;
+  std::copy_n(utf8.data(), largo, destino);
+  std::fill(destino + largo, destino + d.ancho, ' ');
+}
+
 void RegPlanilla::AsignarNumero(Campo campo, long long numero) {
   const DefinicionCampo& d = kCampos[campo];
   char digitos[24];

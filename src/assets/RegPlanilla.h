@@ -85,6 +85,9 @@ class RegPlanilla {
   // control character becomes a blank and a character that Windows-1252 cannot hold
   // becomes "?", so a text never spills into its neighbours nor breaks the line.
   void Asignar(Campo campo, QStringView texto);
+  // Asignar of a text given as its UTF-8 bytes: printable ASCII, nearly every text a
+  // sheet holds, goes in as it is, without a text made.
+  void AsignarUtf8(Campo campo, QByteArrayView utf8);
   // Asignar of the number's decimal digits, without a text made.
   void AsignarNumero(Campo campo, long long numero);
   // The field as another record holds it.

@@ -171,7 +171,8 @@ QStringList PantallasEnBibliotecasSinPantallas(const QString& raiz) {
       QStringLiteral(R"re(^\s*#\s*include\s*<(QtWidgets(/\w+)?|QApplication|QWidget|QDialog|QMainWindow|Q\w*Widget\w*|)re"
                      R"re(Q\w*Layout|QLineEdit|QTextEdit|QPlainTextEdit|QLabel|Q\w*Button|QComboBox|QCheckBox|)re"
                      R"re(QMessageBox|QFileDialog|QInputDialog|QProgressDialog|QStyle|QMenu|QMenuBar|QFrame|)re"
-                     R"re(QGroupBox|QScrollArea|QHeaderView|QAbstractItemView|Q\w*View|QDialogButtonBox|)re"
+                     R"re(QGroupBox|QScrollArea|QHeaderView|QAbstractItemView|Q(?!ByteArrayView|StringView|AnyStringView)\w*View|)re"
+                     R"re(QDialogButtonBox|)re"
                      R"re(QSplashScreen|QStatusBar|QToolBar|Q\w*SpinBox|QMdiArea|QGraphics\w*)>)re"),
       QRegularExpression::MultilineOption);
   const auto conWidgets = [](const Biblioteca& b) {

@@ -323,6 +323,21 @@ bool PackedRows::AppendInteger(const char* row, int column, QString& out) const 
   return true;
 }
 
+bool PackedRows::TextBytes(const char* row, int column, QByteArrayView& out) const {
+  const char* p = row;
+  for (int c = 0; c < column; ++c) p = Skip(p);
+  const auto tag = static_cast<unsigned char>(*p);
+  if (tag >= kShortText) {
+    out = QByteArrayView(p + 1, tag - kShortText);
+    return true;
+  }
+  if (tag != kText) return false;
+  ++p;
+  const std::uint64_t n = GetSize(p);
+  out = QByteArrayView(p, static_cast<qsizetype>(n));
+  return true;
+}
+
 PackedRows::Scalar PackedRows::ReadScalar(const char* row, int column, qint64& integer, double& real) const {
   const char* p = row;
   for (int c = 0; c < column; ++c) p = Skip(p);

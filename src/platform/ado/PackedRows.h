@@ -4,6 +4,7 @@
 // blocks. A recordset of a million journal lines held as a QVariant per cell took
 // ten times the room the lines take on disk; packed, it takes about what they take.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -49,6 +50,9 @@ class PackedRows {
   // key that DateTextOf turns back into its text); Other for anything else.
   enum class Scalar : unsigned char { Other, Null, Integer, Real, Date };
   Scalar ReadScalar(const char* row, int column, qint64& integer, double& real) const;
+  // A column's value kept as a text: its UTF-8 bytes where they are kept, valid while
+  // the row is. False for any other value.
+  bool TextBytes(const char* row, int column, QByteArrayView& out) const;
   // The text of a date read by ReadScalar, exactly as it was given.
   static QString DateTextOf(qint64 key);
   // Where a kept row's values go on past its first: a row whose first value was

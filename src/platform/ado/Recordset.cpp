@@ -238,6 +238,49 @@ Variant Field::Value() const {
   return FromStored(d.Value(row, index_), kind);
 }
 
+Field::Plain Field::PlainValue() const {
+  auto& d = *owner_->d_;
+  d.CheckCurrent();
+  const Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
+  Plain v;
+  if (row.values) return v;
+  const ValueKind kind = d.columns.at(index_).type.kind;
+  double real = 0;
+  switch (d.store.ReadScalar(row.packed, index_, v.integer, real)) {
+    case PackedRows::Scalar::Null:
+      v.form = Plain::Null;
+      break;
+    case PackedRows::Scalar::Integer:
+      if (kind == ValueKind::Integer || kind == ValueKind::Text) {
+        v.form = Plain::Integer;
+      } else if (kind == ValueKind::Money) {
+        v.form = Plain::Money;
+        v.money = Currency::FromInt(v.integer);
+      } else if (kind == ValueKind::Double) {
+        v.form = Plain::Double;
+        v.real = static_cast<double>(v.integer);
+      }
+      break;
+    case PackedRows::Scalar::Real:
+      if (kind == ValueKind::Money) {
+        v.form = Plain::Money;
+        v.money = Currency::FromDouble(real);
+      } else if (kind == ValueKind::Double) {
+        v.form = Plain::Double;
+        v.real = real;
+      }
+      break;
+    case PackedRows::Scalar::Date:
+      if (kind == ValueKind::Date) v.form = Plain::Date;
+      break;
+    case PackedRows::Scalar::Other:
+      if ((kind == ValueKind::Text || kind == ValueKind::Date) && d.store.TextBytes(row.packed, index_, v.text))
+        v.form = kind == ValueKind::Text ? Plain::Text : Plain::DateText;
+      break;
+  }
+  return v;
+}
+
 void Field::AppendText(QString& out) const {
   auto& d = *owner_->d_;
   d.CheckCurrent();

@@ -7,6 +7,7 @@
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Variant.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -30,6 +31,22 @@ class Field {
   // Appends the current row's value as text, as Value().ToString() writes it
   // (nothing for Null); a text or whole number is read without a value made.
   void AppendText(QString& out) const;
+  // The current row's value without a Variant made, for readers of many rows, when
+  // it is kept in a plain form that the column reads as it is: Null; a whole number
+  // of a whole-number or text column; an amount of a money column and a number of a
+  // floating column (as Value() reads them); a text of a text column (its UTF-8
+  // bytes where the row keeps them, valid until the cursor moves); a date of a date
+  // column, kept as a key (the same for the same kept text) or as a text (its bytes,
+  // as for a text). Other for anything else: Value() then reads it.
+  struct Plain {
+    enum Form : unsigned char { Other, Null, Integer, Money, Double, Text, Date, DateText };
+    Form form = Other;
+    qint64 integer = 0;  // the number, or the date's key
+    double real = 0;
+    Currency money;
+    QByteArrayView text;
+  };
+  Plain PlainValue() const;
   void SetValue(const Variant& v);    // on an editable recordset; starts an edit
   Field& operator=(const Variant& v) { SetValue(v); return *this; }
   Variant OriginalValue() const;

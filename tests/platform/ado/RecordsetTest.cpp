@@ -303,6 +303,44 @@ TEST_P(RecordsetTest, UnFiltroConservaLasFilasQueCoinciden) {
   EXPECT_EQ(rs.RecordCount(), 3);
 }
 
+// A value read in place is the value Value() reads, or says it is no plain one; on
+// the embedded path the rows walked once give their numbers, amounts, texts and dates
+// in place.
+TEST_P(RecordsetTest, ElValorLeidoEnSuLugarEsElQueDaValue) {
+  cn_.Execute(QStringLiteral("CREATE TABLE BIENES_PRUEBA (CODIGO INT, CUENTA VARCHAR(20), PORCENTAJE FLOAT, COSTO MONEY, "
+                             "COMPRA DATETIME, TEXTO_NUMERO VARCHAR(10))"));
+  cn_.Execute(QStringLiteral("INSERT INTO BIENES_PRUEBA VALUES (7, ' 1201 ', 20, 10001, '2024-03-15', 42);"
+                             "INSERT INTO BIENES_PRUEBA VALUES (-3, 'Año', 33.3333, 1800.18, '2024-03-15 10:20:30', 'x');"
+                             "INSERT INTO BIENES_PRUEBA VALUES (NULL, NULL, NULL, NULL, NULL, NULL)"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT * FROM BIENES_PRUEBA ORDER BY rowid"), &cn_);
+  int llanos = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    for (int c = 0; c < rs.Fields().Count(); ++c) {
+      const Field f = rs.Fields().Item(c);
+      const Field::Plain p = f.PlainValue();
+      const Variant v = f.Value();
+      QString texto;
+      f.AppendText(texto);
+      SCOPED_TRACE(f.Name().toStdString() + " = " + (v.IsNull() ? std::string("Null") : v.ToString().toStdString()));
+      if (p.form != Field::Plain::Other) ++llanos;
+      switch (p.form) {
+        case Field::Plain::Null: EXPECT_TRUE(v.IsNull()); break;
+        case Field::Plain::Integer: EXPECT_EQ(texto, QString::number(p.integer)); break;
+        case Field::Plain::Money: EXPECT_EQ(p.money, v.ToCurrency()); EXPECT_EQ(v.Type(), VarType::Currency); break;
+        case Field::Plain::Double: EXPECT_EQ(p.real, v.ToDouble()); EXPECT_EQ(v.Type(), VarType::Double); break;
+        case Field::Plain::Text: EXPECT_EQ(QString::fromUtf8(p.text), texto); break;
+        case Field::Plain::Date:
+        case Field::Plain::DateText: EXPECT_EQ(v.Type(), VarType::Date); break;
+        case Field::Plain::Other: break;
+      }
+    }
+  }
+  if (GetParam() == Path::Embedded) {
+    EXPECT_EQ(llanos, 18);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RecordsetTest, ::testing::Values(Path::Embedded, Path::Odbc),
                          [](const auto& info) { return std::string(adotest::PathName(info.param)); });
 
