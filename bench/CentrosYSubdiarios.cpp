@@ -8,7 +8,9 @@
 // scans) followed by a copy of the rows the job writes into its work table
 // ("ratio: X", target 2 for the subledger, 3 for the cost-centre ledger, which also
 // picks each line's journal line); the cost-centre ledger also, for information,
-// against the one INSERT ... SELECT that builds its rows. The medians of CPU and
+// against the one INSERT ... SELECT that builds its rows. The cost-centre ledger's
+// limit reads its lines twice, as the job must: grouped, for the balances each group
+// starts from, and in the order of its rows with the columns they carry. The medians of CPU and
 // wall time, the peak memory against the journal file's size as it was before the
 // runs (a target on a million lines) and the digest of the rows written are printed.
 // VELMAR_BENCH_SIN_SENTENCIA_UNICA leaves the single statement out: on a million
@@ -190,6 +192,15 @@ void MedirTamano(int lineas) {
     };
     const QString escaneoCentros = QStringLiteral(
         "SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, CUENTA, [DEBE-HABER]");
+    // Its rows come in its own order (centre, account, then the order of the lines)
+    // and carry the columns of their lines: the lines inside the dates, read so, a
+    // centre at a time through the centres' index, which gives most of the order
+    // (one read of every centre sorts all the lines, and costs more).
+    const QString ordenadaCentros =
+        QStringLiteral("SELECT CCOSTO, CUENTA, FECHA, [NUMERO ASIENTO], Secuencia, Tipo_Reg, Mes_Operativo, "
+                       "[DEBE-HABER], IMPORTE FROM MV_ASIENTOSCCOSTO WHERE CCOSTO = ? AND PERIODO = '") +
+        anio + QStringLiteral("' AND FECHA >= '") + anio + QStringLiteral("0301' AND FECHA <= '") + anio +
+        QStringLiteral("1231' ORDER BY CUENTA, FECHA, [NUMERO ASIENTO], Secuencia");
     // The journal lines' texts each row takes, read once.
     const QString escaneoDiario = QStringLiteral(
         "SELECT COUNT(*), MAX(Detalle), MAX(TC), MAX(SUCURSAL), MAX(NUMERO), MAX(LETRA), MAX(CUENTA), MAX(SECUENCIA) "
@@ -197,12 +208,14 @@ void MedirTamano(int lineas) {
     medicion::SalidaGuardada centros(QStringLiteral("AUX_MAYORES"));
     const medicion::Comparacion cc = medicion::Comparar(
         QStringLiteral("Mayor por centros de costo"), mayor,
-        QStringLiteral("la lectura de las líneas de centros de costo (suma agrupada en la API C: ") + escaneoCentros +
+        QStringLiteral("la lectura de las líneas de centros de costo (suma agrupada en la API C, para los saldos: ") +
+            escaneoCentros + QStringLiteral("; en su orden, para las filas, por centro: ") + ordenadaCentros +
             QStringLiteral(") y de las del diario (") + escaneoDiario +
             QStringLiteral(") y la copia de las filas que escribe a AUX_MAYORES (un INSERT ... SELECT en la API C), "
                            "mismo archivo"),
         [&] {
           medicion::CorrerC(escaneoCentros);
+          for (int c = 1; c <= kCentros; ++c) medicion::CorrerC(ordenadaCentros, {QString::number(c)});
           medicion::CorrerC(escaneoDiario);
           centros.Escribir();
         },

@@ -358,6 +358,11 @@ struct MayoresAuxiliares::CorridaCentros {
   // The last written key and its group's balances.
   QString ultimoCentro, ultimaCuenta;
   Currency anterior, periodo, parcial;
+  // The last row's code as written and date, made for the row before.
+  QString alineadoDe;
+  Variant alineado;
+  std::optional<QDate> ultimoDia;
+  Variant fechaFila;
   bool abandonada = false;
 
   CorridaCentros(MayoresAuxiliares& m, ado::Connection& cn, Procedimiento& p, Transaccion& t,
@@ -403,11 +408,14 @@ struct MayoresAuxiliares::CorridaCentros {
     for (int i = 0; i < 2; ++i)
       for (const QString& c : parte.centros) parametros << Variant(c);
     parametros << Variant(ejercicio) << Variant(ejercicio) << fechas << rango;
+    // Grouped first as the index holds the lines (centre, fiscal year, account), so
+    // the engine sorts the groups instead of every line.
     const QString sql =
-        QStringLiteral("SELECT c.CCOSTO, c.CUENTA, COUNT(*) FROM MV_ASIENTOSCCOSTO c WHERE ") +
+        QStringLiteral("SELECT g.CCOSTO, g.CUENTA, SUM(g.LINEAS) FROM (SELECT c.CCOSTO, c.PERIODO, c.CUENTA, "
+                       "COUNT(*) AS LINEAS FROM MV_ASIENTOSCCOSTO c WHERE ") +
         RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(parte.centros.size())) + QStringLiteral(" AND ") +
         RecortadoEn(QStringLiteral("c.PERIODO"), 1) + kFechas + filtro + CuentaVisibleCentros() +
-        QStringLiteral(" GROUP BY c.CCOSTO, c.CUENTA ORDER BY c.CCOSTO, c.CUENTA");
+        QStringLiteral(" GROUP BY c.CCOSTO, c.PERIODO, c.CUENTA) g GROUP BY g.CCOSTO, g.CUENTA ORDER BY g.CCOSTO, g.CUENTA");
     return t.Paso(p, [&] {
       claves.clear();
       cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
@@ -503,12 +511,14 @@ struct MayoresAuxiliares::CorridaCentros {
           valores << orden[std::min(desde + n, hasta - 1)].second->numero;
         const auto inicio = orden.begin() + static_cast<std::ptrdiff_t>(desde);
         const auto fin = orden.begin() + static_cast<std::ptrdiff_t>(hasta);
-        cn.ForEachRow(sql, valores, [&](const QList<Variant>& f) {
-          if (f[1].IsNull()) return;  // an account that is null equals none
-          const ClaveAsiento clave(tipo, mes, f[0].ToDouble());
+        // Most lines read are on other accounts: their texts are never read.
+        cn.ForEachRowView(sql, valores, [&](const ado::RowView& f) {
+          const Variant cuentaLeida = f.Value(1);
+          if (cuentaLeida.IsNull()) return;  // an account that is null equals none
+          const ClaveAsiento clave(tipo, mes, f.Value(0).ToDouble());
           const auto a = std::lower_bound(inicio, fin, clave, [](const auto& x, const ClaveAsiento& c) { return x.first < c; });
           if (a == fin || a->first != clave) return;
-          QString cuenta = ValoresSql::Texto(f[1]);
+          QString cuenta = ValoresSql::Texto(cuentaLeida);
           qsizetype largo = cuenta.size();
           while (largo > 0 && cuenta.at(largo - 1) == QLatin1Char(' ')) --largo;
           if (largo < cuenta.size()) cuenta.truncate(largo);
@@ -520,13 +530,13 @@ struct MayoresAuxiliares::CorridaCentros {
             return;
           LineaDiario& d = diario.emplace_back();
           d.cuenta = cuenta;
-          d.secuencia = f[2];
+          d.secuencia = f.Value(2);
           d.leida = diario.size();
-          d.detalle = Utilidades::NoNuloTexto(f[3]);
-          d.tc = Utilidades::NoNuloTexto(f[4]);
-          d.sucursal = Utilidades::NoNuloTexto(f[5]);
-          d.numero = Utilidades::NoNuloTexto(f[6]);
-          d.letra = Utilidades::NoNuloTexto(f[7]);
+          d.detalle = Utilidades::NoNuloTexto(f.Value(3));
+          d.tc = Utilidades::NoNuloTexto(f.Value(4));
+          d.sucursal = Utilidades::NoNuloTexto(f.Value(5));
+          d.numero = Utilidades::NoNuloTexto(f.Value(6));
+          d.letra = Utilidades::NoNuloTexto(f.Value(7));
           d.siguiente = a->second->primera;
           a->second->primera = diario.size();
         });
@@ -559,8 +569,18 @@ struct MayoresAuxiliares::CorridaCentros {
           const auto dia = ComoFecha(l.fecha);
           const Currency nuevoParcial = l.debe ? parcial + importe : parcial - importe;
           const LineaDiario* d = LineaDeDiario(l, diario);
-          fila = {Variant(l.cuenta), Variant(usuario), Variant(Utilidades::AlinearDerecha(l.ccosto, 4)),
-                  l.asiento, l.secuencia, dia ? ValoresLeidos::ValorFecha(*dia) : l.fecha, l.tipoReg,
+          // A centre's rows share its code, and lines of one day follow each other:
+          // each is made once for them.
+          if (l.ccosto != alineadoDe || alineado.IsEmpty()) {
+            alineadoDe = l.ccosto;
+            alineado = Variant(Utilidades::AlinearDerecha(l.ccosto, 4));
+          }
+          if (dia && (!ultimoDia || *ultimoDia != *dia)) {
+            ultimoDia = dia;
+            fechaFila = ValoresLeidos::ValorFecha(*dia);
+          }
+          fila = {Variant(l.cuenta), Variant(usuario), alineado,
+                  l.asiento, l.secuencia, dia ? fechaFila : l.fecha, l.tipoReg,
                   d ? Columna(d->detalle) : vacio, d ? Columna(d->tc) : vacio, d ? Columna(d->sucursal) : vacio,
                   d ? Columna(d->numero) : vacio, d ? Columna(d->letra) : vacio,
                   Variant(l.debe ? importe : Currency()), Variant(l.debe ? Currency() : importe),
