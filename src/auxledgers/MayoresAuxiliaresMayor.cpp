@@ -7,6 +7,7 @@
 #include "auxledgers/CorridaAuxiliar.h"
 #include "auxledgers/TitulosCopiadores.h"
 #include "auxledgers/ValoresLeidos.h"
+#include "data/CacheAmpliada.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "data/ValoresSql.h"
@@ -98,24 +99,7 @@ struct MayoresAuxiliares::CorridaMayor {
   // transaction: within the usual page cache the pages written push out those read,
   // and most lines are read from the file again. The run keeps a larger cache, given
   // back as it ends (after its commit: the members go after the destructor's body).
-  struct CacheDeLaCorrida {
-    ado::Connection& cn;
-    bool ampliada = false;
-    void Poner(int kib) {
-      try {
-        cn.SetPageCache(kib);
-        ampliada = kib > 0;
-      } catch (...) {
-        // Only slower: the run goes on with the cache it has.
-        cn.Errors().Clear();
-        ErrorIgnorado(Q_FUNC_INFO);
-      }
-    }
-    ~CacheDeLaCorrida() {
-      if (ampliada) Poner(0);
-    }
-  } cache{cn};
-  static constexpr int kCacheMayorKib = 65536;
+  CacheAmpliada cache{cn};
   // The run is one transaction, from the delete of the user's earlier rows to the
   // mark of its end: another run of the same user and table, at this workstation
   // or another, waits for it to commit and then replaces the whole, so the table
@@ -155,7 +139,7 @@ struct MayoresAuxiliares::CorridaMayor {
   CorridaMayor(MayoresAuxiliares& kt, const QString& desde, const QString& hasta, bool esMayor)
       : k(kt), Fecha_Desde(desde), Fecha_Hasta(hasta), EsMayor(esMayor) {
     p.SetIgnorarTermina(true);
-    if (EsMayor) cache.Poner(kCacheMayorKib);
+    if (EsMayor) cache.Ampliar();
   }
   // Every way out (the end, a confirmed cancel, an error box answered to leave)
   // ends the run's transaction; one that did not commit says so.

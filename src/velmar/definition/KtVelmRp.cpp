@@ -1,5 +1,6 @@
 #include "velmar/definition/KtVelmRp.h"
 
+#include "data/CacheAmpliada.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
@@ -81,35 +82,6 @@ bool MismoTexto(const Variant& a, const Variant& b) {
 // A cancel from the progress window, between entries.
 struct Cancelado {};
 
-// Each month's entries are found through the date index and their lines read again
-// by entry: on a large journal a month's pages do not fit the usual page cache, and
-// every pass over them would read them from the file again. The run keeps a larger
-// cache, given back however it ends.
-class CacheDeLaReconstruccion {
- public:
-  explicit CacheDeLaReconstruccion(ado::Connection& cn) : cn_(cn) { Poner(kKib); }
-  ~CacheDeLaReconstruccion() {
-    if (ampliada_) Poner(0);
-  }
-  CacheDeLaReconstruccion(const CacheDeLaReconstruccion&) = delete;
-  CacheDeLaReconstruccion& operator=(const CacheDeLaReconstruccion&) = delete;
-
- private:
-  static constexpr int kKib = 65536;
-  void Poner(int kib) {
-    try {
-      cn_.SetPageCache(kib);
-      ampliada_ = kib > 0;
-    } catch (...) {
-      // Only slower: the run goes on with the cache it has.
-      cn_.Errors().Clear();
-      ErrorIgnorado(Q_FUNC_INFO);
-    }
-  }
-  ado::Connection& cn_;
-  bool ampliada_ = false;
-};
-
 // Texts repeated by many control rows, kept once.
 class Textos {
  public:
@@ -142,7 +114,10 @@ class Reconstruccion {
   // and control row as before it, and says so once.
   bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
-    const CacheDeLaReconstruccion cache(cn);
+    // Each month's entries are found through the date index and their lines read
+    // again by entry: a larger cache keeps a month's pages between the passes.
+    CacheAmpliada cache(cn);
+    cache.Ampliar();
     Utilidades::RelojDeArena(true);
 
     // The whole run is one transaction, so any answer but a Retry that succeeds ends
