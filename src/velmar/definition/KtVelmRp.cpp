@@ -279,16 +279,11 @@ class Reconstruccion {
   }
 
   // Replaces every control row (those of all definitions: the table holds the last
-  // rebuild's) by this run's. One step, so a retry starts over from the delete: a
-  // batch refused half way needs no account of the rows it wrote. Where statements
-  // travel, the rows go in batches whose statements carry as many rows as the
-  // connection gains by; on a connection without round trips, as one statement made
-  // ready once and run for every row.
+  // rebuild's) by this run's. One step, so a retry starts over from the delete. The
+  // batch insert decides how many rows each statement carries on this connection.
   void EscribirControl(ado::Connection& cn) {
     cn.Execute(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
-    std::optional<LoteInsercion> lote;
-    if (cn.RoundTripPerStatement()) lote.emplace(cn, kInsertarControl);
-    std::vector<QList<Variant>> valores;
+    LoteInsercion lote(cn, kInsertarControl);
     // Texts repeated row after row are handed over as the same string.
     const Variant codigo(codigo_);
     const Variant debe(QStringLiteral("D"));
@@ -296,24 +291,15 @@ class Reconstruccion {
     QList<Variant> periodos;
     for (const QString& periodo : std::as_const(periodos_)) periodos << Variant(periodo);
     pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
-      valores.clear();
-      valores.reserve(filas.size());
       for (const FilaControl& c : filas) {
         const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-        QList<Variant> v{codigo, Variant(f.Grupo), Variant(f.Subgrupo), periodos.at(c.Periodo),
-                         Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
-                         Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
-                         Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
-                         c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(), c.Debe ? debe : haber};
-        if (lote)
-          lote->Agregar(std::move(v));
-        else
-          valores.push_back(std::move(v));
+        lote.Agregar({codigo, Variant(f.Grupo), Variant(f.Subgrupo), periodos.at(c.Periodo),
+                      Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
+                      Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
+                      Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
+                      c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(), c.Debe ? debe : haber});
       }
-      if (lote)
-        lote->Enviar();
-      else
-        cn.ExecuteBatch(kInsertarControl, valores);
+      lote.Enviar();
     });
   }
 

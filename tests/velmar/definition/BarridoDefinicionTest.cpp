@@ -41,10 +41,9 @@ class BarridoDefinicion : public FrmVelmarFixture {
     // A save rewrites the detail rows and the rebuild its control rows: saved twice,
     // they carry new row identities.
     e.variables = {QStringLiteral("MA_VELM-DETALLE.ID"), QStringLiteral("MA_VELM_CONTROL.ID")};
-    // Where the rebuild writes its control rows one statement each, its first two
-    // stand for the rest (a refusal before the batch's first row and one between its
-    // rows), instead of a run for each of them. On the embedded file they go as one
-    // batch: a row refused between others is the rebuild's own test.
+    // The rebuild writes the demo company's control rows one statement each on the
+    // embedded file: its first two stand for the rest (a refusal before the batch's
+    // first row and one between its rows), instead of a run for each of them.
     e.cuenta = [filas = std::make_shared<int>(0)](const QString& sentencia, const ado::Connection& cn) {
       const QString palabra = SqlText::FirstKeyword(sentencia);
       if (sentencia.contains(QLatin1String("MA_VELM_CONTROL"))) {
