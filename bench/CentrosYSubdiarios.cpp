@@ -150,14 +150,17 @@ void MedirTamano(int lineas) {
     };
   };
   gContable().gUsuarioLogeado = QStringLiteral("bench");
+  // The job writes an entry's rows from the entry's lines together: it must read
+  // them in entry order, with the columns its rows carry, as this read does.
   const QString escaneo = QStringLiteral(
-                              "SELECT MES_OPERATIVO, [DEBE-HABER], COUNT(*), SUM(IMPORTE) FROM MV_ASIENTOS WHERE "
+                              "SELECT PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, TC, SUCURSAL, NUMERO, LETRA, "
+                              "Cabimporte, CUENTA, IMPORTE, Detalle, [DEBE-HABER] FROM MV_ASIENTOS WHERE "
                               "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
                           anio + QStringLiteral("0101' AND FECHA <= '") + anio +
-                          QStringLiteral("1231' GROUP BY MES_OPERATIVO, [DEBE-HABER]");
+                          QStringLiteral("1231' ORDER BY MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA");
   const double archivoMb = medicion::TamanoMb(medicion::ArchivoDe());
-  // Against what the job must do: read its lines (the grouped sum above) and write
-  // its output rows (the same rows copied into the work table).
+  // Against what the job must do: read its lines (in the order above) and write its
+  // output rows (the same rows copied into the work table).
   medicion::SalidaGuardada subdiario(QStringLiteral("AUX_SUBDIARIOS"));
   const medicion::Comparacion sub = medicion::Comparar(
       QStringLiteral("Subdiario VT"),
@@ -165,7 +168,7 @@ void MedirTamano(int lineas) {
         QString d = QStringLiteral("01/01/") + anio, h = hasta;
         MayoresAuxiliares(gContable()).GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
       },
-      QStringLiteral("la lectura de las mismas líneas (suma agrupada en la API C: ") + escaneo +
+      QStringLiteral("la lectura de las mismas líneas en el orden de los asientos (API C: ") + escaneo +
           QStringLiteral(") y la copia de las filas que escribe a AUX_SUBDIARIOS (un INSERT ... SELECT en la API C), "
                          "mismo archivo"),
       [&] {
