@@ -530,13 +530,22 @@ class SqliteEngine final : public Engine {
   // Steps through the rows, handing each to `sink`.
   void Step(sqlite3* h, sqlite3_stmt* st, const std::function<void(QVector<QVariant>&&)>& sink) {
     RowReader reader(st);
+    EachRow(h, st, [&] {
+      QVector<QVariant> row;
+      reader.Read(st, row);
+      sink(std::move(row));
+    });
+  }
+
+  // Steps the statement to its end, calling `current` while each row is the
+  // statement's current one.
+  template <typename F>
+  void EachRow(sqlite3* h, sqlite3_stmt* st, F&& current) {
     for (;;) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) Fail(h, false);
-      QVector<QVariant> row;
-      reader.Read(st, row);
-      sink(std::move(row));
+      current();
     }
   }
 
@@ -595,13 +604,10 @@ class SqliteEngine final : public Engine {
     sqlite3_stmt* st = lease.get();
     RowReader reader(st);
     QVector<QVariant> row;
-    for (;;) {
-      const int rc = sqlite3_step(st);
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) Fail(h, false);
+    EachRow(h, st, [&] {
       reader.Read(st, row);
       sink(columns, row);
-    }
+    });
   }
 
   void RunEachView(const QString& sql, const QList<QVariant>& parameters, const ViewSink& sink) override {
@@ -612,12 +618,7 @@ class SqliteEngine final : public Engine {
     const QList<ColumnMeta> columns = lease.Columns();
     sqlite3_stmt* st = lease.get();
     const SqliteRowView view(st, columns);
-    for (;;) {
-      const int rc = sqlite3_step(st);
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) Fail(h, false);
-      sink(view);
-    }
+    EachRow(h, st, [&] { sink(view); });
   }
 
   // One statement, found and bound once per row rather than looked up, checked and
