@@ -552,10 +552,16 @@ class SqliteEngine final : public Engine {
   // The kept statement for the text, bound to the values; streams are finished
   // first when the statement writes.
   Lease Start(sqlite3* h, const QString& sql, const QList<QVariant>& parameters) {
+    return StartBound(h, sql, [&](Slot* slot) { BindAll(slot, parameters); });
+  }
+
+  // The same, the values bound by `bind`.
+  template <typename B>
+  Lease StartBound(sqlite3* h, const QString& sql, B&& bind) {
     Lease lease = Acquire(h, sql);
     if (!lease) return lease;
     if (!streams_.isEmpty() && !sqlite3_stmt_readonly(lease.get())) FinishStreams();
-    BindAll(lease.slot(), parameters);
+    bind(lease.slot());
     return lease;
   }
 
@@ -570,11 +576,7 @@ class SqliteEngine final : public Engine {
     if (kind != EngineKind::Sqlite) return Engine::RunValues(sql, values, kind);
     sqlite3* h = Usable();
     Deadline deadline(this);
-    Lease lease = Acquire(h, sql);
-    if (lease) {
-      if (!streams_.isEmpty() && !sqlite3_stmt_readonly(lease.get())) FinishStreams();
-      BindValues(lease.slot(), values);
-    }
+    const Lease lease = StartBound(h, sql, [&](Slot* slot) { BindValues(slot, values); });
     return Outcome(h, lease, sql);
   }
 
