@@ -72,6 +72,10 @@ class MayoresAuxiliares {
   // For tests: the ledger writes every movement row by itself, as it does where one
   // statement cannot write an account's rows, so both ways can be compared.
   static bool& MayorFilaAFila();
+  // For tests: from how many lines in the period the ledger reads them once, sorted,
+  // instead of account by account through the account index, so that a small
+  // journal can take that way too.
+  static qint64& MayorLineasParaOrdenar();
 
   // Rebuilds the AUX_SALDOSMENSUALES rows of gUsuarioLogeado for the adjustable
   // accounts (neither fixed assets nor their accumulated depreciation): an opening

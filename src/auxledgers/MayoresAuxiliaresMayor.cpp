@@ -278,9 +278,13 @@ struct MayoresAuxiliares::CorridaMayor {
   // period (or, before an opening-only run, up to its first day) that the
   // condition lets through.
   QStringList lista;
+  QList<qint64> lineasDeLista;  // the period's lines of each account of the list
+  qint64 lineasDelPeriodo = 0;  // the period's lines of all of them
   void LeerCuentas(bool soloApertura) {
     sumas.clear();
     lista.clear();
+    lineasDeLista.clear();
+    lineasDelPeriodo = 0;
     RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
                                          "SUM(CASE WHEN FECHA < ? AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
                                          "SUM(CASE WHEN FECHA < ? AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
@@ -296,7 +300,12 @@ struct MayoresAuxiliares::CorridaMayor {
                               const QString c = Utilidades::NoNuloTexto(f[0]);
                               sumas.insert(Clave(c), {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4]),
                                                       static_cast<long>(Utilidades::NoNuloNum(f[5]).ToLong())});
-                              if (soloApertura || Utilidades::NoNuloNum(f[6]).ToLong() > 0) lista << c;
+                              const qint64 enPeriodo = Utilidades::NoNuloNum(f[6]).ToLong();
+                              lineasDelPeriodo += enPeriodo;
+                              if (soloApertura || enPeriodo > 0) {
+                                lista << c;
+                                lineasDeLista << enPeriodo;
+                              }
                             });
                             return true;
                           });
@@ -330,9 +339,23 @@ struct MayoresAuxiliares::CorridaMayor {
                return true;
              });
     if (p.Abandonado()) return;
-    if (GuardarTasas(tasasLeidas) && SumasEnMonedaDeUnaVez(enLibro)) {
-      for (auto it = sumas.begin(); it != sumas.end(); ++it) it->sinImporte = sinImportes.value(it.key());
-      return;
+    if (GuardarTasas(tasasLeidas)) {
+      // With the period's lines kept, converted, each account's totals of the period
+      // are summed from them; only the lines before the period are read for theirs.
+      OrdenarLineas();
+      if (p.Abandonado()) return;
+      if (lineasOrdenadas) {
+        totalesDeLineas = SumasEnMonedaDeUnaVez(enLibro, true);
+        if (!totalesDeLineas) {
+          DejarLineas();
+          cache.Ampliar();
+        }
+      }
+      // A refused read of the earlier lines leaves the lines to the program's walk.
+      if (totalesDeLineas || (tasasEnTabla && SumasEnMonedaDeUnaVez(enLibro, false))) {
+        for (auto it = sumas.begin(); it != sumas.end(); ++it) it->sinImporte = sinImportes.value(it.key());
+        return;
+      }
     }
     sumas.clear();
     RecorrerSinSentencias(
@@ -422,7 +445,9 @@ struct MayoresAuxiliares::CorridaMayor {
     return cn.HasProgramFunctions() ? QStringLiteral("+FECHA <= ?") : QStringLiteral("FECHA <= ?");
   }
 
-  bool SumasEnMonedaDeUnaVez(const QHash<QString, Sumas>& enLibro) {
+  // `soloAnteriores`: only the lines before the period are read (through the date
+  // index: the period's totals come from elsewhere).
+  bool SumasEnMonedaDeUnaVez(const QHash<QString, Sumas>& enLibro, bool soloAnteriores) {
     QStringList columnas;
     for (const char* cuando : {"FECHA < ? AND [DEBE-HABER] = 'D'", "FECHA < ? AND [DEBE-HABER] <> 'D'",
                                "FECHA >= ? AND [DEBE-HABER] = 'D'", "FECHA >= ? AND [DEBE-HABER] <> 'D'"})
@@ -431,12 +456,15 @@ struct MayoresAuxiliares::CorridaMayor {
     // Each column compares with the period's first day; then its last day, then the condition.
     const QString sql = QStringLiteral("SELECT CUENTA, ") + columnas.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM MV_ASIENTOS INNER JOIN ") + TablaTasas() +
-                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE ") + HastaRecorriendo() +
+                        QStringLiteral(" ON TM_ID = MV_ASIENTOS.ID_Cotiz WHERE ") +
+                        (soloAnteriores ? QStringLiteral("FECHA < ?") : HastaRecorriendo()) +
                         QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') AND (ESRESUMEN = 0) ") +
                         condicion + QStringLiteral(" GROUP BY +CUENTA");
     sumas = enLibro;
     try {
-      cn.ForEachRow(sql, Desde(static_cast<int>(columnas.size()), QList<Variant>{d2} + parametrosCondicion),
+      cn.ForEachRow(sql,
+                    Desde(static_cast<int>(columnas.size()),
+                          QList<Variant>{soloAnteriores ? d1 : d2} + parametrosCondicion),
                     [&](const QList<Variant>& f) {
         Sumas& s = sumas[Clave(Utilidades::NoNuloTexto(f[0]))];
         Currency* totales[] = {&s.debeAnterior, &s.haberAnterior, &s.debePeriodo, &s.haberPeriodo};
@@ -540,54 +568,165 @@ struct MayoresAuxiliares::CorridaMayor {
   // first copy every column of every line aside, which costs more than the rest of
   // the statement. Elsewhere the server's own window sums them.
   bool SaldoDelPrograma() const { return cn.HasProgramFunctions(); }
-  // The columns of a movement row read from the journal, from SELECT to the flag of
-  // its due date: `importe` goes to the debit or credit side, `saldo` is the running
-  // balance.
-  QString ColumnasDeMovimiento(const QString& importe, const QString& saldo) const {
+  // The values of a movement row that come from its journal line alone, in the order
+  // of the row's columns; `importe` is the line's amount in the run's currency.
+  enum DeLinea {
+    lAsiento, lFecha, lDetalle, lTC, lSucursal, lNumero, lLetra, lBancario, lOrden, lVendedor, lDebe, lHaber,
+    lTipoReg, lVencimiento, lConVto
+  };
+  QStringList ValoresDeLinea(const QString& importe) const {
     // Blanks taken off both ends: the embedded engine does it in one call (each call
     // copies the text), a server as its dialects know it.
     const auto recortado = [this](const char* valor) {
       return (SaldoDelPrograma() ? QStringLiteral("TRIM(%1)") : QStringLiteral("LTRIM(RTRIM(%1))"))
           .arg(QString::fromLatin1(valor));
     };
-    return QStringLiteral(
-               " SELECT ?, ?, COALESCE([NUMERO ASIENTO], 0), FECHA, "
-               "CASE WHEN %4 = '' THEN '  ' "
-               "ELSE REPLACE(%5, '''', '') END, "
-               "COALESCE(TC, ''), COALESCE(SUCURSAL, ''), COALESCE(NUMERO, ''), COALESCE(LETRA, ''), "
-               "%6, %7, "
-               "COALESCE(IdVendedor, ''), ?, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END, "
-               "CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %1 END, "
-               "%2, ?, ?, "
-               "%8, %3, "
-               "CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END ")
-        .arg(importe, saldo,
-             CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
-             recortado("COALESCE(Detalle, '')"), recortado("Detalle"),
-             recortado("COALESCE(NroComprobanteBancario, '')"), recortado("COALESCE(OrdenDeCompra, '')"),
-             recortado("COALESCE(TIPO_REG, '')"));
+    return {QStringLiteral("COALESCE([NUMERO ASIENTO], 0)"),
+            QStringLiteral("FECHA"),
+            QStringLiteral("CASE WHEN %1 = '' THEN '  ' ELSE REPLACE(%2, '''', '') END")
+                .arg(recortado("COALESCE(Detalle, '')"), recortado("Detalle")),
+            QStringLiteral("COALESCE(TC, '')"),
+            QStringLiteral("COALESCE(SUCURSAL, '')"),
+            QStringLiteral("COALESCE(NUMERO, '')"),
+            QStringLiteral("COALESCE(LETRA, '')"),
+            recortado("COALESCE(NroComprobanteBancario, '')"),
+            recortado("COALESCE(OrdenDeCompra, '')"),
+            QStringLiteral("COALESCE(IdVendedor, '')"),
+            QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END").arg(importe),
+            QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE %1 END").arg(importe),
+            recortado("COALESCE(TIPO_REG, '')"),
+            CtaPorVto ? QStringLiteral("COALESCE(Vencimiento, FECHA)") : QStringLiteral("Vencimiento"),
+            QStringLiteral("CASE WHEN Vencimiento IS NULL THEN 'N' ELSE 'S' END")};
+  }
+  // The columns of a movement row, from SELECT to the flag of its due date: `linea`
+  // holds the values of its journal line (as ValoresDeLinea gives them), `saldo` is
+  // the running balance; the account, the user, the title and the account's totals
+  // are bound.
+  static QString ColumnasDeMovimiento(const QStringList& linea, const QString& saldo) {
+    return QStringLiteral(" SELECT ?, ?, ") + linea.mid(lAsiento, lVendedor - lAsiento + 1).join(QStringLiteral(", ")) +
+           QStringLiteral(", ?, ") + linea[lDebe] + QStringLiteral(", ") + linea[lHaber] + QStringLiteral(", ") + saldo +
+           QStringLiteral(", ?, ?, ") + linea.mid(lTipoReg).join(QStringLiteral(", ")) + QStringLiteral(" ");
+  }
+  static QString Neto(const QString& importe) {
+    return QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
   }
 
   QString SentenciaDeUnaVez() const {
+    if (lineasOrdenadas) return SentenciaDesdeLineasOrdenadas();
     if (SaldoDelPrograma()) return SentenciaConSaldoAcumulado();
     const QString importe = ImporteDeLinea();
-    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE -%1 END").arg(importe);
     const QString saldo =
-        QStringLiteral("ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4)").arg(neto, Orden());
-    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) + ColumnasDeMovimiento(importe, saldo) +
-           LineasDeCuenta() + QStringLiteral(" ORDER BY ") + Orden();
+        QStringLiteral("ROUND(? + SUM(%1) OVER (ORDER BY %2 ROWS UNBOUNDED PRECEDING), 4)").arg(Neto(importe), Orden());
+    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
+           ColumnasDeMovimiento(ValoresDeLinea(importe), saldo) + LineasDeCuenta() + QStringLiteral(" ORDER BY ") +
+           Orden();
+  }
+
+  // The columns of the journal a movement row is made from, each line's amount in the
+  // run's currency as IMPORTE_LINEA.
+  QString ColumnasDeLineas() const {
+    return QStringLiteral("[NUMERO ASIENTO], FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, "
+                          "OrdenDeCompra, IdVendedor, [DEBE-HABER], %1 AS IMPORTE_LINEA, TIPO_REG, Vencimiento")
+        .arg(ImporteDeLinea());
   }
 
   QString SentenciaConSaldoAcumulado() const {
-    const QString neto = QStringLiteral("CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE_LINEA ELSE -IMPORTE_LINEA END");
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
-           ColumnasDeMovimiento(QStringLiteral("IMPORTE_LINEA"), QStringLiteral("SALDO_ACUMULADO_(?, ?, %1)").arg(neto)) +
-           QStringLiteral(
-               "FROM (SELECT [NUMERO ASIENTO], FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
-               "NroComprobanteBancario, OrdenDeCompra, IdVendedor, [DEBE-HABER], %1 AS IMPORTE_LINEA, TIPO_REG, "
-               "Vencimiento%2 ORDER BY %3 LIMIT -1 OFFSET 0) LINEAS")
-               .arg(ImporteDeLinea(), LineasDeCuenta(), OrdenDeUnaVez());
+           ColumnasDeMovimiento(ValoresDeLinea(QStringLiteral("IMPORTE_LINEA")),
+                                QStringLiteral("SALDO_ACUMULADO_(?, ?, %1)").arg(Neto(QStringLiteral("IMPORTE_LINEA")))) +
+           QStringLiteral("FROM (SELECT %1%2 ORDER BY %3 LIMIT -1 OFFSET 0) LINEAS")
+               .arg(ColumnasDeLineas(), LineasDeCuenta(), OrdenDeUnaVez());
+  }
+
+  // --- The period's lines in the ledger's order --------------------------------------
+
+  // Read account by account through the account index, a large journal's lines are
+  // fetched from all over the file once per account: past the page cache almost every
+  // line is read from the file again. Where the engine runs the program's functions,
+  // the run instead reads the period's lines once, in the journal's own order, sorts
+  // them by account and the order of the rows, and keeps the values each movement row
+  // takes from its line in a table of the connection, numbered in that order: an
+  // account's lines are then the numbers its count of lines spans, side by side. Where
+  // that read fails or does not keep every line of the count, nothing is kept and the
+  // accounts read the journal as before.
+  bool lineasOrdenadas = false;
+  bool totalesDeLineas = false;  // the period's totals in the currency come from the kept lines
+  static QString TablaLineas() { return QStringLiteral("LINEAS_MAYOR"); }
+  static constexpr int kValoresDeLinea = lConVto + 1;
+  static QString ColumnasLinea() {
+    QStringList columnas;
+    for (int i = 0; i < kValoresDeLinea; ++i) columnas << QStringLiteral("L%1").arg(i);
+    return columnas.join(QStringLiteral(", "));
+  }
+  qint64 primeraLinea = 0, ultimaLinea = 0;  // the kept lines of the account in hand
+
+  void OrdenarLineas() {
+    lineasOrdenadas = false;
+    if (!EsMayor || !SaldoDelPrograma() || (conMoneda && !tasasEnTabla) || (CtaPorAplicacion && !CtaPorVto) ||
+        MayoresAuxiliares::MayorFilaAFila() || lineasDelPeriodo < MayoresAuxiliares::MayorLineasParaOrdenar() ||
+        !Escribiendo())
+      return;
+    // The accounts will not read the journal: the larger cache has no more use, and
+    // the engine's sorter holds as much in memory as the cache would.
+    cache.Devolver();
+    const QString importe = ImporteDeLinea();
+    long guardadas = 0;
+    try {
+      cn.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.") + TablaLineas());
+      // No declared types: every value is kept as the line's statement gave it. A new
+      // table numbers its rows from 1 in the order they are written.
+      cn.Execute(QStringLiteral("CREATE TEMP TABLE ") + TablaLineas() + QStringLiteral(" (CUENTA COLLATE TEXTO, ") +
+                 ColumnasLinea() + QStringLiteral(", NETO, LADO, TOTAL)"));
+      // The unary plus keeps the account off its index (and keeps its collation): the
+      // lines are read in the journal's order and sorted once, by the engine's sorter
+      // (a LIMIT would have it keep them in a tree instead).
+      // Each line's side and amount as the totals take them: debits and credits
+      // apart, others in neither; an amount converted only where the line names a
+      // rate row.
+      cn.Execute(QStringLiteral("INSERT INTO ") + TablaLineas() + QStringLiteral(" (CUENTA, ") + ColumnasLinea() +
+                     QStringLiteral(", NETO, LADO, TOTAL) SELECT CUENTA, ") +
+                     ValoresDeLinea(importe).join(QStringLiteral(", ")) + QStringLiteral(", ") + Neto(importe) +
+                     QStringLiteral(", CASE WHEN [DEBE-HABER] = 'D' THEN 1 WHEN [DEBE-HABER] = 'H' THEN 2 ELSE 0 END, ") +
+                     (tasasEnTabla ? QStringLiteral("CASE WHEN TM_ID IS NULL THEN IMPORTE ELSE %1 END").arg(importe)
+                                   : QStringLiteral("IMPORTE")) +
+                     QStringLiteral(" FROM MV_ASIENTOS") + UnirTasas() +
+                     QStringLiteral(" WHERE ") + Periodo() + QStringLiteral(" AND (ESRESUMEN = 0) ") + condicion +
+                     QStringLiteral(" ORDER BY +CUENTA, ") + Orden(),
+                 QList<Variant>{d1, d2} + parametrosCondicion, &guardadas);
+    } catch (...) {
+      cn.Errors().Clear();
+      guardadas = -1;
+    }
+    if (guardadas != lineasDelPeriodo) {
+      // The accounts read the journal after all, through the larger cache.
+      DejarLineas();
+      cache.Ampliar();
+      return;
+    }
+    lineasOrdenadas = true;
+  }
+
+  // The kept lines go as the accounts end; a table that cannot be dropped goes with
+  // the connection.
+  void DejarLineas() {
+    lineasOrdenadas = false;
+    totalesDeLineas = false;
+    try {
+      cn.Execute(QStringLiteral("DROP TABLE IF EXISTS temp.") + TablaLineas());
+    } catch (...) {
+      cn.Errors().Clear();
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+  }
+
+  // An account's movement rows from its kept lines, in their order; the account is
+  // compared too, so that no other account's line is ever written under it.
+  QString SentenciaDesdeLineasOrdenadas() const {
+    QStringList linea = ColumnasLinea().split(QStringLiteral(", "));
+    return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
+           ColumnasDeMovimiento(linea, QStringLiteral("SALDO_ACUMULADO_(?, ?, NETO)")) +
+           QStringLiteral("FROM (SELECT * FROM ") + TablaLineas() +
+           QStringLiteral(" WHERE rowid BETWEEN ? AND ? AND CUENTA = ? ORDER BY rowid LIMIT -1 OFFSET 0) LINEAS");
   }
 
   // Each run of the statement sums from its own start.
@@ -610,8 +749,11 @@ struct MayoresAuxiliares::CorridaMayor {
     try {
       QList<Variant> valores{TextoColumna(cuenta), TextoColumna(k.gUsuarioLogeado), TextoColumna(copiador)};
       if (SaldoDelPrograma()) valores << Variant(NuevaSerie());
-      valores << Variant(anterior) << Variant(actual) << Variant(periodo) << TextoColumna(cuenta.trimmed()) << d1
-              << d2;
+      valores << Variant(anterior) << Variant(actual) << Variant(periodo);
+      if (lineasOrdenadas)
+        valores << Variant(primeraLinea) << Variant(ultimaLinea) << TextoColumna(cuenta.trimmed());
+      else
+        valores << TextoColumna(cuenta.trimmed()) << d1 << d2;
       insertar.Execute(valores, &filas);
     } catch (...) {
       cn.Errors().Clear();
@@ -824,6 +966,20 @@ struct MayoresAuxiliares::CorridaMayor {
     }
   }
 
+  // The account's debits and credits within the period, from its kept lines.
+  void TotalesDeLineas() {
+    debe = haber = Currency();
+    RecorrerSinSentencias(QStringLiteral("SELECT SUM(CASE WHEN LADO = 1 THEN TOTAL ELSE 0 END), "
+                                         "SUM(CASE WHEN LADO = 2 THEN TOTAL ELSE 0 END) FROM ") +
+                              TablaLineas() + QStringLiteral(" WHERE rowid BETWEEN ? AND ? AND CUENTA = ?"),
+                          {Variant(primeraLinea), Variant(ultimaLinea), TextoColumna(cuenta.trimmed())},
+                          [&](const QList<Variant>& f) {
+                            debe = Importe(f[0]);
+                            haber = Importe(f[1]);
+                            return false;
+                          });
+  }
+
   // One account of the account run; false when the user ended the run.
   bool Cuenta() {
     copiador = copiadores.Titulo(cuenta);
@@ -839,6 +995,7 @@ struct MayoresAuxiliares::CorridaMayor {
     if (EsMayor) Cabecera();
     debe = s.debePeriodo;
     haber = s.haberPeriodo;
+    if (totalesDeLineas) TotalesDeLineas();
     periodo = debe - haber;
     actual = anterior + periodo;
     if (!EsMayor)
@@ -866,12 +1023,20 @@ struct MayoresAuxiliares::CorridaMayor {
         return;
       }
     }
-    if (conMoneda) LeerSumasEnMoneda();
-    for (const QString& c : std::as_const(lista)) {
-      if (p.Abandonado()) return;
-      cuenta = c;
-      if (!Cuenta()) return;
+    if (conMoneda)
+      LeerSumasEnMoneda();  // it sorts the period's lines where it can
+    else
+      OrdenarLineas();
+    if (p.Abandonado()) return;
+    ultimaLinea = 0;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+      if (p.Abandonado()) break;
+      cuenta = lista[i];
+      primeraLinea = ultimaLinea + 1;
+      ultimaLinea += lineasDeLista[i];
+      if (!Cuenta()) break;
     }
+    if (lineasOrdenadas) DejarLineas();
   }
 };
 
@@ -880,6 +1045,16 @@ bool& MayoresAuxiliares::MayorFilaAFila() {
   static const bool unido = EstadoPrograma::Unir([] { filaAFila = false; });
   (void)unido;
   return filaAFila;
+}
+
+qint64& MayoresAuxiliares::MayorLineasParaOrdenar() {
+  // Below this many lines in the period, an account's lines stay in the enlarged page
+  // cache from one account to the next, and the sort would cost more than it saves.
+  static constexpr qint64 kLineas = 250000;
+  static qint64 lineas = kLineas;
+  static const bool unido = EstadoPrograma::Unir([] { lineas = kLineas; });
+  (void)unido;
+  return lineas;
 }
 
 void MayoresAuxiliares::GeneraAuxiliarMayor(const PedidoMayor& pedido, QStringList& gCcostos) {

@@ -3,9 +3,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/util/ErroresIgnorados.h"
 
-CacheAmpliada::~CacheAmpliada() {
-  if (ampliada_) Poner(0);
-}
+CacheAmpliada::~CacheAmpliada() { Devolver(); }
 
 void CacheAmpliada::Poner(int kib) {
   try {

@@ -17,6 +17,10 @@ class CacheAmpliada {
   CacheAmpliada(const CacheAmpliada&) = delete;
   CacheAmpliada& operator=(const CacheAmpliada&) = delete;
   void Ampliar(int kib = kKib) { Poner(kib); }
+  // The usual cache back before the run ends, when it has no more use for a larger one.
+  void Devolver() {
+    if (ampliada_) Poner(0);
+  }
 
  private:
   void Poner(int kib);

@@ -77,6 +77,8 @@ const std::vector<Global>& Globales() {
        [] { return LBM_Common::gArchivoBases; }},
       {"mayor fila a fila", [] { MayoresAuxiliares::MayorFilaAFila() = true; },
        [] { return SiNo(MayoresAuxiliares::MayorFilaAFila()); }},
+      {"mayor: líneas para ordenar", [] { MayoresAuxiliares::MayorLineasParaOrdenar() = 1; },
+       [] { return QString::number(MayoresAuxiliares::MayorLineasParaOrdenar()); }},
       {"gancho de avance", [] { ProgresoConstructor::AntesDeAvanzar() = [](const QString&) {}; },
        [] { return SiNo(static_cast<bool>(ProgresoConstructor::AntesDeAvanzar())); }},
       {"ventana de progreso", [] { Progreso::Abrir(QStringLiteral("Prueba")); },

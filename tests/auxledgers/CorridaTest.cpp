@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
+#include <limits>
 #include <optional>
 
 using mayor::Llamada;
@@ -65,12 +66,15 @@ TEST_F(CorridaTest, UnInsertRechazadoLlegaAlAvisoDeErrorYDejaLaTablaAnteriorComo
     const char* modo;
     Llamada llamada;
     QStringList anteriores;
+    qint64 ordenar = std::numeric_limits<qint64>::max();
   } modos[] = {
       {"ledger", Llamada(), {"1101", "1101", "2", "2", "4101", "4101"}},
+      {"ledger, the period's lines sorted once", Llamada(), {"1101", "1101", "2", "2", "4101", "4101"}, 1},
       {"trial balance", balance, {"1101", "2", "4101"}},
   };
   for (const auto& m : modos) {
     SCOPED_TRACE(m.modo);
+    MayoresAuxiliares::MayorLineasParaOrdenar() = m.ordenar;
     Correr(m.llamada);
     ASSERT_EQ(Cuentas(), m.anteriores);
     Directo(QStringLiteral("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MAYORES WHEN NEW.CUENTA = '2' "
@@ -213,8 +217,12 @@ TEST_F(CorridaTest, CancelarEnLaSegundaDeTresCuentas) {
       {vb::Yes, {"1101", "1101"}},
       {vb::No, {"1101", "1101", "2", "2", "4101", "4101"}},
   };
+  // Account by account from the journal, and from the period's lines sorted once.
+  for (const qint64 ordenar : {std::numeric_limits<qint64>::max(), qint64{1}})
   for (const auto& c : casos) {
     SCOPED_TRACE(c.respuesta);
+    SCOPED_TRACE(ordenar);
+    MayoresAuxiliares::MayorLineasParaOrdenar() = ordenar;
     mensajes.shown.clear();
     mensajes.answers = QQueue<int>({c.respuesta});
     QString tituloAlReanudar;
@@ -234,6 +242,9 @@ TEST_F(CorridaTest, CancelarEnLaSegundaDeTresCuentas) {
     if (c.respuesta == vb::No) { EXPECT_EQ(tituloAlReanudar, QStringLiteral("Generando Reporte de Cuentas")); }
     EXPECT_EQ(Progreso::Ventana(), nullptr);
     EXPECT_EQ(Cn().TransactionLevel(), 0);
+    // The sorted lines go with the run, however it ends.
+    EXPECT_EQ(Cn().Execute(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'LINEAS_MAYOR'"))
+                  .Fields().Item(0).Value().ToLong(), 0);
   }
 }
 

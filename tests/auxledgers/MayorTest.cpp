@@ -3,8 +3,10 @@
 // journals: the ledger, the trial balance, currencies, account choices, the
 // opening-only run and the due-date and application views.
 #include "MayorFixture.h"
+#include "platform/ado/Engine.h"
 
 #include <functional>
+#include <limits>
 
 using mayor::Fila;
 using mayor::Linea;
@@ -225,12 +227,19 @@ TEST_F(MayorFilasTest, CadaFilaDelUsuarioColumnaPorColumna) {
          };
        }},
   };
-  // Where the database writes an account's movement rows in one statement, they
-  // are the rows the program writes one by one.
-  for (const bool filaAFila : {false, true})
+  // Where the database writes an account's movement rows in one statement, from the
+  // journal or from the period's lines sorted once, they are the rows the program
+  // writes one by one.
+  const struct {
+    const char* nombre;
+    bool filaAFila;
+    bool ordenadas;
+  } caminos[] = {{"", false, false}, {" (líneas ordenadas de una vez)", false, true}, {" (fila a fila)", true, false}};
+  for (const auto& camino : caminos)
     for (const Caso& c : casos) {
-      SCOPED_TRACE(std::string(c.nombre) + (filaAFila ? " (fila a fila)" : ""));
-      MayoresAuxiliares::MayorFilaAFila() = filaAFila;
+      SCOPED_TRACE(std::string(c.nombre) + camino.nombre);
+      MayoresAuxiliares::MayorFilaAFila() = camino.filaAFila;
+      MayoresAuxiliares::MayorLineasParaOrdenar() = camino.ordenadas ? 1 : std::numeric_limits<qint64>::max();
       Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
       Cn().Execute(QStringLiteral("DELETE FROM TA_COTIZACION"));
       Cn().Execute(QStringLiteral("DELETE FROM MV_APLICACION"));
@@ -363,4 +372,73 @@ TEST_F(MayorFilasTest, ElObjetoContableEntregaLaCorridaALosMayores) {
   Correr(Llamada(), QStringLiteral("beto"));
   EXPECT_EQ(Filas(QStringLiteral("beto")), esperadas);
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+}
+
+// The period's lines sorted once and kept by account give every run the rows the
+// account-by-account read gives, where the engine takes codes alike for one account
+// (a trailing blank, letter case), an account is blank, lines tie on every column
+// of the order, sides are written in lower case and a condition chooses the accounts.
+TEST_F(MayorFilasTest, LasLineasOrdenadasDeUnaVezDanLasFilasDeLaLecturaPorCuenta) {
+  Cotizaciones(Cn());
+  for (const char* cuenta : {"1101", "1101 ", "a1", "A1", "2"})
+    for (const int dia : {20, 10, 10}) {
+      Agregar({D(dia, 2), cuenta, "3", 'D', {{"ID_Cotiz", 2}}});
+      Agregar({D(dia, 3), cuenta, "1.5", 'd', {{"ID_Cotiz", dia == 10 ? 3 : 1}}});
+      Agregar({D(dia, 3), cuenta, "7", 'h', {{"Vencimiento", QDate(2025, 4, dia)}}});
+      Agregar({D(dia, 3), cuenta, "0.3", 'H', {{"ID_Cotiz", 9}, {"Detalle", "Pago d'Ana"}}});
+    }
+  Agregar({D(12, 3), "", "4", 'D', {}});
+  Llamada moneda2;
+  moneda2.moneda = QStringLiteral("2");
+  Llamada porVto;
+  porVto.porVto = true;
+  Llamada copiadores;
+  copiadores.todosLosCopiadores = Variant(true);
+  Llamada condicion = moneda2;
+  condicion.lIn = QStringLiteral("IN ('1101', 'A1')");
+  Llamada rango;
+  rango.cuentaDesde = Variant("1101");
+  rango.cuentaHasta = Variant("a1");
+  const struct {
+    const char* nombre;
+    Llamada llamada;
+  } casos[] = {{"moneda del libro", Llamada()}, {"moneda 2", moneda2},   {"por vencimiento", porVto},
+               {"copiadores", copiadores},      {"condición", condicion}, {"rango", rango}};
+  std::vector<std::string> ordenadas;
+  Cn().SetStatementObserver([&](const QString& sql) {
+    if (sql.contains(QStringLiteral("LINEAS_MAYOR")) && sql.startsWith(QStringLiteral("INSERT INTO AUX_MAYORES")))
+      ordenadas.push_back(sql.toStdString());
+  });
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    MayoresAuxiliares::MayorLineasParaOrdenar() = std::numeric_limits<qint64>::max();
+    Correr(c.llamada);
+    const QList<Fila> porCuenta = Filas();
+    ASSERT_GT(porCuenta.size(), 6);
+    EXPECT_TRUE(ordenadas.empty());
+    MayoresAuxiliares::MayorLineasParaOrdenar() = 1;
+    mensajes.shown.clear();
+    Correr(c.llamada);
+    EXPECT_FALSE(ordenadas.empty());
+    ordenadas.clear();
+    EXPECT_EQ(Filas(), porCuenta);
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  }
+  // The sort refused (a full temporary disk, say): the accounts read the journal as
+  // before, and the user hears nothing of it.
+  MayoresAuxiliares::MayorLineasParaOrdenar() = std::numeric_limits<qint64>::max();
+  Correr(moneda2);
+  const QList<Fila> porCuenta = Filas();
+  Cn().SetStatementObserver([](const QString& sql) {
+    if (sql.startsWith(QStringLiteral("INSERT INTO LINEAS_MAYOR")))
+      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("sin lugar"), QString(),
+                                           QStringLiteral("HY000"), 13}}};
+  });
+  MayoresAuxiliares::MayorLineasParaOrdenar() = 1;
+  mensajes.shown.clear();
+  Correr(moneda2);
+  Cn().SetStatementObserver(nullptr);
+  EXPECT_EQ(Filas(), porCuenta);
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  EXPECT_EQ(Cn().TransactionLevel(), 0);
 }

@@ -460,6 +460,9 @@ bool ClaveDeFecha(const char* t, int length, bool almacenada, std::int64_t* clav
 int DateCollation(void*, int lengthA, const void* a, int lengthB, const void* b) {
   const char* ta = static_cast<const char*>(a);
   const char* tb = static_cast<const char*>(b);
+  // The same text is the same date, or the same text that is none: a sort by date
+  // meets it at every line of a day.
+  if (lengthA == lengthB && std::memcmp(ta, tb, static_cast<std::size_t>(lengthA)) == 0) return 0;
   const bool almacenadaA = StoredForm(ta, lengthA);
   const bool almacenadaB = StoredForm(tb, lengthB);
   if (almacenadaA && almacenadaB) {
