@@ -25,6 +25,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -279,12 +280,10 @@ struct MayoresAuxiliares::CorridaMayor {
   // condition lets through.
   QStringList lista;
   QList<qint64> lineasDeLista;  // the period's lines of each account of the list
-  qint64 lineasDelPeriodo = 0;  // the period's lines of all of them
   void LeerCuentas(bool soloApertura) {
     sumas.clear();
     lista.clear();
     lineasDeLista.clear();
-    lineasDelPeriodo = 0;
     RecorrerSinSentencias(QStringLiteral("SELECT CUENTA, "
                                          "SUM(CASE WHEN FECHA < ? AND [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END), "
                                          "SUM(CASE WHEN FECHA < ? AND [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END), "
@@ -301,7 +300,6 @@ struct MayoresAuxiliares::CorridaMayor {
                               sumas.insert(Clave(c), {Importe(f[1]), Importe(f[2]), Importe(f[3]), Importe(f[4]),
                                                       static_cast<long>(Utilidades::NoNuloNum(f[5]).ToLong())});
                               const qint64 enPeriodo = Utilidades::NoNuloNum(f[6]).ToLong();
-                              lineasDelPeriodo += enPeriodo;
                               if (soloApertura || enPeriodo > 0) {
                                 lista << c;
                                 lineasDeLista << enPeriodo;
@@ -346,10 +344,7 @@ struct MayoresAuxiliares::CorridaMayor {
       if (p.Abandonado()) return;
       if (lineasOrdenadas) {
         totalesDeLineas = SumasEnMonedaDeUnaVez(enLibro, true);
-        if (!totalesDeLineas) {
-          DejarLineas();
-          cache.Ampliar();
-        }
+        if (!totalesDeLineas) Desistir();
       }
       // A refused read of the earlier lines leaves the lines to the program's walk.
       if (totalesDeLineas || (tasasEnTabla && SumasEnMonedaDeUnaVez(enLibro, false))) {
@@ -653,19 +648,21 @@ struct MayoresAuxiliares::CorridaMayor {
   bool totalesDeLineas = false;  // the period's totals in the currency come from the kept lines
   static QString TablaLineas() { return QStringLiteral("LINEAS_MAYOR"); }
   static constexpr int kValoresDeLinea = lConVto + 1;
-  static QString ColumnasLinea() {
+  static QStringList ColumnasLinea() {
     QStringList columnas;
     for (int i = 0; i < kValoresDeLinea; ++i) columnas << QStringLiteral("L%1").arg(i);
-    return columnas.join(QStringLiteral(", "));
+    return columnas;
   }
   qint64 primeraLinea = 0, ultimaLinea = 0;  // the kept lines of the account in hand
 
   void OrdenarLineas() {
     lineasOrdenadas = false;
+    const qint64 lineasDelPeriodo = std::accumulate(lineasDeLista.cbegin(), lineasDeLista.cend(), qint64{0});
     if (!EsMayor || !SaldoDelPrograma() || (conMoneda && !tasasEnTabla) || (CtaPorAplicacion && !CtaPorVto) ||
         MayoresAuxiliares::MayorFilaAFila() || lineasDelPeriodo < MayoresAuxiliares::MayorLineasParaOrdenar() ||
         !Escribiendo())
       return;
+    const QString columnas = ColumnasLinea().join(QStringLiteral(", "));
     // The accounts will not read the journal: the larger cache has no more use, and
     // the engine's sorter holds as much in memory as the cache would.
     cache.Devolver();
@@ -676,14 +673,14 @@ struct MayoresAuxiliares::CorridaMayor {
       // No declared types: every value is kept as the line's statement gave it. A new
       // table numbers its rows from 1 in the order they are written.
       cn.Execute(QStringLiteral("CREATE TEMP TABLE ") + TablaLineas() + QStringLiteral(" (CUENTA COLLATE TEXTO, ") +
-                 ColumnasLinea() + QStringLiteral(", NETO, LADO, TOTAL)"));
+                 columnas + QStringLiteral(", NETO, LADO, TOTAL)"));
       // The unary plus keeps the account off its index (and keeps its collation): the
       // lines are read in the journal's order and sorted once, by the engine's sorter
       // (a LIMIT would have it keep them in a tree instead).
       // Each line's side and amount as the totals take them: debits and credits
       // apart, others in neither; an amount converted only where the line names a
       // rate row.
-      cn.Execute(QStringLiteral("INSERT INTO ") + TablaLineas() + QStringLiteral(" (CUENTA, ") + ColumnasLinea() +
+      cn.Execute(QStringLiteral("INSERT INTO ") + TablaLineas() + QStringLiteral(" (CUENTA, ") + columnas +
                      QStringLiteral(", NETO, LADO, TOTAL) SELECT CUENTA, ") +
                      ValoresDeLinea(importe).join(QStringLiteral(", ")) + QStringLiteral(", ") + Neto(importe) +
                      QStringLiteral(", CASE WHEN [DEBE-HABER] = 'D' THEN 1 WHEN [DEBE-HABER] = 'H' THEN 2 ELSE 0 END, ") +
@@ -698,12 +695,16 @@ struct MayoresAuxiliares::CorridaMayor {
       guardadas = -1;
     }
     if (guardadas != lineasDelPeriodo) {
-      // The accounts read the journal after all, through the larger cache.
-      DejarLineas();
-      cache.Ampliar();
+      Desistir();
       return;
     }
     lineasOrdenadas = true;
+  }
+
+  // The accounts read the journal after all, through the larger cache.
+  void Desistir() {
+    DejarLineas();
+    cache.Ampliar();
   }
 
   // The kept lines go as the accounts end; a table that cannot be dropped goes with
@@ -722,9 +723,8 @@ struct MayoresAuxiliares::CorridaMayor {
   // An account's movement rows from its kept lines, in their order; the account is
   // compared too, so that no other account's line is ever written under it.
   QString SentenciaDesdeLineasOrdenadas() const {
-    QStringList linea = ColumnasLinea().split(QStringLiteral(", "));
     return SentenciaFila(false).section(QStringLiteral(" VALUES"), 0, 0) +
-           ColumnasDeMovimiento(linea, QStringLiteral("SALDO_ACUMULADO_(?, ?, NETO)")) +
+           ColumnasDeMovimiento(ColumnasLinea(), QStringLiteral("SALDO_ACUMULADO_(?, ?, NETO)")) +
            QStringLiteral("FROM (SELECT * FROM ") + TablaLineas() +
            QStringLiteral(" WHERE rowid BETWEEN ? AND ? AND CUENTA = ? ORDER BY rowid LIMIT -1 OFFSET 0) LINEAS");
   }

@@ -349,7 +349,7 @@ const QList<Permitido>& Permitidos() {
       {"auxledgers/MayoresAuxiliaresMayor.cpp",
        {"Periodo", "ListaCuentas", "condicion", "lineas", "UnirTasas", "TablaTasas", "columnas", "marcas", "Orden",
         "orden", "saldo", "ColumnasDeMovimiento", "SentenciaFila", "LineasDeCuenta", "HastaRecorriendo",
-        "OrdenDeUnaVez", "linea", "importe", "Neto", "ColumnasDeLineas", "TablaLineas", "ColumnasLinea", "ValoresDeLinea"},
+        "OrdenDeUnaVez", "linea", "importe", "Neto", "ColumnasDeLineas", "TablaLineas", "ValoresDeLinea"},
        "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
       {"assets/AnularControl.cpp", {"FiltrosSql::CuentaVisible"}, "the shared visibility condition"},
       {"assets/AnularControl.cpp", {"nombres", "marcas"},
