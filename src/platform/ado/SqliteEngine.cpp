@@ -596,31 +596,34 @@ class SqliteEngine final : public Engine {
     return result;
   }
 
-  void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& sink) override {
+  // Starts the statement and hands `read` its handle and columns, to step its rows
+  // within the statement's time; a text of only blanks or a comment reads nothing.
+  template <typename Read>
+  void Stream(const QString& sql, const QList<QVariant>& parameters, Read&& read) {
     sqlite3* h = Usable();
     Deadline deadline(this);
     const Lease lease = Start(h, sql, parameters);
     if (!lease) return;
-    const QList<ColumnMeta> columns = lease.Columns();
-    // One row's values at a time, in the same vector: the sink has them only while called.
-    sqlite3_stmt* st = lease.get();
-    RowReader reader(st);
-    QVector<QVariant> row;
-    EachRow(h, st, [&] {
-      reader.Read(st, row);
-      sink(columns, row);
+    read(h, lease.get(), lease.Columns());
+  }
+
+  void RunEach(const QString& sql, const QList<QVariant>& parameters, const RowSink& sink) override {
+    Stream(sql, parameters, [&](sqlite3* h, sqlite3_stmt* st, const QList<ColumnMeta>& columns) {
+      // One row's values at a time, in the same vector: the sink has them only while called.
+      RowReader reader(st);
+      QVector<QVariant> row;
+      EachRow(h, st, [&] {
+        reader.Read(st, row);
+        sink(columns, row);
+      });
     });
   }
 
   void RunEachView(const QString& sql, const QList<QVariant>& parameters, const ViewSink& sink) override {
-    sqlite3* h = Usable();
-    Deadline deadline(this);
-    const Lease lease = Start(h, sql, parameters);
-    if (!lease) return;
-    const QList<ColumnMeta> columns = lease.Columns();
-    sqlite3_stmt* st = lease.get();
-    const SqliteRowView view(st, columns);
-    EachRow(h, st, [&] { sink(view); });
+    Stream(sql, parameters, [&](sqlite3* h, sqlite3_stmt* st, const QList<ColumnMeta>& columns) {
+      const SqliteRowView view(st, columns);
+      EachRow(h, st, [&] { sink(view); });
+    });
   }
 
   // One statement, found and bound once per row rather than looked up, checked and
