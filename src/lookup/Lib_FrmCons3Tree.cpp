@@ -1,5 +1,4 @@
 #include "lookup/Lib_FrmCons3Tree.h"
-#include "platform/util/EstadoPrograma.h"
 
 #include "data/DB_Dll.h"
 #include "lookup/Cons3Comun.h"
@@ -22,12 +21,7 @@ namespace {
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 constexpr int kRolClave = Qt::UserRole + 1;
 
-Lib_FrmCons3Tree::Presentador& PresentadorActual() {
-  static Lib_FrmCons3Tree::Presentador p;
-  static const bool unido = EstadoPrograma::Unir([] { p = nullptr; });
-  (void)unido;
-  return p;
-}
+Lib_FrmCons3Tree::Presentador& PresentadorActual() { return cons3::GanchoActual<Lib_FrmCons3Tree::Presentador>(); }
 
 using cons3::Pasar;
 using cons3::Reportar;

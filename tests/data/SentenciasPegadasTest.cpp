@@ -305,6 +305,9 @@ struct Permitido {
   QStringList nombres;
   const char* motivo;
 };
+// The general ledger's files write their statements from the run's own pieces.
+constexpr const char* kMayor = "fragments of the ledger's own SQL, their values (the dates, the accounts' condition) bound";
+
 const QList<Permitido>& Permitidos() {
   static const QList<Permitido> lista{
       {"purges/Depuracion.cpp", {"t"}, "the step table's own table and selection, written out in Tabla()"},
@@ -346,11 +349,24 @@ const QList<Permitido>& Permitidos() {
       {"auxledgers/MayoresAuxiliaresCentrosCosto.cpp",
        {"RecortadoEn", "CuentaVisibleCentros", "columna", "lista", "filtro", "cuentas"},
        "fragments of the file's own SQL, their values bound"},
-      {"auxledgers/MayoresAuxiliaresMayor.cpp",
-       {"Periodo", "ListaCuentas", "condicion", "lineas", "UnirTasas", "TablaTasas", "columnas", "marcas", "Orden",
-        "orden", "saldo", "ColumnasDeMovimiento", "SentenciaFila", "LineasDeCuenta", "HastaRecorriendo",
-        "OrdenDeUnaVez", "linea", "importe", "Neto", "ColumnasDeLineas", "TablaLineas", "ValoresDeLinea"},
-       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayorInterno.h",
+       {"columnas", "marcas"},
+       "the work table's columns, named in the code, and their placeholders"},
+      {"auxledgers/MayoresAuxiliaresMayorCuentas.cpp",
+       {"Periodo", "condicion", "UnirTasas", "TablaTasas"},
+       kMayor},
+      {"auxledgers/MayoresAuxiliaresMayorTotales.cpp",
+       {"ListaCuentas", "HastaRecorriendo", "condicion", "lineas", "columnas", "TablaTasas", "TablaLineas"},
+       kMayor},
+      {"auxledgers/MayoresAuxiliaresMayorLineas.cpp",
+       {"TablaLineas", "columnas", "ValoresDeLinea", "Neto", "importe", "UnirTasas", "Periodo", "condicion", "Orden", "ColumnasDeMovimiento", "SentenciaFila"},
+       kMayor},
+      {"auxledgers/MayoresAuxiliaresMayorUnaVez.cpp",
+       {"linea", "saldo", "Neto", "Orden", "LineasDeCuenta", "ColumnasDeMovimiento", "SentenciaFila", "ColumnasDeLineas", "OrdenDeUnaVez", "Periodo", "orden"},
+       kMayor},
+      {"auxledgers/MayoresAuxiliaresMayorFilas.cpp",
+       {"columnas", "Periodo", "Orden"},
+       kMayor},
       {"assets/AnularControl.cpp", {"FiltrosSql::CuentaVisible"}, "the shared visibility condition"},
       {"assets/AnularControl.cpp", {"nombres", "marcas"},
        "the journal's columns as the engine lists them for the copied row, bracketed, and their placeholders"},

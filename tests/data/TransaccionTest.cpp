@@ -279,6 +279,8 @@ TEST(EscrituraOcupada, CadaArchivoQueEscribeLoHacePorLaViaQueConoceLaBaseOcupada
        QStringLiteral("the side tables' statements, run on the connection each screen's save hands over")},
       {QStringLiteral("auxledgers/CorridaAuxiliar.cpp"),
        QStringLiteral("a work table's run mark, written inside the run's own transaction")},
+      {QStringLiteral("auxledgers/MayoresAuxiliaresMayorLineas.cpp"),
+       QStringLiteral("the ledger's period lines, kept in a temporary table inside the run's own transaction")},
   };
   const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
   ASSERT_TRUE(src.exists());
