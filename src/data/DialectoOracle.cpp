@@ -64,6 +64,17 @@ int BuscarEnNivel(const QString& mascara, const QList<int>& prof, const QRegular
   return -1;
 }
 
+// A query's ORDER BY as the rows it gives name their columns: without the names of
+// the tables they came from ("ORDER BY b.IdFamilia" orders by IdFamilia).
+QString OrdenDeLasFilas(const QString& ordenPor) {
+  static const QRegularExpression calificador(
+      QStringLiteral("(?<![\\w$#.])[A-Za-z_][\\w$#]*\\s*\\.\\s*(?=[A-Za-z_\\[\"])"));
+  return FueraDeLiterales(ordenPor, [](const QString& t) {
+    QString r = t;
+    return r.replace(calificador, QString());
+  });
+}
+
 // Rule TOP: "SELECT [DISTINCT] TOP n" becomes a ROWNUM limit. With an ordering, a
 // grouping or DISTINCT the limit must apply to the finished rows, so the query goes
 // into a subquery; otherwise the limit joins the WHERE clause.
@@ -74,6 +85,8 @@ QString ReglaTop(const QString& valor) {
   static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression orden(QStringLiteral("\\b(ORDER|GROUP)\\s+BY\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression ordenadoPor(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
   QString s = valor;
   for (int vuelta = 0; vuelta < 100; ++vuelta) {
     const QString m = Mascara(s);
@@ -94,9 +107,21 @@ QString ReglaTop(const QString& valor) {
       // A share of the rows: the limit is that share of the query's own count. The
       // query is written once, named, so that its placeholders stand once and in
       // their order, each bound to its one value.
-      nuevo = QStringLiteral("WITH PORCION_ AS (SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
-              cuerpo.trimmed() + QStringLiteral(") SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(") + n +
-              QStringLiteral(" * (SELECT COUNT(*) FROM PORCION_) / 100)");
+      // Oracle keeps no order through a named query: an ordered share numbers its
+      // rows in an ordered view of it and states the order again on the rows it gives.
+      const QString limite =
+          QStringLiteral("ROWNUM <= CEIL(") + n + QStringLiteral(" * (SELECT COUNT(*) FROM PORCION_) / 100)");
+      const QString porcion = QStringLiteral("WITH PORCION_ AS (SELECT ") +
+                              (distinto ? QStringLiteral("DISTINCT ") : QString()) + cuerpo.trimmed() +
+                              QStringLiteral(") ");
+      const int ordenPor = BuscarEnNivel(m, prof, ordenadoPor, cuerpoInicio, fin, nivel);
+      if (ordenPor < 0) {
+        nuevo = porcion + QStringLiteral("SELECT * FROM PORCION_ WHERE ") + limite;
+      } else {
+        const QString orden = OrdenDeLasFilas(s.mid(ordenPor, fin - ordenPor).trimmed());
+        nuevo = porcion + QStringLiteral("SELECT * FROM (SELECT * FROM PORCION_ ") + orden +
+                QStringLiteral(") WHERE ") + limite + QLatin1Char(' ') + orden;
+      }
     } else if (ordenado || distinto) {
       nuevo = QStringLiteral("SELECT * FROM (SELECT ") + (distinto ? QStringLiteral("DISTINCT ") : QString()) +
               cuerpo.trimmed() + QStringLiteral(") WHERE ROWNUM <= ") + n;

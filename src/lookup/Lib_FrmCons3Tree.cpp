@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -47,6 +48,36 @@ QString Plegada(const QString& clave) {
 struct Fila {
   Variant codigo, descripcion, relativo;
 };
+
+// The key of the node a family hangs from: the root, or its relative's.
+QString ClavePadre(const Fila& f) {
+  return f.relativo.IsNull() ? QStringLiteral("A") : QStringLiteral("A") + f.relativo.ToString();
+}
+
+// The rows in an order that places every parent before its children, whatever order
+// the engine gave them in: a row waits until its parent has been placed. A row whose
+// parent never comes keeps its place among those left at the end.
+QList<Fila> PadresPrimero(const QList<Fila>& filas) {
+  QList<Fila> orden;
+  QSet<QString> colocados{QStringLiteral("A")};
+  QList<Fila> pendientes = filas;
+  bool avanza = true;
+  while (!pendientes.isEmpty() && avanza) {
+    avanza = false;
+    QList<Fila> siguen;
+    for (const Fila& f : pendientes) {
+      if (colocados.contains(ClavePadre(f))) {
+        orden << f;
+        colocados.insert(QStringLiteral("A") + f.codigo.ToString());
+        avanza = true;
+      } else {
+        siguen << f;
+      }
+    }
+    pendientes = siguen;
+  }
+  return orden + pendientes;
+}
 
 }  // namespace
 
@@ -194,11 +225,11 @@ void Lib_FrmCons3Tree::ArmarTreeVFamilias() {
     }
     gDB().CierraRecordset(rs);
   });
+  filas = PadresPrimero(filas);
   for (int i = 0; i < filas.size() && !p.Abandonado(); ++i) {
     p.Paso([&] {
       const Fila& f = filas[i];
-      const QString padre = f.relativo.IsNull() ? QStringLiteral("A") : QStringLiteral("A") + f.relativo.ToString();
-      QTreeWidgetItem* nodoPadre = Nodo(padre);
+      QTreeWidgetItem* nodoPadre = Nodo(ClavePadre(f));
       if (!nodoPadre) throw VbError(35601, QStringLiteral("Element not found"));
       AgregarNodo(nodoPadre, f.codigo.ToString(), Utilidades::NoNuloTexto(f.descripcion));
     });

@@ -138,6 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"SELECT TOP 5 PERCENT T.* FROM T WHERE X = 1",
                    "WITH PORCION_ AS (SELECT T.* FROM T WHERE X = 1) SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(5 * "
                    "(SELECT COUNT(*) FROM PORCION_) / 100)"},
+        // An ordered share is cut from its rows in that order and gives them so: the
+        // outer select states the order again, on the columns as the rows name them.
+        CasoOracle{"SELECT TOP 100 PERCENT IdFamilia, Descripcion FROM V_TA_FAMILIAS b WHERE X = 1 "
+                   "ORDER BY b.IdFamilia, 2 DESC",
+                   "WITH PORCION_ AS (SELECT IdFamilia, Descripcion FROM V_TA_FAMILIAS b WHERE X = 1 "
+                   "ORDER BY b.IdFamilia, 2 DESC) SELECT * FROM (SELECT * FROM PORCION_ ORDER BY IdFamilia, 2 DESC) "
+                   "WHERE ROWNUM <= CEIL(100 * (SELECT COUNT(*) FROM PORCION_) / 100) ORDER BY IdFamilia, 2 DESC"},
         // The table hint means nothing to Oracle, which rejects it.
         CasoOracle{"SELECT TOP 1  * FROM MA_CUENTAS with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='1101'",
                    "SELECT * FROM MA_CUENTAS  WHERE (LTRIM(RTRIM(CODIGO)) ='1101') AND ROWNUM <= 1"},

@@ -255,4 +255,30 @@ TEST_F(Dialogo, ArbolDeFamilias) {
   EXPECT_EQ(t.ValorDevuelto.ToString(), "0101");
 }
 
+// The tree hangs each family under its relative whatever order the engine gives the
+// rows in: here the families come children first.
+TEST_F(Dialogo, ArbolDeFamiliasEnCualquierOrden) {
+  Ejecutar("INSERT INTO TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES ('01','Uno'),('0101','Uno uno'),"
+           "('010101','Uno uno uno'),('02','Dos'),('0201','Dos uno')");
+  gDB().gCnn.SetStatementHook([](const QString& s) {
+    QString r = gDB().Ruta(s);
+    if (r.endsWith(QLatin1String("ORDER BY IdFamilia"))) r += QLatin1String(" DESC");
+    return r;
+  });
+  Lib_FrmCons3Tree t;
+  t.SQL = "select * from V_TA_FAMILIAS";
+  t.Cargar();
+  gDB().gCnn.SetStatementHook([](const QString& s) { return gDB().Ruta(s); });
+  const struct {
+    const char* codigo;
+    const char* padre;
+  } casos[] = {{"01", "A"}, {"0101", "A01"}, {"010101", "A0101"}, {"02", "A"}, {"0201", "A02"}};
+  for (const auto& c : casos) {
+    QTreeWidgetItem* nodo = t.Nodo(QString("A") + c.codigo);
+    ASSERT_TRUE(nodo) << c.codigo;
+    EXPECT_EQ(Lib_FrmCons3Tree::ClaveNodo(nodo->parent()), c.padre) << c.codigo;
+  }
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+}
+
 }  // namespace

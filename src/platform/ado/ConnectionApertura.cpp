@@ -256,6 +256,18 @@ void Connection::OpenOdbc(const ConnectionTarget& target, const QString& name) {
     }
     d_->engine = MakeOdbcEngine(db, target.kind, sqliteDriver);
     d_->engine->SetCommandTimeout(d_->commandTimeout);
+    // A session that cannot be told its settings is not opened: what the program
+    // sends would then be read by the client's.
+    try {
+      for (const QString& setting : SessionSettings(target.kind)) d_->engine->Run(setting, {});
+    } catch (const EngineFailure& f) {
+      d_->engine.reset();
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name);
+      for (const Error& e : f.errors) errors_.Add(e);
+      RaisePlain(err::E_FAIL_, f.errors.value(0).Description);
+    }
   }
   d_->qtName = name;
   d_->kind = target.kind;

@@ -8,11 +8,13 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/PackedRows.h"
 #include "platform/util/Variant.h"
+#include "platform/util/Currency.h"
 
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -51,6 +53,37 @@ Variant FromStoredDate(qint64 key, ValueKind kind);
 QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine);
 // The values of a statement's "?" placeholders, as the engine binds them.
 QList<QVariant> ToStoredParameters(const QList<Variant>& values, EngineKind engine);
+
+// An amount bound on a server: its exact decimal value, bound as a decimal number
+// (never as a double, nor as a text a session setting reads). Read as a text it is
+// the amount's own ("-12.5").
+struct ExactAmount {
+  Currency value;
+};
+
+// How the ODBC engine binds one value: the C and SQL types of SQLBindParameter, the
+// column size and decimal digits it declares, and the bytes it hands the driver
+// (empty for a null). `datetimeSize` is the driver's size of a timestamp.
+struct OdbcBinding {
+  short cType = 0;
+  short sqlType = 0;
+  qulonglong size = 0;
+  short digits = 0;
+  bool null = false;
+  QByteArray data;
+};
+OdbcBinding OdbcBindingOf(const QVariant& value, int datetimeSize);
+struct TableMeta;
+// The kind of the column each "?" of a statement is written into, in their order:
+// INSERT ... (columns) VALUES (...) (INSERT ALL's rows too), INSERT ... (columns)
+// SELECT ..., and UPDATE ... SET column = ?. Dynamic where it writes none. `table`
+// gives a table's metadata by name.
+QList<ValueKind> PlaceholderKinds(const QString& sql, const std::function<const TableMeta&(const QString&)>& table);
+// What a server's session is told when it opens, so that nothing the program sends
+// depends on the client's settings.
+QStringList SessionSettings(EngineKind kind);
+// Test hook: sees each statement the ODBC engine runs with the bindings of its values.
+void SetOdbcBindingObserver(std::function<void(const QString& sql, const QList<OdbcBinding>& bound)> observer);
 
 struct ColumnMeta {
   QString name;
@@ -199,3 +232,5 @@ QString SingleTableOf(const QString& select);
 QString BareName(const QString& name);
 
 }  // namespace ado
+
+Q_DECLARE_METATYPE(ado::ExactAmount)

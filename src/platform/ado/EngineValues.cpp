@@ -295,6 +295,35 @@ QList<QVariant> ToStoredParameters(const QList<Variant>& values, EngineKind engi
   return bound;
 }
 
+namespace {
+
+// An amount for a server, readable as its own text wherever a stored value is read
+// back before it is written (an edited field).
+QVariant Amount(const Currency* c) {
+  static const bool converts = QMetaType::registerConverter<ExactAmount, QString>(
+      [](const ExactAmount& a) { return a.value.ToString(); });
+  Q_UNUSED(converts);
+  return c ? QVariant::fromValue(ExactAmount{*c}) : QVariant(QMetaType::fromType<ExactAmount>());
+}
+
+// An empty value on a server, typed as the column it goes into: a driver sends an
+// untyped null as binary, which a server refuses for a date or a number.
+QVariant TypedNull(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Date: return QVariant(QMetaType::fromType<QDateTime>());
+    case ValueKind::Money: return Amount(nullptr);
+    case ValueKind::Double: return QVariant(QMetaType::fromType<double>());
+    case ValueKind::Integer:
+    case ValueKind::Bool: return QVariant(QMetaType::fromType<qlonglong>());
+    case ValueKind::Text: return QVariant(QMetaType::fromType<QString>());
+    case ValueKind::Binary: return QVariant(QMetaType::fromType<QByteArray>());
+    case ValueKind::Dynamic: break;
+  }
+  return QVariant();
+}
+
+}  // namespace
+
 QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine) {
   const bool sqlite = engine == EngineKind::Sqlite;
   auto date = [&](const QDateTime& d) -> QVariant {
@@ -303,7 +332,7 @@ QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine) {
   };
   auto money = [&](const Currency& c) -> QVariant {
     if (sqlite) return c.ToDouble();
-    return c.ToString();
+    return Amount(&c);
   };
   // A number written into a date column is a date serial, as the runtime reads it;
   // kept as a number it would be no date to the date collation and functions.
@@ -313,7 +342,7 @@ QVariant ToStored(const Variant& value, ValueKind kind, EngineKind engine) {
   switch (value.Type()) {
     case VarType::Empty:
     case VarType::Null:
-      return QVariant();
+      return sqlite ? QVariant() : TypedNull(kind);
     case VarType::Date:
       if (kind == ValueKind::Text) return value.ToString();
       return date(value.ToDate());

@@ -3,6 +3,7 @@
 #include "platform/ado/SqliteDialect.h"
 
 #include "platform/ado/SqlText.h"
+#include "platform/util/EstadoPrograma.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -12,8 +13,12 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <chrono>
 #include <functional>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace ado {
 
@@ -55,6 +60,286 @@ ColumnType TypeFromOdbc(int sqlType, int length, int decimals) {
   }
   return c;
 }
+
+// ---------------------------------------------------------------------------
+// Values bound by the engine itself: QODBC binds an untyped null as binary and has
+// no decimal binding, so the statements it prepares are given their values here.
+
+std::function<void(const QString&, const QList<OdbcBinding>&)>& BindingObserver() {
+  static std::function<void(const QString&, const QList<OdbcBinding>&)> observer;
+  static const bool joined = EstadoPrograma::Unir([] { observer = nullptr; });
+  Q_UNUSED(joined);
+  return observer;
+}
+
+template <typename T>
+QByteArray BytesOf(const T& value) {
+  return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+SQLHANDLE HandleOf(const QVariant& handle) {
+  // QODBC hands its handles as the pointer type SQLHANDLE is.
+  if (!handle.isValid() || (handle.metaType() != QMetaType::fromType<SQLHANDLE>() &&
+                            qstrcmp(handle.typeName(), "SQLHANDLE") != 0))
+    return nullptr;
+  return *static_cast<const SQLHANDLE*>(handle.constData());
+}
+
+QString DiagnosticOf(SQLSMALLINT type, SQLHANDLE handle, long* native) {
+  SQLCHAR state[6] = {0};
+  SQLCHAR text[1024] = {0};
+  SQLINTEGER code = 0;
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetDiagRecA(type, handle, 1, state, &code, text, sizeof text, &length))) return QString();
+  *native = code;
+  return QString::fromLocal8Bit(reinterpret_cast<const char*>(text));
+}
+
+// A statement's words, blanks and comments left out.
+std::vector<SqlText::Token> Words(const QString& sql) {
+  std::vector<SqlText::Token> t;
+  for (SqlText::Token& token : SqlText::Tokenize(sql))
+    if (!token.IsTrivia()) t.push_back(std::move(token));
+  return t;
+}
+
+bool IsName(const SqlText::Token& t) {
+  return t.kind == SqlText::Token::Word || t.kind == SqlText::Token::Bracket || t.kind == SqlText::Token::Quoted;
+}
+
+}  // namespace
+
+OdbcBinding OdbcBindingOf(const QVariant& value, int datetimeSize) {
+  OdbcBinding b;
+  b.null = !value.isValid() || value.isNull();
+  const int id = value.typeId();
+  if (id == qMetaTypeId<ExactAmount>()) {
+    // The exact decimal text, declared a decimal of the program's four places: the
+    // driver converts it as ODBC reads a number ('.' for the point), whatever the
+    // client's or the session's settings.
+    b.cType = SQL_C_CHAR;
+    b.sqlType = SQL_DECIMAL;
+    b.size = 19;
+    b.digits = 4;
+    if (!b.null) b.data = value.value<ExactAmount>().value.ToString().toLatin1();
+    return b;
+  }
+  switch (id) {
+    case QMetaType::QDateTime: {
+      TIMESTAMP_STRUCT t{};
+      const int decimals = datetimeSize - 20;  // 20 includes the point
+      if (!b.null) {
+        const QDateTime d = value.toDateTime();
+        t.year = static_cast<SQLSMALLINT>(d.date().year());
+        t.month = static_cast<SQLUSMALLINT>(d.date().month());
+        t.day = static_cast<SQLUSMALLINT>(d.date().day());
+        t.hour = static_cast<SQLUSMALLINT>(d.time().hour());
+        t.minute = static_cast<SQLUSMALLINT>(d.time().minute());
+        t.second = static_cast<SQLUSMALLINT>(d.time().second());
+        if (decimals > 0) {
+          SQLUINTEGER keep = 1;
+          for (int k = 0; k < 9 - qMin(9, decimals); ++k) keep *= 10;
+          t.fraction = static_cast<SQLUINTEGER>(d.time().msec()) * 1000000u / keep * keep;
+        }
+      }
+      b.cType = SQL_C_TIMESTAMP;
+      b.sqlType = SQL_TIMESTAMP;
+      b.size = static_cast<qulonglong>(datetimeSize);
+      b.digits = static_cast<short>(qMax(0, decimals));
+      b.data = BytesOf(t);
+      return b;
+    }
+    case QMetaType::QDate: {
+      DATE_STRUCT t{};
+      if (!b.null) {
+        const QDate d = value.toDate();
+        t.year = static_cast<SQLSMALLINT>(d.year());
+        t.month = static_cast<SQLUSMALLINT>(d.month());
+        t.day = static_cast<SQLUSMALLINT>(d.day());
+      }
+      b.cType = SQL_C_DATE;
+      b.sqlType = SQL_DATE;
+      b.data = BytesOf(t);
+      return b;
+    }
+    case QMetaType::QTime: {
+      TIME_STRUCT t{};
+      if (!b.null) {
+        const QTime d = value.toTime();
+        t.hour = static_cast<SQLUSMALLINT>(d.hour());
+        t.minute = static_cast<SQLUSMALLINT>(d.minute());
+        t.second = static_cast<SQLUSMALLINT>(d.second());
+      }
+      b.cType = SQL_C_TIME;
+      b.sqlType = SQL_TIME;
+      b.data = BytesOf(t);
+      return b;
+    }
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar: {
+      b.cType = SQL_C_SLONG;
+      b.sqlType = SQL_INTEGER;
+      b.data = BytesOf(static_cast<SQLINTEGER>(b.null ? 0 : value.toInt()));
+      return b;
+    }
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+      b.cType = SQL_C_SBIGINT;
+      b.sqlType = SQL_BIGINT;
+      b.data = BytesOf(static_cast<SQLBIGINT>(b.null ? 0 : value.toLongLong()));
+      return b;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      b.cType = SQL_C_DOUBLE;
+      b.sqlType = SQL_DOUBLE;
+      b.data = BytesOf(static_cast<SQLDOUBLE>(b.null ? 0.0 : value.toDouble()));
+      return b;
+    }
+    case QMetaType::Bool: {
+      b.cType = SQL_C_BIT;
+      b.sqlType = SQL_BIT;
+      b.data = BytesOf(static_cast<unsigned char>(!b.null && value.toBool() ? 1 : 0));
+      return b;
+    }
+    case QMetaType::QByteArray: {
+      b.cType = SQL_C_BINARY;
+      b.sqlType = SQL_LONGVARBINARY;
+      if (!b.null) b.data = value.toByteArray();
+      b.size = static_cast<qulonglong>(qMax<qsizetype>(1, b.data.size()));
+      return b;
+    }
+    case QMetaType::UnknownType:
+      // A null whose column the statement does not tell: as a text, which every
+      // server converts to any column's type.
+      b.cType = SQL_C_CHAR;
+      b.sqlType = SQL_VARCHAR;
+      b.size = 1;
+      return b;
+    default:
+      break;
+  }
+  // Texts (and anything else, as its text): UTF-16, as the driver manager's wide
+  // characters are on this system.
+  if (!b.null) {
+    const QString text = value.toString();
+    b.data = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  }
+  b.cType = SQL_C_WCHAR;
+  b.sqlType = b.data.size() > 254 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+  b.size = static_cast<qulonglong>(qMax<qsizetype>(1, b.data.size()));
+  return b;
+}
+
+QList<ValueKind> PlaceholderKinds(const QString& sql, const std::function<const TableMeta&(const QString&)>& table) {
+  const std::vector<SqlText::Token> t = Words(sql);
+  const int n = static_cast<int>(t.size());
+  auto at = [&](int i) -> const SqlText::Token* { return i >= 0 && i < n ? &t[i] : nullptr; };
+  auto punct = [&](int i, const char* p) { return at(i) && at(i)->IsPunct(p); };
+  auto word = [&](int i, const char* w) { return at(i) && at(i)->IsWord(w); };
+  auto kindOf = [&](const QString& tableName, const QString& column) {
+    if (tableName.isEmpty()) return ValueKind::Dynamic;
+    const TableMeta& m = table(tableName);
+    const int c = m.exists ? m.IndexOf(BareName(column)) : -1;
+    return c >= 0 ? m.columns[c].type.kind : ValueKind::Dynamic;
+  };
+  // The table named from i on ("dbo.T", "[T]"): its bare name, and where it ends.
+  auto nameAt = [&](int& i) {
+    QString name;
+    while (at(i) && IsName(*at(i))) {
+      name = at(i)->text;
+      if (!punct(i + 1, ".")) { ++i; break; }
+      i += 2;
+    }
+    return BareName(name);
+  };
+  enum class Mode { None, Values, Select, Set };
+  Mode mode = Mode::None;
+  QList<ValueKind> columns;  // the target's columns, for VALUES and SELECT
+  QString updated;           // the table an UPDATE writes
+  QList<ValueKind> kinds;
+  int depth = 0;
+  int item = 0;
+  for (int i = 0; i < n; ++i) {
+    const SqlText::Token& k = t[i];
+    if (k.IsPunct("(")) {
+      if (depth == 0 && mode == Mode::Values) item = 0;
+      ++depth;
+      continue;
+    }
+    if (k.IsPunct(")")) {
+      --depth;
+      continue;
+    }
+    if (k.IsPunct("?")) {
+      ValueKind kind = ValueKind::Dynamic;
+      const bool ends = !at(i + 1) || punct(i + 1, ",") || punct(i + 1, ")") || punct(i + 1, ";") ||
+                        word(i + 1, "FROM") || word(i + 1, "WHERE") || word(i + 1, "UNION") || word(i + 1, "AS");
+      if (mode == Mode::Values && depth == 1 && (punct(i - 1, "(") || punct(i - 1, ",")) && ends)
+        kind = columns.value(item, ValueKind::Dynamic);
+      else if (mode == Mode::Select && depth == 0 && (word(i - 1, "SELECT") || punct(i - 1, ",")) && ends)
+        kind = columns.value(item, ValueKind::Dynamic);
+      else if (mode == Mode::Set && depth == 0 && punct(i - 1, "=") && at(i - 2) && IsName(*at(i - 2)) && ends)
+        kind = kindOf(updated, at(i - 2)->text);
+      kinds << kind;
+      continue;
+    }
+    if (k.IsPunct(",") && ((mode == Mode::Values && depth == 1) || (mode == Mode::Select && depth == 0))) {
+      ++item;
+      continue;
+    }
+    if (depth != 0) continue;
+    if (k.IsWord("INTO")) {
+      int j = i + 1;
+      const QString target = nameAt(j);
+      columns.clear();
+      if (punct(j, "(")) {
+        for (++j; j < n && !punct(j, ")"); ++j)
+          if (IsName(t[j]) && (punct(j + 1, ",") || punct(j + 1, ")"))) columns << kindOf(target, t[j].text);
+        i = j;
+      } else {
+        i = j - 1;
+      }
+      mode = Mode::None;
+    } else if (k.IsWord("UPDATE") && i == 0) {
+      int j = i + 1;
+      updated = nameAt(j);
+      i = j - 1;
+    } else if (k.IsWord("SET") && !updated.isEmpty()) {
+      mode = Mode::Set;
+    } else if (k.IsWord("VALUES") && !columns.isEmpty()) {
+      mode = Mode::Values;
+    } else if (k.IsWord("SELECT") && !columns.isEmpty()) {
+      mode = Mode::Select;
+      item = 0;
+    } else if (k.IsWord("FROM") || k.IsWord("WHERE")) {
+      if (mode != Mode::Values) mode = Mode::None;
+    } else if (k.IsWord("UNION")) {
+      mode = Mode::None;
+    }
+  }
+  return kinds;
+}
+
+QStringList SessionSettings(EngineKind kind) {
+  // Oracle reads a number written as text by the session's decimal mark, which the
+  // client's territory chooses (',' for the suite's users): the session is told
+  // the program's own, the one every amount and statement text is written with.
+  if (kind == EngineKind::Oracle) return {QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'")};
+  return {};
+}
+
+void SetOdbcBindingObserver(std::function<void(const QString& sql, const QList<OdbcBinding>& bound)> observer) {
+  BindingObserver() = std::move(observer);
+}
+
+namespace {
 
 class OdbcEngine final : public Engine {
  public:
@@ -155,7 +440,11 @@ class OdbcEngine final : public Engine {
       ok = q.exec(sql);
     } else {
       if (!q.prepare(sql)) Fail(q.lastError(), true);
-      for (const QVariant& v : parameters) q.addBindValue(v);
+      // Bound here, on the statement QODBC prepared; it then runs it with no values
+      // of its own. The bindings' bytes live until the statement has run.
+      const QList<OdbcBinding> bound = Bindings(sql, parameters);
+      std::vector<SQLLEN> lengths(bound.size());
+      Bind(q, bound, lengths);
       ok = q.exec();
     }
     if (!ok) Fail(q.lastError(), false);
@@ -184,8 +473,65 @@ class OdbcEngine final : public Engine {
     if (q.lastError().isValid()) Fail(q.lastError(), false);
   }
 
+  // The bindings of a statement's values; a null the program gave no type takes the
+  // type of the column the statement writes it into.
+  QList<OdbcBinding> Bindings(const QString& sql, const QList<QVariant>& parameters) {
+    QList<ValueKind> kinds;
+    for (const QVariant& v : parameters) {
+      if (!v.isValid()) {
+        kinds = PlaceholderKinds(sql, [this](const QString& name) -> const TableMeta& { return Table(name); });
+        break;
+      }
+    }
+    QList<OdbcBinding> bound;
+    bound.reserve(parameters.size());
+    for (int i = 0; i < parameters.size(); ++i) {
+      const QVariant& v = parameters[i];
+      const ValueKind kind = kinds.value(i, ValueKind::Dynamic);
+      bound << OdbcBindingOf(v.isValid() || kind == ValueKind::Dynamic ? v : ToStored(Variant::Null(), kind, kind_),
+                             DatetimeSize());
+    }
+    if (BindingObserver()) BindingObserver()(sql, bound);
+    return bound;
+  }
+
+  void Bind(QSqlQuery& q, const QList<OdbcBinding>& bound, std::vector<SQLLEN>& lengths) {
+    const SQLHANDLE statement = HandleOf(q.result()->handle());
+    if (!statement) Fail(QSqlError(QStringLiteral("no statement handle"), QString(), QSqlError::StatementError), true);
+    for (int i = 0; i < bound.size(); ++i) {
+      const OdbcBinding& b = bound[i];
+      lengths[i] = b.null ? SQL_NULL_DATA : static_cast<SQLLEN>(b.data.size());
+      const SQLRETURN r = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType,
+                                           b.sqlType, static_cast<SQLULEN>(b.size), b.digits,
+                                           const_cast<char*>(b.data.constData()), b.data.size(), &lengths[i]);
+      if (!SQL_SUCCEEDED(r)) {
+        long native = 0;
+        const QString text = DiagnosticOf(SQL_HANDLE_STMT, statement, &native);
+        Fail(QSqlError(text, text, QSqlError::StatementError, QString::number(native)), true);
+      }
+    }
+  }
+
+  // The size the driver gives a timestamp ("yyyy-mm-dd hh:mm:ss" is 19; each
+  // decimal of the seconds one more past the point), asked once, as QODBC asks it.
+  int DatetimeSize() {
+    if (datetimeSize_ > 0) return datetimeSize_;
+    datetimeSize_ = 19;
+    const SQLHANDLE connection = HandleOf(db_.driver()->handle());
+    SQLHANDLE statement = nullptr;
+    if (!connection || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) return datetimeSize_;
+    if (SQL_SUCCEEDED(SQLGetTypeInfo(statement, SQL_TIMESTAMP)) && SQL_SUCCEEDED(SQLFetch(statement))) {
+      SQLINTEGER size = 0;
+      if (SQL_SUCCEEDED(SQLGetData(statement, 3, SQL_C_SLONG, &size, sizeof size, nullptr)) && size > 0)
+        datetimeSize_ = size;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return datetimeSize_;
+  }
+
   EngineKind kind_;
   bool sqliteDriver_;
+  int datetimeSize_ = 0;
 };
 
 }  // namespace
