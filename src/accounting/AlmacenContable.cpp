@@ -121,10 +121,23 @@ bool EsCero(const Variant& marca) {
 
 Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta) {
   if (!cuenta) return Imputacion::FueraDelPlan;
-  if (!EsCero(cuenta->dadaDeBaja)) return Imputacion::DadaDeBaja;
-  if (!EsCero(cuenta->bloqueo)) return Imputacion::Bloqueada;
-  if (Utilidades::NoNuloNum(cuenta->titulo).ToBool()) return Imputacion::Titulo;
+  if (!EsCero(cuenta->marcaBaja)) return Imputacion::DadaDeBaja;
+  if (!EsCero(cuenta->marcaBloqueo)) return Imputacion::Bloqueada;
+  if (Utilidades::NoNuloNum(cuenta->marcaTitulo).ToBool()) return Imputacion::Titulo;
   return Imputacion::Imputable;
+}
+
+Imputacion ImputacionDeCodigo(const QString& codigo, Fallo fallo) { return ImputacionDe(LeerCuenta(codigo, fallo)); }
+
+QString MotivoImputacion(Imputacion imputacion) {
+  switch (imputacion) {
+    case Imputacion::Imputable: return QString();
+    case Imputacion::FueraDelPlan: return QStringLiteral("no está en el plan de cuentas");
+    case Imputacion::DadaDeBaja: return QStringLiteral("está dada de baja");
+    case Imputacion::Bloqueada: return QStringLiteral("está bloqueada");
+    case Imputacion::Titulo: return QStringLiteral("es una cuenta título, que no admite asientos");
+  }
+  return QString();
 }
 
 bool ExisteCuenta(const QString& codigo) {

@@ -48,8 +48,10 @@ QList<FilaEjercicio> LeerEjerciciosCerrados();
 // Whether a mark read from an account is 0, as SQL compares it (a Null is not).
 bool EsCero(const Variant& marca);
 // What the checks of a typed account read of its row, each column as stored (Null too).
+// The three marks decide whether the account takes entries: only ImputacionDe reads
+// them (a source scan holds every other reader to a listed reason).
 struct FilaCuenta {
-  Variant titulo, descripcion, bienes, ajuste, dadaDeBaja, bloqueo;
+  Variant marcaTitulo, descripcion, bienes, ajuste, marcaBaja, marcaBloqueo;
 };
 // The account of that code (the code trimmed), whatever its state; nothing when no row
 // has it. A read given up at its box raises the closed recordset's error.
@@ -60,6 +62,11 @@ std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo = Fallo:
 // refuses it, as does a title mark.
 enum class Imputacion { Imputable, FueraDelPlan, DadaDeBaja, Bloqueada, Titulo };
 Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta);
+// The rule applied to the account of that code (trimmed), read through the reader's chart.
+Imputacion ImputacionDeCodigo(const QString& codigo, Fallo fallo = Fallo::Lanzar);
+// Why the rule refuses an account, as the words that follow the account in a message
+// ("está bloqueada"); no text for an account that takes entries.
+QString MotivoImputacion(Imputacion imputacion);
 // The description of the account of that code (both sides trimmed), as gDB().DatosTabla
 // gives it (no text when no row has it or the read failed, its box shown).
 Variant DescripcionCuenta(const QString& codigo);

@@ -12,6 +12,7 @@
 // Methods that trap errors hand them, with their own name, to the error dialog:
 // 4 retries the failing step, 5 goes on with the next one, anything else leaves the
 // method, which returns what it holds at that moment.
+#include "accounting/AlmacenContable.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Variant.h"
 
@@ -19,6 +20,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class NodosArbol;
 
@@ -87,7 +89,13 @@ class KTDLL {
   // Whether the chart holds accounts below the code. Respuesta: description of the
   // first of them; MensajeError (when given): message naming a level 1-3 code.
   bool ExisteNivelinferior(Variant& Codigo, Variant& Respuesta, Variant* MensajeError = nullptr);
-  // The account exists, is active and is not a title.
+  // Whether the account (trimmed, characters of code 0 removed) may receive entries by
+  // the rule every posting follows, or why not; a read given up at its box is out of
+  // the chart. Fila, when given, receives the row read (nothing when none was).
+  AlmacenContable::Imputacion ImputacionDeCuenta(const QString& Cuenta,
+                                                 std::optional<AlmacenContable::FilaCuenta>* Fila = nullptr);
+  // The account may receive entries: in the reader's chart, not retired, not blocked,
+  // not a title.
   bool CuentaImputable(const QString& Cuenta);
   // Check digit of a code, 0 to 99 (weights 9,7,5,3,1 repeating; the sum divided by
   // ten until it has two digits). VbError 6 when the sum overflows 16 bits.

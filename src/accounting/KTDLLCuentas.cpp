@@ -153,19 +153,19 @@ bool KTDLL::ExisteNivelinferior(Variant& Codigo, Variant& Respuesta, Variant* Me
   return resultado;
 }
 
-bool KTDLL::CuentaImputable(const QString& Cuenta) {
+AlmacenContable::Imputacion KTDLL::ImputacionDeCuenta(const QString& Cuenta,
+                                                      std::optional<AlmacenContable::FilaCuenta>* Fila) {
   Procedimiento p(QStringLiteral("CuentaImputable"));
-  bool resultado = false;
+  std::optional<AlmacenContable::FilaCuenta> cuenta;
   QString codigo = vbrt::Trim(Cuenta);
   codigo.remove(QChar(0));
-  p.Paso([&] {
-    const std::optional<AlmacenContable::FilaCuenta> cuenta =
-        AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja);
-    // Retired accounts (and a Null mark, as SQL compares it) take no entries.
-    if (!cuenta || !AlmacenContable::EsCero(cuenta->dadaDeBaja)) return;
-    resultado = !ValoresSql::Verdad(cuenta->titulo);
-  });
-  return resultado;
+  p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja); });
+  if (Fila) *Fila = cuenta;
+  return AlmacenContable::ImputacionDe(cuenta);
+}
+
+bool KTDLL::CuentaImputable(const QString& Cuenta) {
+  return ImputacionDeCuenta(Cuenta) == AlmacenContable::Imputacion::Imputable;
 }
 
 std::int16_t KTDLL::CalculoDV(const Variant& Cuenta) const {
@@ -205,9 +205,12 @@ bool KTDLL::ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo, Variant* 
   Procedimiento p(QStringLiteral("ExisteCuentas"));
   std::optional<AlmacenContable::FilaCuenta> cuenta;
   p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(Valor_Buscado, AlmacenContable::Fallo::Caja); });
-  // A disabled account is not there for the caller, whose values stay as they were.
-  if (!cuenta || cuenta->dadaDeBaja == Variant(1)) return false;
-  if (Tipo) *Tipo = cuenta->titulo;
+  // An account the rule finds outside the chart or retired is not there for the
+  // caller, whose values stay as they were.
+  const AlmacenContable::Imputacion imputacion = AlmacenContable::ImputacionDe(cuenta);
+  if (imputacion == AlmacenContable::Imputacion::FueraDelPlan || imputacion == AlmacenContable::Imputacion::DadaDeBaja)
+    return false;
+  if (Tipo) *Tipo = cuenta->marcaTitulo;
   if (NombreLeido) *NombreLeido = cuenta->descripcion;
   if (BiendeUso) *BiendeUso = cuenta->bienes;
   if (Ajustable) *Ajustable = cuenta->ajuste;

@@ -122,15 +122,17 @@ bool GeneraAsientos(const QString& ArchivoPlanillas, CajasAsiento& cajas, Lbc_As
   Procedimiento lectura(QStringLiteral("GeneraAsientos"));
   lectura.SetIgnorarTermina(true);
   std::optional<Plan> plan;
-  lectura.Paso([&] { plan = Planear(ArchivoPlanillas, cantidadPlanillas); });
+  lectura.Paso([&] {
+    Plan planeado = Planear(ArchivoPlanillas, cantidadPlanillas);
+    if (planeado.rechazo.isEmpty() && UsaCuentaREI(planeado)) planeado.rechazo = RechazoCuentaREI(cajas.CuentaREI);
+    plan = std::move(planeado);
+  });
   if (!plan) {
     Progreso::Terminar();
     MsgBox(QStringLiteral("No se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado(), vb::Critical | vb::OKOnly,
            kAvisoOperador);
     return false;
   }
-  if (plan->rechazo.isEmpty() && UsaCuentaREI(*plan) && vbrt::Trim(cajas.CuentaREI).isEmpty())
-    plan->rechazo = QStringLiteral("Debe Informar la Cuenta R.E.I.");
   if (!plan->rechazo.isEmpty()) {
     MsgBox(plan->rechazo, vb::Critical | vb::OKOnly, kAtencion);
     return false;

@@ -81,6 +81,11 @@ bool VerificaCoeficientes(const QString& ArchivoPlanillas, std::int16_t& modo);
 // depreciation, whose entries need the R.E.I. account.
 bool NecesitaCuentaREI(const QString& ArchivoPlanillas);
 
+// Why the posting cannot take that R.E.I. account (a message ending in "No se
+// realizó ningún asiento."), or empty when it can: an empty box, or an account the
+// rule of every posting refuses (outside the user's chart, retired, blocked, a title).
+QString RechazoCuentaREI(const QString& CuentaREI);
+
 // Why the sheet file cannot be posted (a message naming the file), or empty when it
 // reads whole: a length that is not a whole number of records, an empty file, a
 // record that does not read as one, sheets out of order or past cantidadPlanillas

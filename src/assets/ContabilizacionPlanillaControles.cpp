@@ -94,6 +94,15 @@ bool UsaCuentaREI(const Plan& plan) {
 using namespace interno;
 using NumerosPlanilla::Importe;
 
+QString RechazoCuentaREI(const QString& CuentaREI) {
+  const QString cuenta = vbrt::Trim(CuentaREI);
+  if (cuenta.isEmpty()) return QStringLiteral("Debe Informar la Cuenta R.E.I.");
+  const QString motivo = AlmacenContable::MotivoImputacion(AlmacenContable::ImputacionDeCodigo(cuenta));
+  if (motivo.isEmpty()) return QString();
+  return QStringLiteral("La cuenta R.E.I. %1 %2: no se pueden realizar sus asientos. No se realizó ningún asiento.")
+      .arg(cuenta, motivo);
+}
+
 bool PuedeRealizarAsientos() {
   Procedimiento p{QString()};
   bool puede = false;

@@ -85,16 +85,8 @@ class CuentasImputables {
  public:
   QString Rechazo(const QString& codigo) {
     auto it = leidas_.constFind(codigo);
-    if (it == leidas_.constEnd())
-      it = leidas_.insert(codigo, AlmacenContable::ImputacionDe(AlmacenContable::LeerCuenta(codigo)));
-    switch (*it) {
-      case AlmacenContable::Imputacion::Imputable: return QString();
-      case AlmacenContable::Imputacion::FueraDelPlan: return QStringLiteral("no está en el plan de cuentas");
-      case AlmacenContable::Imputacion::DadaDeBaja: return QStringLiteral("está dada de baja");
-      case AlmacenContable::Imputacion::Bloqueada: return QStringLiteral("está bloqueada");
-      case AlmacenContable::Imputacion::Titulo: return QStringLiteral("es una cuenta título, que no admite asientos");
-    }
-    return QString();
+    if (it == leidas_.constEnd()) it = leidas_.insert(codigo, AlmacenContable::ImputacionDeCodigo(codigo));
+    return AlmacenContable::MotivoImputacion(*it);
   }
 
  private:

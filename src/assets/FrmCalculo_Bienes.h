@@ -18,6 +18,7 @@
 #include "assets/PlanillaCalculo.h"
 #include "assets/TemporalesPlanilla.h"
 #include "platform/ui/Controles.h"
+#include "platform/util/Variant.h"
 
 #include <QString>
 #include <QWidget>
@@ -97,6 +98,20 @@ class FrmCalculo_Bienes : public QWidget {
   void txtfields_KeyDown(int indice, int tecla, int shift);
   void txtfields_KeyPress(int indice, int& tecla);
   void Campo_Valida(std::int16_t& indice, QLineEdit* caja);
+  // The checks of Campo_Valida, one per box, each given the box and its trimmed text.
+  // An account box takes an account by the rule every posting follows: its asset
+  // flag as stored, or nothing once refused.
+  std::optional<Variant> ValidaImputable(QLineEdit* caja, const QString& cuenta);
+  void ValidaCuentaRango(QLineEdit* caja, const QString& t);
+  void ValidaTipoComprobante(QLineEdit* caja, const QString& t);
+  void ValidaSucursal(QLineEdit* caja, const QString& t);
+  void ValidaNumero(QLineEdit* caja, const QString& t);
+  void ValidaLetra(QLineEdit* caja, const QString& t);
+  void ValidaCuentaREI(QLineEdit* caja, const QString& t);
+  void ValidaIdDesde(QLineEdit* caja, const QString& t);
+  void ValidaIdHasta(QLineEdit* caja, const QString& t);
+  void ValidaCantMeses(QLineEdit* caja, const QString& t);
+  void ValidaFecha(QLineEdit* caja, const QString& t);
   void ConsultaCampo();
   void DeterminaPeriodo();
   void OptPeriodo_Click(int indice);

@@ -78,111 +78,153 @@ void FrmCalculo_Bienes::txtfields_KeyPress(int /*indice*/, int& tecla) {
 
 // --- Checks ----------------------------------------------------------------------------------------
 
+// The check of each box, by its data field; a box without one has none.
 void FrmCalculo_Bienes::Campo_Valida(std::int16_t& /*indice*/, QLineEdit* caja) {
+  using Chequeo = void (FrmCalculo_Bienes::*)(QLineEdit*, const QString&);
+  static const std::pair<const char*, Chequeo> kChequeos[] = {
+      {"CuentaDesde", &FrmCalculo_Bienes::ValidaCuentaRango},
+      {"CuentaHasta", &FrmCalculo_Bienes::ValidaCuentaRango},
+      {"TC", &FrmCalculo_Bienes::ValidaTipoComprobante},
+      {"SUCURSAL", &FrmCalculo_Bienes::ValidaSucursal},
+      {"NUMERO", &FrmCalculo_Bienes::ValidaNumero},
+      {"LETRA", &FrmCalculo_Bienes::ValidaLetra},
+      {"CuentaREI", &FrmCalculo_Bienes::ValidaCuentaREI},
+      {"IdDesde", &FrmCalculo_Bienes::ValidaIdDesde},
+      {"IdHasta", &FrmCalculo_Bienes::ValidaIdHasta},
+      {"Cant_Meses", &FrmCalculo_Bienes::ValidaCantMeses},
+      {"FECHA", &FrmCalculo_Bienes::ValidaFecha},
+  };
   HayError = false;
   const QString t = vbrt::Trim(caja->text());
   const QString campo = vbrt::Trim(Controles::DataField(caja));
+  for (const auto& [nombre, chequeo] : kChequeos)
+    if (Es(campo, nombre)) return (this->*chequeo)(caja, t);
+}
 
-  if (Es(campo, "CuentaDesde") || Es(campo, "CuentaHasta")) {
-    if (t.isEmpty()) return Rechazar(caja, QStringLiteral("Debe Informar el campo"));
-    Variant titulo, bienes;
-    if (!gContable().ExisteCuentas(t, &titulo, nullptr, &bienes))
-      return Rechazar(caja, QStringLiteral("Código de Cuenta Inexistente"));
-    if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(caja, QStringLiteral("La Cuenta debe ser imputable"));
-    if (!bienes.IsNull() && !bienes.ToBool())
-      return Rechazar(caja, QStringLiteral("La Cuenta debe Estar Asociada a Bienes de Uso"));
-    DeterminaPeriodo();
-  } else if (Es(campo, "TC")) {
-    // Stored before the check, so a refused type is proposed again too.
-    ArchivosIni::GrabarValor(ArchivoIni(), KTStuffContable::gSeccionUsuario, QStringLiteral("B.U.(TC)"), t);
-    const QString letras =
-        Comprobantes(t, QStringLiteral("LETRAS"), QStringLiteral(" SISTEMA = 'CONTABLE'"));
-    if (vbrt::Trim(letras).isEmpty())
-      return Rechazar(caja, QStringLiteral("El tipo de comprobante ingresado no es valido o no tiene asignada ninguna letra"));
-    QString letra = letras.left(1);
-    Habilitar(QStringLiteral("SUCURSAL"), false);
-    Habilitar(QStringLiteral("NUMERO"), false);
-    QString tc = t, sucursal, numero, unidad = KTStuffContable::gUNegocio;
-    bool modifica = false, verificar = true, agotados = false;
-    Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, verificar, unidad, &agotados);
-    SetTexto(QStringLiteral("SUCURSAL"), vbrt::Format(double(Utilidades::TextoAEntero(sucursal)), QStringLiteral("0000")));
-    SetTexto(QStringLiteral("NUMERO"), vbrt::Format(double(Utilidades::TextoAEntero(numero)), QStringLiteral("00000000")));
-    SetTexto(QStringLiteral("LETRA"), vbrt::Trim(letra));
-    lbldescTC->setText(vbrt::Trim(Comprobantes(t, QStringLiteral("Descripcion"), QString())));
-    // The proposal has said that every book is used up and proposes no voucher: the
-    // type is refused, so GRABAR, which checks it again, posts nothing.
-    if (agotados) {
-      HayError = true;
-      if (Grabando)
-        MsgBox(QStringLiteral("No se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado(),
-               vb::Critical | vb::OKOnly, kAviso);
-      caja->setFocus();
-      return;
-    }
-    if (QLineEdit* idHasta = Caja(QStringLiteral("IdHasta")); idHasta && idHasta->isEnabled()) ArmarPlanillas();
-  } else if (Es(campo, "SUCURSAL")) {
-    if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico + QLatin1Char(' '));
-    caja->setText(t.isEmpty() ? QStringLiteral("0001") : vbrt::Format(vbrt::Val(t), QStringLiteral("0000")));
-  } else if (Es(campo, "NUMERO")) {
-    const QString tc = Texto(QStringLiteral("TC"));
-    const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QString());
-    if (vbrt::Trim(letras).isEmpty()) return Rechazar(caja, QStringLiteral("El comprobante no tiene letras asignadas"));
-    QString letra = Texto(QStringLiteral("letra"));
-    if (vbrt::Trim(letra).isEmpty()) letra = vbrt::Trim(letras).left(1);
-    QString sucursal, ultimo;
-    Asiento().DatosComprobante(tc, sucursal, ultimo, letra, QString());
-    if (!vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
-    caja->setText(vbrt::Format(vbrt::Val(t), QStringLiteral("00000000")));
-    if (vbrt::Val(ultimo) < vbrt::Val(caja->text()) && !Asiento().ComprobanteEntrada(tc) && !Grabando)
-      MsgBox(QStringLiteral("El numero no es correlativo al último informado en configuracion"),
-             vb::OKOnly + vb::Information, QCoreApplication::applicationName());
-  } else if (Es(campo, "LETRA")) {
-    if (!t.isEmpty() && !QStringLiteral("ABCX ").contains(t, Qt::CaseInsensitive))
-      return Rechazar(caja, QStringLiteral("Debe ingresar A,B,C,X"));
-    const QString tc = Texto(QStringLiteral("TC"));
-    const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QString());
-    if (!letras.contains(t, Qt::CaseInsensitive))
-      return Rechazar(caja, QStringLiteral("La letra Informada no forma parte de las informadas en la configuracion"));
-    if (Asiento().ComprobanteEntrada(tc)) return;
-    QString numero = Texto(QStringLiteral("NUMERO")), mensaje, mes, asiento, periodo;
-    if (!Asiento().ValidaComprobante(tc, Texto(QStringLiteral("SUCURSAL")), numero, t, mensaje, &mes, &asiento,
-                                     QString(), QString(), &periodo))
-      return Rechazar(caja, mensaje);
-    SetTexto(QStringLiteral("NUMERO"), vbrt::Format(vbrt::Val(numero), QStringLiteral("00000000")));
-  } else if (Es(campo, "CuentaREI")) {
-    if (t.isEmpty()) return;
-    Variant titulo, bienes;
-    if (!gContable().ExisteCuentas(t, &titulo, nullptr, &bienes))
-      return Rechazar(caja, QStringLiteral("Código de Cuenta Inexistente"));
-    if (!titulo.IsNull() && titulo.ToBool()) return Rechazar(caja, QStringLiteral("La Cuenta debe ser imputable"));
-    if (!bienes.IsNull() && bienes.ToBool())
-      return Rechazar(caja, QStringLiteral("La Cuenta R.E.I. no debe Estar Asociada a Bienes de Uso"));
-    LblDescCta->setText(Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(t)));
-    DetalleOn(true);
-  } else if (Es(campo, "IdDesde")) {
-    if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
-  } else if (Es(campo, "IdHasta")) {
-    if (!t.isEmpty()) {
-      if (!vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
-    } else if (!vbrt::Trim(Texto(QStringLiteral("IdDesde"))).isEmpty()) {
-      return Rechazar(caja, QStringLiteral("Ha informado un ID - Desde, debe informar un Hasta"));
-    }
-  } else if (Es(campo, "Cant_Meses")) {
-    if (!vbrt::IsNumeric(t)) return Rechazar(caja, QStringLiteral("El campo debe ser numerico"));
-    const double meses = vbrt::Val(t);
-    if (meses < 1 || meses > 12)
-      return Rechazar(caja, QStringLiteral("El campo debe ser mayor o igual a 1 y menor o igual a 12"));
-    const int opcion = meses == 12 ? 0 : meses == 3 ? 1 : 2;
-    if (!OptPeriodo[opcion]->isChecked()) {
-      OptPeriodo[opcion]->setChecked(true);
-      OptPeriodo_Click(opcion);
-    }
-  } else if (Es(campo, "FECHA")) {
-    if (t.isEmpty()) return Rechazar(caja, QStringLiteral("Debe informar una fecha"));
-    if (!vbrt::IsDate(t)) return Rechazar(caja, QStringLiteral("El campo ingresado no es una fecha Valida"));
-    if (!gContable().ValidaFechaOperativa(t))
-      return Rechazar(caja, QStringLiteral("La fecha ingresada no es una fecha operativa posible"));
+std::optional<Variant> FrmCalculo_Bienes::ValidaImputable(QLineEdit* caja, const QString& cuenta) {
+  std::optional<AlmacenContable::FilaCuenta> fila;
+  switch (gContable().ImputacionDeCuenta(cuenta, &fila)) {
+    case AlmacenContable::Imputacion::Imputable: return fila->bienes;
+    case AlmacenContable::Imputacion::FueraDelPlan:
+    case AlmacenContable::Imputacion::DadaDeBaja: Rechazar(caja, QStringLiteral("Código de Cuenta Inexistente")); break;
+    case AlmacenContable::Imputacion::Bloqueada: Rechazar(caja, QStringLiteral("La Cuenta está bloqueada")); break;
+    case AlmacenContable::Imputacion::Titulo: Rechazar(caja, QStringLiteral("La Cuenta debe ser imputable")); break;
   }
+  return std::nullopt;
+}
+
+void FrmCalculo_Bienes::ValidaCuentaRango(QLineEdit* caja, const QString& t) {
+  if (t.isEmpty()) return Rechazar(caja, QStringLiteral("Debe Informar el campo"));
+  const std::optional<Variant> bienes = ValidaImputable(caja, t);
+  if (!bienes) return;
+  if (!bienes->IsNull() && !bienes->ToBool())
+    return Rechazar(caja, QStringLiteral("La Cuenta debe Estar Asociada a Bienes de Uso"));
+  DeterminaPeriodo();
+}
+
+void FrmCalculo_Bienes::ValidaTipoComprobante(QLineEdit* caja, const QString& t) {
+  // Stored before the check, so a refused type is proposed again too.
+  ArchivosIni::GrabarValor(ArchivoIni(), KTStuffContable::gSeccionUsuario, QStringLiteral("B.U.(TC)"), t);
+  const QString letras = Comprobantes(t, QStringLiteral("LETRAS"), QStringLiteral(" SISTEMA = 'CONTABLE'"));
+  if (vbrt::Trim(letras).isEmpty())
+    return Rechazar(caja, QStringLiteral("El tipo de comprobante ingresado no es valido o no tiene asignada ninguna letra"));
+  QString letra = letras.left(1);
+  Habilitar(QStringLiteral("SUCURSAL"), false);
+  Habilitar(QStringLiteral("NUMERO"), false);
+  QString tc = t, sucursal, numero, unidad = KTStuffContable::gUNegocio;
+  bool modifica = false, verificar = true, agotados = false;
+  Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, verificar, unidad, &agotados);
+  SetTexto(QStringLiteral("SUCURSAL"), vbrt::Format(double(Utilidades::TextoAEntero(sucursal)), QStringLiteral("0000")));
+  SetTexto(QStringLiteral("NUMERO"), vbrt::Format(double(Utilidades::TextoAEntero(numero)), QStringLiteral("00000000")));
+  SetTexto(QStringLiteral("LETRA"), vbrt::Trim(letra));
+  lbldescTC->setText(vbrt::Trim(Comprobantes(t, QStringLiteral("Descripcion"), QString())));
+  // The proposal has said that every book is used up and proposes no voucher: the
+  // type is refused, so GRABAR, which checks it again, posts nothing.
+  if (agotados) {
+    HayError = true;
+    if (Grabando)
+      MsgBox(QStringLiteral("No se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado(), vb::Critical | vb::OKOnly,
+             kAviso);
+    caja->setFocus();
+    return;
+  }
+  if (QLineEdit* idHasta = Caja(QStringLiteral("IdHasta")); idHasta && idHasta->isEnabled()) ArmarPlanillas();
+}
+
+void FrmCalculo_Bienes::ValidaSucursal(QLineEdit* caja, const QString& t) {
+  if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico + QLatin1Char(' '));
+  caja->setText(t.isEmpty() ? QStringLiteral("0001") : vbrt::Format(vbrt::Val(t), QStringLiteral("0000")));
+}
+
+void FrmCalculo_Bienes::ValidaNumero(QLineEdit* caja, const QString& t) {
+  const QString tc = Texto(QStringLiteral("TC"));
+  const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QString());
+  if (vbrt::Trim(letras).isEmpty()) return Rechazar(caja, QStringLiteral("El comprobante no tiene letras asignadas"));
+  QString letra = Texto(QStringLiteral("letra"));
+  if (vbrt::Trim(letra).isEmpty()) letra = vbrt::Trim(letras).left(1);
+  QString sucursal, ultimo;
+  Asiento().DatosComprobante(tc, sucursal, ultimo, letra, QString());
+  if (!vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
+  caja->setText(vbrt::Format(vbrt::Val(t), QStringLiteral("00000000")));
+  if (vbrt::Val(ultimo) < vbrt::Val(caja->text()) && !Asiento().ComprobanteEntrada(tc) && !Grabando)
+    MsgBox(QStringLiteral("El numero no es correlativo al último informado en configuracion"),
+           vb::OKOnly + vb::Information, QCoreApplication::applicationName());
+}
+
+void FrmCalculo_Bienes::ValidaLetra(QLineEdit* caja, const QString& t) {
+  if (!t.isEmpty() && !QStringLiteral("ABCX ").contains(t, Qt::CaseInsensitive))
+    return Rechazar(caja, QStringLiteral("Debe ingresar A,B,C,X"));
+  const QString tc = Texto(QStringLiteral("TC"));
+  const QString letras = Comprobantes(tc, QStringLiteral("LETRAS"), QString());
+  if (!letras.contains(t, Qt::CaseInsensitive))
+    return Rechazar(caja, QStringLiteral("La letra Informada no forma parte de las informadas en la configuracion"));
+  if (Asiento().ComprobanteEntrada(tc)) return;
+  QString numero = Texto(QStringLiteral("NUMERO")), mensaje, mes, asiento, periodo;
+  if (!Asiento().ValidaComprobante(tc, Texto(QStringLiteral("SUCURSAL")), numero, t, mensaje, &mes, &asiento, QString(),
+                                   QString(), &periodo))
+    return Rechazar(caja, mensaje);
+  SetTexto(QStringLiteral("NUMERO"), vbrt::Format(vbrt::Val(numero), QStringLiteral("00000000")));
+}
+
+void FrmCalculo_Bienes::ValidaCuentaREI(QLineEdit* caja, const QString& t) {
+  if (t.isEmpty()) return;
+  const std::optional<Variant> bienes = ValidaImputable(caja, t);
+  if (!bienes) return;
+  if (!bienes->IsNull() && bienes->ToBool())
+    return Rechazar(caja, QStringLiteral("La Cuenta R.E.I. no debe Estar Asociada a Bienes de Uso"));
+  LblDescCta->setText(Utilidades::NoNuloTexto(AlmacenContable::DescripcionCuenta(t)));
+  DetalleOn(true);
+}
+
+void FrmCalculo_Bienes::ValidaIdDesde(QLineEdit* caja, const QString& t) {
+  if (!t.isEmpty() && !vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
+}
+
+void FrmCalculo_Bienes::ValidaIdHasta(QLineEdit* caja, const QString& t) {
+  if (!t.isEmpty()) {
+    if (!vbrt::IsNumeric(t)) return Rechazar(caja, kNoNumerico);
+  } else if (!vbrt::Trim(Texto(QStringLiteral("IdDesde"))).isEmpty()) {
+    return Rechazar(caja, QStringLiteral("Ha informado un ID - Desde, debe informar un Hasta"));
+  }
+}
+
+void FrmCalculo_Bienes::ValidaCantMeses(QLineEdit* caja, const QString& t) {
+  if (!vbrt::IsNumeric(t)) return Rechazar(caja, QStringLiteral("El campo debe ser numerico"));
+  const double meses = vbrt::Val(t);
+  if (meses < 1 || meses > 12)
+    return Rechazar(caja, QStringLiteral("El campo debe ser mayor o igual a 1 y menor o igual a 12"));
+  const int opcion = meses == 12 ? 0 : meses == 3 ? 1 : 2;
+  if (!OptPeriodo[opcion]->isChecked()) {
+    OptPeriodo[opcion]->setChecked(true);
+    OptPeriodo_Click(opcion);
+  }
+}
+
+void FrmCalculo_Bienes::ValidaFecha(QLineEdit* caja, const QString& t) {
+  if (t.isEmpty()) return Rechazar(caja, QStringLiteral("Debe informar una fecha"));
+  if (!vbrt::IsDate(t)) return Rechazar(caja, QStringLiteral("El campo ingresado no es una fecha Valida"));
+  if (!gContable().ValidaFechaOperativa(t))
+    return Rechazar(caja, QStringLiteral("La fecha ingresada no es una fecha operativa posible"));
 }
 
 // --- Building the sheets ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "assets/FrmTa_Bienes.h"
 
 #include "accounting/AlmacenContable.h"
+#include "accounting/KTDLL.h"
 #include "assets/AlmacenBienes.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -23,6 +24,14 @@ namespace {
 const QString kCuentaInexistente = QStringLiteral("Cuenta Inexistente");
 const QString kDebeIngresar = QStringLiteral("Debe ingresar una cuenta");
 
+// Why an account cannot stand on a line, or empty when it can: the sheets post their
+// entries on all three accounts, so each follows the rule every posting follows.
+QString RechazoCuenta(const QString& codigo) {
+  const AlmacenContable::Imputacion imputacion = gContable().ImputacionDeCuenta(codigo);
+  if (imputacion == AlmacenContable::Imputacion::FueraDelPlan) return kCuentaInexistente;
+  const QString motivo = AlmacenContable::MotivoImputacion(imputacion);
+  return motivo.isEmpty() ? QString() : QStringLiteral("La cuenta ") + motivo;
+}
 
 }  // namespace
 
@@ -47,9 +56,8 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
       MostrarLinea(r);
       return;
     }
-    if (!AlmacenContable::ExisteCuenta(v)) {
-      mensaje = kCuentaInexistente;
-    } else {
+    mensaje = RechazoCuenta(v);
+    if (mensaje.isEmpty()) {
       QString n = QString::number(r);
       if (CuentaRepetida(v, n) && mostrar)
         MsgBox(QStringLiteral("La cuenta ya fue informada en la linea ") + n, vb::OKOnly + vb::Critical,
@@ -62,11 +70,8 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
   } else if (vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada")) ||
              vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_ejercicio"))) {
     const bool acumulada = vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada"));
-    if (v.isEmpty()) {
-      mensaje = kDebeIngresar;
-    } else if (!AlmacenContable::ExisteCuenta(v)) {
-      mensaje = kCuentaInexistente;
-    } else if (ValidaCuentasDepreciacion(linea.CodigoCuenta, acumulada ? v : linea.CodigoDeprecAcumulada,
+    mensaje = v.isEmpty() ? kDebeIngresar : RechazoCuenta(v);
+    if (mensaje.isEmpty() && ValidaCuentasDepreciacion(linea.CodigoCuenta, acumulada ? v : linea.CodigoDeprecAcumulada,
                                          acumulada ? linea.CodigoDeprecEjercicio : v, mensaje)) {
       (acumulada ? linea.CodigoDeprecAcumulada : linea.CodigoDeprecEjercicio) = v;
       MostrarLinea(r);
@@ -111,12 +116,12 @@ bool FrmTa_Bienes::ValidaCuentasDepreciacion(const QString& principal, const QSt
 QString FrmTa_Bienes::ReglaLinea(int fila, int& columna) const {
   const LineaBien& l = Lineas[fila];
   columna = 1;
-  if (!AlmacenContable::ExisteCuenta(l.CodigoCuenta.trimmed())) return kCuentaInexistente;
+  if (QString rechazo = RechazoCuenta(l.CodigoCuenta.trimmed()); !rechazo.isEmpty()) return rechazo;
   const std::pair<QString, int> depreciaciones[] = {{l.CodigoDeprecAcumulada, 3}, {l.CodigoDeprecEjercicio, 4}};
   for (const auto& [codigo, col] : depreciaciones) {
     columna = col;
     if (codigo.trimmed().isEmpty()) return kDebeIngresar;
-    if (!AlmacenContable::ExisteCuenta(codigo.trimmed())) return kCuentaInexistente;
+    if (QString rechazo = RechazoCuenta(codigo.trimmed()); !rechazo.isEmpty()) return rechazo;
   }
   QString mensaje;
   columna = 3;

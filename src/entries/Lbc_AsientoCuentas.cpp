@@ -12,8 +12,6 @@
 
 namespace {
 
-bool ValeUno(const Variant& v) { return Utilidades::NoNuloNum(v).ToDouble() == 1.0; }
-
 // The next free code after a maximum read from the database ("1" when there is none).
 QString Siguiente(const Variant& maximo) {
   if (maximo.IsNull() || maximo.IsEmpty()) return QStringLiteral("1");
@@ -28,9 +26,8 @@ bool Lbc_Asiento::CuentaImputable(QString& Cuenta) {
   QString codigo;
   p.Paso([&] { codigo = Utilidades::QuitarCaracteres(vbrt::Trim(Cuenta), QString(QChar(0))); });
   p.Paso([&] {
-    const std::optional<AlmacenContable::FilaCuenta> cuenta =
-        AlmacenContable::LeerCuenta(codigo, AlmacenContable::Fallo::Caja);
-    resultado = AlmacenContable::ImputacionDe(cuenta) == AlmacenContable::Imputacion::Imputable;
+    resultado = AlmacenContable::ImputacionDeCodigo(codigo, AlmacenContable::Fallo::Caja) ==
+                AlmacenContable::Imputacion::Imputable;
   });
   return resultado;
 }
@@ -40,10 +37,12 @@ bool Lbc_Asiento::ExisteCuentas(QString& Valor_Buscado, Variant* Tipo, Variant* 
   Procedimiento p(QStringLiteral("ExisteCuentas"));
   std::optional<AlmacenContable::FilaCuenta> cuenta;
   p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(Valor_Buscado, AlmacenContable::Fallo::Caja); });
-  // The outs are filled only for a usable account: a disabled or blocked one leaves
-  // the caller's values as they were.
-  if (!cuenta || ValeUno(cuenta->dadaDeBaja) || ValeUno(cuenta->bloqueo)) return false;
-  if (Tipo) *Tipo = cuenta->titulo;
+  // The outs are filled only for a usable account: one the rule finds outside the
+  // chart, disabled or blocked leaves the caller's values as they were.
+  const AlmacenContable::Imputacion imputacion = AlmacenContable::ImputacionDe(cuenta);
+  if (imputacion != AlmacenContable::Imputacion::Imputable && imputacion != AlmacenContable::Imputacion::Titulo)
+    return false;
+  if (Tipo) *Tipo = cuenta->marcaTitulo;
   if (NombreLeido) *NombreLeido = cuenta->descripcion;
   if (BiendeUso) *BiendeUso = cuenta->bienes;
   if (Ajustable) *Ajustable = cuenta->ajuste;

@@ -99,7 +99,7 @@ TEST_F(Almacen, LasLecturasDeValoresDanLaFilaPedidaONada) {
     const auto cuenta = AlmacenContable::LeerCuenta(QStringLiteral(" 110101 "), f);
     ASSERT_TRUE(cuenta.has_value());
     EXPECT_EQ(Utilidades::NoNuloTexto(cuenta->descripcion).trimmed(), QStringLiteral("CAJA"));
-    EXPECT_FALSE(cuenta->titulo.IsNull());
+    EXPECT_FALSE(cuenta->marcaTitulo.IsNull());
     EXPECT_FALSE(AlmacenContable::LeerCuenta(QStringLiteral("1101' OR '1'='1"), f).has_value());
 
     const auto ejercicio = AlmacenContable::LeerEjercicio(Variant("2023"), f);

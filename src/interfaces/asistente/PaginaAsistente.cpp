@@ -456,9 +456,14 @@ PaginaAsistente::Busqueda PaginaAsistente::Buscar(const std::function<bool()>& h
 }
 
 const char* PaginaAsistente::MotivoCuenta(const QString& codigo, const char* siEsTitulo) {
-  Variant titulo;
-  if (!gContable().ExisteCuentas(codigo, &titulo)) return "La cuenta ingresada no existe";
-  return Utilidades::NoNuloNum(titulo).ToBool() ? siEsTitulo : nullptr;
+  switch (gContable().ImputacionDeCuenta(codigo)) {
+    case AlmacenContable::Imputacion::Imputable: return nullptr;
+    case AlmacenContable::Imputacion::Titulo: return siEsTitulo;
+    case AlmacenContable::Imputacion::Bloqueada: return "La cuenta ingresada está bloqueada";
+    case AlmacenContable::Imputacion::FueraDelPlan:
+    case AlmacenContable::Imputacion::DadaDeBaja: break;
+  }
+  return "La cuenta ingresada no existe";
 }
 
 void PaginaAsistente::PonerControles(ArmadoAsistente::FilaEncabezado& fila, const QList<QWidget*>& controles) {

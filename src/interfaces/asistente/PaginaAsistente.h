@@ -183,8 +183,8 @@ class PaginaAsistente : public QWidget {
   // A lookup of a check, its failure told with Abort, Retry and Ignore.
   enum class Busqueda { Fallo, Ninguna, Hallada };
   static Busqueda Buscar(const std::function<bool()>& hallada);
-  // Why an account code is refused, or nullptr for an active account that takes
-  // entries; a title account gets the caller's text.
+  // Why an account code is refused by the rule every posting follows, or nullptr for
+  // an account that takes entries; a title account gets the caller's text.
   static const char* MotivoCuenta(const QString& codigo, const char* siEsTitulo);
   // The page's header controls (boxes and lists) that stand for a column, read into the
   // header row (those hidden by code stay out) or shown from the stored one.
