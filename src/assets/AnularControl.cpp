@@ -25,6 +25,9 @@ namespace AnularControl {
 namespace {
 
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
+// The general-journal lines of one posted entry, as the reversal reads them.
+const QString kLineasDelAsiento = QStringLiteral(
+    " WHERE PERIODO = ? AND MES_OPERATIVO = ? AND [NUMERO ASIENTO] = ? AND (RTRIM(TIPO_REG) = '' OR TIPO_REG IS NULL)");
 
 // A column of the journal as the database defines it: its type and size decide
 // how a posted value is copied into the reversing line.
@@ -215,8 +218,7 @@ bool Anulacion::Ejecutar() {
 void Anulacion::Contrasentar(const Control& c) {
   ado::Recordset rs;
   if (!Paso([&] {
-        rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE PERIODO = ? AND MES_OPERATIVO = ? AND "
-                               "[NUMERO ASIENTO] = ? AND (RTRIM(TIPO_REG) = '' OR TIPO_REG IS NULL) ORDER BY SECUENCIA"),
+        rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS") + kLineasDelAsiento + QStringLiteral(" ORDER BY SECUENCIA"),
                 &cn_,
                 {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()), Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
                  Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
@@ -238,8 +240,9 @@ void Anulacion::Contrasentar(const Control& c) {
     // this letter, takes a new voucher number; any other entry keeps its own.
     if (!asiento_.ComprobanteEntrada(tc)) {
       QString l = letra;
-      // A book that could not be read gives no number: nothing is reversed.
-      if (!asiento_.DatosComprobante(tc, sucursal, nro, l, QString())) return;
+      // The books are those of the user's business unit, as the posting read them. A
+      // book that could not be read gives no number: nothing is reversed.
+      if (!asiento_.DatosComprobante(tc, sucursal, nro, l, KTStuffContable::gUNegocio)) return;
       conComprobante = !nro.trimmed().isEmpty() && !l.trimmed().isEmpty();
       letra = l;
       // The book's counter is read again under its lock, past any number a posting of
@@ -249,8 +252,8 @@ void Anulacion::Contrasentar(const Control& c) {
       if (conComprobante) {
         const QString clave = tc + QLatin1Char('|') + vbrt::UCase(vbrt::Trim(letra));
         const ComprobantesReservados reserva =
-            ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1, QString(), siguen_,
-                                 clave == claveComprobante_ ? primerComprobante_ : 0);
+            ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1, KTStuffContable::gUNegocio,
+                                 siguen_, clave == claveComprobante_ ? primerComprobante_ : 0, fecha.date());
         nro = vbrt::Format(double(reserva.numero), QStringLiteral("00000000"));
         rechazo_ = reserva.rechazo;
         if (clave != claveComprobante_) {
