@@ -121,6 +121,7 @@ class Anulacion {
 
  private:
   bool Paso(const std::function<void()>& paso) { return t_->Paso(p_, paso); }
+  bool ConCuentasOcultas(long long id, const std::vector<Control>& controles);
   void Contrasentar(const Control& c);
   void Linea(ado::Recordset& rs, int mes, long long numero, int secuencia, const QString& sucursal,
              const QString& nro, const QString& letra, bool conComprobante);
@@ -178,6 +179,20 @@ bool Anulacion::Ejecutar() {
            kAvisoOperador);
     return false;
   }
+  // A control is reversed whole or not at all: one whose rows or entries hold accounts
+  // the user's chart hides would leave its entries unbalanced, with the control marked
+  // and nothing left to put them right. It is refused to him, without naming them.
+  bool oculto = false;
+  Paso([&] { oculto = ConCuentasOcultas(id, controles); });
+  if (oculto && !t_->Fallida()) {
+    t_->Fallar();
+    t_->Confirmar();
+    MsgBox(QStringLiteral("El control %1 tiene asientos de cuentas que su usuario no puede ver: no se puede "
+                          "anular!!!")
+               .arg(id),
+           vb::Critical | vb::OKOnly, kAvisoOperador);
+    return false;
+  }
   Paso([&] {
     columnas_.clear();
     ado::Recordset rs;
@@ -213,6 +228,31 @@ bool Anulacion::Ejecutar() {
     return false;
   }
   return true;
+}
+
+// Whether a row of the control, or a line of one of its entries, is of an account the
+// user's chart hides: the entries' lines are counted past his synonyms and through
+// them, and only the counts are read.
+bool Anulacion::ConCuentasOcultas(long long id, const std::vector<Control>& controles) {
+  {
+    ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT COUNT(*) AS FILAS FROM CONTROL_MV_CALCULO WHERE ID = ? AND "
+                                                   "NOT ") +
+                                        FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
+                                    {Variant(id)});
+    if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
+  }
+  const auto lineas = [&](const QString& consulta, const Control& c) {
+    ado::Recordset rs =
+        cn_.Execute(consulta, {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
+                               Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
+                               Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
+    return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
+  };
+  for (const Control& c : controles)
+    if (lineas(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM @Admin_MV_ASIENTOS") + kLineasDelAsiento, c) >
+        lineas(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM MV_ASIENTOS") + kLineasDelAsiento, c))
+      return true;
+  return false;
 }
 
 void Anulacion::Contrasentar(const Control& c) {
