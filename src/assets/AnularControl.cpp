@@ -25,6 +25,9 @@ namespace AnularControl {
 namespace {
 
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
+// The general-journal lines of one posted entry, as the reversal reads them.
+const QString kLineasDelAsiento = QStringLiteral(
+    " WHERE PERIODO = ? AND MES_OPERATIVO = ? AND [NUMERO ASIENTO] = ? AND (RTRIM(TIPO_REG) = '' OR TIPO_REG IS NULL)");
 
 // A column of the journal as the database defines it: its type and size decide
 // how a posted value is copied into the reversing line.
@@ -118,6 +121,7 @@ class Anulacion {
 
  private:
   bool Paso(const std::function<void()>& paso) { return t_->Paso(p_, paso); }
+  bool ConCuentasOcultas(long long id, const std::vector<Control>& controles);
   void Contrasentar(const Control& c);
   void Linea(ado::Recordset& rs, int mes, long long numero, int secuencia, const QString& sucursal,
              const QString& nro, const QString& letra, bool conComprobante);
@@ -175,6 +179,20 @@ bool Anulacion::Ejecutar() {
            kAvisoOperador);
     return false;
   }
+  // A control is reversed whole or not at all: one whose rows or entries hold accounts
+  // the user's chart hides would leave its entries unbalanced, with the control marked
+  // and nothing left to put them right. It is refused to him, without naming them.
+  bool oculto = false;
+  Paso([&] { oculto = ConCuentasOcultas(id, controles); });
+  if (oculto && !t_->Fallida()) {
+    t_->Fallar();
+    t_->Confirmar();
+    MsgBox(QStringLiteral("El control %1 tiene asientos de cuentas que su usuario no puede ver: no se puede "
+                          "anular!!!")
+               .arg(id),
+           vb::Critical | vb::OKOnly, kAvisoOperador);
+    return false;
+  }
   Paso([&] {
     columnas_.clear();
     ado::Recordset rs;
@@ -212,11 +230,35 @@ bool Anulacion::Ejecutar() {
   return true;
 }
 
+// Whether a row of the control, or a line of one of its entries, is of an account the
+// user's chart hides: the entries' lines are counted past his synonyms and through
+// them, and only the counts are read.
+bool Anulacion::ConCuentasOcultas(long long id, const std::vector<Control>& controles) {
+  {
+    ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT COUNT(*) AS FILAS FROM CONTROL_MV_CALCULO WHERE ID = ? AND "
+                                                   "NOT ") +
+                                        FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
+                                    {Variant(id)});
+    if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
+  }
+  const auto lineas = [&](const QString& consulta, const Control& c) {
+    ado::Recordset rs =
+        cn_.Execute(consulta, {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
+                               Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
+                               Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
+    return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
+  };
+  for (const Control& c : controles)
+    if (lineas(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM @Admin_MV_ASIENTOS") + kLineasDelAsiento, c) >
+        lineas(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM MV_ASIENTOS") + kLineasDelAsiento, c))
+      return true;
+  return false;
+}
+
 void Anulacion::Contrasentar(const Control& c) {
   ado::Recordset rs;
   if (!Paso([&] {
-        rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE PERIODO = ? AND MES_OPERATIVO = ? AND "
-                               "[NUMERO ASIENTO] = ? AND (RTRIM(TIPO_REG) = '' OR TIPO_REG IS NULL) ORDER BY SECUENCIA"),
+        rs.Open(QStringLiteral("SELECT * FROM MV_ASIENTOS") + kLineasDelAsiento + QStringLiteral(" ORDER BY SECUENCIA"),
                 &cn_,
                 {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()), Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
                  Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
@@ -238,8 +280,9 @@ void Anulacion::Contrasentar(const Control& c) {
     // this letter, takes a new voucher number; any other entry keeps its own.
     if (!asiento_.ComprobanteEntrada(tc)) {
       QString l = letra;
-      // A book that could not be read gives no number: nothing is reversed.
-      if (!asiento_.DatosComprobante(tc, sucursal, nro, l, QString())) return;
+      // The books are those of the user's business unit, as the posting read them. A
+      // book that could not be read gives no number: nothing is reversed.
+      if (!asiento_.DatosComprobante(tc, sucursal, nro, l, KTStuffContable::gUNegocio)) return;
       conComprobante = !nro.trimmed().isEmpty() && !l.trimmed().isEmpty();
       letra = l;
       // The book's counter is read again under its lock, past any number a posting of
@@ -249,8 +292,8 @@ void Anulacion::Contrasentar(const Control& c) {
       if (conComprobante) {
         const QString clave = tc + QLatin1Char('|') + vbrt::UCase(vbrt::Trim(letra));
         const ComprobantesReservados reserva =
-            ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1, QString(), siguen_,
-                                 clave == claveComprobante_ ? primerComprobante_ : 0);
+            ReservarComprobantes(tc, sucursal, letra, std::llround(vbrt::Val(nro)), 1, KTStuffContable::gUNegocio,
+                                 siguen_, clave == claveComprobante_ ? primerComprobante_ : 0, fecha.date());
         nro = vbrt::Format(double(reserva.numero), QStringLiteral("00000000"));
         rechazo_ = reserva.rechazo;
         if (clave != claveComprobante_) {

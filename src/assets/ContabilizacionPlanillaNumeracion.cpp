@@ -63,7 +63,8 @@ long long Contabilizacion::TomarNumeros() {
     const long long propuesto = numeroComprobante_;
     t_->Paso(p_, [&] {
       const ComprobantesReservados reserva = ReservarComprobantes(cajas_.TC, cajas_.SUCURSAL, cajas_.LETRA, propuesto,
-                                                                  cantidad, KTStuffContable::gUNegocio);
+                                                                  cantidad, KTStuffContable::gUNegocio, 0, 0,
+                                                                  fecha_.date());
       numeroComprobante_ = reserva.numero;
       talonario_ = reserva.rechazo;
     });

@@ -117,8 +117,10 @@ struct ComprobantesReservados {
 // another workstation waits and then numbers after this one. The numbers, and the
 // `siguen` more the same save will take after them, must fit a receipt book of the
 // type (V_TA_CPTE, the books of `UNegocio`, of every unit when it has none, in their
-// order): a book has numbers for them when the first is below its last number, as the
-// proposal judges a book by its counter, and holds them when the last is not past it.
+// order): only a book of the vouchers' branch, not fallen due by `fecha` (the
+// vouchers' date; an invalid one asks no due date), takes them; it has numbers for
+// them when the first is below its last number, as the proposal judges a book by its
+// counter, and holds them when the last is not past it.
 // A save that reserves its numbers one call at a time passes in `primero` the first
 // number its earlier calls took of the same type and letter: the books are judged from
 // there, as they were judged when the save began. A type without books, or whose first
@@ -126,4 +128,4 @@ struct ComprobantesReservados {
 // a failing statement.
 ComprobantesReservados ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra,
                                             long long propuesto, int cantidad, const QString& UNegocio,
-                                            int siguen = 0, long long primero = 0);
+                                            int siguen = 0, long long primero = 0, const QDate& fecha = QDate());

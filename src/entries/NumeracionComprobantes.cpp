@@ -14,6 +14,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/util/VbError.h"
 
+#include <QDate>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -51,15 +52,20 @@ QString TextoTalonariosAgotados(const QString& TC) {
 QString Numero8(long long n) { return vbrt::Format(double(n), QStringLiteral("00000000")); }
 
 // Why the receipt books of the type cannot take the numbers desde..hasta of the
-// letter, or empty when one of them can; the save's numbers began at `inicio`. The
-// books are read, in their order, as the proposal reads them, inside the caller's
-// transaction and after the counter's lock, so what is judged is what the save takes.
-// A book has numbers left while the save's first number is below its last number (as
-// the proposal judges a book by its counter), and holds the save when the save's last
-// number does not pass it. Books share the type's counter: a later book takes the
-// numbers when an earlier one has too few left.
+// letter and branch, dated `fecha`, or empty when one of them can; the save's numbers
+// began at `inicio`. The books are read, in their order, as the proposal reads them,
+// inside the caller's transaction and after the counter's lock, so what is judged is
+// what the save takes. A book numbers the save's vouchers only when it serves the
+// letter, is of the vouchers' own branch (or names none) and has not fallen due by
+// their date (an invalid `fecha` asks no due date); a book of another branch or past
+// its due date never does, whatever numbers it has left. Such a book has numbers left while the
+// save's first number is below its last number (as the proposal judges a book by its
+// counter), and holds the save when the save's last number does not pass it. Books
+// share the type's counter: a later book takes the numbers when an earlier one has
+// too few left.
 QString RechazoDeTalonarios(ado::Connection& cn, const QString& TC, const QString& Letra, const QString& UNegocio,
-                            const QString& Sucursal, long long inicio, long long desde, long long hasta) {
+                            const QString& Sucursal, const QDate& fecha, long long inicio, long long desde,
+                            long long hasta) {
   const QString tc = vbrt::Trim(TC);
   const Variant tipo(Utilidades::AlinearDerecha(tc, 4));
   const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ?");
@@ -73,12 +79,26 @@ QString RechazoDeTalonarios(ado::Connection& cn, const QString& TC, const QStrin
   const Variant externo = rs.Value(QStringLiteral("Externo"));
   if (!externo.IsNull() && !externo.IsEmpty() && externo.ToBool()) return QString();
   const QString columna = Letra + QStringLiteral("_NRO_HASTA");
+  // A view of the suite without due dates bounds its books by their last number alone.
+  const QString columnaVence = QStringLiteral("Vence") + Letra;
+  const bool conVence = fecha.isValid() && rs.Fields().Contains(columnaVence);
+  const long long sucursal = std::llround(vbrt::Val(Sucursal));
   bool conLetra = false;
+  bool propio = false;  // a book of the branch, in date, serves the letter
   std::optional<std::pair<long long, long long>> corto;  // (book, last number) with too few numbers left
   for (; !rs.Eof(); rs.MoveNext()) {
     const Variant letras = rs.Value(QStringLiteral("Letras"));
     if (!letras.IsNull() && !letras.IsEmpty() && vbrt::InStr(1, letras.ToString(), Letra, true) == 0) continue;
     conLetra = true;
+    // A book that names no branch (none of its own, nor its type's) is of no other branch.
+    const long long suyo = std::llround(ValorNumerico(rs.Value(Letra + QStringLiteral("_SUC_DEFAULT"))));
+    if (suyo != 0 && suyo != sucursal) continue;
+    if (conVence) {
+      // A due date that reads as no date cannot show the book is still in use.
+      const QString vence = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(columnaVence)));
+      if (!vence.isEmpty() && (!vbrt::IsDate(vence) || fecha > vbrt::CDate(vence).date())) continue;
+    }
+    propio = true;
     const Variant limite = rs.Value(columna);
     if (limite.IsNull() || limite.IsEmpty()) continue;  // a book without a last number has none left
     const long long ultimo = std::llround(ValorNumerico(limite));
@@ -87,8 +107,13 @@ QString RechazoDeTalonarios(ado::Connection& cn, const QString& TC, const QStrin
     if (!corto) corto = std::make_pair(std::llround(ValorNumerico(rs.Value(QStringLiteral("TALONARIO")))), ultimo);
   }
   if (!conLetra) return QString();  // no book serves the letter: none bounds it
-  if (!corto) return TextoTalonariosAgotados(tc);
   const QString comprobante = tc + QLatin1Char(' ') + vbrt::Trim(Sucursal) + QLatin1Char(' ') + Letra;
+  if (!propio)
+    return QStringLiteral("Ningún talonario del comprobante %1 de la sucursal y letra de los comprobantes %2 está "
+                          "vigente%3: debe dar de alta un nuevo talonario para el comprobante %1")
+        .arg(tc, comprobante,
+             fecha.isValid() ? QStringLiteral(" al ") + fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+  if (!corto) return TextoTalonariosAgotados(tc);
   // A book with the first number free but too few after it: more than one number.
   return QStringLiteral("Los comprobantes %1 %2 al %3 pasan el último número del talonario %4, el %5: debe dar de "
                         "alta un nuevo talonario para el comprobante %6")
@@ -305,7 +330,7 @@ bool ExisteAsiento(QString& TC, QString& Sucursal, QString& Numero, QString& Let
 
 ComprobantesReservados ReservarComprobantes(const QString& TC, const QString& Sucursal, const QString& Letra,
                                             long long propuesto, int cantidad, const QString& UNegocio, int siguen,
-                                            long long primero) {
+                                            long long primero, const QDate& fecha) {
   const QString letra = vbrt::UCase(vbrt::Trim(Letra));
   // The letter names a column: only a plain capital letter may reach the statement.
   if (letra.size() != 1 || letra.at(0) < u'A' || letra.at(0) > u'Z')
@@ -340,7 +365,8 @@ ComprobantesReservados ReservarComprobantes(const QString& TC, const QString& Su
   }
   ComprobantesReservados reserva;
   reserva.numero = numero;
-  reserva.rechazo = RechazoDeTalonarios(cn, TC, letra, UNegocio, Sucursal, primero > 0 ? std::min(primero, numero) : numero,
-                                        numero, numero + ancho + std::max(siguen, 0));
+  reserva.rechazo = RechazoDeTalonarios(cn, TC, letra, UNegocio, Sucursal, fecha,
+                                        primero > 0 ? std::min(primero, numero) : numero, numero,
+                                        numero + ancho + std::max(siguen, 0));
   return reserva;
 }

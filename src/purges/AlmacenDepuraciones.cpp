@@ -60,11 +60,19 @@ long ContarLineasDeRecepcion(ado::Connection& cn, std::int32_t numero) {
 }
 
 // The suite's journal tells its lines apart by these six columns alone; the batch's
-// number keeps the delete inside the batch whatever else shares them.
+// number keeps the delete inside the batch whatever else shares them. A column the
+// batch left Null (a line without fiscal year or account) matches only Null, as "="
+// never does: each value is bound twice, once for each side of the test, so the
+// statement reads the same on every engine.
 void BorrarLinea(ado::Connection& cn, const LineaRecibida& linea, std::int32_t numero) {
-  cn.Execute(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE CUENTA = ? AND SECUENCIA = ? AND MES_OPERATIVO = ? AND "
-                            "[NUMERO ASIENTO] = ? AND PERIODO = ? AND TIPO_REG = ? AND NRO_TRANSMISION = ?"),
-             {linea.cuenta, linea.secuencia, linea.mesOperativo, linea.asiento, linea.periodo, linea.tipoReg,
+  cn.Execute(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE (CUENTA = ? OR (CUENTA IS NULL AND ? IS NULL)) AND "
+                            "(SECUENCIA = ? OR (SECUENCIA IS NULL AND ? IS NULL)) AND "
+                            "(MES_OPERATIVO = ? OR (MES_OPERATIVO IS NULL AND ? IS NULL)) AND "
+                            "([NUMERO ASIENTO] = ? OR ([NUMERO ASIENTO] IS NULL AND ? IS NULL)) AND "
+                            "(PERIODO = ? OR (PERIODO IS NULL AND ? IS NULL)) AND "
+                            "(TIPO_REG = ? OR (TIPO_REG IS NULL AND ? IS NULL)) AND NRO_TRANSMISION = ?"),
+             {linea.cuenta, linea.cuenta, linea.secuencia, linea.secuencia, linea.mesOperativo, linea.mesOperativo,
+              linea.asiento, linea.asiento, linea.periodo, linea.periodo, linea.tipoReg, linea.tipoReg,
               Variant(numero)});
 }
 

@@ -9,6 +9,7 @@
 #include "assets/frmAnulPlanilla.h"
 #include "entries/Lbc_Asiento.h"
 #include "data/BaseOcupada.h"
+#include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -45,6 +47,35 @@ class AnularControlTest : public AsientosFixture {
     QString control = id;
     return AnularControl::Anular_Control(control, *asiento);
   }
+
+  void TearDown() override {
+    gDB().gEsAdmin = admin_;
+    DB_Dll::Confidencialidad = confidencialidad_;
+    AsientosFixture::TearDown();
+  }
+  // A user without rights: his synonyms hide the account from the chart and the
+  // journal, as the server's do. An empty account hides nothing.
+  void SinDerechos(const QString& oculta) {
+    for (const QString& tabla : {QStringLiteral("MA_CUENTAS"), QStringLiteral("MV_ASIENTOS")}) {
+      Ejecutar("DROP VIEW SS_" + tabla);
+      Ejecutar(QStringLiteral("CREATE VIEW SS_%1 AS SELECT * FROM %1 WHERE TRIM(%2) <> '%3'")
+                   .arg(tabla, tabla == "MA_CUENTAS" ? "CODIGO" : "CUENTA", oculta));
+    }
+    gDB().gEsAdmin = false;
+    DB_Dll::Confidencialidad = [] { return true; };
+  }
+  void ConDerechos() { gDB().gEsAdmin = true; }
+
+  // The reversal's line 8/2 refused half way: whatever the answer, nothing stays;
+  // Retry (the refusal lifted) completes it.
+  void LineaRechazadaDeshaceTodo();
+  // Another workstation holding the write lock: Cancel leaves everything as it was,
+  // Retry after the other save ends goes on.
+  void BaseOcupadaSeAvisaYSeReintenta();
+
+ private:
+  const bool admin_ = gDB().gEsAdmin;
+  const std::function<bool()> confidencialidad_ = DB_Dll::Confidencialidad;
 };
 
 TEST_F(AnularControlTest, RevierteCadaAsientoDelControlLoMarcaYBorraSusFilasDeCalculo) {
@@ -128,7 +159,9 @@ TEST_F(AnularControlTest, UnContadorRechazadoDeshaceLaAnulacionSeaCualSeaLaRespu
 
 // Another workstation holding the write lock: the annulment says the database is
 // busy; Cancel leaves everything as it was, Retry after the other save ends goes on.
-TEST_F(AnularControlTest, UnaBaseOcupadaSeAvisaYSeReintenta) {
+TEST_F(AnularControlTest, UnaBaseOcupadaSeAvisaYSeReintenta) { BaseOcupadaSeAvisaYSeReintenta(); }
+
+void AnularControlTest::BaseOcupadaSeAvisaYSeReintenta() {
   Ejecutar("PRAGMA busy_timeout = 50");
   Cn().SetCommandTimeout(1);
   const QStringList antes = Estado();
@@ -187,6 +220,10 @@ TEST_F(AnularControlTest, AsientosSinDatosDeComprobanteConservanSuSucursalYNumer
 
 
 TEST_F(AnularControlTest, UnaLineaDeReversionRechazadaDeshaceTodaLaAnulacionSeaCualSeaLaRespuesta) {
+  LineaRechazadaDeshaceTodo();
+}
+
+void AnularControlTest::LineaRechazadaDeshaceTodo() {
   Rechazar("CREATE TRIGGER RECHAZA BEFORE INSERT ON MV_ASIENTOS WHEN NEW.[NUMERO ASIENTO] = 8 AND "
            "NEW.SECUENCIA = 2 BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END");
   const QStringList antes = Estado();
@@ -206,6 +243,20 @@ TEST_F(AnularControlTest, UnaLineaDeReversionRechazadaDeshaceTodaLaAnulacionSeaC
     ASSERT_FALSE(r.shown.isEmpty());
     EXPECT_EQ(r.shown.last().text, Transaccion::TextoNadaGrabado());
   }
+}
+
+// A user without rights annuls a control whose accounts he all sees as anyone does:
+// whole, or nothing at all under a refusal half way or a busy database. The account
+// his chart hides is only in the other control.
+TEST_F(AnularControlTest, SinDerechosUnControlQueVeEnteroSeAnulaEnteroONoSeAnula) {
+  SinDerechos("1.5.02");
+  LineaRechazadaDeshaceTodo();
+  EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+}
+
+TEST_F(AnularControlTest, SinDerechosUnaBaseOcupadaSeAvisaYSeReintenta) {
+  SinDerechos("1.5.02");
+  BaseOcupadaSeAvisaYSeReintenta();
 }
 
 // A posting and its annulment through the ODBC engine: every statement the
@@ -361,6 +412,54 @@ TEST_F(AnularControlTest, LaListaSigueAlTecladoYAnularTomaElControlMostrado) {
   f.CmdAnular->setFocus();
   QTest::keyClick(f.CmdAnular, Qt::Key_Space);
   EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|1"}));
+}
+
+// A control with a line on an account the user's chart hides, in any of its entries:
+// the screen offers it, as its own rows are of accounts he sees, and the annulment
+// refuses it whole, naming no account; nothing is written, the control stays
+// unannulled. The same control annulled by a user with rights is reversed whole.
+TEST_F(AnularControlTest, SinDerechosUnControlConCuentasOcultasSeRechazaEntero) {
+  const QString rechazo =
+      QStringLiteral("El control 1 tiene asientos de cuentas que su usuario no puede ver: no se puede anular!!!");
+  for (const char* oculta : {"5.2.01", "1.5.99", "4.9.01"}) {
+    SCOPED_TRACE(oculta);
+    ConDerechos();
+    Ejecutar("DELETE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] > 6");
+    Ejecutar("UPDATE CONTROL_MV_CALCULO SET ANULADO = 0");
+    const QStringList antes = Estado();
+    SinDerechos(QString::fromLatin1(oculta));
+    {
+      frmAnulPlanilla f;
+      f.show();
+      EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1", "2"}));
+      Clic(f.TreeView1, "1");
+      mensajes.shown.clear();
+      mensajes.answers.enqueue(vb::Yes);
+      QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
+      ASSERT_EQ(mensajes.shown.size(), 2);
+      EXPECT_EQ(mensajes.shown.last().text, rechazo);
+      EXPECT_EQ(mensajes.shown.last().style, vb::Critical | vb::OKOnly);
+      EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1", "2"}));
+    }
+    EXPECT_EQ(Cn().TransactionLevel(), 0);
+    ConDerechos();
+    EXPECT_EQ(Estado(), antes);
+    SinDerechos(QString::fromLatin1(oculta));
+    // Called directly, from a stale screen: refused the same.
+    mensajes.shown.clear();
+    EXPECT_FALSE(Anular("1"));
+    ASSERT_EQ(mensajes.shown.size(), 1);
+    EXPECT_EQ(mensajes.shown.last().text, rechazo);
+    ConDerechos();
+    EXPECT_EQ(Estado(), antes);
+
+    ASSERT_TRUE(Anular("1"));
+    EXPECT_EQ(Reversos().size(), 6);
+    EXPECT_EQ(Filas("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
+                    "WHERE [NUMERO ASIENTO] = 9"),
+              QStringList{"0"});
+    EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|0"}));
+  }
 }
 
 }  // namespace

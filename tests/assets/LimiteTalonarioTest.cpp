@@ -21,6 +21,13 @@ const QString kAgotados = QStringLiteral(
     "Todos los talonarios del comprobante AS se encuentran utilizados, debe dar de alta un nuevo talonario para el "
     "comprobante AS");
 
+// No book of the vouchers' branch serves them on their date.
+QString NingunoVigente(const QString& fecha) {
+  return QStringLiteral("Ningún talonario del comprobante AS de la sucursal y letra de los comprobantes AS 0001 A está "
+                        "vigente al %1: debe dar de alta un nuevo talonario para el comprobante AS")
+      .arg(fecha);
+}
+
 QString Pasan(const QString& desde, const QString& hasta, const QString& talonario, const QString& ultimo) {
   return QStringLiteral("Los comprobantes AS 0001 A %1 al %2 pasan el último número del talonario %3, el %4: debe dar "
                         "de alta un nuevo talonario para el comprobante AS")
@@ -36,12 +43,17 @@ class LimiteTalonarioTest : public AsientosFixture {
 
  public:
   void Sql(const QString& sql) { Ejecutar(sql); }
-  // A book of type AS for letter A with its last number; the type's counter is not lowered by it.
-  void Talonario(int talonario, const QString& ultimo, const QString& letras = "'A'") {
-    Ejecutar(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, Letras, A_SUC_DEFAULT, A_NRO_HASTA) "
-                            "VALUES ('  AS', '   1', %1, %2, 1, %3)")
+  // A book of type AS for letter A with its last number, of branch 1 and business
+  // unit 1 unless told; the type's counter is not lowered by it.
+  void Talonario(int talonario, const QString& ultimo, const QString& letras = "'A'", int sucursal = 1,
+                 const QString& vence = "NULL", const QString& unidad = "   1") {
+    Ejecutar(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, Letras, A_SUC_DEFAULT, A_NRO_HASTA, "
+                            "VenceA) VALUES ('  AS', '%1', %2, %3, %4, %5, %6)")
+                 .arg(unidad)
                  .arg(talonario)
-                 .arg(letras, ultimo));
+                 .arg(letras)
+                 .arg(sucursal)
+                 .arg(ultimo, vence));
   }
   void Contar(int contador) {
     Ejecutar(QStringLiteral("UPDATE TA_COMPROBANTES SET A_ULTIMO_NRO = %1 WHERE CODIGO = '  AS'").arg(contador));
@@ -80,6 +92,7 @@ class LimiteTalonarioTest : public AsientosFixture {
       Ejecutar("DELETE FROM MV_CALCULO_BIENES");
       Ejecutar("DELETE FROM V_TA_CPTE WHERE CODIGO = '  AS'");
       Ejecutar("UPDATE TA_COMPROBANTES SET A_NRO_HASTA = 0 WHERE CODIGO = '  AS'");
+      KTStuffContable::gUNegocio = QStringLiteral("   1");
       preparar();
       c.libros(*this);
       const QStringList antes = Estado();
@@ -131,6 +144,27 @@ TEST_F(LimiteTalonarioTest, UnaContabilizacionNoPasaElUltimoNumeroDelTalonario) 
          f.Talonario(2, "102");
        },
        {"00000100", "00000101", "00000102"}, "103", ""},
+      // A book of another branch never numbers this branch's vouchers.
+      {"el siguiente talonario de otra sucursal no los toma",
+       [](LimiteTalonarioTest& f) {
+         f.Talonario(1, "101");
+         f.Talonario(2, "500", "'A'", 2);
+       },
+       {}, "100", Pasan("00000100", "00000102", "1", "00000101")},
+      {"solo talonarios de otra sucursal", [](LimiteTalonarioTest& f) { f.Talonario(1, "500", "'A'", 2); }, {}, "100",
+       NingunoVigente("31/12/2025")},
+      {"un talonario vencido no los toma",
+       [](LimiteTalonarioTest& f) { f.Talonario(1, "500", "'A'", 1, "'30/12/2025'"); }, {}, "100",
+       NingunoVigente("31/12/2025")},
+      {"un talonario que vence ese dia los toma",
+       [](LimiteTalonarioTest& f) { f.Talonario(1, "102", "'A'", 1, "'31/12/2025'"); },
+       {"00000100", "00000101", "00000102"}, "103", ""},
+      {"tras uno vencido el siguiente los toma",
+       [](LimiteTalonarioTest& f) {
+         f.Talonario(1, "500", "'A'", 1, "'01/06/2025'");
+         f.Talonario(2, "102", "'A'", 1, "'2026-01-31'");
+       },
+       {"00000100", "00000101", "00000102"}, "103", ""},
       {"el diario corre los numeros mas alla del limite",
        [](LimiteTalonarioTest& f) {
          f.Talonario(1, "102");
@@ -170,6 +204,24 @@ TEST_F(LimiteTalonarioTest, UnaAnulacionNoPasaElUltimoNumeroDelTalonario) {
          f.Talonario(2, "200");
        },
        con({"00000106", "00000107", "00000108"}), "109", ""},
+      {"el siguiente talonario de otra sucursal no los toma",
+       [](LimiteTalonarioTest& f) {
+         f.Talonario(1, "107");
+         f.Talonario(2, "200", "'A'", 2);
+       },
+       contabilizados, "106", Pasan("00000106", "00000108", "1", "00000107")},
+      {"un talonario vencido no los toma",
+       [](LimiteTalonarioTest& f) { f.Talonario(1, "200", "'A'", 1, "'30/12/2025'"); }, contabilizados, "106",
+       NingunoVigente("31/12/2025")},
+      // The books of the user's business unit, as the posting reads them: another
+      // unit's book that would hold them does not.
+      {"los talonarios de la unidad de negocio del usuario",
+       [](LimiteTalonarioTest& f) {
+         f.Talonario(1, "107", "'A'", 1, "NULL", "   2");
+         f.Talonario(2, "200");
+         KTStuffContable::gUNegocio = QStringLiteral("   2");
+       },
+       contabilizados, "106", Pasan("00000106", "00000108", "1", "00000107")},
   };
   Recorrer(
       casos,

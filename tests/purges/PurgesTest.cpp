@@ -677,6 +677,29 @@ TEST_F(Recepciones, UnaLineaRechazadaDejaElLoteEntero) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = 9 AND ANULADA <> 0"), 0);
 }
 
+// A line the batch brought without fiscal year or account is still one of its
+// lines: the batch goes whole, and a line of another batch that shares the rest of
+// its identity stays.
+TEST_F(Recepciones, UnaLineaSinPeriodoOCuentaSeAnulaConSuLote) {
+  const QStringList columnas{"PERIODO", "CUENTA"};
+  for (const QString& columna : columnas) {
+    SCOPED_TRACE(columna.toStdString());
+    Sql("DELETE FROM MV_ASIENTOS WHERE NRO_TRANSMISION IN (9, 10)");
+    Sql("DELETE FROM TESTIGO_RECEPCION");
+    Lote(9, Variant(false));
+    for (int s = 1; s <= 3; ++s) Linea("03/02/2025", 801, s, "00000123", 9);
+    Linea("03/02/2025", 801, 2, "00000123", 10);
+    Sql("UPDATE MV_ASIENTOS SET " + columna + " = NULL WHERE SECUENCIA = 2");
+    FrmTransmisiones f;
+    mensajes_.shown.clear();
+    EXPECT_TRUE(f.Anular_Transmision(9)) << Textos().join("|").toStdString();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 9"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = 10"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = 9 AND ANULADA <> 0"), 1);
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  }
+}
+
 TEST_F(Recepciones, ElLanzadorAbreLaDepuracion) {
   FrmDep::Instalar();
   gContable().Depuraciones();
