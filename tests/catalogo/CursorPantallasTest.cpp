@@ -12,7 +12,7 @@
 //                         the caret after the key typed or at the end of the cell's text
 //                         (their grids' tests: GrillaProyeccionTest, FrmCalculo_BienesTest,
 //                         FrmTa_BienesTest)
-#include "support/AppFixture.h"
+#include "CatalogoFixture.h"
 #include "catalogo/Catalogo.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"
@@ -24,15 +24,7 @@
 
 namespace {
 
-class CursorPantallas : public AppFixture {
- protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    CopiarDemo();
-    Catalogo::InstalarDialogos();
-    Catalogo::RegistrarPantallas();
-  }
-};
+class CursorPantallas : public CatalogoFixture {};
 
 QLineEdit* Caja(QWidget* ventana, const QString& nombre) { return ventana->findChild<QLineEdit*>(nombre); }
 

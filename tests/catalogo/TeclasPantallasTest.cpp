@@ -2,7 +2,7 @@
 // Every key a screen or dialog shows (its toolbar's function keys, its actions' and
 // shortcuts' keys) reaches its command from every control of the window: text boxes,
 // lists, grids and buttons alike, even from a box that would keep the key for itself.
-#include "support/AppFixture.h"
+#include "CatalogoFixture.h"
 #include "support/TeclasMostradas.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
@@ -18,15 +18,7 @@
 
 namespace {
 
-class TeclasPantallas : public AppFixture {
- protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    CopiarDemo();
-    Catalogo::InstalarDialogos();
-    Catalogo::RegistrarPantallas();
-  }
-};
+class TeclasPantallas : public CatalogoFixture {};
 
 TEST_F(TeclasPantallas, CadaTeclaMostradaLlegaDesdeCadaControlDeCadaPantalla) {
   QStringList vistas, conTeclas, faltas;
