@@ -7,6 +7,7 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
@@ -117,7 +118,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
       Inicializa();
     } else {
       DetalleOn(false);
-      EnfocarNombre();
+      SeleccionAlEnfocar::EnfocarConCursor(txtFields[0], static_cast<int>(txtFields[0]->text().size()));
     }
     return true;
   }

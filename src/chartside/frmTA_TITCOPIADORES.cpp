@@ -14,6 +14,7 @@
 #include "platform/ui/Listados.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/ErroresIgnorados.h"
@@ -222,12 +223,13 @@ void frmTA_TITCOPIADORES::DetalleOn(bool Enabled) {
 
 void frmTA_TITCOPIADORES::FocoEnCodigo(bool seleccionar) {
   QLineEdit* codigo = txtFields[0];
-  codigo->setFocus();
-  const int largo = codigo->text().trimmed().size();
+  const QString recortado = codigo->text().trimmed();
+  const int desde = recortado.isEmpty() ? 0 : static_cast<int>(codigo->text().indexOf(recortado));
   if (seleccionar) {
-    codigo->setSelection(codigo->text().indexOf(codigo->text().trimmed()), largo);
+    codigo->setFocus();
+    codigo->setSelection(desde, static_cast<int>(recortado.size()));
   } else {
-    codigo->setCursorPosition(largo);
+    SeleccionAlEnfocar::EnfocarConCursor(codigo, desde + static_cast<int>(recortado.size()));
   }
 }
 
@@ -390,11 +392,10 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
     LeerPrimerTitulo(NombreTabla);
     Asignar_Datos();
   } else if (k == QLatin1String("GRABAR")) {
-    if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) {
-      Inicializa();
-      FocoEnCodigo(false);
-    }
-    txtFields[0]->setFocus();
+    if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) Inicializa();
+    // Saved or refused, the code box: with the caret after the code, not over it, so
+    // that what is typed next does not replace the code.
+    FocoEnCodigo(false);
   } else if (k == QLatin1String("PLANILLA")) {
     p.Paso([&] {
       Listados::MostrarPlanilla(AlmacenTablasPlan::PlanillaTitulos(NombreTabla),

@@ -139,6 +139,12 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   connect(ListView1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Pasar([&] { AlinearCajas(); }); });
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Pasar([&] { picFields->move(-v / T, picFields->y()); }); });
   ListView1->header()->setToolTip(QStringLiteral("Un clic en el título, o Ctrl+O, ordena por esa columna"));
+  // Sorting by a column without the mouse, from any control of the dialog: the column
+  // under the current search box.
+  auto* ordenar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+  connect(ordenar, &QShortcut::activated, this, [this] {
+    if (indiceBusqueda_ >= 0 && indiceBusqueda_ < ListView1->columnCount()) OrdenarColumna(indiceBusqueda_);
+  });
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
   connect(f12, &QShortcut::activated, this, [this] {
     if (esArticulos_) InformarFaltante();

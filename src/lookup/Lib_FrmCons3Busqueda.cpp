@@ -145,12 +145,6 @@ bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event) {
   const QVariant indiceProp = watched->property("indice");
   if (event->type() == QEvent::KeyPress) {
     const auto* k = static_cast<QKeyEvent*>(event);
-    // Sorting by a column without the mouse, from the list or a search box: the column
-    // under the current search box.
-    if (k->key() == Qt::Key_O && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-      if (indiceBusqueda_ >= 0 && indiceBusqueda_ < ListView1->columnCount()) OrdenarColumna(indiceBusqueda_);
-      return true;
-    }
     // F5 away from the search boxes (each filters by itself): by the current one.
     if (k->key() == Qt::Key_F5 && !indiceProp.isValid()) {
       Filtrar(indiceBusqueda_);

@@ -253,7 +253,12 @@ TEST_F(EditorCeldaTest, SoloElCostoAjustadoDeLaUltimaFilaAbiertaAbreLaCaja) {
     Ir(c.fila, c.columna);
     QTest::keyClick(Grilla(), Qt::Key_7);
     EXPECT_EQ(frm_->TxtEdit->isVisible(), c.abre);
-    if (c.abre) { EXPECT_EQ(frm_->TxtEdit->text(), "7"); }
+    if (c.abre) {
+      // The key typed, the caret after it, nothing selected: what follows is typed on.
+      EXPECT_EQ(frm_->TxtEdit->text(), "7");
+      EXPECT_EQ(frm_->TxtEdit->cursorPosition(), 1);
+      EXPECT_FALSE(frm_->TxtEdit->hasSelectedText());
+    }
     QTest::keyClick(frm_->TxtEdit, Qt::Key_Escape);
   }
   // A posted last row.
@@ -269,8 +274,10 @@ TEST_F(EditorCeldaTest, EnterGuardaDosDecimalesRecalculaYAvanzaEscNoCambiaNada) 
   const QString antes = Celda(ultima, P::ColCaVc);
   const QString coeficiente = Celda(ultima, P::ColCoeficiente);
   Ir(ultima, P::ColCaVc);
-  QTest::keyClick(Grilla(), Qt::Key_Return);  // opens with the cell's text
+  QTest::keyClick(Grilla(), Qt::Key_Return);  // opens with the cell's text, the caret at its end
   EXPECT_EQ(frm_->TxtEdit->text(), antes);
+  EXPECT_EQ(frm_->TxtEdit->cursorPosition(), antes.size());
+  EXPECT_FALSE(frm_->TxtEdit->hasSelectedText());
   QTest::keyClick(frm_->TxtEdit, Qt::Key_Escape);
   EXPECT_TRUE(frm_->TxtEdit->isHidden());
   EXPECT_EQ(Celda(ultima, P::ColCaVc), antes);

@@ -1,7 +1,7 @@
 // Test kind: screen
 // A value a screen refuses: the message keeps the screen's words, names the refused box
 // by the caption the user reads beside it, and the box gets the focus.
-#include "support/AppFixture.h"
+#include "CatalogoFixture.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/toolbar/UtilTav.h"
@@ -38,14 +38,8 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.pantalla << " " << c.rotulo; }
 
-class Rechazos : public AppFixture, public ::testing::WithParamInterface<Caso> {
+class Rechazos : public CatalogoFixture, public ::testing::WithParamInterface<Caso> {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    CopiarDemo();
-    Catalogo::InstalarDialogos();
-    Catalogo::RegistrarPantallas();
-  }
   void TearDown() override {
     pantalla_.reset();
     AppFixture::TearDown();

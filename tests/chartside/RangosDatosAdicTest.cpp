@@ -223,6 +223,8 @@ TEST_F(RangosDatosAdic, AgregarMarcaLasCuentasDelRango) {
   EXPECT_TRUE(Inactiva());
   EXPECT_EQ(Mostrado(), (QStringList{"", "", "", "(Ninguna)", "0"}));
   EXPECT_EQ(QApplication::focusWidget(), Caja(0));
+  EXPECT_FALSE(Caja(0)->hasSelectedText());
+  EXPECT_EQ(Caja(0)->cursorPosition(), 0);
   EXPECT_EQ(Rangos(), QStringList{QString("Caja y bancos|%1|%2|Clientes|1").arg(c::CajaCentral, c::BancoProvincia)});
   EXPECT_EQ(Columna("SELECT fechahora_grabacion IS NOT NULL, fechahora_modificacion IS NULL FROM TA_RANGOS_DATOS_ADIC"),
             (QStringList{"1|1"}));

@@ -216,6 +216,7 @@ TEST_F(Teclado, F5FiltraDesdeLaLista) {
   QString foco;
   Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& f) {
     f.show();
+    QApplication::setActiveWindow(&f);  // the dialog's keys are its window's
     Escribir(f, tercera);
     Teclas(f, {Qt::Key_Down});
     foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();

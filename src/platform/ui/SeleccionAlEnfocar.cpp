@@ -12,6 +12,32 @@
 
 namespace {
 
+const char* const kCursor = "velmarCursorAlEnfocar";
+
+// Forgets the caret a screen placed in its box once the box shows another text, the
+// user acts in it or leaves it (by Tab, a click, a command that moves the focus on); a window that
+// only steps behind a message box and back keeps it.
+class CursorFijado : public QObject {
+ public:
+  explicit CursorFijado(QLineEdit* caja) : QObject(caja) {
+    setObjectName(QLatin1String(kCursor));
+    caja->installEventFilter(this);
+    connect(caja, &QLineEdit::textChanged, this, [caja] { caja->setProperty(kCursor, QVariant()); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+      watched->setProperty(kCursor, QVariant());
+    } else if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+      if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+        watched->setProperty(kCursor, QVariant());
+    }
+    return false;
+  }
+};
+
 QLineEdit* CajaDe(QObject* objeto) {
   if (auto* e = qobject_cast<QLineEdit*>(objeto)) return e;
   if (auto* c = qobject_cast<QComboBox*>(objeto); c && c->isEditable()) return c->lineEdit();
@@ -68,10 +94,18 @@ void SeleccionAlEnfocar::AlEnfocar(QWidget* destino, Qt::FocusReason motivo) {
   if (motivo == Qt::MouseFocusReason || motivo == Qt::PopupFocusReason) return;
   // Before the box's own handling, which keeps a selection it finds.
   if (QLineEdit* caja = CajaDe(destino)) {
-    if (!caja->isReadOnly() && !caja->text().isEmpty() && caja->hasFrame()) caja->selectAll();
+    if (const QVariant cursor = caja->property(kCursor); cursor.isValid()) caja->setCursorPosition(cursor.toInt());
+    else if (!caja->isReadOnly() && !caja->text().isEmpty() && caja->hasFrame()) caja->selectAll();
   } else if (auto* s = qobject_cast<QAbstractSpinBox*>(destino); s && !s->isReadOnly()) {
     s->selectAll();
   } else if (auto* lista = qobject_cast<QAbstractItemView*>(destino)) {
     ResaltarActual(lista, motivo);
   }
+}
+
+void SeleccionAlEnfocar::EnfocarConCursor(QLineEdit* caja, int posicion) {
+  if (!caja->findChild<CursorFijado*>(QLatin1String(kCursor), Qt::FindDirectChildrenOnly)) new CursorFijado(caja);
+  caja->setProperty(kCursor, posicion);
+  caja->setFocus(Qt::OtherFocusReason);
+  caja->setCursorPosition(posicion);
 }

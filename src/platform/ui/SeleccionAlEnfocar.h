@@ -12,6 +12,7 @@
 // A window whose keys TeclasPantalla answers has this already.
 #include <qnamespace.h>
 
+class QLineEdit;
 class QWidget;
 
 namespace SeleccionAlEnfocar {
@@ -22,4 +23,10 @@ void Instalar(QWidget* ventana);
 // frame) opens holding the key that opened it, its cursor after it: what follows is
 // typed on, not over it.
 void AlEnfocar(QWidget* destino, Qt::FocusReason motivo);
+// Gives the box the focus with its caret at `posicion` and nothing selected, where the
+// screen itself says where the caret goes (after a code just saved): the rule above
+// yields to it. It holds while the box keeps what it shows and the user has not left
+// it, so the focus the box takes again when its window comes back from a message box
+// keeps the caret as well.
+void EnfocarConCursor(QLineEdit* caja, int posicion);
 }  // namespace SeleccionAlEnfocar

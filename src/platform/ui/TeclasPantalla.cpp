@@ -8,10 +8,12 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
@@ -33,6 +35,36 @@ bool ElegirActual(QWidget* destino) {
   return true;
 }
 
+// Whether the window answers the key through a shortcut of its own that can fire now:
+// an action or a shortcut object of the window, enabled, on a widget that shows.
+bool EsAtajoDeVentana(QWidget* ventana, const QKeySequence& tecla) {
+  auto activo = [ventana](QWidget* w) { return w && w->window() == ventana && w->isVisible() && w->isEnabled(); };
+  for (QShortcut* s : ventana->findChildren<QShortcut*>()) {
+    if (!s->isEnabled() || s->context() == Qt::WidgetShortcut || !s->keys().contains(tecla)) continue;
+    if (activo(qobject_cast<QWidget*>(s->parent()))) return true;
+  }
+  for (QAction* a : ventana->findChildren<QAction*>()) {
+    if (!a->isEnabled() || !a->isVisible() || a->shortcutContext() == Qt::WidgetShortcut ||
+        !a->shortcuts().contains(tecla))
+      continue;
+    for (QObject* o : a->associatedObjects())
+      if (activo(qobject_cast<QWidget*>(o))) return true;
+  }
+  return false;
+}
+
+// A box claims some keys with Ctrl for its own editing before any shortcut sees them (on
+// X11, Ctrl+E moves to the end of the line and Ctrl+H deletes backwards): a key the
+// window shows as its own wins over that claim, wherever the focus is. A key that types
+// a character stays with the box.
+bool EsTeclaDeVentana(QWidget* ventana, QKeyEvent* k) {
+  const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+  const bool escribe = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                       (k->key() < Qt::Key_Escape || !k->text().isEmpty());
+  if (escribe || k->key() == Qt::Key_unknown) return false;
+  return EsAtajoDeVentana(ventana, QKeySequence(QKeyCombination(mods, Qt::Key(k->key()))));
+}
+
 // Watches the whole application's key presses, keeping those aimed inside its window:
 // a filter on the window alone would see a key only after the focused widget had
 // already used it.
@@ -46,9 +78,17 @@ class Teclas : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type tipo = event->type();
-    if ((tipo != QEvent::KeyPress && tipo != QEvent::FocusIn) || !watched->isWidgetType() || !ventana_) return false;
+    if ((tipo != QEvent::KeyPress && tipo != QEvent::FocusIn && tipo != QEvent::ShortcutOverride) ||
+        !watched->isWidgetType() || !ventana_)
+      return false;
     auto* destino = static_cast<QWidget*>(watched);
     if (destino->window() != ventana_) return false;
+    if (tipo == QEvent::ShortcutOverride) {
+      // Left unclaimed on its way up to the window, the key goes to the shortcut.
+      if (!EsTeclaDeVentana(ventana_, static_cast<QKeyEvent*>(event))) return false;
+      event->ignore();
+      return true;
+    }
     if (tipo == QEvent::FocusIn) {
       SeleccionAlEnfocar::AlEnfocar(destino, static_cast<QFocusEvent*>(event)->reason());
       return false;

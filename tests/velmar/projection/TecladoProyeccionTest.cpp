@@ -4,6 +4,7 @@
 #include "PantallaProyeccionFixture.h"
 
 #include "support/TeclasEnCadaControl.h"
+#include "support/TeclasMostradas.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -98,4 +99,30 @@ TEST_F(PantallaProyeccionFixture, LaGrillaSeRecorreConFlechasYSeDejaConTab) {
 TEST_F(PantallaProyeccionFixture, LasTeclasDeLaBarraLleganDesdeCadaControl) {
   Escribir(0, "NUEVA");
   EXPECT_EQ(ControlesSinTecla(frm_.get(), frm_->UtilTav1, QStringLiteral("REPORTE")), QStringList());
+}
+
+// Right after a projection is built the focus rests in a header box, which keeps Ctrl+E
+// and Ctrl+H for its own editing on X11 (end of line, backspace): the export keys reach
+// their buttons from there and from every other control all the same, and the box's
+// text is left alone.
+TEST_F(PantallaProyeccionFixture, LasTeclasDeExportarLleganDesdeLasCajasDelEncabezado) {
+  QList<int> pulsados;
+  frm_VelmarP::Modulos().Toolbar2_ButtonClick = [&](frm_VelmarP&, int i) { pulsados << i; };
+  Escribir(0, "NUEVA");
+  Escribir(1, "FF2025");
+  Escribir(2, "12/2025");
+  QApplication::setActiveWindow(frm_.get());  // back from the build's progress window
+  teclas_mostradas::Reclamo reclamo;
+  for (int c = 0; c < 3; ++c) Caja(c)->installEventFilter(&reclamo);
+  for (QLineEdit* caja : {Caja(0), Caja(1), Caja(2)}) {
+    caja->setEnabled(true);
+    caja->setFocus();
+    const QString antes = caja->text();
+    pulsados.clear();
+    QTest::keyClick(caja, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(caja, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(pulsados, (QList<int>{1, 2})) << caja->objectName().toStdString();
+    EXPECT_EQ(caja->text(), antes);
+  }
+  EXPECT_EQ(TeclasSinEfecto(frm_.get()), QStringList());
 }
