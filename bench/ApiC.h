@@ -114,4 +114,20 @@ inline long CorrerC(const QString& sql, const QList<QVariant>& valores = {}, ado
   return filas;
 }
 
+// How the engine runs a statement (in the program's dialect, rewritten as CorrerC
+// rewrites it): the details of its query plan, joined. Printed beside a limit's
+// pieces, it shows each is a table scan and at most one sort, no index walk.
+inline QString Plan(const QString& sql, ado::Connection& cn = gDB().gCnn) {
+  sqlite3* h = Manejador(cn);
+  const QByteArray texto = ("EXPLAIN QUERY PLAN " + cn.GetEngine().Translate(sql)).toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, texto.constData(), static_cast<int>(texto.size()), &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sqlite3_errmsg(h)) + ": " + texto.toStdString());
+  QStringList pasos;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    pasos << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+  sqlite3_finalize(st);
+  return pasos.join(QStringLiteral("; "));
+}
+
 }  // namespace medicion

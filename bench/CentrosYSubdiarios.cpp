@@ -4,15 +4,16 @@
 // (100,000 and 1,000,000 lines unless given), four lines to an entry, and the
 // cost-centre ledger over as many cost-centre lines, one for each journal line, in
 // twenty cost centres. Each is run three times by turns with its limit through
-// SQLite's C API on the same file: a plain read of the lines it needs (aggregate
-// scans) followed by a copy of the rows the job writes into its work table
-// ("ratio: X", target 2 for the subledger, 3 for the cost-centre ledger, which also
-// picks each line's journal line); the cost-centre ledger also, for information,
-// against the one INSERT ... SELECT that builds its rows. The cost-centre ledger's
-// limit reads its lines twice, as the job must: grouped, for the balances each group
-// starts from, and in the order of its rows with the columns they carry. The medians of CPU and
-// wall time, the peak memory against the journal file's size as it was before the
-// runs (a target on a million lines) and the digest of the rows written are printed.
+// SQLite's C API on the same file, the plainest way to make the reads the job needs
+// and the same writes, each table scanned (NOT INDEXED, no index walked) and sorted
+// once where the job needs an order: for the subledger, its lines in entry order and
+// the copy of its rows (target 2); for the cost-centre ledger, its lines inside the
+// dates in the ledger's order, the year's journal lines (whose texts its rows take)
+// and the copy of its rows (target 2.5). The limits' pieces are printed with their
+// times and plans. The cost-centre ledger is also, for information, set against the
+// one INSERT ... SELECT that builds its rows. The medians of CPU and wall time, the
+// peak memory against the journal file's size as it was before the runs (a target
+// on a million lines) and the digest of the rows written are printed.
 // VELMAR_BENCH_SIN_SENTENCIA_UNICA leaves the single statement out: on a million
 // lines its runs take longer than the rest of the benchmark.
 #include "ApiC.h"
@@ -154,7 +155,7 @@ void MedirTamano(int lineas) {
   // them in entry order, with the columns its rows carry, as this read does.
   const QString escaneo = QStringLiteral(
                               "SELECT PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, TC, SUCURSAL, NUMERO, LETRA, "
-                              "Cabimporte, CUENTA, IMPORTE, Detalle, [DEBE-HABER] FROM MV_ASIENTOS WHERE "
+                              "Cabimporte, CUENTA, IMPORTE, Detalle, [DEBE-HABER] FROM MV_ASIENTOS NOT INDEXED WHERE "
                               "LTRIM(RTRIM(TIPO_REG)) = 'VT' AND FECHA >= '") +
                           anio + QStringLiteral("0101' AND FECHA <= '") + anio +
                           QStringLiteral("1231' ORDER BY MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA");
@@ -162,23 +163,24 @@ void MedirTamano(int lineas) {
   // Against what the job must do: read its lines (in the order above) and write its
   // output rows (the same rows copied into the work table).
   medicion::SalidaGuardada subdiario(QStringLiteral("AUX_SUBDIARIOS"));
+  medicion::LimiteEnPiezas piezasSub;
+  piezasSub.Agregar(QStringLiteral("las líneas, barridas y ordenadas una vez"), [&] { medicion::CorrerC(escaneo); });
+  piezasSub.Agregar(QStringLiteral("la copia de las filas a AUX_SUBDIARIOS"), [&] { subdiario.Escribir(); });
   const medicion::Comparacion sub = medicion::Comparar(
       QStringLiteral("Subdiario VT"),
       [&] {
         QString d = QStringLiteral("01/01/") + anio, h = hasta;
         MayoresAuxiliares(gContable()).GeneraAuxiliarSubdiarios(d, h, QStringLiteral("VT"));
       },
-      QStringLiteral("la lectura de las mismas líneas en el orden de los asientos (API C: ") + escaneo +
+      QStringLiteral("un barrido de las mismas líneas, ordenadas una vez en el orden de los asientos (API C: ") +
+          escaneo + QStringLiteral("; plan: ") + medicion::Plan(escaneo) +
           QStringLiteral(") y la copia de las filas que escribe a AUX_SUBDIARIOS (un INSERT ... SELECT en la API C), "
                          "mismo archivo"),
-      [&] {
-        medicion::CorrerC(escaneo);
-        subdiario.Escribir();
-      },
-      2.0, 3, [&] {
+      piezasSub.Trabajo(), 2.0, 3, [&] {
         subdiario.Guardar();
         vaciar(QStringLiteral("AUX_SUBDIARIOS"))();
       });
+  piezasSub.Informar();
   Salida() << "    huella de las filas del subdiario: " << subdiario.huella << Qt::endl;
   medicion::InformarMemoriaContraArchivo(QStringLiteral("Subdiario VT"), sub.programa.picoMb, archivoMb,
                                         lineas >= 1000000);
@@ -193,39 +195,40 @@ void MedirTamano(int lineas) {
       for (int c = 1; c <= kCentros; ++c) k.gCcostos << QString::number(c);
       MayoresAuxiliares(k).GeneraAuxiliarMayor({anio, QStringLiteral("01/03/") + anio, hasta, true, true}, k.gCcostos);
     };
-    const QString escaneoCentros = QStringLiteral(
-        "SELECT CCOSTO, CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOSCCOSTO GROUP BY CCOSTO, CUENTA, [DEBE-HABER]");
     // Its rows come in its own order (centre, account, then the order of the lines)
-    // and carry the columns of their lines: the lines inside the dates, read so, a
-    // centre at a time through the centres' index, which gives most of the order
-    // (one read of every centre sorts all the lines, and costs more).
+    // and carry the columns of their lines and of the journal line each names. The
+    // plainest way to have them: one scan of the cost-centre lines inside the dates,
+    // sorted once in that order; one scan of the year's journal lines with the
+    // columns the rows take from them; and the copy of the rows. No index is walked
+    // (each table is read NOT INDEXED, and the plans are printed to show it).
     const QString ordenadaCentros =
         QStringLiteral("SELECT CCOSTO, CUENTA, FECHA, [NUMERO ASIENTO], Secuencia, Tipo_Reg, Mes_Operativo, "
-                       "[DEBE-HABER], IMPORTE FROM MV_ASIENTOSCCOSTO WHERE CCOSTO = ? AND PERIODO = '") +
+                       "[DEBE-HABER], IMPORTE FROM MV_ASIENTOSCCOSTO NOT INDEXED WHERE PERIODO = '") +
         anio + QStringLiteral("' AND FECHA >= '") + anio + QStringLiteral("0301' AND FECHA <= '") + anio +
-        QStringLiteral("1231' ORDER BY CUENTA, FECHA, [NUMERO ASIENTO], Secuencia");
-    // The journal lines' texts each row takes, read once.
+        QStringLiteral("1231' ORDER BY CCOSTO, CUENTA, FECHA, [NUMERO ASIENTO], Secuencia, Mes_Operativo, Tipo_Reg");
     const QString escaneoDiario = QStringLiteral(
-        "SELECT COUNT(*), MAX(Detalle), MAX(TC), MAX(SUCURSAL), MAX(NUMERO), MAX(LETRA), MAX(CUENTA), MAX(SECUENCIA) "
-        "FROM MV_ASIENTOS WHERE PERIODO = '") + anio + QStringLiteral("'");
+        "SELECT TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA, Detalle, TC, SUCURSAL, NUMERO, LETRA "
+        "FROM MV_ASIENTOS NOT INDEXED WHERE PERIODO = '") + anio + QStringLiteral("'");
     medicion::SalidaGuardada centros(QStringLiteral("AUX_MAYORES"));
+    medicion::LimiteEnPiezas piezas;
+    piezas.Agregar(QStringLiteral("las líneas de centros de costo, barridas y ordenadas una vez"),
+                   [&] { medicion::CorrerC(ordenadaCentros); });
+    piezas.Agregar(QStringLiteral("las líneas del diario del año, barridas"), [&] { medicion::CorrerC(escaneoDiario); });
+    piezas.Agregar(QStringLiteral("la copia de las filas a AUX_MAYORES"), [&] { centros.Escribir(); });
     const medicion::Comparacion cc = medicion::Comparar(
         QStringLiteral("Mayor por centros de costo"), mayor,
-        QStringLiteral("la lectura de las líneas de centros de costo (suma agrupada en la API C, para los saldos: ") +
-            escaneoCentros + QStringLiteral("; en su orden, para las filas, por centro: ") + ordenadaCentros +
-            QStringLiteral(") y de las del diario (") + escaneoDiario +
+        QStringLiteral("un barrido de las líneas de centros de costo dentro de las fechas, ordenadas una vez en el orden "
+                       "del mayor (API C: ") +
+            ordenadaCentros + QStringLiteral("; plan: ") + medicion::Plan(ordenadaCentros) +
+            QStringLiteral("), un barrido de las líneas del diario del año (") + escaneoDiario +
+            QStringLiteral("; plan: ") + medicion::Plan(escaneoDiario) +
             QStringLiteral(") y la copia de las filas que escribe a AUX_MAYORES (un INSERT ... SELECT en la API C), "
                            "mismo archivo"),
-        [&] {
-          medicion::CorrerC(escaneoCentros);
-          for (int c = 1; c <= kCentros; ++c) medicion::CorrerC(ordenadaCentros, {QString::number(c)});
-          medicion::CorrerC(escaneoDiario);
-          centros.Escribir();
-        },
-        3.0, 3, [&] {
+        piezas.Trabajo(), 2.5, 3, [&] {
           centros.Guardar();
           vaciar(QStringLiteral("AUX_MAYORES"))();
         });
+    piezas.Informar();
     Salida() << "    huella de las filas del mayor por centros: " << centros.huella << Qt::endl;
     medicion::InformarMemoriaContraArchivo(QStringLiteral("Mayor por centros de costo"), cc.programa.picoMb, archivoMb,
                                           lineas >= 1000000);

@@ -115,12 +115,12 @@ void MedirTamano(int lineas) {
       "Saldo_Periodo, Tipo_Reg, vencimiento, ConVto) SELECT 'bench', CUENTA, [NUMERO ASIENTO], "
       "FECHA, Detalle, TC, SUCURSAL, NUMERO, LETRA, NroComprobanteBancario, OrdenDeCompra, "
       "IdVendedor, 'T', IMPORTE, 0, IMPORTE, IMPORTE, IMPORTE, TIPO_REG, Vencimiento, 'N' "
-      "FROM MV_ASIENTOS WHERE ") + rango;
+      "FROM MV_ASIENTOS NOT INDEXED WHERE ") + rango;
   const QString textoCopia =
       QStringLiteral("la copia de las mismas líneas (un INSERT ... SELECT en la API C) a una tabla hecha como "
                      "AUX_MAYORES, mismo archivo");
   const auto copiar = [&] { medicion::CorrerC(copia); };
-  const QString suma = QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE ") + rango +
+  const QString suma = QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS NOT INDEXED WHERE ") + rango +
                        QStringLiteral(" GROUP BY CUENTA, [DEBE-HABER]");
 
   const double archivoMb = medicion::TamanoMb(medicion::ArchivoDe());
@@ -159,7 +159,7 @@ void MedirTamano(int lineas) {
   huella(QStringLiteral("el mayor en moneda 2"));
   const QString ordenada = QStringLiteral(
       "SELECT CUENTA, FECHA, IMPORTE, [NUMERO ASIENTO], [DEBE-HABER], ID_Cotiz, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
-      "NroComprobanteBancario, OrdenDeCompra, IdVendedor, TIPO_REG, Vencimiento FROM MV_ASIENTOS WHERE ") + rango +
+      "NroComprobanteBancario, OrdenDeCompra, IdVendedor, TIPO_REG, Vencimiento FROM MV_ASIENTOS NOT INDEXED WHERE ") + rango +
       QStringLiteral(" ORDER BY CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, ID");
   memoria(QStringLiteral("Mayor en moneda 2"),
           medicion::Comparar(QStringLiteral("Mayor en moneda 2"), Correr(true, QStringLiteral("2")),

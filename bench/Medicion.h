@@ -248,6 +248,43 @@ inline double InformarRatio(const QString& trabajo, const QString& limite, doubl
   return ratio;
 }
 
+// A limit made of pieces of plain work, each timed (processor time) on every run,
+// so that the benchmark can print what the limit is made of and what each piece
+// costs: the medians of the pieces add up to about the limit's median.
+class LimiteEnPiezas {
+ public:
+  void Agregar(const QString& nombre, std::function<void()> trabajo) {
+    piezas_.push_back({nombre, std::move(trabajo), {}});
+  }
+  // The whole limit, for Medir or Comparar.
+  std::function<void()> Trabajo() {
+    return [this] {
+      for (Pieza& p : piezas_) {
+        const double t0 = CpuMs();
+        p.trabajo();
+        p.cpu.push_back(CpuMs() - t0);
+      }
+    };
+  }
+  // Each piece with the median of its runs so far.
+  void Informar() const {
+    for (const Pieza& p : piezas_) {
+      QStringList cpus;
+      for (double ms : p.cpu) cpus << Ms(ms);
+      Salida() << "    pieza del límite: " << p.nombre << ": CPU " << Ms(Mediana(p.cpu)) << " ms (mediana de "
+               << p.cpu.size() << ": " << cpus.join('/') << ")" << Qt::endl;
+    }
+  }
+
+ private:
+  struct Pieza {
+    QString nombre;
+    std::function<void()> trabajo;
+    std::vector<double> cpu;
+  };
+  std::vector<Pieza> piezas_;
+};
+
 // The size of a file in MiB (-1 when it cannot be read).
 inline double TamanoMb(const QString& ruta) {
   QFile f(ruta);
@@ -258,12 +295,15 @@ inline double TamanoMb(const QString& ruta) {
 // the file was before the run: a job over the journal holds no more than the file
 // takes on disk. On a small file what the program holds whatever the journal
 // outweighs it, so there the figure is only told (`conObjetivo` false).
+// `objetivo` is the share of the file a job may hold.
 inline void InformarMemoriaContraArchivo(const QString& trabajo, double picoMb, double archivoMb,
-                                         bool conObjetivo = true) {
+                                         bool conObjetivo = true, double objetivo = 1.0) {
   const double ratio = picoMb / std::max(0.001, archivoMb);
   Salida() << "    memoria pico " << QString::number(picoMb, 'f', 1) << " MiB, el archivo "
            << QString::number(archivoMb, 'f', 1) << " MiB: ratio de memoria " << QString::number(ratio, 'f', 2);
-  if (conObjetivo) Salida() << "  (objetivo <= 1.0: " << (ratio <= 1.0 ? "cumple" : "NO CUMPLE") << ")";
+  if (conObjetivo)
+    Salida() << "  (objetivo <= " << QString::number(objetivo, 'f', 1) << ": "
+             << (ratio <= objetivo ? "cumple" : "NO CUMPLE") << ")";
   else Salida() << "  (informativo)";
   Salida() << "  [" << trabajo << "]" << Qt::endl;
 }

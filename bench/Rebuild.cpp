@@ -2,18 +2,18 @@
 //
 // The balance rebuild of a Velmar definition over a generated journal of each
 // given number of lines (100 000, 300 000 and 1 000 000 unless told) in one fiscal
-// year, side by side with its limits, run straight through SQLite's C API on the
-// same file: a plain aggregate scan of the file's lines, the year picked from each
-// (no index), followed by the definition's control rows deleted and written back
-// ("ratio: X" against both, target 2.5); the scan alone and the scan of the year
-// through the date index, which costs several plain scans, are told beside it for
-// information. The definition holds a few
-// hundred accounts in several groups and subgroups; its principal account is one of
-// the banks. The rebuild runs as a user, as the administrator and as a user with
+// year, side by side with its limit, run straight through SQLite's C API on the
+// same file: a plain scan of the columns the rebuild reads, the year's lines picked
+// from the table read NOT INDEXED (no index, no sort), followed by the definition's
+// control rows deleted and written back ("ratio: X", target 2.5; the limit's two
+// pieces are printed with their times); the same read through the date index is
+// told beside it for information. The definition holds a few hundred accounts in
+// several groups and subgroups; its principal account is one of the banks. The rebuild runs as a user, as the administrator and as a user with
 // confidentiality on (the scan then reads through the same synonyms); each side
 // three times by turns, with the medians of CPU and wall time and the peak memory
-// of the run (on a million lines, set against the file's size). The digest of the
-// control rows the rebuild wrote is printed, to tell a change that alters them.
+// of the run (on a million lines, set against the file's size: target a tenth).
+// The digest of the control rows the rebuild wrote is printed, to tell a change
+// that alters them.
 #include "ApiC.h"
 #include "EmpresaBench.h"
 #include "Medicion.h"
@@ -127,14 +127,16 @@ int main(int argc, char** argv) {
         gDB().gEsAdmin = modo.admin;
         DB_Dll::Confidencialidad = [c = modo.confidencialidad] { return c; };
         DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
-        // The year's lines picked from a plain scan (the unary plus keeps the engine
-        // off the date index), and, for information, read through that index.
-        const QString barrido = gDB().SS_TSinonimos(QStringLiteral(
-            "SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS "
-            "WHERE +FECHA >= ? AND +FECHA < ? GROUP BY CUENTA, [DEBE-HABER]"));
-        const QString barridoIndice = gDB().SS_TSinonimos(QStringLiteral(
-            "SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) AS TOTAL FROM MV_ASIENTOS "
-            "WHERE FECHA >= ? AND FECHA < ? GROUP BY CUENTA, [DEBE-HABER]"));
+        // The limit reads the columns the rebuild reads, the year's lines picked from a
+        // plain scan of the table (NOT INDEXED: no index walked, no sort, which the
+        // rebuild needs no more than the grouping of an entry's lines); for
+        // information, the same lines read through the date index.
+        const QString lectura = QStringLiteral(
+            "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+            "FECHA, ESRESUMEN, ES_SALDO_APERTURA FROM MV_ASIENTOS%1 WHERE FECHA >= ? AND FECHA < ?");
+        const QString barrido = gDB().SS_TSinonimos(lectura.arg(QStringLiteral(" NOT INDEXED")));
+        const QString barridoIndice = gDB().SS_TSinonimos(lectura.arg(QString()));
+        const QList<QVariant> anio{QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)};
         // The control rows the rebuild writes, kept (untimed, once the first rebuild
         // has run) for the limit that writes them back.
         const QString columnas = QStringLiteral(
@@ -153,19 +155,16 @@ int main(int argc, char** argv) {
           huella = Huella();
         };
         // The limit: the year's lines scanned, then the control rows deleted and the
-        // same rows written back in one transaction; the scan's own
-        // time is kept apart for the ratio against the scan alone.
-        std::vector<double> barridos;
-        const auto limite = [&] {
-          const double t0 = medicion::CpuMs();
-          medicion::CorrerC(barrido, {QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)});
-          barridos.push_back(medicion::CpuMs() - t0);
+        // same rows written back in one transaction.
+        medicion::LimiteEnPiezas piezas;
+        piezas.Agregar(QStringLiteral("el barrido de las columnas que lee"), [&] { medicion::CorrerC(barrido, anio); });
+        piezas.Agregar(QStringLiteral("las filas de control borradas y escritas de nuevo"), [&] {
           medicion::CorrerC(QStringLiteral("BEGIN"));
           medicion::CorrerC(QStringLiteral("DELETE FROM MA_VELM_CONTROL"));
           medicion::CorrerC(QStringLiteral("INSERT INTO MA_VELM_CONTROL (") + columnas + QStringLiteral(") SELECT ") +
                             columnas + QStringLiteral(" FROM COPIA_CONTROL ORDER BY rowid"));
           medicion::CorrerC(QStringLiteral("COMMIT"));
-        };
+        });
         const QString trabajo =
             QStringLiteral("Reconstrucción de saldos, %1, %2 líneas").arg(QLatin1String(modo.nombre)).arg(escritas);
         const medicion::Comparacion c = medicion::Medir(
@@ -173,31 +172,28 @@ int main(int argc, char** argv) {
               if (!KtVelmRp::ArmarSaldosVelm(kCodigo))
                 throw std::runtime_error(("rebuild failed: " + mensajes.LastText()).toStdString());
             },
-            limite, 3, preparar);
+            piezas.Trabajo(), 3, preparar);
         Salida() << trabajo << Qt::endl;
         medicion::InformarMedianas(QStringLiteral("programa"), c.programa);
         medicion::InformarMedianas(QStringLiteral("límite"), c.limite);
+        piezas.Informar();
         medicion::InformarRatio(trabajo + QStringLiteral(", contra el barrido y la escritura de las filas de control"),
-                                QStringLiteral("el barrido agregado del archivo que toma las líneas del año (SUM por "
-                                               "cuenta y lado, sin índice) en la API C de SQLite: ") +
-                                    barrido +
-                                    QStringLiteral(", más las filas de control borradas y escritas de nuevo (DELETE "
+                                QStringLiteral("el barrido de las columnas que lee la reconstrucción, las líneas del "
+                                               "año, sin índice, en la API C de SQLite: ") +
+                                    barrido + QStringLiteral(" (plan: ") + medicion::Plan(barrido) +
+                                    QStringLiteral("), más las filas de control borradas y escritas de nuevo (DELETE "
                                                    "e INSERT ... SELECT de una copia, una transacción), mismo archivo"),
                                 c.programa.cpuMs, c.limite.cpuMs, 2.5);
-        medicion::InformarRatio(trabajo + QStringLiteral(", contra el barrido solo (informativo)"),
-                                QStringLiteral("el mismo barrido sin índice"), c.programa.cpuMs,
-                                medicion::Mediana(barridos), 0);
         {
           std::vector<double> cpu;
           for (int v = 0; v < 3; ++v)
-            cpu.push_back(medicion::Cronometrar([&] {
-                            medicion::CorrerC(barridoIndice, {QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)});
-                          }).cpuMs);
-          medicion::InformarRatio(trabajo + QStringLiteral(", contra el barrido por el índice de fechas (informativo)"),
-                                  QStringLiteral("la misma suma leyendo el año por el índice de fechas: ") + barridoIndice,
+            cpu.push_back(medicion::Cronometrar([&] { medicion::CorrerC(barridoIndice, anio); }).cpuMs);
+          medicion::InformarRatio(trabajo + QStringLiteral(", contra la lectura por el índice de fechas (informativo)"),
+                                  QStringLiteral("las mismas columnas leyendo el año por el índice de fechas: ") +
+                                      barridoIndice,
                                   c.programa.cpuMs, medicion::Mediana(cpu), 0);
         }
-        medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, enDisco, escritas >= 1000000);
+        medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, enDisco, escritas >= 1000000, 0.1);
         medicion::CorrerC(QStringLiteral("DROP TABLE IF EXISTS temp.COPIA_CONTROL"));
         if (!modo.admin && !modo.confidencialidad) {
           // For reference, what the database alone needs to hand the rebuild its lines:
@@ -211,9 +207,7 @@ int main(int argc, char** argv) {
                                                       QString::fromLatin1(DemoEmpresa::cuentas::BancoNacion).toUpper()});
                           }).cpuMs);
           Salida() << "    (referencia) las doce lecturas del mes que envía la reconstrucción, en la API C: CPU "
-                   << medicion::Ms(medicion::Mediana(cpu)) << " ms (mediana de 3), "
-                   << QString::number(medicion::Mediana(cpu) / std::max(0.001, medicion::Mediana(barridos)), 'f', 2)
-                   << " x el barrido" << Qt::endl;
+                   << medicion::Ms(medicion::Mediana(cpu)) << " ms (mediana de 3)" << Qt::endl;
         }
         Salida() << "    huella de las filas de control que escribe la reconstrucción: " << huella << Qt::endl;
         const long control = Contar(QStringLiteral("SELECT COUNT(*) FROM MA_VELM_CONTROL"));

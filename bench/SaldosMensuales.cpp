@@ -72,7 +72,7 @@ void MedirTamano(int) {
   // The plain work the runs are measured against: the same lines summed per
   // account and side, every group read.
   const QString anio = QString::number(DemoEmpresa::kAnio);
-  const QString suma = QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS WHERE FECHA >= '") +
+  const QString suma = QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS NOT INDEXED WHERE FECHA >= '") +
                        anio + QStringLiteral("0101' AND FECHA <= '") + anio +
                        QStringLiteral("1231' GROUP BY CUENTA, [DEBE-HABER]");
   const QString limite = QStringLiteral("la suma agrupada de las mismas líneas en la API C, mismo archivo: ") + suma;

@@ -1,6 +1,5 @@
 #include "velmar/definition/KtVelmRp.h"
 
-#include "data/CacheAmpliada.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
@@ -114,10 +113,9 @@ class Reconstruccion {
   // and control row as before it, and says so once.
   bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
-    // Each month's entries are found through the date index and their lines read
-    // again by entry: a larger cache keeps a month's pages between the passes.
-    CacheAmpliada cache(cn);
-    cache.Ampliar();
+    // The connection's usual page cache serves: a larger one, kept for a month's
+    // pages between its two passes, held several times the memory for no less
+    // processor time (the system hands the pages back from its own cache).
     Utilidades::RelojDeArena(true);
 
     // The whole run is one transaction, so any answer but a Retry that succeeds ends
