@@ -24,10 +24,12 @@ void Abrir(ado::Recordset& rs, const QString& sql, const QList<Variant>& valores
 
 void QuitarBienesDeCuentas(Transaccion& t, Procedimiento& p) {
   ado::Recordset rs;
+  // Only the accounts the screen could show its user are cleared: the save sets back
+  // the lines it showed, so an account his chart hides keeps its asset columns.
   t.Paso(p, [&] {
     Abrir(rs,
           QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") + kCuentas +
-              QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>''"),
+              QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>'' AND CODIGO IN (SELECT VIS_C.CODIGO FROM MA_CUENTAS VIS_C)"),
           {});
   });
   while (!t.Fallida() && rs.IsOpen() && !rs.Eof()) {

@@ -9,8 +9,8 @@ class Transaccion;
 
 namespace AlmacenBienes {
 
-// Clears the asset columns of every account that carries fixed assets, one row a step
-// of the save's transaction. The rows are written in the table itself: the
+// Clears the asset columns of every account the user's chart shows that carries fixed
+// assets (those it hides keep theirs), one row a step of the save's transaction. The rows are written in the table itself: the
 // confidentiality synonym is a view, which not every engine writes through.
 void QuitarBienesDeCuentas(Transaccion& t, Procedimiento& p);
 // Marks the account of that code as carrying fixed assets, with its depreciation

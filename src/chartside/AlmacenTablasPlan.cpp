@@ -62,7 +62,10 @@ Titulo LeerTitulo(ado::Recordset& rs) {
 // --- VAT books ---------------------------------------------------------------------------
 
 void DesmarcarLibro(ado::Connection& cn, const QString& columna) {
-  cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET ") + Libro(columna) + QStringLiteral(" = 0"));
+  // The screen shows, and marks again, only the accounts the user's chart shows: one
+  // it hides keeps its mark. The route reads the inner chart through his synonym.
+  cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET ") + Libro(columna) +
+             QStringLiteral(" = 0 WHERE CODIGO IN (SELECT VIS_C.CODIGO FROM MA_CUENTAS VIS_C)"));
 }
 
 void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo) {

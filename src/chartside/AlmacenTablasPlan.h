@@ -32,7 +32,7 @@ struct CodigoDescripcion {
 };
 
 // --- VAT books (the accounts and their marks are read through AlmacenContable) ------------------
-// Clears the book's column of every account.
+// Clears the book's column of every account the user's chart shows.
 void DesmarcarLibro(ado::Connection& cn, const QString& columna);
 // Marks the account (when it takes entries) in the book's column.
 void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo);

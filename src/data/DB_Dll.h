@@ -121,6 +121,9 @@ class DB_Dll {
   // The text with protected tables read through their SS_ synonyms (for a user who
   // is not an administrator) and every "@Admin_" marker removed.
   QString SS_TSinonimos(const QString& SQL) const;
+  // The tables the rewriting reads through a synonym for that program, each with its
+  // synonym (an empty name: every table it may protect).
+  const std::vector<std::pair<QString, QString>>& Protegidos(const QString& programa) const;
 
   // --- The route ----------------------------------------------------------------------
   // What every statement sent on gCnn becomes before the engine sees it: gCnn carries
@@ -280,7 +283,6 @@ class DB_Dll {
     QString programa;
     std::vector<std::pair<QString, QString>> sinonimos;
   };
-  const std::vector<std::pair<QString, QString>>& Protegidos(const QString& programa) const;
   mutable NombresProtegidos protegidos_;
 };
 

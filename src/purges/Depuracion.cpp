@@ -80,12 +80,15 @@ const TablaLotes* Tabla(const QString& paso) {
   static const QMap<QString, TablaLotes> tablas = [] {
     QMap<QString, TablaLotes> m;
     m.insert(QStringLiteral("DepuraAplicaciones"),
+             // The journal is read whole, past the user's synonym: the journal step
+             // deletes every line before the cut-off, so no application may stay
+             // pointing at one of them.
              TablaLotes{QStringLiteral("MV_APLICACION"),
-                        QStringLiteral("FROM MV_APLICACION INNER JOIN MV_ASIENTOS ON MV_ASIENTOS.CUENTA = "
-                                       "MV_APLICACION.CUENTA AND MV_ASIENTOS.TC = MV_APLICACION.TC AND "
-                                       "MV_ASIENTOS.SUCURSAL = MV_APLICACION.SUCURSAL AND MV_ASIENTOS.NUMERO = "
-                                       "MV_APLICACION.NUMERO AND MV_ASIENTOS.Letra = MV_APLICACION.Letra "
-                                       "WHERE MV_ASIENTOS.FECHA < ?")});
+                        QStringLiteral("FROM MV_APLICACION INNER JOIN @Admin_MV_ASIENTOS D ON D.CUENTA = "
+                                       "MV_APLICACION.CUENTA AND D.TC = MV_APLICACION.TC AND "
+                                       "D.SUCURSAL = MV_APLICACION.SUCURSAL AND D.NUMERO = "
+                                       "MV_APLICACION.NUMERO AND D.Letra = MV_APLICACION.Letra "
+                                       "WHERE D.FECHA < ?")});
     m.insert(QStringLiteral("DepuraVCpteInsumos"),
              TablaLotes{QStringLiteral("V_MV_CPTEINSUMOS"),
                         QStringLiteral("FROM V_MV_CPTEINSUMOS INNER JOIN V_MV_CPTE ON V_MV_CPTE.TC = V_MV_CPTEINSUMOS.TC AND "
@@ -235,6 +238,25 @@ bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) 
     if (hasta) u.Paso(p, [&] { CambiarClave(kHasta, *hasta); });
   });
   return ok;
+}
+
+long LineasOcultas(const QDate& corte) {
+  if (!corte.isValid()) return -1;
+  const QList<Variant> limite{LimiteFecha(corte)};
+  long todas = 0, vistas = 0;
+  Procedimiento p(QStringLiteral("LineasOcultas"));
+  const auto contar = [&](const QString& sql, long& n) {
+    p.Paso([&] {
+      ado::Recordset rs = Cn().Execute(sql, limite);
+      n = rs.Eof() ? 0 : static_cast<long>(Utilidades::NoNuloNum(rs.Value(QStringLiteral("N"))).ToLong());
+    });
+  };
+  // Only the counts are read past the synonym: no hidden account is ever named.
+  contar(QStringLiteral("SELECT COUNT(*) AS N FROM @Admin_MV_ASIENTOS WHERE FECHA < ?"), todas);
+  if (p.HuboError()) return -1;
+  contar(QStringLiteral("SELECT COUNT(*) AS N FROM MV_ASIENTOS WHERE FECHA < ?"), vistas);
+  if (p.HuboError()) return -1;
+  return todas - vistas;
 }
 
 QString SiguienteComprobanteSI(const QString& mayor) {

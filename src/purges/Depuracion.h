@@ -54,6 +54,12 @@ bool DepuraCCpte(const QDate& corte);
 // `avance` receives 0..10 (the progress bar). True when the step committed.
 bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance = {});
 
+// The journal lines before the cut-off that the user's chart hides, counted past his
+// synonym; -1 when a count failed (already reported). The purge deletes every line
+// before the cut-off, whoever runs it, so a user who cannot see them all is refused
+// before anything is deleted.
+long LineasOcultas(const QDate& corte);
+
 // Next opening-balance voucher id after the greatest one ("" or Null: the first);
 // empty when the number would no longer fit its 8 digits (the id its 13 characters).
 QString SiguienteComprobanteSI(const QString& mayor);

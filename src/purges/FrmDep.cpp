@@ -244,6 +244,17 @@ bool FrmDep::Comprobar(QDate* corte) {
                           .arg(abierto, desde.toString(QStringLiteral("dd/MM/yyyy")))),
              false;
   }
+  // The purge deletes every row before the cut-off: a user whose chart hides some of
+  // them could neither list them first nor see what went, so he is refused, told
+  // nothing of which they are.
+  const long ocultas = Depuracion::LineasOcultas(d);
+  if (ocultas < 0) return false;
+  if (ocultas > 0) {
+    MsgBox(QStringLiteral("El período a depurar tiene registros de cuentas que su usuario no puede ver: no se puede "
+                          "depurar!!!"),
+           vb::Critical, kAviso);
+    return false;
+  }
   if (Depuracion::MostrarRechazo(Depuracion::PlanificarStock(d))) return false;
   if (corte) *corte = d;
   return true;

@@ -161,6 +161,48 @@ TEST_F(Purges, PorEjercicioBorraTodoElDiaDelCierreYDejaLoDemas) {
   EXPECT_EQ(Valor("SELECT DISTINCT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'SI'"), "000100000002X");
 }
 
+// The purge deletes every journal line up to the cut-off, whoever runs it: a user
+// whose chart hides one of them is refused before anything is deleted, told nothing
+// of which; an administrator purges them all, with their applications.
+TEST_F(Purges, SinDerechosConLineasOcultasSeRechazaYNingunaAplicacionQuedaSinSusLineas) {
+  Ejercicio(2024);
+  Movimientos();
+  TipoSI();
+  const long posterior = DiarioPosterior();
+  // The synonyms hide the account of the test movements, as the server's do.
+  for (const char* tabla : {"MA_CUENTAS", "MV_ASIENTOS"}) {
+    const QString columna = QLatin1String(tabla) == QLatin1String("MA_CUENTAS") ? "CODIGO" : "CUENTA";
+    Disparador(QStringLiteral("DROP VIEW SS_%1").arg(QLatin1String(tabla)));
+    Disparador(QStringLiteral("CREATE VIEW SS_%1 AS SELECT * FROM %1 WHERE TRIM(%2) <> '1110101'")
+                   .arg(QLatin1String(tabla), columna));
+  }
+  gDB().ReintentaConectar();
+  ASSERT_TRUE(gDB().gOpenFlag);
+  FrmDep f;
+  // After the screen's start-up, which hooks the rewrite to the company's setting.
+  DB_Dll::Confidencialidad = [] { return true; };
+  gDB().gEsAdmin = false;
+  const QMap<QString, long> antes = Filas();
+  Aceptar(f, "2024");
+  ASSERT_FALSE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(mensajes_.shown.first().text,
+            "El período a depurar tiene registros de cuentas que su usuario no puede ver: no se puede depurar!!!");
+  EXPECT_FALSE(Textos().join('|').contains("1110101"));
+  EXPECT_FALSE(Textos().contains(kExito));
+  EXPECT_FALSE(Preguntado());
+  EXPECT_EQ(Filas(), antes);
+
+  gDB().gEsAdmin = true;
+  Aceptar(f, "2024");
+  EXPECT_EQ(mensajes_.LastText(), kExito) << Textos().join("|").toStdString();
+  EXPECT_EQ(Filas(), Restantes(posterior));
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM MV_APLICACION A WHERE NOT EXISTS (SELECT 1 FROM MV_ASIENTOS D WHERE "
+                   "D.CUENTA = A.CUENTA AND D.TC = A.TC AND D.SUCURSAL = A.SUCURSAL AND D.NUMERO = A.NUMERO AND "
+                   "D.LETRA = A.LETRA)"),
+            0);
+  DB_Dll::Confidencialidad = [] { return false; };
+}
+
 // Every refusal comes before anything is deleted, on Aceptar as on the box's check.
 TEST_F(Purges, UnaComprobacionFallidaNoBorraNada) {
   struct Caso {
