@@ -18,6 +18,7 @@
 #include "schema/DemoEmpresa.h"
 
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <functional>
 
 namespace {
@@ -94,6 +95,17 @@ class CuentasQueNoAdmitenAsientos : public ContableFixture {
   // The posting's summary is answered with OK.
   void AceptarResumen() { mensajes.answers.enqueue(vb::OK); }
 
+  // Every asset account of the chart with its two depreciation accounts.
+  QString CuentasDeBienes() {
+    QStringList filas;
+    QSqlQuery q(base->Db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT CODIGO, BIENES, CODIGO_DEPREC_ACUMULADA, CODIGO_DEPREC_EJERCICIO FROM "
+                                      "MA_CUENTAS ORDER BY CODIGO")));
+    while (q.next())
+      filas << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join('|');
+    return filas.join('\n');
+  }
+
   long long LineasDelDiario() {
     return Leer(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")).toLongLong();
   }
@@ -137,6 +149,24 @@ QString CeldaDeBienes(CuentasQueNoAdmitenAsientos& f, const char* campo, const Q
   const QString mensaje = f.Mensaje();
   EXPECT_EQ(pantalla.HayError, !mensaje.isEmpty()) << mensaje.toStdString();
   return mensaje;
+}
+
+// The save of the asset-accounts screen with one account of its first line changed
+// (as a line loaded or pasted holds it, past the cell's check): refused naming the
+// account's cell, with nothing written, or saved.
+QString GrabarBienes(CuentasQueNoAdmitenAsientos& f, QString FrmTa_Bienes::LineaBien::*columna, const QString& cuenta) {
+  FrmTa_Bienes pantalla;
+  f.Mensaje();
+  EXPECT_GE(pantalla.Lineas.size(), 2);
+  if (pantalla.Lineas.size() < 2) return QStringLiteral("no line");
+  pantalla.Lineas[1].*columna = cuenta;
+  const QString antes = f.CuentasDeBienes();
+  const bool grabado = pantalla.Grabar();
+  const QString mensaje = f.Mensaje();
+  if (!grabado) {
+    EXPECT_EQ(f.CuentasDeBienes(), antes);
+  }
+  return grabado ? QString() : mensaje;
 }
 
 // The posting of one asset whose entries need the R.E.I. account: refused before it
@@ -205,6 +235,19 @@ TEST_F(CuentasQueNoAdmitenAsientos, CadaEntradaAplicaLaReglaALaCuenta) {
        bienes},
       {"the asset-accounts screen's depreciation of the year", AmortMuebles,
        [](CuentasQueNoAdmitenAsientos& f, const QString& c) { return CeldaDeBienes(f, "codigo_deprec_ejercicio", c); },
+       bienes},
+      {"the asset-accounts screen's save, asset account", Deudores,
+       [](CuentasQueNoAdmitenAsientos& f, const QString& c) { return GrabarBienes(f, &FrmTa_Bienes::LineaBien::CodigoCuenta, c); },
+       bienes},
+      {"the asset-accounts screen's save, accumulated depreciation", AmortAcumMuebles,
+       [](CuentasQueNoAdmitenAsientos& f, const QString& c) {
+         return GrabarBienes(f, &FrmTa_Bienes::LineaBien::CodigoDeprecAcumulada, c);
+       },
+       bienes},
+      {"the asset-accounts screen's save, depreciation of the year", AmortMuebles,
+       [](CuentasQueNoAdmitenAsientos& f, const QString& c) {
+         return GrabarBienes(f, &FrmTa_Bienes::LineaBien::CodigoDeprecEjercicio, c);
+       },
        bienes},
       {"the import wizard's account boxes", Ventas,
        [](CuentasQueNoAdmitenAsientos&, const QString& c) {
