@@ -113,6 +113,13 @@ OdbcBinding OdbcBindingOf(const QVariant& value, int datetimeSize) {
   OdbcBinding b;
   b.null = !value.isValid() || value.isNull();
   const int id = value.typeId();
+  // A value of fixed size: its C and SQL types and its bytes.
+  auto fixed = [&b](short cType, short sqlType, const QByteArray& bytes) {
+    b.cType = cType;
+    b.sqlType = sqlType;
+    b.data = bytes;
+    return b;
+  };
   if (id == qMetaTypeId<ExactAmount>()) {
     // The exact decimal text, declared a decimal of the program's four places: the
     // driver converts it as ODBC reads a number ('.' for the point), whatever the
@@ -142,12 +149,9 @@ OdbcBinding OdbcBindingOf(const QVariant& value, int datetimeSize) {
           t.fraction = static_cast<SQLUINTEGER>(d.time().msec()) * 1000000u / keep * keep;
         }
       }
-      b.cType = SQL_C_TIMESTAMP;
-      b.sqlType = SQL_TIMESTAMP;
       b.size = static_cast<qulonglong>(datetimeSize);
       b.digits = static_cast<short>(qMax(0, decimals));
-      b.data = BytesOf(t);
-      return b;
+      return fixed(SQL_C_TIMESTAMP, SQL_TIMESTAMP, BytesOf(t));
     }
     case QMetaType::QDate: {
       DATE_STRUCT t{};
@@ -157,57 +161,25 @@ OdbcBinding OdbcBindingOf(const QVariant& value, int datetimeSize) {
         t.month = static_cast<SQLUSMALLINT>(d.month());
         t.day = static_cast<SQLUSMALLINT>(d.day());
       }
-      b.cType = SQL_C_DATE;
-      b.sqlType = SQL_DATE;
-      b.data = BytesOf(t);
-      return b;
-    }
-    case QMetaType::QTime: {
-      TIME_STRUCT t{};
-      if (!b.null) {
-        const QTime d = value.toTime();
-        t.hour = static_cast<SQLUSMALLINT>(d.hour());
-        t.minute = static_cast<SQLUSMALLINT>(d.minute());
-        t.second = static_cast<SQLUSMALLINT>(d.second());
-      }
-      b.cType = SQL_C_TIME;
-      b.sqlType = SQL_TIME;
-      b.data = BytesOf(t);
-      return b;
+      return fixed(SQL_C_DATE, SQL_DATE, BytesOf(t));
     }
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
-    case QMetaType::UChar: {
-      b.cType = SQL_C_SLONG;
-      b.sqlType = SQL_INTEGER;
-      b.data = BytesOf(static_cast<SQLINTEGER>(b.null ? 0 : value.toInt()));
-      return b;
-    }
+    case QMetaType::UChar:
+      return fixed(SQL_C_SLONG, SQL_INTEGER, BytesOf(static_cast<SQLINTEGER>(b.null ? 0 : value.toInt())));
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
-      b.cType = SQL_C_SBIGINT;
-      b.sqlType = SQL_BIGINT;
-      b.data = BytesOf(static_cast<SQLBIGINT>(b.null ? 0 : value.toLongLong()));
-      return b;
-    }
+    case QMetaType::ULongLong:
+      return fixed(SQL_C_SBIGINT, SQL_BIGINT, BytesOf(static_cast<SQLBIGINT>(b.null ? 0 : value.toLongLong())));
     case QMetaType::Double:
-    case QMetaType::Float: {
-      b.cType = SQL_C_DOUBLE;
-      b.sqlType = SQL_DOUBLE;
-      b.data = BytesOf(static_cast<SQLDOUBLE>(b.null ? 0.0 : value.toDouble()));
-      return b;
-    }
-    case QMetaType::Bool: {
-      b.cType = SQL_C_BIT;
-      b.sqlType = SQL_BIT;
-      b.data = BytesOf(static_cast<unsigned char>(!b.null && value.toBool() ? 1 : 0));
-      return b;
-    }
+    case QMetaType::Float:
+      return fixed(SQL_C_DOUBLE, SQL_DOUBLE, BytesOf(static_cast<SQLDOUBLE>(b.null ? 0.0 : value.toDouble())));
+    case QMetaType::Bool:
+      return fixed(SQL_C_BIT, SQL_BIT, BytesOf(static_cast<unsigned char>(!b.null && value.toBool() ? 1 : 0)));
     case QMetaType::QByteArray: {
       b.cType = SQL_C_BINARY;
       b.sqlType = SQL_LONGVARBINARY;
