@@ -15,8 +15,8 @@ namespace {
 const char* const kCursor = "velmarCursorAlEnfocar";
 
 // Forgets the caret a screen placed in its box once the box shows another text, the
-// user acts in it or leaves it (by Tab, a click, a command that moves the focus on); a window that
-// only steps behind a message box and back keeps it.
+// user acts in it or leaves it (by Tab, a click, a command that moves the focus on); a
+// window that only steps behind a message box and back keeps it.
 class CursorFijado : public QObject {
  public:
   explicit CursorFijado(QLineEdit* caja) : QObject(caja) {
