@@ -3,10 +3,12 @@
 // The general-ledger work table over a year's journal of each size (100,000 and
 // 1,000,000 lines unless given): a few hundred accounts, a fifth of the lines with
 // a rate row. The ledger, the trial balance, the ledger in currency 2 and the
-// copy-book ledger are each run three times by turns with their limit: a plain copy
-// of the same lines into a table made as AUX_MAYORES (one INSERT ... SELECT through
-// SQLite's C API), a plain aggregate scan, or, for currency 2, the read of its lines
-// in the ledger's order followed by the write of the rows it writes (target 2), with
+// copy-book ledger are each run three times by turns with their limit, the journal
+// read by a plain scan (NOT INDEXED): a plain copy of the same lines into a table
+// made as AUX_MAYORES (one INSERT ... SELECT through SQLite's C API), a plain
+// aggregate scan, or, for currency 2, its lines scanned and sorted once in the
+// ledger's order followed by the write of the rows it writes (target 2; the pieces
+// printed with their times and plan), with
 // the book-currency ledger and the copy beside it for information; each prints the
 // medians of CPU and wall time, "ratio: X" and the peak memory against the journal
 // file's size as it was before the runs (a target on a million lines). The digests
@@ -161,16 +163,17 @@ void MedirTamano(int lineas) {
       "SELECT CUENTA, FECHA, IMPORTE, [NUMERO ASIENTO], [DEBE-HABER], ID_Cotiz, Detalle, TC, SUCURSAL, NUMERO, LETRA, "
       "NroComprobanteBancario, OrdenDeCompra, IdVendedor, TIPO_REG, Vencimiento FROM MV_ASIENTOS NOT INDEXED WHERE ") + rango +
       QStringLiteral(" ORDER BY CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, ID");
+  medicion::LimiteEnPiezas piezas;
+  piezas.Agregar(QStringLiteral("sus líneas, barridas y ordenadas una vez"), [&] { medicion::CorrerC(ordenada); });
+  piezas.Agregar(QStringLiteral("la copia de sus filas a AUX_MAYORES"), [&] { moneda2.Escribir(); });
   memoria(QStringLiteral("Mayor en moneda 2"),
           medicion::Comparar(QStringLiteral("Mayor en moneda 2"), Correr(true, QStringLiteral("2")),
-                             QStringLiteral("la lectura de sus líneas en su orden (en la API C: ") + ordenada +
+                             QStringLiteral("un barrido de sus líneas, ordenadas una vez en su orden (en la API C: ") +
+                                 ordenada + QStringLiteral("; plan: ") + medicion::Plan(ordenada) +
                                  QStringLiteral(") y la escritura de las filas que escribe a AUX_MAYORES (un INSERT ... "
                                                 "SELECT de una copia en la API C), mismo archivo"),
-                             [&] {
-                               medicion::CorrerC(ordenada);
-                               moneda2.Escribir();
-                             },
-                             2.0, 3, preparar));
+                             piezas.Trabajo(), 2.0, 3, preparar));
+  piezas.Informar();
   medicion::Comparar(QStringLiteral("Mayor en moneda 2 (contra el mayor en la moneda del libro, informativo)"),
                      Correr(true, QStringLiteral("2")),
                      QStringLiteral("el mayor en la moneda del libro, mismas líneas, mismo archivo"),

@@ -128,14 +128,16 @@ int main(int argc, char** argv) {
         DB_Dll::Confidencialidad = [c = modo.confidencialidad] { return c; };
         DB_Dll::NombrePrograma = [] { return QStringLiteral("VELMAR"); };
         // The limit reads the columns the rebuild reads, the year's lines picked from a
-        // plain scan of the table (NOT INDEXED: no index walked, no sort, which the
-        // rebuild needs no more than the grouping of an entry's lines); for
-        // information, the same lines read through the date index.
+        // plain scan of the table (no index walked, no sort, which the rebuild needs no
+        // more than the grouping of an entry's lines): NOT INDEXED on the table, and
+        // the unary plus on the dates for the confidentiality synonym, a view, which
+        // NOT INDEXED does not reach. For information, the same lines read through
+        // the date index.
         const QString lectura = QStringLiteral(
             "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
-            "FECHA, ESRESUMEN, ES_SALDO_APERTURA FROM MV_ASIENTOS%1 WHERE FECHA >= ? AND FECHA < ?");
-        const QString barrido = gDB().SS_TSinonimos(lectura.arg(QStringLiteral(" NOT INDEXED")));
-        const QString barridoIndice = gDB().SS_TSinonimos(lectura.arg(QString()));
+            "FECHA, ESRESUMEN, ES_SALDO_APERTURA FROM MV_ASIENTOS%1 WHERE %2FECHA >= ? AND %2FECHA < ?");
+        const QString barrido = gDB().SS_TSinonimos(lectura.arg(QStringLiteral(" NOT INDEXED"), QStringLiteral("+")));
+        const QString barridoIndice = gDB().SS_TSinonimos(lectura.arg(QString(), QString()));
         const QList<QVariant> anio{QDate(kAnio, 1, 1), QDate(kAnio + 1, 1, 1)};
         // The control rows the rebuild writes, kept (untimed, once the first rebuild
         // has run) for the limit that writes them back.
