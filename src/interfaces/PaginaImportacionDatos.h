@@ -28,12 +28,16 @@ class PaginaImportacionDatos : public PaginaImportacion {
 
   void Armar() override;
   void AlMostrar() override;
+  // A file-field box (no field named twice) or an equivalence box, by its rule.
   QString Validar(QLineEdit* caja, int indice) override;
+  // The VAT-condition lookup of the current equivalence box.
   bool Consultar() override;
 
  protected:
-  void CajaEnfocada(int Index) override;
+  // The field-name combo's keys and double click come before the boxes' own handling.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A file-field box got the focus: the field-name combo covers it.
+  void CajaEnfocada(int Index) override;
 
  private:
   void ArmarEquivalencias();
