@@ -1,51 +1,127 @@
-// The account-import mask screen: its states, toolbar, wizard steps, load and save. Its
-// layout, controls and checks have files of their own (FrmTA_ImportacionArmado,
-// FrmTA_ImportacionCajas, FrmTA_ImportacionChequeos); the rules are in ChequeosMascara,
-// storage in MascaraImportacion.
+// The account-import mask screen: its pages in the tab control, its states, toolbar,
+// wizard steps, and the load and save of a mask through its pages. Each page's
+// controls, events and checks are the page's own (PaginaImportacion and its kinds); the
+// rules are in ChequeosMascara, storage in MascaraImportacion.
 #include "interfaces/FrmTA_Importacion.h"
 #include "interfaces/FrmTA_ImportacionInterno.h"
 
-#include "app/pantallas/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "data/DB_Dll.h"
-#include "interfaces/ChequeosMascara.h"
 #include "interfaces/MascaraImportacion.h"
+#include "interfaces/PaginaImportacionDatos.h"
+#include "interfaces/PaginaImportacionDefinicion.h"
+#include "interfaces/PaginaImportacionEstructura.h"
 #include "platform/toolbar/UtilTav.h"
-#include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Listados.h"
-#include "platform/util/Mensajes.h"
-#include "platform/util/Procedimiento.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UtilidadesUi.h"
-#include "platform/util/ErroresIgnorados.h"
-#include "platform/util/Runtime.h"
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/util/Utilidades.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 
 using namespace ImportacionCuentas;
 using namespace MascaraImportacion;
 
+FrmTA_Importacion::FrmTA_Importacion(QWidget* parent) : PantallaEdicion(parent) {
+  setObjectName(QStringLiteral("FrmTA_Importacion"));
+  setWindowTitle(kTitulo);
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint);
+  setFixedSize(EnTwips::APixeles(8400), EnTwips::APixeles(6300));
+
+  UtilTav1 = new UtilTav(this);
+  UtilTav1->setObjectName(QStringLiteral("UtilTav1"));
+  EnTwips::Ubicar(UtilTav1, 0, 0, 8400, 975);
+  connect(UtilTav1, &UtilTav::AccionBarra, this, [this](const QString& clave) { UtilTav1_AccionBarra(clave); });
+
+  ArmarPaginas();
+
+  CmdAnterior = PaginaImportacion::Boton(this, QStringLiteral("CmdAnterior"), QStringLiteral("<< Anterior   "), 3660,
+                                         5730, 1500);
+  CmdSiguiente = PaginaImportacion::Boton(this, QStringLiteral("CmdSiguiente"), QStringLiteral("  Siguiente >>"),
+                                          5220, 5730, 1500);
+  CmdTerminar =
+      PaginaImportacion::Boton(this, QStringLiteral("CmdTerminar"), QStringLiteral("Terminar"), 6780, 5730, 1500);
+  CmdAnterior->setEnabled(false);
+  CmdTerminar->setEnabled(false);
+  connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
+  connect(CmdAnterior, &QPushButton::clicked, this, [this] { CmdAnterior_Click(); });
+  connect(CmdTerminar, &QPushButton::clicked, this, [this] { UtilTav1_AccionBarra(QStringLiteral("GRABAR")); });
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) { SSTab1_Click(tab); });
+
+  // Key preview: every key reaches the toolbar first, for its shortcuts.
+  TeclasPantalla::Instalar(this, {}, [this](int k) { return UtilTav1->ProcesarTecla(k); });
+  SeleccionAlEnfocar::Instalar(this);
+  Form_Load();
+}
+
 FrmTA_Importacion::~FrmTA_Importacion() {
   // The boxes' own focus changes while the window goes must not reach the checks.
-  for (QLineEdit* caja : txtFields + brwtxt + EquivTxt) caja->removeEventFilter(this);
-  CmbFields->removeEventFilter(this);
+  for (PaginaImportacion* pagina : Paginas()) pagina->DejarDeVigilar();
+}
+
+QList<PaginaImportacion*> FrmTA_Importacion::Paginas() const { return {PagDefinicion, PagEstructura, PagDatos}; }
+
+void FrmTA_Importacion::ArmarPaginas() {
+  // Every box is made here, in the order of the tab numbering, before the pages take
+  // theirs: the window's focus chain then follows that order.
+  txtFields = Controles::CrearArreglo(this, QStringLiteral("txtFields"), 7);
+  const Controles::ControlArray brwtxt = Controles::CrearArreglo(this, QStringLiteral("brwtxt"), 12);
+  const Controles::ControlArray equivTxt = Controles::CrearArreglo(this, QStringLiteral("EquivTxt"), 9);
+  SSTab1 = new QTabWidget(this);
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  EnTwips::Ubicar(SSTab1, 60, 1020, 8280, 4560);
+  PagDefinicion = new PaginaImportacionDefinicion(*this);
+  PagEstructura = new PaginaImportacionEstructura(*this, brwtxt);
+  PagDatos = new PaginaImportacionDatos(*this, equivTxt);
+  int numero = 0;
+  for (PaginaImportacion* pagina : Paginas()) SSTab1->addTab(pagina, QString::number(++numero));
+  for (PaginaImportacion* pagina : Paginas()) pagina->Armar();
+  int ancho = SSTab1->width();
+  for (PaginaImportacion* pagina : Paginas()) {
+    pagina->resize(SSTab1->width() - 8, SSTab1->height() - 40);
+    PaginaImportacion::AjustarAlTexto(pagina);
+    ancho = qMax(ancho, pagina->width() + 8);
+  }
+  PagDefinicion->AlinearColumna();
+  ancho = qMax(ancho, PagDefinicion->width() + 8);
+  if (ancho > SSTab1->width()) {
+    SSTab1->resize(ancho, SSTab1->height());
+    setFixedSize(qMax(width(), SSTab1->geometry().right() + 8), height());
+  }
+}
+
+void FrmTA_Importacion::Form_Load() {
+  Procedimiento p(QStringLiteral("Form_Load"));
+  p.Paso([this] {
+    Utilidades::CentrarFormulario(this, false);
+    KTStuffContable::PrepararFormulario(this);
+  });
+  p.Paso([this] {
+    NombreTabla = QStringLiteral("TA_IMPORTACUENTAS");
+    Controles::PrepararCampos(txtFields, NombreTabla, gDB().gCnn);
+    // Each array numbered past the one before: shared numbers would weave the header
+    // boxes of the third step in among the equivalence boxes beside them.
+    int orden = 0;
+    for (const Controles::ControlArray* a : {&txtFields, &PagEstructura->brwtxt, &PagDatos->EquivTxt}) {
+      Controles::OrdenTabulacion(*a, orden);
+      orden += static_cast<int>(a->size());
+    }
+  });
+  p.Paso([this] {
+    Inicializa();
+    for (PaginaImportacion* pagina : Paginas())
+      if (pagina->Grilla()) pagina->Grilla()->MostrarPagina();
+  });
 }
 
 void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
@@ -58,23 +134,15 @@ void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
 // --- States --------------------------------------------------------------------------------
 
 void FrmTA_Importacion::Inicializa() {
-  GrillaEstructura->SetPaginaActual(1);
-  GrillaEquivalencia->SetPaginaActual(1);
   Modo = ModoEdicion::Ninguno;
-  lblDescCuentas->setText(QStringLiteral("..."));
+  for (PaginaImportacion* pagina : Paginas()) pagina->Reiniciar();
   DetalleOn(false);
   CampoActualEstructura = -2;
   CampoActual = -2;
-  Estructura.Vaciar();
-  EquivCondIva.Vaciar();
   Controles::LimpiarCampos(this, 0, QStringLiteral("txtfields"));
   InicializaDetalle();
   // The grids show their first page again, so labels and buttons match the pages.
-  for (GrillaCajas* g : {GrillaEstructura.get(), GrillaEquivalencia.get()}) {
-    g->MostrarPagina();
-    g->PuedeRetroceder();
-    g->PuedeAvanzar();
-  }
+  for (PaginaImportacion* pagina : Paginas()) pagina->RedibujarGrilla();
   if (SSTab1->currentIndex() == 0) SSTab1_Click(0);
   else SSTab1->setCurrentIndex(0);
   DetalleOn(false);
@@ -93,7 +161,7 @@ void FrmTA_Importacion::DetalleOn(bool On) {
   UtilTav1->SetHabilitaReporte(false);
   // The separator box is the "Otro" choice's own: it stays off while an option holds
   // the separator, so nothing is typed there that the save would not store.
-  for (QLineEdit* caja : txtFields) caja->setEnabled(caja != txtFields[2] || ChkOtroSeparador->isChecked());
+  for (QLineEdit* caja : txtFields) caja->setEnabled(caja != txtFields[2] || PagDefinicion->OtroSeparador());
   UtilTav1->SetHabilitaNuevo(!On);
   UtilTav1->SetHabilitaGrabar(On);
   UtilTav1->SetHabilitaBorrar(On);
@@ -137,25 +205,21 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
   Grabando = false;
 }
 
+void FrmTA_Importacion::ConsultaCampo() {
+  Procedimiento p(QStringLiteral("ConsultaCampo"));
+  p.Paso([this] {
+    for (PaginaImportacion* pagina : Paginas())
+      if (pagina->Consultar()) return;
+  });
+}
+
 // --- Wizard --------------------------------------------------------------------------------
 
 void FrmTA_Importacion::SSTab1_Click(int tab) {
-  if (tab == 0) {
-    Intentar(kSoloPantalla, [this] { CmdSiguiente->setEnabled(true); });
-    Intentar(kSoloPantalla, [this] { CmdAnterior->setEnabled(false); });
-    Intentar(kSoloPantalla, [this] { txtFields[0]->setFocus(); });
-  } else if (tab == 1) {
-    Intentar(kSoloPantalla, [this] { CmdSiguiente->setEnabled(true); });
-    Intentar(kSoloPantalla, [this] { CmdAnterior->setEnabled(true); });
-    Intentar(kSoloPantalla, [this] { CmdTerminar->setEnabled(false); });
-    Intentar(kSoloPantalla, [this] { brwtxt[0]->setFocus(); });
-  } else {
-    Intentar(kSoloPantalla, [this] { CmdSiguiente->setEnabled(false); });
-    Intentar(kSoloPantalla, [this] { CmdAnterior->setEnabled(true); });
-    Intentar(kSoloPantalla, [this] { CmdTerminar->setEnabled(true); });
-    Intentar(kSoloPantalla,
-             [this] { txtFields[Controles::IndiceCampo(QStringLiteral("CAMPO_CODIGO"), txtFields)]->setFocus(); });
-  }
+  Intentar(kSoloPantalla, [&] { CmdSiguiente->setEnabled(tab < 2); });
+  Intentar(kSoloPantalla, [&] { CmdAnterior->setEnabled(tab > 0); });
+  if (tab > 0) Intentar(kSoloPantalla, [&] { CmdTerminar->setEnabled(tab == 2); });
+  Intentar(kSoloPantalla, [&] { Paginas()[qBound(0, tab, 2)]->AlMostrar(); });
 }
 
 void FrmTA_Importacion::CmdSiguiente_Click() {
@@ -171,17 +235,49 @@ void FrmTA_Importacion::CmdAnterior_Click() {
 
 bool FrmTA_Importacion::ValidaTab(int Tab) {
   Grabando = true;
-  if (Tab == 0) {
-    for (int i : {0, 1, 2}) {
-      Campo_Valida(txtFields[i], i, true);
-      if (HayError) break;
-    }
-  }
+  const bool puede = Tab >= 0 && Tab < 3 ? Paginas()[Tab]->PuedeDejarse() : !HayError;
   Grabando = false;
-  return !HayError;
+  return puede;
+}
+
+// --- Checks --------------------------------------------------------------------------------
+
+void FrmTA_Importacion::Campo_Valida(QLineEdit* Control, int Index, bool Confirmar) {
+  HayError = false;
+  QString mensaje;
+  for (PaginaImportacion* pagina : Paginas())
+    if (pagina->isAncestorOf(Control)) mensaje = pagina->Validar(Control, Index);
+  if (mensaje.isEmpty()) return;
+  HayError = true;
+  if (Confirmar) MsgBox(mensaje, vb::Exclamation + vb::OKOnly, QStringLiteral("Aviso al Operador"));
+}
+
+bool FrmTA_Importacion::Datos_Validos() {
+  return ValidarEnOrden(txtFields.size(), [this](int i) {
+    if (!txtFields[i]->isHidden()) Campo_Valida(txtFields[i], i, true);
+  });
+}
+
+bool FrmTA_Importacion::Grillas_Validas() {
+  for (PaginaImportacion* pagina : Paginas())
+    if (pagina->Grilla() && !pagina->FilasValidas()) return false;
+  return true;
 }
 
 // --- Load and save -------------------------------------------------------------------------
+
+void FrmTA_Importacion::ConfirmarNombre(const QString& nombre) {
+  CargarClave(
+      MascaraImportacion::Existe(gDB().gCnn, nombre),
+      [this] {
+        Cargar_MascaraImportacion();
+        return true;
+      },
+      [this] {
+        InicializaDetalle();
+        return true;
+      });
+}
 
 bool FrmTA_Importacion::Grabado() {
   ActualizarDatos();
@@ -195,14 +291,10 @@ void FrmTA_Importacion::ActualizarDatos() {
   if (EsBaja()) {
     hecho = MascaraImportacion::Borrar(gDB().gCnn, txtFields[0]->text(), kTitulo);
   } else {
+    // One save of what every page puts in: the mask is written whole or not at all.
     Cabecera c;
-    for (QLineEdit* caja : txtFields) c.SetCaja(Controles::DataField(caja), caja->isHidden() ? QString() : caja->text());
-    c.Calificador = CmbCalificador->currentText();
-    c.Tipo_Archivo = vbrt::Trim(Controles::Tag(AnchoFijo() ? OptTipoDatos[1] : OptTipoDatos[0]));
-    c.separadorCodigo = 0;
-    for (QRadioButton* o : OptSeparadores)
-      if (o->isChecked()) c.separadorCodigo = vbrt::Trim(Controles::Tag(o)).toInt();
-    hecho = MascaraImportacion::Grabar(gDB().gCnn, c, Estructura, EquivCondIva, kTitulo);
+    for (const PaginaImportacion* pagina : Paginas()) pagina->Poner(c);
+    hecho = MascaraImportacion::Grabar(gDB().gCnn, c, PagEstructura->Estructura, PagDatos->EquivCondIva, kTitulo);
     if (hecho) {
       Inicializa();
       DetalleOn(false);
@@ -214,23 +306,8 @@ void FrmTA_Importacion::ActualizarDatos() {
 
 void FrmTA_Importacion::Cargar_MascaraImportacion() {
   Cabecera c;
-  if (MascaraImportacion::Cargar(gDB().gCnn, txtFields[0]->text(), c, Estructura, EquivCondIva)) {
-    OptTipoDatos[c.Tipo_Archivo == QLatin1String("F") ? 1 : 0]->setChecked(true);
-    OptTipoDatos_Click();
-    for (QLineEdit* caja : txtFields) {
-      const QString campo = Controles::DataField(caja);
-      if (!vbrt::TextoIgual(campo, QStringLiteral("SEPARADOR")) && !vbrt::TextoIgual(campo, QStringLiteral("nombre")))
-        caja->setText(c.Caja(campo));
-    }
-    CmbCalificador->setEditText(c.Calificador);
-    ChkOtroSeparador->setChecked(c.separadorCodigo == 0);
-    txtFields[2]->setEnabled(c.separadorCodigo == 0);
-    ElegirSeparador(c.separadorCodigo);
-    txtFields[2]->setText(c.Caja(QStringLiteral("SEPARADOR")));
-    for (GrillaCajas* g : {GrillaEstructura.get(), GrillaEquivalencia.get()}) {
-      g->SetPaginaActual(1);
-      g->MostrarPagina();
-    }
-  }
+  if (MascaraImportacion::Cargar(gDB().gCnn, txtFields[0]->text(), c, PagEstructura->Estructura,
+                                 PagDatos->EquivCondIva))
+    for (PaginaImportacion* pagina : Paginas()) pagina->Cargar(c);
   DetalleOn(false);
 }

@@ -4,19 +4,32 @@
 // says which fields hold the code, description, CUIT and VAT condition and how the
 // file's VAT conditions map onto the system's. A top-level screen: closing it ends
 // the program. It expects the connection open.
-#include "interfaces/BufferCajas.h"
-#include "interfaces/GrillaCajas.h"
+//
+// Each step is a page class of its own (PaginaImportacion and its three kinds), holding
+// its controls with their events, the checks of its values and its part of the load
+// and the save: 1 PaginaImportacionDefinicion, the name, title account, file kind,
+// separator and qualifier; 2 PaginaImportacionEstructura, the file's fields (structure
+// grid); 3 PaginaImportacionDatos, the fields that hold code, description, CUIT and VAT
+// condition, with the field-name combo, and the VAT-condition grid.
+//
+// The screen itself turns the pages, runs the toolbar and the lookups, sends each
+// box's check to the page of the box, and makes one save of what every page puts in,
+// so that a mask is written whole or not at all.
+//
+// Tests find the controls by their objectName: "txtFields_0" .. "txtFields_6",
+// "brwtxt_0" .. "brwtxt_11", "EquivTxt_0" .. "EquivTxt_8", "SSTab1", "UtilTav1",
+// "CmdAnterior", "CmdSiguiente", "CmdTerminar", "CmbFields" ...
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 
+#include <QList>
 #include <QWidget>
-#include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QKeyEvent;
-class QRadioButton;
+class PaginaImportacion;
+class PaginaImportacionDatos;
+class PaginaImportacionDefinicion;
+class PaginaImportacionEstructura;
+class QPushButton;
 class QTabWidget;
 class UtilTav;
 
@@ -29,23 +42,18 @@ class FrmTA_Importacion : public PantallaEdicion {
   // The three steps, one page each, under the suite's toolbar.
   QTabWidget* SSTab1 = nullptr;
   UtilTav* UtilTav1 = nullptr;
-  Controles::ControlArray txtFields, brwtxt, EquivTxt;
-  QLabel* lblDescCuentas = nullptr;
-  QRadioButton* OptTipoDatos[2] = {};
-  QGroupBox* FrmSeparadores = nullptr;
-  QRadioButton* OptSeparadores[3] = {};
-  QCheckBox* ChkOtroSeparador = nullptr;
-  QComboBox* CmbCalificador = nullptr;
-  QComboBox* CmbFields = nullptr;
+  PaginaImportacionDefinicion* PagDefinicion = nullptr;
+  PaginaImportacionEstructura* PagEstructura = nullptr;
+  PaginaImportacionDatos* PagDatos = nullptr;
+  // The header boxes: 0 to 2 stand on page 1, 3 to 6 on page 3.
+  Controles::ControlArray txtFields;
   QPushButton *CmdAnterior = nullptr, *CmdSiguiente = nullptr, *CmdTerminar = nullptr;
-  QPushButton *CmdAvPag = nullptr, *CmdRetPag = nullptr, *CmdAvPagina = nullptr, *CmdRetPagina = nullptr;
-  QLabel *lblPagina = nullptr, *lblpagina2 = nullptr, *lblLongitud = nullptr;
 
   int CampoActual = -2, CampoActualEstructura = -2, CampoActualEquivalencia = -2;
   QString NombreTabla;
-  BufferCajas Estructura;
-  BufferCajas EquivCondIva;
-  std::unique_ptr<GrillaCajas> GrillaEstructura, GrillaEquivalencia;
+
+  // The pages in their order.
+  QList<PaginaImportacion*> Paginas() const;
 
   void UtilTav1_AccionBarra(const QString& Clave);
   void Inicializa();
@@ -53,54 +61,29 @@ class FrmTA_Importacion : public PantallaEdicion {
   void DetalleOn(bool On) override;
   bool ValidaTab(int Tab);
   void ConsultaCampo();
-  void CargarCmbFields();
+  // The check of one box by the page it stands on; a refusal sets HayError and, with
+  // `Confirmar`, is shown.
   void Campo_Valida(QLineEdit* Control, int Index, bool Confirmar);
   bool Datos_Validos();
   // Every box of every grid row that a save would store, through its own check; false
   // at the first refusal, which is shown on its page, row and box.
   bool Grillas_Validas();
-  bool Campo_Repetido(int Index);
   void ActualizarDatos();
   // The save or removal of the mode; true when it stood (HayError clear).
   bool Grabado();
   void Cargar_MascaraImportacion();
+  // The name box confirmed: a stored mask is loaded for change, a new name starts one
+  // with the other boxes emptied.
+  void ConfirmarNombre(const QString& nombre);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The three pages in the tab control, widened to their captions; the two paged grids
-  // with their buttons.
+  // The three pages in the tab control, widened to their captions.
   void ArmarPaginas();
-  void ArmarGrillas();
-  void ArmarPaginaDefinicion(QWidget* pagina);
-  void ArmarPaginaEstructura(QWidget* pagina);
-  void ArmarPaginaDatos(QWidget* pagina);
+  void Form_Load();
   void SSTab1_Click(int tab);
   void CmdSiguiente_Click();
   void CmdAnterior_Click();
-  void OptTipoDatos_Click();
-  void ChkOtroSeparador_Click();
-  void OptSeparadores_Click(int index);
-  void ElegirSeparador(int codigo);
-  bool AnchoFijo() const;
-  void txtFields_GotFocus(int Index);
-  void txtFields_KeyDown(int Index, int KeyCode, bool desdeCombo = false);
-  // Campo_Valida under the error contract: an error escaping the check is shown and
-  // leaves HayError set.
-  void Chequear(QLineEdit* caja, int indice, bool confirmar);
-  void CmbFields_Escribir();
-  // The field-name combo by keys alone: the arrows, Home and End, Delete for the blank
-  // choice, F4 to drop it down, Enter to confirm, Tab to leave; nothing is typed.
-  bool CmbFields_KeyDown(const QKeyEvent* ke);
-  void CmbFields_Elegir(int item);
-  void CmbFields_Tabular(bool atras);
-  void Grilla_GotFocus(GrillaCajas& g, int Index);
-  bool Grilla_KeyDown(GrillaCajas& g, int Index, int KeyCode);
-  GrillaCajas* GrillaDe(const QObject* caja);
-  void ValidaEstructura(QLineEdit* caja, int Index, QString& mensaje);
-  void ValidaEquivalencia(QLineEdit* caja, int Index, QString& mensaje);
-
-  bool longitudOculta_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "data/FiltrosSql.h"
 #include "platform/ado/SqlText.h"
+#include "platform/util/Mensajes.h"
 
 #include <QRegularExpression>
 
@@ -111,4 +112,13 @@ QString FiltroConsulta::Agregar(const DB_Dll& db, const QString& campo, const QS
 
 QList<Variant> FiltroConsulta::Valores(const QString& sentencia) const {
   return Describe(sentencia) ? valores_ : QList<Variant>();
+}
+
+bool FiltroConsulta::Admite(const QString& texto, const QString& sentencia) const {
+  const QString rechazo = Rechaza(texto)                                  ? MensajeRechazo()
+                          : !Describe(sentencia) && !Filtrable(sentencia) ? MensajeNoFiltrable()
+                                                                          : QString();
+  if (rechazo.isEmpty()) return true;
+  MsgBox(rechazo, vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
+  return false;
 }

@@ -59,6 +59,9 @@ class FiltroConsulta {
   // part of any text the lookups show. The one message that refuses it.
   static bool Rechaza(const QString& texto);
   static QString MensajeRechazo();
+  // Whether F5 may narrow `sentencia` by `texto`: a text it rejects or a statement it
+  // cannot narrow (unless it is the one last built here) is refused, and the user told.
+  bool Admite(const QString& texto, const QString& sentencia) const;
 
  private:
   QString base_;

@@ -90,14 +90,7 @@ void Lib_FrmCons3::Filtrar(int indice) {
   if (SQL.trimmed().isEmpty()) return;
   QComboBox* caja = CmbSearch.value(indice);
   if (!caja) return;
-  if (FiltroConsulta::Rechaza(caja->currentText())) {
-    MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
-    return;
-  }
-  if (!filtro_.Describe(SQL) && !FiltroConsulta::Filtrable(SQL)) {
-    MsgBox(FiltroConsulta::MensajeNoFiltrable(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
-    return;
-  }
+  if (!filtro_.Admite(caja->currentText(), SQL)) return;
   Pasar([&] {
     // A statement this filter did not build (the first F5, or after "Nueva Busqueda")
     // is the caller's own: cut it afresh; otherwise narrow the parts already kept.

@@ -283,14 +283,7 @@ void Lib_FrmCons3Tree::BusquedaIncremental() {
 }
 
 void Lib_FrmCons3Tree::Filtrar() {
-  if (FiltroConsulta::Rechaza(CmbSearch_0->currentText())) {
-    MsgBox(FiltroConsulta::MensajeRechazo(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
-    return;
-  }
-  if (!filtro_.Describe(SQL) && !FiltroConsulta::Filtrable(SQL)) {
-    MsgBox(FiltroConsulta::MensajeNoFiltrable(), vb::Exclamation | vb::OKOnly, QStringLiteral("Aviso al operador"));
-    return;
-  }
+  if (!filtro_.Admite(CmbSearch_0->currentText(), SQL)) return;
   Pasar([&] {
     columnaCaja_ = QStringLiteral("Descripcion");
     // The caller's statement is cut once; later filters narrow the kept parts.

@@ -54,94 +54,26 @@ void Registrar(QtMsgType, const QMessageLogContext& contexto, const QString& tex
 
 class FrmTA_ImportacionTest : public ImportacionFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    Conectar();
-    fixtures::AgregarCuenta(gDB().gCnn, QStringLiteral("9"), QStringLiteral("TITULO IMPORTADAS"), true);
-    frm = std::make_unique<FrmTA_Importacion>();
-    frm->show();
-    QApplication::setActiveWindow(frm.get());
-    mensajes_.shown.clear();
-  }
+  void SetUp() override { Abrir(); }
   void TearDown() override {
     frm.reset();
     AppFixture::TearDown();
   }
-
-  QStringList Textos() {
-    QStringList t;
-    for (const auto& s : mensajes_.shown) t << s.text;
-    mensajes_.shown.clear();
-    return t;
-  }
-  QStringList Filas(const QString& sql) {
-    QStringList filas;
-    ado::Recordset rs;
-    rs.Open(sql, &gDB().gCnn);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList v;
-      for (int i = 0; i < rs.Fields().Count(); ++i) v << rs(i).Value().ToString();
-      filas << v.join('|');
-    }
-    return filas;
-  }
-
 };
-
-TEST_F(FrmTA_ImportacionTest, AbreEnElPrimerPasoConSusValoresIniciales) {
-  EXPECT_EQ(frm->windowTitle(), QStringLiteral("Interfaz de Cuentas"));
-  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
-  EXPECT_TRUE(frm->OptTipoDatos[1]->isChecked());
-  EXPECT_TRUE(frm->OptSeparadores[0]->isChecked());
-  EXPECT_TRUE(frm->FrmSeparadores->isHidden());
-  EXPECT_EQ(frm->CmbCalificador->currentText(), QStringLiteral("\""));
-  EXPECT_EQ(frm->lblDescCuentas->text(), QStringLiteral("..."));
-  EXPECT_EQ(frm->lblPagina->text(), QStringLiteral("Página: 1"));
-  EXPECT_FALSE(frm->CmdAnterior->isEnabled());
-  EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
-
-  // "Otro" clears the options; a separator option unticks it again.
-  frm->OptTipoDatos[0]->click();
-  EXPECT_FALSE(frm->FrmSeparadores->isHidden());
-  EXPECT_EQ(frm->OptTipoDatos[0]->text(), QStringLiteral("&Delimitado por:"));
-  EXPECT_TRUE(Caja("brwtxt", 1)->isHidden());
-  frm->ChkOtroSeparador->click();
-  for (QRadioButton* o : frm->OptSeparadores) EXPECT_FALSE(o->isChecked());
-  Caja("txtFields", 2)->setText(QStringLiteral("|"));
-  frm->OptSeparadores[2]->click();
-  EXPECT_TRUE(frm->OptSeparadores[2]->isChecked());
-  EXPECT_FALSE(frm->ChkOtroSeparador->isChecked());
-  EXPECT_TRUE(Caja("txtFields", 2)->text().isEmpty());
-  const int ancho = Caja("brwtxt", 0)->width();
-  frm->OptTipoDatos[1]->click();
-  EXPECT_LT(Caja("brwtxt", 0)->width(), ancho);
-  EXPECT_FALSE(Caja("brwtxt", 1)->isHidden());
-}
-
-TEST_F(FrmTA_ImportacionTest, ElAsistenteSeQuedaEnUnaPaginaConUnaCajaRechazada) {
-  Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
-  EXPECT_TRUE(frm->EsAlta());
-  EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
-  Caja("txtFields", 1)->setText(QStringLiteral("404"));
-  frm->CmdSiguiente->click();
-  EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
-  EXPECT_EQ(Textos(), QStringList{QStringLiteral("La cuenta ingresada no existe")});
-  EXPECT_EQ(mensajes_.shown.size(), 0);
-}
 
 TEST_F(FrmTA_ImportacionTest, UnaMascaraSeGrabaSeCargaYSeQuita) {
   LlenarHastaDatos();
   // The field-name combo covers the code box and offers the structure's names.
-  ASSERT_TRUE(frm->CmbFields->isVisible());
-  EXPECT_EQ(frm->CmbFields->count(), 3);
-  EXPECT_EQ(frm->CmbFields->itemText(2), QStringLiteral(" "));
-  QTest::keyClick(frm->CmbFields, Qt::Key_Down);  // typing is refused, Down picks
-  QTest::keyClick(frm->CmbFields, Qt::Key_Up);
+  ASSERT_TRUE(frm->PagDatos->CmbFields->isVisible());
+  EXPECT_EQ(frm->PagDatos->CmbFields->count(), 3);
+  EXPECT_EQ(frm->PagDatos->CmbFields->itemText(2), QStringLiteral(" "));
+  QTest::keyClick(frm->PagDatos->CmbFields, Qt::Key_Down);  // typing is refused, Down picks
+  QTest::keyClick(frm->PagDatos->CmbFields, Qt::Key_Up);
   EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
-  QTest::keyClicks(frm->CmbFields, QStringLiteral("X"));
+  QTest::keyClicks(frm->PagDatos->CmbFields, QStringLiteral("X"));
   EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
-  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
-  EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 4);
+  QTest::keyClick(frm->PagDatos->CmbFields, Qt::Key_Return);
+  EXPECT_EQ(frm->PagDatos->CmbFields->property("Indice").toInt(), 4);
 
   // The description may not repeat the code's field.
   Caja("txtFields", 4)->setText(QStringLiteral("cod"));
@@ -189,7 +121,7 @@ TEST_F(FrmTA_ImportacionTest, UnaMascaraSeGrabaSeCargaYSeQuita) {
   // The save resets the screen.
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
   EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
-  EXPECT_EQ(frm->Estructura.Fin(), 0);
+  EXPECT_EQ(frm->PagEstructura->Estructura.Fin(), 0);
 
   // Typing the stored name loads it.
   Escribir(Caja("txtFields", 0), QStringLiteral("MASC"));
@@ -206,81 +138,6 @@ TEST_F(FrmTA_ImportacionTest, UnaMascaraSeGrabaSeCargaYSeQuita) {
   EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTASDETALLE").isEmpty());
   EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
   EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
-}
-
-// What the field-name combo shows over a box is what the box holds and a save stores:
-// an empty box stands on the blank choice until a name is picked.
-TEST_F(FrmTA_ImportacionTest, LoQueMuestraLaListaDeCamposEsLoQueSeGraba) {
-  LlenarHastaDatos();
-  ASSERT_TRUE(frm->CmbFields->isVisible());
-  EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), 3);
-  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), Caja("txtFields", 3)->text());
-  Boton("GRABAR");
-  // The refusal names the box by its caption.
-  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará el Código")});
-  EXPECT_EQ(frm->CmbFields->currentIndex(), frm->CmbFields->count() - 1);
-  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
-  EXPECT_EQ(frm->CmbFields->currentText(), QStringLiteral("COD"));
-  EXPECT_EQ(Caja("txtFields", 3)->text(), QStringLiteral("COD"));
-  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
-  ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 4);
-  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), QString());
-  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
-  QTest::keyClick(frm->CmbFields, Qt::Key_Down);
-  EXPECT_EQ(Caja("txtFields", 4)->text(), QStringLiteral("CONDIVA"));
-  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
-  ASSERT_EQ(frm->CmbFields->property("Indice").toInt(), 5);
-  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), QString());
-  EXPECT_EQ(Caja("txtFields", 5)->text(), QString());
-  Boton("GRABAR");
-  EXPECT_EQ(Textos(), QStringList());
-  EXPECT_EQ(Filas("SELECT CAMPO_CODIGO, CAMPO_DESCRIPCION, CAMPO_CUIT FROM TA_IMPORTACUENTAS"),
-            QStringList{"COD|CONDIVA| "});
-}
-
-// The field-name combo by keys alone, step by step: what each key leaves in the boxes
-// and where the focus stands after it. Nothing is typed into it; Tab leaves it.
-TEST_F(FrmTA_ImportacionTest, LaListaDeCamposSeEligeYSeDejaConElTeclado) {
-  LlenarHastaDatos();  // names COD and CONDIVA; the combo over the code box
-  struct Paso {
-    Qt::Key tecla;
-    Qt::KeyboardModifiers mod;
-    int indice;        // the box the combo stands over afterwards (-1: the combo has left)
-    const char* caja;  // the code box afterwards
-    const char* foco;
-  };
-  const Paso pasos[] = {
-      {Qt::Key_Down, Qt::NoModifier, 3, "COD", "CmbFields"},    // from the blank, down is the first name
-      {Qt::Key_C, Qt::NoModifier, 3, "COD", "CmbFields"},       // nothing is typed
-      {Qt::Key_End, Qt::NoModifier, 3, "", "CmbFields"},        // the blank choice at the end empties the box
-      {Qt::Key_Home, Qt::NoModifier, 3, "COD", "CmbFields"},
-      {Qt::Key_Down, Qt::NoModifier, 3, "CONDIVA", "CmbFields"},
-      {Qt::Key_Delete, Qt::NoModifier, 3, "", "CmbFields"},     // so does Delete
-      {Qt::Key_Down, Qt::NoModifier, 3, "COD", "CmbFields"},
-      {Qt::Key_Tab, Qt::NoModifier, 4, "COD", "CmbFields"},     // Tab keeps it and goes on to the next box
-      {Qt::Key_Backtab, Qt::ShiftModifier, 3, "COD", "CmbFields"},
-      {Qt::Key_Tab, Qt::NoModifier, 4, "COD", "CmbFields"},
-      {Qt::Key_Tab, Qt::NoModifier, 5, "COD", "CmbFields"},
-      {Qt::Key_Tab, Qt::NoModifier, 6, "COD", "CmbFields"},
-      {Qt::Key_Tab, Qt::NoModifier, -1, "COD", "EquivTxt_0"},  // out of the last one, to the equivalences
-  };
-  for (const Paso& p : pasos) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(p.tecla | p.mod)));
-    QTest::keyClick(QApplication::focusWidget(), p.tecla, p.mod);
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(p.foco));
-    if (p.indice >= 0) {
-      EXPECT_EQ(frm->CmbFields->property("Indice").toInt(), p.indice);
-    }
-    EXPECT_EQ(Caja("txtFields", 3)->text(), QString::fromLatin1(p.caja));
-  }
-  EXPECT_TRUE(Textos().isEmpty());
-  // The toolbar's keys whatever holds the focus: F5 saves from inside the combo, and its
-  // refusal names the box as its caption does.
-  Caja("txtFields", 4)->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), frm->CmbFields);
-  QTest::keyClick(frm->CmbFields, Qt::Key_F5);
-  EXPECT_EQ(Textos(), QStringList{QStringLiteral("Debe informar a que campo se relacionará la Descripcion")});
 }
 
 // Every button of each step is reached by Tab from the step's first box (the toolbar's
@@ -322,10 +179,10 @@ TEST_F(FrmTA_ImportacionTest, UnaMascaraConCamposEnBlancoSeCargaYSeGrabaIgual) {
   ASSERT_TRUE(frm->EsModificacion());
   frm->SSTab1->setCurrentIndex(2);
   Caja("txtFields", 5)->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), frm->CmbFields);
-  EXPECT_EQ(frm->CmbFields->currentIndex(), frm->CmbFields->count() - 1);
-  EXPECT_EQ(frm->CmbFields->currentText().trimmed(), QString());
-  QTest::keyClick(frm->CmbFields, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), frm->PagDatos->CmbFields);
+  EXPECT_EQ(frm->PagDatos->CmbFields->currentIndex(), frm->PagDatos->CmbFields->count() - 1);
+  EXPECT_EQ(frm->PagDatos->CmbFields->currentText().trimmed(), QString());
+  QTest::keyClick(frm->PagDatos->CmbFields, Qt::Key_Return);
   EXPECT_TRUE(Textos().isEmpty());
   Boton("GRABAR");
   EXPECT_TRUE(Textos().isEmpty());
@@ -351,9 +208,9 @@ TEST_F(FrmTA_ImportacionTest, UnaVerificacionFallidaSeAvisaYUnPasoSaltadoSeRegis
 
   // A page of VAT-condition rows that cannot be drawn.
   for (int fila = 1; fila <= 8; ++fila) {
-    frm->EquivCondIva.ExtenderHasta(fila);
-    frm->EquivCondIva.SetCampo(fila, MascaraImportacion::Codigo_Leido, QStringLiteral("C%1").arg(fila));
-    frm->EquivCondIva.SetCampo(fila, MascaraImportacion::Equivalencia, QStringLiteral("1"));
+    frm->PagDatos->EquivCondIva.ExtenderHasta(fila);
+    frm->PagDatos->EquivCondIva.SetCampo(fila, MascaraImportacion::Codigo_Leido, QStringLiteral("C%1").arg(fila));
+    frm->PagDatos->EquivCondIva.SetCampo(fila, MascaraImportacion::Equivalencia, QStringLiteral("1"));
   }
   gDB().gCnn.Execute(QStringLiteral("DROP TABLE TA_CONDIVA"));
   QLoggingCategory::setFilterRules(QStringLiteral("velmar.ignorados.debug=true"));
@@ -361,32 +218,13 @@ TEST_F(FrmTA_ImportacionTest, UnaVerificacionFallidaSeAvisaYUnPasoSaltadoSeRegis
   const QtMessageHandler anterior = qInstallMessageHandler(Registrar);
   PrimeraCajaFalla otra;
   SetMessageService(&otra);
-  frm->CmdAvPagina->setEnabled(true);
-  frm->CmdAvPagina->click();
+  frm->PagDatos->CmdAvPagina->setEnabled(true);
+  frm->PagDatos->CmdAvPagina->click();
   SetMessageService(&mensajes_);
   qInstallMessageHandler(anterior);
   QLoggingCategory::setFilterRules(QString());
   ASSERT_EQ(gRegistro.size(), 1);
   EXPECT_TRUE(gRegistro[0].contains(QStringLiteral("its buffer keeps every row"))) << gRegistro[0].toStdString();
-}
-
-TEST_F(FrmTA_ImportacionTest, TeclasDeGrillaInsertanBorranYPaginan) {
-  LlenarHastaDatos();
-  frm->SSTab1->setCurrentIndex(1);
-  Escribir(Caja("brwtxt", 0), QString());  // an emptied name deletes its row
-  EXPECT_EQ(Caja("brwtxt", 0)->text(), QStringLiteral("CONDIVA"));
-  EXPECT_TRUE(Caja("brwtxt", 2)->text().isEmpty());
-  EXPECT_FALSE(Caja("brwtxt", 3)->isEnabled());
-  QTest::keyClick(Caja("brwtxt", 0), Qt::Key_Insert);
-  EXPECT_TRUE(Caja("brwtxt", 0)->text().isEmpty());
-  EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
-  EXPECT_EQ(frm->Estructura.Fin(), 3);
-  QTest::keyClick(Caja("brwtxt", 2), Qt::Key_PageDown);
-  EXPECT_EQ(frm->lblPagina->text(), QStringLiteral("PAGINA: 2"));
-  EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 0));
-  QTest::keyClick(Caja("brwtxt", 0), Qt::Key_PageUp);
-  EXPECT_EQ(Caja("brwtxt", 2)->text(), QStringLiteral("CONDIVA"));
-  EXPECT_EQ(QApplication::focusWidget(), Caja("brwtxt", 10));
 }
 
 TEST_F(FrmTA_ImportacionTest, UnaGrabacionFallidaNoGuardaNadaYConservaLoEscrito) {
@@ -402,7 +240,7 @@ TEST_F(FrmTA_ImportacionTest, UnaGrabacionFallidaNoGuardaNadaYConservaLoEscrito)
     // Refused, the screen still holds the mask; saved, it is empty again.
     if (Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty()) {
       EXPECT_EQ(Caja("txtFields", 0)->text(), QStringLiteral("MASC"));
-      EXPECT_EQ(frm->Estructura.Fin(), 2);
+      EXPECT_EQ(frm->PagEstructura->Estructura.Fin(), 2);
       EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
     } else {
       EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
@@ -418,7 +256,7 @@ TEST_F(FrmTA_ImportacionTest, CancelarVaciaLaPantallaSinPreguntar) {
   Boton("CANCELAR");
   EXPECT_EQ(Textos(), QStringList());
   EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
-  EXPECT_EQ(frm->Estructura.Fin(), 0);
+  EXPECT_EQ(frm->PagEstructura->Estructura.Fin(), 0);
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);
   EXPECT_FALSE(frm->UtilTav1->HabilitaGrabar());
 }

@@ -3,6 +3,8 @@
 // into the box that has the focus, picks in the lists laid over the boxes, the wizard's
 // buttons. Each mask is filled page by page and saved, and the database holds it.
 #include "interfaces/FrmTA_Importacion.h"
+#include "interfaces/PaginaImportacionDatos.h"
+#include "interfaces/PaginaImportacionDefinicion.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
 #include "interfaces/asistente/PaginaBasicos.h"
 #include "interfaces/asistente/PaginaCondiciones.h"
@@ -386,7 +388,7 @@ TEST_F(Cuentas, SeLlenaYSeGrabaDePasoEnPaso) {
   // Step 1: the name and a title account of the demo's chart.
   Teclear("txtFields_0", "CLIENTES DEMO");
   Teclear("txtFields_1", "110201");
-  EXPECT_EQ(f.lblDescCuentas->text(), "DEUDORES POR VENTAS");
+  EXPECT_EQ(f.PagDefinicion->lblDescCuentas->text(), "DEUDORES POR VENTAS");
   Pulsar("CmdSiguiente");
   ASSERT_EQ(f.SSTab1->currentIndex(), 1);
 
@@ -404,7 +406,7 @@ TEST_F(Cuentas, SeLlenaYSeGrabaDePasoEnPaso) {
   for (const char* nombre : {"CODIGO", "NOMBRE", "CUIT", "IVA"}) Elegir("CmbFields", nombre);
   Teclear("EquivTxt_0", "RI");
   Teclear("EquivTxt_1", "1");
-  EXPECT_EQ(f.EquivTxt[2]->text(), "RESPONSABLE INSCRIPTO");
+  EXPECT_EQ(f.PagDatos->EquivTxt[2]->text(), "RESPONSABLE INSCRIPTO");
   EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join('\n').toStdString();
 
   Pulsar("CmdTerminar");
