@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // What the account-import mask screen's tests and its sweep share: the screen held by
 // the fixture, its boxes found by name, typed into and confirmed, its toolbar pressed,
