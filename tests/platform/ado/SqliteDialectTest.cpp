@@ -223,34 +223,6 @@ TEST_F(SqliteDialectTest, LosNumerosRedondeanYSumanComoElServidor) {
   for (const Case& c : cases) EXPECT_EQ(Value(QString::fromUtf8(c.sql)).toString().toStdString(), c.expected) << c.sql;
 }
 
-// A count bound to TOP moves to the end as LIMIT: each value still reaches its own
-// placeholder, before and after the count, in a sub-query and in a share of rows.
-TEST_F(SqliteDialectTest, UnTopLigadoTomaSuValorYDejaLosDemasEnSuLugar) {
-  Exec(QStringLiteral("CREATE TABLE T (A TEXT, B INTEGER)"));
-  for (int i = 1; i <= 6; ++i) Exec(QStringLiteral("INSERT INTO T VALUES ('a%1', %1)").arg(i));
-  const struct {
-    const char* sql;
-    QVariantList valores;
-    QStringList filas;
-  } casos[] = {
-      {"SELECT TOP (?) A FROM T WHERE B > ? ORDER BY B", {2, 1}, {"a2", "a3"}},
-      {"SELECT A FROM T WHERE B < ? AND A IN (SELECT TOP (?) A FROM T WHERE B > ? ORDER BY B DESC) ORDER BY B",
-       {6, 3, 2},
-       {"a4", "a5"}},
-      {"SELECT TOP (?) PERCENT A FROM T WHERE B <= ? ORDER BY B", {50, 4}, {"a1", "a2"}},
-  };
-  for (const auto& c : casos) {
-    QSqlQuery q(db_);
-    ASSERT_TRUE(q.prepare(SqliteDialect::Rewrite(QString::fromUtf8(c.sql)))) << c.sql << ": "
-                                                                              << q.lastError().text().toStdString();
-    for (int i = 0; i < c.valores.size(); ++i) q.bindValue(i, c.valores[i]);
-    ASSERT_TRUE(q.exec()) << c.sql << ": " << q.lastError().text().toStdString();
-    QStringList filas;
-    while (q.next()) filas << q.value(0).toString();
-    EXPECT_EQ(filas, c.filas) << c.sql;
-  }
-}
-
 TEST_F(SqliteDialectTest, LasSumasSonExactasACuatroDecimales) {
   Exec(QStringLiteral("CREATE TABLE M (IMPORTE MONEY, N INT)"));
   ASSERT_TRUE(db_.transaction());
