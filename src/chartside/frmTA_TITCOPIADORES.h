@@ -15,6 +15,7 @@
 // Tests find the controls by their objectName: "txtFields_0" .. "txtFields_3",
 // "LstCpte", "CmdTodos", "CmdVarias", "CmdRep", "UtilTav1" (buttons "btnGRABAR" ...).
 #include "chartside/AlmacenTablasPlan.h"
+#include "platform/util/Variant.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 
@@ -96,7 +97,8 @@ class frmTA_TITCOPIADORES : public PantallaEdicion {
   // The condition that selects them: SQL (SqlDB), or a selection formula of the report
   // runner on {ma_cuentas.codigo} or, with FormCuentas, on {Aux_Mayores.CUENTA}. Empty
   // when the table holds no title.
-  static QString Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas);
+  // With `valores` (SQL only) each limit is a placeholder and its value is appended there.
+  static QString Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas, QList<Variant>* valores = nullptr);
   void CmdVarias_Click();
   void CmdRep_Click();
 

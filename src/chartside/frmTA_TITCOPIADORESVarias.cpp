@@ -21,7 +21,7 @@ const QString kSoloImputablesSql = QStringLiteral("titulo = 0");
 const QString kSoloImputablesFormula = QStringLiteral("not {ma_cuentas.titulo}");
 }  // namespace
 
-QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas) {
+QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas, QList<Variant>* valores) {
   const QList<QPair<QString, QString>> limites = AlmacenTablasPlan::LimitesDeTitulos();
   if (limites.isEmpty()) return QString();
   const QString campo = SqlDB ? QStringLiteral("ltrim(codigo)")
@@ -36,9 +36,13 @@ QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuenta
       desde = desde.trimmed();
       hasta = hasta.trimmed();
     }
-    const QString termino = QStringLiteral("(%1%2 %3 OR %1%4 %5)")
-                                .arg(campo, SqlDB ? QStringLiteral("<") : QStringLiteral(" <"), ValoresSql::Literal(desde),
-                                     SqlDB ? QStringLiteral(">") : QStringLiteral(" >"), ValoresSql::Literal(hasta));
+    const bool ligado = SqlDB && valores;
+    if (ligado) *valores << Variant(desde) << Variant(hasta);
+    const QString termino =
+        QStringLiteral("(%1%2 %3 OR %1%4 %5)")
+            .arg(campo, SqlDB ? QStringLiteral("<") : QStringLiteral(" <"),
+                 ligado ? QStringLiteral("?") : ValoresSql::Literal(desde), SqlDB ? QStringLiteral(">") : QStringLiteral(" >"),
+                 ligado ? QStringLiteral("?") : ValoresSql::Literal(hasta));
     if (primero)
       terminos += SqlDB ? QLatin1Char(' ') + termino + QLatin1Char(' ') : termino;
     else
@@ -54,10 +58,11 @@ QString frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuenta
 void frmTA_TITCOPIADORES::CmdVarias_Click() {
   Procedimiento p(QStringLiteral("CmdVarias_Click"));
   p.Paso([&] {
-    QString condicion = Cuentas_Varias_de_Mayor(true, false);
+    QList<Variant> valores;
+    QString condicion = Cuentas_Varias_de_Mayor(true, false, &valores);
     if (condicion.isEmpty()) condicion = kSoloImputablesSql;
-    Listados::MostrarPlanilla(AlmacenContable::PlanillaCuentasDonde(condicion),
-                              gDB().gConnString, QStringLiteral("Planilla de Datos - Reporte de Cuentas Varias del Mayor"));
+    Listados::MostrarPlanilla(AlmacenContable::PlanillaCuentasDonde(condicion), valores, gDB().gConnString,
+                              QStringLiteral("Planilla de Datos - Reporte de Cuentas Varias del Mayor"));
   });
 }
 

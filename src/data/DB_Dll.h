@@ -86,6 +86,12 @@ class DB_Dll {
   // The same string for the values given; the connection dialog's probe builds it here.
   static QString CadenaServidor(const QString& servidor, const QString& base, const QString& usuario,
                                 const QString& clave, const QString& extendido = QString());
+  // The server as gServidor, the settings and the command line keep it for the
+  // platform chosen (0 SQL Server, 1 Oracle); the platform a kept server names, and
+  // the server as typed. Only the connection layer knows how Oracle is marked.
+  static QString ServidorDePlataforma(const QString& servidor, int plataforma);
+  static int PlataformaDeServidor(const QString& servidor);
+  static QString ServidorSinMarca(const QString& servidor);
   // The Access connection string of the current values.
   QString CadenaConexionLocal(const QString& CadenaID, const QString& CadenaPWD) const;
 

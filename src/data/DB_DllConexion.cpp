@@ -60,6 +60,14 @@ QString DB_Dll::CadenaConexionLocal(const QString& CadenaID, const QString& Cade
          QStringLiteral(";") + gExtended;
 }
 
+QString DB_Dll::ServidorDePlataforma(const QString& servidor, int plataforma) {
+  return plataforma > 0 ? ado::MarkOracleServer(servidor) : servidor;
+}
+
+int DB_Dll::PlataformaDeServidor(const QString& servidor) { return ado::IsOracleServer(servidor) ? 1 : 0; }
+
+QString DB_Dll::ServidorSinMarca(const QString& servidor) { return ado::UnmarkedServer(servidor); }
+
 bool DB_Dll::PedirParametros() {
   DatosConexion datos;
   datos.DbName = gDBName;
@@ -76,7 +84,7 @@ bool DB_Dll::PedirParametros() {
     gUserPassWord = datos.UserPassword;
     if (datos.Plataforma > 0) {
       gProveedor = kOracleProvider;
-      if (!ado::IsOracleServer(gServidor)) gServidor = QStringLiteral("#") + gServidor;
+      gServidor = ado::MarkOracleServer(gServidor);
     } else {
       gProveedor = pSQLOLEDB();
     }

@@ -77,10 +77,13 @@ QString OrdenDeLasFilas(const QString& ordenPor) {
 
 // Rule TOP: "SELECT [DISTINCT] TOP n" becomes a ROWNUM limit. With an ordering, a
 // grouping or DISTINCT the limit must apply to the finished rows, so the query goes
-// into a subquery; otherwise the limit joins the WHERE clause.
+// into a subquery; otherwise the limit joins the WHERE clause. A bound count,
+// "TOP (?)", is named ahead of the query (WITH TOPE_ AS (SELECT ? AS N FROM DUAL)),
+// so that its placeholder keeps its place before the query's own and the limit
+// reads it from there.
 QString ReglaTop(const QString& valor) {
   static const QRegularExpression top(
-      QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\s+\\(?\\s*(\\d+)\\s*\\)?\\s+(PERCENT\\s+)?"),
+      QStringLiteral("\\bSELECT\\s+(DISTINCT\\s+)?TOP\\s+\\(?\\s*(\\d+|\\?)\\s*\\)?\\s+(PERCENT\\s+)?"),
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression orden(QStringLiteral("\\b(ORDER|GROUP)\\s+BY\\b"),
@@ -99,7 +102,9 @@ QString ReglaTop(const QString& valor) {
     int fin = cuerpoInicio;
     while (fin < m.size() && !(m[fin] == QLatin1Char(')') && prof[fin] == nivel)) ++fin;
     const bool distinto = !hallado.captured(1).isEmpty();
-    const QString n = hallado.captured(2);
+    const bool ligado = hallado.captured(2) == QLatin1String("?");
+    const QString n = ligado ? QStringLiteral("(SELECT N FROM TOPE_)") : hallado.captured(2);
+    const QString tope = ligado ? QStringLiteral("TOPE_ AS (SELECT ? AS N FROM DUAL)") : QString();
     const QString cuerpo = s.mid(cuerpoInicio, fin - cuerpoInicio);
     QString nuevo;
     const bool ordenado = BuscarEnNivel(m, prof, orden, cuerpoInicio, fin, nivel) >= 0;
@@ -111,7 +116,8 @@ QString ReglaTop(const QString& valor) {
       // rows in an ordered view of it and states the order again on the rows it gives.
       const QString limite =
           QStringLiteral("ROWNUM <= CEIL(") + n + QStringLiteral(" * (SELECT COUNT(*) FROM PORCION_) / 100)");
-      const QString porcion = QStringLiteral("WITH PORCION_ AS (SELECT ") +
+      const QString porcion = QStringLiteral("WITH ") + (ligado ? tope + QStringLiteral(", ") : QString()) +
+                              QStringLiteral("PORCION_ AS (SELECT ") +
                               (distinto ? QStringLiteral("DISTINCT ") : QString()) + cuerpo.trimmed() +
                               QStringLiteral(") ");
       const int ordenPor = BuscarEnNivel(m, prof, ordenadoPor, cuerpoInicio, fin, nivel);
@@ -136,6 +142,7 @@ QString ReglaTop(const QString& valor) {
                 QStringLiteral(") AND ROWNUM <= ") + n;
       }
     }
+    if (ligado && hallado.captured(3).isEmpty()) nuevo = QStringLiteral("WITH ") + tope + QLatin1Char(' ') + nuevo;
     // Keep the blanks that separated the select from what follows it.
     QString cola = s.mid(fin);
     int blancos = 0;

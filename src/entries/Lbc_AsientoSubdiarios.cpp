@@ -187,7 +187,7 @@ class Corrida {
 
   // Up to `tamano` lines from `desde` on.
   std::vector<LineaSub> Pagina(int tamano, const Desde& desde) {
-    QList<Variant> parametros{d1_, d2_, Variant(tipo_)};
+    QList<Variant> parametros{Variant(tamano), d1_, d2_, Variant(tipo_)};
     QString clave;
     if (desde.modo == Desde::Igual) {
       clave = QStringLiteral(" AND a.MES_OPERATIVO = ? AND a.[NUMERO ASIENTO] >= ?");
@@ -198,11 +198,10 @@ class Corrida {
     }
     parametros << d1_ << d2_ << Variant(tipo_) << d1_ << d2_;
     const QString sql =
-        QStringLiteral("SELECT TOP %1 a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
+        QStringLiteral("SELECT TOP (?) a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
                        "a.NUMERO, a.LETRA, a.CABIMPORTE, a.CUENTA, a.IMPORTE, a.DETALLE, a.[DEBE-HABER], "
                        "CASE WHEN a.FECHA >= ? AND a.FECHA <= ? THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a "
-                       "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?")
-            .arg(tamano) +
+                       "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?") +
         clave +
         // A line inside the range needs no look at the rest of its entry.
         QStringLiteral(" AND ((a.FECHA >= ? AND a.FECHA <= ?) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "

@@ -46,11 +46,11 @@ QString BorradoPorIdentidad(const TablaLotes& t, bool porLotes) {
 // The journal's batch: the lines the TOP part of the selection finds, matched by the
 // six columns that tell the suite's journal lines apart (it has no other key). The
 // correlation names the deleted table with the marker, so that the route never
-// turns it into the user's synonym. Both dates are the cut-off, bound.
-QString BorradoDeDiario(long filas) {
-  return QStringLiteral("DELETE FROM MV_ASIENTOS WHERE FECHA < ? AND EXISTS (SELECT 1 FROM (SELECT TOP ") +
-         QString::number(filas) +
-         QStringLiteral(" CUENTA, SECUENCIA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, TIPO_REG FROM MV_ASIENTOS "
+// turns it into the user's synonym. Its values are bound: the cut-off, the batch's
+// row count and the cut-off again.
+QString BorradoDeDiario() {
+  return QStringLiteral("DELETE FROM MV_ASIENTOS WHERE FECHA < ? AND EXISTS (SELECT 1 FROM (SELECT TOP (?)"
+                        " CUENTA, SECUENCIA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, TIPO_REG FROM MV_ASIENTOS "
                         "WHERE FECHA < ?) T1 WHERE T1.CUENTA = @Admin_MV_ASIENTOS.CUENTA AND T1.SECUENCIA = "
                         "@Admin_MV_ASIENTOS.SECUENCIA AND T1.MES_OPERATIVO = @Admin_MV_ASIENTOS.MES_OPERATIVO AND "
                         "T1.[NUMERO ASIENTO] = @Admin_MV_ASIENTOS.[NUMERO ASIENTO] AND T1.PERIODO = "
@@ -212,8 +212,8 @@ bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) 
         }))
       return;
     if (avance) avance(0);
-    const QString lote = BorradoDeDiario(n);
-    const QList<Variant> limites{limite.first(), limite.first()};
+    const QString lote = BorradoDeDiario();
+    const QList<Variant> limites{limite.first(), Variant(n), limite.first()};
     for (int i = 0; i < 10; ++i) {
       if (!u.Paso(p, [&] { Cn().Execute(lote, limites); })) return;
       if (avance) avance(i + 1);

@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // The start-up routine on an embedded database: with and without a command line,
 // the access-log row, the refusal of a user without rights, a failed connection and
 // a start-up error reported through the error contract.

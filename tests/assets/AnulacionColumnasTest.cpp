@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // The annulment screen's list of a control's entries: every heading in view, whole.
 #include "AsientosFixture.h"
 #include "assets/frmAnulPlanilla.h"

@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // What the posting and the annulment tests share: fiscal years 2024 and 2025 with
 // 2025 active, the voucher type "AS" numbering letter A from 99, the session's user

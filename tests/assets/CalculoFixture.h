@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The calculation-sheet screen on a copy of the demo company, opened as the program
 // opens it (the start-up routine first), with the settings file and the sheet files

@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // The general-ledger builder on an empty schema: a case writes the journal lines it
 // needs, runs GeneraAuxiliarMayor for a user and reads back that user's rows of

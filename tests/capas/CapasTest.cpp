@@ -332,6 +332,11 @@ QStringList DecisionesDeMotorFueraDeLaConexion(const QString& raiz) {
   QString patron = QStringLiteral(R"(\bEngineKind::(Sqlite|SqlServer|Oracle|Odbc)\b|\bHablaOracle\s*\(|\bKind\s*\(\s*\))");
   if (!ayudas.isEmpty()) patron += QStringLiteral(R"(|\b(%1)\s*\()").arg(ayudas.join('|'));
   const QRegularExpression motor(patron);
+  // Oracle's mark in a server's name ("#server") is the connection layer's to write
+  // and to read: a screen that writes or tests it decides the engine from the text.
+  const QRegularExpression marca(
+      QStringLiteral(R"re((["']#["']).*\b\w*(servidor|server)\w*\b|\b\w*(servidor|server)\w*\b.*(["']#["']))re"),
+      QRegularExpression::CaseInsensitiveOption);
   QStringList faltas;
   for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
     QDirIterator it(raiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -342,7 +347,7 @@ QStringList DecisionesDeMotorFueraDeLaConexion(const QString& raiz) {
         continue;
       const QStringList lineas = Leer(it.filePath()).split('\n');
       for (qsizetype n = 0; n < lineas.size(); ++n)
-        if (motor.match(lineas[n]).hasMatch())
+        if (motor.match(lineas[n]).hasMatch() || marca.match(lineas[n]).hasMatch())
           faltas << QStringLiteral("%1:%2: %3").arg(relativa).arg(n + 1).arg(lineas[n].trimmed());
     }
   }
@@ -380,10 +385,67 @@ QStringList DefinicionesFueraDeSuBiblioteca(const QString& raiz) {
       while (m.hasNext()) duenas[m.next().captured(1)].insert(propia);
     }
   }
+  // Free functions: a header declares them at its top level, unindented (a class's
+  // members stand indented), and one library defines them. A function is known by its
+  // namespace and its name; one in an unnamed namespace is the file's own.
+  const QRegularExpression libre(
+      QStringLiteral(R"(^(?!\s|#|//|return\b|using\b|typedef\b|friend\b)[^;{}()=/]*?[\w>&*]\s+[&*]*(\w+)\s*\([^;{}]*\)\s*(?:noexcept\s*)?;)"),
+      QRegularExpression::MultilineOption);
+  const QRegularExpression definicionLibre(
+      QStringLiteral(R"(^(?!\s|#|//|return\b|static\b)[^;{}()=/]*?[\w>&*]\s+[&*]*((?:\w+::)*)(\w+)\s*\([^;{}]*\)\s*(?:noexcept\s*)?\{)"),
+      QRegularExpression::MultilineOption);
+  // The namespace at each position: opened by "namespace x {" and closed by "}  // namespace".
+  const auto espacioEn = [](const QString& texto, qsizetype posicion) {
+    static const QRegularExpression marca(QStringLiteral(R"(^(?:namespace\s*([\w:]*)\s*\{|\}\s*//\s*namespace))"),
+                                          QRegularExpression::MultilineOption);
+    QStringList pila;
+    auto m = marca.globalMatch(texto.left(posicion));
+    while (m.hasNext()) {
+      const auto x = m.next();
+      if (x.captured(0).startsWith(QLatin1Char('}'))) {
+        if (!pila.isEmpty()) pila.removeLast();
+      } else {
+        pila << (x.captured(1).isEmpty() ? QStringLiteral("{}") : x.captured(1));
+      }
+    }
+    return pila.join(QStringLiteral("::"));
+  };
+  const auto nombrado = [](const QString& espacio, const QString& nombre) {
+    if (espacio.isEmpty() || nombre.isEmpty()) return espacio + nombre;
+    return espacio + QStringLiteral("::") + nombre;
+  };
+  QMap<QString, QSet<QString>> libres;  // "namespace::function" -> libraries whose headers declare it
+  for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
+    QDirIterator it(raiz + "/" + base, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString relativa = QDir(raiz).relativeFilePath(it.next());
+      const QString propia = BibliotecaDe(libs, relativa);
+      if (propia.isEmpty()) continue;
+      const QString texto = Leer(it.filePath());
+      auto m = libre.globalMatch(texto);
+      while (m.hasNext()) {
+        const auto d = m.next();
+        libres[nombrado(espacioEn(texto, d.capturedStart()), d.captured(1))].insert(propia);
+      }
+    }
+  }
   QStringList faltas;
   for (const QString& relativa : fuentes) {
     const QString propia = BibliotecaDe(libs, relativa);
-    auto m = definicion.globalMatch(Leer(raiz + "/" + relativa));
+    const QString texto = Leer(raiz + "/" + relativa);
+    auto l = definicionLibre.globalMatch(texto);
+    while (l.hasNext()) {
+      const auto d = l.next();
+      const QString espacio = espacioEn(texto, d.capturedStart());
+      if (espacio.contains(QLatin1String("{}"))) continue;
+      const QString calificador = d.captured(1).chopped(qMin<qsizetype>(2, d.captured(1).size()));
+      if (duenas.contains(calificador.section(QStringLiteral("::"), -1))) continue;  // a member: checked below
+      const QString clave = nombrado(nombrado(espacio, calificador), d.captured(2));
+      const QSet<QString> suyas = libres.value(clave);
+      if (suyas.size() != 1 || suyas.contains(propia)) continue;
+      faltas << relativa + " defines " + clave + ", declared in " + *suyas.begin();
+    }
+    auto m = definicion.globalMatch(texto);
     while (m.hasNext()) {
       const auto d = m.next();
       const QSet<QString> suyas = duenas.value(d.captured(1));
@@ -418,6 +480,21 @@ TEST(Capas, LosControlesDeMotorYDefinicionesVenLoPlantado) {
       {"src/app/Inicio.cpp", "void Datos::Cargar() {}\n",
        "src/app/Inicio.cpp defines Datos::Cargar, declared in data"},
       {"src/data/Datos.cpp", "void Datos::Cargar() {}\n", ""},
+      // A free function defined by a library other than the one whose header declares it.
+      {"src/app/Inicio.cpp", "namespace datos {\nQString Formato(int n) {\n  return {};\n}\n}  // namespace datos\n",
+       "src/app/Inicio.cpp defines datos::Formato, declared in data"},
+      {"src/app/Inicio.cpp", "QString datos::Formato(int n) { return {}; }\n",
+       "src/app/Inicio.cpp defines datos::Formato, declared in data"},
+      {"src/data/Datos.cpp", "namespace datos {\nQString Formato(int n) {\n  return {};\n}\n}  // namespace datos\n", ""},
+      // The file's own helper, or one of another namespace, that shares the name.
+      {"src/app/Inicio.cpp", "namespace {\nQString Formato(int n) { return {}; }\n}  // namespace\n", ""},
+      {"src/app/Inicio.cpp", "QString Formato(int n) {\n  return {};\n}\n", ""},
+      // Oracle's mark written or read outside the connection layer.
+      {"src/app/Inicio.cpp", "  const QString s = oracle ? QStringLiteral(\"#\") + servidor : servidor;\n",
+       "src/app/Inicio.cpp:1: const QString s = oracle ? QStringLiteral(\"#\") + servidor : servidor;"},
+      {"src/app/Inicio.cpp", "  if (servidor.contains(QLatin1Char('#'))) return;\n",
+       "src/app/Inicio.cpp:1: if (servidor.contains(QLatin1Char('#'))) return;"},
+      {"src/data/Datos.cpp", "  if (servidor.contains(QLatin1Char('#'))) return;\n", ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.archivo) + ": " + c.texto);
@@ -426,7 +503,8 @@ TEST(Capas, LosControlesDeMotorYDefinicionesVenLoPlantado) {
     ArbolSano(dir.path());
     Escribir(dir.path(), "src/platform/ado/Conexion.h",
              "#pragma once\nnamespace ado {\nbool IsOracleServer(const QString& server);\n}\n");
-    Escribir(dir.path(), "src/data/Datos.h", "#pragma once\nclass Datos {\n public:\n  void Cargar();\n};\n");
+    Escribir(dir.path(), "src/data/Datos.h",
+             "#pragma once\nclass Datos {\n public:\n  void Cargar();\n};\nnamespace datos {\nQString Formato(int n);\n}  // namespace datos\n");
     Escribir(dir.path(), c.archivo, c.texto);
     const QStringList faltas = DecisionesDeMotorFueraDeLaConexion(dir.path()) + DefinicionesFueraDeSuBiblioteca(dir.path());
     EXPECT_EQ(faltas.join('\n').toStdString(), c.falta);
@@ -448,44 +526,106 @@ QString TipoDeclarado(const QString& texto, const QString& marca) {
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// The most a file's fixtures need: the highest kind declared by a header it includes,
-// followed through the headers those include.
+// What a header of the program or of the toolkit needs of a test that includes it: a
+// widget, or a header of the program that includes one, shows a screen; a connection,
+// a recordset, Qt's SQL or the schema that builds a company file opens a database.
+QString TipoDeCabecera(const QString& raiz, const QString& incluido, bool delSistema) {
+  static const QRegularExpression widget(QStringLiteral(
+      R"(^(QtWidgets(/\w+)?|QtTest(/\w+)?|QApplication|QWidget|QDialog|QMainWindow|Q\w*Widget\w*|Q\w*Layout|QLineEdit|)"
+      R"(QTextEdit|QLabel|Q\w*Button|QComboBox|QCheckBox|QMessageBox|QFileDialog|QMenu|QAction|QTest|QSignalSpy|)"
+      R"(Q(?!ByteArrayView|StringView|AnyStringView)\w*View|QGroupBox|QScrollArea|QHeaderView|Q\w*SpinBox)$)"));
+  static const QRegularExpression sql(QStringLiteral(R"(^QtSql(/\w+)?$|^QSql\w*$)"));
+  static const QRegularExpression incluye(QStringLiteral(R"re(^\s*#\s*include\s*<([^>]+)>)re"),
+                                          QRegularExpression::MultilineOption);
+  static const QStringList conBase{QStringLiteral("platform/ado/Connection.h"), QStringLiteral("platform/ado/Recordset.h"),
+                                   QStringLiteral("schema/EsquemaEmbebido.h"), QStringLiteral("schema/DemoEmpresa.h")};
+  if (delSistema) {
+    if (widget.match(incluido).hasMatch()) return QStringLiteral("screen");
+    if (sql.match(incluido).hasMatch()) return QStringLiteral("database");
+    return kTipos.first();
+  }
+  if (conBase.contains(incluido)) return QStringLiteral("database");
+  for (const QString& candidato : {QStringLiteral("src/") + incluido, incluido}) {
+    if (!QFileInfo::exists(raiz + "/" + candidato)) continue;
+    auto m = incluye.globalMatch(Leer(raiz + "/" + candidato));
+    while (m.hasNext())
+      if (widget.match(m.next().captured(1)).hasMatch()) return QStringLiteral("screen");
+    break;
+  }
+  return kTipos.first();
+}
+
+// The most a file's fixtures and headers need: the highest kind declared by a fixture
+// it includes, followed through the headers those include, or needed by a header of
+// the program or the toolkit it includes.
 QString TipoDeSusFixtures(const QString& raiz, const QString& relativa, QSet<QString>& vistas) {
-  const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
+  const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re"),
                                    QRegularExpression::MultilineOption);
   QString tipo = kTipos.first();
+  const auto subir = [&](const QString& otro) {
+    if (kTipos.indexOf(otro) > kTipos.indexOf(tipo)) tipo = otro;
+  };
   auto m = include.globalMatch(Leer(raiz + "/" + relativa));
   while (m.hasNext()) {
-    const QString incluido = m.next().captured(1);
+    const auto inclusion = m.next();
+    const QString incluido = inclusion.captured(2);
+    const bool delSistema = inclusion.captured(1) == QLatin1String("<");
     QString destino;
-    for (const QString& candidato : {QFileInfo(relativa).path() + "/" + incluido, QStringLiteral("tests/") + incluido})
-      if (QFileInfo::exists(raiz + "/" + candidato)) {
-        destino = QDir::cleanPath(candidato);
-        break;
-      }
-    if (destino.isEmpty() || vistas.contains(destino)) continue;
+    if (!delSistema)
+      for (const QString& candidato :
+           {QFileInfo(relativa).path() + "/" + incluido, QStringLiteral("tests/") + incluido})
+        if (QFileInfo::exists(raiz + "/" + candidato)) {
+          destino = QDir::cleanPath(candidato);
+          break;
+        }
+    if (destino.isEmpty()) {
+      subir(TipoDeCabecera(raiz, incluido, delSistema));
+      continue;
+    }
+    if (vistas.contains(destino)) continue;
     vistas.insert(destino);
-    QString suyo = TipoDeclarado(Leer(raiz + "/" + destino), QStringLiteral("Fixture"));
-    const QString heredado = TipoDeSusFixtures(raiz, destino, vistas);
-    if (kTipos.indexOf(heredado) > kTipos.indexOf(suyo)) suyo = heredado;
-    if (kTipos.indexOf(suyo) > kTipos.indexOf(tipo)) tipo = suyo;
+    subir(TipoDeclarado(Leer(raiz + "/" + destino), QStringLiteral("Fixture")));
+    subir(TipoDeSusFixtures(raiz, destino, vistas));
   }
   return tipo;
 }
 
 QStringList TiposDePruebaEnFalta(const QString& raiz) {
   QStringList faltas;
-  QDirIterator it(raiz + "/tests", {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(raiz + "/tests", {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString relativa = QDir(raiz).relativeFilePath(it.next());
     const QString texto = Leer(it.filePath());
+    QSet<QString> vistas;
+    if (relativa.endsWith(QLatin1String(".h"))) {
+      // A fixture that shows a screen or opens a company through the program's or the
+      // toolkit's headers says so itself; one built on a declared fixture inherits it.
+      QString necesario = kTipos.first();
+      auto m = QRegularExpression(QStringLiteral(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re"),
+                                  QRegularExpression::MultilineOption)
+                   .globalMatch(texto);
+      while (m.hasNext()) {
+        const auto inclusion = m.next();
+        const bool delSistema = inclusion.captured(1) == QLatin1String("<");
+        if (!delSistema && (QFileInfo::exists(raiz + "/tests/" + inclusion.captured(2)) ||
+                            QFileInfo::exists(QFileInfo(it.filePath()).path() + "/" + inclusion.captured(2))))
+          continue;
+        const QString suyo = TipoDeCabecera(raiz, inclusion.captured(2), delSistema);
+        if (kTipos.indexOf(suyo) > kTipos.indexOf(necesario)) necesario = suyo;
+      }
+      const QString declarado = TipoDeclarado(texto, QStringLiteral("Fixture"));
+      if (necesario != kTipos.first() && kTipos.indexOf(declarado) < kTipos.indexOf(necesario))
+        faltas << relativa + " needs " + necesario + " but declares " +
+                      (declarado.isEmpty() ? QStringLiteral("no fixture kind") : declarado);
+      continue;
+    }
     if (!QRegularExpression(QStringLiteral(R"(\bTEST(_F|_P)?\()")).match(texto).hasMatch()) continue;
     const QString declarado = TipoDeclarado(texto, QStringLiteral("Test"));
     if (!kTipos.contains(declarado)) {
       faltas << relativa + " declares no test kind (" + kTipos.join('|') + ")";
       continue;
     }
-    QSet<QString> vistas;
     const QString necesario = TipoDeSusFixtures(raiz, relativa, vistas);
     if (kTipos.indexOf(necesario) > kTipos.indexOf(declarado))
       faltas << relativa + " declares " + declarado + " but its fixtures need " + necesario;
@@ -514,6 +654,17 @@ TEST(Capas, ElTipoDePruebaSeControlaEnLoPlantado) {
       {"// Test kind: database\n#include \"x/PantallaFixture.h\"\nTEST_F(A, B) {}\n",
        "tests/x/ATest.cpp declares database but its fixtures need screen"},
       {"// Test kind: screen\n#include \"x/PantallaFixture.h\"\nTEST_F(A, B) {}\n", ""},
+      // A screen test relabelled database, and a unit test that builds a company file.
+      {"// Test kind: database\n#include \"app/Pantalla.h\"\nTEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares database but its fixtures need screen"},
+      {"// Test kind: database\n#include <QTest>\nTEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares database but its fixtures need screen"},
+      {"// Test kind: unit\n#include \"schema/DemoEmpresa.h\"\nTEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares unit but its fixtures need database"},
+      {"// Test kind: unit\n#include \"x/SinTipo.h\"\nTEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares unit but its fixtures need database\n"
+       "tests/x/SinTipo.h needs database but declares no fixture kind"},
+      {"// Test kind: unit\n#include \"app/Texto.h\"\n#include <QString>\nTEST(A, B) {}\n", ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -523,6 +674,11 @@ TEST(Capas, ElTipoDePruebaSeControlaEnLoPlantado) {
     Escribir(dir.path(), "tests/x/BaseFixture.h", "#pragma once\n#include \"support/Base.h\"\n");
     Escribir(dir.path(), "tests/x/PantallaFixture.h",
              "// Fixture kind: screen\n#pragma once\n#include \"BaseFixture.h\"\n");
+    Escribir(dir.path(), "src/app/Pantalla.h", "#pragma once\n#include <QDialog>\n");
+    Escribir(dir.path(), "src/app/Texto.h", "#pragma once\n#include <QString>\n");
+    Escribir(dir.path(), "schema/DemoEmpresa.h", "#pragma once\n");
+    if (QByteArray(c.texto).contains("SinTipo.h"))
+      Escribir(dir.path(), "tests/x/SinTipo.h", "#pragma once\n#include \"schema/DemoEmpresa.h\"\n");
     Escribir(dir.path(), "tests/x/ATest.cpp", c.texto);
     EXPECT_EQ(TiposDePruebaEnFalta(dir.path()).join('\n').toStdString(), c.falta);
   }

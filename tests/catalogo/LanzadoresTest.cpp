@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // The accounting services' launchers of the start-up module's own screens: the
 // program installs those screens with its dialogs, so the launchers show them.
 #include "accounting/KTDLL.h"

@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The demo company connected as start-up connects it, for the screens beside the chart
 // of accounts; every window they opened is closed after each case.

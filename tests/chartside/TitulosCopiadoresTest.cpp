@@ -407,6 +407,13 @@ TEST_F(Varias, LaCondicionEnSusTresFormas) {
   EXPECT_EQ(F::Cuentas_Varias_de_Mayor(false, true),
             "({Aux_Mayores.CUENTA} < '1100' OR {Aux_Mayores.CUENTA} > '1199 ') AND ({Aux_Mayores.CUENTA} < ' 1199' OR "
             "{Aux_Mayores.CUENTA} > '1250')");
+  // The listing's form: each limit bound, trimmed as the SQL form compares it.
+  QList<Variant> valores;
+  EXPECT_EQ(F::Cuentas_Varias_de_Mayor(true, false, &valores),
+            "(ltrim(codigo)< ? OR ltrim(codigo)> ?)  AND (ltrim(codigo)< ? OR ltrim(codigo)> ?) and titulo = 0");
+  QStringList limites;
+  for (const Variant& v : valores) limites << v.ToString();
+  EXPECT_EQ(limites, (QStringList{"1100", "1199", "1199", "1250"}));
   // A quote in a bound stays inside its literal.
   Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA) VALUES ('   3', 'C', 'O''X', 'O''Z')");
   EXPECT_TRUE(F::Cuentas_Varias_de_Mayor(true, false).contains("< 'O''X' OR ltrim(codigo)> 'O''Z')"));
@@ -423,6 +430,13 @@ TEST_F(Varias, SoloSeEligenCuentasImputablesFueraDeTodoRango) {
   QWidget* planilla = Planilla();
   ASSERT_NE(planilla, nullptr);
   EXPECT_EQ(planilla->windowTitle(), "Planilla de Datos - Reporte de Cuentas Varias del Mayor");
+  EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 3);
+  delete planilla;
+  // A bound holding a quote is a value like any other.
+  Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA) VALUES ('   3', 'C', 'O''X', 'O''Z')");
+  frm_->CmdVarias->click();
+  planilla = Planilla();
+  ASSERT_NE(planilla, nullptr);
   EXPECT_EQ(planilla->findChild<QTableWidget*>("grdPlanilla")->rowCount(), 3);
   delete planilla;
   Sql("DELETE FROM TA_TITCOPIADORES");

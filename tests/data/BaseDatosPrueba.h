@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // The fixture of the data-access tests: a fresh embedded database built from the
 // program's schema, the shared gDB() connected to it, scripted message boxes and

@@ -134,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoOracle{"SELECT TOP 10 * FROM MA_CUENTAS ORDER BY CODIGO DESC",
                    "SELECT * FROM (SELECT * FROM MA_CUENTAS ORDER BY CODIGO DESC) WHERE ROWNUM <= 10"},
         CasoOracle{"SELECT TOP 1 * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS WHERE ROWNUM <= 1"},
+        // A bound count is named ahead of the query, its placeholder before the query's own.
+        CasoOracle{"SELECT TOP (?) A FROM T WHERE B > ? ORDER BY B",
+                   "WITH TOPE_ AS (SELECT ? AS N FROM DUAL) SELECT * FROM (SELECT A FROM T WHERE B > ? ORDER BY B) "
+                   "WHERE ROWNUM <= (SELECT N FROM TOPE_)"},
+        CasoOracle{"SELECT TOP (?) A FROM T WHERE B > ?",
+                   "WITH TOPE_ AS (SELECT ? AS N FROM DUAL) SELECT A FROM T WHERE (B > ?) AND ROWNUM <= (SELECT N FROM "
+                   "TOPE_)"},
+        CasoOracle{"DELETE FROM T WHERE C < ? AND EXISTS (SELECT 1 FROM (SELECT TOP (?) A FROM T WHERE C < ?) T1)",
+                   "DELETE FROM T WHERE C < ? AND EXISTS (SELECT 1 FROM (WITH TOPE_ AS (SELECT ? AS N FROM DUAL) SELECT "
+                   "A FROM T WHERE (C < ?) AND ROWNUM <= (SELECT N FROM TOPE_)) T1)"},
+        CasoOracle{"SELECT TOP (?) PERCENT A FROM T WHERE B = ?",
+                   "WITH TOPE_ AS (SELECT ? AS N FROM DUAL), PORCION_ AS (SELECT A FROM T WHERE B = ?) SELECT * FROM "
+                   "PORCION_ WHERE ROWNUM <= CEIL((SELECT N FROM TOPE_) * (SELECT COUNT(*) FROM PORCION_) / 100)"},
         // A share of the rows is that share of the query's own count.
         CasoOracle{"SELECT TOP 5 PERCENT T.* FROM T WHERE X = 1",
                    "WITH PORCION_ AS (SELECT T.* FROM T WHERE X = 1) SELECT * FROM PORCION_ WHERE ROWNUM <= CEIL(5 * "

@@ -189,24 +189,77 @@ bool EsSentencia(const QString& texto) {
 }
 
 struct Pegado {
-  int linea;      // of the statement text
+  int linea;        // of the statement text, or of the variable that keeps it
   QString nombre;
+  QString funcion;  // the function it stands in ("Clase::Metodo"), empty outside any
 };
 
-// Every value pasted into a statement text of the code: after it with `+` or
-// `.arg(...)`, or before it with `+`.
+// Every value pasted into a statement text of the code: after it with `+`, `%` or
+// `.arg(...)`, or before it with `+` or `%`; and into a variable that keeps a
+// statement (`sql = "SELECT ..."`), with `+=`, `+`, `%` or a later `sql.arg(...)`
+// in the function that keeps it.
 QList<Pegado> Pegados(const QString& texto) {
   const QList<Pieza> p = Piezas(SinComentarios(texto));
+  const QList<FuncionDefinida> funciones = FuncionesDefinidas(texto);
+  auto funcionEn = [&](int linea) {
+    for (const FuncionDefinida& f : funciones)
+      if (f.primera <= linea && linea <= f.ultima) return f.nombre;
+    return QString();
+  };
   QList<Pegado> hallados;
   QSet<QString> vistos;
+  QSet<QString> variables;  // "function/name" of each variable that keeps a statement
   int linea = 0;
   auto anotar = [&](qsizetype a, qsizetype b) {
     const QString nombre = LoPegado(p, a, b);
-    if (nombre.isEmpty()) return;
+    // A statement kept in a variable is the program's own: what was pasted into it is
+    // found where it was.
+    if (nombre.isEmpty() || variables.contains(funcionEn(linea) + QLatin1Char('/') + nombre)) return;
     const QString clave = QString::number(linea) + nombre;
     if (vistos.contains(clave)) return;
     vistos.insert(clave);
-    hallados.append({linea, nombre});
+    hallados.append({linea, nombre, funcionEn(linea)});
+  };
+  // The arguments of `.arg(` at j, each one a value pasted; the piece after it.
+  auto argumentos = [&](qsizetype j) {
+    const qsizetype cierre = Pareja(p, j + 2);
+    qsizetype desde = j + 3;
+    int nivel = 0;
+    for (qsizetype k = j + 3; k <= cierre; ++k) {
+      if (Es(p, k, "(") || Es(p, k, "{") || Es(p, k, "[")) ++nivel;
+      if (Es(p, k, ")") || Es(p, k, "}") || Es(p, k, "]")) --nivel;
+      if ((Es(p, k, ",") && nivel == 0) || k == cierre) {
+        if (k > desde) anotar(desde, k - 1);
+        desde = k + 1;
+      }
+    }
+    return cierre + 1;
+  };
+  auto esArg = [&](qsizetype j) {
+    return Es(p, j, ".") && j + 3 < p.size() && p[j + 1].texto == QLatin1String("arg") && Es(p, j + 2, "(");
+  };
+  // What follows a statement, from j on: further arguments and operands.
+  auto siguientes = [&](qsizetype j) {
+    while (j < p.size()) {
+      if (esArg(j)) {
+        j = argumentos(j);
+      } else if (Es(p, j, "+") || Es(p, j, "%") || Es(p, j, "+=")) {
+        const qsizetype b = FinOperando(p, j + 1);
+        if (b >= p.size()) break;
+        anotar(j + 1, b);
+        j = b + 1;
+      } else {
+        break;
+      }
+    }
+  };
+  auto anteriores = [&](qsizetype j) {
+    while (Es(p, j, "+") || Es(p, j, "%")) {
+      const qsizetype a = InicioOperando(p, j - 1);
+      if (a < 0) break;
+      anotar(a, j - 1);
+      j = a - 1;
+    }
   };
   for (qsizetype i = 0; i < p.size(); ++i) {
     if (p[i].tipo != Pieza::Texto) continue;
@@ -226,35 +279,17 @@ QList<Pegado> Pegados(const QString& texto) {
       ++fin;
     }
     i = fin;
-    for (qsizetype j = fin + 1; j < p.size();) {
-      if (Es(p, j, ".") && j + 2 < p.size() && p[j + 1].texto == QLatin1String("arg") && Es(p, j + 2, "(")) {
-        const qsizetype cierre = Pareja(p, j + 2);
-        qsizetype desde = j + 3;
-        int nivel = 0;
-        for (qsizetype k = j + 3; k <= cierre; ++k) {
-          if (Es(p, k, "(") || Es(p, k, "{") || Es(p, k, "[")) ++nivel;
-          if (Es(p, k, ")") || Es(p, k, "}") || Es(p, k, "]")) --nivel;
-          if ((Es(p, k, ",") && nivel == 0) || k == cierre) {
-            if (k > desde) anotar(desde, k - 1);
-            desde = k + 1;
-          }
-        }
-        j = cierre + 1;
-      } else if (Es(p, j, "+")) {
-        const qsizetype b = FinOperando(p, j + 1);
-        if (b >= p.size()) break;
-        anotar(j + 1, b);
-        j = b + 1;
-      } else {
-        break;
-      }
-    }
-    for (qsizetype j = inicio - 1; Es(p, j, "+");) {
-      const qsizetype a = InicioOperando(p, j - 1);
-      if (a < 0) break;
-      anotar(a, j - 1);
-      j = a - 1;
-    }
+    if ((Es(p, inicio - 1, "=") || Es(p, inicio - 1, "+=")) && inicio >= 2 && p[inicio - 2].tipo == Pieza::Nombre)
+      variables.insert(funcionEn(linea) + QLatin1Char('/') + p[inicio - 2].texto);
+    siguientes(fin + 1);
+    anteriores(inicio - 1);
+  }
+  for (qsizetype k = 0; k < p.size(); ++k) {
+    if (p[k].tipo != Pieza::Nombre || !variables.contains(funcionEn(p[k].linea) + QLatin1Char('/') + p[k].texto))
+      continue;
+    linea = p[k].linea;
+    siguientes(k + 1);
+    anteriores(k - 1);
   }
   return hallados;
 }
@@ -286,6 +321,14 @@ TEST(SentenciasPegadas, LaBusquedaHallaCadaValorPegadoEnUnaSentencia) {
       // A text that is no statement is no concern of this search.
       {"MsgBox(QStringLiteral(\"La fecha \") + texto + QStringLiteral(\" no es válida\"));", {}},
       {"// cn.Execute(QStringLiteral(\"DELETE FROM T WHERE A = \") + a);", {}},
+      // A statement kept in a variable, finished later; and `%`, which builds a text as `+` does.
+      {"QString sql = QStringLiteral(\"SELECT A FROM T WHERE B = ?\");\nsql += valor;", {"valor"}},
+      {"QString sql = QStringLiteral(\"SELECT A FROM T WHERE B = %1\");\ncn.Execute(sql.arg(valor));", {"valor"}},
+      {"QString sql = QStringLiteral(\"SELECT A FROM T\");\ncn.Execute(sql + QStringLiteral(\" WHERE B = \") + b);",
+       {"b"}},
+      {"cn.Execute(QStringLiteral(\"SELECT A FROM T WHERE B = \") % valor);", {"valor"}},
+      {"QString sql = QStringLiteral(\"SELECT A FROM T WHERE B = \");\ncn.Execute(sql % valor);", {"valor"}},
+      {"QString sql = QStringLiteral(\"SELECT A FROM T WHERE B = ?\");\nsql += QStringLiteral(\" AND C = ?\");", {}},
   };
   for (const auto& c : casos) {
     QStringList esperados;
@@ -302,88 +345,225 @@ TEST(SentenciasPegadas, LaBusquedaHallaCadaValorPegadoEnUnaSentencia) {
 // its reason says so.
 struct Permitido {
   const char* ruta;
+  const char* funcion;  // the function the names are pasted in; a name pasted in another is refused
   QStringList nombres;
   const char* motivo;
 };
-// The general ledger's files write their statements from the run's own pieces.
-constexpr const char* kMayor = "fragments of the ledger's own SQL, their values (the dates, the accounts' condition) bound";
-
 const QList<Permitido>& Permitidos() {
   static const QList<Permitido> lista{
-      {"purges/Depuracion.cpp", {"t"}, "the step table's own table and selection, written out in Tabla()"},
-      {"purges/Depuracion.cpp", {"QString::number"},
-       "TOP takes the row count the program counted: a whole number, which no dialect lets be bound"},
-      {"entries/Lbc_AsientoSubdiarios.cpp", {"tamano"}, "TOP takes the page size, a whole number of the program's"},
-      {"entries/Lbc_AsientoSubdiarios.cpp", {"clave"}, "one of two fixed conditions, their values bound"},
-      {"lookup/Lib_ClsCons3.cpp", {"QString::number", "top"}, "TOP takes the lookup's row limit, a whole number"},
-      {"lookup/Lib_ClsCons3.cpp", {"SQL", "Where", "tabla", "lista", "condicion", "wherePieza", "CampoBusqueda"},
+      {"purges/Depuracion.cpp", "BorradoPorIdentidad", {"t"},
+       "the step table's own table and selection, written out in Tabla()"},
+      {"lookup/Lib_ClsCons3.cpp", "Lib_ClsCons3::ArmarSentencia", {"QString::number"},
+       "TOP takes the lookup's row limit, a whole number"},
+      {"lookup/Lib_ClsCons3.cpp", "Lib_ClsCons3::ArmarSentencia",
+       {"tabla", "wherePieza", "condicion", "CampoBusqueda", "lista", "SQL"},
        "the lookup service's interface: its caller hands the table, columns and condition as SQL of its own"},
-      {"lookup/Def_QConsulta.cpp", {"Tabla", "CamposVisibles", "CampoDevuelto", "Where"},
+      {"lookup/Lib_ClsCons3.cpp", "Lib_ClsCons3::ArmarSentencia", {"sql"},
+       "the caller's own statement, narrowed by its condition"},
+      {"lookup/Def_QConsulta.cpp", "QConsulta", {"CamposVisibles", "CampoDevuelto", "Tabla", "Where"},
        "the suite's QConsulta interface: its caller hands the table, columns and condition as SQL of its own"},
-      {"lookup/FiltroConsulta.cpp", {"base_"},
-       "the caller's statement narrowed as a derived table; what the user types is bound"},
-      {"data/DB_DllSentencias.cpp", {"Tabla", "QueTabla", "QueCampo", "Condicion", "Clave", "select"},
+      {"data/DB_DllSentencias.cpp", "ExisteEnTabla", {"Tabla", "Clave", "select"},
        "the suite's lookups (ExisteEnTabla, DatosTabla, BuscaMaximo...): their callers name the table, column and "
        "condition as SQL of their own; the value looked up is bound"},
-      {"data/FiltrosSql.cpp", {"columna"}, "the column the caller's statement names, a text of the code"},
-      {"platform/ui/Listados.cpp", {"nombre"}, "the listing's own table name, bracketed"},
-      {"app/KTStuffContableConfiguracion.cpp", {"gTablaConfiguracion"},
+      {"data/DB_DllSentencias.cpp", "ExisteEnTablaST", {"Tabla", "Clave"},
+       "the suite's lookups (ExisteEnTabla, DatosTabla, BuscaMaximo...): their callers name the table, column and "
+       "condition as SQL of their own; the value looked up is bound"},
+      {"data/DB_DllSentencias.cpp", "DatosTabla", {"Tabla", "Clave", "Condicion"},
+       "the suite's lookups (ExisteEnTabla, DatosTabla, BuscaMaximo...): their callers name the table, column and "
+       "condition as SQL of their own; the value looked up is bound"},
+      {"data/DB_DllSentencias.cpp", "BuscaMaximo", {"QueCampo", "QueTabla", "Condicion"},
+       "the suite's lookups (ExisteEnTabla, DatosTabla, BuscaMaximo...): their callers name the table, column and "
+       "condition as SQL of their own; the value looked up is bound"},
+      {"data/DB_DllSentencias.cpp", "BuscaMinimo", {"QueCampo", "QueTabla", "Condicion"},
+       "the suite's lookups (ExisteEnTabla, DatosTabla, BuscaMaximo...): their callers name the table, column and "
+       "condition as SQL of their own; the value looked up is bound"},
+      {"data/DB_DllSentencias.cpp", "BuscaUltimoCodigo", {"QueCampo", "QueTabla", "Condicion"},
+       "the suite's lookups (ExisteEnTabla, DatosTabla, BuscaMaximo...): their callers name the table, column and "
+       "condition as SQL of their own; the value looked up is bound"},
+      {"data/FiltrosSql.cpp", "CuentaVisible", {"columna"},
+       "the column the caller's statement names, a text of the code"},
+      {"platform/ui/Listados.cpp", "Consulta", {"nombre"}, "the listing's own table name, bracketed"},
+      {"app/KTStuffContableConfiguracion.cpp", "Cfg", {"gTablaConfiguracion"},
        "the configuration table's name, set by the program at start-up"},
-      {"accounting/AlmacenContable.cpp", {"columna"}, "one of the chart's columns its callers name in the code"},
-      {"accounting/AlmacenContable.cpp", {"condicion"},
-       "a listing's condition over the chart: the copy-book titles' limits, quoted by ValoresSql::Literal, since "
-       "the listing runs a statement without values"},
-      {"accounting/KTDLLCuentas.cpp", {"tabla"}, "one of the two tables its two callers name"},
-      {"chartside/AlmacenTablasPlan.cpp", {"Tabla", "Libro", "Marca", "nombres", "QStringList"},
+      {"accounting/AlmacenContable.cpp", "BuscarCuentaOOpcional", {"columna"},
+       "one of the chart's columns its callers name in the code"},
+      {"accounting/AlmacenContable.cpp", "ExisteCuentaPor", {"columna"},
+       "one of the chart's columns its callers name in the code"},
+      {"accounting/AlmacenContable.cpp", "LeerColumnaDeCuenta", {"columna"},
+       "one of the chart's columns its callers name in the code"},
+      {"accounting/AlmacenContable.cpp", "PlanillaCuentasDonde", {"condicion"},
+       "a listing's condition over the chart, written by the copy-book titles' screen; its values bound"},
+      {"accounting/KTDLLCuentas.cpp", "KTDLL::RangoCuenta", {"tabla"}, "one of the two tables its two callers name"},
+      {"chartside/AlmacenTablasPlan.cpp", "DesmarcarLibro", {"Libro"},
        "names taken only from the fixed lists at the top of the file, and the placeholders"},
-      {"chartside/frmTA_TITCOPIADORESVarias.cpp", {"campo", "termino", "ValoresSql::Literal"},
+      {"chartside/AlmacenTablasPlan.cpp", "MarcarEnLibro", {"Libro"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "ConsultaRangos", {"Tabla"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "PlanillaRangos", {"Tabla"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "MarcarCuentas", {"Marca"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "PrimerTitulo", {"Tabla"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "PlanillaTitulos", {"Tabla"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "BorrarTitulo", {"Tabla"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "CreacionTitulo", {"Tabla"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/AlmacenTablasPlan.cpp", "AgregarTitulo", {"Tabla", "nombres", "QStringList"},
+       "names taken only from the fixed lists at the top of the file, and the placeholders"},
+      {"chartside/frmTA_TITCOPIADORESVarias.cpp", "frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor",
+       {"campo", "ValoresSql::Literal"},
        "the titles' account limits as a listing's and a report's condition, quoted by ValoresSql::Literal: the "
        "listing and the report runner take a condition without values"},
-      {"entries/Lbc_Asiento.cpp", {"sql"}, "the statement written just above, its values bound"},
-      {"entries/NumeracionComprobantes.cpp", {"base", "orden"}, "statement parts written just above"},
-      {"entries/NumeracionComprobantes.cpp", {"columna"},
+      {"chartside/frmTA_TITCOPIADORESVarias.cpp", "frmTA_TITCOPIADORES::Cuentas_Varias_de_Mayor", {"SqlDB"},
+       "the choice between the condition's SQL and formula forms"},
+      {"entries/NumeracionComprobantes.cpp", "ReservarComprobantes", {"columna"},
        "the counter column of a voucher letter checked to be one capital letter"},
-      {"auxledgers/CondicionCuentas.cpp", {"columna"}, "the account column its callers name in the code"},
-      {"auxledgers/MayoresAuxiliaresSaldosMensuales.cpp", {"serie"},
+      {"auxledgers/CondicionCuentas.cpp", "Rango", {"columna"}, "the account column its callers name in the code"},
+      {"auxledgers/MayoresAuxiliaresSaldosMensuales.cpp", "MayoresAuxiliares::PorcentajeIndice", {"serie"},
        "the number of an index column (INDICE1...), a whole number of the program's"},
-      {"auxledgers/MayoresAuxiliaresCentrosCosto.cpp",
-       {"RecortadoEn", "CuentaVisibleCentros", "columna", "lista", "filtro", "cuentas"},
+      {"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "RecortadoEn", {"columna", "lista"},
        "fragments of the file's own SQL, their values bound"},
-      {"auxledgers/MayoresAuxiliaresMayorInterno.h",
-       {"columnas", "marcas"},
-       "the work table's columns, named in the code, and their placeholders"},
-      {"auxledgers/MayoresAuxiliaresMayorCuentas.cpp",
-       {"Periodo", "condicion", "UnirTasas", "TablaTasas"},
-       kMayor},
-      {"auxledgers/MayoresAuxiliaresMayorTotales.cpp",
-       {"ListaCuentas", "HastaRecorriendo", "condicion", "lineas", "columnas", "TablaTasas", "TablaLineas"},
-       kMayor},
-      {"auxledgers/MayoresAuxiliaresMayorLineas.cpp",
-       {"TablaLineas", "columnas", "ValoresDeLinea", "Neto", "importe", "UnirTasas", "Periodo", "condicion", "Orden", "ColumnasDeMovimiento", "SentenciaFila"},
-       kMayor},
-      {"auxledgers/MayoresAuxiliaresMayorUnaVez.cpp",
-       {"linea", "saldo", "Neto", "Orden", "LineasDeCuenta", "ColumnasDeMovimiento", "SentenciaFila", "ColumnasDeLineas", "OrdenDeUnaVez", "Periodo", "orden"},
-       kMayor},
-      {"auxledgers/MayoresAuxiliaresMayorFilas.cpp",
-       {"columnas", "Periodo", "Orden"},
-       kMayor},
-      {"assets/AnularControl.cpp", {"FiltrosSql::CuentaVisible"}, "the shared visibility condition"},
-      {"assets/AnularControl.cpp", {"nombres", "marcas"},
+      {"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "MayoresAuxiliares::LeerSaldosCcosto",
+       {"RecortadoEn", "CuentaVisibleCentros"},
+       "fragments of the file's own SQL, their values bound"},
+      {"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "LeerClaves", {"RecortadoEn", "filtro", "CuentaVisibleCentros"},
+       "fragments of the file's own SQL, their values bound"},
+      {"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "LeerTanda",
+       {"RecortadoEn", "cuentas", "filtro", "CuentaVisibleCentros"},
+       "fragments of the file's own SQL, their values bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "Sentencia", {"columnas", "marcas"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "ListaCuentas", {"Periodo", "condicion"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "LeerCuentas", {"condicion"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "LeerSumasEnMoneda", {"ListaCuentas", "HastaRecorriendo", "condicion"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "LineasDeCuenta", {"UnirTasas", "Periodo"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "UnirTasas", {"TablaTasas"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "GuardarTasas", {"TablaTasas"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "SumasEnMonedaDeUnaVez",
+       {"columnas", "TablaTasas", "HastaRecorriendo", "condicion"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "SentenciaMovimientos", {"columnas", "Periodo", "Orden"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "ColumnasDeMovimiento", {"linea", "saldo"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "SentenciaDeUnaVez",
+       {"Neto", "Orden", "LineasDeCuenta", "ColumnasDeMovimiento", "SentenciaFila"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "SentenciaConSaldoAcumulado",
+       {"ColumnasDeLineas", "LineasDeCuenta", "OrdenDeUnaVez", "ColumnasDeMovimiento", "SentenciaFila"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "OrdenarLineas",
+       {"TablaLineas", "columnas", "ValoresDeLinea", "Neto", "importe", "UnirTasas", "Periodo", "condicion", "Orden"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "SentenciaDesdeLineasOrdenadas",
+       {"TablaLineas", "ColumnasDeMovimiento", "SentenciaFila"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "UltimaLinea", {"Periodo", "orden"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"auxledgers/MayoresAuxiliaresMayor.cpp", "TotalesDeLineas", {"TablaLineas"},
+       "fragments of the file's own SQL, their values (the dates, the accounts' condition) bound"},
+      {"assets/AnularControl.cpp", "ControlesDelPeriodo", {"FiltrosSql::CuentaVisible"},
+       "the shared visibility condition"},
+      {"assets/AnularControl.cpp", "FilasDelControl", {"FiltrosSql::CuentaVisible"}, "the shared visibility condition"},
+      {"assets/AnularControl.cpp", "Anulacion::Linea", {"nombres", "marcas"},
        "the journal's columns as the engine lists them for the copied row, bracketed, and their placeholders"},
-      {"assets/ContabilizacionPlanillaInterno.h", {"tabla_", "columnas_", "marcas"},
+      {"assets/ContabilizacionPlanillaInterno.h", "Sql", {"tabla_", "columnas_", "marcas"},
        "the posting's table and columns, named in the code, and their placeholders"},
-      {"assets/GeneracionPlanillas.cpp", {"enRango", "rango_", "ocultas"},
+      {"assets/GeneracionPlanillas.cpp", "Generacion::LeerBienes", {"ocultas"},
        "the assets' conditions written in the same file, their values bound"},
-      {"interfaces/MascaraImportacion.cpp", {"tabla"}, "the mask's table, named in the code"},
-      {"interfaces/asistente/AlmacenInterfaz.cpp", {"tabla", "columnas", "orden", "QStringList"},
+      {"assets/GeneracionPlanillas.cpp", "Generacion::LeerGuardadas", {"rango_"},
+       "the assets' conditions written in the same file, their values bound"},
+      {"assets/GeneracionPlanillas.cpp", "Generacion::LeerMejoras", {"rango_"},
+       "the assets' conditions written in the same file, their values bound"},
+      {"interfaces/MascaraImportacion.cpp", "Agregar", {"tabla"}, "the mask's table, named in the code"},
+      {"interfaces/asistente/AlmacenInterfaz.cpp", "LeerDefinicion", {"tabla"},
        "the wizard's tables and the columns its boxes name, and their placeholders"},
-      {"publications/AlmacenPublicaciones.cpp", {"tabla"}, "the publications' table, named by the screen"},
-      {"publications/AlmacenPublicaciones.cpp", {"Visible", "conOcultas"}, "the shared visibility condition"},
-      {"velmar/definition/AlmacenVelmar.cpp", {"ListaSaldos", "Columna", "ceros", "columnas", "marcas"},
+      {"interfaces/asistente/AlmacenInterfaz.cpp", "LeerDetalle", {"tabla", "orden"},
+       "the wizard's tables and the columns its boxes name, and their placeholders"},
+      {"interfaces/asistente/AlmacenInterfaz.cpp", "BorrarDetalle", {"tabla"},
+       "the wizard's tables and the columns its boxes name, and their placeholders"},
+      {"interfaces/asistente/AlmacenInterfaz.cpp", "BorrarDefinicion", {"tabla"},
+       "the wizard's tables and the columns its boxes name, and their placeholders"},
+      {"interfaces/asistente/AlmacenInterfaz.cpp", "Agregar", {"tabla", "columnas", "QStringList"},
+       "the wizard's tables and the columns its boxes name, and their placeholders"},
+      {"publications/AlmacenPublicaciones.cpp", "LargoReferencia", {"tabla"},
+       "the publications' table, named by the screen"},
+      {"publications/AlmacenPublicaciones.cpp", "SumaGrupo", {"Visible"}, "the shared visibility condition"},
+      {"publications/AlmacenPublicaciones.cpp", "VaciarAgrupacion", {"conOcultas", "Visible"},
+       "the shared visibility condition"},
+      {"publications/AlmacenPublicaciones.cpp", "CuentasDeGrupo", {"Visible"}, "the shared visibility condition"},
+      {"velmar/definition/AlmacenVelmar.cpp", "FilasGuardadas", {"ListaSaldos"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
-      {"velmar/definition/AlmacenVelmar.cpp", {"tabla", "columna"}, "the definition's four tables, listed in the code"},
+      {"velmar/definition/AlmacenVelmar.cpp", "Cargar", {"ListaSaldos"},
+       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
+      {"velmar/definition/AlmacenVelmar.cpp", "SaldoSubgrupo", {"Columna"},
+       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
+      {"velmar/definition/AlmacenVelmar.cpp", "Grabar", {"columnas", "marcas", "ListaSaldos"},
+       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
+      {"velmar/definition/AlmacenVelmar.cpp", "Copiar", {"tabla", "columna"},
+       "the definition's four tables, listed in the code"},
+      {"velmar/definition/AlmacenVelmar.cpp", "EscribirSaldos", {"columnas"},
+       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
+      {"velmar/definition/AlmacenVelmar.cpp", "SaldosACero", {"ceros"},
+       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
   };
   return lista;
+}
+
+// What a file pastes that the list does not allow it, function by function, as
+// "path:line: function: name"; `usados` collects what the list allowed.
+QStringList FueraDeLaLista(const QString& ruta, const QString& texto, const QList<Permitido>& lista,
+                           QSet<QString>& usados) {
+  QStringList fuera;
+  for (const Pegado& x : Pegados(texto)) {
+    bool permitido = false;
+    for (const Permitido& e : lista)
+      if (ruta == QLatin1String(e.ruta) && x.funcion == QLatin1String(e.funcion) && e.nombres.contains(x.nombre)) {
+        permitido = true;
+        usados.insert(ruta + QLatin1Char('/') + x.funcion + QLatin1Char('/') + x.nombre);
+      }
+    if (!permitido) fuera << QStringLiteral("%1:%2: %3: %4").arg(ruta).arg(x.linea).arg(x.funcion, x.nombre);
+  }
+  return fuera;
+}
+
+// The list itself holds each name only where its function pastes it: the same name
+// pasted in another function of the file, or kept in a variable and pasted there, is
+// refused.
+TEST(SentenciasPegadas, LaListaPermiteCadaNombreSoloEnSuFuncion) {
+  const QList<Permitido> lista{{"x/A.cpp", "Uno", {"tabla"}, "a table named in the code"}};
+  const struct {
+    const char* codigo;
+    const char* fuera;
+  } casos[] = {
+      {"QString Uno(const QString& tabla) {\n  return QStringLiteral(\"SELECT A FROM \") + tabla;\n}\n", ""},
+      {"QString Dos(const QString& tabla) {\n  return QStringLiteral(\"SELECT A FROM \") + tabla;\n}\n",
+       "x/A.cpp:2: Dos: tabla"},
+      {"QString Uno(const QString& tabla, const QString& valor) {\n  QString sql = QStringLiteral(\"SELECT A FROM \") + "
+       "tabla;\n  sql += QStringLiteral(\" WHERE B = \") + valor;\n  return sql;\n}\n",
+       "x/A.cpp:3: Uno: valor"},
+      {"QString Uno(const QString& tabla, const QString& valor) {\n  const QString sql = \"SELECT A FROM T WHERE B = %1\";\n"
+       "  return sql.arg(valor);\n}\n",
+       "x/A.cpp:3: Uno: valor"},
+  };
+  for (const auto& c : casos) {
+    QSet<QString> usados;
+    EXPECT_EQ(FueraDeLaLista(QStringLiteral("x/A.cpp"), QString::fromUtf8(c.codigo), lista, usados)
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              c.fuera)
+        << c.codigo;
+  }
 }
 
 // Every statement of the program is written with its values bound: a value pasted
@@ -394,7 +574,7 @@ TEST(SentenciasPegadas, NingunaSentenciaDelProgramaLlevaPegadoLoQueNoEsSuyo) {
   const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
   ASSERT_TRUE(src.exists());
   QStringList fuera;
-  QMap<QString, QSet<QString>> usados;
+  QSet<QString> usados;
   int leidos = 0;
   QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                   QDirIterator::Subdirectories);
@@ -405,17 +585,7 @@ TEST(SentenciasPegadas, NingunaSentenciaDelProgramaLlevaPegadoLoQueNoEsSuyo) {
     QFile f(it.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     ++leidos;
-    QSet<QString> permitidos;
-    for (const Permitido& e : Permitidos())
-      if (ruta == QLatin1String(e.ruta))
-        for (const QString& n : e.nombres) permitidos.insert(n);
-    for (const Pegado& x : Pegados(QString::fromUtf8(f.readAll()))) {
-      if (permitidos.contains(x.nombre)) {
-        usados[ruta].insert(x.nombre);
-        continue;
-      }
-      fuera << QStringLiteral("%1:%2: %3").arg(ruta).arg(x.linea).arg(x.nombre);
-    }
+    fuera << FueraDeLaLista(ruta, QString::fromUtf8(f.readAll()), Permitidos(), usados);
   }
   EXPECT_GT(leidos, 100);
   EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
@@ -423,7 +593,8 @@ TEST(SentenciasPegadas, NingunaSentenciaDelProgramaLlevaPegadoLoQueNoEsSuyo) {
   QStringList sobran;
   for (const Permitido& e : Permitidos())
     for (const QString& n : e.nombres)
-      if (!usados.value(QLatin1String(e.ruta)).contains(n)) sobran << QLatin1String(e.ruta) + QStringLiteral(": ") + n;
+      if (!usados.contains(QLatin1String(e.ruta) + QLatin1Char('/') + QLatin1String(e.funcion) + QLatin1Char('/') + n))
+        sobran << QLatin1String(e.ruta) + QStringLiteral(": ") + QLatin1String(e.funcion) + QStringLiteral(": ") + n;
   EXPECT_TRUE(sobran.isEmpty()) << sobran.join(QLatin1Char('\n')).toStdString();
 }
 

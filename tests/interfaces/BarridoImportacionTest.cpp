@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // Every statement of the account-import mask's save and delete refused in turn, each
 // answer of the error box given: the whole save or delete, or nothing.
 #include "ImportacionFixture.h"

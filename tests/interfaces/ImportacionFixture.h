@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // What the account-import mask screen's tests and its sweep share: the screen held by
 // the fixture and opened on a company with the title account 9, its boxes found by

@@ -177,6 +177,31 @@ class FiltroLiteral : public LookupFixture {
     for (int i = 0; i < descripciones.size(); ++i)
       Ejecutar(QString("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('L%1', '%2')").arg(i).arg(descripciones[i]));
   }
+
+  // The grid narrowed by what is typed, in its order.
+  static QStringList Lista(const QString& sentencia, const char* tecleado, QString& sql) {
+    Lib_FrmCons3 f;
+    f.SQL = sentencia;
+    f.Cargar();
+    QTest::keyClicks(f.CmbSearch[1], tecleado);
+    QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
+    sql = f.SQL;
+    return Textos(f.ListView1, 1);
+  }
+
+  // The tree narrowed by what is typed: its descriptions, sorted.
+  static QStringList Arbol(const QString& sentencia, const char* tecleado, QString& sql) {
+    Lib_FrmCons3Tree t;
+    t.SQL = sentencia;
+    t.Cargar();
+    QTest::keyClicks(t.CmbSearch_0, tecleado);
+    QTest::keyClick(t.CmbSearch_0, Qt::Key_F5);
+    QStringList descripciones;
+    for (QTreeWidgetItem* n : t.Nodos().mid(1)) descripciones << n->text(0).section('-', 1).trimmed();
+    descripciones.sort();
+    sql = t.SQL;
+    return descripciones;
+  }
 };
 
 TEST_F(FiltroLiteral, LosComodinesTecleadosSeBuscanComoTexto) {
@@ -197,25 +222,12 @@ TEST_F(FiltroLiteral, LosComodinesTecleadosSeBuscanComoTexto) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.sentencia) + " / " + c.tecleado);
     const QString sentencia = QString("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO %1 ORDER BY DESCRIPCION").arg(c.sentencia);
-    Lib_FrmCons3 f;
-    f.SQL = sentencia;
-    f.Cargar();
-    QTest::keyClicks(f.CmbSearch[1], c.tecleado);
-    QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
-    QStringList lista = Textos(f.ListView1, 1);
+    QString sql;
+    QStringList lista = Lista(sentencia, c.tecleado, sql);
     lista.sort();
-    EXPECT_EQ(lista, c.lista) << f.SQL.toStdString();
-    EXPECT_FALSE(f.SQL.contains(c.tecleado)) << f.SQL.toStdString();
-
-    Lib_FrmCons3Tree t;
-    t.SQL = sentencia;
-    t.Cargar();
-    QTest::keyClicks(t.CmbSearch_0, c.tecleado);
-    QTest::keyClick(t.CmbSearch_0, Qt::Key_F5);
-    QStringList descripciones;
-    for (QTreeWidgetItem* n : t.Nodos().mid(1)) descripciones << n->text(0).section('-', 1).trimmed();
-    descripciones.sort();
-    EXPECT_EQ(descripciones, c.arbol) << t.SQL.toStdString();
+    EXPECT_EQ(lista, c.lista) << sql.toStdString();
+    EXPECT_FALSE(sql.contains(c.tecleado)) << sql.toStdString();
+    EXPECT_EQ(Arbol(sentencia, c.tecleado, sql), c.arbol) << sql.toStdString();
   }
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
@@ -244,22 +256,9 @@ TEST_F(FiltroLiteral, CadaSentenciaDelLlamadorSeAngosta) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.sentencia.toStdString() + " / " + c.tecleado);
-    Lib_FrmCons3 f;
-    f.SQL = c.sentencia;
-    f.Cargar();
-    QTest::keyClicks(f.CmbSearch[1], c.tecleado);
-    QTest::keyClick(f.CmbSearch[1], Qt::Key_F5);
-    EXPECT_EQ(Textos(f.ListView1, 1), c.lista) << f.SQL.toStdString();
-
-    Lib_FrmCons3Tree t;
-    t.SQL = c.sentencia;
-    t.Cargar();
-    QTest::keyClicks(t.CmbSearch_0, c.tecleado);
-    QTest::keyClick(t.CmbSearch_0, Qt::Key_F5);
-    QStringList descripciones;
-    for (QTreeWidgetItem* n : t.Nodos().mid(1)) descripciones << n->text(0).section('-', 1).trimmed();
-    descripciones.sort();
-    EXPECT_EQ(descripciones, c.arbol) << t.SQL.toStdString();
+    QString sql;
+    EXPECT_EQ(Lista(c.sentencia, c.tecleado, sql), c.lista) << sql.toStdString();
+    EXPECT_EQ(Arbol(c.sentencia, c.tecleado, sql), c.arbol) << sql.toStdString();
   }
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }

@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The demo company opened as start-up opens it, with the lookup service installed
 // and reset around each case; the dialogs are driven by a presenter, never shown.

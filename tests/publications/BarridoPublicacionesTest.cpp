@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // Every statement of the publications' rewrite and of the account grouping's save
 // refused in turn, each answer of the error box given: the whole save or nothing.
 #include "publications/frmPublicaciones.h"

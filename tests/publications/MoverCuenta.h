@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The bookmark screen's move of one account into a group, as the user does it: the
 // group chosen in the tree, the account double-clicked in the list.

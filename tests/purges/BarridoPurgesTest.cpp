@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // Every statement of the purge and of a received batch's annulment refused in turn,
 // each answer of the error box given. The purge goes table by table, each step whole
 // or not at all: a refusal stops it with the earlier tables purged and says where.

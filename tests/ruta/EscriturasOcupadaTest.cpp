@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // The writes that stand alone, outside any save (a definition's modified mark, a
 // stock-shortage report, a voucher counter, a configuration value, a proposed
 // voucher's control row): with another workstation holding the database each says

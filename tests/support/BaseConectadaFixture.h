@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // gDB() connected to a fresh embedded database (the demo company or the bare schema)
 // in a temporary folder, with scripted message boxes. A fixture calls AbrirBase from

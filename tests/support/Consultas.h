@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The lookup dialog answered by a test, never shown: it picks the row whose column
 // holds the value (blanks around it ignored) and accepts, or it is cancelled.

@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // A voucher-import definition typed into the wizard as a user would leave it: a
 // fixed-width file with "|" under "Otro", the voucher number in three fields, the

@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // Records what the program's connection would send to another server while a test
 // runs on the embedded file: each statement is routed once more as if the connection

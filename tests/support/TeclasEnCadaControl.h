@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // A toolbar key pressed with the focus on each control of a screen in turn: the key
 // must reach the toolbar whatever control holds the focus.

@@ -370,12 +370,12 @@ void frmAcceso::SetPresentador(Presentador presentador) { PresentadorActual() = 
 
 bool frmAcceso::Mostrar(DatosConexion& datos) {
   frmAcceso dialogo;
-  // A server shown again after a failed try keeps its platform ("#" marks Oracle) and
-  // its port (SQL Server's "server,port") in their own boxes.
+  // A server shown again after a failed try keeps its platform (the connection layer
+  // reads it from the kept name) and its port (SQL Server's "server,port") in their own boxes.
   QString servidor = datos.Servidor;
-  const bool oracle = datos.Plataforma > 0 || servidor.contains(QLatin1Char('#'));
+  const bool oracle = datos.Plataforma > 0 || DB_Dll::PlataformaDeServidor(servidor) > 0;
   if (oracle) {
-    servidor.remove(QLatin1Char('#'));
+    servidor = DB_Dll::ServidorSinMarca(servidor);
   } else if (const int coma = SinPuerto(servidor) ? -1 : int(servidor.lastIndexOf(QLatin1Char(','))); coma > 0) {
     dialogo.TxtPuerto->setText(servidor.mid(coma + 1).trimmed());
     servidor = servidor.left(coma).trimmed();

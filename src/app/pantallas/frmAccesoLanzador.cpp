@@ -3,6 +3,7 @@
 #include "app/pantallas/frmAcceso.h"
 
 #include "app/KTStuffContable.h"
+#include "data/DB_Dll.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/VbError.h"
 
@@ -27,12 +28,14 @@ QString frmAcceso::ArgumentosAccesoDirecto() const {
   // The dialog's connection as the start-up reads its command line; the password
   // never goes into a file on the desktop.
   QString linea;
-  const QString servidor = EsOracle() ? QStringLiteral("#") + ServidorConexion() : ServidorConexion();
+  // A platform without a server names nothing to connect to.
+  const QString servidor =
+      ServidorConexion().isEmpty() ? QString() : DB_Dll::ServidorDePlataforma(ServidorConexion(), EsOracle() ? 1 : 0);
   const QList<QPair<QString, QString>> items = {{QStringLiteral("@Server"), servidor},
                                                 {QStringLiteral("@DbName"), TxtDbName->text().trimmed()},
                                                 {QStringLiteral("@Usuario"), TxtUserId->text().trimmed()}};
   for (const auto& [clave, valor] : items) {
-    if (valor.isEmpty() || valor == QLatin1String("#")) continue;
+    if (valor.isEmpty()) continue;
     if (valor.contains(QLatin1Char(';')) || valor.contains(QLatin1Char('=')))
       throw VbError(5, QStringLiteral("Los datos de conexión no pueden contener \";\" ni \"=\"."));
     linea += clave + QLatin1Char('=') + valor + QLatin1Char(';');

@@ -101,7 +101,7 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& servidor, const QString& base, 
   }
   try {
     // The string the data-access object builds; the platform chosen marks the server as it does.
-    const QString marcado = proveedor == kProveedorOracle ? QStringLiteral("#") + servidor : servidor;
+    const QString marcado = DB_Dll::ServidorDePlataforma(servidor, proveedor == kProveedorOracle ? 1 : 0);
     db.AbrirConexion(DB_Dll::CadenaServidor(marcado, base, usuario, clave));
   } catch (...) {
     resultado = false;
@@ -210,7 +210,7 @@ bool frmAcceso::ProbarRegistro(Procedimiento& p, const QString& nombre, const QS
     if (db.gOpenFlag) db.gCnn.Close();
   });
   p.Paso([&] {
-    db.gServidor = EsOracle() ? QStringLiteral("#") + servidorConexion : servidorConexion;
+    db.gServidor = DB_Dll::ServidorDePlataforma(servidorConexion, EsOracle() ? 1 : 0);
     db.gProveedor = proveedor;
     db.gUsuario = TxtUserId->text();
     db.gUserPassWord = TxtUserPassword->text();

@@ -207,6 +207,12 @@ EngineKind EngineOf(const QString& connectionString) {
 
 bool IsOracleServer(const QString& server) { return server.contains(QLatin1Char('#')); }
 
+QString MarkOracleServer(const QString& server) {
+  return IsOracleServer(server) ? server : QLatin1Char('#') + server;
+}
+
+QString UnmarkedServer(const QString& server) { return QString(server).remove(QLatin1Char('#')); }
+
 QString MissingNamedSqliteFile(const QString& text) {
   const ConnectionTarget t = ResolveConnectionString(text, QString(), QString());
   if (t.kind != EngineKind::Sqlite || t.embedded || t.sqlitePath == QLatin1String(":memory:")) return QString();

@@ -54,6 +54,10 @@ ConnectionTarget ResolveConnectionString(const QString& text, const QString& use
 EngineKind EngineOf(const QString& connectionString);
 // A server name that marks an Oracle database: a "#" anywhere in it.
 bool IsOracleServer(const QString& server);
+// The server name with Oracle's mark, as the suite keeps it; a marked name as it is.
+QString MarkOracleServer(const QString& server);
+// The server name without the mark, as the user typed it.
+QString UnmarkedServer(const QString& server);
 // The SQLite file that the string names explicitly (rule 3) when no such file exists;
 // empty otherwise (the embedded default file, an existing file, other engines).
 QString MissingNamedSqliteFile(const QString& text);

@@ -560,13 +560,13 @@ QString Rewrite(const QString& statement) {
     if (t.kind == Token::Comment) code.push_back({Token::Space, QStringLiteral(" ")});
     else code.push_back(t);
   }
-  // A share of the rows (TOP n PERCENT) is counted over the statement's own selection,
-  // written a second time: its placeholders are numbered first, so that the copy
-  // reads the values bound to the original instead of values never given.
-  const auto esPorcentaje = [](const Token& t) {
-    return t.kind == Token::Word && t.text.compare(QLatin1String("PERCENT"), Qt::CaseInsensitive) == 0;
-  };
-  if (std::any_of(code.begin(), code.end(), esPorcentaje)) {
+  // A TOP's count moves to the end of its query as LIMIT, and a share of the rows
+  // (TOP n PERCENT) is counted over the statement's own selection, written a second
+  // time: the placeholders are numbered first, so that a bound count ("TOP (?)")
+  // keeps its value wherever it lands and the copy reads the values bound to the
+  // original instead of values never given.
+  const auto mueveValores = [](const Token& t) { return t.IsWord("PERCENT") || t.IsWord("TOP"); };
+  if (std::any_of(code.begin(), code.end(), mueveValores)) {
     int numero = 0;
     for (Token& t : code)
       if (t.IsPunct("?")) t.text = QStringLiteral("?") + QString::number(++numero);

@@ -96,6 +96,11 @@ bool EsTextoDeConexion(const QString& texto) {
 }
 
 QDialog* MostrarPlanilla(const QString& origen, const QString& conexionOTitulo, const QString& titulo) {
+  return MostrarPlanilla(origen, {}, conexionOTitulo, titulo);
+}
+
+QDialog* MostrarPlanilla(const QString& origen, const QList<Variant>& valores, const QString& conexionOTitulo,
+                         const QString& titulo) {
   QString textoConexion;
   QString tituloVentana = titulo;
   if (EsTextoDeConexion(conexionOTitulo)) {
@@ -116,7 +121,10 @@ QDialog* MostrarPlanilla(const QString& origen, const QString& conexionOTitulo, 
     propia.Open(textoConexion);
     conexion = &propia;
   }
-  rs.Open(Consulta(origen), conexion, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  if (valores.isEmpty())
+    rs.Open(Consulta(origen), conexion, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  else
+    rs.Open(Consulta(origen), conexion, valores, ado::adOpenForwardOnly, ado::adLockReadOnly);
   QDialog* ventana = Ventana(rs, tituloVentana);
   rs.Close();
   ventana->show();

@@ -11,6 +11,9 @@
 // headers and one row per row read).
 #include "platform/util/AjustesListados.h"
 
+#include "platform/util/Variant.h"
+
+#include <QList>
 #include <QString>
 
 class QDialog;
@@ -32,6 +35,9 @@ ado::Connection* ConexionActiva();
 // and a title otherwise. A failing query raises its error in the caller and shows no
 // window. Returns the window (it deletes itself when closed).
 QDialog* MostrarPlanilla(const QString& origen, const QString& conexionOTitulo = QString(),
+                         const QString& titulo = QString());
+// The same for a SELECT whose "?" placeholders take `valores`, in order.
+QDialog* MostrarPlanilla(const QString& origen, const QList<Variant>& valores, const QString& conexionOTitulo,
                          const QString& titulo = QString());
 
 // True for a text of the form "key=value;..." (a connection string: at least one

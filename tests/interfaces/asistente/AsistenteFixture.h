@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The voucher-import wizard open on the demo company, shown and active, with the
 // helpers its tests share: controls by name, grid rows written into a buffer from

@@ -1,4 +1,4 @@
-// Test kind: database
+// Test kind: screen
 // The import-mask wizard's save and load: a definition goes into its five tables and
 // comes back into the boxes and row buffers, is replaced whole, is deleted, and a save
 // refused half way stores nothing.

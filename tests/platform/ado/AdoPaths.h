@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // The two ways the core tests reach a SQLite file: the embedded engine, and ODBC
 // through the SQLite3 ODBC driver (the path SQL Server and Oracle take).

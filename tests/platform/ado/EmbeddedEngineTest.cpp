@@ -116,6 +116,35 @@ TEST_F(EmbeddedEngineTest, FechasGuardadasEnCualquierFormaSeLeenComoFechasYSeEsc
   EXPECT_EQ(raw.Value("T").ToString(), SqliteDialect::FormatDate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
 }
 
+// A count bound to TOP moves to the end as LIMIT: each value still reaches its own
+// placeholder, before and after the count, in a sub-query and in a share of rows.
+TEST_F(EmbeddedEngineTest, UnTopLigadoTomaSuValorYDejaLosDemasEnSuLugar) {
+  Connection cn;
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=TOPES"));
+  cn.Execute(QStringLiteral("CREATE TABLE T (A VARCHAR(4), B INTEGER)"));
+  for (int i = 1; i <= 6; ++i)
+    cn.Execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {Variant(QStringLiteral("a%1").arg(i)), Variant(i)});
+  const struct {
+    const char* sql;
+    QList<Variant> valores;
+    QStringList filas;
+  } casos[] = {
+      {"SELECT TOP (?) A FROM T WHERE B > ? ORDER BY B", {Variant(2), Variant(1)}, {"a2", "a3"}},
+      {"SELECT A FROM T WHERE B < ? AND A IN (SELECT TOP (?) A FROM T WHERE B > ? ORDER BY B DESC) ORDER BY B",
+       {Variant(6), Variant(3), Variant(2)},
+       {"a4", "a5"}},
+      {"SELECT TOP (?) PERCENT A FROM T WHERE B <= ? ORDER BY B", {Variant(50), Variant(4)}, {"a1", "a2"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.sql);
+    Recordset rs;
+    rs.Open(QString::fromUtf8(c.sql), &cn, c.valores);
+    QStringList filas;
+    for (; !rs.Eof(); rs.MoveNext()) filas << rs.Value("A").ToString();
+    EXPECT_EQ(filas, c.filas);
+  }
+}
+
 // Numbers, nulls and dates are read straight from the rows a recordset keeps: each
 // column's kind reads them as it reads the engine's values (a whole number in a
 // real column, a fraction in a whole-number one, a bit, a date as text).

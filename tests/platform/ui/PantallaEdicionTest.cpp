@@ -1,4 +1,4 @@
-// Test kind: unit
+// Test kind: screen
 // The editing screens' shared state: what the key's load step and GRABAR leave behind
 // when a step gives up, which no screen's own test reaches (their steps do not fail).
 #include "platform/ui/PantallaEdicion.h"

@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 // A window with two boxes, a button and a toolbar, its keys installed and active.
@@ -132,7 +134,11 @@ TEST_F(Ventana, LasTeclasDeFuncionLleganDesdeCualquierControl) {
     teclas.clear();
     c.control->setFocus();
     QTest::keyClick(c.control, Qt::Key_F5, c.modificador);
-    EXPECT_EQ(teclas, c.llega ? QList<int>{Qt::Key_F5} : QList<int>{}) << c.control->metaObject()->className();
+    // As a std::vector: Qt 6.4 compares an empty QList through memcmp with a null
+    // pointer, which the undefined-behaviour sanitizer stops on.
+    EXPECT_EQ(std::vector<int>(teclas.cbegin(), teclas.cend()),
+              c.llega ? std::vector<int>{Qt::Key_F5} : std::vector<int>{})
+        << c.control->metaObject()->className();
   }
 }
 

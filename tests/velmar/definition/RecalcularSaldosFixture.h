@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // The balance rebuild on a real embedded database: gDB() is connected to it and
 // message boxes are scripted. A case writes the small definition it needs.

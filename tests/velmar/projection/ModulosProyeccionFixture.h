@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The projection screen on the demo company with the build, structure, save and
 // export modules joined to it, and a few real balances on the demo definition.

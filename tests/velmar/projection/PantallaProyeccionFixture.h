@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // The projection screen on a copy of the demo company, started as the program starts
 // it (its load runs the start-up routine), shown offscreen, with scripted messages and
