@@ -1,3 +1,4 @@
+// Fixture kind: screen
 #pragma once
 // Every key a window shows, pressed with the focus on each of its controls in turn:
 // the key must reach its command whatever control holds the focus.
