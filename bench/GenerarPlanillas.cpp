@@ -12,9 +12,12 @@
 // (with the system's reads per page, target 1, and the records written against
 // those that changed);
 // and the posting of the sheets (each run on the file as it was before any posting)
-// against a copy of the rows it adds to the real tables, committed (target 3): its
-// entries, their control rows and every stored calculation row whose key the table
-// did not hold, of every fiscal year (a sheet never stored before is stored whole).
+// against the reads it needs and the same writes (target 3; the pieces printed): one
+// plain read of the sheet file's bytes, a scan of the stored calculation rows' keys
+// (which sheets the table already holds), and a copy of the rows it adds to the real
+// tables, committed: its entries, their control rows and every stored calculation row
+// whose key the table did not hold, of every fiscal year (a sheet never stored before
+// is stored whole).
 // The digests of the sheet files and of the rows posted are printed.
 #include "ApiC.h"
 #include "CarteraBienes.h"
@@ -340,24 +343,38 @@ int main(int argc, char** argv) {
       QFile::copy(archivo, sinContabilizar);
       Abrir(archivo);
 
+      // The posting cannot write before it has read the sheet file, nor know which of
+      // its rows are new without the keys the table holds: the limit makes both reads
+      // the plainest way, then the same writes.
+      const QString guardadas = QStringLiteral("SELECT CODIGO, ID FROM MV_CALCULO_BIENES NOT INDEXED");
+      medicion::LimiteEnPiezas piezasContabilizacion;
+      piezasContabilizacion.Agregar(QStringLiteral("el archivo de las planillas, leído entero"), [&] {
+        if (Leer(planilla.ArchivoPlanillas).isEmpty()) throw std::runtime_error("sheet file not read");
+      });
+      piezasContabilizacion.Agregar(QStringLiteral("las claves de MV_CALCULO_BIENES, barridas"),
+                                    [&] { medicion::CorrerC(guardadas); });
+      piezasContabilizacion.Agregar(QStringLiteral("la copia de las filas nuevas, confirmada"), [&] {
+        medicion::CorrerC(QStringLiteral("BEGIN"));
+        for (const Escrita& e : tablas)
+          medicion::CorrerC(QStringLiteral("INSERT INTO %1 SELECT * FROM COPIA_%1 ORDER BY rowid").arg(e.tabla));
+        medicion::CorrerC(QStringLiteral("COMMIT"));
+      });
       medicion::Comparar(
           QStringLiteral("%1 bienes: contabilización de las planillas (%2 filas nuevas)").arg(bienes).arg(nuevas),
           [&] { Contabilizar(planilla, mensajes); },
-          QStringLiteral("una copia simple (INSERT ... SELECT en la API C) de las filas que la contabilización agrega "
-                         "a las tablas reales MV_ASIENTOS, MV_CALCULO_BIENES (las de clave nueva, de todos los "
-                         "ejercicios) y CONTROL_MV_CALCULO (sus índices y disparadores), en una transacción "
-                         "confirmada, mismo archivo"),
-          [&] {
-            medicion::CorrerC(QStringLiteral("BEGIN"));
-            for (const Escrita& e : tablas)
-              medicion::CorrerC(QStringLiteral("INSERT INTO %1 SELECT * FROM COPIA_%1 ORDER BY rowid").arg(e.tabla));
-            medicion::CorrerC(QStringLiteral("COMMIT"));
-          },
-          3.0, 3, [&] {
+          QStringLiteral("una lectura simple de los bytes del archivo de las planillas, un barrido en la API C de las "
+                         "claves guardadas (") +
+              guardadas + QStringLiteral("; plan: ") + medicion::Plan(guardadas) +
+              QStringLiteral(") y una copia simple (INSERT ... SELECT en la API C) de las filas que la contabilización "
+                             "agrega a las tablas reales MV_ASIENTOS, MV_CALCULO_BIENES (las de clave nueva, de todos "
+                             "los ejercicios) y CONTROL_MV_CALCULO (sus índices y disparadores), en una transacción "
+                             "confirmada, mismo archivo"),
+          piezasContabilizacion.Trabajo(), 3.0, 3, [&] {
             Cerrar();
             Reponer(sinContabilizar, archivo);
             Abrir(archivo);
           });
+      piezasContabilizacion.Informar();
       if (!mensajes.shown.isEmpty())
         medicion::Salida() << "  (" << mensajes.shown.size() << " mensajes; el último: " << mensajes.LastText() << ")"
                            << Qt::endl;

@@ -180,9 +180,8 @@ class Reconstruccion {
       try {
         QList<Variant> valores{Variant(desde.startOfDay()), Variant(desde.addMonths(1).startOfDay())};
         for (const QString& c : std::as_const(principales_)) valores << Variant(c);
-        gDB().gCnn.ForEachRow(
-            LineasDelMes(static_cast<int>(principales_.size())),
-            valores, [&](const QList<Variant>& fila) { Linea(fila, delMes); });
+        gDB().gCnn.ForEachRowView(LineasDelMes(static_cast<int>(principales_.size())), valores,
+                                  [&](const ado::RowView& fila) { Linea(fila, delMes); });
         CerrarAsiento(delMes);
       } catch (const Cancelado&) {
         cancelado_ = true;
@@ -194,26 +193,31 @@ class Reconstruccion {
     mesesHechos_.insert(MesDe(desde));
   }
 
-  void Linea(const QList<Variant>& f, std::vector<FilaControl>& delMes) {
+  // Each column is taken straight from the row being read: a list of every column's
+  // value, made for each of the year's lines, was a good part of the rebuild's time.
+  void Linea(const ado::RowView& f, std::vector<FilaControl>& delMes) {
     // The entry's key as texts, compared value by value: a line of the same entry,
     // most of them, builds no text.
-    bool mismo = hayClave_ && f[0].IsNull() == claveEnCurso_[0].IsNull();
+    Variant clave[4];
+    for (int k = 0; k < 4; ++k) clave[k] = f.Value(k);
+    bool mismo = hayClave_ && clave[0].IsNull() == claveEnCurso_[0].IsNull();
     for (int k = 0; mismo && k < 4; ++k)
-      if (k > 0 || !f[0].IsNull()) mismo = MismoTexto(f[k], claveEnCurso_[k]);
+      if (k > 0 || !clave[0].IsNull()) mismo = MismoTexto(clave[k], claveEnCurso_[k]);
     if (!mismo) {
       CerrarAsiento(delMes);
-      for (int k = 0; k < 4; ++k) claveEnCurso_[k] = f[k];
+      for (int k = 0; k < 4; ++k) claveEnCurso_[k] = std::move(clave[k]);
       hayClave_ = true;
     }
     LineaDiario l;
-    l.Cuenta = Utilidades::NoNuloTexto(f[4]);
-    l.DebeHaber = Utilidades::NoNuloTexto(f[5]).trimmed().toUpper();
-    l.Importe = f[6];
-    l.Fecha = f[7];
-    l.MesOperativo = f[8].ToLong();
-    l.NumeroAsiento = f[9].ToLong();
-    l.TipoReg = f[10].ToString();
-    l.Excluida = f[11].ToLong() != 0 || f[12].ToLong() != 0;
+    l.Cuenta = f.Text(4);
+    l.DebeHaber = f.Text(5).trimmed().toUpper();
+    l.Importe = f.Value(6);
+    l.Fecha = f.Value(7);
+    // A Null in these raises, as it always did.
+    l.MesOperativo = f.Value(8).ToLong();
+    l.NumeroAsiento = f.Value(9).ToLong();
+    l.TipoReg = f.Value(10).ToString();
+    l.Excluida = f.Value(11).ToLong() != 0 || f.Value(12).ToLong() != 0;
     lineas_.push_back(std::move(l));
   }
 
