@@ -1,0 +1,233 @@
+// The building of an asset's sheets: its own sheet's base row, its stored rows and
+// the new ones up to the current fiscal year, and a sheet for each improvement, their
+// records left pending for the run to load and write.
+#include "assets/GeneracionPlanillasInterno.h"
+
+#include "accounting/KTDLL.h"
+#include "app/KTStuffContable.h"
+#include "assets/NumerosPlanilla.h"
+#include "platform/util/Runtime.h"
+#include "platform/util/Utilidades.h"
+
+#include <bit>
+#include <utility>
+
+namespace GeneracionPlanillas::interno {
+
+namespace {
+
+// Entero of a field of the record.
+long long EnteroDe(const RegPlanilla& registro, RegPlanilla::Campo campo) {
+  RegPlanilla::Lugar lugar;
+  return Entero(registro.Vista(campo, lugar));
+}
+
+// The depreciation percentage of the calculation period: the yearly rate over twelve
+// times the months, as its text (the field keeps its first characters).
+QString Tasa(const QString& porcentaje, double meses) {
+  return vbrt::CStr(Utilidades::TextoADoble(porcentaje) / 12 * meses);
+}
+
+}  // namespace
+
+// The records of the asset's sheet and of its improvements' sheets, pending.
+void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras) {
+  avance_.Linea([&] {
+    return std::pair(QStringLiteral("Código ") + activo.Texto(bien::Codigo) + QStringLiteral(" - ") +
+                         activo.Texto(bien::Cuenta),
+                     QString());
+  });
+  const bool baja = DadoDeBaja(activo);
+  codigo_ = activo.Columna(bien::Codigo);
+  novedad_ = QStringLiteral("0");
+  guardadas_ = guardadas.Filas<FilaGuardada>(Entero(codigo_), [](Lector& rs) {
+    using namespace guardada;
+    FilaGuardada f;
+    const QStringView id = rs.Recortada(ID);
+    f.id = Entero(id);
+    f.campos.Asignar(R::ID, id);
+    rs.Poner(Codigo, f.campos, R::Codigo, true);
+    rs.Poner(Cuenta, f.campos, R::Cuenta_Contable, true);
+    const QStringView periodo = rs.Vista(Periodo);
+    f.campos.Asignar(R::Ejercicio, periodo);
+    f.periodo = Entero(periodo);
+    rs.Poner(guardada::FechaCierre, f.campos, R::FECHA_CIERRE, true);
+    f.meses = rs.Valor(Meses);
+    for (size_t i = 0; i < std::size(kValoresGuardados); ++i)
+      rs.Poner(Costo + static_cast<int>(i), f.campos, kValoresGuardados[i], false);
+    return f;
+  });
+  mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
+    using namespace mejora;
+    return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};
+  });
+  const QString porcentaje = activo.Columna(bien::Porcentaje);
+  FilaBase(activo, baja, porcentaje);
+
+  avance_.Linea(QStringLiteral("Obteniendo Datos guardados"));
+  FilasGuardadas();
+  // The stored rows carry their own months and rate; new rows take the screen's.
+  reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
+  reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(porcentaje, MesesDoble()));
+  if (faltanFilas_ && !baja)
+    FilasNuevas();
+  else if (baja && !hayGuardadas_)
+    Agregar();  // a written-off asset with nothing stored shows its one base row
+  Novedades(baja);
+  ++hoja_;
+}
+
+QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {
+  const std::pair<QString, quint64> clave{porcentaje, std::bit_cast<quint64>(meses)};
+  auto it = tasas_.constFind(clave);
+  if (it == tasas_.constEnd()) it = tasas_.insert(clave, Tasa(porcentaje, meses));
+  return *it;
+}
+
+const QString& Generacion::MesesDeLaCaja() {
+  if (!meses_) meses_ = vbrt::Trim(cajas_.Cant_Meses);
+  return *meses_;
+}
+
+double Generacion::MesesDoble() {
+  if (!mesesDoble_) mesesDoble_ = Utilidades::TextoADoble(MesesDeLaCaja());
+  return *mesesDoble_;
+}
+
+double Generacion::MesesEntero() {
+  if (!mesesEntero_) mesesEntero_ = Utilidades::TextoAEntero(MesesDeLaCaja());
+  return *mesesEntero_;
+}
+
+// Written off on or before the end of the current fiscal year. When that year has no
+// row there is no end to compare with: a write-off date then counts as written off.
+bool Generacion::DadoDeBaja(Lector& activo) {
+  const QString fechaBaja = activo.Columna(bien::FechaBaja);
+  if (fechaBaja.isEmpty()) {
+    reg_.Asignar(R::Fecha_Baja, QString());
+    return false;
+  }
+  QString desde, hasta;
+  gContable().EjercicioRango(desde, hasta);
+  reg_.Asignar(R::Fecha_Baja, fechaBaja);
+  if (vbrt::Trim(hasta).isEmpty()) return true;
+  return vbrt::CDate(fechaBaja).date() <= vbrt::CDate(hasta).date();
+}
+
+void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) {
+  reg_.Asignar(R::DadoDeBaja, baja ? QStringLiteral("-1") : QStringLiteral("0"));
+  reg_.AsignarNumero(R::NroPlanilla, hoja_);
+  const std::pair<R::Campo, int> columnas[] = {
+      {R::Codigo, bien::Codigo},
+      {R::Cuenta_Contable, bien::Cuenta},
+      {R::Cuenta_Ejercicio, bien::CuentaEjercicio},
+      {R::Cuenta_Acumulada, bien::CuentaAcumulada},
+      {R::Fecha_Compra, bien::FechaCompra},
+      {R::Periodo, bien::Periodo},
+      {R::Importe, bien::Importe},
+      {R::COSTO, bien::Costo},
+      {R::Vida_Util, bien::VidaUtil},
+      {R::Valor_Recupero, bien::ValorRecupero},
+      {R::Valor_RecuperoOriginal, bien::ValorRecupero},
+  };
+  for (const auto& [campo, columna] : columnas) activo.Poner(columna, reg_, campo, true);
+  reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
+  reg_.Asignar(R::Ejercicio, KTStuffContable::gPeriodo);
+  reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anioActual_));
+  reg_.Asignar(R::COEFICIENTE, QStringLiteral("1.00"));
+  for (R::Campo campo : {R::ID, R::PeriodosTranscurridos, R::CA_VC, R::DEP_EJERCICIO, R::DEP_AJUSTADA,
+                         R::DEP_ACUMULADA, R::DIF_DEP_AJUSTADA, R::IDCONTROL})
+    reg_.Asignar(campo, QString());
+  reg_.Asignar(R::Topeado, QStringLiteral("0"));
+  reg_.Asignar(R::Blanqueado, QStringLiteral("0"));
+  reg_.Asignar(R::PORCENTAJE_DEP,
+               TasaDelPeriodo(porcentaje, MesesEntero()));
+  reg_.PonerFinDeLinea();
+}
+
+void Generacion::FilasGuardadas() {
+  reg_.Asignar(R::Grabado, QStringLiteral("0"));
+  const long long id = EnteroDe(reg_, R::ID);
+  faltanFilas_ = true;
+  hayGuardadas_ = false;
+  int k = 1;
+  for (const FilaGuardada& f : std::as_const(guardadas_)) {
+    if (f.id != id) continue;
+    hayGuardadas_ = true;
+    avance_.Linea([&] {
+      return std::pair(QStringLiteral("Obteniendo Datos guardados (Código ") + codigo_ +
+                           QString::number(Entero(reg_.Texto(R::ID))) + QStringLiteral(" )"),
+                       QString());
+    });
+    for (R::Campo campo : {R::Codigo, R::ID, R::Cuenta_Contable, R::Ejercicio, R::FECHA_CIERRE})
+      reg_.Copiar(campo, f.campos);
+    // A stored row without its months cannot be recalculated: Null stops the run.
+    reg_.Asignar(R::Cant_Meses, f.meses.ToString());
+    for (R::Campo campo : kValoresGuardados) reg_.Copiar(campo, f.campos);
+    reg_.AsignarNumero(R::PeriodosTranscurridos, k++);
+    reg_.Asignar(R::Grabado, QStringLiteral("-1"));
+    Agregar();
+    ultimoGuardado_ = f.periodo;
+  }
+  if (!hayGuardadas_) {
+    reg_.Asignar(R::PeriodosTranscurridos, QString());
+    return;
+  }
+  faltanFilas_ = anioActual_ != EnteroDe(reg_, R::Ejercicio);
+  reg_.Asignar(R::Grabado, QStringLiteral("0"));
+}
+
+// The rows after the last stored one (or from the year of acquisition) up to the
+// current year; the sheet's stored rows were just read, so their last year is known.
+void Generacion::FilasNuevas() {
+  const long long ultimo = hayGuardadas_ ? ultimoGuardado_ : EnteroDe(reg_, R::Periodo) - 1;
+  auto ordinal = static_cast<std::int16_t>(EnteroDe(reg_, R::PeriodosTranscurridos) + 1);
+  for (long long anio = ultimo + 1; anio <= anioActual_; ++anio, ++ordinal) {
+    reg_.AsignarNumero(R::PeriodosTranscurridos, ordinal);
+    reg_.AsignarNumero(R::Ejercicio, anio);
+    reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anio));
+    reg_.Asignar(R::DEP_AJUSTADA, QString());
+    reg_.Asignar(R::DIF_DEP_AJUSTADA, QString());
+    reg_.Asignar(R::COEFICIENTE,
+                 anio != anioActual_ ? QStringLiteral("1")
+                                     : NumerosPlanilla::Texto(coeficientes_.Obtiene_Coeficiente(reg_.Recortado(R::Fecha_Compra),
+                                                                                    reg_.Recortado(R::Cuenta_Contable))));
+    reg_.Asignar(R::Grabado, QStringLiteral("0"));
+    Agregar();
+  }
+}
+
+void Generacion::Novedades(bool baja) {
+  for (const Mejora& m : std::as_const(mejoras_)) {
+    reg_.Asignar(R::ID, m.id);
+    novedad_ = m.id;
+    reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
+    reg_.Asignar(R::PORCENTAJE_DEP, TasaDelPeriodo(m.porcentaje, MesesDoble()));
+    avance_.Linea([&] {
+      return std::pair(QStringLiteral("Obteniendo Novedades (Código ") + codigo_ + QStringLiteral(" - ID ") + m.id +
+                           QStringLiteral(")"),
+                       QString());
+    });
+    reg_.Asignar(R::PeriodosTranscurridos, QString());
+    ++hoja_;
+    reg_.Asignar(R::COSTO, m.costo);
+    reg_.Asignar(R::Fecha_Compra, m.fecha);
+    reg_.Asignar(R::Periodo, m.periodo);
+    reg_.Asignar(R::Valor_Recupero, QStringLiteral("0.0"));
+    reg_.Asignar(R::Valor_RecuperoOriginal, QStringLiteral("0.0"));
+    for (R::Campo campo : {R::CA_VC, R::DEP_EJERCICIO, R::DEP_AJUSTADA, R::DEP_ACUMULADA, R::DIF_DEP_AJUSTADA,
+                           R::IDCONTROL})
+      reg_.Asignar(campo, QString());
+    FilasGuardadas();
+    if (faltanFilas_ && !baja) FilasNuevas();
+    reg_.Asignar(R::ID, QString());
+  }
+}
+
+void Generacion::Agregar() {
+  reg_.AsignarNumero(R::NroPlanilla, hoja_);
+  pendientes_.push_back(reg_);
+  hojas_.push_back(hoja_);
+}
+
+}  // namespace GeneracionPlanillas::interno
