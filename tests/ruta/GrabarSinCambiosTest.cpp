@@ -102,11 +102,14 @@ class GrabarSinCambios : public AppFixture, public ::testing::WithParamInterface
                                    "TRIM(CUENTA) NOT IN ('" + diario + "', '" + bienes + "')");
       const QString principal = texto("SELECT MIN(TRIM(CUENTA)) FROM MA_VELM_CTAS_PRINCIPALES WHERE TRIM(CUENTA) NOT IN ('" +
                                       diario + "', '" + bienes + "', '" + velmar + "')");
+      // A title account, which an account-import mask names.
+      const QString titulo = texto("SELECT MIN(TRIM(CODIGO)) FROM MA_CUENTAS WHERE TITULO = 1");
+      ASSERT_FALSE(titulo.isEmpty());
       ASSERT_FALSE(diario.isEmpty());
       ASSERT_FALSE(bienes.isEmpty());
       ASSERT_FALSE(velmar.isEmpty());
       ASSERT_FALSE(principal.isEmpty());
-      ocultas_ = {diario, bienes, velmar, principal};
+      ocultas_ = {diario, bienes, velmar, principal, titulo};
       const QString lista = "('" + ocultas_.join(QStringLiteral("', '")) + "')";
       // Each book holds a hidden account and one the user sees.
       crudo("UPDATE MA_CUENTAS SET Libro_IVA_Compras = 1 WHERE TRIM(CODIGO) = '" + bienes + "'");
@@ -116,16 +119,19 @@ class GrabarSinCambios : public AppFixture, public ::testing::WithParamInterface
       // The demo company keeps no copy-book title, range of additional data nor
       // account-import mask: one of each, as their screens store them, spanning or
       // naming the hidden accounts.
-      const QString desde = texto("SELECT MIN(TRIM(CODIGO)) FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN " + lista);
-      const QString hasta = texto("SELECT MAX(TRIM(CODIGO)) FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN " + lista);
+      // Their bounds are accounts the user sees and may post to, as their checks ask.
+      const QString imputables = "FROM MA_CUENTAS WHERE TITULO = 0 AND DADA_DE_BAJA = 0 AND BLOQUEO = 0 AND "
+                                 "TRIM(CODIGO) NOT IN " + lista;
+      const QString desde = texto("SELECT MIN(TRIM(CODIGO)) " + imputables);
+      const QString hasta = texto("SELECT MAX(TRIM(CODIGO)) " + imputables);
       crudo("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES ('   1', 'LIBRO GENERAL', '" +
             desde + "', '" + hasta + "', '')");
       crudo("INSERT INTO TA_RANGOS_DATOS_ADIC (\"CUENTA-DESDE\", \"CUENTA-HASTA\", DESCRIPCION, Vista, PideVencimiento) "
             "VALUES ('" + desde + "', '" + hasta + "', 'TODO EL PLAN', NULL, 0)");
       crudo("UPDATE MA_CUENTAS SET TipoVista = 'NN', PideVencimiento = 0");
       crudo("INSERT INTO TA_IMPORTACUENTAS (nombre, CUENTA, Tipo_Archivo, Separador, Calificador, CAMPO_CODIGO, "
-            "CAMPO_DESCRIPCION, CAMPO_CUIT, CAMPO_CONDIVA) VALUES ('CLIENTES', '" + diario + "', 'D', ';', '\"', 'COD', "
-            "'DESC', '', '')");
+            "CAMPO_DESCRIPCION, CAMPO_CUIT, CAMPO_CONDIVA) VALUES ('CLIENTES', '" + titulo + "', 'D', ';', '\"', 'COD', "
+            "'DESC', ' ', ' ')");
       crudo("DROP VIEW SS_MA_CUENTAS");
       crudo("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN " + lista);
       crudo("DROP VIEW SS_MV_ASIENTOS");
