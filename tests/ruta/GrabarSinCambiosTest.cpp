@@ -217,6 +217,9 @@ const QMap<QString, Preparacion>& Preparaciones() {
          ASSERT_TRUE(f);
          f->Modo = ModoEdicion::Alta;
          definiciones::Escribir(*f, QStringLiteral("VENTAS"));
+         // A subledger of the demo company, which the save checks.
+         f->CajaEncabezado(1)->setText(
+             gDB().gCnn.Execute(QStringLiteral("SELECT MIN(CODIGO) FROM MA_SUBDIARIOS"))(0).Value().ToString());
          definiciones::Llenar(f->PagEquivalencias->EquivCta, {{"V1", ocultas.value(0)}, {"V2", ocultas.value(2)}});
          f->Actualizar_Datos();
          ASSERT_FALSE(f->HayError);
