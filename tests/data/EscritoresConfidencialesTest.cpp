@@ -300,6 +300,63 @@ TEST(EscritoresConfidenciales, CadaEscrituraDelProgramaEstaEnLaListaConSuTrato) 
   for (const Listado& l : Lista()) EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
 }
 
+// The tables that carry an account but no synonym of their own and are read through
+// FiltrosSql::CuentaVisible: a Velmar definition's account rows and principal
+// accounts. As patterns of the scan: the first is written in brackets.
+const QStringList kTablasSinSinonimo{QStringLiteral("\\[MA_VELM-DETALLE"), QStringLiteral("MA_VELM_CTAS_PRINCIPALES")};
+
+// Every writer of a definition's account rows, with how it treats the rows of accounts
+// its user cannot see.
+const QList<Listado>& ListaVelmar() {
+  static const QList<Listado> lista{
+      {{"velmar/definition/AlmacenVelmar.cpp", "Grabar", "[MA_VELM-DETALLE", "sentencia"}, Trato::SoloVisibles,
+       "the definition's save writes the rows the screen showed its user (read through CuentaVisible) and puts the "
+       "rows of accounts he cannot see back as they were, under their group and subgroup, in the same transaction"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "Grabar", "MA_VELM_CTAS_PRINCIPALES", "sentencia"}, Trato::SoloVisibles,
+       "as the detail rows: the principal accounts he was shown, and the hidden ones written back unchanged"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "BorrarFilas", "[MA_VELM-DETALLE", "sentencia"}, Trato::CuentaYRechaza,
+       "the deletion of the definition's rows (used by the save, the deletion and the copy's replacement): "
+       "the deletion and the replacement refuse a definition holding an account the user cannot see, and the save "
+       "writes those rows back"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "BorrarFilas", "MA_VELM_CTAS_PRINCIPALES", "sentencia"}, Trato::CuentaYRechaza,
+       "as the detail rows' deletion"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "Ubicar", "[MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
+       "moves the one account the user picked from the chart his synonyms show"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "EscribirSaldos", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
+       "the balance rebuild sets every row's balances from the journal read through its user's synonym; the stored "
+       "balances are one copy rebuilt for each reader before he sees any, and a hidden account's stays at what his "
+       "journal shows (nothing)"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "SaldosACero", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
+       "the rebuild's first step, row by row: as EscribirSaldos"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "SumarSaldos", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
+       "the rebuild row by row: as EscribirSaldos"},
+  };
+  return lista;
+}
+
+TEST(EscritoresConfidenciales, CadaEscrituraDeLasFilasDeCuentasDelVelmarEstaEnLaLista) {
+  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
+  QList<Escritor> hallados;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = src.relativeFilePath(it.next());
+    QFile f(it.filePath());
+    if (f.open(QIODevice::ReadOnly)) hallados << Escritores(ruta, QString::fromUtf8(f.readAll()), kTablasSinSinonimo);
+  }
+  // A writer planted elsewhere is named.
+  hallados << Escritores(QStringLiteral("velmar/Planta.cpp"),
+                         QStringLiteral("void Vaciar() {\n  cn.Execute(QStringLiteral(\"DELETE FROM [MA_VELM-DETALLE] "
+                                        "WHERE CODIGO_VELM = ?\"), {c});\n}\n"),
+                         kTablasSinSinonimo);
+  QSet<Escritor> listados;
+  for (const Listado& l : ListaVelmar()) listados.insert(l.escritor);
+  QStringList fuera;
+  for (const Escritor& e : hallados)
+    if (!listados.contains(e)) fuera << Texto(e);
+  for (const Listado& l : ListaVelmar()) EXPECT_TRUE(hallados.contains(l.escritor)) << Texto(l.escritor).toStdString();
+  EXPECT_EQ(fuera.join(QLatin1Char('\n')).toStdString(), "velmar/Planta.cpp Vaciar [MA_VELM-DETALLE (sentencia)");
+}
+
 TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
   QSet<QString> leidas;
   QList<Escritor> hallados = EscritoresDelPrograma(leidas);

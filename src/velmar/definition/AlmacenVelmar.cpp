@@ -1,6 +1,7 @@
 #include "velmar/definition/AlmacenVelmar.h"
 
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -123,14 +124,63 @@ QList<FilaGuardada> FilasGuardadas(const QString& codigo) {
   return filas;
 }
 
-const QString kBorrar[] = {
-    QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
-    QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
-    QStringLiteral("DELETE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
-    QStringLiteral("DELETE FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+// The rows of the definition's accounts that the user's chart shows, or those it hides.
+QString Visible(const QString& columna) { return FiltrosSql::CuentaVisible(columna); }
+QString Oculta(const QString& columna) { return QStringLiteral("NOT ") + Visible(columna); }
+
+// The rows of accounts the user cannot see: a save by him rewrites only what the
+// screen showed him, and puts these back as they were under the new names of their
+// group and subgroup. The subgroup rows (blank account) are never hidden.
+struct Ocultas {
+  QList<FilaGuardada> detalle;
+  QStringList principales;
 };
 
+Ocultas LeerOcultas(const QString& codigo) {
+  Ocultas o;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
+                         "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) <> '' AND %2 ORDER BY ID")
+              .arg(ListaSaldos(), Oculta(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
+          &Cn(), {Variant(codigo)});
+  for (; !rs.Eof(); rs.MoveNext())
+    o.detalle.append({Texto(rs, QStringLiteral("NOMBRE_GRUPO")), Texto(rs, QStringLiteral("NOMBRE_SUBGRUPO")),
+                      Texto(rs, QStringLiteral("CUENTA")), LeerSaldos(rs)});
+  o.principales = Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
+                                        "AND ") + Oculta(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
+                         {Variant(codigo)});
+  return o;
+}
+
+// Where a hidden row goes in d: the position of the group and subgroup of the same
+// names (numbers aside); nothing when the user removed or renamed either.
+// A group keeps its accounts when only its sign changes.
+QString SinSigno(QString nombre) {
+  nombre = SinNumero(nombre);
+  for (const QString& signo : {QStringLiteral("(+)"), QStringLiteral("(-)")}) nombre.remove(signo);
+  return nombre;
+}
+
+std::optional<QPair<int, int>> Lugar(const DefinicionVelmar& d, const FilaGuardada& f) {
+  for (int i = 0; i < d.Grupos.size(); ++i) {
+    if (!Igual(SinSigno(d.Grupos[i].Nombre), SinSigno(f.grupo))) continue;
+    for (int j = 0; j < d.Grupos[i].Subgrupos.size(); ++j)
+      if (Igual(SinNumero(d.Grupos[i].Subgrupos[j].Nombre), SinNumero(f.subgrupo))) return QPair<int, int>(i, j);
+  }
+  return std::nullopt;
+}
+
+bool SinLugar(const DefinicionVelmar& d, const Ocultas& o) {
+  return std::any_of(o.detalle.begin(), o.detalle.end(), [&](const FilaGuardada& f) { return !Lugar(d, f); });
+}
+
 bool BorrarFilas(Transaccion& t, Procedimiento& p, const QString& codigo) {
+  static const QString kBorrar[] = {
+      QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+      QStringLiteral("DELETE FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+      QStringLiteral("DELETE FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+      QStringLiteral("DELETE FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+  };
   for (const QString& sql : kBorrar)
     if (!t.Paso(p, [&] { Cn().Execute(sql, QList<Variant>{Variant(codigo)}); })) return false;
   return true;
@@ -225,8 +275,8 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
   // compared as the database compares text.
   ado::Recordset detalle;
   detalle.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
-                                      "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? ORDER BY ID")
-                           .arg(ListaSaldos()),
+                                      "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND %2 ORDER BY ID")
+                           .arg(ListaSaldos(), Visible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
                &Cn(), {Variant(codigo)});
   QHash<QString, int> grupos;
   for (int i = 0; i < d.Grupos.size(); ++i) grupos.insert(Clave(d.Grupos[i].Nombre), i);
@@ -290,9 +340,17 @@ QStringList Subgrupos(const QString& codigo, const QString& grupo) {
 }
 
 QStringList CuentasPrincipales(const QString& codigo) {
-  return Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
+  return Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND ") +
+                    Visible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
                 {Variant(codigo.trimmed())});
 }
+
+bool TieneOcultas(const QString& codigo) {
+  const Ocultas o = LeerOcultas(codigo.trimmed());
+  return !o.detalle.isEmpty() || !o.principales.isEmpty();
+}
+
+bool OcultasSinLugar(const DefinicionVelmar& d) { return SinLugar(d, LeerOcultas(d.Codigo.trimmed())); }
 
 std::optional<QStringList> Periodos(const QString& codigo) {
   ado::Recordset rs;
@@ -335,7 +393,15 @@ bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, co
   if (!t) return false;
 
   std::optional<Herencia> herencia;
-  if (!t->Paso(p, [&] { herencia.emplace(FilasGuardadas(codigo)); })) return t->Confirmar();
+  Ocultas ocultas;
+  if (!t->Paso(p, [&] {
+        herencia.emplace(FilasGuardadas(codigo));
+        ocultas = LeerOcultas(codigo);
+      }))
+    return t->Confirmar();
+  // A hidden account whose group or subgroup is gone would be lost with it; the
+  // screen refuses that before, this keeps the rows should another caller try.
+  if (SinLugar(d, ocultas)) return false;
   if (!BorrarFilas(*t, p, codigo)) return t->Confirmar();
 
   if (!t->Paso(p, [&] {
@@ -381,9 +447,15 @@ bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, co
         if (avance) avance();
         if (!fila(nombreGrupo, nombreSubgrupo, c.Codigo.trimmed())) return t->Confirmar();
       }
+      for (const FilaGuardada& o : ocultas.detalle) {
+        if (Lugar(d, o) != QPair<int, int>(i, j)) continue;
+        QList<Variant> valores{Variant(codigo), Variant(nombreGrupo), Variant(nombreSubgrupo), Variant(o.cuenta)};
+        for (const Currency& c : o.saldos) valores << Variant(c);
+        if (!t->Paso(p, [&] { Cn().Execute(sqlDetalle, valores); })) return t->Confirmar();
+      }
     }
   }
-  for (const QString& cuenta : d.Principales)
+  for (const QString& cuenta : d.Principales + ocultas.principales)
     if (!t->Paso(p, [&] {
           Cn().Execute(QStringLiteral("INSERT INTO MA_VELM_CTAS_PRINCIPALES (CODIGO_VELM, CUENTA) VALUES (?, ?)"),
                        QList<Variant>{Variant(codigo), Variant(cuenta.trimmed())});
@@ -395,6 +467,10 @@ bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, co
 bool Borrar(const QString& codigo, Procedimiento& p) {
   const std::unique_ptr<Transaccion> t = Comenzar(p);
   if (!t) return false;
+  bool ocultas = false;
+  if (!t->Paso(p, [&] { ocultas = TieneOcultas(codigo); })) return t->Confirmar();
+  // Accounts the user cannot see are not his to delete; the screen refuses before.
+  if (ocultas) return false;
   BorrarFilas(*t, p, codigo.trimmed());
   return t->Confirmar();
 }
@@ -407,6 +483,10 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
   const int anchoNombre = LargosColumnas().nombre;
   const std::unique_ptr<Transaccion> t = Comenzar(p);
   if (!t) return false;
+  bool ocultas = false;
+  if (!t->Paso(p, [&] { ocultas = TieneOcultas(nuevo); })) return t->Confirmar();
+  // The definition replaced must not hold accounts its user cannot see.
+  if (ocultas) return false;
   // The replacement and the copy stand or fall together.
   if (!BorrarFilas(*t, p, nuevo)) return t->Confirmar();
 
@@ -416,7 +496,9 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
     const QString tabla = QString::fromLatin1(tablas[i]);
     const QString columna = i == 0 ? QStringLiteral("CODIGO") : QStringLiteral("CODIGO_VELM");
     if (!t->Paso(p, [&] {
-          fuentes[i].Open(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna),
+          // The copy takes only the accounts its user sees.
+          const QString visibles = i < 2 ? QString() : QStringLiteral(" AND ") + Visible(tabla + QStringLiteral(".CUENTA"));
+          fuentes[i].Open(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna) + visibles,
                           &Cn(), {Variant(origen)});
         }))
       return t->Confirmar();

@@ -89,7 +89,14 @@ QString PlanillaCabeceras();
 QStringList Grupos(const QString& codigo);
 // The distinct subgroup names (trimmed) of one group, in name order.
 QStringList Subgrupos(const QString& codigo, const QString& grupo);
+// Cargar, CuentasPrincipales and the copy read only the accounts the user's chart
+// shows (FiltrosSql::CuentaVisible); the other rows stay as they are on every write.
 QStringList CuentasPrincipales(const QString& codigo);
+// Whether the definition holds an account the user cannot see.
+bool TieneOcultas(const QString& codigo);
+// Whether d drops the group or subgroup of an account the user cannot see (a save of
+// d would have nowhere to keep it).
+bool OcultasSinLugar(const DefinicionVelmar& d);
 // The twelve period texts of the header (trimmed), or nothing without a header.
 std::optional<QStringList> Periodos(const QString& codigo);
 // The MODIFICADO mark; false without a header.
@@ -98,19 +105,22 @@ bool Modificado(const QString& codigo);
 Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QString& subgrupo, int periodo);
 
 // --- Writing ------------------------------------------------------------------------------
-// Replaces every row of the definition by d: groups and subgroups renumbered by
+// Replaces every row of the definition by d, keeping the rows of accounts the user
+// cannot see under their group and subgroup (false when d drops one of those): groups and subgroups renumbered by
 // position, one subgroup row per subgroup before its accounts. The balances of the
 // rows that stay are kept (matched on the whole account code, or on the names for a
 // subgroup row); only a rebuild changes them. esModificacion marks MODIFICADO.
 // `avance` runs once per account row.
 bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p,
             const std::function<void()>& avance = {});
-// Deletes the definition's rows from the four tables.
+// Deletes the definition's rows from the four tables; false, writing nothing, when it
+// holds an account the user cannot see.
 bool Borrar(const QString& codigo, Procedimiento& p);
 // Copies the structure of `origen` under `nuevo`: header named "Copia de " and the
 // source name (cut to the name column), groups, rows with zero balances, principal
 // accounts. With `periodos` the header takes them instead of the source's values.
-// A definition already holding `nuevo` is replaced in the same transaction.
+// A definition already holding `nuevo` is replaced in the same transaction, unless it
+// holds an account the user cannot see (false). Only accounts he sees are copied.
 // `avance` receives each row's progress text.
 bool Copiar(const QString& origen, const QString& nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
             const std::function<void(const QString&)>& avance = {});

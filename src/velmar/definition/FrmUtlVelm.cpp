@@ -240,6 +240,15 @@ void FrmUtlVelm::Actualizar_Datos() {
   });
   const bool existe = p.Valor<bool>([&] { return AlmacenVelmar::Existe(nuevo); });
   if (p.Abandonado()) return;
+  const bool ocultas = existe && p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(nuevo); });
+  if (p.Abandonado()) return;
+  if (ocultas) {
+    Rechazo::Rechazar(txtfields[0],
+                      QStringLiteral("La estructura informada contiene cuentas que su usuario no puede ver y no puede "
+                                     "reemplazarse"),
+                      vb::Critical, kAviso);
+    return;
+  }
   if (existe &&
       MsgBox(QStringLiteral("El código informado ya existe, ¿Desea reemplazar la estructura del Velmar informado? "),
              vb::YesNo + vb::Question + vb::Destructiva, kAviso) != vb::Yes)

@@ -160,6 +160,17 @@ void FrmVelmar::Actualizar_Datos() {
       MsgBox(excedido, vb::Exclamation, QStringLiteral("Aviso al Operador"));
       return;
     }
+    // Accounts the user's chart hides stay in their group and subgroup, which he
+    // therefore may not remove nor rename; the refusal names nothing hidden.
+    const bool sinLugar = p.Valor<bool>([&] { return AlmacenVelmar::OcultasSinLugar(d); });
+    if (p.Abandonado()) return;
+    if (sinLugar) {
+      HayError = true;
+      MsgBox(QStringLiteral("Un grupo o subgrupo que quitó o renombró contiene cuentas que su usuario no puede ver. "
+                            "No se grabó ningún cambio."),
+             vb::Exclamation, QStringLiteral("Aviso al Operador"));
+      return;
+    }
     Utilidades::RelojDeArena(true);
     relojPuesto = true;
     Progreso::Abrir(QStringLiteral("Velmar  Armado Previo"), false);
@@ -185,6 +196,14 @@ void FrmVelmar::Actualizar_Datos() {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar?"), vb::YesNo | vb::Question | vb::Destructiva,
                QStringLiteral("Confirmación")) != vb::Yes)
       return;
+    const bool ocultas = p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(codigo); });
+    if (p.Abandonado()) return;
+    if (ocultas) {
+      HayError = true;
+      MsgBox(QStringLiteral("El Velmar contiene cuentas que su usuario no puede ver y no puede eliminarse."),
+             vb::Exclamation, QStringLiteral("Aviso al Operador"));
+      return;
+    }
     if (!AlmacenVelmar::Borrar(codigo, p)) nadaGrabado();
   }
 }
