@@ -272,9 +272,8 @@ QStringList FueraDeLaLista(const QList<Escritor>& hallados, const QSet<QString>&
   return fuera;
 }
 
-QList<Escritor> EscritoresDelPrograma(QSet<QString>& leidas) {
+QList<Escritor> EscritoresDelPrograma(QSet<QString>& leidas, const QStringList& tablas = TablasProtegidas()) {
   const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
-  const QStringList tablas = TablasProtegidas();
   QList<Escritor> hallados;
   QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -335,14 +334,8 @@ const QList<Listado>& ListaVelmar() {
 }
 
 TEST(EscritoresConfidenciales, CadaEscrituraDeLasFilasDeCuentasDelVelmarEstaEnLaLista) {
-  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
-  QList<Escritor> hallados;
-  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString ruta = src.relativeFilePath(it.next());
-    QFile f(it.filePath());
-    if (f.open(QIODevice::ReadOnly)) hallados << Escritores(ruta, QString::fromUtf8(f.readAll()), kTablasSinSinonimo);
-  }
+  QSet<QString> leidas;
+  QList<Escritor> hallados = EscritoresDelPrograma(leidas, kTablasSinSinonimo);
   // A writer planted elsewhere is named.
   hallados << Escritores(QStringLiteral("velmar/Planta.cpp"),
                          QStringLiteral("void Vaciar() {\n  cn.Execute(QStringLiteral(\"DELETE FROM [MA_VELM-DETALLE] "

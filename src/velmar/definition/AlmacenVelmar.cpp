@@ -124,10 +124,6 @@ QList<FilaGuardada> FilasGuardadas(const QString& codigo) {
   return filas;
 }
 
-// The rows of the definition's accounts that the user's chart shows, or those it hides.
-QString Visible(const QString& columna) { return FiltrosSql::CuentaVisible(columna); }
-QString Oculta(const QString& columna) { return QStringLiteral("NOT ") + Visible(columna); }
-
 // The rows of accounts the user cannot see: a save by him rewrites only what the
 // screen showed him, and puts these back as they were under the new names of their
 // group and subgroup. The subgroup rows (blank account) are never hidden.
@@ -140,14 +136,14 @@ Ocultas LeerOcultas(const QString& codigo) {
   Ocultas o;
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
-                         "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) <> '' AND %2 ORDER BY ID")
-              .arg(ListaSaldos(), Oculta(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
+                         "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) <> '' AND NOT %2 ORDER BY ID")
+              .arg(ListaSaldos(), FiltrosSql::CuentaVisible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
           &Cn(), {Variant(codigo)});
   for (; !rs.Eof(); rs.MoveNext())
     o.detalle.append({Texto(rs, QStringLiteral("NOMBRE_GRUPO")), Texto(rs, QStringLiteral("NOMBRE_SUBGRUPO")),
                       Texto(rs, QStringLiteral("CUENTA")), LeerSaldos(rs)});
   o.principales = Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
-                                        "AND ") + Oculta(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
+                                        "AND NOT ") + FiltrosSql::CuentaVisible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
                          {Variant(codigo)});
   return o;
 }
@@ -276,7 +272,7 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
   ado::Recordset detalle;
   detalle.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
                                       "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND %2 ORDER BY ID")
-                           .arg(ListaSaldos(), Visible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
+                           .arg(ListaSaldos(), FiltrosSql::CuentaVisible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
                &Cn(), {Variant(codigo)});
   QHash<QString, int> grupos;
   for (int i = 0; i < d.Grupos.size(); ++i) grupos.insert(Clave(d.Grupos[i].Nombre), i);
@@ -341,7 +337,7 @@ QStringList Subgrupos(const QString& codigo, const QString& grupo) {
 
 QStringList CuentasPrincipales(const QString& codigo) {
   return Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND ") +
-                    Visible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
+                    FiltrosSql::CuentaVisible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
                 {Variant(codigo.trimmed())});
 }
 
@@ -497,7 +493,7 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
     const QString columna = i == 0 ? QStringLiteral("CODIGO") : QStringLiteral("CODIGO_VELM");
     if (!t->Paso(p, [&] {
           // The copy takes only the accounts its user sees.
-          const QString visibles = i < 2 ? QString() : QStringLiteral(" AND ") + Visible(tabla + QStringLiteral(".CUENTA"));
+          const QString visibles = i < 2 ? QString() : QStringLiteral(" AND ") + FiltrosSql::CuentaVisible(tabla + QStringLiteral(".CUENTA"));
           fuentes[i].Open(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna) + visibles,
                           &Cn(), {Variant(origen)});
         }))
