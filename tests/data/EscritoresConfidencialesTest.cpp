@@ -319,15 +319,15 @@ const QList<Listado>& ListaVelmar() {
        "writes those rows back"},
       {{"velmar/definition/AlmacenVelmar.cpp", "BorrarFilas", "MA_VELM_CTAS_PRINCIPALES", "sentencia"}, Trato::CuentaYRechaza,
        "as the detail rows' deletion"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "Ubicar", "[MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
+      {{"velmar/definition/AlmacenVelmarCuentas.cpp", "Ubicar", "[MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
        "moves the one account the user picked from the chart his synonyms show"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "EscribirSaldos", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
+      {{"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
        "the balance rebuild sets every row's balances from the journal read through its user's synonym; the stored "
        "balances are one copy rebuilt for each reader before he sees any, and a hidden account's stays at what his "
        "journal shows (nothing)"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "SaldosACero", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
+      {{"velmar/definition/AlmacenVelmarCuentas.cpp", "SaldosACero", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
        "the rebuild's first step, row by row: as EscribirSaldos"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "SumarSaldos", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
+      {{"velmar/definition/AlmacenVelmarCuentas.cpp", "SumarSaldos", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
        "the rebuild row by row: as EscribirSaldos"},
   };
   return lista;

@@ -518,9 +518,9 @@ const QList<Permitido>& Permitidos() {
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/AlmacenVelmar.cpp", "Copiar", {"tabla", "columna", "visibles", "FiltrosSql::CuentaVisible"},
        "the definition's four tables, listed in the code, and the shared visibility condition on their accounts"},
-      {"velmar/definition/AlmacenVelmar.cpp", "EscribirSaldos", {"columnas"},
+      {"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", {"columnas"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
-      {"velmar/definition/AlmacenVelmar.cpp", "SaldosACero", {"ceros"},
+      {"velmar/definition/AlmacenVelmarCuentas.cpp", "SaldosACero", {"ceros"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
   };
   return lista;
