@@ -241,16 +241,11 @@ bool Anulacion::ConCuentasOcultas(long long id, const std::vector<Control>& cont
                                     {Variant(id)});
     if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
   }
-  const auto lineas = [&](const QString& consulta, const Control& c) {
-    ado::Recordset rs =
-        cn_.Execute(consulta, {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
-                               Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
-                               Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
-    return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
-  };
   for (const Control& c : controles)
-    if (lineas(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM @Admin_MV_ASIENTOS") + kLineasDelAsiento, c) >
-        lineas(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM MV_ASIENTOS") + kLineasDelAsiento, c))
+    if (FiltrosSql::LineasDiarioOcultas(cn_, kLineasDelAsiento,
+                                        {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
+                                         Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
+                                         Variant(Utilidades::NoNuloNum(c.numero).ToLong())}) > 0)
       return true;
   return false;
 }

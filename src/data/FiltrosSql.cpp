@@ -1,6 +1,8 @@
 #include "data/FiltrosSql.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 
 namespace FiltrosSql {
 
@@ -9,6 +11,14 @@ QString CuentaVisible(const QString& columna) {
                         "OR NOT EXISTS (SELECT 1 FROM @Admin_MA_CUENTAS VIS_T WHERE LTRIM(RTRIM(VIS_T.CODIGO)) = "
                         "LTRIM(RTRIM(%1))))")
       .arg(columna);
+}
+
+long long LineasDiarioOcultas(ado::Connection& cn, const QString& condicion, const QList<Variant>& valores) {
+  const auto contar = [&](const QString& diario) {
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM ") + diario + condicion, valores);
+    return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
+  };
+  return contar(QStringLiteral("@Admin_MV_ASIENTOS")) - contar(QStringLiteral("MV_ASIENTOS"));
 }
 
 QString TextoLiteralLike(const DB_Dll& db, const QString& texto) {

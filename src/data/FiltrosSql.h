@@ -1,10 +1,16 @@
 #pragma once
 // Conditions and pattern pieces that statements of several subsystems share, written
 // once so that each means the same wherever it is sent.
+#include "platform/util/Variant.h"
+
 #include <QChar>
+#include <QList>
 #include <QString>
 
 class DB_Dll;
+namespace ado {
+class Connection;
+}
 
 namespace FiltrosSql {
 
@@ -14,6 +20,11 @@ namespace FiltrosSql {
 // every user shares whose rows carry accounts but no synonym of their own. The second
 // test reads the base table only to know whether the account exists.
 QString CuentaVisible(const QString& columna);
+
+// How many journal lines that `condicion` (" WHERE ...", the program's own text, its
+// values bound) selects the user's chart hides: they are counted past his synonym and
+// through it, so only counts are read and no hidden account is ever named.
+long long LineasDiarioOcultas(ado::Connection& cn, const QString& condicion, const QList<Variant>& valores);
 
 // The text as a piece of a LIKE pattern that matches it as typed on db's engine: each
 // character that engine's LIKE reads as a wildcard (%, _, and [ where it opens a

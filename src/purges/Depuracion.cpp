@@ -1,6 +1,7 @@
 #include "purges/Depuracion.h"
 
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
@@ -242,21 +243,13 @@ bool DepuraAsientos(const QDate& corte, const std::function<void(int)>& avance) 
 
 long LineasOcultas(const QDate& corte) {
   if (!corte.isValid()) return -1;
-  const QList<Variant> limite{LimiteFecha(corte)};
-  long todas = 0, vistas = 0;
+  long ocultas = 0;
   Procedimiento p(QStringLiteral("LineasOcultas"));
-  const auto contar = [&](const QString& sql, long& n) {
-    p.Paso([&] {
-      ado::Recordset rs = Cn().Execute(sql, limite);
-      n = rs.Eof() ? 0 : static_cast<long>(Utilidades::NoNuloNum(rs.Value(QStringLiteral("N"))).ToLong());
-    });
-  };
-  // Only the counts are read past the synonym: no hidden account is ever named.
-  contar(QStringLiteral("SELECT COUNT(*) AS N FROM @Admin_MV_ASIENTOS WHERE FECHA < ?"), todas);
-  if (p.HuboError()) return -1;
-  contar(QStringLiteral("SELECT COUNT(*) AS N FROM MV_ASIENTOS WHERE FECHA < ?"), vistas);
-  if (p.HuboError()) return -1;
-  return todas - vistas;
+  p.Paso([&] {
+    ocultas = static_cast<long>(
+        FiltrosSql::LineasDiarioOcultas(Cn(), QStringLiteral(" WHERE FECHA < ?"), {LimiteFecha(corte)}));
+  });
+  return p.HuboError() ? -1 : ocultas;
 }
 
 QString SiguienteComprobanteSI(const QString& mayor) {

@@ -382,6 +382,9 @@ const QList<Permitido>& Permitidos() {
        "condition as SQL of their own; the value looked up is bound"},
       {"data/FiltrosSql.cpp", "CuentaVisible", {"columna"},
        "the column the caller's statement names, a text of the code"},
+      {"data/FiltrosSql.cpp", "LineasDiarioOcultas", {"diario", "condicion"},
+       "one of the journal's two names, past the user's synonym or through it, and a condition its callers write "
+       "in their code, its values bound"},
       {"platform/ui/Listados.cpp", "Consulta", {"nombre"}, "the listing's own table name, bracketed"},
       {"app/KTStuffContableConfiguracion.cpp", "Cfg", {"gTablaConfiguracion"},
        "the configuration table's name, set by the program at start-up"},
