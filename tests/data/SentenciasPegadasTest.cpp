@@ -382,9 +382,9 @@ const QList<Permitido>& Permitidos() {
        "condition as SQL of their own; the value looked up is bound"},
       {"data/FiltrosSql.cpp", "CuentaVisible", {"columna"},
        "the column the caller's statement names, a text of the code"},
-      {"data/FiltrosSql.cpp", "LineasDiarioOcultas", {"diario", "condicion"},
-       "one of the journal's two names, past the user's synonym or through it, and a condition its callers write "
-       "in their code, its values bound"},
+      {"data/FiltrosSql.cpp", "Ocultas", {"origen", "condicion"},
+       "one of a narrowed table's two names (the journal's or the chart's), past the user's synonym or through it, "
+       "and a condition its callers write in their code, its values bound"},
       {"platform/ui/Listados.cpp", "Consulta", {"nombre"}, "the listing's own table name, bracketed"},
       {"app/KTStuffContableConfiguracion.cpp", "Cfg", {"gTablaConfiguracion"},
        "the configuration table's name, set by the program at start-up"},
@@ -520,8 +520,6 @@ const QList<Permitido>& Permitidos() {
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/AlmacenVelmar.cpp", "Grabar", {"columnas", "marcas", "ListaSaldos"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
-      {"velmar/definition/AlmacenVelmar.cpp", "Copiar", {"tabla", "columna", "visibles", "FiltrosSql::CuentaVisible"},
-       "the definition's four tables, listed in the code, and the shared visibility condition on their accounts"},
       {"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", {"columnas"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/AlmacenVelmarCuentas.cpp", "SaldosACero", {"ceros"},
