@@ -36,6 +36,10 @@ bool CuentaOculta(ado::Connection& cn, const QString& cuenta) {
                  {Variant(cuenta.trimmed())}) > 0;
 }
 
+bool UsuarioRestringido() {
+  return !gDB().gEsAdmin && DB_Dll::Confidencialidad && DB_Dll::Confidencialidad();
+}
+
 QString TextoLiteralLike(const DB_Dll& db, const QString& texto) {
   // Oracle's LIKE knows % and _ only, and refuses an escape before any other
   // character; SQL Server's, and the embedded engine's that follows it, also opens a

@@ -31,6 +31,10 @@ long long LineasDiarioOcultas(ado::Connection& cn, const QString& condicion, con
 // CuentaVisible reads it). Only counts are read.
 bool CuentaOculta(ado::Connection& cn, const QString& cuenta);
 
+// Whether the route narrows what gDB()'s user reads by the confidentiality: he is no
+// administrator and it is switched on.
+bool UsuarioRestringido();
+
 // The text as a piece of a LIKE pattern that matches it as typed on db's engine: each
 // character that engine's LIKE reads as a wildcard (%, _, and [ where it opens a
 // class) comes after EscapeLike(), which the statement names: "campo like ? ESCAPE '\'".
