@@ -158,6 +158,7 @@ const QMap<QString, QString>& SinCambioQueGrabar() {
       {QStringLiteral("frmmdi"), QStringLiteral("a menu: Aceptar opens the chosen screen")},
       {QStringLiteral("FrmAux"), QStringLiteral("a calculator: Aceptar hands its result to the projection's cell")},
       {QStringLiteral("Lib_FrmCons3"), QStringLiteral("the lookup: Aceptar hands the chosen row to its caller")},
+      {QStringLiteral("FrmUtlVelm"), QStringLiteral("its Aceptar is the copy, which the copy case drives")},
       {QStringLiteral("FrmPdcVelmar"), QStringLiteral("places the account the definition screen hands it; opened "
                                                       "alone it holds none to place")},
   };
@@ -218,9 +219,18 @@ class EscriturasConOcultas : public OcultasFixture {
   // Opens the record `i` of the key box's lookup; false when it offers no such record.
   bool Cargar(QWidget* ventana, QWidget* clave, int i) {
     UtilTav* barra = Barra(ventana);
-    if (clave && clave->window() == ventana) clave->setFocus();
-    QApplication::processEvents();
-    if (!barra || !barra->HabilitaConsultar()) return false;
+    if (!barra) return false;
+    // A save's progress window or box may have taken the focus from the window.
+    QApplication::setActiveWindow(ventana);
+    for (int intento = 0; intento < 2; ++intento) {
+      if (clave && clave->window() == ventana) clave->setFocus();
+      QApplication::processEvents();
+      // A screen that keeps the record it saved goes back to its key box as the user
+      // takes it back, by CANCELAR.
+      if (barra->HabilitaConsultar() || !barra->HabilitaCancelar()) break;
+      Pulsar(barra, "CANCELAR");
+    }
+    if (!barra->HabilitaConsultar()) return false;
     elegir_ = i;
     Pulsar(barra, "CONSULTAR");
     elegir_ = -1;
@@ -250,22 +260,29 @@ TEST_F(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeR
   QStringList grabadas, sinCambio;
   Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
     if (barrido_catalogo::NoSeGraban().contains(nombre) || SinCambioQueGrabar().contains(nombre)) return;
-    if (!barrido_catalogo::Grabar(ventana)) Cargar(ventana, clave, 0);
-    if (!barrido_catalogo::Grabar(ventana) && barrido_catalogo::Preparaciones().contains(nombre)) {
-      // The preparation takes the first row each lookup offers.
-      elegir_ = 0;
-      barrido_catalogo::Preparaciones()[nombre](ventana, ocultas_);
-      elegir_ = -1;
+    // Each record its key box offers, changed and saved in turn; a screen that opens
+    // with something to save, or that first stores a record of its own, once.
+    const bool preparada = barrido_catalogo::Preparaciones().contains(nombre);
+    const bool porRegistro = !barrido_catalogo::Grabar(ventana) && Cargar(ventana, clave, -1);
+    const int registros = porRegistro && !preparada ? filas_ : 1;
+    for (int i = 0; i < registros; ++i) {
+      if (porRegistro) Cargar(ventana, clave, i);
+      if (!barrido_catalogo::Grabar(ventana) && preparada) {
+        // The preparation takes the first row each lookup offers.
+        elegir_ = 0;
+        barrido_catalogo::Preparaciones()[nombre](ventana, ocultas_);
+        elegir_ = -1;
+      }
+      const QString cambio =
+          Cambios().contains(nombre) ? Cambios()[nombre](ventana, ocultas_) : CambiarUnValor(ventana, clave);
+      if (cambio.isEmpty() || !barrido_catalogo::Grabar(ventana)) {
+        sinCambio << nombre;
+        continue;
+      }
+      grabadas << nombre;
+      Comprobar(nombre, QStringLiteral("grabar del registro %1 (%2)").arg(i + 1).arg(cambio),
+                [&] { barrido_catalogo::Grabar(ventana)->click(); }, Debe::Escribir);
     }
-    const QString cambio = Cambios().contains(nombre) ? Cambios()[nombre](ventana, ocultas_) : CambiarUnValor(ventana, clave);
-    QAbstractButton* grabar = barrido_catalogo::Grabar(ventana);
-    if (cambio.isEmpty() || !grabar) {
-      sinCambio << nombre;
-      return;
-    }
-    grabadas << nombre;
-    Comprobar(nombre, QStringLiteral("grabar (") + cambio + QLatin1Char(')'), [&] { barrido_catalogo::Grabar(ventana)->click(); },
-              Debe::Escribir);
   });
   const QStringList faltas = Faltas("grabar");
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();

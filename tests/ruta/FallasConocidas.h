@@ -36,6 +36,8 @@ inline const QMap<QString, QString>& FallasConocidas() {
       {s("frmTA_RANGOS_DATOS_ADIC: escritura baja"),
        s("BORRAR deletes a range bounded by a hidden account, and a range's deletion clears the view data of "
          "the hidden accounts it spans (MA_CUENTAS)")},
+      {s("frmTA_RANGOS_DATOS_ADIC: escritura grabar"),
+       s("a range's save copies its view data onto every account it spans, the hidden ones too (MA_CUENTAS)")},
       {s("FrmCalculo_Bienes: vista planilla"), s("the sheets' listing lists the hidden asset account's calculations")},
   };
   return m;
