@@ -5,6 +5,7 @@
 // steps that load a screen's first record as a user loads it, the command that saves
 // it, and each table of the file as a digest of its rows.
 #include "app/KTStuffContable.h"
+#include "catalogo/Catalogo.h"
 #include "data/DB_Dll.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -201,6 +202,19 @@ inline void LeerArchivo(const QString& archivo, const std::function<void(QSqlDat
     leer(db);
   }
   QSqlDatabase::removeDatabase(QStringLiteral("barrido_catalogo"));
+}
+
+// The catalogue ready to be walked by a user who answers as `respuestas`, and its
+// lookups and answers given back afterwards (`antes`: the fixture's own service).
+inline void AbrirCatalogo(MessageService* respuestas) {
+  SetMessageService(respuestas);
+  Catalogo::InstalarDialogos();
+  Catalogo::RegistrarPantallas();
+}
+inline void CerrarCatalogo(MessageService* antes) {
+  Lib_FrmCons3::SetPresentador(nullptr);
+  Lib_FrmCons3Tree::SetPresentador(nullptr);
+  SetMessageService(antes);
 }
 
 // The tables whose digests differ.

@@ -75,14 +75,10 @@ class GrabarSinCambios : public AppFixture, public ::testing::WithParamInterface
       crudo(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"));
       crudo(QStringLiteral("UPDATE TA_USUARIOS SET Administrador = %1").arg(administrador ? 1 : 0));
     });
-    SetMessageService(&respuestas_);
-    Catalogo::InstalarDialogos();
-    Catalogo::RegistrarPantallas();
+    barrido_catalogo::AbrirCatalogo(&respuestas_);
   }
   void TearDown() override {
-    Lib_FrmCons3::SetPresentador(nullptr);
-    Lib_FrmCons3Tree::SetPresentador(nullptr);
-    SetMessageService(&mensajes_);
+    barrido_catalogo::CerrarCatalogo(&mensajes_);
     AppFixture::TearDown();
   }
 

@@ -131,14 +131,10 @@ class OcultasFixture : public AppFixture {
     QFile::remove(archivo_);
     ASSERT_TRUE(QFile::copy(p.archivo, archivo_));
     QFile(archivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    SetMessageService(&usuario_);
-    Catalogo::InstalarDialogos();
-    Catalogo::RegistrarPantallas();
+    barrido_catalogo::AbrirCatalogo(&usuario_);
   }
   void TearDown() override {
-    Lib_FrmCons3::SetPresentador(nullptr);
-    Lib_FrmCons3Tree::SetPresentador(nullptr);
-    SetMessageService(&mensajes_);
+    barrido_catalogo::CerrarCatalogo(&mensajes_);
     AppFixture::TearDown();
   }
 

@@ -244,4 +244,17 @@ inline const QMap<QString, QString>& SinCuentas() {
   return m;
 }
 
+// The tables the program itself creates while it runs (its DDL outside the schema's
+// steps), by the name the code gives them, each with whether it holds accounts and
+// how a user without rights is served.
+inline const QMap<QString, QString>& TablasDelPrograma() {
+  static const QMap<QString, QString> m{
+      {QStringLiteral("TablaLineas"),
+       QStringLiteral("holds accounts (CUENTA): the general ledger's lines of one run, a temporary table of the run's "
+                      "own connection, filled from the journal through its user's synonyms and dropped with the run")},
+      {QStringLiteral("TablaTasas"), QStringLiteral("no account: the exchange rates the general ledger converts with")},
+  };
+  return m;
+}
+
 }  // namespace cuentas_en_tablas

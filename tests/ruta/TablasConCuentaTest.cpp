@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -128,6 +129,67 @@ TEST(TablasConCuenta, CadaClasificacionEsCoherente) {
       EXPECT_TRUE(fuentes.contains(nombrada)) << t.key().toStdString();
     }
   }
+}
+
+// The names the code gives the tables it creates at run time: what follows a literal
+// "CREATE [TEMP] TABLE [IF NOT EXISTS] " (a name written in it, or the function or
+// constant pasted after it).
+QStringList TablasCreadas(const QString& codigo) {
+  static const QRegularExpression crea(
+      QStringLiteral(R"re(CREATE\s+(?:TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:"\s*\)?\s*\+\s*)?\[?([A-Za-z_]\w*))re"),
+      QRegularExpression::CaseInsensitiveOption);
+  QStringList nombres;
+  auto m = crea.globalMatch(codigo);
+  while (m.hasNext()) nombres << m.next().captured(1);
+  return nombres;
+}
+
+// Every table a source file of the program creates, outside the engine layer and the
+// schema, that the lists do not name.
+QStringList TablasDelProgramaSinClasificar(const QString& raiz) {
+  QStringList faltas;
+  QDirIterator it(raiz + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = it.next();
+    if (ruta.contains(QLatin1String("/platform/ado/")) || ruta.contains(QLatin1String("/data/"))) continue;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QString& nombre : TablasCreadas(QString::fromUtf8(f.readAll())))
+      if (!TablasDelPrograma().contains(nombre)) faltas << QDir(raiz).relativeFilePath(ruta) + QStringLiteral(": ") + nombre;
+  }
+  return faltas;
+}
+
+TEST(TablasConCuenta, CadaTablaQueElProgramaCreaAlCorrerEstaClasificada) {
+  EXPECT_EQ(TablasDelProgramaSinClasificar(QStringLiteral(VELMAR_SOURCE_DIR)).join(QLatin1Char('\n')).toStdString(), "");
+  // Each one listed is still created somewhere.
+  QString todo;
+  QDirIterator it(QStringLiteral(VELMAR_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) todo += QString::fromUtf8(f.readAll());
+  }
+  const QStringList creadas = TablasCreadas(todo);
+  for (const QString& nombre : TablasDelPrograma().keys()) EXPECT_TRUE(creadas.contains(nombre)) << nombre.toStdString();
+}
+
+// A table created in the code, by a literal name or a name pasted after the
+// statement's start, is seen.
+TEST(TablasConCuenta, UnaTablaNuevaCreadaEnElCodigoSeVe) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("src/ledgers"));
+  QFile f(dir.path() + QStringLiteral("/src/ledgers/Nuevo.cpp"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("void A(Cn& cn) {\n"
+          "  cn.Execute(QStringLiteral(\"CREATE TEMP TABLE \") + TablaCuentasDeLaCorrida() + QStringLiteral(\" (CUENTA)\"));\n"
+          "  cn.Execute(QStringLiteral(\"CREATE TABLE IF NOT EXISTS [AUX_CUENTAS_VISTAS] (CUENTA VARCHAR(20))\"));\n"
+          "  cn.Execute(QStringLiteral(\"CREATE TEMP TABLE IF NOT EXISTS \") + TablaTasas() + QStringLiteral(\" (X)\"));\n"
+          "}\n");
+  f.close();
+  EXPECT_EQ(TablasDelProgramaSinClasificar(dir.path()).join(QLatin1Char('|')).toStdString(),
+            "src/ledgers/Nuevo.cpp: TablaCuentasDeLaCorrida|src/ledgers/Nuevo.cpp: AUX_CUENTAS_VISTAS");
 }
 
 struct PasoPlantado {
