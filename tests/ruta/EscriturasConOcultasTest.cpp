@@ -324,13 +324,29 @@ TEST_F(EscriturasConOcultas, CadaBajaDeUnRegistroConservaLoOcultoOSeRehusa) {
 }
 
 // The copy over a definition that holds accounts he cannot see, and under a new code:
-// a copy is whole (he sees only his accounts in it) or refused, never a part.
+// a copy is whole (he sees only his accounts in it) or refused, never a part. A
+// projection saved under the name of one another user saved replaces figures he could
+// not see: refused too.
 TEST_F(EscriturasConOcultas, CadaCopiaSobreUnRegistroConservaLoOcultoOSeRehusa) {
   QStringList copiadas;
   const QString nueva = QStringLiteral("NUEVA");
-  Recorrer([&](const QString& nombre, QWidget* ventana, QWidget*) {
-    if (nombre != QLatin1String("FrmUtlVelm")) return;
+  Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
     usuario_.confirmaBajas = true;
+    // A projection of his own saved over the one another user saved under its name.
+    if (nombre == QLatin1String("frm_VelmarP")) {
+      Cargar(ventana, clave, 0);
+      elegir_ = 0;
+      barrido_catalogo::Preparaciones()[nombre](ventana, ocultas_);
+      elegir_ = -1;
+      auto* f = qobject_cast<frm_VelmarP*>(ventana);
+      Comprobar(nombre, QStringLiteral("copia sobre otra"), [&] {
+        barrido_catalogo::Confirmar(f->CajaNombre(), ProyeccionAjena());
+        if (QAbstractButton* grabar = barrido_catalogo::Grabar(ventana)) grabar->click();
+        copiadas << nombre;
+      }, Debe::Rehusarse);
+      return;
+    }
+    if (nombre != QLatin1String("FrmUtlVelm")) return;
     Comprobar(nombre, QStringLiteral("copia sobre otra"),
               [&] { copiadas << CopiarSobre(QStringLiteral("OTRA"))(ventana, ocultas_); }, Debe::Rehusarse);
     const auto filas = [&](const QString& codigo) {
@@ -350,7 +366,7 @@ TEST_F(EscriturasConOcultas, CadaCopiaSobreUnRegistroConservaLoOcultoOSeRehusa) 
   });
   const QStringList faltas = Faltas("copia");
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
-  EXPECT_EQ(copiadas.size(), 2) << copiadas.join(' ').toStdString();
+  EXPECT_EQ(copiadas.size(), 3) << copiadas.join(' ').toStdString();
 }
 
 }  // namespace

@@ -330,9 +330,11 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       // The Velmar's rebuild lines and a projection another user saved.
       "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, IMPORTE) VALUES ('" +
           codigoVelmar + "', 'G', 'S', '01/" + QString::number(DemoEmpresa::kAnio) + "', '" + velmar + "', 100)",
+      // Its heading row first, as a save stores it: the load counts its columns up to TOTAL.
       "INSERT INTO MA_VELM_PROYECTADO (NOMBRE, Codigo_Velm, Periodo_Fin, COLUMNA1, COLUMNA2, COLUMNA3, Grupo) VALUES ('" +
-          ProyeccionAjena() + "', '" + codigoVelmar + "', '12/" + QString::number(DemoEmpresa::kAnio) +
-          "', 'Ventas al Contado', '821.520', '821.520', 0)",
+          ProyeccionAjena() + "', '" + codigoVelmar + "', '12/" + QString::number(DemoEmpresa::kAnio) + "', '', '01/" +
+          QString::number(DemoEmpresa::kAnio) + "', 'TOTAL', 0), ('" + ProyeccionAjena() + "', '" + codigoVelmar +
+          "', '12/" + QString::number(DemoEmpresa::kAnio) + "', 'Ventas al Contado', '821520', '821520', 0)",
       // A second definition, a copy of the first, which a copy may be made over.
       "INSERT INTO [MA_VELMAR] (CODIGO, NOMBRE, " + periodos + ") SELECT 'OTRA', 'Otra Definicion', " + periodos +
           " FROM [MA_VELMAR] WHERE TRIM(CODIGO) = '" + codigoVelmar + "'",
