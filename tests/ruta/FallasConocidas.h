@@ -1,9 +1,9 @@
 #pragma once
 // THE ONE TABLE OF KNOWN FAULTS the confidentiality sweeps over the catalogue
-// (NadaOcultoEnPantallasTest, EscriturasConOcultasTest) meet and that are being mended
-// elsewhere: "screen: step" with the reason. A sweep takes a fault listed here as
+// (NadaOcultoEnPantallasTest, EscriturasConOcultasTest) meet and that are still to be
+// mended: "screen: step" with the reason. A sweep takes a fault listed here as
 // expected, and fails on a listed entry that no longer fails, so that the entry is
-// removed the moment its screen is mended. Nothing else may be added here.
+// removed the moment its screen is mended. A fault stays here only until then.
 #include <QMap>
 #include <QString>
 #include <QStringList>
