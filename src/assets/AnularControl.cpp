@@ -35,7 +35,20 @@ struct Columna {
   QString nombre;
   Variant tipo;
   long tamanio = 0;
+  int escala = 0;
 };
+
+constexpr int kDecimalesImporte = 4;
+
+// A number of more places than an amount's four (a rate, a quantity, an index):
+// floating columns, and decimals declared with more places.
+bool NumeroDeMasDecimales(const Columna& c) {
+  switch (static_cast<ado::DataType>(c.tipo.ToLong())) {
+    case ado::adDouble: case ado::adSingle: return true;
+    case ado::adNumeric: case ado::adDecimal: return c.escala > kDecimalesImporte;
+    default: return false;
+  }
+}
 
 // A control row: which posted entry it names.
 struct Control {
@@ -54,6 +67,12 @@ Variant Copia(const Columna& c, const Variant& valor) {
     if (!escrito.trimmed().isEmpty()) return Variant(escrito);
     if (c.nombre.compare(QLatin1String("TIPO_REG"), Qt::CaseInsensitive) == 0) return Variant(QStringLiteral("    "));
     return Variant::Null();
+  }
+  if (NumeroDeMasDecimales(c)) {
+    // Kept as the posted line holds it: a rate rounded to an amount's places would
+    // leave the reversal short of the entry in that currency.
+    if (valor.IsNull() || valor.IsEmpty()) return Variant(0.0);
+    return Variant(valor.IsNumber() ? valor.ToDouble() : Utilidades::TextoADoble(texto));
   }
   if (LiteralesSql::ADONumeric(c.tipo) || LiteralesSql::ADOCurrency(c.tipo)) {
     const Currency importe = valor.IsNumber() ? valor.ToCurrency() : Utilidades::TextoAImporte(texto);
@@ -200,7 +219,7 @@ bool Anulacion::Ejecutar() {
     for (int i = 0; i < rs.Fields().Count(); ++i) {
       const ado::Field f = rs.Fields().Item(i);
       if (f.Name().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) continue;  // the table numbers it
-      columnas_.push_back({f.Name(), Variant(static_cast<int>(f.Type())), f.DefinedSize()});
+      columnas_.push_back({f.Name(), Variant(static_cast<int>(f.Type())), f.DefinedSize(), f.NumericScale()});
     }
   });
 

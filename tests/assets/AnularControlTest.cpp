@@ -106,6 +106,32 @@ TEST_F(AnularControlTest, RevierteCadaAsientoDelControlLoMarcaYBorraSusFilasDeCa
   EXPECT_EQ(Cn().TransactionLevel(), 0);
 }
 
+// A line's rate, of more places than an amount's four, comes back in its reversing
+// line as the posted line holds it, so the reversal cancels the entry in that
+// currency too; the amounts keep their four places.
+TEST_F(AnularControlTest, LasCotizacionesDeLasLineasVuelvenConTodosSusDecimales) {
+  const QList<double> tasas{1.234567, 1050.123456, 0.000123};
+  for (int asiento = 1; asiento <= 3; ++asiento) {
+    Ejecutar("UPDATE MV_ASIENTOS SET COTIZACION = ? WHERE [NUMERO ASIENTO] = ? AND "
+             "(TIPO_REG IS NULL OR TIPO_REG <> 'VTAS')",
+             {Variant(tasas[asiento - 1]), Variant(asiento)});
+  }
+  Ejecutar("UPDATE MV_ASIENTOS SET IMPORTE = 200.1234 WHERE [NUMERO ASIENTO] = 1 AND (TIPO_REG IS NULL OR TIPO_REG <> 'VTAS')");
+  ASSERT_TRUE(Anular("1"));
+  ado::Recordset rs = Cn().Execute(QStringLiteral("SELECT [NUMERO ASIENTO], COTIZACION, IMPORTE FROM MV_ASIENTOS WHERE "
+                                                  "[NUMERO ASIENTO] > 6 ORDER BY [NUMERO ASIENTO], SECUENCIA"));
+  int lineas = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++lineas) {
+    const long long reversion = rs.Value(QStringLiteral("NUMERO ASIENTO")).ToLong();
+    ASSERT_TRUE(reversion >= 7 && reversion <= 9);
+    EXPECT_EQ(rs.Value(QStringLiteral("COTIZACION")).ToDouble(), tasas[reversion - 7]) << reversion;
+    if (reversion == 7) {
+      EXPECT_EQ(rs.Value(QStringLiteral("IMPORTE")).ToCurrency().ToString(), "200.1234");
+    }
+  }
+  EXPECT_EQ(lineas, 6);
+}
+
 // Post, annul, post again and annul again on the shipped schema: every voucher names
 // one entry, and the counter only moves forward, ending one past the highest used.
 TEST_F(AnularControlTest, ContabilizacionesYReversionesNuncaRepitenUnNumeroDeComprobante) {

@@ -273,20 +273,11 @@ QStringList FueraDeLaLista(const QList<Escritor>& hallados, const QSet<QString>&
 }
 
 QList<Escritor> EscritoresDelPrograma(QSet<QString>& leidas, const QStringList& tablas = TablasProtegidas()) {
-  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
   QList<Escritor> hallados;
-  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString ruta = src.relativeFilePath(it.next());
-    // The engine layer and the route rewrite statements; they write nothing of their own.
-    if (ruta.startsWith(QLatin1String("platform/ado/")) || ruta.startsWith(QLatin1String("data/DB_DllRuta")) ||
-        ruta.startsWith(QLatin1String("data/DialectoOracle")))
-      continue;
-    QFile f(it.filePath());
-    if (!f.open(QIODevice::ReadOnly)) continue;
+  RecorrerFuentesDelPrograma([&](const QString& ruta, const QString& texto) {
     leidas.insert(ruta);
-    hallados << Escritores(ruta, QString::fromUtf8(f.readAll()), tablas);
-  }
+    hallados << Escritores(ruta, texto, tablas);
+  });
   return hallados;
 }
 

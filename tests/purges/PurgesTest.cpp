@@ -538,6 +538,41 @@ TEST_F(Purges, StockSoloAnuladoNoNecesitaNadaNiBorra) {
   EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK"), 1);
 }
 
+// Quantities of more places than an amount's four: each article's opening row holds
+// the sum of its movements as a server sums its FLOAT column, nothing rounded away,
+// in both quantities.
+TEST_F(Purges, ElSaldoInicialDeStockEsLaSumaDeSusCantidadesConTodosSusDecimales) {
+  TipoSI();
+  struct Caso {
+    const char* articulo;
+    QList<double> cantidades;
+    double saldo;
+  };
+  const QList<Caso> casos{{"A1", {0.333333, 0.333333, 0.333333}, 0.999999},
+                          {"A2", {1.23456, 2.00001}, 3.23457},
+                          {"A3", {1050.123456, -0.000123}, 1050.123333}};
+  for (const Caso& c : casos)
+    for (double q : c.cantidades) {
+      Stock("10/05/2024", QLatin1String(c.articulo), "1", q);
+      gDB().gCnn.Execute(QStringLiteral("UPDATE V_MV_STOCK SET CANTIDADUD = CANTIDAD"));
+    }
+  ASSERT_TRUE(Depuracion::DepuraStock(kCorte));
+  for (const Caso& c : casos) {
+    double servidor = 0;
+    for (double q : c.cantidades) servidor += q;
+    ado::Recordset rs = gDB().gCnn.Execute(
+        QStringLiteral("SELECT CANTIDAD, CANTIDADUD FROM V_MV_STOCK WHERE TC = 'SI' AND IDARTICULO = ?"),
+        {Variant(QString::fromLatin1(c.articulo))});
+    ASSERT_FALSE(rs.Eof()) << c.articulo;
+    for (const char* columna : {"CANTIDAD", "CANTIDADUD"}) {
+      const double saldo = rs.Value(QLatin1String(columna)).ToDouble();
+      EXPECT_EQ(saldo, servidor) << c.articulo << ' ' << columna;
+      EXPECT_NEAR(saldo, c.saldo, 1e-9) << c.articulo << ' ' << columna;
+    }
+  }
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC <> 'SI'"), 0);
+}
+
 TEST(PurgesComprobante, SiguienteNumeroDeSaldoInicial) {
   EXPECT_EQ(Depuracion::SiguienteComprobanteSI(""), "000100000001X");
   EXPECT_EQ(Depuracion::SiguienteComprobanteSI("000100000001X"), "000100000002X");

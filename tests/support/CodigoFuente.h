@@ -1,11 +1,16 @@
 #pragma once
 // What the source scans read of a file: its code without its "//" comments, so that
 // a comment naming a statement or a forbidden form is never taken for code.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QString>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
+
+#include <functional>
 
 // The text without its "//" comments (one outside a string literal).
 inline QString SinComentarios(const QString& texto) {
@@ -174,4 +179,24 @@ inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto) {
     segmento = fin + 1;
   }
   return funciones;
+}
+
+// Every source file of the program under src/ but the engine layer and the route,
+// which carry statements and write nothing of their own: `leer` takes its path under
+// src/ and its text. The number of files read.
+inline int RecorrerFuentesDelPrograma(const std::function<void(const QString&, const QString&)>& leer) {
+  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
+  int leidas = 0;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = src.relativeFilePath(it.next());
+    if (ruta.startsWith(QLatin1String("platform/ado/")) || ruta.startsWith(QLatin1String("data/DB_DllRuta")) ||
+        ruta.startsWith(QLatin1String("data/DialectoOracle")))
+      continue;
+    QFile f(it.filePath());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    ++leidas;
+    leer(ruta, QString::fromUtf8(f.readAll()));
+  }
+  return leidas;
 }

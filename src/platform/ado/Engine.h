@@ -188,6 +188,11 @@ class Engine {
 
   // SQL quoting of a name for this engine.
   virtual QString Quote(const QString& name) const;
+  // The condition that finds a row by the value read from its column (quoted) of
+  // this type, with a placeholder for the value.
+  virtual QString Matches(const QString& quoted, const ColumnType& /*type*/) const {
+    return quoted + QStringLiteral(" = ?");
+  }
   // After a statement that created or altered a table: lets the engine add what it
   // enforces itself (the declared text lengths on SQLite).
   virtual void TableChanged(const QString& /*table*/) {}

@@ -52,7 +52,9 @@ ColumnType TypeFromOdbc(int sqlType, int length, int decimals) {
     case 7: c = {adSingle, 4, 7, 0, ValueKind::Double}; break;
     case 9: case 91: c = {adDBDate, 6, 0, 0, ValueKind::Date}; break;
     case 10: case 92: c = {adDBTime, 6, 0, 0, ValueKind::Date}; break;
-    case 11: case 93: c = {adDBTimeStamp, 16, 23, 3, ValueKind::Date}; break;
+    // The column's own size and digits tell DATETIME (23, 3), SMALLDATETIME (16, 0)
+    // and DATETIME2(n) (20 + n, n) apart.
+    case 11: case 93: c = {adDBTimeStamp, 16, length > 0 ? length : 23, length > 0 ? decimals : 3, ValueKind::Date}; break;
     case -2: c = {adBinary, length, 0, 0, ValueKind::Binary}; break;
     case -3: c = {adVarBinary, length, 0, 0, ValueKind::Binary}; break;
     case -4: c = {adLongVarBinary, kUnbounded, 0, 0, ValueKind::Binary}; break;
@@ -485,20 +487,50 @@ class OdbcEngine final : public Engine {
   }
 
   // The size the driver gives a timestamp ("yyyy-mm-dd hh:mm:ss" is 19; each
-  // decimal of the seconds one more past the point), asked once, as QODBC asks it.
+  // decimal of the seconds one more past the point), asked once, as QODBC asks it:
+  // first in the wide form the connection was opened in (unixODBC answers the
+  // narrow question on a wide connection with SQL_INVALID_HANDLE), then narrow. A
+  // driver that answers neither (FreeTDS under unixODBC) is given the millisecond
+  // the program's times hold, which every type of SQL Server with a fraction takes:
+  // asking 19 would cut every fraction off.
   int DatetimeSize() {
     if (datetimeSize_ > 0) return datetimeSize_;
-    datetimeSize_ = 19;
+    constexpr int kMillisecond = 23;
+    datetimeSize_ = kMillisecond;
     const SQLHANDLE connection = HandleOf(db_.driver()->handle());
-    SQLHANDLE statement = nullptr;
-    if (!connection || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) return datetimeSize_;
-    if (SQL_SUCCEEDED(SQLGetTypeInfo(statement, SQL_TIMESTAMP)) && SQL_SUCCEEDED(SQLFetch(statement))) {
-      SQLINTEGER size = 0;
-      if (SQL_SUCCEEDED(SQLGetData(statement, 3, SQL_C_SLONG, &size, sizeof size, nullptr)) && size > 0)
+    for (const bool wide : {true, false}) {
+      const int size = connection ? TimestampSize(connection, wide) : 0;
+      if (size > 0) {
         datetimeSize_ = size;
+        break;
+      }
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
     return datetimeSize_;
+  }
+
+  static int TimestampSize(SQLHANDLE connection, bool wide) {
+    SQLHANDLE statement = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) return 0;
+    SQLINTEGER size = 0;
+    const SQLRETURN r = wide ? SQLGetTypeInfoW(statement, SQL_TIMESTAMP) : SQLGetTypeInfo(statement, SQL_TIMESTAMP);
+    if (SQL_SUCCEEDED(r) && SQL_SUCCEEDED(SQLFetch(statement)) &&
+        !SQL_SUCCEEDED(SQLGetData(statement, 3, SQL_C_SLONG, &size, sizeof size, nullptr)))
+      size = 0;
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return size;
+  }
+
+  // A SQL Server DATETIME holds its time in steps of 1/300 s, and the driver sends a
+  // date-time as DATETIME2, to the 100 ns: the server widens the stored value to
+  // compare them (.123 is stored as .1233333...), and the time read back would no
+  // longer find its row. The value is made the column's own type first, rounded as
+  // the column rounded it when it was written.
+  QString Matches(const QString& quoted, const ColumnType& type) const override {
+    if (kind_ == EngineKind::SqlServer && !sqliteDriver_ && type.kind == ValueKind::Date && type.type == adDBTimeStamp) {
+      if (type.precision == 23 && type.scale == 3) return quoted + QStringLiteral(" = CAST(? AS DATETIME)");
+      if (type.precision == 16 && type.scale == 0) return quoted + QStringLiteral(" = CAST(? AS SMALLDATETIME)");
+    }
+    return Engine::Matches(quoted, type);
   }
 
   EngineKind kind_;

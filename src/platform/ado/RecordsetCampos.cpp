@@ -35,6 +35,18 @@ bool ConvierteA(const Variant& v, ValueKind kind) {
   }
 }
 
+// A text written into a numeric column, as the number the check above read in it:
+// the field keeps that number on every engine, never the text.
+Variant ComoNumero(const Variant& v, ValueKind kind) {
+  if (v.Type() != VarType::String) return v;
+  switch (kind) {
+    case ValueKind::Money: return Variant(v.ToCurrency());
+    case ValueKind::Integer:
+    case ValueKind::Double: return Variant(v.ToDouble());
+    default: return v;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -161,7 +173,10 @@ void Field::SetValue(const Variant& v) {
     d.dirty.assign(d.columns.size(), false);
     d.edit = adEditInProgress;
   }
-  d.Editable(row)[index_] = ToStored(v, d.columns.at(index_).type.kind, d.engine);
+  // A text read as a number goes in as a number of the column the table declares.
+  const Variant valor = ComoNumero(v, kind);
+  const ValueKind destino = valor.Type() == v.Type() ? d.columns.at(index_).type.kind : kind;
+  d.Editable(row)[index_] = ToStored(valor, destino, d.engine);
   d.dirty[index_] = true;
 }
 

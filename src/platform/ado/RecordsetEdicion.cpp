@@ -94,11 +94,11 @@ QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::R
                     bool& keyed) {
   QStringList parts;
   QVector<bool> used(d.columns.size(), false);
-  auto add = [&](const QString& column, const QVariant& value) {
+  auto add = [&](const TableColumn& column, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
-      parts << engine.Quote(column) + QStringLiteral(" IS NULL");
+      parts << engine.Quote(column.name) + QStringLiteral(" IS NULL");
     } else {
-      parts << engine.Quote(column) + QStringLiteral(" = ?");
+      parts << engine.Matches(engine.Quote(column.name), column.type);
       bound << value;
     }
   };
@@ -114,7 +114,7 @@ QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::R
     }
     if (!keyColumns.isEmpty()) {
       for (int i : keyColumns) {
-        add(d.table.columns[d.baseColumn[i]].name, original[i]);
+        add(d.table.columns[d.baseColumn[i]], original[i]);
         used[i] = true;
       }
       keyed = true;
@@ -132,7 +132,7 @@ QString RowCriteria(Recordset::Impl& d, Engine& engine, const Recordset::Impl::R
     if (t.kind == ValueKind::Binary || t.type == adLongVarChar || t.type == adLongVarWChar) {
       if (engine.Kind() != EngineKind::Sqlite) continue;  // not comparable on the servers
     }
-    add(d.table.columns[d.baseColumn[i]].name, original[i]);
+    add(d.table.columns[d.baseColumn[i]], original[i]);
   }
   return parts.join(QStringLiteral(" AND "));
 }

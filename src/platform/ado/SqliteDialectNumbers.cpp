@@ -94,15 +94,22 @@ void FnPlus(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---------------------------------------------------------------- exact aggregates
 
-// Sums in ten-thousandths held in 128 bits: every amount the program stores has at
-// most four decimals, so the total is exact however many rows are added.
+// Sums as each kind of column is summed on the servers. Money (MONEY, a DECIMAL of
+// up to four places) is held by the file as a floating number that reads back
+// exactly to four decimals, and a FLOAT or REAL column as a floating number too, so
+// the column cannot tell them apart here; the terms can: an amount never has more
+// than four decimals. While every term is one, the sum is exact, in ten-thousandths
+// held in 128 bits however many rows are added; from the first term with more
+// decimals (a rate, a quantity, an index) it is the plain floating sum a server
+// makes of FLOAT, every term as stored.
 // SQLite aligns an aggregate's context to 8 bytes only, so the 128-bit total is kept
 // as bytes and copied in and out: a 128-bit member there crashes optimised builds.
 struct ExactSum {
   unsigned char total[16];
   sqlite3_int64 count;
+  double plain;
   bool allIntegers;
-  bool overflow;
+  bool floating;  // a term of more than four decimals was added
   __int128 Total() const {
     __int128 t;
     std::memcpy(&t, total, sizeof t);
@@ -111,14 +118,21 @@ struct ExactSum {
   void SetTotal(__int128 t) { std::memcpy(total, &t, sizeof t); }
 };
 
-// A value's part of a sum, at scale 4; a text that is no number adds nothing, as in
-// SQLite.
-__int128 SumTerm(sqlite3_value* v) {
+// A value's part of a sum: at scale 4, as the floating number it is, and whether it
+// can be an amount. A text that is no number adds nothing, as in SQLite.
+struct SumTerm {
+  __int128 scaled = 0;
+  double plain = 0.0;
+  bool amount = true;
+};
+
+SumTerm TermOf(sqlite3_value* v) {
   long long mantissa = 0;
-  if (AmountOfFourDecimals(v, &mantissa)) return mantissa;
+  if (AmountOfFourDecimals(v, &mantissa)) return {mantissa, sqlite3_value_double(v), true};
   Decimal d;
-  if (!ToDecimal(v, &d)) return 0;
-  return Rescale(d, 4).mantissa;
+  if (!ToDecimal(v, &d)) return {};
+  const double plain = sqlite3_value_type(v) == SQLITE_FLOAT ? sqlite3_value_double(v) : DecimalToDouble(d);
+  return {Rescale(d, 4).mantissa, plain, d.scale <= 4};
 }
 
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -126,14 +140,20 @@ void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!s || IsNull(argv[0])) return;
   if (s->count == 0) {
     s->allIntegers = true;
+    s->floating = false;
+    s->plain = 0.0;
     s->SetTotal(0);
   }
   ++s->count;
   if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) s->allIntegers = false;
-  s->SetTotal(s->Total() + SumTerm(argv[0]));
+  const SumTerm t = TermOf(argv[0]);
+  if (!t.amount) s->floating = true;
+  s->plain += t.plain;
+  s->SetTotal(s->Total() + t.scaled);
 }
 
 void ResultSum(sqlite3_context* ctx, const ExactSum* s, bool asReal) {
+  if (s->floating) return sqlite3_result_double(ctx, s->plain);
   const Decimal total{s->Total(), 4};
   if (s->allIntegers && !asReal) return ResultDecimal(ctx, RoundDecimal(total, 0), true);
   sqlite3_result_double(ctx, DecimalToDouble(total));
@@ -151,19 +171,22 @@ void TotalFinal(sqlite3_context* ctx) {
   ResultSum(ctx, s, true);
 }
 
-// A window's frame losing a row: its amount leaves the total. Whether every amount
-// was a whole number is not undone; a running total never drops rows.
+// A window's frame losing a row: its value leaves the total. Whether every value
+// was a whole number, or an amount, is not undone; a running total never drops rows.
 void SumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
   if (!s || s->count == 0 || IsNull(argv[0])) return;
   --s->count;
-  s->SetTotal(s->Total() - SumTerm(argv[0]));
+  const SumTerm t = TermOf(argv[0]);
+  s->plain -= t.plain;
+  s->SetTotal(s->Total() - t.scaled);
 }
 
 void AvgFinal(sqlite3_context* ctx) {
   auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
   if (!s || s->count == 0) return sqlite3_result_null(ctx);
-  // The mean rounded to four decimals, half away from zero.
+  if (s->floating) return sqlite3_result_double(ctx, s->plain / static_cast<double>(s->count));
+  // The mean of amounts rounded to four decimals, half away from zero.
   const __int128 total = s->Total();
   __int128 q = total / s->count;
   const __int128 r = total % s->count;
@@ -190,9 +213,9 @@ void FnSaldoAcumulado(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (!s->empezado || s->serie != serie) {
     s->empezado = true;
     s->serie = serie;
-    s->total = IsNull(argv[1]) ? 0 : SumTerm(argv[1]);
+    s->total = IsNull(argv[1]) ? 0 : TermOf(argv[1]).scaled;
   }
-  if (!IsNull(argv[2])) s->total += SumTerm(argv[2]);
+  if (!IsNull(argv[2])) s->total += TermOf(argv[2]).scaled;
   sqlite3_result_double(ctx, DecimalToDouble({s->total, 4}));
 }
 

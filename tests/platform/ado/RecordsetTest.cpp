@@ -2,6 +2,7 @@
 // The client-side recordset on both paths: navigation, fields, values, and the
 // write-back of an editable recordset with its concurrency check.
 #include "AdoPaths.h"
+#include "platform/util/Runtime.h"
 
 using namespace ado;
 using adotest::AdoPathTest;
@@ -107,6 +108,30 @@ TEST_P(RecordsetTest, MoneySeReleeComoCurrencyExacto) {
   EXPECT_EQ(amounts[0], Currency::FromRaw(1002500));
   EXPECT_EQ(amounts[1], Currency::FromRaw(3000));  // 0.1 + 0.2 stored as floating point
   EXPECT_EQ(amounts[2], Currency::FromRaw(3000));
+}
+
+// A text written into a numeric field is read as the number it shows, with the
+// regional decimal mark, as a typed number is: every engine stores that number. A
+// text that is no number is refused, and the field keeps its value.
+TEST_P(RecordsetTest, UnTextoEnUnCampoNumericoSeGuardaComoSuNumeroOSeRechaza) {
+  vbrt::SetRegionalSeparators(QLatin1Char(','), QLatin1Char('.'));
+  cn_.Execute(QStringLiteral("CREATE TABLE NUMEROS (ID INT PRIMARY KEY, F FLOAT, N INT, M MONEY)"));
+  // The SQLite3 ODBC driver describes a MONEY column as text: only the embedded
+  // engine (and a server) tells the program it holds amounts.
+  QStringList campos{"F", "N"};
+  if (GetParam() == Path::Embedded) campos << "M";
+  Recordset rs = OpenEditable(QStringLiteral("SELECT * FROM NUMEROS"));
+  rs.AddNew();
+  rs.Fields()["ID"] = Variant(1);
+  rs.Fields()["F"] = Variant(QStringLiteral("1,5"));
+  rs.Fields()["N"] = Variant(QStringLiteral("7"));
+  rs.Fields()["M"] = Variant(QString::fromLatin1(GetParam() == Path::Embedded ? "2,25" : "2.25"));
+  rs.Update();
+  for (const QString& campo : campos)
+    EXPECT_EQ(adotest::ErrorOf([&] { rs.Fields()[campo] = Variant(QStringLiteral("uno")); }), err::WrongType)
+        << campo.toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM NUMEROS WHERE F = 1.5 AND N = 7 AND M = 2.25")), 1);
+  vbrt::ResetRegionalSeparators();
 }
 
 TEST_P(RecordsetTest, UnRecordsetEditableAgregaCambiaYBorraFilas) {

@@ -254,6 +254,46 @@ TEST_F(SqliteDialectTest, LasSumasSonExactasACuatroDecimales) {
             QStringLiteral("0.1 0.3 -0.1 1234567.5912"));
 }
 
+// A FLOAT or REAL column of more places than an amount's four (rates, quantities) is
+// summed as the servers sum it: every term as stored, the plain floating sum, never
+// rounded to four places; sums of amounts stay exact.
+TEST_F(SqliteDialectTest, LasSumasDeNumerosDeMasDecimalesNoSeRedondean) {
+  Exec(QStringLiteral("CREATE TABLE Q (G INT, C FLOAT, R REAL)"));
+  struct Caso {
+    int grupo;
+    QList<double> valores;
+  };
+  const QList<Caso> casos{{1, {0.333333, 0.333333, 0.333333}},
+                          {2, {1.23456, 2.00001}},
+                          {3, {1050.123456, -0.000123, 0.5}},
+                          {4, {0.1, 0.000001}}};
+  for (const Caso& c : casos)
+    for (double v : c.valores) {
+      QSqlQuery q(db_);
+      q.prepare(QStringLiteral("INSERT INTO Q VALUES (?, ?, ?)"));
+      q.addBindValue(c.grupo);
+      q.addBindValue(v);
+      q.addBindValue(v);
+      ASSERT_TRUE(q.exec());
+    }
+  for (const Caso& c : casos) {
+    double servidor = 0;
+    for (double v : c.valores) servidor += v;
+    for (const char* f : {"SUM(C)", "TOTAL(C)", "SUM(R)", "AVG(C) * COUNT(*)"}) {
+      const QString sql = QStringLiteral("SELECT %1 FROM Q WHERE G = %2").arg(QLatin1String(f)).arg(c.grupo);
+      EXPECT_DOUBLE_EQ(Value(sql).toDouble(), servidor) << sql.toStdString();
+    }
+    EXPECT_EQ(Value(QStringLiteral("SELECT SUM(C) FROM Q WHERE G = %1").arg(c.grupo)).toDouble(), servidor) << c.grupo;
+  }
+  EXPECT_EQ(Value(QStringLiteral("SELECT SUM(C) FROM Q WHERE G = 1")).toDouble(), 0.333333 + 0.333333 + 0.333333);
+  EXPECT_NEAR(Value(QStringLiteral("SELECT SUM(C) FROM Q WHERE G = 2")).toDouble(), 3.23457, 1e-12);
+  // Amounts beside them are still added exactly in ten-thousandths.
+  Exec(QStringLiteral("CREATE TABLE A (V MONEY)"));
+  Exec(QStringLiteral("INSERT INTO A VALUES (0.1), (0.2), (0.0001), (-0.3)"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT SUM(V) FROM A")).toDouble(), 0.0001);
+  EXPECT_EQ(Value(QStringLiteral("SELECT AVG(V) FROM A WHERE V > 0")).toString(), QStringLiteral("0.1"));
+}
+
 // The running balance of rows handed over in order: exact however many amounts are
 // added, started afresh by every new series, and the same double the exact window
 // sum gives.
