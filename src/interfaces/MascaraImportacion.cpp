@@ -146,7 +146,12 @@ bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo) {
   return false;
 }
 
-QString PlanillaMascaras() { return QStringLiteral("SELECT * FROM TA_IMPORTACUENTAS ORDER BY NOMBRE"); }
+QString PlanillaMascaras() {
+  // A title account the reader's chart hides is listed as none.
+  return QStringLiteral("SELECT M.nombre, CASE WHEN ") + FiltrosSql::CuentaVisible(QStringLiteral("M.CUENTA")) +
+         QStringLiteral(" THEN M.CUENTA END AS CUENTA, M.Tipo_Archivo, M.Separador, M.Calificador, M.CAMPO_CODIGO, "
+                        "M.CAMPO_DESCRIPCION, M.CAMPO_CUIT, M.CAMPO_CONDIVA FROM TA_IMPORTACUENTAS M ORDER BY M.nombre");
+}
 
 QString ConsultaNombres() { return QStringLiteral("SELECT NOMBRE FROM TA_IMPORTACUENTAS GROUP BY NOMBRE"); }
 

@@ -56,7 +56,8 @@ bool Existe(ado::Connection& cn, const QString& nombre);
 // empty, an empty box saves it back, and the mask may not be removed by that user.
 std::optional<QString> CuentaOculta(ado::Connection& cn, const QString& nombre);
 
-// Every stored mask's header, for the listing.
+// Every stored mask's header, for the listing; a title account the reader's chart
+// hides shows as none.
 QString PlanillaMascaras();
 // The stored masks' names, for a lookup's grid.
 QString ConsultaNombres();

@@ -503,6 +503,8 @@ const QList<Permitido>& Permitidos() {
        "the wizard's tables and the columns its boxes name, and the shared visibility condition"},
       {"interfaces/MascaraImportacion.cpp", "CuentaOculta", {"FiltrosSql::CuentaVisible"},
        "the shared visibility condition"},
+      {"interfaces/MascaraImportacion.cpp", "PlanillaMascaras", {"FiltrosSql::CuentaVisible"},
+       "the shared visibility condition"},
       {"accounting/AlmacenContable.cpp", "LeerCuentasDeBienes", {"visible"},
        "the shared visibility condition of each depreciation column, named in the code"},
       {"interfaces/asistente/AlmacenInterfaz.cpp", "BorrarDefinicion", {"tabla"},

@@ -5,6 +5,7 @@
 #include "ImportacionFixture.h"
 
 #include "interfaces/MascaraImportacion.h"
+#include "platform/util/Utilidades.h"
 #include "support/SinDerechos.h"
 
 #include <QComboBox>
@@ -78,6 +79,24 @@ TEST_F(MascaraCuentaOculta, LaCargaNoMuestraLaCuentaYLaGrabacionLaConserva) {
   EXPECT_EQ(Textos(), QStringList());
   EXPECT_EQ(Filas("SELECT CUENTA, CAMPO_DESCRIPCION FROM TA_IMPORTACUENTAS"), QStringList{kOculta + "|DES2"});
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}
+
+// The listing of the masks shows the hidden title account as none; an administrator's
+// shows it.
+TEST_F(MascaraCuentaOculta, ElListadoNoMuestraLaCuentaOculta) {
+  const auto listado = [] {
+    QStringList filas;
+    ado::Recordset rs = gDB().gCnn.Execute(MascaraImportacion::PlanillaMascaras());
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList v;
+      for (int i = 0; i < rs.Fields().Count(); ++i) v << Utilidades::NoNuloTexto(rs(i).Value());
+      filas << v.join('|');
+    }
+    return filas;
+  };
+  EXPECT_EQ(listado(), QStringList{"OCULTA||D|;|\"|COD|DES| | "});
+  gDB().gEsAdmin = true;
+  EXPECT_EQ(listado(), QStringList{"OCULTA|7.7.77|D|;|\"|COD|DES| | "});
 }
 
 TEST_F(MascaraCuentaOculta, LaBajaDeLaMascaraSeRechaza) {
