@@ -1,10 +1,13 @@
 #include "accounting/AlmacenContable.h"
 
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
+
+#include <utility>
 
 namespace AlmacenContable {
 
@@ -197,13 +200,25 @@ QStringList CodigosDeTodasLasCuentas(ado::Connection& cn) {
 
 QList<CuentaDeBienes> LeerCuentasDeBienes() {
   ado::Recordset rs;
+  const auto visible = [](const char* columna) {
+    return QStringLiteral("CASE WHEN ") + FiltrosSql::CuentaVisible(QStringLiteral("C.") + QLatin1String(columna)) +
+           QStringLiteral(" THEN 1 ELSE 0 END");
+  };
   Abrir(rs,
-        QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM MA_CUENTAS WHERE BIENES = 1"),
+        QStringLiteral("SELECT C.CODIGO, C.BIENES, C.CODIGO_DEPREC_ACUMULADA, C.CODIGO_DEPREC_EJERCICIO, ") +
+            visible("CODIGO_DEPREC_ACUMULADA") + QStringLiteral(" AS VE_ACUMULADA, ") + visible("CODIGO_DEPREC_EJERCICIO") +
+            QStringLiteral(" AS VE_EJERCICIO FROM MA_CUENTAS C WHERE C.BIENES = 1"),
         {}, Fallo::Caja);
   QList<CuentaDeBienes> cuentas;
   auto texto = [&](const char* columna) { return Utilidades::NoNuloTexto(rs.Value(QLatin1String(columna))).trimmed(); };
-  for (; !rs.Eof(); rs.MoveNext())
-    cuentas.append({texto("CODIGO"), texto("CODIGO_DEPREC_ACUMULADA"), texto("CODIGO_DEPREC_EJERCICIO")});
+  // A depreciation account the reader's chart hides is held apart and never shown.
+  auto oculta = [&](const char* columna) { return Utilidades::NoNuloNum(rs.Value(QLatin1String(columna))).ToLong() == 0; };
+  for (; !rs.Eof(); rs.MoveNext()) {
+    CuentaDeBienes c{texto("CODIGO"), texto("CODIGO_DEPREC_ACUMULADA"), texto("CODIGO_DEPREC_EJERCICIO")};
+    if (oculta("VE_ACUMULADA")) std::swap(c.deprecAcumulada, c.acumuladaOculta);
+    if (oculta("VE_EJERCICIO")) std::swap(c.deprecEjercicio, c.ejercicioOculta);
+    cuentas.append(c);
+  }
   return cuentas;
 }
 

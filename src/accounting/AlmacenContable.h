@@ -111,10 +111,14 @@ QList<CuentaConDato> LeerCuentasConDato(const QString& columna);
 // as one UPDATE over the table would, never for showing.
 QStringList CodigosDeTodasLasCuentas(ado::Connection& cn);
 // An account that carries fixed assets, with its depreciation accounts (all trimmed).
+// A depreciation account the reader's chart hides comes apart, in its ...Oculta field,
+// and its shown field is empty: it is kept by a save and never shown.
 struct CuentaDeBienes {
   QString codigo, deprecAcumulada, deprecEjercicio;
+  QString acumuladaOculta = QString(), ejercicioOculta = QString();
 };
-// Every account that carries fixed assets, in the engine's order. Fails as Caja.
+// Every account the reader's chart shows that carries fixed assets, in the engine's
+// order. Fails as Caja.
 QList<CuentaDeBienes> LeerCuentasDeBienes();
 // The description (trimmed) of every account the reader sees, by its trimmed code.
 QHash<QString, QString> DescripcionesDeCuentas();

@@ -94,8 +94,9 @@ class KTDLL {
   // the chart. Fila, when given, receives the row read (nothing when none was).
   AlmacenContable::Imputacion ImputacionDeCuenta(const QString& Cuenta,
                                                  std::optional<AlmacenContable::FilaCuenta>* Fila = nullptr);
-  // The account may receive entries: in the reader's chart, not retired, not blocked,
-  // not a title.
+  // The suite's answer for an account row of a range: in the reader's chart, not
+  // retired, not a title; a blocked account answers true (ranges are configuration,
+  // and a posting asks ImputacionDeCuenta, which refuses it).
   bool CuentaImputable(const QString& Cuenta);
   // Check digit of a code, 0 to 99 (weights 9,7,5,3,1 repeating; the sum divided by
   // ten until it has two digits). VbError 6 when the sum overflows 16 bits.

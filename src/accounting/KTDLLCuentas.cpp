@@ -165,7 +165,12 @@ AlmacenContable::Imputacion KTDLL::ImputacionDeCuenta(const QString& Cuenta,
 }
 
 bool KTDLL::CuentaImputable(const QString& Cuenta) {
-  return ImputacionDeCuenta(Cuenta) == AlmacenContable::Imputacion::Imputable;
+  // The suite's service: an account of the reader's chart, not retired and not a
+  // title. Its callers read configuration (the rows of a subledger's or a voucher
+  // type's account range), not a posting: a blocked account is still an account row
+  // there, with its DEBE-HABER, and the posting that later takes it refuses it.
+  const AlmacenContable::Imputacion imputacion = ImputacionDeCuenta(Cuenta);
+  return imputacion == AlmacenContable::Imputacion::Imputable || imputacion == AlmacenContable::Imputacion::Bloqueada;
 }
 
 std::int16_t KTDLL::CalculoDV(const Variant& Cuenta) const {

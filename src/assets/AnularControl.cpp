@@ -1,5 +1,6 @@
 #include "assets/AnularControl.h"
 
+#include "accounting/AlmacenContable.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -14,6 +15,8 @@
 #include "platform/util/Progreso.h"
 #include "platform/util/Utilidades.h"
 #include "platform/util/Runtime.h"
+
+#include <QSet>
 
 #include <cmath>
 #include <memory>
@@ -141,6 +144,7 @@ class Anulacion {
  private:
   bool Paso(const std::function<void()>& paso) { return t_->Paso(p_, paso); }
   bool ConCuentasOcultas(long long id, const std::vector<Control>& controles);
+  QString CuentaRechazada(const std::vector<Control>& controles);
   void Contrasentar(const Control& c);
   void Linea(ado::Recordset& rs, int mes, long long numero, int secuencia, const QString& sucursal,
              const QString& nro, const QString& letra, bool conComprobante);
@@ -156,7 +160,7 @@ class Anulacion {
   std::unique_ptr<Transaccion> t_;
   std::vector<Columna> columnas_;
   int siguen_ = 0;   // the entries to reverse after the one in hand
-  QString rechazo_;  // why the receipt books refused the reversal's vouchers
+  QString rechazo_;  // why the reversal is refused: an account that takes no entries, or the receipt books
   // The type and letter of the reversal's first voucher, and its number: the books
   // are judged from where the reversal began.
   QString claveComprobante_;
@@ -212,6 +216,10 @@ bool Anulacion::Ejecutar() {
            vb::Critical | vb::OKOnly, kAvisoOperador);
     return false;
   }
+  // The reversing lines are entries like any other: every account they post to must
+  // still take entries, by the rule the posting follows, or nothing is reversed.
+  Paso([&] { rechazo_ = CuentaRechazada(controles); });
+  if (!rechazo_.isEmpty()) t_->Fallar();
   Paso([&] {
     columnas_.clear();
     ado::Recordset rs;
@@ -260,13 +268,42 @@ bool Anulacion::ConCuentasOcultas(long long id, const std::vector<Control>& cont
                                     {Variant(id)});
     if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
   }
-  for (const Control& c : controles)
-    if (FiltrosSql::LineasDiarioOcultas(cn_, kLineasDelAsiento,
-                                        {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
-                                         Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
-                                         Variant(Utilidades::NoNuloNum(c.numero).ToLong())}) > 0)
-      return true;
+  for (const Control& c : controles) {
+    const QList<Variant> asiento{Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
+                                 Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
+                                 Variant(Utilidades::NoNuloNum(c.numero).ToLong())};
+    if (FiltrosSql::LineasDiarioOcultas(cn_, kLineasDelAsiento, asiento) > 0) return true;
+    // A line his journal shows may still be of an account his chart hides: the
+    // account check that follows must never name it.
+    ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MV_ASIENTOS L") +
+                                        kLineasDelAsiento + QStringLiteral(" AND NOT ") +
+                                        FiltrosSql::CuentaVisible(QStringLiteral("L.CUENTA")),
+                                    asiento);
+    if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
+  }
   return false;
+}
+
+// Why the first account of the entries' lines that takes no entries refuses the
+// reversal, naming it; empty when every one takes them.
+QString Anulacion::CuentaRechazada(const std::vector<Control>& controles) {
+  QSet<QString> vistas;
+  for (const Control& c : controles) {
+    ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT CUENTA FROM MV_ASIENTOS") + kLineasDelAsiento +
+                                        QStringLiteral(" ORDER BY SECUENCIA"),
+                                    {Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
+                                     Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
+                                     Variant(Utilidades::NoNuloNum(c.numero).ToLong())});
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString cuenta = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA"))).trimmed();
+      if (cuenta.isEmpty() || vistas.contains(cuenta)) continue;
+      vistas.insert(cuenta);
+      const QString motivo = AlmacenContable::MotivoImputacion(AlmacenContable::ImputacionDeCodigo(cuenta));
+      if (!motivo.isEmpty())
+        return QStringLiteral("La cuenta %1 %2: no se pueden realizar los asientos de la anulación.").arg(cuenta, motivo);
+    }
+  }
+  return QString();
 }
 
 void Anulacion::Contrasentar(const Control& c) {

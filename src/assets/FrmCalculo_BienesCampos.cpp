@@ -133,7 +133,9 @@ void FrmCalculo_Bienes::ValidaTipoComprobante(QLineEdit* caja, const QString& t)
   Habilitar(QStringLiteral("NUMERO"), false);
   QString tc = t, sucursal, numero, unidad = KTStuffContable::gUNegocio;
   bool modifica = false, verificar = true, agotados = false;
-  Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, verificar, unidad, &agotados);
+  // The books are judged on the voucher's date, as the posting judges them.
+  Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, verificar, unidad, &agotados,
+                          Texto(QStringLiteral("FECHA")));
   SetTexto(QStringLiteral("SUCURSAL"), vbrt::Format(double(Utilidades::TextoAEntero(sucursal)), QStringLiteral("0000")));
   SetTexto(QStringLiteral("NUMERO"), vbrt::Format(double(Utilidades::TextoAEntero(numero)), QStringLiteral("00000000")));
   SetTexto(QStringLiteral("LETRA"), vbrt::Trim(letra));

@@ -251,6 +251,7 @@ void FrmTa_Bienes::MostrarTodasLasColumnas() {
 
 void FrmTa_Bienes::Cargar_Datos() {
   try {
+    ocultas_.clear();
     Cargar_BienesAsociados();
     cargadas_ = Codigos(Lineas);
   } catch (...) {
@@ -279,6 +280,8 @@ void FrmTa_Bienes::Cargar_BienesAsociados() {
     });
     linea.CodigoDeprecAcumulada = cuenta.deprecAcumulada;
     linea.CodigoDeprecEjercicio = cuenta.deprecEjercicio;
+    if (!cuenta.acumuladaOculta.isEmpty() || !cuenta.ejercicioOculta.isEmpty())
+      ocultas_.insert(cuenta.codigo, {cuenta.acumuladaOculta, cuenta.ejercicioOculta});
     MostrarLinea(u);
     Lineas.resize(Lineas.size() + 1);
   }

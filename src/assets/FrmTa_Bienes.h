@@ -13,11 +13,13 @@
 // Tests find the controls by their objectName: "FgBienes", "BrwTxt_0", "UtilTav1".
 #include "platform/ui/Controles.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class QLineEdit;
 class QTableWidget;
@@ -141,7 +143,18 @@ class FrmTa_Bienes : public QWidget {
   // The account codes of the lines that hold one, as the comparison sees them.
   QStringList Codigos(const QVector<LineaBien>& lineas) const;
 
+  // The depreciation account a line stores when the shown one is empty: the one its
+  // account holds and the user's chart hides, or empty.
+  QString Depreciacion(const LineaBien& linea, bool acumulada) const;
+  // Why the save may not go on because an account that holds depreciation accounts
+  // the user cannot see left the list, or empty.
+  QString OcultasQuitadas() const;
+
   QStringList cargadas_;   // the codes of the list as loaded
+  // By the loaded account's code: its accumulated and year's depreciation accounts
+  // that the user's chart hides (either may be empty). The screen never shows them;
+  // a save keeps them where the line shows none.
+  QHash<QString, std::pair<QString, QString>> ocultas_;
   bool grabado_ = false;   // GRABAR stored the list: closing asks nothing
   bool moviendo_ = false;  // the program itself sets the current cell
   bool desplazando_ = false;

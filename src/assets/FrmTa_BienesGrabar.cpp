@@ -70,9 +70,13 @@ void FrmTa_Bienes::Campo_Valida(QLineEdit* caja, int /*indice*/, bool mostrar) {
   } else if (vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada")) ||
              vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_ejercicio"))) {
     const bool acumulada = vbrt::TextoIgual(campo, QStringLiteral("codigo_deprec_acumulada"));
-    mensaje = v.isEmpty() ? kDebeIngresar : RechazoCuenta(v);
-    if (mensaje.isEmpty() && ValidaCuentasDepreciacion(linea.CodigoCuenta, acumulada ? v : linea.CodigoDeprecAcumulada,
-                                         acumulada ? linea.CodigoDeprecEjercicio : v, mensaje)) {
+    // Left empty, a cell whose account the user's chart hides keeps that account.
+    LineaBien propuesta = linea;
+    (acumulada ? propuesta.CodigoDeprecAcumulada : propuesta.CodigoDeprecEjercicio) = v;
+    const QString efectiva = Depreciacion(propuesta, acumulada);
+    mensaje = efectiva.isEmpty() ? kDebeIngresar : v.isEmpty() ? QString() : RechazoCuenta(v);
+    if (mensaje.isEmpty() && ValidaCuentasDepreciacion(linea.CodigoCuenta, Depreciacion(propuesta, true),
+                                                       Depreciacion(propuesta, false), mensaje)) {
       (acumulada ? linea.CodigoDeprecAcumulada : linea.CodigoDeprecEjercicio) = v;
       MostrarLinea(r);
       return;
@@ -120,12 +124,36 @@ QString FrmTa_Bienes::ReglaLinea(int fila, int& columna) const {
   const std::pair<QString, int> depreciaciones[] = {{l.CodigoDeprecAcumulada, 3}, {l.CodigoDeprecEjercicio, 4}};
   for (const auto& [codigo, col] : depreciaciones) {
     columna = col;
-    if (codigo.trimmed().isEmpty()) return kDebeIngresar;
+    if (codigo.trimmed().isEmpty()) {
+      // An account the user cannot see stays as stored: it is not his to check.
+      if (Depreciacion(l, col == 3).isEmpty()) return kDebeIngresar;
+      continue;
+    }
     if (QString rechazo = RechazoCuenta(codigo.trimmed()); !rechazo.isEmpty()) return rechazo;
   }
   QString mensaje;
   columna = 3;
-  if (!ValidaCuentasDepreciacion(l.CodigoCuenta, l.CodigoDeprecAcumulada, l.CodigoDeprecEjercicio, mensaje)) return mensaje;
+  if (!ValidaCuentasDepreciacion(l.CodigoCuenta, Depreciacion(l, true), Depreciacion(l, false), mensaje)) return mensaje;
+  return QString();
+}
+
+QString FrmTa_Bienes::Depreciacion(const LineaBien& linea, bool acumulada) const {
+  const QString mostrada = (acumulada ? linea.CodigoDeprecAcumulada : linea.CodigoDeprecEjercicio).trimmed();
+  if (!mostrada.isEmpty()) return mostrada;
+  const auto oculta = ocultas_.constFind(linea.CodigoCuenta.trimmed());
+  if (oculta == ocultas_.constEnd()) return QString();
+  return acumulada ? oculta->first : oculta->second;
+}
+
+QString FrmTa_Bienes::OcultasQuitadas() const {
+  for (auto it = ocultas_.constBegin(); it != ocultas_.constEnd(); ++it) {
+    bool sigue = false;
+    for (int i = 1; i <= UltimaLinea() && !sigue; ++i) sigue = vbrt::TextoIgual(Lineas[i].CodigoCuenta.trimmed(), it.key());
+    if (!sigue)
+      return QStringLiteral("La cuenta %1 tiene cuentas de depreciación que su usuario no puede ver y no puede quitarse "
+                            "de la lista: no se grabó ningún cambio")
+          .arg(it.key());
+  }
   return QString();
 }
 
@@ -169,6 +197,12 @@ bool FrmTa_Bienes::Grabar() {
       return false;
     }
   }
+  // An account holding depreciation accounts the user cannot see is not his to clear.
+  if (const QString quitada = OcultasQuitadas(); !quitada.isEmpty()) {
+    HayError = true;
+    MsgBox(quitada, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador..."));
+    return false;
+  }
   return Actualizar_Datos();
 }
 
@@ -187,7 +221,7 @@ bool FrmTa_Bienes::Actualizar_Datos() {
       for (int i = 0; i <= UltimaLinea() && !t.Fallida(); ++i) {
         const LineaBien l = Lineas[i];
         if (l.CodigoCuenta.trimmed().isEmpty() || Utilidades::EstaVacio(l.CodigoCuenta)) continue;
-        AlmacenBienes::AsociarBienesACuenta(t, p, l.CodigoCuenta, l.CodigoDeprecAcumulada, l.CodigoDeprecEjercicio);
+        AlmacenBienes::AsociarBienesACuenta(t, p, l.CodigoCuenta, Depreciacion(l, true), Depreciacion(l, false));
       }
       grabado = t.Confirmar();
     }

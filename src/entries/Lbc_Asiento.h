@@ -91,10 +91,12 @@ QString FormatoNroComprobante(const QString& Sucursal, const QString& Numero, co
 
 // --- Voucher-number services of the start-up module -------------------------------------
 // `agotados`, when given, tells whether every receipt book of the type was found used
-// up (the proposal then says so and keeps branch and number as they came).
+// up (the proposal then says so and keeps branch and number as they came). A book
+// past its due date on `FechaComprobante` (the voucher's date; a blank or unreadable
+// one asks no due date) is passed over, as the save's check passes it over.
 void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                              bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio,
-                             bool* agotados = nullptr);
+                             bool* agotados = nullptr, const QString& FechaComprobante = QString());
 void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                                       bool& ModificaNumeracion, QString& FechaComprobante, QString& UNegocio,
                                       bool* agotados = nullptr);
@@ -119,7 +121,7 @@ struct ComprobantesReservados {
 // type (V_TA_CPTE, the books of `UNegocio`, of every unit when it has none, in their
 // order): only a book of the vouchers' branch, not fallen due by `fecha` (the
 // vouchers' date; an invalid one asks no due date), takes them; it has numbers for
-// them when the first is below its last number, as the proposal judges a book by its
+// them when the first has not passed its last number, as the proposal judges a book by its
 // counter, and holds them when the last is not past it.
 // A save that reserves its numbers one call at a time passes in `primero` the first
 // number its earlier calls took of the same type and letter: the books are judged from

@@ -25,12 +25,14 @@ namespace {
 
 double ValorNumerico(const Variant& v) { return vbrt::Val(Utilidades::NoNuloTexto(v)); }
 
-// "The counter is below the upper bound", compared as the columns hold them: numbers
-// numerically, texts without regard to case; a Null side means no numbers left.
+// The counter holds the next number to hand out and the book's last number is its
+// own: numbers are left while the counter has not passed it, compared as the columns
+// hold them (numbers numerically, texts without regard to case); a Null side means
+// no numbers left.
 bool QuedanNumeros(const Variant& ultimo, const Variant& hasta) {
   if (ultimo.IsNull() || hasta.IsNull()) return false;
-  if (ultimo.IsNumber() && hasta.IsNumber()) return ultimo.ToDouble() < hasta.ToDouble();
-  return vbrt::StrComp(ultimo.ToString(), hasta.ToString(), true) < 0;
+  if (ultimo.IsNumber() && hasta.IsNumber()) return ultimo.ToDouble() <= hasta.ToDouble();
+  return vbrt::StrComp(ultimo.ToString(), hasta.ToString(), true) <= 0;
 }
 
 bool EnLista(const QString& tc, const QStringList& lista) {
@@ -49,6 +51,14 @@ QString TextoTalonariosAgotados(const QString& TC) {
          QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ") + TC;
 }
 
+// Whether a book whose due date for the letter reads `vence` (trimmed) has fallen due
+// by `fecha`: a blank one never does; one that reads as no date cannot show the book
+// is still in use, so it counts as past. Both sides are read as dates.
+bool Vencido(const QString& vence, const QDate& fecha) {
+  if (vence.isEmpty()) return false;
+  return !vbrt::IsDate(vence) || fecha > vbrt::CDate(vence).date();
+}
+
 QString Numero8(long long n) { return vbrt::Format(double(n), QStringLiteral("00000000")); }
 
 // Why the receipt books of the type cannot take the numbers desde..hasta of the
@@ -59,8 +69,8 @@ QString Numero8(long long n) { return vbrt::Format(double(n), QStringLiteral("00
 // letter, is of the vouchers' own branch (or names none) and has not fallen due by
 // their date (an invalid `fecha` asks no due date); a book of another branch or past
 // its due date never does, whatever numbers it has left. Such a book has numbers left while the
-// save's first number is below its last number (as the proposal judges a book by its
-// counter), and holds the save when the save's last number does not pass it. Books
+// save's first number has not passed its last number (as the proposal judges a book by
+// its counter), and holds the save when the save's last number does not pass it. Books
 // share the type's counter: a later book takes the numbers when an earlier one has
 // too few left.
 QString RechazoDeTalonarios(ado::Connection& cn, const QString& TC, const QString& Letra, const QString& UNegocio,
@@ -94,15 +104,13 @@ QString RechazoDeTalonarios(ado::Connection& cn, const QString& TC, const QStrin
     const long long suyo = std::llround(ValorNumerico(rs.Value(Letra + QStringLiteral("_SUC_DEFAULT"))));
     if (suyo != 0 && suyo != sucursal) continue;
     if (conVence) {
-      // A due date that reads as no date cannot show the book is still in use.
-      const QString vence = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(columnaVence)));
-      if (!vence.isEmpty() && (!vbrt::IsDate(vence) || fecha > vbrt::CDate(vence).date())) continue;
+      if (Vencido(vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(columnaVence))), fecha)) continue;
     }
     propio = true;
     const Variant limite = rs.Value(columna);
     if (limite.IsNull() || limite.IsEmpty()) continue;  // a book without a last number has none left
     const long long ultimo = std::llround(ValorNumerico(limite));
-    if (inicio >= ultimo) continue;
+    if (inicio > ultimo) continue;
     if (hasta <= ultimo) return QString();
     if (!corto) corto = std::make_pair(std::llround(ValorNumerico(rs.Value(QStringLiteral("TALONARIO")))), ultimo);
   }
@@ -169,6 +177,10 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
     return;
   }
   bool agotados = false;
+  // The voucher's date, read as a date; a blank or unreadable one asks no due date,
+  // as the save's check does.
+  const QString textoFecha = vbrt::Trim(FechaComprobante);
+  const QDate fecha = !textoFecha.isEmpty() && vbrt::IsDate(textoFecha) ? vbrt::CDate(textoFecha).date() : QDate();
   p.Paso([&] {
     for (; !rs.Eof(); rs.MoveNext()) {
       const Variant letras = rs.Value(QStringLiteral("Letras"));
@@ -180,10 +192,8 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
         agotados = true;
         continue;
       }
-      const QString vence = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Vence") + Letra)));
-      const bool vigente = FechaComprobante.isEmpty() || vence.isEmpty() ||
-                           vbrt::StrComp(FechaComprobante, vence, true) <= 0;
-      if (!vigente) continue;
+      if (fecha.isValid() && Vencido(vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Vence") + Letra))), fecha))
+        continue;
       Sucursal = vbrt::Format(ValorNumerico(rs.Value(l + QStringLiteral("_SUC_DEFAULT"))), QStringLiteral("0000"));
       const double ultimo = ValorNumerico(rs.Value(l + QStringLiteral("_ULTIMO_NRO")));
       Numero = ultimo == 0 ? QStringLiteral("00000001") : vbrt::Format(ultimo, QStringLiteral("00000000"));
@@ -203,7 +213,8 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
 }
 
 void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio, bool* agotados) {
+                             bool& ModificaNumeracion, bool& VerificarAsiento, QString& UNegocio, bool* agotados,
+                             const QString& FechaComprobante) {
   DB_Dll& db = gDB();
   if (agotados) *agotados = false;
   Procedimiento p(QStringLiteral("Obtener_Nro_Comprobante"));
@@ -211,8 +222,8 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
   // The equivalent type is looked up but numbering stays with the type as passed.
   p.Paso([&] { TCEquivalente(TC); });
   p.Paso([&] {
-    QString sinFecha;
-    Obtener_Nro_Comprobante_Contable(TC, Sucursal, Numero, Letra, ModificaNumeracion, sinFecha, UNegocio, agotados);
+    QString fecha = FechaComprobante;
+    Obtener_Nro_Comprobante_Contable(TC, Sucursal, Numero, Letra, ModificaNumeracion, fecha, UNegocio, agotados);
   });
   if (!VerificarAsiento || p.Abandonado()) return;
 

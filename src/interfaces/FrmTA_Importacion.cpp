@@ -290,6 +290,9 @@ void FrmTA_Importacion::ActualizarDatos() {
   bool hecho = false;
   if (EsBaja()) {
     hecho = MascaraImportacion::Borrar(gDB().gCnn, txtFields[0]->text(), kTitulo);
+    // A removal that did not happen leaves the stored mask on the screen, to be saved
+    // or removed again.
+    if (!hecho) Modo = ModoEdicion::Modificacion;
   } else {
     // One save of what every page puts in: the mask is written whole or not at all.
     Cabecera c;

@@ -1,5 +1,6 @@
 #include "interfaces/MascaraImportacion.h"
 
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -17,6 +18,7 @@ namespace MascaraImportacion {
 namespace {
 
 const QString kSeparador = QStringLiteral("SEPARADOR");
+const QString kCuenta = QStringLiteral("CUENTA");
 
 QString DeCaja(const QString& texto) {
   const QString t = vbrt::Trim(texto);
@@ -82,12 +84,16 @@ bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferCajas& estructur
   const QString nombre = vbrt::Trim(c.Caja(QStringLiteral("nombre")));
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
   if (!t) return false;
+  // A title account the user cannot see was never shown: the empty box keeps it.
+  std::optional<QString> oculta;
+  if (vbrt::Trim(c.Caja(kCuenta)).isEmpty()) t->Paso(p, [&] { oculta = CuentaOculta(cn, nombre); });
   // Replacing and writing anew end the same way: whatever was stored under the name
   // gives way to exactly what the screen holds.
   QuitarGuardada(cn, *t, p, nombre);
   const Llenar cabecera = [&](ado::Recordset& rs) {
     for (const QString& campo : CamposCabecera())
       if (campo != QLatin1String("SEPARADOR")) rs(campo) = Variant(DeCaja(c.Caja(campo)));
+    if (oculta) rs(kCuenta) = Variant(*oculta);
     rs(QStringLiteral("Calificador")) = Variant(DeCaja(c.Calificador));
     rs(QStringLiteral("Tipo_Archivo")) = Variant(vbrt::Trim(c.Tipo_Archivo));
     rs(kSeparador) = Variant(c.separadorCodigo > 0 ? QString(QChar(c.separadorCodigo))
@@ -125,13 +131,27 @@ bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo) {
   Procedimiento p = ProcedimientoGrabar();
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p);
   if (!t) return false;
+  std::optional<QString> oculta;
+  t->Paso(p, [&] { oculta = CuentaOculta(cn, vbrt::Trim(nombre)); });
+  if (oculta) {
+    t->Fallar();
+    t->Confirmar();
+    MsgBox(QStringLiteral("La máscara contiene una cuenta que su usuario no puede ver y no puede eliminarse."),
+           vb::Exclamation, QStringLiteral("Atención!"));
+    return false;
+  }
   QuitarGuardada(cn, *t, p, vbrt::Trim(nombre));
   if (t->Confirmar()) return true;
   Transaccion::AvisarNadaGrabado(titulo);
   return false;
 }
 
-QString PlanillaMascaras() { return QStringLiteral("SELECT * FROM TA_IMPORTACUENTAS ORDER BY NOMBRE"); }
+QString PlanillaMascaras() {
+  // A title account the reader's chart hides is listed as none.
+  return QStringLiteral("SELECT M.nombre, CASE WHEN ") + FiltrosSql::CuentaVisible(QStringLiteral("M.CUENTA")) +
+         QStringLiteral(" THEN M.CUENTA END AS CUENTA, M.Tipo_Archivo, M.Separador, M.Calificador, M.CAMPO_CODIGO, "
+                        "M.CAMPO_DESCRIPCION, M.CAMPO_CUIT, M.CAMPO_CONDIVA FROM TA_IMPORTACUENTAS M ORDER BY M.nombre");
+}
 
 QString ConsultaNombres() { return QStringLiteral("SELECT NOMBRE FROM TA_IMPORTACUENTAS GROUP BY NOMBRE"); }
 
@@ -145,6 +165,16 @@ bool Existe(ado::Connection& cn, const QString& nombre) {
             {Variant(vbrt::Trim(nombre))});
     return !rs.Eof();
   });
+}
+
+std::optional<QString> CuentaOculta(ado::Connection& cn, const QString& nombre) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT CUENTA FROM TA_IMPORTACUENTAS WHERE LTRIM(RTRIM(nombre)) = ? AND "
+                         "LTRIM(RTRIM(CUENTA)) <> '' AND NOT ") +
+              FiltrosSql::CuentaVisible(QStringLiteral("TA_IMPORTACUENTAS.CUENTA")),
+          &cn, {Variant(vbrt::Trim(nombre))});
+  if (rs.Eof()) return std::nullopt;
+  return Texto(rs, kCuenta);
 }
 
 bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferCajas& estructura,
@@ -176,6 +206,10 @@ bool Cargar(ado::Connection& cn, const QString& nombre, Cabecera& c, BufferCajas
       c.separadorCodigo = 0;
       c.SetCaja(kSeparador, separador);
     }
+  });
+  // The box never shows a title account the user's chart hides.
+  p.Paso([&] {
+    if (CuentaOculta(cn, nombre)) c.SetCaja(kCuenta, QString());
   });
   p.Paso([&] {
     ado::Recordset d;

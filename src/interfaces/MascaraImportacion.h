@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QString>
+#include <optional>
 
 namespace ado {
 class Connection;
@@ -42,15 +43,21 @@ const QStringList& CamposCabecera();
 // Replaces the stored mask of that name (or writes a new one) with these values, or
 // removes it, in one transaction on `cn`: after an error nothing is stored, whatever
 // the answer to the error box, and the user is told so under `titulo`. True when the
-// change stands.
+// change stands. A mask whose title account the user's chart hides keeps it when the
+// box is left empty, and its removal is refused, naming nothing hidden.
 bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferCajas& estructura,
             const BufferCajas& equivalencias, const QString& titulo);
 bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo);
 
 // A mask of that name (trimmed) is stored.
 bool Existe(ado::Connection& cn, const QString& nombre);
+// The title account of the stored mask of that name when the user's chart hides it;
+// nothing otherwise. The program keeps it and never shows it: the load leaves the box
+// empty, an empty box saves it back, and the mask may not be removed by that user.
+std::optional<QString> CuentaOculta(ado::Connection& cn, const QString& nombre);
 
-// Every stored mask's header, for the listing.
+// Every stored mask's header, for the listing; a title account the reader's chart
+// hides shows as none.
 QString PlanillaMascaras();
 // The stored masks' names, for a lookup's grid.
 QString ConsultaNombres();

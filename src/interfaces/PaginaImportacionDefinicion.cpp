@@ -5,10 +5,12 @@
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "interfaces/ChequeosMascara.h"
+#include "interfaces/MascaraImportacion.h"
 #include "interfaces/FrmTA_Importacion.h"
 #include "interfaces/FrmTA_ImportacionInterno.h"
 #include "interfaces/PaginaImportacionDatos.h"
 #include "interfaces/PaginaImportacionEstructura.h"
+#include "platform/util/Procedimiento.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Runtime.h"
 
@@ -186,6 +188,17 @@ QString PaginaImportacionDefinicion::Validar(QLineEdit* caja, int /*indice*/) {
   if (vbrt::TextoIgual(campo, QStringLiteral("nombre"))) {
     f.ConfirmarNombre(valor);
   } else if (vbrt::TextoIgual(campo, QStringLiteral("CUENTA"))) {
+    // A stored title account the user's chart hides is not shown: left empty, the box
+    // keeps it.
+    if (valor.isEmpty()) {
+      Procedimiento p(QStringLiteral("Campo_Valida"));
+      const bool oculta = p.Valor<bool>(
+          [&] { return MascaraImportacion::CuentaOculta(gDB().gCnn, f.txtFields[0]->text()).has_value(); });
+      if (oculta) {
+        lblDescCuentas->setText(QStringLiteral("..."));
+        return {};
+      }
+    }
     QString descripcion;
     const QString mensaje = ChequeosMascara::Cuenta(valor, descripcion);
     lblDescCuentas->setText(descripcion);

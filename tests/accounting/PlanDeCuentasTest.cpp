@@ -131,6 +131,8 @@ TEST_F(Plan, ExisteCuentasYCuentaImputable) {
   AgregarCuenta(Cn(), "1103", "SIN NOMBRE");
   Sql("UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1 WHERE CODIGO = '1102'");
   Sql("UPDATE MA_CUENTAS SET DESCRIPCION = NULL, BIENES = 1 WHERE CODIGO = '1103'");
+  AgregarCuenta(Cn(), "1104", "BLOQUEADA");
+  Sql("UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '1104'");
 
   Variant tipo("x"), nombre("x"), bienes("x"), ajuste("x");
   EXPECT_FALSE(gContable().ExisteCuentas("1102", &tipo, &nombre, &bienes, &ajuste));
@@ -148,7 +150,7 @@ TEST_F(Plan, ExisteCuentasYCuentaImputable) {
   struct Caso {
     const char* cuenta;
     bool imputable;
-  } casos[] = {{"1101", true}, {" 1101 ", true}, {"11", false}, {"1102", false}, {"9999", false}};
+  } casos[] = {{"1101", true}, {" 1101 ", true}, {"11", false}, {"1102", false}, {"9999", false}, {"1104", true}};
   for (const auto& c : casos) EXPECT_EQ(gContable().CuentaImputable(c.cuenta), c.imputable) << c.cuenta;
 
   ado::Recordset rs;
@@ -207,7 +209,13 @@ TEST_F(Plan, CuentasAdmitidasPorSubdiarioYTipoDeComprobante) {
   AgregarCuenta(Cn(), "1122", "OTROS");
   AgregarCuenta(Cn(), "21", "PASIVO", true);
   AgregarCuenta(Cn(), "2101", "PROVEEDORES");
+  // A blocked account's row is still an account row, with its side: the ranges are
+  // configuration, and the posting that takes the account refuses it.
+  AgregarCuenta(Cn(), "1123", "BLOQUEADA");
+  Sql("UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '1123'");
   for (const char* tabla : {"MA_SUBDIARIOS", "TA_CUENTAS_COMPROBANTES"}) {
+    Sql(QStringLiteral("INSERT INTO %1 (CODIGO, CUENTA, \"CUENTA-DESDE\", \"CUENTA-HASTA\", \"DEBE-HABER\") "
+                       "VALUES ('   4', '1123', NULL, NULL, 'H')").arg(tabla));
     Sql(QStringLiteral("INSERT INTO %1 (CODIGO, CUENTA, \"CUENTA-DESDE\", \"CUENTA-HASTA\", \"DEBE-HABER\") "
                        "VALUES ('   1', '1101', NULL, NULL, 'D')").arg(tabla));
     Sql(QStringLiteral("INSERT INTO %1 (CODIGO, CUENTA, \"CUENTA-DESDE\", \"CUENTA-HASTA\", \"DEBE-HABER\") "
@@ -227,6 +235,7 @@ TEST_F(Plan, CuentasAdmitidasPorSubdiarioYTipoDeComprobante) {
       {"1", "1101", true, "D"},   {"1", "1121", false, "sin"}, {"2", "1121", true, "sin"},
       {"2", "1122", true, "sin"}, {"2", "1101", false, "sin"}, {"3", "1121", true, "H"},
       {"3", "1122", false, "sin"}, {"3", "2101", true, "D"},   {"9", "1101", false, "sin"},
+      {"4", "1123", true, "H"},    {"4", "11230", false, "sin"},
   };
   for (const auto& c : casos) {
     QString dh = "sin";

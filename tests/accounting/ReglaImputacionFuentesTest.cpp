@@ -18,13 +18,14 @@
 
 namespace {
 
-enum class Lectura { Marca, Columna, TituloPedido };
+enum class Lectura { Marca, Columna, TituloPedido, BloqueadaAdmitida };
 
 const char* Nombre(Lectura l) {
   switch (l) {
     case Lectura::Marca: return "a mark of the account's row";
     case Lectura::Columna: return "a deciding column in a statement";
     case Lectura::TituloPedido: return "an existence check asked for the title mark";
+    case Lectura::BloqueadaAdmitida: return "a blocked account taken as one that takes entries";
   }
   return "";
 }
@@ -45,6 +46,7 @@ QList<Hallazgo> Hallazgos(const QString& archivo, const QString& texto) {
   // A variable's address as the second argument asks for the title mark (Tipo).
   static const QRegularExpression tituloPedido(
       QStringLiteral(R"(\bExisteCuentas\s*\([^,;()]*(\([^;()]*\))?[^,;()]*,\s*&)"));
+  static const QRegularExpression bloqueada(QStringLiteral(R"(==\s*(\w+::)*Imputacion::Bloqueada\b)"));
   auto linea = [&](qsizetype posicion) { return static_cast<int>(codigo.left(posicion).count(QLatin1Char('\n'))) + 1; };
   QList<Hallazgo> hallazgos;
   for (auto it = marca.globalMatch(codigo); it.hasNext();)
@@ -55,6 +57,8 @@ QList<Hallazgo> Hallazgos(const QString& archivo, const QString& texto) {
   }
   for (auto it = tituloPedido.globalMatch(codigo); it.hasNext();)
     hallazgos.append({archivo, Lectura::TituloPedido, linea(it.next().capturedStart())});
+  for (auto it = bloqueada.globalMatch(codigo); it.hasNext();)
+    hallazgos.append({archivo, Lectura::BloqueadaAdmitida, linea(it.next().capturedStart())});
   return hallazgos;
 }
 
@@ -73,6 +77,10 @@ const Permitido kPermitidos[] = {
     {"accounting/KTDLLCuentas.cpp", Lectura::TituloPedido,
      "the chart's structure rules: the account above a new one must be a title, not one that takes entries"},
     {"accounting/KTDLLCuentas.cpp", Lectura::Columna, "the structure rules' message naming a title account"},
+    {"accounting/KTDLLCuentas.cpp", Lectura::BloqueadaAdmitida,
+     "CuentaImputable answers as the suite's service always has: its callers, the subledger and voucher-type range "
+     "checks, read configuration, not a posting, where a blocked account's row stays an account row with its "
+     "DEBE-HABER"},
     {"entries/Lbc_AsientoCuentas.cpp", Lectura::Marca,
      "ExisteCuentas of the journal-entry services hands the stored title mark to its caller (Tipo)"},
     {"interfaces/ChequeosMascara.cpp", Lectura::TituloPedido,
@@ -123,8 +131,8 @@ TEST(ReglaImputacionFuentes, CadaLecturaDeLoQueDecideLaImputacionEsLaReglaOTiene
         << p.archivo << " is listed for " << Nombre(p.lectura) << " but reads nothing of it";
 }
 
-// Planted: a box that checks the marks itself, a statement that filters on them and
-// an existence check asked for the title are each caught, in a file no reason lists;
+// Planted: a box that checks the marks itself, a statement that filters on them, an
+// existence check asked for the title and a blocked account let through are each caught, in a file no reason lists;
 // the same words in a comment, the rule asked and an existence check without the
 // title mark are not.
 TEST(ReglaImputacionFuentes, LaLecturaPlantadaFueraDeLaReglaSeEncuentra) {
@@ -135,6 +143,7 @@ TEST(ReglaImputacionFuentes, LaLecturaPlantadaFueraDeLaReglaSeEncuentra) {
       "  rs.Open(QStringLiteral(\"SELECT * FROM MA_CUENTAS WHERE Bloqueo = 0 AND CODIGO = ?\"));\n"
       "  Variant titulo;\n"
       "  if (gContable().ExisteCuentas(vbrt::Trim(t), &titulo)) Aceptar();\n"
+      "  if (gContable().ImputacionDeCuenta(t) == AlmacenContable::Imputacion::Bloqueada) Aceptar();\n"
       "}\n");
   const QList<Hallazgo> hallados = Hallazgos(QStringLiteral("assets/Plantado.cpp"), plantado);
   QList<Lectura> lecturas;
@@ -142,7 +151,8 @@ TEST(ReglaImputacionFuentes, LaLecturaPlantadaFueraDeLaReglaSeEncuentra) {
     EXPECT_FALSE(Permite(h)) << h.linea;
     lecturas << h.lectura;
   }
-  EXPECT_EQ(lecturas, (QList<Lectura>{Lectura::Marca, Lectura::Columna, Lectura::TituloPedido}));
+  EXPECT_EQ(lecturas,
+            (QList<Lectura>{Lectura::Marca, Lectura::Columna, Lectura::TituloPedido, Lectura::BloqueadaAdmitida}));
   EXPECT_EQ(hallados.value(0).linea, 3);
 
   const QString limpio = QStringLiteral(

@@ -4,11 +4,13 @@
 // posted and the sheets loaded.
 #include "CalculoFixture.h"
 
+#include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/TeclasEnCadaControl.h"
 
+#include <QDate>
 #include <QPushButton>
 
 namespace {
@@ -126,7 +128,7 @@ TEST_F(GrabarTest, ConTodosLosTalonariosAgotadosGrabarNoContabilizaNada) {
   Preparar();
   QString ultimos;
   for (const char* l : {"A", "B", "C", "E", "M", "R", "X"})
-    ultimos += QStringLiteral(", %1_NRO_HASTA = COALESCE(%1_ULTIMO_NRO, 0)").arg(QLatin1String(l));
+    ultimos += QStringLiteral(", %1_NRO_HASTA = COALESCE(%1_ULTIMO_NRO, 0) - 1").arg(QLatin1String(l));
   gDB().gCnn.Execute(QStringLiteral("UPDATE V_TA_CPTE SET TALONARIO = TALONARIO") + ultimos +
                      QStringLiteral(" WHERE CODIGO = '  AS'"));
   const QList<QStringList> antes = Estado();
@@ -139,6 +141,35 @@ TEST_F(GrabarTest, ConTodosLosTalonariosAgotadosGrabarNoContabilizaNada) {
                                    "un nuevo talonario para el comprobante AS",
                                    "No se realizó ningún asiento: " + Transaccion::TextoNadaGrabado()}));
   EXPECT_TRUE(Cargadas());
+}
+
+// Two books of the voucher type: the first fell due the day before the voucher's date,
+// the second is in date. The proposal reads the due dates as dates on the voucher's
+// date, so it proposes the second book's branch, which the posting then accepts.
+TEST_F(GrabarTest, UnTalonarioVencidoJuntoAUnoVigenteSeProponeElVigenteYSeContabiliza) {
+  Preparar();
+  const QString letra = Filas(archivo_, "SELECT SUBSTR(LETRAS, 1, 1) FROM TA_COMPROBANTES WHERE CODIGO = '  AS'")
+                            .value(0)
+                            .value(0);
+  ASSERT_FALSE(letra.isEmpty());
+  const QDate fecha = QDate::fromString(frm_->Caja(QStringLiteral("FECHA"))->text(), QStringLiteral("dd/MM/yyyy"));
+  ASSERT_TRUE(fecha.isValid()) << frm_->Caja(QStringLiteral("FECHA"))->text().toStdString();
+  const auto libro = [&](int talonario, int sucursal, const QDate& vence) {
+    gDB().gCnn.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, %1_SUC_DEFAULT, "
+                                      "%1_NRO_HASTA, Vence%1) VALUES ('  AS', ?, ?, ?, 99999999, ?)")
+                           .arg(letra),
+                       {Variant(KTStuffContable::gUNegocio.isEmpty() ? QStringLiteral("   1") : KTStuffContable::gUNegocio),
+                        Variant(talonario), Variant(sucursal), Variant(vence.toString(QStringLiteral("dd/MM/yyyy")))});
+  };
+  // A due date read as text would put the first book after the voucher's date.
+  libro(1, 7, fecha.addDays(-1));
+  libro(2, 8, fecha.addYears(1));
+  const QString ultimaLinea = Filas(archivo_, "SELECT IFNULL(MAX(ID), 0) FROM MV_ASIENTOS").value(0).value(0);
+  mensajes_.answers.enqueue(vb::OK);
+  frm_->UtilTav1_AccionBarra(QStringLiteral("GRABAR"));
+  ASSERT_FALSE(frm_->HayError) << Textos().join('|').toStdString();
+  EXPECT_EQ(Filas(archivo_, "SELECT DISTINCT SUCURSAL FROM MV_ASIENTOS WHERE ID > " + ultimaLinea),
+            QList<QStringList>{{QStringLiteral("0008")}});
 }
 
 // A posting that stands says what it wrote before the screen goes back to idle.

@@ -7,6 +7,7 @@
 #include "lookup/LookupFixture.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/Consultas.h"
+#include "support/SinDerechos.h"
 #include "platform/util/Runtime.h"
 #include "platform/ado/AdoPaths.h"
 #include "schema/EsquemaEmbebido.h"
@@ -415,6 +416,42 @@ TEST_F(FrmTa_BienesTest, UnaListaVaciaLimpiaCadaCuentaDeBienes) {
   Escribir(2, 1, "");
   Boton("GRABAR");
   for (const QString& fila : Columnas()) EXPECT_TRUE(fila.endsWith(" 0  ")) << fila.toStdString();
+  EXPECT_EQ(finales_, 1);
+}
+
+// A user whose chart hides Rodados' accumulated depreciation account: the screen shows
+// no trace of it, he saves what he sees (the hidden account kept as stored), and he may
+// not take Rodados off the list, which would clear it.
+TEST_F(FrmTa_BienesTest, UnaCuentaDeDepreciacionOcultaNoSeMuestraYSeConserva) {
+  const SinDerechos sinDerechos({QStringLiteral("1291")});
+  const QStringList antes = Columnas();
+
+  Abrir();
+  EXPECT_EQ(Celdas(1), (QStringList{"1", "1201", "Rodados", "", "5201"}));
+  EXPECT_EQ(Celdas(2), (QStringList{"2", "MU01", "Muebles", "AM01", "AE01"}));
+  for (int fila = 0; fila < f->Rows(); ++fila)
+    for (int c = 0; c <= 4; ++c) EXPECT_NE(f->TextMatrix(fila, c), "1291") << fila << " " << c;
+  // The empty cell confirmed as it stands passes its check.
+  Escribir(1, 3, "");
+  EXPECT_EQ(Textos(), QStringList());
+
+  // Rodados taken off the list: refused, nothing written.
+  Escribir(1, 1, "");
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList{"La cuenta 1201 tiene cuentas de depreciación que su usuario no puede ver y no puede "
+                                  "quitarse de la lista: no se grabó ningún cambio"});
+  EXPECT_EQ(Columnas(), antes);
+  EXPECT_FALSE(f->isHidden());
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+  // Put back as the user sees it: saved, the hidden account kept as stored.
+  mensajes_.shown.clear();
+  Escribir(1, 1, "1201");
+  Escribir(1, 4, "5201");
+  EXPECT_EQ(Celdas(1), (QStringList{"1", "1201", "Rodados", "", "5201"}));
+  Boton("GRABAR");
+  EXPECT_EQ(Textos(), QStringList());
+  EXPECT_EQ(Columnas(), antes);
   EXPECT_EQ(finales_, 1);
 }
 

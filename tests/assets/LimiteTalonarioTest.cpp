@@ -127,9 +127,15 @@ TEST_F(LimiteTalonarioTest, UnaContabilizacionNoPasaElUltimoNumeroDelTalonario) 
       {"todos agotados",
        [](LimiteTalonarioTest& f) {
          f.Talonario(1, "90");
-         f.Talonario(2, "100");
+         f.Talonario(2, "99");
        },
        {}, "100", kAgotados},
+      {"el ultimo numero es del talonario",
+       [](LimiteTalonarioTest& f) {
+         f.Talonario(1, "90");
+         f.Talonario(2, "100");
+       },
+       {}, "100", Pasan("00000100", "00000102", "2", "00000100")},
       {"un talonario sin ultimo numero esta agotado", [](LimiteTalonarioTest& f) { f.Talonario(1, "NULL"); }, {}, "100",
        kAgotados},
       {"el siguiente talonario los toma",
@@ -197,7 +203,9 @@ TEST_F(LimiteTalonarioTest, UnaAnulacionNoPasaElUltimoNumeroDelTalonario) {
        "109", ""},
       {"uno mas alla", [](LimiteTalonarioTest& f) { f.Talonario(1, "107"); }, contabilizados, "106",
        Pasan("00000106", "00000108", "1", "00000107")},
-      {"todos agotados", [](LimiteTalonarioTest& f) { f.Talonario(1, "106"); }, contabilizados, "106", kAgotados},
+      {"todos agotados", [](LimiteTalonarioTest& f) { f.Talonario(1, "105"); }, contabilizados, "106", kAgotados},
+      {"el ultimo numero es del talonario", [](LimiteTalonarioTest& f) { f.Talonario(1, "106"); }, contabilizados,
+       "106", Pasan("00000106", "00000108", "1", "00000106")},
       {"el siguiente talonario los toma",
        [](LimiteTalonarioTest& f) {
          f.Talonario(1, "107");
@@ -235,6 +243,90 @@ TEST_F(LimiteTalonarioTest, UnaAnulacionNoPasaElUltimoNumeroDelTalonario) {
         return AnularControl::Anular_Control(control, *asiento);
       },
       QStringLiteral("No se anuló el control: ") + Transaccion::TextoNadaGrabado());
+}
+
+// A sheet whose asset only depreciates in the year: one entry, one voucher.
+std::vector<Renglon> UnAsiento() {
+  std::vector<Renglon> filas = AsientosFixture::UnBien();
+  Renglon& nueva = filas.back();
+  nueva.coef = "1";
+  nueva.caVc = "1000.00";
+  nueva.depEjercicio = "200.00";
+  nueva.depAjustada = "200.00";
+  nueva.depAcumulada = "400.00";
+  nueva.difDepAjustada = "0.00";
+  return filas;
+}
+
+// A book's numbers run from its first to its last number, both included: the first
+// book ends at 99 (used up) and the second holds 100 to 102 for the posting (106 to
+// 108 for the annulment, past the vouchers posted before it), with the type's counter
+// at the second book's first number, inside it, at its last number and past it.
+TEST_F(LimiteTalonarioTest, LosNumerosDeUnTalonarioVanDelPrimeroAlUltimoInclusive) {
+  struct Grabacion {
+    const char* nombre;
+    std::function<void()> preparar;
+    std::function<bool()> grabar;
+    int primero, ultimo;         // the second book's numbers
+    int cantidad;                // vouchers the save takes
+    QStringList antes;           // vouchers already in the journal
+    QString nadaGrabado;
+  };
+  const QStringList contabilizados{"00000100", "00000101", "00000102", "00000103", "00000104", "00000105"};
+  const auto contabilizar = [this] {
+    CajasAsiento cajas{"4.9.01", "AS", "0001", "00000100", "A", "31/12/2025"};
+    return ContabilizacionPlanilla::GeneraAsientos(ruta, cajas, *asiento);
+  };
+  const QString sinAsiento = QStringLiteral("No se realizó ningún asiento: ") + Transaccion::TextoNadaGrabado();
+  const Grabacion grabaciones[] = {
+      {"una contabilizacion de un asiento", [this] { Escribir(UnAsiento()); }, contabilizar, 100, 102, 1, {},
+       sinAsiento},
+      {"una contabilizacion de tres asientos", [this] { Escribir(UnBien()); }, contabilizar, 100, 102, 3, {},
+       sinAsiento},
+      {"una anulacion de tres asientos",
+       [this] {
+         Contar(99);
+         DosGruposContabilizados();
+       },
+       [this] {
+         QString control = QStringLiteral("1");
+         return AnularControl::Anular_Control(control, *asiento);
+       },
+       106, 108, 3, contabilizados, QStringLiteral("No se anuló el control: ") + Transaccion::TextoNadaGrabado()},
+  };
+  const auto numeros = [](int desde, int cantidad) {
+    QStringList n;
+    for (int i = 0; i < cantidad; ++i) n << QStringLiteral("%1").arg(desde + i, 8, 10, QLatin1Char('0'));
+    return n;
+  };
+  for (const Grabacion& g : grabaciones) {
+    SCOPED_TRACE(g.nombre);
+    const QString ultimo = QString::number(g.ultimo);
+    std::vector<Caso> casos;
+    for (const auto& [nombre, contador] : {std::pair{"el primero", g.primero}, std::pair{"uno de adentro", g.primero + 1},
+                                           std::pair{"el ultimo", g.ultimo}, std::pair{"uno mas alla", g.ultimo + 1}}) {
+      const int hasta = contador + g.cantidad - 1;
+      Caso c{nombre,
+             [=](LimiteTalonarioTest& f) {
+               f.Talonario(1, QString::number(g.primero - 1));
+               f.Talonario(2, ultimo);
+               f.Contar(contador);
+             },
+             {}, QString::number(contador), QString()};
+      if (contador > g.ultimo) {
+        c.rechazo = kAgotados;
+        c.numeros = g.antes;
+      } else if (hasta > g.ultimo) {
+        c.rechazo = Pasan(numeros(contador, 1)[0], numeros(hasta, 1)[0], "2", numeros(g.ultimo, 1)[0]);
+        c.numeros = g.antes;
+      } else {
+        c.numeros = g.antes + numeros(contador, g.cantidad);
+        c.contador = QString::number(hasta + 1);
+      }
+      casos.push_back(c);
+    }
+    Recorrer(casos, g.preparar, g.grabar, g.nadaGrabado);
+  }
 }
 
 // On the suite's server only its own tables and views exist: the books come from its

@@ -79,6 +79,10 @@ TEST_F(Numeracion, EleccionDelTalonario) {
        "   1", "0001", "00000008", "X", false},
       {"externo", [](Numeracion& f) { f.Talonario("  FC", "   1", 1, "1", "'A'", "A", "1", "8", "100"); }, " ", "   1",
        "S", "N", "X", false},
+      // The counter holds the next number to use: a book's last number is its own.
+      {"contador en el ultimo numero",
+       [](Numeracion& f) { f.Talonario("  FC", "   1", 1, "0", "'A'", "A", "4", "100", "100"); }, "A", "   1", "0004",
+       "00000100", "A", false},
       {"primer talonario agotado",
        [](Numeracion& f) {
          // The type's one counter (100) is past the first book's last number; the
@@ -105,8 +109,8 @@ TEST_F(Numeracion, EleccionDelTalonario) {
 }
 
 TEST_F(Numeracion, TalonariosAgotadosAvisanYNoCambianSucursalNiNumero) {
-  Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "100");
-  Talonario("  FC", "   1", 2, "0", "'A'", "A", "1", "NULL", "100");
+  Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "99");
+  Talonario("  FC", "   1", 2, "0", "'A'", "A", "1", "NULL", "99");
   const Propuesta r = Proponer("FC", "A", "   1", false);
   EXPECT_EQ(r.suc, "S");
   EXPECT_EQ(r.nro, "N");
@@ -125,7 +129,8 @@ TEST_F(Numeracion, UnTalonarioNuevoNoBajaElContadorDelTipo) {
   Sql("DELETE FROM V_TA_CPTE WHERE CODIGO = '  FC'");
   Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
   Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "100", "100");
-  Talonario("  FC", "   2", 2, "0", "'A'", "A", "2", "500", "500");
+  // The counter past the second book's last number: it is used up.
+  Talonario("  FC", "   2", 2, "0", "'A'", "A", "2", "500", "499");
   Talonario("  FC", "   3", 3, "0", "'A'", "A", "3", "57", "1000");
   EXPECT_EQ(Leer("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES WHERE CODIGO = '  FC'").toInt(), 500);
   const Propuesta r = Proponer("FC", "A", "", false);
@@ -134,7 +139,7 @@ TEST_F(Numeracion, UnTalonarioNuevoNoBajaElContadorDelTipo) {
   // Each book keeps its own branch and upper bound.
   EXPECT_EQ(Leer("SELECT GROUP_CONCAT(A_SUC_DEFAULT || ':' || A_NRO_HASTA, ',') FROM (SELECT * FROM V_TA_CPTE "
                  "WHERE CODIGO = '  FC' ORDER BY TALONARIO)").toString(),
-            "1:100,2:500,3:1000");
+            "1:100,2:499,3:1000");
   // A higher number given with a new book does move the counter on.
   Talonario("  FC", "   3", 4, "0", "'A'", "A", "4", "700", "1000");
   EXPECT_EQ(Leer("SELECT A_ULTIMO_NRO FROM TA_COMPROBANTES WHERE CODIGO = '  FC'").toInt(), 700);
@@ -161,21 +166,36 @@ TEST_F(Numeracion, UnCambioPorLaVistaGuardaLoQueDa) {
   EXPECT_EQ(Leer("SELECT Letras || ':' || DESCRIPCION FROM V_TA_CPTE WHERE CODIGO = '  FC'").toString(), "AB:Facturas");
 }
 
-TEST_F(Numeracion, VencimientoDelTalonarioSeComparaComoTexto) {
-  // The demo's type starts afresh: its counter would pass the books' bounds.
-  Sql("DELETE FROM V_TA_CPTE WHERE CODIGO = '  FC'");
-  Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
-  Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "10", "100", "'2025-03-31'");
-  Talonario("  FC", "   1", 2, "0", "'A'", "A", "2", "20", "100", "'2025-12-31'");
+// Due dates are read as dates, as the save's check reads them: a book past its due
+// date on the voucher's date is passed over, whatever the texts compare as. A blank
+// date asks no due date; a due date that reads as no date passes the book over.
+TEST_F(Numeracion, VencimientoDelTalonarioSeComparaComoFecha) {
   struct Caso {
+    const char* vence1;
+    const char* vence2;
     const char* fecha;
     const char* suc;
-  } casos[] = {{"", "0001"}, {"2025-03-31", "0001"}, {"2025-04-01", "0002"}};
+  } casos[] = {{"'2025-03-31'", "'2025-12-31'", "", "0001"},
+               {"'2025-03-31'", "'2025-12-31'", "2025-03-31", "0001"},
+               {"'2025-03-31'", "'2025-12-31'", "2025-04-01", "0002"},
+               {"'31/01/2025'", "'01/12/2025'", "15/06/2025", "0002"},
+               {"'31/01/2025'", "'01/12/2025'", "31/01/2025", "0001"},
+               {"'no vence'", "'01/12/2025'", "15/06/2025", "0002"}};
   for (const auto& c : casos) {
+    // The demo's type starts afresh: its counter would pass the books' bounds.
+    Sql("DELETE FROM V_TA_CPTE WHERE CODIGO = '  FC'");
+    Sql("DELETE FROM TA_COMPROBANTES WHERE CODIGO = '  FC'");
+    Talonario("  FC", "   1", 1, "0", "'A'", "A", "1", "10", "100", c.vence1);
+    Talonario("  FC", "   1", 2, "0", "'A'", "A", "2", "20", "100", c.vence2);
     QString tc = "FC", suc, nro, letra = "A", unidad = "   1", fecha = c.fecha;
     bool modifica = false;
     Obtener_Nro_Comprobante_Contable(tc, suc, nro, letra, modifica, fecha, unidad);
-    EXPECT_EQ(suc, c.suc) << c.fecha;
+    EXPECT_EQ(suc, c.suc) << c.vence1 << " " << c.fecha;
+    // The proposal with its check against the journal passes the voucher's date on.
+    QString tc2 = "FC", suc2, nro2, letra2 = "A";
+    bool modifica2 = false, verificar = true;
+    Obtener_Nro_Comprobante(tc2, suc2, nro2, letra2, modifica2, verificar, unidad, nullptr, c.fecha);
+    EXPECT_EQ(suc2, c.suc) << c.vence1 << " " << c.fecha;
   }
 }
 

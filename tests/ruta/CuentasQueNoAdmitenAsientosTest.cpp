@@ -8,9 +8,11 @@
 #include "accounting/KTDLL.h"
 #include "assets/AsientosFixture.h"
 #include "assets/ArchivoPlanilla.h"
+#include "assets/AnularControl.h"
 #include "assets/ContabilizacionPlanilla.h"
 #include "assets/FrmCalculo_Bienes.h"
 #include "assets/FrmTa_Bienes.h"
+#include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
 #include "interfaces/asistente/PaginaAsistente.h"
 #include "platform/ui/Controles.h"
@@ -106,6 +108,12 @@ class CuentasQueNoAdmitenAsientos : public ContableFixture {
     return filas.join('\n');
   }
 
+  // The journal's lines and the controls' annulled marks, counted.
+  QString DiarioYMarcas() {
+    return Leer(QStringLiteral("SELECT COUNT(*) || '|' || (SELECT SUM(ANULADO) FROM CONTROL_MV_CALCULO) FROM MV_ASIENTOS"))
+        .toString();
+  }
+
   long long LineasDelDiario() {
     return Leer(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")).toLongLong();
   }
@@ -190,6 +198,36 @@ QString Contabilizacion(CuentasQueNoAdmitenAsientos& f, const QString& cuenta) {
   return hecho ? QString() : mensaje;
 }
 
+// The annulment of a control whose entry posted one line on that account and one on
+// a good one: refused before it writes anything (journal, control's mark, counter), or
+// the entry reversed.
+QString Anulacion(CuentasQueNoAdmitenAsientos& f, const QString& cuenta) {
+  ado::Connection& cn = gDB().gCnn;
+  cn.Execute(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE PERIODO = '2025' AND MES_OPERATIVO = 12 AND "
+                            "[NUMERO ASIENTO] IN (990, 991)"));
+  cn.Execute(QStringLiteral("DELETE FROM CONTROL_MV_CALCULO WHERE ID = 990"));
+  cn.Execute(QStringLiteral("INSERT INTO CONTROL_MV_CALCULO (ID, FECHA, RESPONSABLE, PERIODO, MES_OPERATIVO, "
+                            "[NUMERO ASIENTO], CUENTA, ANULADO) VALUES (990, '2025-12-31 00:00:00', 'ANA', '2025', "
+                            "12, 990, '1.5.01', 0)"));
+  const QString linea = QStringLiteral(
+      "INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, SECUENCIA, CUENTA, FECHA, "
+      "[DEBE-HABER], IMPORTE, TC, SUCURSAL, NUMERO, LETRA) VALUES ('2025', 12, 990, '    ', ?, ?, "
+      "'2025-12-31 00:00:00', ?, 100, 'FCC', '0001', '00000001', 'A')");
+  cn.Execute(linea, {Variant(1), Variant(cuenta), Variant(QStringLiteral("D"))});
+  cn.Execute(linea, {Variant(2), Variant(QStringLiteral("1.5.01")), Variant(QStringLiteral("H"))});
+  const QString antes = f.DiarioYMarcas();
+  f.Mensaje();
+  Lbc_Asiento asiento;
+  QString id = QStringLiteral("990");
+  const bool hecho = AnularControl::Anular_Control(id, asiento);
+  const QString mensaje = f.Mensaje();
+  if (!hecho) {
+    EXPECT_EQ(f.DiarioYMarcas(), antes);
+  }
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  return hecho ? QString() : mensaje;
+}
+
 QString Siempre(bool imputable) { return imputable ? QString() : QStringLiteral("no imputable"); }
 
 struct Caso {
@@ -217,6 +255,16 @@ TEST_F(CuentasQueNoAdmitenAsientos, CadaEntradaAplicaLaReglaALaCuenta) {
   const QStringList asistente{"La cuenta ingresada no existe", "Debe informar una cuenta imputable",
                               "La cuenta ingresada no existe", "La cuenta ingresada está bloqueada",
                               "La cuenta ingresada no existe"};
+  auto anula = [](const char* cuenta, const char* motivo) {
+    return QStringLiteral("La cuenta %1 %2: no se pueden realizar los asientos de la anulación.\r\nNo se anuló el "
+                          "control: ")
+               .arg(QString::fromLatin1(cuenta), QString::fromUtf8(motivo)) +
+           Transaccion::TextoNadaGrabado();
+  };
+  const QStringList anulacion{
+      anula("ZZ99", "no está en el plan de cuentas"), anula(Rei, "es una cuenta título, que no admite asientos"),
+      anula(Rei, "está dada de baja"), anula(Rei, "está bloqueada"),
+      QStringLiteral("El control 990 tiene asientos de cuentas que su usuario no puede ver: no se puede anular!!!")};
   const Caso casos[] = {
       {"the posting's R.E.I. account", "4.9.01", Contabilizacion, posting},
       {"the R.E.I. check of the posting", "4.9.01",
@@ -255,9 +303,12 @@ TEST_F(CuentasQueNoAdmitenAsientos, CadaEntradaAplicaLaReglaALaCuenta) {
          return motivo ? QString::fromUtf8(motivo) : QString();
        },
        asistente},
+      {"the sheet-control annulment", Rei, Anulacion, anulacion},
+      // The suite's service for the subledger and voucher-type ranges: configuration,
+      // where a blocked account is still an account row.
       {"KTDLL::CuentaImputable", Rei,
        [](CuentasQueNoAdmitenAsientos&, const QString& c) { return Siempre(gContable().CuentaImputable(c)); },
-       {noImputable, noImputable, noImputable, noImputable, noImputable}},
+       {noImputable, noImputable, noImputable, QString(), noImputable}},
       {"Lbc_Asiento::CuentaImputable", Rei,
        [](CuentasQueNoAdmitenAsientos&, const QString& c) {
          Lbc_Asiento asiento;

@@ -435,6 +435,12 @@ void FrmTA_Interface::Cargar_Interface() {
 
 // --- Save ------------------------------------------------------------------------------------
 
+bool FrmTA_Interface::DefinicionConOcultas(const QString& nombre) const {
+  for (const PaginaAsistente* pagina : Paginas())
+    if (pagina->FilasOcultas(nombre) > 0) return true;
+  return false;
+}
+
 void FrmTA_Interface::Actualizar_Datos() {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
@@ -442,9 +448,14 @@ void FrmTA_Interface::Actualizar_Datos() {
   Utilidades::RelojDeArena(true);
   const QString nombre = NombreDefinicion();
   bool grabado = false;
+  bool ocultas = false;
   // Every page writes inside the one transaction: a definition is stored whole, or
   // nothing of it is.
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
+    // A definition that holds accounts the user's chart hides is not his to delete:
+    // it is refused whole, naming nothing hidden. A save keeps those rows.
+    if (EsBaja()) t->Paso(p, [&] { ocultas = DefinicionConOcultas(nombre); });
+    if (ocultas) t->Fallar();
     if (EsModificacion() || EsBaja()) {
       // A definition is replaced whole: its stored rows go first, the header last.
       QList<PaginaAsistente*> paginas = Paginas();
@@ -467,7 +478,11 @@ void FrmTA_Interface::Actualizar_Datos() {
     // A deletion that did not happen leaves the stored definition on the screen, to be
     // saved or deleted again.
     if (EsBaja()) Modo = ModoEdicion::Modificacion;
-    Transaccion::AvisarNadaGrabado(windowTitle());
+    if (ocultas)
+      MsgBox(QStringLiteral("La interface contiene cuentas que su usuario no puede ver y no puede eliminarse."),
+             vb::Exclamation, QStringLiteral("Atención!"));
+    else
+      Transaccion::AvisarNadaGrabado(windowTitle());
     return;
   }
   if (EsBaja()) return;

@@ -97,8 +97,12 @@ class FrmTA_Interface : public PantallaEdicion {
 
   // --- Saving and loading a definition ------------------------------------------------
   // Writes the definition into its five tables in one transaction (a change replaces
-  // the stored one, a removal deletes it); sets HayError when nothing was stored.
+  // the stored one but for the rows of accounts the user's chart hides, a removal
+  // deletes it and is refused when it holds such rows); sets HayError when nothing
+  // was stored.
   void Actualizar_Datos();
+  // Whether the stored definition of that name holds an account the user's chart hides.
+  bool DefinicionConOcultas(const QString& nombre) const;
   // Loads the stored definition of the name in edit mode.
   void Asignar_Datos();
   void Cargar_Interface();

@@ -67,7 +67,8 @@ void TablaDeGrilla::Leer(Procedimiento& p, const QString& nombre) const {
   QList<QStringList> filas;
   p.Paso([&] {
     filas = AlmacenInterfaz::LeerDetalle(QLatin1String(tabla), columnas,
-                                         secuencia ? QStringLiteral("Secuencia") : QString(), nombre);
+                                         secuencia ? QStringLiteral("Secuencia") : QString(), nombre,
+                                         QLatin1String(cuenta));
   });
   p.Paso([&] {
     BufferFilas& b = grilla->Buffer;
@@ -82,18 +83,32 @@ void TablaDeGrilla::Leer(Procedimiento& p, const QString& nombre) const {
 void TablaDeGrilla::Grabar(Transaccion& t, Procedimiento& p, const QString& nombre) const {
   QStringList todas = QStringList{QStringLiteral("Interface")} + columnas;
   if (secuencia) todas << QStringLiteral("Secuencia");
+  // The rows kept for accounts the user cannot see hold their numbers: the rows he
+  // sees take the others in grid order, so an unchanged save puts every row back in
+  // its place.
+  QList<int> ocupadas;
+  if (secuencia && cuenta)
+    t.Paso(p, [&] { ocupadas = AlmacenInterfaz::SecuenciasOcultas(QLatin1String(tabla), QLatin1String(cuenta), nombre); });
   const BufferFilas& b = grilla->Buffer;
+  int numero = 0;
   for (int fila = 1; fila <= b.UltimaFila() && !t.Fallida(); ++fila) {
+    // A blank row leaves its number unused, as the grid shows the gap.
+    do ++numero;
+    while (ocupadas.contains(numero));
     if (b.Vacio(fila, clave)) continue;
     QList<Variant> valores{Variant(TextoGrabable(nombre))};
     for (int c = 0; c < columnas.size(); ++c) valores << Variant(TextoGrabable(b.Texto(fila, c)));
-    if (secuencia) valores << Variant(fila);
+    if (secuencia) valores << Variant(numero);
     t.Paso(p, [&] { AlmacenInterfaz::Agregar(QLatin1String(tabla), todas, valores); });
   }
 }
 
 void TablaDeGrilla::Borrar(Transaccion& t, Procedimiento& p, const QString& nombre) const {
-  t.Paso(p, [&] { AlmacenInterfaz::BorrarDetalle(QLatin1String(tabla), nombre); });
+  t.Paso(p, [&] { AlmacenInterfaz::BorrarDetalle(QLatin1String(tabla), nombre, QLatin1String(cuenta)); });
+}
+
+long long TablaDeGrilla::Ocultas(const QString& nombre) const {
+  return cuenta ? AlmacenInterfaz::FilasOcultas(QLatin1String(tabla), QLatin1String(cuenta), nombre) : 0;
 }
 
 }  // namespace ArmadoAsistente
@@ -148,6 +163,12 @@ bool PaginaAsistente::ValidaParaGrabar() {
 
 void PaginaAsistente::BorrarDetalle(Transaccion& t, Procedimiento& p, const QString& nombre) const {
   for (const ArmadoAsistente::TablaDeGrilla& tabla : Tablas()) tabla.Borrar(t, p, nombre);
+}
+
+long long PaginaAsistente::FilasOcultas(const QString& nombre) const {
+  long long ocultas = 0;
+  for (const ArmadoAsistente::TablaDeGrilla& tabla : Tablas()) ocultas += tabla.Ocultas(nombre);
+  return ocultas;
 }
 
 bool PaginaAsistente::PuedeDejarse() { return !f.HayError; }

@@ -48,10 +48,15 @@ struct TablaDeGrilla {
   QStringList columnas;  // in the buffer's field order
   int clave;             // the buffer field that decides whether a row is stored
   bool secuencia;        // the row's number goes into Secuencia, which orders the load
+  // The column whose rows name an account, or none. Rows of accounts the user's chart
+  // hides are neither shown nor rewritten: they keep their place in the definition.
+  const char* cuenta = nullptr;
   // The stored rows appended to the buffer (which holds row 0 and one empty row).
   void Leer(Procedimiento& p, const QString& nombre) const;
   void Grabar(Transaccion& t, Procedimiento& p, const QString& nombre) const;
   void Borrar(Transaccion& t, Procedimiento& p, const QString& nombre) const;
+  // How many stored rows of the definition name an account the user's chart hides.
+  long long Ocultas(const QString& nombre) const;
 };
 
 // A text as a bound value. A field never typed into is a null text, which some ODBC
@@ -80,6 +85,9 @@ class PaginaAsistente : public QWidget {
   virtual void GrabarDetalle(Transaccion& t, Procedimiento& p, const QString& nombre) const;
   // A change or removal first deletes the page's stored detail rows.
   virtual void BorrarDetalle(Transaccion& t, Procedimiento& p, const QString& nombre) const;
+  // How many stored rows of the definition the page keeps for accounts the user's
+  // chart hides.
+  long long FilasOcultas(const QString& nombre) const;
   // "  Siguiente >>" may leave the page. Pages without boxes of their own keep the
   // answer of the last box checked: a grid box refused as the focus left it for the
   // button keeps the page.

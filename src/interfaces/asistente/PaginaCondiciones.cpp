@@ -319,7 +319,8 @@ QList<TablaDeGrilla> PaginaCondiciones::Tablas() const {
           "EQ_COND_INTERFACES",
           {"Valor_Campo", "Asignado_A_Cuenta", "Al_Debe_O_Haber", "Campo_Origen", "Operador", "Valor_Campo_Origen"},
           5,
-          true}};
+          true,
+          "Asignado_A_Cuenta"}};
 }
 
 void PaginaCondiciones::Reiniciar() {

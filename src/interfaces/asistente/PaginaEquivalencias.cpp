@@ -168,7 +168,7 @@ QList<TablaDeGrilla> PaginaEquivalencias::Tablas() const {
   auto* tc = const_cast<GrillaPaginada*>(&EquivTC);
   auto* cta = const_cast<GrillaPaginada*>(&EquivCta);
   return {{tc, "EQ_TC_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, 0, false},
-          {cta, "EQ_CTA_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, 0, false}};
+          {cta, "EQ_CTA_INTERFACE", {"Codigo_Origen", "CODIGO_SISTEMA"}, 0, false, "CODIGO_SISTEMA"}};
 }
 
 void PaginaEquivalencias::LimpiarDetalle() {
