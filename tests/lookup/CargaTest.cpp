@@ -94,7 +94,8 @@ TEST_F(Carga, MarcasInicialesYCantidades) {
 
 // Texts of every kind the engine keeps (plain, accented, long, blank, a number kept in
 // a text column, a real number) read into the cells as the value's text, and a click
-// on a column orders the rows by their texts as the list compares them (case counts).
+// on a column orders the rows by their texts as the databases' collation does: case
+// and accents do not part letters, and rows that compare equal keep their order.
 TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
   Ejecutar("CREATE TABLE T_FORMAS (ORDEN INT, CODIGO VARCHAR(200), IMPORTE FLOAT)");
   const QString largo = QString(150, QLatin1Char('x')) + QStringLiteral("ñ");
@@ -113,13 +114,10 @@ TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
     importes << (v.IsEmpty() ? QString() : vbrt::Trim(v.ToString()));
   EXPECT_EQ(Textos(f.ListView1, 2), importes);
 
-  QStringList ordenados = codigos;
-  std::sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
   f.ListView1->sortItems(1, Qt::AscendingOrder);
-  EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
+  EXPECT_EQ(Textos(f.ListView1, 1), (QStringList{"", "42", "a", "Árbol", "b", "B", largo}));
   f.ListView1->sortItems(1, Qt::DescendingOrder);
-  std::reverse(ordenados.begin(), ordenados.end());
-  EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
+  EXPECT_EQ(Textos(f.ListView1, 1), (QStringList{largo, "b", "B", "Árbol", "a", "42", ""}));
 
   // A cell changed after the load keeps the others of its row.
   const FilaConsulta fila = f.ListView1->topLevelItem(0);
