@@ -150,7 +150,14 @@ void PaginaAsistente::BorrarDetalle(Transaccion& t, Procedimiento& p, const QStr
   for (const ArmadoAsistente::TablaDeGrilla& tabla : Tablas()) tabla.Borrar(t, p, nombre);
 }
 
-bool PaginaAsistente::PuedeDejarse() { return !f.HayError; }
+bool PaginaAsistente::PuedeDejarse() {
+  if (!f.HayError) return true;
+  // A grid box refused as the focus left it said nothing then: its rows are checked again
+  // aloud, so that the page is kept with the refused box named, or left when it now passes.
+  if (Tablas().isEmpty()) return false;
+  f.HayError = false;
+  return PaginaAsistente::ValidaParaGrabar();
+}
 
 // --- Events -----------------------------------------------------------------------------------
 
