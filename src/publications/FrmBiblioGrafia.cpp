@@ -4,6 +4,7 @@
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -14,6 +15,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 constexpr double kTwip = 15.0;
@@ -42,6 +45,9 @@ class DelegadoEnvolvente : public QStyledItemDelegate {
  private:
   QTreeWidget* lista_;
 };
+
+// The columns' widths, in twips.
+constexpr double kAnchos[4] = {3014.929, 6150.047, 3825.071, 5100.095};
 
 const char* const kTextos[20][4] = {
     {"Autor Primero y Autor Segundo", "Contraloría Práctica - Editorial Primera", "Nº 6-El Sistema de Contabilidad",
@@ -113,15 +119,45 @@ FrmBiblioGrafia::FrmBiblioGrafia(QWidget* parent) : QWidget(parent) {
   Utilidades::CentrarFormulario(this, false);
   Cargar_Bibliografia();
   TeclasPantalla::Instalar(this, [this] { aceptar_->click(); });
+  // Enter on a reference (or a double click) reads it whole, its four parts named.
+  connect(lista_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* fila) { MostrarReferencia(fila); });
+}
+
+void FrmBiblioGrafia::MostrarReferencia(const QTreeWidgetItem* fila) {
+  if (!fila) return;
+  QStringList partes;
+  for (int c = 0; c < 4; ++c)
+    partes << QStringLiteral("%1 %2").arg(lista_->headerItem()->text(c).trimmed() + QLatin1Char(':'), fila->text(c));
+  MsgBox(partes.join(QLatin1Char('\n')), vb::Information + vb::OKOnly, windowTitle());
+}
+
+void FrmBiblioGrafia::AjustarColumnas() {
+  // The four columns stay within the list, so that no text goes on past its right edge:
+  // each keeps at least its title, and the rest of the room is shared as their widths
+  // share it; a list wide enough shows them at their own widths.
+  const int lugar = lista_->viewport()->width();
+  int total = 0, minimos = 0;
+  int minimo[4];
+  for (int c = 0; c < 4; ++c) {
+    total += Px(kAnchos[c]);
+    const QHeaderView* h = lista_->header();
+    minimo[c] = h->fontMetrics().horizontalAdvance(lista_->headerItem()->text(c)) +
+                4 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    minimos += minimo[c];
+  }
+  const int resto = std::max(0, lugar - minimos);
+  for (int c = 0; c < 4; ++c) {
+    const int propio = Px(kAnchos[c]);
+    lista_->setColumnWidth(c, lugar >= total ? propio : std::max(minimo[c] + resto * propio / total, std::min(minimo[c], propio)));
+  }
 }
 
 void FrmBiblioGrafia::Cargar_Bibliografia() {
   lista_->clear();
   lista_->setHeaderLabels({QStringLiteral("Autor"), QStringLiteral("Nombre del libro - Editorial"),
                            QStringLiteral("Capítulo de Lectura"), QStringLiteral("Ref.:  .I.G.C.")});
-  const double anchos[] = {3014.929, 6150.047, 3825.071, 5100.095};
   for (int c = 0; c < 4; ++c) {
-    lista_->setColumnWidth(c, Px(anchos[c]));
+    lista_->setColumnWidth(c, Px(kAnchos[c]));
     lista_->headerItem()->setToolTip(
         c, QStringLiteral("Ordenar por %1 (Ctrl+%2)").arg(lista_->headerItem()->text(c).trimmed()).arg(c + 1));
   }
@@ -153,6 +189,7 @@ void FrmBiblioGrafia::resizeEvent(QResizeEvent* event) {
   if (ancho < 0 || alto < 0) return;
   lista_->resize(ancho, alto);
   aceptar_->move(width() / 2 - aceptar_->width() / 2, alto + Px(120));
+  AjustarColumnas();
 }
 
 void FrmBiblioGrafia::CmdAceptar_Click() { close(); }

@@ -4,6 +4,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class FrmBiblioGrafia : public QWidget {
  public:
@@ -14,6 +15,8 @@ class FrmBiblioGrafia : public QWidget {
   void CmdAceptar_Click();
   // Sorts the rows by a column (0 to 3), ascending, as text.
   void Ordenar(int columna);
+  // The reference of a row read whole, in a message.
+  void MostrarReferencia(const QTreeWidgetItem* fila);
 
   QTreeWidget* ListView1() const { return lista_; }
   QPushButton* CmdAceptar() const { return aceptar_; }
@@ -23,6 +26,8 @@ class FrmBiblioGrafia : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void AjustarColumnas();
+
   QTreeWidget* lista_ = nullptr;
   QPushButton* aceptar_ = nullptr;
 };
