@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -116,10 +118,17 @@ FrmBiblioGrafia::FrmBiblioGrafia(QWidget* parent) : QWidget(parent) {
   aceptar_->setGeometry(Px(2880), Px(5040), Px(2895), Px(375));
   connect(aceptar_, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
   KTStuffContable::PrepararFormulario(this);
+  // The designed size holds neither the four columns nor their four titles: the window
+  // opens as wide as its columns want, as far as the screen allows.
+  int quiere = Px(120) + 2 * lista_->frameWidth() + lista_->verticalScrollBar()->sizeHint().width();
+  for (double ancho : kAnchos) quiere += Px(ancho);
+  if (const QScreen* pantalla = screen()) quiere = std::min(quiere, pantalla->availableGeometry().width());
+  if (quiere > width()) resize(quiere, height());
   Utilidades::CentrarFormulario(this, false);
   Cargar_Bibliografia();
   TeclasPantalla::Instalar(this, [this] { aceptar_->click(); });
   // Enter on a reference (or a double click) reads it whole, its four parts named.
+  lista_->viewport()->installEventFilter(this);
   connect(lista_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* fila) { MostrarReferencia(fila); });
 }
 
@@ -132,10 +141,22 @@ void FrmBiblioGrafia::MostrarReferencia(const QTreeWidgetItem* fila) {
 }
 
 void FrmBiblioGrafia::AjustarColumnas() {
+  // Columns set here may show or hide the list's bars, which changes its room again:
+  // the room is measured anew until it holds still.
+  if (ajustando_) return;
+  ajustando_ = true;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    const int lugar = lista_->viewport()->width();
+    RepartirColumnas(lugar);
+    if (lista_->viewport()->width() == lugar) break;
+  }
+  ajustando_ = false;
+}
+
+void FrmBiblioGrafia::RepartirColumnas(int lugar) {
   // The four columns stay within the list, so that no text goes on past its right edge:
   // each keeps at least its title, and the rest of the room is shared as their widths
   // share it; a list wide enough shows them at their own widths.
-  const int lugar = lista_->viewport()->width();
   int total = 0, minimos = 0;
   int minimo[4];
   for (int c = 0; c < 4; ++c) {
@@ -189,7 +210,13 @@ void FrmBiblioGrafia::resizeEvent(QResizeEvent* event) {
   if (ancho < 0 || alto < 0) return;
   lista_->resize(ancho, alto);
   aceptar_->move(width() / 2 - aceptar_->width() / 2, alto + Px(120));
-  AjustarColumnas();
+}
+
+bool FrmBiblioGrafia::eventFilter(QObject* objeto, QEvent* evento) {
+  // The room the columns share is the list's inside, known once the list has laid
+  // itself out (its bars shown or not).
+  if (objeto == lista_->viewport() && evento->type() == QEvent::Resize) AjustarColumnas();
+  return QWidget::eventFilter(objeto, evento);
 }
 
 void FrmBiblioGrafia::CmdAceptar_Click() { close(); }

@@ -23,11 +23,14 @@ class FrmBiblioGrafia : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void AjustarColumnas();
+  void RepartirColumnas(int lugar);
 
   QTreeWidget* lista_ = nullptr;
   QPushButton* aceptar_ = nullptr;
+  bool ajustando_ = false;
 };
