@@ -4,6 +4,8 @@
 // them (not only as the row reports them).
 #include "LookupFixture.h"
 
+#include "platform/ado/OrdenTexto.h"
+
 #include <QAbstractItemModel>
 #include <QLocale>
 #include <algorithm>
@@ -135,7 +137,7 @@ namespace {
 // The list keeps a row's texts one byte a character when they all fit and two when
 // not, with its cells' ends as wide as the row's length needs: every form reads back
 // as written, a cell changed keeps its neighbours, and texts of either form order as
-// two strings do.
+// the databases' collation orders them.
 TEST(TextosFilas, CadaFormaSeLeeComoSeEscribio) {
   const QStringList filas[] = {
       {"A1", "Árbol ñandú", ""},
@@ -157,13 +159,13 @@ TEST(TextosFilas, CadaFormaSeLeeComoSeEscribio) {
   EXPECT_EQ(t.Texto(4, 2).toString(), "nuevo");
   EXPECT_EQ(t.Texto(4, 0).toString(), "");
 
-  const QString textos[] = {"b", "Árbol", "€", "a", "", "B", "Ωmega", "ñ"};
+  const QString textos[] = {"b", "Árbol", "€", "a", "", "B", "Ωmega", "ñ", "n", "Arbol"};
   for (const QString& a : textos)
     for (const QString& b : textos) {
       TextosFilas par;
       par.Agregar(QStringList{a});
       par.Agregar(QStringList{b});
-      const int esperado = a.compare(b);
+      const int esperado = ado::CompararTextos(a, b);
       const int obtenido = par.Texto(0, 0).Comparar(par.Texto(1, 0));
       EXPECT_EQ(obtenido < 0, esperado < 0) << a.toStdString() << " " << b.toStdString();
       EXPECT_EQ(obtenido == 0, esperado == 0) << a.toStdString() << " " << b.toStdString();
