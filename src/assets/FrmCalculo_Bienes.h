@@ -103,6 +103,7 @@ class FrmCalculo_Bienes : public QWidget {
   // flag as stored, or nothing once refused.
   std::optional<Variant> ValidaImputable(QLineEdit* caja, const QString& cuenta);
   void ValidaCuentaRango(QLineEdit* caja, const QString& t);
+  bool RangoInvertido(QLineEdit* caja);
   void ValidaTipoComprobante(QLineEdit* caja, const QString& t);
   void ValidaSucursal(QLineEdit* caja, const QString& t);
   void ValidaNumero(QLineEdit* caja, const QString& t);

@@ -1,6 +1,7 @@
 // The parameter boxes of the calculation-sheet screen: their events, checks and
 // lookups, the voucher proposal, the period from the fiscal year and the building
 // of the sheets.
+#include "accounting/RangosCuentas.h"
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "assets/FrmCalculo_Bienes.h"
@@ -119,7 +120,30 @@ void FrmCalculo_Bienes::ValidaCuentaRango(QLineEdit* caja, const QString& t) {
   if (!bienes) return;
   if (!bienes->IsNull() && !bienes->ToBool())
     return Rechazar(caja, QStringLiteral("La Cuenta debe Estar Asociada a Bienes de Uso"));
+  if (RangoInvertido(caja)) return;
   DeterminaPeriodo();
+}
+
+// A range whose bounds are given the wrong way round holds no asset: the bound just
+// given (or, before the sheets are built, the upper one) is named, rather than a
+// generation that finds nothing.
+bool FrmCalculo_Bienes::RangoInvertido(QLineEdit* caja) {
+  QLineEdit* desde = Caja(QStringLiteral("CUENTADESDE"));
+  QLineEdit* hasta = Caja(QStringLiteral("CUENTAHASTA"));
+  if (!desde || !hasta) return false;
+  const QString d = vbrt::Trim(desde->text()), h = vbrt::Trim(hasta->text());
+  if (d.isEmpty() || h.isEmpty() || RangosCuentas::CompararCodigos(d, h) <= 0) return false;
+  // The other bound is judged by its own check first: one that names no account is not
+  // a bound yet.
+  QLineEdit* otra = caja == desde ? hasta : desde;
+  std::optional<AlmacenContable::FilaCuenta> fila;
+  if (gContable().ImputacionDeCuenta(vbrt::Trim(otra->text()), &fila) != AlmacenContable::Imputacion::Imputable)
+    return false;
+  if (caja == desde)
+    Rechazar(desde, QStringLiteral("La Cuenta Desde (%1) no puede ser mayor que la Cuenta Hasta (%2)").arg(d, h));
+  else
+    Rechazar(hasta, QStringLiteral("La Cuenta Hasta (%1) no puede ser menor que la Cuenta Desde (%2)").arg(h, d));
+  return true;
 }
 
 void FrmCalculo_Bienes::ValidaTipoComprobante(QLineEdit* caja, const QString& t) {
@@ -232,6 +256,7 @@ void FrmCalculo_Bienes::ValidaFecha(QLineEdit* caja, const QString& t) {
 // --- Building the sheets ---------------------------------------------------------------------------
 
 void FrmCalculo_Bienes::ArmarPlanillas() {
+  if (RangoInvertido(Caja(QStringLiteral("CUENTAHASTA")))) return;
   CajasGeneracion cajas{Texto(QStringLiteral("IdDesde")), Texto(QStringLiteral("IdHasta")),
                         Texto(QStringLiteral("Cant_Meses"))};
   GeneracionPlanillas::ArmaPlanillas(Planilla, Texto(QStringLiteral("CUENTADESDE")),

@@ -187,7 +187,7 @@ QList<Dialogo> Dialogos() {
   return lista;
 }
 
-void Recorrer(const QString& lineaComandos, const std::function<void(const QString&, QWidget*)>& mirar) {
+void Recorrer(const QString& lineaComandos, const std::function<void(const QString&, QWidget*)>& mirar, QSize tamano) {
   std::unique_ptr<QWidget> primera;
   for (const QString& nombre : PantallaPrincipal::Nombres()) {
     std::unique_ptr<QWidget> pantalla(
@@ -195,12 +195,12 @@ void Recorrer(const QString& lineaComandos, const std::function<void(const QStri
     if (!pantalla) continue;
     if (pantalla->minimumSize() != pantalla->maximumSize()) {
       pantalla->setWindowState(pantalla->windowState() & ~Qt::WindowMaximized);
-      pantalla->resize(QSize(1280, 800).boundedTo(pantalla->maximumSize()));
+      pantalla->resize(tamano.boundedTo(pantalla->maximumSize()));
     }
     pantalla->show();
     // At its first show a window may open larger to fit its captions; the user's
-    // window stays 1280 by 800 all the same.
-    if (pantalla->minimumSize() != pantalla->maximumSize()) pantalla->resize(QSize(1280, 800).boundedTo(pantalla->maximumSize()));
+    // window keeps the size asked for all the same.
+    if (pantalla->minimumSize() != pantalla->maximumSize()) pantalla->resize(tamano.boundedTo(pantalla->maximumSize()));
     QApplication::setActiveWindow(pantalla.get());
     QApplication::processEvents();
     mirar(nombre, pantalla.get());

@@ -5,6 +5,7 @@
 // cannot register itself reliably); the screenshots tool and the screen tests walk the
 // same lists, so a screen added here is pictured and checked without more code.
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -28,9 +29,10 @@ struct Dialogo {
 QList<Dialogo> Dialogos();
 
 // Opens every registered screen in turn (started as "@Menu" starts it, with the rest of
-// the command line as given, at 1280 by 800 where it can be resized), then every dialog
+// the command line as given, at `tamano` where it can be resized), then every dialog
 // over the first screen, and hands each to `mirar` while it is shown. Whoever calls it
 // has already pointed the program at its company and its message service.
-void Recorrer(const QString& lineaComandos, const std::function<void(const QString& nombre, QWidget* ventana)>& mirar);
+void Recorrer(const QString& lineaComandos, const std::function<void(const QString& nombre, QWidget* ventana)>& mirar,
+              QSize tamano = QSize(1280, 800));
 
 }  // namespace Catalogo

@@ -169,6 +169,9 @@ void Lib_FrmCons3::CalcularAncho() {
   const int marco = std::max(0, frameGeometry().width() - width());
   const int marcoAlto = std::max(0, frameGeometry().height() - height());
   resize(std::min(ventanaTw / T, disponible.width() - marco), std::min(height(), disponible.height() - marcoAlto));
+  // A window already of that size takes no resize: the list, just made as wide as its
+  // columns, is fitted to the window again, so its right edge and bar stay in view.
+  Disponer();
   AlinearCajas();
 }
 

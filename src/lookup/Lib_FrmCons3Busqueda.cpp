@@ -131,6 +131,8 @@ void Lib_FrmCons3::OrdenarColumna(int columna) {
     ListView1->header()->setSortIndicatorShown(true);
     ListView1->header()->setSortIndicator(columna, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     ListView1->sortItems(columna, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // The row the user stood on moved with the sort: it is brought back into view.
+    if (const FilaConsulta actual = ListView1->currentItem()) ListView1->scrollToItem(actual);
   });
 }
 

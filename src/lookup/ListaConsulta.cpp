@@ -1,5 +1,7 @@
 #include "lookup/ListaConsulta.h"
 
+#include "platform/ado/OrdenTexto.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <algorithm>
@@ -57,8 +59,9 @@ int Fin(const char* fines, quint8 forma, int columna) {
 }  // namespace
 
 int TextosFilas::Celda::Comparar(const Celda& otra) const {
-  if (esLatin1_) return otra.esLatin1_ ? latin1_.compare(otra.latin1_) : -otra.utf16_.compare(latin1_);
-  return otra.esLatin1_ ? utf16_.compare(otra.latin1_) : utf16_.compare(otra.utf16_);
+  const QAnyStringView a = esLatin1_ ? QAnyStringView(latin1_) : QAnyStringView(utf16_);
+  const QAnyStringView b = otra.esLatin1_ ? QAnyStringView(otra.latin1_) : QAnyStringView(otra.utf16_);
+  return ado::CompararTextos(a, b);
 }
 
 bool TextosFilas::Celda::EmpiezaCon(QStringView buscado, Qt::CaseSensitivity cs) const {

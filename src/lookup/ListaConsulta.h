@@ -46,7 +46,9 @@ class TextosFilas {
     explicit Celda(QLatin1StringView t) : latin1_(t), esLatin1_(true) {}
     explicit Celda(QStringView t) : utf16_(t) {}
     QString toString() const { return esLatin1_ ? QString(latin1_) : utf16_.toString(); }
-    int Comparar(const Celda& otra) const;  // case counts, as two QStrings compare
+    // As the databases' collation orders texts: a list sorted here reads as a statement's
+    // ORDER BY gives it, whatever the letters' case and accents.
+    int Comparar(const Celda& otra) const;
     bool EmpiezaCon(QStringView buscado, Qt::CaseSensitivity cs) const;  // after trimming blanks
 
    private:
@@ -98,7 +100,8 @@ class ModeloConsulta final : public QAbstractTableModel {
   bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& indice) const override;
   QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
-  // Stable, by the column's texts as they compare (case counts), from the present order.
+  // Stable, by the column's texts as the databases' collation orders them, from the
+  // present order.
   void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
 
   // Rows are named by where they were added (their number stays through a sort);

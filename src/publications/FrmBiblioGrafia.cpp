@@ -4,16 +4,21 @@
 #include "app/pantallas/KTStuffContablePantallas.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
+#include "platform/util/Mensajes.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 constexpr double kTwip = 15.0;
@@ -42,6 +47,9 @@ class DelegadoEnvolvente : public QStyledItemDelegate {
  private:
   QTreeWidget* lista_;
 };
+
+// The columns' widths, in twips.
+constexpr double kAnchos[4] = {3014.929, 6150.047, 3825.071, 5100.095};
 
 const char* const kTextos[20][4] = {
     {"Autor Primero y Autor Segundo", "Contraloría Práctica - Editorial Primera", "Nº 6-El Sistema de Contabilidad",
@@ -110,18 +118,67 @@ FrmBiblioGrafia::FrmBiblioGrafia(QWidget* parent) : QWidget(parent) {
   aceptar_->setGeometry(Px(2880), Px(5040), Px(2895), Px(375));
   connect(aceptar_, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
   KTStuffContable::PrepararFormulario(this);
+  // The designed size holds neither the four columns nor their four titles: the window
+  // opens as wide as its columns want, as far as the screen allows.
+  int quiere = Px(120) + 2 * lista_->frameWidth() + lista_->verticalScrollBar()->sizeHint().width();
+  for (double ancho : kAnchos) quiere += Px(ancho);
+  if (const QScreen* pantalla = screen()) quiere = std::min(quiere, pantalla->availableGeometry().width());
+  if (quiere > width()) resize(quiere, height());
   Utilidades::CentrarFormulario(this, false);
   Cargar_Bibliografia();
   TeclasPantalla::Instalar(this, [this] { aceptar_->click(); });
+  // Enter on a reference (or a double click) reads it whole, its four parts named.
+  lista_->viewport()->installEventFilter(this);
+  connect(lista_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* fila) { MostrarReferencia(fila); });
+}
+
+void FrmBiblioGrafia::MostrarReferencia(const QTreeWidgetItem* fila) {
+  if (!fila) return;
+  QStringList partes;
+  for (int c = 0; c < 4; ++c)
+    partes << QStringLiteral("%1 %2").arg(lista_->headerItem()->text(c).trimmed() + QLatin1Char(':'), fila->text(c));
+  MsgBox(partes.join(QLatin1Char('\n')), vb::Information + vb::OKOnly, windowTitle());
+}
+
+void FrmBiblioGrafia::AjustarColumnas() {
+  // Columns set here may show or hide the list's bars, which changes its room again:
+  // the room is measured anew until it holds still.
+  if (ajustando_) return;
+  ajustando_ = true;
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    const int lugar = lista_->viewport()->width();
+    RepartirColumnas(lugar);
+    if (lista_->viewport()->width() == lugar) break;
+  }
+  ajustando_ = false;
+}
+
+void FrmBiblioGrafia::RepartirColumnas(int lugar) {
+  // The four columns stay within the list, so that no text goes on past its right edge:
+  // each keeps at least its title, and the rest of the room is shared as their widths
+  // share it; a list wide enough shows them at their own widths.
+  int total = 0, minimos = 0;
+  int minimo[4];
+  for (int c = 0; c < 4; ++c) {
+    total += Px(kAnchos[c]);
+    const QHeaderView* h = lista_->header();
+    minimo[c] = h->fontMetrics().horizontalAdvance(lista_->headerItem()->text(c)) +
+                4 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    minimos += minimo[c];
+  }
+  const int resto = std::max(0, lugar - minimos);
+  for (int c = 0; c < 4; ++c) {
+    const int propio = Px(kAnchos[c]);
+    lista_->setColumnWidth(c, lugar >= total ? propio : std::max(minimo[c] + resto * propio / total, std::min(minimo[c], propio)));
+  }
 }
 
 void FrmBiblioGrafia::Cargar_Bibliografia() {
   lista_->clear();
   lista_->setHeaderLabels({QStringLiteral("Autor"), QStringLiteral("Nombre del libro - Editorial"),
                            QStringLiteral("Capítulo de Lectura"), QStringLiteral("Ref.:  .I.G.C.")});
-  const double anchos[] = {3014.929, 6150.047, 3825.071, 5100.095};
   for (int c = 0; c < 4; ++c) {
-    lista_->setColumnWidth(c, Px(anchos[c]));
+    lista_->setColumnWidth(c, Px(kAnchos[c]));
     lista_->headerItem()->setToolTip(
         c, QStringLiteral("Ordenar por %1 (Ctrl+%2)").arg(lista_->headerItem()->text(c).trimmed()).arg(c + 1));
   }
@@ -153,6 +210,13 @@ void FrmBiblioGrafia::resizeEvent(QResizeEvent* event) {
   if (ancho < 0 || alto < 0) return;
   lista_->resize(ancho, alto);
   aceptar_->move(width() / 2 - aceptar_->width() / 2, alto + Px(120));
+}
+
+bool FrmBiblioGrafia::eventFilter(QObject* objeto, QEvent* evento) {
+  // The room the columns share is the list's inside, known once the list has laid
+  // itself out (its bars shown or not).
+  if (objeto == lista_->viewport() && evento->type() == QEvent::Resize) AjustarColumnas();
+  return QWidget::eventFilter(objeto, evento);
 }
 
 void FrmBiblioGrafia::CmdAceptar_Click() { close(); }

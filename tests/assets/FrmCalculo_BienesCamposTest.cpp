@@ -137,6 +137,37 @@ TEST_F(CamposTest, ConfirmarElTipoDeComprobanteProponeElComprobanteYArmaLasPlani
   EXPECT_EQ(frm_->lblPagina->text(), "2");
 }
 
+// A range typed the wrong way round is refused on the bound just confirmed, naming it,
+// and never reaches a generation that would only find nothing: not from the upper
+// bound, not from the lower one, not from the voucher type reached by the mouse.
+TEST_F(CamposTest, UnRangoInvertidoDiceQueCuentaEstaMal) {
+  const QString hasta = QStringLiteral("La Cuenta Hasta (%1) no puede ser menor que la Cuenta Desde (%2)").arg(c::Rodados, c::Muebles);
+  const QString desde = QStringLiteral("La Cuenta Desde (%1) no puede ser mayor que la Cuenta Hasta (%2)").arg(c::Muebles, c::Rodados);
+  Confirmar(0, c::Muebles);
+  mensajes_.shown.clear();
+  Confirmar(2, c::Rodados);
+  EXPECT_EQ(Textos(), QStringList{hasta});
+  EXPECT_EQ(QApplication::focusWidget(), Campo(2));
+  Campo(5)->setFocus();
+  mensajes_.shown.clear();
+  Confirmar(5, "FC");
+  EXPECT_EQ(Textos(), QStringList{hasta});
+  EXPECT_EQ(frm_->Planilla.CantidadPlanillas, 0);
+  EXPECT_EQ(QApplication::focusWidget(), Campo(2));
+  EXPECT_TRUE(Campo(0)->isEnabled() && Campo(2)->isEnabled());
+  mensajes_.shown.clear();
+  Confirmar(0, c::Muebles);
+  EXPECT_EQ(Textos(), QStringList{desde});
+  EXPECT_EQ(QApplication::focusWidget(), Campo(0));
+  // Put right, the sheets are built.
+  mensajes_.shown.clear();
+  Confirmar(0, c::Rodados);
+  Confirmar(2, c::Muebles);
+  Confirmar(5, "FC");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
+  EXPECT_GT(frm_->Planilla.CantidadPlanillas, 0);
+}
+
 TEST_F(CamposTest, LasConsultasLlenanLaCajaYUnaCanceladaLaDejaComoEstaba) {
   Campo(0)->setFocus();
   frm_->txtfields_GotFocus(0);

@@ -4,6 +4,8 @@
 // them (not only as the row reports them).
 #include "LookupFixture.h"
 
+#include "platform/ado/OrdenTexto.h"
+
 #include <QAbstractItemModel>
 #include <QLocale>
 #include <algorithm>
@@ -94,7 +96,8 @@ TEST_F(Carga, MarcasInicialesYCantidades) {
 
 // Texts of every kind the engine keeps (plain, accented, long, blank, a number kept in
 // a text column, a real number) read into the cells as the value's text, and a click
-// on a column orders the rows by their texts as the list compares them (case counts).
+// on a column orders the rows by their texts as the databases' collation does: case
+// and accents do not part letters, and rows that compare equal keep their order.
 TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
   Ejecutar("CREATE TABLE T_FORMAS (ORDEN INT, CODIGO VARCHAR(200), IMPORTE FLOAT)");
   const QString largo = QString(150, QLatin1Char('x')) + QStringLiteral("ñ");
@@ -113,13 +116,10 @@ TEST_F(Carga, TextosDeTodaFormaYOrdenPorColumna) {
     importes << (v.IsEmpty() ? QString() : vbrt::Trim(v.ToString()));
   EXPECT_EQ(Textos(f.ListView1, 2), importes);
 
-  QStringList ordenados = codigos;
-  std::sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
   f.ListView1->sortItems(1, Qt::AscendingOrder);
-  EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
+  EXPECT_EQ(Textos(f.ListView1, 1), (QStringList{"", "42", "a", "Árbol", "b", "B", largo}));
   f.ListView1->sortItems(1, Qt::DescendingOrder);
-  std::reverse(ordenados.begin(), ordenados.end());
-  EXPECT_EQ(Textos(f.ListView1, 1), ordenados);
+  EXPECT_EQ(Textos(f.ListView1, 1), (QStringList{largo, "b", "B", "Árbol", "a", "42", ""}));
 
   // A cell changed after the load keeps the others of its row.
   const FilaConsulta fila = f.ListView1->topLevelItem(0);
@@ -137,7 +137,7 @@ namespace {
 // The list keeps a row's texts one byte a character when they all fit and two when
 // not, with its cells' ends as wide as the row's length needs: every form reads back
 // as written, a cell changed keeps its neighbours, and texts of either form order as
-// two strings do.
+// the databases' collation orders them.
 TEST(TextosFilas, CadaFormaSeLeeComoSeEscribio) {
   const QStringList filas[] = {
       {"A1", "Árbol ñandú", ""},
@@ -159,13 +159,13 @@ TEST(TextosFilas, CadaFormaSeLeeComoSeEscribio) {
   EXPECT_EQ(t.Texto(4, 2).toString(), "nuevo");
   EXPECT_EQ(t.Texto(4, 0).toString(), "");
 
-  const QString textos[] = {"b", "Árbol", "€", "a", "", "B", "Ωmega", "ñ"};
+  const QString textos[] = {"b", "Árbol", "€", "a", "", "B", "Ωmega", "ñ", "n", "Arbol"};
   for (const QString& a : textos)
     for (const QString& b : textos) {
       TextosFilas par;
       par.Agregar(QStringList{a});
       par.Agregar(QStringList{b});
-      const int esperado = a.compare(b);
+      const int esperado = ado::CompararTextos(a, b);
       const int obtenido = par.Texto(0, 0).Comparar(par.Texto(1, 0));
       EXPECT_EQ(obtenido < 0, esperado < 0) << a.toStdString() << " " << b.toStdString();
       EXPECT_EQ(obtenido == 0, esperado == 0) << a.toStdString() << " " << b.toStdString();

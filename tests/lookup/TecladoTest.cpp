@@ -5,6 +5,7 @@
 #include "LookupFixture.h"
 
 #include "app/KTStuffContable.h"
+#include "platform/ado/OrdenTexto.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
 #include "app/MascarasDemo.h"
@@ -238,6 +239,49 @@ TEST_F(Teclado, F5FiltraDesdeLaLista) {
   EXPECT_EQ(filas, esperadas);
   EXPECT_LT(filas, cuentas.size());
   EXPECT_TRUE(orden);
+}
+
+// Ctrl+O on a column of names sorts them as the databases compare texts, whatever their
+// case and accents, and turning the order round keeps the chosen row in view.
+TEST_F(Teclado, CtrlOOrdenaComoLaBaseYDejaALaVistaLaFilaElegida) {
+  Ejecutar("CREATE TABLE T_NOMBRES (CODIGO VARCHAR(10), DESCRIPCION VARCHAR(60))");
+  const QStringList primeros{"AMORTIZACIONES DEL EJERCICIO", "Árbol", "Alquileres", "BANCOS", "amortización rodados",
+                             "Banco"};
+  QStringList filas;
+  for (int i = 0; i < 200; ++i)
+    filas << QStringLiteral("('%1', '%2')")
+                 .arg(i, 3, 10, QLatin1Char('0'))
+                 .arg(i < primeros.size() ? primeros[i] : QStringLiteral("Cuenta %1").arg(i, 3, 10, QLatin1Char('0')));
+  Ejecutar("INSERT INTO T_NOMBRES VALUES " + filas.join(", "));
+  Lib_FrmCons3 f;
+  f.SQL = "SELECT CODIGO, DESCRIPCION FROM T_NOMBRES ORDER BY CODIGO";
+  f.Cargar();
+  f.show();
+  QApplication::setActiveWindow(&f);
+  auto* descripcion = f.findChild<QComboBox*>(QStringLiteral("CmbSearch_1"));
+  ASSERT_NE(descripcion, nullptr);
+  descripcion->setFocus();
+  QTest::keyClicks(descripcion, QStringLiteral("alq"));
+  ASSERT_EQ(f.ListView1->currentItem()->text(1), "Alquileres");
+  auto aLaVista = [&] {
+    const QRect fila = f.ListView1->visualRect(f.ListView1->Indice(f.ListView1->currentItem()));
+    return f.ListView1->viewport()->rect().contains(fila);
+  };
+  // The first press sorts the column descending, the second ascending.
+  for (const bool ascendente : {false, true}) {
+    QTest::keyClick(f.focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    const QStringList textos = Textos(f.ListView1, 1);
+    ASSERT_EQ(textos.size(), 200);
+    for (int i = 1; i < textos.size(); ++i) {
+      const int orden = ado::CompararTextos(textos[i - 1], textos[i]);
+      EXPECT_TRUE(ascendente ? orden <= 0 : orden >= 0) << textos[i - 1].toStdString() << " / " << textos[i].toStdString();
+    }
+    EXPECT_EQ(f.ListView1->currentItem()->text(1), "Alquileres");
+    EXPECT_TRUE(aLaVista()) << ascendente;
+  }
+  EXPECT_EQ(Textos(f.ListView1, 1).mid(0, 7),
+            (QStringList{"Alquileres", "amortización rodados", "AMORTIZACIONES DEL EJERCICIO", "Árbol", "Banco", "BANCOS",
+                         "Cuenta 006"}));
 }
 
 TEST_F(Teclado, ElArbolSeEligeConElTeclado) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -92,6 +93,41 @@ TEST_F(BibliografiaTest, NingunTextoSeCorta) {
       EXPECT_GE(celda.height(), necesario.height()) << r << "," << c << " " << l->topLevelItem(r)->text(c).toStdString();
     }
   }
+}
+
+// At the size it opens with, and made narrower or wider, the four columns stay within
+// the list (no title cut, nothing past the right edge to scroll to); Enter on a row
+// reads its reference whole.
+TEST_F(BibliografiaTest, LasCuatroColumnasCabenYEnterLeeLaReferencia) {
+  FrmBiblioGrafia f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QTreeWidget* l = f.ListView1();
+  for (const int ancho : {0, 700, 1300}) {
+    if (ancho > 0) f.resize(ancho, f.height());
+    QApplication::processEvents();
+    int suma = 0;
+    for (int c = 0; c < 4; ++c) {
+      suma += l->columnWidth(c);
+      EXPECT_GE(l->columnWidth(c), l->header()->fontMetrics().horizontalAdvance(l->headerItem()->text(c))) << ancho << "," << c;
+    }
+    EXPECT_LE(suma, l->viewport()->width()) << ancho;
+    EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0) << ancho;
+  }
+  EXPECT_EQ(l->columnWidth(1), 410);  // wide enough: the column's own width
+  l->setFocus();
+  QTest::keyClick(l, Qt::Key_Down);
+  QTest::keyClick(l, Qt::Key_Down);
+  mensajes_.shown.clear();
+  QTest::keyClick(l, Qt::Key_Return);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  const QTreeWidgetItem* fila = l->currentItem();
+  ASSERT_NE(fila, nullptr);
+  EXPECT_EQ(mensajes_.LastText(), QStringLiteral("Autor: %1\nNombre del libro - Editorial: %2\nCapítulo de Lectura: %3\n"
+                                                 "Ref.:  .I.G.C.: %4")
+                                      .arg(fila->text(0), fila->text(1), fila->text(2), fila->text(3)));
+  EXPECT_EQ(mensajes_.shown[0].title, "Bibliografía de Consulta");
+  EXPECT_EQ(finales_, 0);
 }
 
 // Ctrl and a column's number sort by it, as a click on its header does; the header's

@@ -1,5 +1,7 @@
 // Pictures of every top-level screen and dialog of the program on a fresh demo company,
-// drawn offscreen: velmar_capturas <folder> writes <folder>/<screen>.png for each.
+// drawn offscreen: velmar_capturas <folder> [<width>x<height>] writes <folder>/<screen>.png
+// for each, on a screen of that size (by default 1280 by 800), each resizable window as
+// large as the screen.
 // Message boxes a screen raises while it loads are answered with their default button
 // and listed on the standard output.
 #include "app/KTStuffContable.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -24,8 +27,29 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir casa;
+  QSize tamano(1280, 800);
+  if (argc > 2) {
+    const QList<QByteArray> lados = QByteArray(argv[2]).toLower().split('x');
+    if (lados.size() != 2 || lados[0].toInt() <= 0 || lados[1].toInt() <= 0) {
+      std::fprintf(stderr, "Tamaño no válido: %s (ancho x alto, por ejemplo 1366x768)\n", argv[2]);
+      return 1;
+    }
+    tamano = QSize(lados[0].toInt(), lados[1].toInt());
+  }
+  // The windows are drawn on a screen of that size, so that one that centres itself or
+  // fits itself to the screen is pictured as it opens there.
+  const QString pantalla = casa.filePath(QStringLiteral("pantalla.json"));
+  {
+    QFile f(pantalla);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(QStringLiteral(R"({"screens": [{"name": "capturas", "x": 0, "y": 0, "width": %1, "height": %2,
+      "logicalDpiX": 96, "logicalDpiY": 96, "logicalBaseDpiX": 96, "logicalBaseDpiY": 96, "dpr": 1}]})")
+                .arg(tamano.width())
+                .arg(tamano.height())
+                .toUtf8());
+  }
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + pantalla).toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", casa.path().toLocal8Bit());
   // The file dialog's places name the user's folder: a folder named as a user's, not
   // the private folder's generated name, so the picture shows what a user sees.
@@ -82,7 +106,7 @@ int main(int argc, char** argv) {
       ++escritas;
       std::printf("%s\n", qPrintable(archivo));
     }
-  });
+  }, tamano);
   SetMessageService(nullptr);
   // The connection goes before Qt's database plugins do.
   ResetGlobalDB();

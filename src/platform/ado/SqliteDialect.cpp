@@ -168,11 +168,6 @@ std::uint32_t NextCodePoint(const unsigned char*& p, const unsigned char* end) {
   return cp;
 }
 
-struct Weights {
-  std::uint32_t primary;
-  std::uint32_t secondary;
-};
-
 // Latin letters with accents are looked up once.
 const std::array<Weights, 0x250>& LatinTable() {
   static const std::array<Weights, 0x250> table = [] {
@@ -195,7 +190,14 @@ const std::array<Weights, 0x250>& LatinTable() {
   return table;
 }
 
-inline Weights WeightsOf(std::uint32_t cp) {
+int TrimmedLength(const char* s, int n) {
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+
+}  // namespace
+
+Weights WeightsOf(std::uint32_t cp) {
   if (cp < 0x80) {
     const std::uint32_t up = (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
     return {up * 4, up};
@@ -204,13 +206,6 @@ inline Weights WeightsOf(std::uint32_t cp) {
   const std::uint32_t up = QChar::toUpper(cp);
   return {up * 4, up};
 }
-
-int TrimmedLength(const char* s, int n) {
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
-
-}  // namespace
 
 std::uint32_t PrimaryWeight(std::uint32_t codePoint) { return WeightsOf(codePoint).primary; }
 
@@ -221,16 +216,8 @@ int CompareTextByCodePoint(const char* a, int lengthA, const char* b, int length
   auto pb = reinterpret_cast<const unsigned char*>(b);
   const auto ea = pa + lengthA;
   const auto eb = pb + lengthB;
-  int tie = 0;
-  while (pa < ea && pb < eb) {
-    const Weights wa = WeightsOf(NextCodePoint(pa, ea));
-    const Weights wb = WeightsOf(NextCodePoint(pb, eb));
-    if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
-    if (tie == 0 && wa.secondary != wb.secondary) tie = wa.secondary < wb.secondary ? -1 : 1;
-  }
-  if (pa < ea) return 1;
-  if (pb < eb) return -1;
-  return tie;
+  return CompareWeights([&] { return pa < ea ? std::int64_t(NextCodePoint(pa, ea)) : -1; },
+                        [&] { return pb < eb ? std::int64_t(NextCodePoint(pb, eb)) : -1; });
 }
 
 int CompareText(const char* a, int lengthA, const char* b, int lengthB) {

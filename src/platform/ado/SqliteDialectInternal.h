@@ -30,6 +30,30 @@ int CompareTextByCodePoint(const char* a, int lengthA, const char* b, int length
 // The weight a character sorts by (upper-cased, accents set aside); used by LIKE ranges.
 std::uint32_t PrimaryWeight(std::uint32_t codePoint);
 
+// A character's weights: the primary one sorts, the secondary (its accent) only breaks a
+// tie between texts equal by the primary weights.
+struct Weights {
+  std::uint32_t primary;
+  std::uint32_t secondary;
+};
+Weights WeightsOf(std::uint32_t codePoint);
+
+// The collation's walk over two texts whose code points `nextA` and `nextB` give one by
+// one, -1 past the end.
+template <class NextA, class NextB>
+int CompareWeights(NextA nextA, NextB nextB) {
+  int tie = 0;
+  for (;;) {
+    const std::int64_t ca = nextA();
+    const std::int64_t cb = nextB();
+    if (ca < 0 || cb < 0) return ca >= 0 ? 1 : cb >= 0 ? -1 : tie;
+    const Weights wa = WeightsOf(std::uint32_t(ca));
+    const Weights wb = WeightsOf(std::uint32_t(cb));
+    if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
+    if (tie == 0 && wa.secondary != wb.secondary) tie = wa.secondary < wb.secondary ? -1 : 1;
+  }
+}
+
 // Decimal value: mantissa × 10^-scale.
 struct Decimal {
   __int128 mantissa = 0;

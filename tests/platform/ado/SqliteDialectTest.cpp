@@ -1,5 +1,6 @@
 // Test kind: database
 // The collations and functions the dialect registers, on a real SQLite database.
+#include "platform/ado/OrdenTexto.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteDialectInternal.h"
 #include "platform/util/Currency.h"
@@ -430,6 +431,27 @@ TEST(SqliteDialectText, ElAtajoAsciiOrdenaComoLaComparacionCompleta) {
       EXPECT_EQ(sign(SqliteDialect::detail::CompareText(a.data(), la, b.data(), lb)),
                 sign(SqliteDialect::detail::CompareTextByCodePoint(a.data(), la, b.data(), lb)))
           << '"' << a << "\" vs \"" << b << '"';
+    }
+  }
+}
+
+// A list the program sorts itself orders its texts as the collation does, whether its
+// texts are kept one byte a character or in UTF-16.
+TEST(SqliteDialectText, OrdenTextoSigueALaColacion) {
+  const QStringList texts = {"", " ", "a", "A ", "ab", "aB", "abc", "n", "Ñ", "ñ ", "na", "ña", "no", "nz", "NÑ",
+                             "e", "é", "É", "éa", "Éb", "eb", "0", "10", "9", "_", "~", "café", "CAFÉ ", "cafe",
+                             "Alquileres", "AMORTIZACIONES", "Amortización", "ß", "ss", "ÿ", "Ÿ", "Ω", "ω", "€", "a€"};
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const QString& a : texts) {
+    for (const QString& b : texts) {
+      const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+      const int esperado = sign(SqliteDialect::detail::CompareText(ua.data(), int(ua.size()), ub.data(), int(ub.size())));
+      EXPECT_EQ(sign(ado::CompararTextos(a, b)), esperado) << a.toStdString() << " vs " << b.toStdString();
+      const QByteArray la = a.toLatin1(), lb = b.toLatin1();
+      if (QString::fromLatin1(la) == a && QString::fromLatin1(lb) == b) {
+        EXPECT_EQ(sign(ado::CompararTextos(QLatin1StringView(la), QLatin1StringView(lb))), esperado) << a.toStdString();
+        EXPECT_EQ(sign(ado::CompararTextos(QLatin1StringView(la), b)), esperado) << a.toStdString();
+      }
     }
   }
 }

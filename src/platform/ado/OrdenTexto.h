@@ -1,0 +1,15 @@
+#pragma once
+// The order the program's text collation gives two texts, on every engine: SQL Server's
+// case-insensitive collation the servers' databases are made with, and the embedded
+// file's columns. A list the program sorts itself sorts its texts this way, so that it
+// reads as a statement's ORDER BY would give it.
+#include <QAnyStringView>
+
+namespace ado {
+
+// Negative, zero or positive as `a` sorts before, with or after `b`: letter case and
+// trailing blanks ignored, accented letters beside their base letter (the accent only
+// breaks a tie), Ñ after N.
+int CompararTextos(QAnyStringView a, QAnyStringView b);
+
+}  // namespace ado
