@@ -39,8 +39,6 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador...");
 const QString kNinguna = QStringLiteral("(Ninguna)");
-// What an account's description label shows before it describes anything.
-const QString kSinRefrescar = QStringLiteral("....");
 
 // A box wide enough for `caracteres` characters of its own font.
 void AnchoPara(QWidget* w, int caracteres, QChar muestra) {
@@ -107,7 +105,7 @@ void frmTA_RANGOS_DATOS_ADIC::CrearControles() {
     QLineEdit* caja = txtFields[i + 1];
     AnchoPara(caja, 20, QLatin1Char('0'));
     g->addWidget(caja, i + 1, 1);
-    auto* d = new QLabel(kSinRefrescar, Frame1);
+    auto* d = new QLabel(QStringLiteral("...."), Frame1);
     d->setObjectName(QStringLiteral("lblDesc_%1").arg(i));
     d->setFont(pequena);
     // An account's description may be long: it wraps rather than being cut.
@@ -197,8 +195,6 @@ void frmTA_RANGOS_DATOS_ADIC::Inicializa() {
 void frmTA_RANGOS_DATOS_ADIC::InicializaDetalle() {
   Procedimiento p(QStringLiteral("InicializaDetalle"));
   p.Paso([this] { Controles::LimpiarCampos(this, 1); });
-  // A description names the account in the box beside it: emptied boxes describe nothing.
-  for (QLabel* etiqueta : lblDesc) etiqueta->setText(kSinRefrescar);
   QStringList vistas;
   p.Paso([&] {
     vistas = AlmacenTablasPlan::Vistas();
@@ -303,8 +299,6 @@ void frmTA_RANGOS_DATOS_ADIC::Asignar_Datos() {
   if (i >= 0) CmbVistas->setCurrentIndex(i);
   else CmbVistas->setEditText(texto);
   ChkVencimiento->setChecked(Utilidades::NoNuloNum(rs_.Value(QStringLiteral("PideVencimiento"))).ToBool());
-  // The accounts shown, by a name or by the bar, are described beside their boxes.
-  VerRelacion();
 }
 
 void frmTA_RANGOS_DATOS_ADIC::VerRelacion() {

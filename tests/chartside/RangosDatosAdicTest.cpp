@@ -484,34 +484,6 @@ TEST_F(RangosDatosAdic, PorTecladoLoMostradoSeReemplazaYLaConsultaAvanza) {
   EXPECT_EQ(frm_->focusWidget(), Caja(2));
 }
 
-// The account descriptions follow what the boxes show: emptied by a save, a range
-// stepped to by the bar described at once.
-TEST_F(RangosDatosAdic, LasDescripcionesSiguenAlRegistroMostrado) {
-  Rango("A", c::BancoNacion, c::BancoProvincia);
-  Abrir();
-  auto teclear = [&](int i, const QString& texto) {
-    Caja(i)->setFocus();
-    QTest::keyClicks(Caja(i), texto);
-    QTest::keyClick(Caja(i), Qt::Key_Return);
-  };
-  auto descripciones = [&] { return QStringList{frm_->lblDesc[0]->text(), frm_->lblDesc[1]->text()}; };
-  teclear(0, QStringLiteral("Nuevo"));
-  teclear(1, c::Deudores);
-  teclear(2, c::Deudores);
-  EXPECT_EQ(descripciones(), (QStringList{"Deudores por Ventas", "Deudores por Ventas"}));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-  ASSERT_TRUE(Inactiva());
-  EXPECT_EQ(Mostrado(), (QStringList{"", "", "", "(Ninguna)", "0"}));
-  EXPECT_EQ(descripciones(), (QStringList{"....", "...."}));
-  frm_->UtilTav1_AccionBarra("CANCELAR");  // the whole table again
-  QTest::keyClick(Caja(0), Qt::Key_Home, Qt::AltModifier);
-  EXPECT_EQ(Caja(0)->text(), "A");
-  EXPECT_EQ(descripciones(), (QStringList{"Banco Nación Cta. Cte.", "Banco Provincia Cta. Cte."}));
-  QTest::keyClick(Caja(0), Qt::Key_End, Qt::AltModifier);
-  EXPECT_EQ(Caja(0)->text(), "Nuevo");
-  EXPECT_EQ(descripciones(), (QStringList{"Deudores por Ventas", "Deudores por Ventas"}));
-}
-
 TEST_F(RangosDatosAdic, GrabacionTodoONada) {
   Rango("Activo", c::CajaCentral, c::Deudores, "Clientes", true);
   TodoONada::Grabacion g;

@@ -52,16 +52,15 @@ const CajaIva kIva[10] = {
     {nullptr, nullptr, "Consumidores Finales", "LIVA_CF"},
 };
 
-// The basic-data boxes that name a file field: the text for a blank one and the text for
-// one that repeats another box's field. Every refusal says what it wants: a save refused
-// without a word leaves the user guessing why nothing was written.
+// The basic-data boxes that name a file field: the text for a blank one (empty: refused
+// without a word) and the text for one that repeats another box's field.
 struct ReglaBasica {
   const char* campo;
   const char* vacio;
   const char* repetido;
 };
 constexpr ReglaBasica kReglasBasicas[] = {
-    {"FECHA_BASICOS", "Debe informar a que campo se relacionará la fecha del comprobante", "Campo Informado"},
+    {"FECHA_BASICOS", "", "Campo Informado"},
     {"TC_BASICOS", "Debe informar a que campo se relacionará el tipo de comprobante", "Campo ya Informado"},
     {"SUCNUMLET_BASICOS", "Debe informar a que campo se relacionará el numero de comprobante", "Campo Informado"},
     {"SUC_BASICOS", "Debe informar a que campo se relacionará la Sucursal del comprobante", "Campo Informado"},

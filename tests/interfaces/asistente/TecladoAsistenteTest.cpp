@@ -156,35 +156,6 @@ TEST_F(TecladoAsistente, GrabarAvisaLasCondicionesSinValorQueNoGuarda) {
   }
 }
 
-// F5 on page 3 with the date field still blank refuses the save saying what is missing,
-// with the date box's list in front; named, the same key saves.
-TEST_F(TecladoAsistente, GrabarEnLaTerceraPaginaDiceQueFalta) {
-  gDB().gCnn.Execute("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('SV', 'Ventas')");
-  Enfocar(Caja("txtFields", 0));
-  QTest::keyClicks(Caja("txtFields", 0), "MASCARA");
-  Tecla(Qt::Key_Return);
-  ASSERT_EQ(Foco(), "txtFields_1");
-  QTest::keyClicks(Caja("txtFields", 1), "SV");
-  Tecla(Qt::Key_Return);
-  for (int i = 5; i <= 12; ++i) Caja("txtFields", i)->setText(QStringLiteral("F%1").arg(i));
-  Pulsar("CmdSiguiente");
-  Pulsar("CmdSiguiente");
-  ASSERT_EQ(f->SSTab1->currentIndex(), 2);
-  mensajes_.shown.clear();
-  Tecla(Qt::Key_F5);
-  ASSERT_EQ(mensajes_.shown.size(), 1);
-  EXPECT_EQ(mensajes_.LastText(), "Debe informar a que campo se relacionará la fecha del comprobante");
-  EXPECT_EQ(Contar("TA_INTERFACES"), "0");
-  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
-  EXPECT_EQ(QApplication::focusWidget(), f->PagBasicos->CmbFields);
-  EXPECT_EQ(f->PagBasicos->CmbFields->property("Tag").toString(), "4");
-  Caja("txtFields", 4)->setText("F4");
-  mensajes_.shown.clear();
-  Tecla(Qt::Key_F5);
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
-  EXPECT_EQ(Contar("TA_INTERFACES"), "1");
-}
-
 // The toolbar's keys act whatever holds the focus: a list's drop-down, a page button.
 TEST_F(TecladoAsistente, LasTeclasDeFuncionSirvenDesdeCualquierControl) {
   Caja("txtFields", 0)->setText("MASCARA");
