@@ -73,8 +73,6 @@ const Permitido kPermitidos[] = {
     {"accounting/KTDLLCuentas.cpp", Lectura::TituloPedido,
      "the chart's structure rules: the account above a new one must be a title, not one that takes entries"},
     {"accounting/KTDLLCuentas.cpp", Lectura::Columna, "the structure rules' message naming a title account"},
-    {"entries/Lbc_AsientoCuentas.cpp", Lectura::Marca,
-     "ExisteCuentas of the journal-entry services hands the stored title mark to its caller (Tipo)"},
     {"interfaces/ChequeosMascara.cpp", Lectura::TituloPedido,
      "the account-import mask's title account wants a title, which takes no entries"},
     {"chartside/frmTA_RANGOS_DATOS_ADIC.cpp", Lectura::TituloPedido,
