@@ -62,6 +62,21 @@ function(velmar_library target)
   endforeach()
   add_library(${target} STATIC ${srcs})
   velmar_warnings(${target})
+  # The glob above is read again when a file is added, but moc's step (its stamp and
+  # the files it read last time) does not see a new file: a new header with Q_OBJECT
+  # would stay without its moc file, and its class without a vtable, until the stamp
+  # were removed by hand. When the library's list of files changes, the stamp goes,
+  # so the step runs again over the new list.
+  set(lista ${CMAKE_CURRENT_BINARY_DIR}/${target}_archivos.txt)
+  string(REPLACE ";" "\n" archivos "${srcs}")
+  set(anteriores "")
+  if(EXISTS ${lista})
+    file(READ ${lista} anteriores)
+  endif()
+  if(NOT anteriores STREQUAL "${archivos}\n")
+    file(WRITE ${lista} "${archivos}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
   # The library's headers keep the names its includes give them ("data/DB_Dll.h",
   # "schema/EsquemaEmbebido.h") but are found through links in an include tree of the
   # library's own: a library sees its folder and, through its DEPS, theirs, so an
