@@ -38,38 +38,22 @@ QString Leer(const QString& ruta) {
   return QString::fromUtf8(f.readAll());
 }
 
+// The folder of each velmar_library of the tree under `raiz` (relative to it, e.g.
+// "src/data"), by target name: which library a class or a function belongs to.
 struct Biblioteca {
-  QString carpeta;  // relative to the project, e.g. "src/data"
-  QStringList deps;
-  QStringList externas;       // Qt6::Widgets, SQLite::SQLite3...
-  bool sinPantallas = false;  // SIN_PANTALLAS: shows nothing
+  QString carpeta;
 };
 
-// Every velmar_library of the tree under `raiz`, by target name.
 QMap<QString, Biblioteca> Bibliotecas(const QString& raiz) {
   QMap<QString, Biblioteca> libs;
-  const QRegularExpression re(QStringLiteral(R"(velmar_library\(\s*(\w+)((?:\s+[^\s)]+)*)\s*\))"));
+  const QRegularExpression re(QStringLiteral(R"(velmar_library\(\s*(\w+))"));
   for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
     QDirIterator it(raiz + "/" + base, {QStringLiteral("CMakeLists.txt")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString ruta = it.next();
       const auto m = re.match(Leer(ruta));
-      if (!m.hasMatch()) continue;
-      Biblioteca b;
-      b.carpeta = QDir(raiz).relativeFilePath(QFileInfo(ruta).path());
-      bool enDeps = false;
-      for (const QString& palabra : m.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (palabra == QLatin1String("SIN_PANTALLAS")) { b.sinPantallas = true; continue; }
-        if (palabra == QLatin1String("DEPS")) { enDeps = true; continue; }
-        if (palabra == QLatin1String("EXCLUDE")) { enDeps = false; continue; }
-        if (!enDeps) continue;
-        if (palabra.contains(QLatin1String("::")))
-          b.externas << palabra;
-        else
-          b.deps << palabra;
-      }
-      libs.insert(m.captured(1), b);
+      if (m.hasMatch()) libs.insert(m.captured(1), {QDir(raiz).relativeFilePath(QFileInfo(ruta).path())});
     }
   }
   return libs;
