@@ -9,6 +9,7 @@
 #   velmar_lista    name of the variable that holds the executable's discovered cases
 #   velmar_fuentes  the executable's source files
 #   velmar_programa the executable's name, a label of its own too
+#   velmar_mostrar  set (cmake -P, tests/capas): print "<case>=<labels>" instead
 
 foreach(_fuente IN LISTS velmar_fuentes)
   if(NOT _fuente MATCHES "\\.cpp$" OR NOT EXISTS "${_fuente}")
@@ -20,22 +21,32 @@ foreach(_fuente IN LISTS velmar_fuentes)
   else()
     set(_tipo sin_tipo)
   endif()
-  string(REGEX MATCHALL "TEST(_F|_P)?\\([ \t\r\n]*[A-Za-z0-9_]+" _casos "${_texto}")
+  # Every macro that names a suite: TEST, TEST_F, TEST_P, TYPED_TEST, TYPED_TEST_P.
+  string(REGEX MATCHALL "(TYPED_)?TEST(_F|_P)?\\([ \t\r\n]*[A-Za-z0-9_]+" _casos "${_texto}")
   foreach(_caso IN LISTS _casos)
-    string(REGEX REPLACE "^TEST(_F|_P)?\\([ \t\r\n]*" "" _suite "${_caso}")
+    string(REGEX REPLACE "^(TYPED_)?TEST(_F|_P)?\\([ \t\r\n]*" "" _suite "${_caso}")
     set(_tipo_de_${_suite} ${_tipo})
   endforeach()
 endforeach()
 
 foreach(_prueba IN LISTS ${velmar_lista})
-  # "Prefijo/Suite.Caso/parametro" or "Suite.Caso": the suite is what stands before the dot.
-  string(REGEX REPLACE "^([^./]*/)?([A-Za-z0-9_]+)\\..*$" "\\2" _suite "${_prueba}")
-  if(_suite MATCHES "^Barrido")
-    set(_tipo sweep)
-  elseif(DEFINED _tipo_de_${_suite})
-    set(_tipo ${_tipo_de_${_suite}})
+  # What stands before the dot names the suite, with an instantiation's prefix and a
+  # typed suite's type index around it: "Suite.Caso", "Prefijo/Suite.Caso/parametro",
+  # "Suite/0.Caso", "Prefijo/Suite/0.Caso". The suite is the part a file declares.
+  string(REGEX REPLACE "\\..*$" "" _antes "${_prueba}")
+  string(REPLACE "/" ";" _partes "${_antes}")
+  set(_tipo sin_tipo)
+  foreach(_suite IN LISTS _partes)
+    if(_suite MATCHES "^Barrido")
+      set(_tipo sweep)
+      break()
+    elseif(DEFINED _tipo_de_${_suite})
+      set(_tipo ${_tipo_de_${_suite}})
+    endif()
+  endforeach()
+  if(DEFINED velmar_mostrar)
+    message("${_prueba}=${_tipo};${velmar_programa}")
   else()
-    set(_tipo sin_tipo)
+    set_tests_properties("${_prueba}" PROPERTIES LABELS "${_tipo};${velmar_programa}")
   endif()
-  set_tests_properties("${_prueba}" PROPERTIES LABELS "${_tipo};${velmar_programa}")
 endforeach()

@@ -62,6 +62,21 @@ function(velmar_library target)
   endforeach()
   add_library(${target} STATIC ${srcs})
   velmar_warnings(${target})
+  # The glob above is read again when a file is added, but moc's step (its stamp and
+  # the files it read last time) does not see a new file: a new header with Q_OBJECT
+  # would stay without its moc file, and its class without a vtable, until the stamp
+  # were removed by hand. When the library's list of files changes, the stamp goes,
+  # so the step runs again over the new list.
+  set(lista ${CMAKE_CURRENT_BINARY_DIR}/${target}_archivos.txt)
+  string(REPLACE ";" "\n" archivos "${srcs}")
+  set(anteriores "")
+  if(EXISTS ${lista})
+    file(READ ${lista} anteriores)
+  endif()
+  if(NOT anteriores STREQUAL "${archivos}\n")
+    file(WRITE ${lista} "${archivos}\n")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
   # The library's headers keep the names its includes give them ("data/DB_Dll.h",
   # "schema/EsquemaEmbebido.h") but are found through links in an include tree of the
   # library's own: a library sees its folder and, through its DEPS, theirs, so an
@@ -91,6 +106,7 @@ function(velmar_library target)
   endforeach()
   target_include_directories(${target} PUBLIC ${raiz})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES VELMAR_SIN_PANTALLAS "${ARG_SIN_PANTALLAS}")
   set(VELMAR_PROGRAM_LIBRARIES ${VELMAR_PROGRAM_LIBRARIES} ${target} CACHE INTERNAL "")
 endfunction()
 
@@ -128,3 +144,67 @@ function(velmar_test target)
        "include(\"${PROJECT_SOURCE_DIR}/cmake/EtiquetasPruebas.cmake\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${etiquetas})
 endfunction()
+
+# The project's target graph as CMake holds it once every folder has been read, in
+# ${PROJECT_BINARY_DIR}/velmar_grafo.txt, for tests/capas: every target with its folder,
+# its sources (headers included) and what it links, whoever added the edge (a DEPS,
+# or a target_link_libraries anywhere else); the program's libraries in the order
+# they are built, and which of them show nothing. One block a target:
+#   objetivo <name>
+#   tipo <TYPE>
+#   carpeta <source folder>
+#   orden <place in the build order, program libraries only>
+#   sin_pantallas <TRUE or empty>
+#   enlaces <LINK_LIBRARIES;INTERFACE_LINK_LIBRARIES, as written>
+#   fuentes <SOURCES>
+function(velmar_objetivos_en carpeta resultado)
+  get_property(propios DIRECTORY ${carpeta} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subcarpetas DIRECTORY ${carpeta} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subcarpetas})
+    velmar_objetivos_en(${sub} suyos)
+    list(APPEND propios ${suyos})
+  endforeach()
+  set(${resultado} ${propios} PARENT_SCOPE)
+endfunction()
+
+function(velmar_escribir_grafo)
+  velmar_objetivos_en(${CMAKE_SOURCE_DIR} objetivos)
+  set(texto "")
+  foreach(t ${objetivos})
+    get_target_property(tipo ${t} TYPE)
+    if(tipo STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(carpeta ${t} SOURCE_DIR)
+    list(FIND VELMAR_PROGRAM_LIBRARIES ${t} orden)
+    if(orden LESS 0)
+      set(orden "")
+    endif()
+    get_target_property(sin ${t} VELMAR_SIN_PANTALLAS)
+    if(NOT sin)
+      set(sin "")
+    endif()
+    set(enlaces "")
+    foreach(propiedad LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(suyos ${t} ${propiedad})
+      if(suyos)
+        list(APPEND enlaces ${suyos})
+      endif()
+    endforeach()
+    get_target_property(fuentes ${t} SOURCES)
+    if(NOT fuentes)
+      set(fuentes "")
+    endif()
+    string(APPEND texto "objetivo ${t}\ntipo ${tipo}\ncarpeta ${carpeta}\norden ${orden}\n"
+                        "sin_pantallas ${sin}\nenlaces ${enlaces}\nfuentes ${fuentes}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velmar_grafo.txt CONTENT "${texto}" @ONLY)
+endfunction()
+
+# Written once the top-level folder and everything it adds have been read, so an edge
+# added after a library's velmar_library (or in another folder) is in it.
+get_property(velmar_grafo_pedido GLOBAL PROPERTY VELMAR_GRAFO_PEDIDO)
+if(NOT velmar_grafo_pedido)
+  set_property(GLOBAL PROPERTY VELMAR_GRAFO_PEDIDO TRUE)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL velmar_escribir_grafo)
+endif()

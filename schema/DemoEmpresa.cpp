@@ -359,11 +359,9 @@ void DefinicionVelmar(Carga& carga) {
                    {codigo, T(cuenta)});
 }
 
-// Fixed assets over four fiscal years: the earlier years closed, a monthly index for
-// each of them, assets bought in each year (one improved, one written off in the
-// current year, one with the calculation of two years already stored), so that the
-// calculation sheet has something of every kind to build and post.
-void BienesDeUso(Carga& carga) {
+// The fiscal years before the current one, closed, and a monthly index for each of
+// the four years, so that a fixed asset bought in any of them can be adjusted.
+void EjerciciosAnterioresEIndices(Carga& carga) {
   for (int anio = kAnio - 3; anio < kAnio; ++anio)
     carga.Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, \"Fecha Desde\", \"fecha hasta\", "
                                   "CERRADO, CANCELACION, CIERRE) VALUES (?, ?, ?, ?, 1, 0, 1)"),
@@ -377,6 +375,10 @@ void BienesDeUso(Carga& carga) {
       carga.Ejecutar(QStringLiteral("INSERT INTO MA_INDAJUSTE (MES, [AÑO], INDICE1, INDICE2) VALUES (?, ?, ?, ?)"),
                      {mes, anio, 100 + 3 * n, 100 + 2 * n});
     }
+}
+
+// The asset accounts' index series and depreciation accounts.
+void CuentasDeBienes(Carga& carga) {
   const std::tuple<const char*, const char*, const char*, const char*> cuentasBienes[] = {
       {c::Rodados, "1", c::AmortAcumRodados, c::AmortRodados},
       {c::Muebles, "2", c::AmortAcumMuebles, c::AmortMuebles},
@@ -385,7 +387,10 @@ void BienesDeUso(Carga& carga) {
     carga.Ejecutar(QStringLiteral("UPDATE MA_CUENTAS SET INDICE = ?, CODIGO_DEPREC_ACUMULADA = ?, "
                                   "CODIGO_DEPREC_EJERCICIO = ? WHERE CODIGO = ?"),
                    {T(indice), T(acumulada), T(ejercicio), T(cuenta)});
+}
 
+// Assets bought in each year: one improved, one written off in the current year.
+void Bienes(Carga& carga) {
   struct Bien {
     int codigo;
     const char* descripcion;
@@ -425,8 +430,10 @@ void BienesDeUso(Carga& carga) {
                                 "PERIODO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {2, 1, QStringLiteral("Equipo de GNC"), 20, QStringLiteral("250000"),
                   QStringLiteral("%1-02-05 00:00:00").arg(kAnio), kAnio});
+}
 
-  // The first vehicle's calculation of its first two years, as a posting stores it.
+// The first vehicle's calculation of its first two years, as a posting stores it.
+void CalculoGuardado(Carga& carga) {
   struct Guardada {
     int periodo;
     const char* costo;
@@ -464,6 +471,17 @@ void BienesDeUso(Carga& carga) {
                                     "\"NUMERO ASIENTO\", CUENTA, ANULADO) VALUES (?, ?, ?, ?, 12, ?, ?, 0)"),
                      {k.id, QStringLiteral("%1-12-31 00:00:00").arg(k.periodo), T(kUsuario), QString::number(k.periodo),
                       asiento, T(c::Rodados)});
+}
+
+// Fixed assets over four fiscal years: the earlier years closed, a monthly index for
+// each of them, assets bought in each year (one improved, one written off in the
+// current year, one with the calculation of two years already stored), so that the
+// calculation sheet has something of every kind to build and post.
+void BienesDeUso(Carga& carga) {
+  EjerciciosAnterioresEIndices(carga);
+  CuentasDeBienes(carga);
+  Bienes(carga);
+  CalculoGuardado(carga);
 }
 
 }  // namespace

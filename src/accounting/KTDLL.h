@@ -111,6 +111,11 @@ class KTDLL {
   // DESCRIPCION, BIENES and AJUSTE as stored (Null stays Null).
   bool ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo = nullptr, Variant* NombreLeido = nullptr,
                      Variant* BiendeUso = nullptr, Variant* Ajustable = nullptr);
+  // The account's existence check both services offer: the account read through the
+  // reader's chart, and the outs filled only when `existe` takes what the rule finds in
+  // it (otherwise the caller's values stay as they were).
+  static bool ExisteCuentaSegun(const QString& Valor_Buscado, bool (*existe)(AlmacenContable::Imputacion),
+                                Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso, Variant* Ajustable);
   bool ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Recordset& LRsTmp);
   // The code exactly as passed (not trimmed).
   bool ExisteTituloCopiador(const QString& Valor_Buscado, ado::Recordset& LRsTmp);

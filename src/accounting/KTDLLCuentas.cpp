@@ -207,14 +207,22 @@ bool KTDLL::LeePlanDeCuentas(const QString& Valor_Buscado, ado::Recordset& lReco
 
 bool KTDLL::ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso,
                           Variant* Ajustable) {
+  // An account the rule finds outside the chart or retired is not there for the
+  // caller; a blocked one or a title is.
+  return ExisteCuentaSegun(
+      Valor_Buscado,
+      [](AlmacenContable::Imputacion i) {
+        return i != AlmacenContable::Imputacion::FueraDelPlan && i != AlmacenContable::Imputacion::DadaDeBaja;
+      },
+      Tipo, NombreLeido, BiendeUso, Ajustable);
+}
+
+bool KTDLL::ExisteCuentaSegun(const QString& Valor_Buscado, bool (*existe)(AlmacenContable::Imputacion),
+                              Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso, Variant* Ajustable) {
   Procedimiento p(QStringLiteral("ExisteCuentas"));
   std::optional<AlmacenContable::FilaCuenta> cuenta;
   p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(Valor_Buscado, AlmacenContable::Fallo::Caja); });
-  // An account the rule finds outside the chart or retired is not there for the
-  // caller, whose values stay as they were.
-  const AlmacenContable::Imputacion imputacion = AlmacenContable::ImputacionDe(cuenta);
-  if (imputacion == AlmacenContable::Imputacion::FueraDelPlan || imputacion == AlmacenContable::Imputacion::DadaDeBaja)
-    return false;
+  if (!cuenta || !existe(AlmacenContable::ImputacionDe(cuenta))) return false;
   if (Tipo) *Tipo = cuenta->marcaTitulo;
   if (NombreLeido) *NombreLeido = cuenta->descripcion;
   if (BiendeUso) *BiendeUso = cuenta->bienes;

@@ -34,19 +34,14 @@ bool Lbc_Asiento::CuentaImputable(QString& Cuenta) {
 
 bool Lbc_Asiento::ExisteCuentas(QString& Valor_Buscado, Variant* Tipo, Variant* NombreLeido, Variant* BiendeUso,
                                 Variant* Ajustable) {
-  Procedimiento p(QStringLiteral("ExisteCuentas"));
-  std::optional<AlmacenContable::FilaCuenta> cuenta;
-  p.Paso([&] { cuenta = AlmacenContable::LeerCuenta(Valor_Buscado, AlmacenContable::Fallo::Caja); });
-  // The outs are filled only for a usable account: one the rule finds outside the
+  // Only a usable account is there for the journal: one the rule finds outside the
   // chart, disabled or blocked leaves the caller's values as they were.
-  const AlmacenContable::Imputacion imputacion = AlmacenContable::ImputacionDe(cuenta);
-  if (imputacion != AlmacenContable::Imputacion::Imputable && imputacion != AlmacenContable::Imputacion::Titulo)
-    return false;
-  if (Tipo) *Tipo = cuenta->marcaTitulo;
-  if (NombreLeido) *NombreLeido = cuenta->descripcion;
-  if (BiendeUso) *BiendeUso = cuenta->bienes;
-  if (Ajustable) *Ajustable = cuenta->ajuste;
-  return true;
+  return KTDLL::ExisteCuentaSegun(
+      Valor_Buscado,
+      [](AlmacenContable::Imputacion i) {
+        return i == AlmacenContable::Imputacion::Imputable || i == AlmacenContable::Imputacion::Titulo;
+      },
+      Tipo, NombreLeido, BiendeUso, Ajustable);
 }
 
 bool Lbc_Asiento::ExisteDatosAdicionales(QString& Valor_Buscado, ado::Recordset& LRsTmp) {

@@ -81,8 +81,6 @@ const Permitido kPermitidos[] = {
      "CuentaImputable answers as the suite's service always has: its callers, the subledger and voucher-type range "
      "checks, read configuration, not a posting, where a blocked account's row stays an account row with its "
      "DEBE-HABER"},
-    {"entries/Lbc_AsientoCuentas.cpp", Lectura::Marca,
-     "ExisteCuentas of the journal-entry services hands the stored title mark to its caller (Tipo)"},
     {"interfaces/ChequeosMascara.cpp", Lectura::TituloPedido,
      "the account-import mask's title account wants a title, which takes no entries"},
     {"chartside/frmTA_RANGOS_DATOS_ADIC.cpp", Lectura::TituloPedido,

@@ -1,17 +1,24 @@
 // Test kind: unit
 // The layers are a rule the build checks, not a convention: a file may include only
-// headers of its own library or of the libraries its CMakeLists.txt names in DEPS
-// (and what those name in turn), and a library may depend only on libraries built
-// before it. The build enforces the first part too (each library's include tree
-// holds only its folder and its DEPS'), but only for the files it compiles: this
-// check reads every file of the tree, headers no source includes as well, and says
-// which edge is wrong.
+// headers of its own library or of the libraries it links (and what those link in
+// turn), and a library may link only libraries built before it. The build enforces
+// the first part too (each library's include tree holds only its folder and its
+// DEPS'), but only for the files it compiles: this check reads the build's own target
+// graph (every edge, however it was added) and every file of the tree, headers no
+// source includes as well, in either include form, and says which edge is wrong.
+#include "ArbolPlantado.h"
+#include "Grafo.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +26,9 @@
 #include <QTemporaryDir>
 
 namespace {
+
+using planta::ArbolSano;
+using planta::Escribir;
 
 const QString kRaiz = QStringLiteral(VELMAR_SOURCE_DIR);
 
@@ -28,38 +38,22 @@ QString Leer(const QString& ruta) {
   return QString::fromUtf8(f.readAll());
 }
 
+// The folder of each velmar_library of the tree under `raiz` (relative to it, e.g.
+// "src/data"), by target name: which library a class or a function belongs to.
 struct Biblioteca {
-  QString carpeta;  // relative to the project, e.g. "src/data"
-  QStringList deps;
-  QStringList externas;       // Qt6::Widgets, SQLite::SQLite3...
-  bool sinPantallas = false;  // SIN_PANTALLAS: shows nothing
+  QString carpeta;
 };
 
-// Every velmar_library of the tree under `raiz`, by target name.
 QMap<QString, Biblioteca> Bibliotecas(const QString& raiz) {
   QMap<QString, Biblioteca> libs;
-  const QRegularExpression re(QStringLiteral(R"(velmar_library\(\s*(\w+)((?:\s+[^\s)]+)*)\s*\))"));
+  const QRegularExpression re(QStringLiteral(R"(velmar_library\(\s*(\w+))"));
   for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
     QDirIterator it(raiz + "/" + base, {QStringLiteral("CMakeLists.txt")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString ruta = it.next();
       const auto m = re.match(Leer(ruta));
-      if (!m.hasMatch()) continue;
-      Biblioteca b;
-      b.carpeta = QDir(raiz).relativeFilePath(QFileInfo(ruta).path());
-      bool enDeps = false;
-      for (const QString& palabra : m.captured(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (palabra == QLatin1String("SIN_PANTALLAS")) { b.sinPantallas = true; continue; }
-        if (palabra == QLatin1String("DEPS")) { enDeps = true; continue; }
-        if (palabra == QLatin1String("EXCLUDE")) { enDeps = false; continue; }
-        if (!enDeps) continue;
-        if (palabra.contains(QLatin1String("::")))
-          b.externas << palabra;
-        else
-          b.deps << palabra;
-      }
-      libs.insert(m.captured(1), b);
+      if (m.hasMatch()) libs.insert(m.captured(1), {QDir(raiz).relativeFilePath(QFileInfo(ruta).path())});
     }
   }
   return libs;
@@ -76,97 +70,81 @@ QString BibliotecaDe(const QMap<QString, Biblioteca>& libs, const QString& relat
   return mejor;
 }
 
-QSet<QString> Cierre(const QMap<QString, Biblioteca>& libs, const QString& lib) {
-  QSet<QString> visto;
-  QStringList pendientes = libs.value(lib).deps;
-  while (!pendientes.isEmpty()) {
-    const QString d = pendientes.takeLast();
-    if (visto.contains(d) || !libs.contains(d)) continue;
-    visto.insert(d);
-    pendientes << libs[d].deps;
-  }
-  return visto;
-}
+// The build's own graph of this tree (cmake/VelmarLibrary.cmake writes it at every
+// configuration), so an edge added anywhere (a DEPS, or a target_link_libraries in
+// another folder) is seen as the build sees it.
+grafo::Grafo GrafoReal() { return grafo::Leer(QStringLiteral(VELMAR_GRAFO)); }
 
-// The order the top-level CMakeLists.txt adds the libraries' folders in.
-QStringList OrdenDeCarpetas(const QString& raiz) {
-  const QString texto = Leer(raiz + "/CMakeLists.txt");
-  QStringList orden;
-  const QStringList plataforma = Leer(raiz + "/src/platform/CMakeLists.txt")
-                                     .split('\n')
-                                     .filter(QRegularExpression(QStringLiteral("^add_subdirectory")));
-  for (const QString& l : plataforma)
-    orden << "src/platform/" + l.section('(', 1).section(')', 0, 0).trimmed();
-  orden << QStringLiteral("schema");
-  const auto m = QRegularExpression(QStringLiteral(R"(foreach\(sub\s+([^)]*)\))")).match(texto);
-  for (const QString& s : m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-    orden << "src/" + s;
-  return orden;
-}
-
-// Each library whose DEPS name one built after it, or one that does not exist.
-QStringList DependenciasFueraDeOrden(const QString& raiz) {
-  const auto libs = Bibliotecas(raiz);
-  const QStringList orden = OrdenDeCarpetas(raiz);
+// Each library of the program that links one built after it, or names a library that
+// does not exist.
+QStringList DependenciasFueraDeOrden(const grafo::Grafo& g) {
   QStringList faltas;
-  for (auto it = libs.cbegin(); it != libs.cend(); ++it) {
-    const qsizetype propia = orden.indexOf(it->carpeta);
-    if (propia < 0) {
-      faltas << it->carpeta + " is not in the build order";
-      continue;
-    }
-    for (const QString& d : it->deps) {
-      if (!libs.contains(d))
-        faltas << it.key() + " names an unknown library " + d;
-      else if (orden.indexOf(libs[d].carpeta) >= propia)
-        faltas << it.key() + " depends on " + d + ", built after it";
-    }
-  }
-  return faltas;
-}
-
-// Each include of a header of a library that is neither the file's own nor one of
-// its DEPS (or theirs).
-QStringList InclusionesFueraDeCapa(const QString& raiz) {
-  const auto libs = Bibliotecas(raiz);
-  const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
-                                   QRegularExpression::MultilineOption);
-  QStringList faltas;
-  for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
-    QDirIterator it(raiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString ruta = it.next();
-      const QString relativa = QDir(raiz).relativeFilePath(ruta);
-      const QString propia = BibliotecaDe(libs, relativa);
-      if (propia.isEmpty()) continue;  // src/main.cpp: the program links everything
-      const QSet<QString> permitidas = Cierre(libs, propia);
-      auto m = include.globalMatch(Leer(ruta));
-      while (m.hasNext()) {
-        const QString incluido = m.next().captured(1);
-        QString destino;
-        for (const QString& candidato : {QStringLiteral("src/") + incluido, incluido,
-                                         QFileInfo(relativa).path() + "/" + incluido}) {
-          if (QFileInfo::exists(raiz + "/" + candidato)) {
-            destino = QDir::cleanPath(candidato);
-            break;
-          }
-        }
-        if (destino.isEmpty()) continue;
-        const QString suya = BibliotecaDe(libs, destino);
-        if (!suya.isEmpty() && suya != propia && !permitidas.contains(suya))
-          faltas << relativa + " includes " + incluido + " (" + suya + ", not a dependency of " + propia + ")";
+  for (const QString& lib : grafo::BibliotecasDelPrograma(g)) {
+    for (const QString& d : g[lib].enlaces) {
+      if (!g.contains(d)) {
+        if (!d.contains(QLatin1String("::"))) faltas << lib + " names an unknown library " + d;
+      } else if (g[d].DelPrograma() && g[d].orden >= g[lib].orden) {
+        faltas << lib + " depends on " + d + ", built after it";
       }
     }
   }
   return faltas;
 }
 
+// The files of the tree's program folders, absolute.
+QStringList ArchivosDelArbol(const QString& raiz) {
+  QStringList archivos;
+  for (const QString& base : {QStringLiteral("src"), QStringLiteral("schema")}) {
+    QDirIterator it(raiz + "/" + base, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) archivos << QDir::cleanPath(it.next());
+  }
+  archivos.sort();
+  return archivos;
+}
+
+// Each include, in either form ("x.h" or <x.h>), of a header of a library that is
+// neither the file's own nor one it reaches through its links; headers no source
+// includes are read too.
+QStringList InclusionesFueraDeCapa(const QString& raiz, const grafo::Grafo& g) {
+  const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re"),
+                                   QRegularExpression::MultilineOption);
+  const QString base = QDir::cleanPath(raiz);
+  QStringList faltas;
+  for (const QString& ruta : ArchivosDelArbol(base)) {
+    const QString relativa = QDir(base).relativeFilePath(ruta);
+    const QString propia = grafo::BibliotecaDe(g, ruta);
+    if (propia.isEmpty()) continue;  // src/main.cpp: the program links everything
+    const QSet<QString> permitidas = grafo::Cierre(g, propia);
+    auto m = include.globalMatch(Leer(ruta));
+    while (m.hasNext()) {
+      const auto inclusion = m.next();
+      const bool angulos = inclusion.captured(1) == QLatin1String("<");
+      const QString incluido = inclusion.captured(2);
+      QStringList candidatos{QStringLiteral("src/") + incluido, incluido};
+      if (!angulos) candidatos.prepend(QFileInfo(relativa).path() + "/" + incluido);
+      QString destino;
+      for (const QString& candidato : candidatos) {
+        const QString limpio = QDir::cleanPath(base + "/" + candidato);
+        if (limpio.startsWith(base + "/") && QFileInfo(limpio).isFile()) {
+          destino = limpio;
+          break;
+        }
+      }
+      if (destino.isEmpty()) continue;
+      const QString suya = grafo::BibliotecaDe(g, destino);
+      if (!suya.isEmpty() && suya != propia && !permitidas.contains(suya))
+        faltas << relativa + " includes " + (angulos ? "<" + incluido + ">" : incluido) + " (" + suya +
+                      ", not a dependency of " + propia + ")";
+    }
+  }
+  return faltas;
+}
+
 // A library that shows nothing (SIN_PANTALLAS: the data layer, the services, the
-// ledgers) neither links Qt's widgets, itself or through any of its DEPS, nor
+// ledgers) neither links Qt's widgets, itself or through anything it links, nor
 // includes a widget header: its callers are screens, tools and tests alike.
-QStringList PantallasEnBibliotecasSinPantallas(const QString& raiz) {
-  const auto libs = Bibliotecas(raiz);
+QStringList PantallasEnBibliotecasSinPantallas(const QString& raiz, const grafo::Grafo& g) {
   const QRegularExpression widget(
       QStringLiteral(R"re(^\s*#\s*include\s*<(QtWidgets(/\w+)?|QApplication|QWidget|QDialog|QMainWindow|Q\w*Widget\w*|)re"
                      R"re(Q\w*Layout|QLineEdit|QTextEdit|QPlainTextEdit|QLabel|Q\w*Button|QComboBox|QCheckBox|)re"
@@ -175,101 +153,83 @@ QStringList PantallasEnBibliotecasSinPantallas(const QString& raiz) {
                      R"re(QDialogButtonBox|)re"
                      R"re(QSplashScreen|QStatusBar|QToolBar|Q\w*SpinBox|QMdiArea|QGraphics\w*)>)re"),
       QRegularExpression::MultilineOption);
-  const auto conWidgets = [](const Biblioteca& b) {
-    return b.externas.contains(QLatin1String("Qt6::Widgets")) || b.externas.contains(QLatin1String("Qt::Widgets"));
+  const auto conWidgets = [&](const QString& lib) {
+    return g.value(lib).enlaces.contains(QLatin1String("Qt6::Widgets")) ||
+           g.value(lib).enlaces.contains(QLatin1String("Qt::Widgets"));
   };
+  const QString base = QDir::cleanPath(raiz);
   QStringList faltas;
-  for (auto it = libs.cbegin(); it != libs.cend(); ++it) {
-    if (!it->sinPantallas) continue;
-    if (conWidgets(*it)) faltas << it.key() + " shows nothing but links Qt6::Widgets";
-    QStringList cierre = Cierre(libs, it.key()).values();
+  for (const QString& lib : grafo::BibliotecasDelPrograma(g)) {
+    if (!g[lib].sinPantallas) continue;
+    if (conWidgets(lib)) faltas << lib + " shows nothing but links Qt6::Widgets";
+    QStringList cierre = grafo::Cierre(g, lib).values();
     cierre.sort();
     for (const QString& d : cierre)
-      if (conWidgets(libs[d])) faltas << it.key() + " shows nothing but links " + d + ", which links Qt6::Widgets";
-    QDirIterator archivos(raiz + "/" + it->carpeta, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    while (archivos.hasNext()) {
-      const QString ruta = archivos.next();
-      const QString relativa = QDir(raiz).relativeFilePath(ruta);
-      if (BibliotecaDe(libs, relativa) != it.key()) continue;  // a sub-folder library of its own
+      if (conWidgets(d)) faltas << lib + " shows nothing but links " + d + ", which links Qt6::Widgets";
+    for (const QString& ruta : ArchivosDelArbol(base)) {
+      if (grafo::BibliotecaDe(g, ruta) != lib) continue;
       auto m = widget.globalMatch(Leer(ruta));
       while (m.hasNext())
-        faltas << relativa + " includes <" + m.next().captured(1) + "> (" + it.key() + " shows nothing)";
+        faltas << QDir(base).relativeFilePath(ruta) + " includes <" + m.next().captured(1) + "> (" + lib +
+                      " shows nothing)";
     }
   }
   return faltas;
 }
 
 TEST(Capas, CadaBibliotecaDependeSoloDeLasConstruidasAntes) {
-  ASSERT_GT(Bibliotecas(kRaiz).size(), 15);
-  const QStringList faltas = DependenciasFueraDeOrden(kRaiz);
+  const grafo::Grafo g = GrafoReal();
+  ASSERT_GT(grafo::BibliotecasDelPrograma(g).size(), 15) << "no graph of the build in " VELMAR_GRAFO;
+  const QStringList faltas = DependenciasFueraDeOrden(g);
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
 TEST(Capas, LasBibliotecasSinPantallasNoVenLosWidgets) {
-  const auto libs = Bibliotecas(kRaiz);
+  const grafo::Grafo g = GrafoReal();
   for (const char* lib : {"platform_util", "platform_ado", "velmar_schema", "data", "app", "accounting", "entries",
                           "auxledgers"}) {
-    ASSERT_TRUE(libs.contains(lib)) << lib;
-    EXPECT_TRUE(libs[lib].sinPantallas) << lib;
+    ASSERT_TRUE(g.contains(lib)) << lib;
+    EXPECT_TRUE(g[lib].sinPantallas) << lib;
   }
-  const QStringList faltas = PantallasEnBibliotecasSinPantallas(kRaiz);
+  const QStringList faltas = PantallasEnBibliotecasSinPantallas(kRaiz, g);
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
 TEST(Capas, NingunArchivoIncluyeFueraDeSusDependencias) {
-  const QStringList faltas = InclusionesFueraDeCapa(kRaiz);
+  const QStringList faltas = InclusionesFueraDeCapa(kRaiz, GrafoReal());
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
 // The auxiliary ledgers are built on the accounting services, never the reverse: with
 // the include check above, no file of accounting reaches a header of the ledgers.
 TEST(Capas, LosMayoresAuxiliaresSeApoyanEnLaContabilidadYNoAlReves) {
-  const auto libs = Bibliotecas(kRaiz);
-  ASSERT_TRUE(libs.contains(QStringLiteral("accounting")));
-  ASSERT_TRUE(libs.contains(QStringLiteral("auxledgers")));
-  EXPECT_TRUE(Cierre(libs, QStringLiteral("auxledgers")).contains(QStringLiteral("accounting")));
-  EXPECT_FALSE(Cierre(libs, QStringLiteral("accounting")).contains(QStringLiteral("auxledgers")));
+  const grafo::Grafo g = GrafoReal();
+  ASSERT_TRUE(g.contains(QStringLiteral("accounting")));
+  ASSERT_TRUE(g.contains(QStringLiteral("auxledgers")));
+  EXPECT_TRUE(grafo::Cierre(g, QStringLiteral("auxledgers")).contains(QStringLiteral("accounting")));
+  EXPECT_FALSE(grafo::Cierre(g, QStringLiteral("accounting")).contains(QStringLiteral("auxledgers")));
 }
 
-// The check itself on a small tree laid out like the program's: sound as written,
+// The checks themselves on a small project laid out like the program's, configured by
+// CMake with the program's own velmar_library (ArbolPlantado.h): sound as written,
 // then with one wrong edge planted at a time, each named and nothing else.
-void Escribir(const QString& raiz, const QString& relativa, const QString& texto) {
-  const QString ruta = raiz + "/" + relativa;
-  QDir().mkpath(QFileInfo(ruta).path());
-  QFile f(ruta);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ruta.toStdString();
-  f.write(texto.toUtf8());
-}
-
-void ArbolSano(const QString& raiz) {
-  Escribir(raiz, "CMakeLists.txt",
-           "add_subdirectory(src/platform)\nadd_subdirectory(schema)\n"
-           "foreach(sub data app app/pantallas interfaces interfaces/asistente)\nendforeach()\n");
-  Escribir(raiz, "src/platform/CMakeLists.txt", "add_subdirectory(util)\nadd_subdirectory(ui)\n");
-  Escribir(raiz, "src/platform/util/CMakeLists.txt", "velmar_library(platform_util DEPS Qt6::Core)\n");
-  Escribir(raiz, "src/platform/ui/CMakeLists.txt", "velmar_library(platform_ui DEPS platform_util Qt6::Widgets)\n");
-  Escribir(raiz, "schema/CMakeLists.txt", "velmar_library(velmar_schema DEPS platform_util)\n");
-  Escribir(raiz, "src/data/CMakeLists.txt", "velmar_library(data SIN_PANTALLAS DEPS platform_util)\n");
-  Escribir(raiz, "src/app/CMakeLists.txt",
-           "velmar_library(app SIN_PANTALLAS DEPS data velmar_schema platform_util EXCLUDE pantallas)\n");
-  Escribir(raiz, "src/app/pantallas/CMakeLists.txt", "velmar_library(app_pantallas DEPS app platform_ui)\n");
-  Escribir(raiz, "src/interfaces/CMakeLists.txt", "velmar_library(interfaces DEPS app_pantallas app EXCLUDE asistente)\n");
-  Escribir(raiz, "src/interfaces/asistente/CMakeLists.txt",
-           "velmar_library(velmar_interfaces_asistente DEPS interfaces app)\n");
-  Escribir(raiz, "src/platform/util/Util.h", "#pragma once\n");
-  Escribir(raiz, "src/platform/ui/Ventana.h", "#pragma once\n#include \"platform/util/Util.h\"\n");
-  Escribir(raiz, "schema/Esquema.h", "#pragma once\n");
-  Escribir(raiz, "src/data/Datos.h", "#pragma once\n#include \"platform/util/Util.h\"\n");
-  Escribir(raiz, "src/data/Datos.cpp", "#include \"Datos.h\"\n");
-  Escribir(raiz, "src/app/Inicio.h", "#pragma once\n");
-  Escribir(raiz, "src/app/Inicio.cpp",
-           "#include \"Inicio.h\"\n#include \"data/Datos.h\"\n#include \"schema/Esquema.h\"\n#include <QString>\n");
-  Escribir(raiz, "src/app/pantallas/Splash.cpp",
-           "#include \"app/Inicio.h\"\n#include \"platform/ui/Ventana.h\"\n#include <QWidget>\n");
-  Escribir(raiz, "src/interfaces/Mascara.h", "#pragma once\n#include \"data/Datos.h\"\n");
-  Escribir(raiz, "src/interfaces/asistente/Asistente.h", "#pragma once\n#include \"interfaces/Mascara.h\"\n");
-  Escribir(raiz, "src/main.cpp", "#include \"interfaces/asistente/Asistente.h\"\n");
+// What CMake refused of a tree, or what the layer checks find in the graph it built.
+QStringList FaltasDeCapas(const QString& raiz) {
+  QString salida;
+  const grafo::Grafo g = grafo::Configurar(raiz, raiz + "/construccion", &salida);
+  if (g.isEmpty()) {
+    // The configuration stopped: its own messages say why.
+    QStringList motivos;
+    const QStringList lineas = salida.split('\n');
+    for (qsizetype n = 0; n < lineas.size(); ++n)
+      if (lineas[n].startsWith(QLatin1String("CMake Error")))
+        for (qsizetype k = n + 1; k < lineas.size() && !lineas[k].trimmed().isEmpty() &&
+                                  !lineas[k].startsWith(QLatin1String("Call Stack"));
+             ++k)
+          motivos << lineas[k].trimmed();
+    return motivos.isEmpty() ? QStringList{salida} : motivos;
+  }
+  return InclusionesFueraDeCapa(raiz, g) + DependenciasFueraDeOrden(g) + PantallasEnBibliotecasSinPantallas(raiz, g);
 }
 
 TEST(Capas, ElControlRechazaCadaAristaPlantada) {
@@ -289,17 +249,27 @@ TEST(Capas, ElControlRechazaCadaAristaPlantada) {
       {"src/interfaces/Mascara.h", "#pragma once\n#include \"interfaces/asistente/Asistente.h\"\n",
        "src/interfaces/Mascara.h includes interfaces/asistente/Asistente.h "
        "(velmar_interfaces_asistente, not a dependency of interfaces)"},
+      // Angle brackets, in a header nothing compiles.
+      {"src/data/Suelto.h", "#pragma once\n#include <app/Inicio.h>\n",
+       "src/data/Suelto.h includes <app/Inicio.h> (app, not a dependency of data)"},
       {"src/data/CMakeLists.txt", "velmar_library(data SIN_PANTALLAS DEPS platform_util app)\n",
+       "data depends on app, built after it"},
+      // An upward edge added outside velmar_library, in another folder.
+      {"tests/CMakeLists.txt", "target_link_libraries(data PRIVATE app)\n", "data depends on app, built after it"},
+      {"src/data/CMakeLists.txt",
+       "velmar_library(data SIN_PANTALLAS DEPS platform_util)\ntarget_link_libraries(data PRIVATE app)\n",
        "data depends on app, built after it"},
       {"src/app/Inicio.cpp", "#include \"platform/ui/Ventana.h\"\n",
        "src/app/Inicio.cpp includes platform/ui/Ventana.h (platform_ui, not a dependency of app)"},
       {"src/app/Inicio.h", "#pragma once\n#include <QTreeWidget>\n",
        "src/app/Inicio.h includes <QTreeWidget> (app shows nothing)"},
       {"src/app/CMakeLists.txt", "velmar_library(app SIN_PANTALLAS DEPS data velmar_schema platform_ui EXCLUDE pantallas)\n",
-       "app shows nothing but links platform_ui, which links Qt6::Widgets"},
+       "app shows nothing but reaches the widget library through platform_ui"},
       {"src/data/CMakeLists.txt", "velmar_library(data SIN_PANTALLAS DEPS platform_util Qt6::Widgets)\n",
-       "app shows nothing but links data, which links Qt6::Widgets\n"
        "data shows nothing but links Qt6::Widgets"},
+      {"tests/CMakeLists.txt", "target_link_libraries(data PRIVATE platform_ui)\n",
+       "data shows nothing but links platform_ui, which links Qt6::Widgets\n"
+       "app shows nothing but links platform_ui, which links Qt6::Widgets"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.archivo) + ": " + c.texto);
@@ -307,9 +277,7 @@ TEST(Capas, ElControlRechazaCadaAristaPlantada) {
     ASSERT_TRUE(dir.isValid());
     ArbolSano(dir.path());
     Escribir(dir.path(), c.archivo, c.texto);
-    const QStringList faltas = InclusionesFueraDeCapa(dir.path()) + DependenciasFueraDeOrden(dir.path()) +
-                               PantallasEnBibliotecasSinPantallas(dir.path());
-    EXPECT_EQ(faltas.join('\n').toStdString(), c.falta);
+    EXPECT_EQ(FaltasDeCapas(dir.path()).join('\n').toStdString(), c.falta);
   }
 }
 
@@ -527,30 +495,50 @@ QString TipoDeclarado(const QString& texto, const QString& marca) {
 }
 
 // What a header of the program or of the toolkit needs of a test that includes it: a
-// widget, or a header of the program that includes one, shows a screen; a connection,
-// a recordset, Qt's SQL or the schema that builds a company file opens a database.
-QString TipoDeCabecera(const QString& raiz, const QString& incluido, bool delSistema) {
+// widget, or a header of the program that includes one at any depth, shows a screen;
+// a connection, a recordset, Qt's SQL or the schema that builds a company file,
+// included by the test or its fixture itself, opens a database. `carpeta` is the folder of the program's file that includes it, for an
+// include by its own folder's name.
+QString TipoDeCabecera(const QString& raiz, const QString& incluido, bool delSistema, const QString& carpeta = {},
+                       QSet<QString>* vistas = nullptr) {
   static const QRegularExpression widget(QStringLiteral(
       R"(^(QtWidgets(/\w+)?|QtTest(/\w+)?|QApplication|QWidget|QDialog|QMainWindow|Q\w*Widget\w*|Q\w*Layout|QLineEdit|)"
       R"(QTextEdit|QLabel|Q\w*Button|QComboBox|QCheckBox|QMessageBox|QFileDialog|QMenu|QAction|QTest|QSignalSpy|)"
       R"(Q(?!ByteArrayView|StringView|AnyStringView)\w*View|QGroupBox|QScrollArea|QHeaderView|Q\w*SpinBox)$)"));
   static const QRegularExpression sql(QStringLiteral(R"(^QtSql(/\w+)?$|^QSql\w*$)"));
-  static const QRegularExpression incluye(QStringLiteral(R"re(^\s*#\s*include\s*<([^>]+)>)re"),
+  static const QRegularExpression incluye(QStringLiteral(R"re(^\s*#\s*include\s*([<"])([^">]+)[">])re"),
                                           QRegularExpression::MultilineOption);
   static const QStringList conBase{QStringLiteral("platform/ado/Connection.h"), QStringLiteral("platform/ado/Recordset.h"),
                                    QStringLiteral("schema/EsquemaEmbebido.h"), QStringLiteral("schema/DemoEmpresa.h")};
-  if (delSistema) {
-    if (widget.match(incluido).hasMatch()) return QStringLiteral("screen");
-    if (sql.match(incluido).hasMatch()) return QStringLiteral("database");
-    return kTipos.first();
+  if (delSistema && widget.match(incluido).hasMatch()) return QStringLiteral("screen");
+  if (delSistema && sql.match(incluido).hasMatch()) return QStringLiteral("database");
+  QString destino;
+  QStringList candidatos{QStringLiteral("src/") + incluido, incluido};
+  if (!delSistema && !carpeta.isEmpty()) candidatos.prepend(carpeta + "/" + incluido);
+  for (const QString& candidato : candidatos) {
+    const QString limpio = QDir::cleanPath(candidato);
+    if ((limpio.startsWith(QLatin1String("src/")) || limpio.startsWith(QLatin1String("schema/"))) &&
+        QFileInfo(raiz + "/" + limpio).isFile()) {
+      destino = limpio;
+      break;
+    }
   }
-  if (conBase.contains(incluido)) return QStringLiteral("database");
-  for (const QString& candidato : {QStringLiteral("src/") + incluido, incluido}) {
-    if (!QFileInfo::exists(raiz + "/" + candidato)) continue;
-    auto m = incluye.globalMatch(Leer(raiz + "/" + candidato));
-    while (m.hasNext())
-      if (widget.match(m.next().captured(1)).hasMatch()) return QStringLiteral("screen");
-    break;
+  if (destino.isEmpty()) return kTipos.first();  // the toolkit's or the library's own
+  const QString nombre = destino.startsWith(QLatin1String("src/")) ? destino.mid(4) : destino;
+  if (conBase.contains(nombre)) return QStringLiteral("database");
+  // The program's header: what it includes, followed to any depth.
+  QSet<QString> propias;
+  QSet<QString>& visto = vistas ? *vistas : propias;
+  if (visto.contains(destino)) return kTipos.first();
+  visto.insert(destino);
+  auto m = incluye.globalMatch(Leer(raiz + "/" + destino));
+  while (m.hasNext()) {
+    const auto inclusion = m.next();
+    // A widget at any depth is a screen the header builds; a connection it includes
+    // on its way (nearly every header of the program reaches one) opens nothing.
+    if (TipoDeCabecera(raiz, inclusion.captured(2), inclusion.captured(1) == QLatin1String("<"),
+                       QFileInfo(destino).path(), &visto) == QLatin1String("screen"))
+      return QStringLiteral("screen");
   }
   return kTipos.first();
 }
@@ -620,7 +608,7 @@ QStringList TiposDePruebaEnFalta(const QString& raiz) {
                       (declarado.isEmpty() ? QStringLiteral("no fixture kind") : declarado);
       continue;
     }
-    if (!QRegularExpression(QStringLiteral(R"(\bTEST(_F|_P)?\()")).match(texto).hasMatch()) continue;
+    if (!QRegularExpression(QStringLiteral(R"(\b(TYPED_)?TEST(_F|_P)?\()")).match(texto).hasMatch()) continue;
     const QString declarado = TipoDeclarado(texto, QStringLiteral("Test"));
     if (!kTipos.contains(declarado)) {
       faltas << relativa + " declares no test kind (" + kTipos.join('|') + ")";
@@ -665,6 +653,14 @@ TEST(Capas, ElTipoDePruebaSeControlaEnLoPlantado) {
        "tests/x/ATest.cpp declares unit but its fixtures need database\n"
        "tests/x/SinTipo.h needs database but declares no fixture kind"},
       {"// Test kind: unit\n#include \"app/Texto.h\"\n#include <QString>\nTEST(A, B) {}\n", ""},
+      // A file of typed cases only, and a dialog whose widget include is two headers deep.
+      {"TYPED_TEST_SUITE(A, Tipos);\nTYPED_TEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares no test kind (unit|database|screen|process)"},
+      {"// Test kind: database\n#include \"app/Dialogo.h\"\nTEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares database but its fixtures need screen"},
+      {"// Test kind: database\n#include <app/Dialogo.h>\nTEST(A, B) {}\n",
+       "tests/x/ATest.cpp declares database but its fixtures need screen"},
+      {"// Test kind: screen\n#include \"app/Dialogo.h\"\nTEST(A, B) {}\n", ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -676,11 +672,95 @@ TEST(Capas, ElTipoDePruebaSeControlaEnLoPlantado) {
              "// Fixture kind: screen\n#pragma once\n#include \"BaseFixture.h\"\n");
     Escribir(dir.path(), "src/app/Pantalla.h", "#pragma once\n#include <QDialog>\n");
     Escribir(dir.path(), "src/app/Texto.h", "#pragma once\n#include <QString>\n");
+    Escribir(dir.path(), "src/app/Dialogo.h", "#pragma once\n#include \"Marco.h\"\n");
+    Escribir(dir.path(), "src/app/Marco.h", "#pragma once\n#include \"app/Pantalla.h\"\n");
     Escribir(dir.path(), "schema/DemoEmpresa.h", "#pragma once\n");
     if (QByteArray(c.texto).contains("SinTipo.h"))
       Escribir(dir.path(), "tests/x/SinTipo.h", "#pragma once\n#include \"schema/DemoEmpresa.h\"\n");
     Escribir(dir.path(), "tests/x/ATest.cpp", c.texto);
     EXPECT_EQ(TiposDePruebaEnFalta(dir.path()).join('\n').toStdString(), c.falta);
+  }
+}
+
+// The kind CTest gives each case, as cmake/EtiquetasPruebas.cmake labels it: every
+// case of the program's tests carries one of the kinds (or sweep), none "sin_tipo",
+// whichever macro declared its suite.
+QStringList CasosSinTipo(const QMap<QString, QStringList>& etiquetas) {
+  QStringList faltas;
+  for (auto it = etiquetas.cbegin(); it != etiquetas.cend(); ++it) {
+    bool conTipo = false;
+    for (const QString& e : *it) conTipo = conTipo || kTipos.contains(e) || e == QLatin1String("sweep");
+    if (!conTipo) faltas << it.key() + " is labelled " + it->join(';');
+  }
+  return faltas;
+}
+
+QString Ejecutar(const QString& programa, const QStringList& argumentos, const QString& carpeta = {}) {
+  QProcess p;
+  if (!carpeta.isEmpty()) p.setWorkingDirectory(carpeta);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(programa, argumentos);
+  p.waitForFinished(-1);
+  return QString::fromUtf8(p.readAll());
+}
+
+TEST(Capas, CadaCasoLlevaSuTipoEnCTest) {
+  const QString json = Ejecutar(QStringLiteral(VELMAR_CTEST), {QStringLiteral("--show-only=json-v1")},
+                                QStringLiteral(VELMAR_BINARY_DIR));
+  const QJsonArray pruebas = QJsonDocument::fromJson(json.toUtf8()).object().value(QLatin1String("tests")).toArray();
+  QMap<QString, QStringList> etiquetas;
+  for (const QJsonValue& prueba : pruebas) {
+    const QString nombre = prueba[QLatin1String("name")].toString();
+    if (nombre.endsWith(QLatin1String("_NOT_BUILT"))) continue;  // an executable not built yet
+    QStringList suyas;
+    for (const QJsonValue& propiedad : prueba[QLatin1String("properties")].toArray())
+      if (propiedad[QLatin1String("name")].toString() == QLatin1String("LABELS"))
+        for (const QJsonValue& e : propiedad[QLatin1String("value")].toArray()) suyas << e.toString();
+    etiquetas.insert(nombre, suyas);
+  }
+  ASSERT_TRUE(etiquetas.contains(QStringLiteral("Capas.CadaCasoLlevaSuTipoEnCTest"))) << json.left(2000).toStdString();
+  const QStringList faltas = CasosSinTipo(etiquetas);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// The labelling itself, run by CMake on a planted file and the names GoogleTest gives
+// each form of suite: plain, fixture, parameterized, typed and typed-parameterized.
+TEST(Capas, LasEtiquetasSeDanACadaFormaDeSuite) {
+  struct Caso {
+    const char* texto;
+    const char* casos;
+    const char* etiquetas;  // each case's, one a line
+  };
+  const Caso casos[] = {
+      {"// Test kind: database\nTEST(Llana, A) {}\nTEST_F(Fija, B) {}\n", "Llana.A;Fija.B",
+       "Llana.A=database;p\nFija.B=database;p"},
+      {"// Test kind: screen\nTEST_P(Param, A) {}\nINSTANTIATE_TEST_SUITE_P(Pre, Param, v);\n", "Pre/Param.A/0",
+       "Pre/Param.A/0=screen;p"},
+      {"// Test kind: database\nTYPED_TEST_SUITE(Tipada, Tipos);\nTYPED_TEST(Tipada, A) {}\n", "Tipada/0.A;Tipada/1.A",
+       "Tipada/0.A=database;p\nTipada/1.A=database;p"},
+      {"// Test kind: unit\nTYPED_TEST_SUITE_P(TipadaP);\nTYPED_TEST_P(TipadaP, A) {}\n", "Pre/TipadaP/0.A",
+       "Pre/TipadaP/0.A=unit;p"},
+      {"// Test kind: unit\nTEST_F(BarridoX, A) {}\n", "BarridoX.A", "BarridoX.A=sweep;p"},
+      // No kind declared: the case is labelled so, and the check names it.
+      {"TYPED_TEST_SUITE(Tipada, Tipos);\nTYPED_TEST(Tipada, A) {}\n", "Tipada/0.A", "Tipada/0.A=sin_tipo;p"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Escribir(dir.path(), "ATest.cpp", c.texto);
+    const QString salida = Ejecutar(
+        QStringLiteral(VELMAR_CMAKE),
+        {QStringLiteral("-Dvelmar_mostrar=1"), QStringLiteral("-Dvelmar_lista=casos"),
+         QStringLiteral("-Dcasos=") + c.casos, QStringLiteral("-Dvelmar_programa=p"),
+         QStringLiteral("-Dvelmar_fuentes=") + dir.path() + QStringLiteral("/ATest.cpp"), QStringLiteral("-P"),
+         QStringLiteral(VELMAR_SOURCE_DIR "/cmake/EtiquetasPruebas.cmake")});
+    EXPECT_EQ(salida.trimmed().toStdString(), c.etiquetas);
+    QMap<QString, QStringList> etiquetas;
+    for (const QString& linea : salida.trimmed().split('\n'))
+      etiquetas.insert(linea.section('=', 0, 0), linea.section('=', 1).split(';'));
+    const bool sinTipo = QByteArray(c.etiquetas).contains("sin_tipo");
+    EXPECT_EQ(CasosSinTipo(etiquetas).isEmpty(), !sinTipo) << CasosSinTipo(etiquetas).join('\n').toStdString();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QList>
+#include <QPair>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
@@ -98,6 +99,32 @@ inline QString SoloCodigo(const QString& texto) {
   return c;
 }
 
+// The lambdas of a piece of code blanked by SoloCodigo, from `desde` (its declaration)
+// to `cierra` (the pair of the brace that opens it, which may be a lambda's own): for
+// each, where its introducer stands and its closing brace. A lambda inside another
+// counts as part of it.
+inline QList<QPair<qsizetype, qsizetype>> LambdasEn(const QString& c, qsizetype desde, qsizetype cierra) {
+  static const QRegularExpression lambda(QStringLiteral(
+      R"((?<![\w\]\)>])\[[^\[\]{};]*\]\s*(?:\((?:[^()]|\([^()]*\))*\)\s*)?)"
+      R"((?:(?:mutable|constexpr|noexcept)\s*)*(?:->\s*[\w:<>,\s*&]+?\s*)?\{)"));
+  QList<QPair<qsizetype, qsizetype>> halladas;
+  qsizetype k = desde;
+  while (k <= cierra) {
+    const auto m = lambda.match(c, k);
+    if (!m.hasMatch() || m.capturedStart() > cierra) break;
+    const qsizetype llave = m.capturedEnd() - 1;
+    int nivel = 0;
+    qsizetype fin = llave;
+    for (; fin < c.size(); ++fin) {
+      if (c.at(fin) == QLatin1Char('{')) ++nivel;
+      if (c.at(fin) == QLatin1Char('}') && --nivel == 0) break;
+    }
+    halladas.append({m.capturedStart(), fin});
+    k = fin + 1;
+  }
+  return halladas;
+}
+
 // A function defined in a file: its name as written ("Clase::Metodo", "Libre"), the
 // lines its definition runs over (from its signature to its closing brace, counted
 // from 1) and where its body stands in the text.
@@ -112,8 +139,10 @@ struct FuncionDefinida {
 
 // Every function a C++ file defines, members written inside their class as well:
 // a brace at namespace or class level that closes a signature. Lambdas and local
-// classes count as part of the function they stand in.
-inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto) {
+// classes count as part of the function they stand in; with `sueltas`, a lambda kept
+// outside any function (in a variable, a table or a member's initializer) is a
+// function too, named after what keeps it.
+inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto, bool sueltas = false) {
   const QString c = SoloCodigo(texto);
   const qsizetype n = c.size();
   auto pareja = [&](qsizetype abre) {
@@ -129,6 +158,15 @@ inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto) {
   static const QRegularExpression sinCuerpo(QStringLiteral(R"((?:\b(const|noexcept|override|final|mutable|try)|\)|->\s*[\w:<>,\s*&]+)\s*$)"));
   static const QRegularExpression nombre(QStringLiteral(R"(((?:~?\w+\s*::\s*)*(?:operator\s*[^\s(]+|~?\w+))\s*\($)"));
   QList<FuncionDefinida> funciones;
+  auto anotar = [&](const QString& nombre, qsizetype desde, qsizetype cuerpo, qsizetype fin) {
+    FuncionDefinida f;
+    f.nombre = nombre;
+    f.primera = linea(desde);
+    f.ultima = linea(fin);
+    f.cuerpo = cuerpo;
+    f.fin = fin;
+    funciones.append(f);
+  };
   qsizetype segmento = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const QChar ch = c.at(i);
@@ -163,18 +201,21 @@ inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto) {
     if (asignado || a.hasMatch() || !s || !m.hasMatch()) {
       // A brace initializer, an enum, a lambda kept in a variable: not a body; the
       // statement goes on after it.
-      i = pareja(i);
+      const qsizetype fin = pareja(i);
+      if (sueltas) {
+        static const QRegularExpression variable(QStringLiteral(R"((\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\{|$))"));
+        const auto v = variable.match(antes.left(antes.indexOf(QLatin1Char('=')) < 0 ? antes.size()
+                                                                                       : antes.indexOf(QLatin1Char('=')) + 1));
+        const QString duena = v.hasMatch() ? v.captured(1) : QStringLiteral("lambda");
+        const qsizetype desde = c.indexOf(antes, segmento);
+        for (const auto& [abre, cierra] : LambdasEn(c, desde < 0 ? i : desde, fin))
+          anotar(duena + QStringLiteral("(lambda)"), abre, abre, cierra);
+      }
+      i = fin;
       continue;
     }
     const qsizetype fin = pareja(i);
-    const qsizetype desde = c.indexOf(antes, segmento);
-    FuncionDefinida f;
-    f.nombre = m.captured(1).remove(QLatin1Char(' '));
-    f.primera = linea(desde);
-    f.ultima = linea(fin);
-    f.cuerpo = i;
-    f.fin = fin;
-    funciones.append(f);
+    anotar(m.captured(1).remove(QLatin1Char(' ')), c.indexOf(antes, segmento), i, fin);
     i = fin;
     segmento = fin + 1;
   }
