@@ -74,11 +74,7 @@ TEST_F(PantallaProyeccionFixture, LaTeclaDeMenuAbreElCalculoDeLaCelda) {
 // The built grid reached by Tab shows its current cell, the arrows move between its
 // cells and Tab leaves it, both ways; its tip names the key of the calculation menu.
 TEST_F(PantallaProyeccionFixture, LaGrillaSeRecorreConFlechasYSeDejaConTab) {
-  Escribir(0, "NUEVA");
-  Escribir(1, "FF2025");
-  Escribir(2, "12/2025");
-  QApplication::setActiveWindow(frm_.get());
-  QTableWidget* g = Grilla();
+  QTableWidget* g = Construida();
   ASSERT_GT(g->rowCount(), 5);
   EXPECT_TRUE(g->toolTip().contains(QStringLiteral("Mayús+F10")));
   const struct {
@@ -202,11 +198,7 @@ TEST_F(PantallaProyeccionFixture, LosMesesSonLaFilaFijaDeLaGrilla) {
   frm_->setWindowState(Qt::WindowNoState);
   frm_->resize(1366, 768);
   QApplication::processEvents();
-  Escribir(0, "NUEVA");
-  Escribir(1, "FF2025");
-  Escribir(2, "12/2025");
-  QApplication::setActiveWindow(frm_.get());
-  QTableWidget* g = Grilla();
+  QTableWidget* g = Construida();
   ASSERT_GT(g->rowCount(), 5);
   QHeaderView* fija = g->horizontalHeader();
   auto mesesALaVista = [&](const char* cuando) {
