@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "entries/Lbc_Asiento.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/Listados.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/ui/TeclasPantalla.h"
@@ -226,4 +227,5 @@ void FrmCalculo_Bienes::ConstruirDetalle() {
   TxtEdit->setContextMenuPolicy(Qt::PreventContextMenu);
   TxtEdit->hide();
   TxtEdit->installEventFilter(this);
+  SeleccionAlEnfocar::EditorDeGrilla(TxtEdit, MSFlexGrid1);
 }

@@ -16,8 +16,11 @@
 #include "catalogo/Catalogo.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/TeclasPantalla.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +49,78 @@ void VolverALaVentana(QWidget* ventana) {
   QApplication::processEvents();
   QApplication::setActiveWindow(ventana);
   QApplication::processEvents();
+}
+
+// The boxes of the window that, reached by Tab holding text, neither have it all
+// selected nor the caret where `lugares` says the screen's rules put it (box name to
+// caret position, the text unselected). An empty box is given a text first.
+QStringList CajasSinSeleccion(QWidget* ventana, const QMap<QString, int>& lugares = {}) {
+  QStringList faltas;
+  for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
+    auto* combo = qobject_cast<QComboBox*>(caja->parentWidget());
+    QWidget* control = combo ? static_cast<QWidget*>(combo) : caja;
+    // A box without a frame of its own, outside a drop-down list, is a grid's cell editor.
+    if (caja->window() != ventana || !caja->isVisible() || !caja->isEnabled() || caja->isReadOnly() ||
+        (!caja->hasFrame() && !combo) || !(control->focusPolicy() & Qt::TabFocus))
+      continue;
+    const QString antes = caja->text();
+    if (antes.isEmpty()) caja->setText(QStringLiteral("1"));
+    ventana->setFocus(Qt::OtherFocusReason);
+    control->setFocus(Qt::TabFocusReason);
+    if (QApplication::focusWidget() == caja || QApplication::focusWidget() == control) {
+      const QString texto = caja->text();
+      if (lugares.contains(caja->objectName())) {
+        if (caja->hasSelectedText() || caja->cursorPosition() != lugares[caja->objectName()])
+          faltas << QStringLiteral("%1: cursor en %2, no en %3").arg(caja->objectName()).arg(caja->cursorPosition()).arg(lugares[caja->objectName()]);
+      } else if (caja->selectedText() != texto) {
+        faltas << QStringLiteral("%1: \"%2\" seleccionado de \"%3\", cursor en %4")
+                      .arg(caja->objectName(), caja->selectedText(), texto)
+                      .arg(caja->cursorPosition());
+      }
+    }
+    ventana->setFocus(Qt::OtherFocusReason);
+    if (antes.isEmpty() && caja->text() == QLatin1String("1")) caja->clear();
+  }
+  return faltas;
+}
+
+// Every box of every screen and dialog of the catalogue, reached by Tab, selects its
+// text: no screen's rules place the caret in a box the user reaches by Tab.
+TEST_F(CursorPantallas, CadaCajaAlcanzadaConTabSeleccionaSuTexto) {
+  QStringList vistas, faltas;
+  Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
+    vistas << nombre;
+    for (const QString& f : CajasSinSeleccion(ventana)) faltas << nombre + QStringLiteral(": ") + f;
+  });
+  EXPECT_GT(vistas.size(), 20);
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// A box that, reached by Tab, keeps its caret at the end and selects nothing is named;
+// a plain box of the same window is not.
+TEST(CursorAlTabular, UnaCajaQueNoSeleccionaAlTabularSeNombra) {
+  struct AlFinal : QLineEdit {
+    using QLineEdit::QLineEdit;
+    void focusInEvent(QFocusEvent* e) override {
+      QLineEdit::focusInEvent(e);
+      deselect();
+      setCursorPosition(static_cast<int>(text().size()));
+    }
+  };
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* comun = new QLineEdit(QStringLiteral("ALQUILERES"), &ventana);
+  comun->setObjectName(QStringLiteral("txtComun"));
+  auto* alFinal = new AlFinal(QStringLiteral("VENTAS"), &ventana);
+  alFinal->setObjectName(QStringLiteral("txtAlFinal"));
+  capa->addWidget(comun);
+  capa->addWidget(alFinal);
+  TeclasPantalla::Instalar(&ventana, {});
+  ventana.show();
+  QApplication::setActiveWindow(&ventana);
+  EXPECT_EQ(CajasSinSeleccion(&ventana), QStringList{QStringLiteral("txtAlFinal: \"\" seleccionado de \"VENTAS\", cursor en 6")});
+  // Where the window's rules place the caret there, the list says so and it holds.
+  EXPECT_EQ(CajasSinSeleccion(&ventana, {{QStringLiteral("txtAlFinal"), 6}}), QStringList());
 }
 
 TEST_F(CursorPantallas, DondeLaPantallaPoneElCursorNoSeSeleccionaElTexto) {

@@ -3,12 +3,21 @@
 // shortcuts' keys) reaches its command from every control of the window: text boxes,
 // lists, grids and buttons alike, even from a box that would keep the key for itself.
 #include "CatalogoFixture.h"
+#include "support/TeclasConEditor.h"
 #include "support/TeclasMostradas.h"
+#include "lookup/Lib_FrmCons3.h"
+#include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/ui/EntornoUi.h"
+#include "velmar/projection/ExportacionHTML.h"
+#include "velmar/projection/frm_VelmarP.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QUrl>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +43,150 @@ TEST_F(TeclasPantallas, CadaTeclaMostradaLlegaDesdeCadaControlDeCadaPantalla) {
   for (const char* nombre : {"frm_VelmarP", "frm_Velmar", "frmTA_RANGOS_DATOS_ADIC", "FrmMarcadores", "FrmBiblioGrafia", "Lib_FrmCons3"})
     EXPECT_TRUE(conTeclas.contains(QLatin1String(nombre))) << nombre;
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// Steps a screen needs before its grids hold cells to edit: the projection is built
+// from the demo definition, by keys.
+void Preparar(const QString& nombre, QWidget* ventana) {
+  auto pulsar = [](Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+  if (nombre == QLatin1String("frm_VelmarP")) {
+    auto* f = static_cast<frm_VelmarP*>(ventana);
+    f->Inicializa();
+    QApplication::setActiveWindow(f);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BARRIDO"));
+    pulsar(Qt::Key_Return);
+    if (f->CajaCodigo()->isEnabled()) {
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("FF2025"));
+      pulsar(Qt::Key_Return);
+      pulsar(Qt::Key_Return);
+    }
+    QApplication::setActiveWindow(f);
+  }
+}
+
+// Every key a screen shows, pressed while a cell editor of each of its grids is open,
+// runs its command and leaves the keyboard in the editor or its grid: never in another
+// box, which would take what is typed next.
+TEST_F(TeclasPantallas, CadaTeclaConUnaCeldaAbiertaDejaElFocoEnLaGrilla) {
+  const QString archivo = carpeta_ + QStringLiteral("barrido");
+  SetDialogoGuardar([&](const QString&) { return DelanteDeLaVentana([&] { return archivo; }); });
+  Entorno::SetAbridor([](const QUrl&) { return true; });
+  Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { DelanteDeLaVentana([&] { d.CmdCancelar_Click(); return 0; }); });
+  Lib_FrmCons3Tree::SetPresentador(
+      [](Lib_FrmCons3Tree& d) { DelanteDeLaVentana([&] { d.CmdCancelar_Click(); return 0; }); });
+  QStringList conEditor, faltas;
+  Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
+    Preparar(nombre, ventana);
+    QStringList grillas;
+    for (const QString& f : FocoFueraDeLaCelda(ventana, [&] { Preparar(nombre, ventana); }, &grillas))
+      faltas << nombre + QStringLiteral(": ") + f;
+    for (const QString& g : grillas) conEditor << nombre + QLatin1Char('/') + g;
+  });
+  Entorno::SetAbridor(nullptr);
+  EXPECT_TRUE(conEditor.contains(QStringLiteral("frm_VelmarP/MSFlexGrid1"))) << conEditor.join(' ').toStdString();
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// A window with a name box, a grid and its floating cell editor, and a toolbar key
+// whose command commits the open cell while its dialog is up. Unless the editor is tied
+// to its grid, the window gives the keyboard back to its first box, and the check names
+// the key.
+TEST(TeclasMostradas, UnaTeclaQueCierraLaCeldaBajoSuDialogoNoLlevaElFocoAOtraCaja) {
+  for (const bool vinculado : {false, true}) {
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* barra = new QToolBar(&ventana);
+    auto* nombre = new QLineEdit(QStringLiteral("PROYECCION"), &ventana);
+    nombre->setObjectName(QStringLiteral("txtNombre"));
+    auto* grilla = new QTableWidget(3, 3, &ventana);
+    grilla->setObjectName(QStringLiteral("grilla"));
+    grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* editor = new QLineEdit(&ventana);
+    editor->setObjectName(QStringLiteral("editor"));
+    editor->setFrame(false);
+    editor->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{barra, nombre, grilla}) capa->addWidget(w);
+    struct Celda : QObject {
+      QLineEdit* editor = nullptr;
+      QTableWidget* grilla = nullptr;
+      bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == grilla && k->key() == Qt::Key_7) {
+          editor->setText(k->text());
+          editor->setGeometry(grilla->geometry().adjusted(0, 0, 0, -grilla->height() / 2));
+          editor->show();
+          editor->setFocus();
+          return true;
+        }
+        if (o == editor && k->key() == Qt::Key_Escape) {
+          editor->hide();
+          grilla->setFocus();
+          return true;
+        }
+        return false;
+      }
+    } celda;
+    celda.editor = editor;
+    celda.grilla = grilla;
+    grilla->installEventFilter(&celda);
+    editor->installEventFilter(&celda);
+    QAction* exportar = barra->addAction(QStringLiteral("Exportar"));
+    TeclasPantalla::Atajo(exportar, QKeySequence(Qt::CTRL | Qt::Key_E));
+    QObject::connect(exportar, &QAction::triggered, editor, [editor] {
+      DelanteDeLaVentana([&] {
+        editor->hide();
+        return 0;
+      });
+    });
+    if (vinculado) SeleccionAlEnfocar::EditorDeGrilla(editor, grilla);
+    TeclasPantalla::Instalar(&ventana, {});
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QStringList grillas;
+    const QStringList faltas = FocoFueraDeLaCelda(&ventana, [] {}, &grillas);
+    EXPECT_EQ(grillas, QStringList{QStringLiteral("grilla")});
+    if (vinculado) EXPECT_EQ(faltas, QStringList());
+    else EXPECT_EQ(faltas, QStringList{QStringLiteral("%1 desde editor de grilla: foco en txtNombre (QLineEdit)")
+                                           .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText))});
+  }
+}
+
+// A window whose filter box's tip names Ctrl+T: the key must tick the list's lines
+// there. Left to nothing, the check names it; answered, it does not.
+TEST(TeclasMostradas, UnaTeclaQueNombraUnConsejoYNadaAtiendeSeNombra) {
+  for (const bool atendida : {false, true}) {
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* filtro = new QLineEdit(&ventana);
+    filtro->setObjectName(QStringLiteral("txtFiltro"));
+    filtro->setToolTip(QStringLiteral("Escriba para filtrar; Ctrl+T marca todas las líneas"));
+    auto* todas = new QCheckBox(QStringLiteral("Todas"), &ventana);
+    capa->addWidget(filtro);
+    capa->addWidget(todas);
+    struct Marcar : QObject {
+      QCheckBox* casilla = nullptr;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_T || k->modifiers() != Qt::ControlModifier) return false;
+        casilla->setChecked(true);
+        return true;
+      }
+    } marcar;
+    marcar.casilla = todas;
+    if (atendida) filtro->installEventFilter(&marcar);
+    TeclasPantalla::Instalar(&ventana, {});
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QStringList probadas;
+    const QStringList faltas = TeclasSinEfecto(&ventana, &probadas);
+    EXPECT_TRUE(probadas.contains(QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText)));
+    if (atendida) EXPECT_EQ(faltas, QStringList());
+    else EXPECT_EQ(faltas, QStringList{QStringLiteral("%1 en txtFiltro (QLineEdit): nada la atiende")
+                                           .arg(QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText))});
+    EXPECT_EQ(todas->isChecked(), atendida);
+  }
 }
 
 // A window shaped like the projection's detail: a box, a list, a grid and a button, and

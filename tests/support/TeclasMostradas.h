@@ -21,6 +21,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStringList>
 #include <QTest>
@@ -89,12 +92,111 @@ inline QString Nombre(const QObject* o) {
   return QStringLiteral("%1 (%2)").arg(o->objectName(), QString::fromLatin1(o->metaObject()->className()));
 }
 
+// The keys a text names as the user reads them ("Ctrl+O", "Mayús+F10", "F5",
+// "Alt+Inicio"): a function key, or a key with Ctrl, Alt or Shift.
+inline QList<QKeySequence> TeclasNombradas(const QString& texto) {
+  static const QRegularExpression kTecla(QStringLiteral(
+      "(?<![\\w+])(?:(?:(?:Ctrl|Alt|Mayús|Shift)\\+)+(?:F\\d{1,2}|Inicio|Fin|Supr|Intro|Enter|Esc|Tab|Arriba|Abajo|"
+      "Izquierda|Derecha|RePág|AvPág|Home|End|Del|Up|Down|Left|Right|[A-Z0-9])|F\\d{1,2})(?![\\w+])"));
+  static const QList<std::pair<QString, QString>> kNombres = {
+      {"Mayús", "Shift"}, {"Inicio", "Home"},    {"Fin", "End"},     {"Supr", "Del"},       {"Intro", "Return"},
+      {"Arriba", "Up"},   {"Abajo", "Down"},     {"Izquierda", "Left"}, {"Derecha", "Right"}, {"RePág", "PgUp"},
+      {"AvPág", "PgDown"}};
+  QList<QKeySequence> teclas;
+  for (auto it = kTecla.globalMatch(texto); it.hasNext();) {
+    QStringList partes = it.next().captured(0).split(QLatin1Char('+'));
+    for (QString& parte : partes)
+      for (const auto& [es, en] : kNombres)
+        if (parte == es) parte = en;
+    const QKeySequence k = QKeySequence::fromString(partes.join(QLatin1Char('+')), QKeySequence::PortableText);
+    if (!k.isEmpty() && !teclas.contains(k)) teclas << k;
+  }
+  return teclas;
+}
+
+// Where the user presses a key a widget's tip or caption names: the widget itself when
+// it takes the keyboard, else the control it stands for (a label's box, a header's
+// list).
+inline QWidget* ControlDe(QWidget* w) {
+  if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) return l->buddy();
+  for (QWidget* c = w; c && !c->isWindow(); c = c->parentWidget())
+    if (c->focusPolicy() != Qt::NoFocus && c->isVisible() && c->isEnabled()) return c;
+  return nullptr;
+}
+
+// A key a tip or caption names, and the control where it is pressed.
+struct TeclaNombrada {
+  QKeySequence secuencia;
+  QWidget* control;
+};
+
+inline QList<TeclaNombrada> TeclasDeConsejos(QWidget* ventana) {
+  QList<TeclaNombrada> nombradas;
+  for (QWidget* w : ventana->findChildren<QWidget*>()) {
+    if (w->window() != ventana || !w->isVisible()) continue;
+    QString textos = w->toolTip() + QLatin1Char('\n') + w->whatsThis();
+    if (auto* l = qobject_cast<QLabel*>(w)) textos += QLatin1Char('\n') + l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) textos += QLatin1Char('\n') + b->text();
+    if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+      for (int c = 0; c < v->model()->columnCount(); ++c)
+        textos += QLatin1Char('\n') + v->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+    QWidget* control = ControlDe(w);
+    if (!control) continue;
+    for (const QKeySequence& k : TeclasNombradas(textos)) nombradas << TeclaNombrada{k, control};
+  }
+  return nombradas;
+}
+
+// Whether a key pressed on the control reached anything that answers it: a shortcut of
+// the window (cut off by `captura`), a handler that took the key, or a menu or dialog
+// it opened (closed again). The handler's command runs.
+inline bool Atendida(QWidget* control, const QKeySequence& secuencia, Captura& captura) {
+  const QKeyCombination c = secuencia[0];
+  QWidget* ventana = control->window();
+  bool atajo = false;
+  for (QShortcut* s : ventana->findChildren<QShortcut*>())
+    if (s->keys().contains(secuencia)) {
+      s->installEventFilter(&captura);
+      atajo = true;
+    }
+  for (QAction* a : ventana->findChildren<QAction*>())
+    if (a->shortcuts().contains(secuencia)) {
+      a->installEventFilter(&captura);
+      atajo = true;
+    }
+  control->setFocus(Qt::TabFocusReason);
+  captura.ultimo = nullptr;
+  QWidget* modalAntes = QApplication::activeModalWidget();
+  bool aceptada = false;
+  if (atajo) {
+    QTest::keyClick(control, c.key(), c.keyboardModifiers());
+  } else {
+    QKeyEvent pulsada(QEvent::KeyPress, c.key(), c.keyboardModifiers());
+    QApplication::sendEvent(control, &pulsada);
+    aceptada = pulsada.isAccepted();
+    QKeyEvent suelta(QEvent::KeyRelease, c.key(), c.keyboardModifiers());
+    QApplication::sendEvent(control, &suelta);
+  }
+  bool abrio = false;
+  if (QWidget* menu = QApplication::activePopupWidget()) {
+    abrio = true;
+    menu->close();
+  }
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != modalAntes) {
+    abrio = true;
+    modal->close();
+  }
+  return captura.ultimo != nullptr || aceptada || abrio;
+}
+
 }  // namespace teclas_mostradas
 
 // The keys that did not reach their command, each with the control that held the focus
 // ("Ctrl+E desde txtfields (QLineEdit)"); `probadas`, when given, receives every key
 // tried. A key counts as shown when a tip of the window names it; it is tried from a
-// control where its command can be given with that control holding the focus. Every control and action of the window is enabled first, so that the keys of
+// control where its command can be given with that control holding the focus. Every
+// other key a tip or caption names (a list's Ctrl+O, a box's F5) is tried on the control
+// that shows it, and something there must answer it. Every control and action of the window is enabled first, so that the keys of
 // a frame disabled until a record is loaded are tried too.
 inline QStringList TeclasSinEfecto(QWidget* ventana, QStringList* probadas = nullptr) {
   using namespace teclas_mostradas;
@@ -159,6 +261,20 @@ inline QStringList TeclasSinEfecto(QWidget* ventana, QStringList* probadas = nul
       const bool llego = t.destino ? captura.ultimo == t.destino : pulsada == t.clave;
       if (!llego) sinEfecto << QStringLiteral("%1 desde %2").arg(texto, Nombre(foco));
     }
+  }
+  // Every other key a tip or caption names is the focused control's own, or the key of
+  // a shortcut of its own: something must answer it there.
+  // As the controls really claim keys: a list keeps none of them.
+  for (QWidget* w : ventana->findChildren<QWidget*>()) w->removeEventFilter(&reclamo);
+  QList<QKeySequence> deComandos;
+  for (const Tecla& t : teclas) deComandos << t.secuencia;
+  for (const TeclaNombrada& n : TeclasDeConsejos(ventana)) {
+    if (deComandos.contains(n.secuencia)) continue;
+    const QString texto = n.secuencia.toString(QKeySequence::NativeText);
+    if (probadas && !probadas->contains(texto)) *probadas << texto;
+    pulsada.clear();
+    if (!Atendida(n.control, n.secuencia, captura) && pulsada.isEmpty())
+      sinEfecto << QStringLiteral("%1 en %2: nada la atiende").arg(texto, Nombre(n.control));
   }
   for (const QMetaObject::Connection& c : conexiones) QObject::disconnect(c);
   return sinEfecto;

@@ -321,8 +321,7 @@ class ColumnaFija : public QObject {
       if (i == 0) fija_->setColumnWidth(0, tam);
       Ubicar();
     });
-    connect(vista->verticalHeader(), &QHeaderView::sectionResized, this,
-            [this](int i, int, int tam) { fija_->setRowHeight(i, tam); });
+    connect(vista->verticalHeader(), &QHeaderView::sectionResized, this, [this](int i, int, int) { Fila(i); });
     connect(vista->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { Ubicar(); });
     connect(vista->verticalScrollBar(), &QScrollBar::valueChanged, fija_->verticalScrollBar(), &QScrollBar::setValue);
     connect(fija_->verticalScrollBar(), &QScrollBar::valueChanged, vista->verticalScrollBar(), &QScrollBar::setValue);
@@ -378,7 +377,12 @@ class ColumnaFija : public QObject {
   }
   void Filas() {
     if (!Viva()) return;
-    for (int r = 0; r < vista_->model()->rowCount(); ++r) fija_->setRowHeight(r, vista_->rowHeight(r));
+    for (int r = 0; r < vista_->model()->rowCount(); ++r) Fila(r);
+  }
+  // A row the grid hides (its fixed first row) is hidden beside it too.
+  void Fila(int r) {
+    if (fija_->isRowHidden(r) != vista_->isRowHidden(r)) fija_->setRowHidden(r, vista_->isRowHidden(r));
+    if (!vista_->isRowHidden(r)) fija_->setRowHeight(r, vista_->rowHeight(r));
   }
   // The row heights can change without a signal (fonts of cells): follow them as drawn.
   void Sincronizar() {

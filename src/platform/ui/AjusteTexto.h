@@ -45,4 +45,10 @@ void EncabezadoSinTexto(QTableView* vista);
 // sideways. Clicks on it reach the view as if made on its own first column.
 void FijarPrimeraColumna(QTableView* vista);
 
+// Makes the view's first row its one fixed row: its texts are the column header's
+// captions, so they stay in view however far the rows scroll, and neither the keys nor
+// a click make one of its cells current. The row stays in the model, read and written
+// as any other row. Call it before FijarPrimeraColumna.
+void PrimeraFilaFija(QTableView* vista);
+
 }  // namespace AjusteTexto

@@ -130,5 +130,7 @@ QString DialogMessageService::Pedir(const CajaEntrada& caja) {
   } else {
     box.setTextValue(caja.defaultText);
   }
+  // Nor an input box as narrow as its prompt: the prompt's line takes the room.
+  if (auto* etiqueta = box.findChild<QLabel*>()) etiqueta->setMinimumWidth(AnchoParaTitulo(caja.title));
   return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

@@ -38,6 +38,31 @@ class CursorFijado : public QObject {
   }
 };
 
+// Hands the keyboard from a grid's cell editor back to the grid when the editor closes.
+// Qt would give it to the next box of the Tab order, or, when the window comes back
+// from a dialog that held the keyboard meanwhile, to the window's first box.
+class EditorVinculado : public QObject {
+ public:
+  EditorVinculado(QWidget* editor, QWidget* grilla) : QObject(editor), grilla_(grilla) {
+    editor->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Hide || !grilla_) return false;
+    auto* editor = static_cast<QWidget*>(watched);
+    // Closed itself (not hidden with its window), while the window's focus widget,
+    // whether or not the window holds the keyboard now.
+    if (editor->isHidden() && editor->window()->focusWidget() == editor && grilla_->isEnabled() &&
+        grilla_->isVisible())
+      grilla_->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> grilla_;
+};
+
 QLineEdit* CajaDe(QObject* objeto) {
   if (auto* e = qobject_cast<QLineEdit*>(objeto)) return e;
   if (auto* c = qobject_cast<QComboBox*>(objeto); c && c->isEditable()) return c->lineEdit();
@@ -109,3 +134,5 @@ void SeleccionAlEnfocar::EnfocarConCursor(QLineEdit* caja, int posicion) {
   caja->setFocus(Qt::OtherFocusReason);
   caja->setCursorPosition(posicion);
 }
+
+void SeleccionAlEnfocar::EditorDeGrilla(QWidget* editor, QWidget* grilla) { new EditorVinculado(editor, grilla); }

@@ -29,4 +29,9 @@ void AlEnfocar(QWidget* destino, Qt::FocusReason motivo);
 // it, so the focus the box takes again when its window comes back from a message box
 // keeps the caret as well.
 void EnfocarConCursor(QLineEdit* caja, int posicion);
+// Ties a grid's floating cell editor to its grid: when the editor closes holding its
+// window's keyboard (committed by a command, perhaps while the command's dialog holds
+// the keyboard), the keyboard goes back to the grid, on its current cell, and not to
+// the window's first box, which would take whatever is typed next.
+void EditorDeGrilla(QWidget* editor, QWidget* grilla);
 }  // namespace SeleccionAlEnfocar

@@ -179,6 +179,8 @@ void frm_VelmarP::UtilTav1_AccionBarra(const QString& clave) {
   const QString k = vbrt::UCase(clave);
   if (k == QLatin1String("CERRAR")) {
     close();
+  } else if (k == QLatin1String("GRABAR") && !EdicionConfirmada()) {
+    // The amount typed in the open cell is saved with the rest, or refused before.
   } else if (BotonDeEdicion(k, [this] { return Datos_Validos(); }, [this] { return Grabado(); },
                             [this] { Inicializa(); })) {
   } else if (k == QLatin1String("CONSULTAR")) {

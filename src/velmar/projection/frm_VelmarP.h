@@ -91,6 +91,9 @@ class frm_VelmarP : public PantallaEdicion {
   void EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int16_t keyCode, std::int16_t shift);
   // Writes the editor's amount into the edited cell and recomputes; no-op when hidden.
   void ConfirmarEdicion();
+  // A command works on what was typed: the open cell is committed first. False when
+  // what it held was refused, and the command is not to run.
+  bool EdicionConfirmada();
   int ColumnaEditada() const { return columnaEditada_; }
 
   // The amount a right-click on a period cell remembers for the variation calculator,

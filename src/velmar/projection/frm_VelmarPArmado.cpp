@@ -4,6 +4,7 @@
 
 #include "app/pantallas/FiltroMayusculas.h"
 #include "platform/ui/AjusteTexto.h"
+#include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 
 #include <QAction>
@@ -55,12 +56,16 @@ void frm_VelmarP::CrearDatosPrincipales() {
 
 // The toolbar's buttons: text, name and key (shown in the tip), numbered from 1 for the
 // handler. The bar's buttons take no focus, so the key is how the keyboard reaches them.
+// A button pressed while a cell is being typed works on what was typed: the cell is
+// committed first, and the keyboard stays in the grid while the button's dialog is up.
 void frm_VelmarP::AgregarAcciones(QToolBar* barra, const QList<Accion>& botones, const std::function<void(int)>& alPulsar) {
   for (int i = 0; i < botones.size(); ++i) {
     QAction* a = barra->addAction(botones[i].texto);
     a->setObjectName(botones[i].nombre);
     TeclasPantalla::Atajo(a, botones[i].tecla);
-    connect(a, &QAction::triggered, this, [alPulsar, i] { alPulsar(i + 1); });
+    connect(a, &QAction::triggered, this, [this, alPulsar, i] {
+      if (EdicionConfirmada()) alPulsar(i + 1);
+    });
   }
 }
 
@@ -104,9 +109,9 @@ void frm_VelmarP::CrearGrilla() {
   MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MSFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   MSFlexGrid1->verticalHeader()->hide();
-  // Row 0 of the grid carries the headers; the widget's own header row only lets the
-  // user drag the column widths, so it shows no text of its own.
-  AjusteTexto::EncabezadoSinTexto(MSFlexGrid1);
+  // Row 0 of the grid carries the months and "Total": the grid's one fixed row, shown
+  // as its column header, so the months stay in view however far the rows scroll.
+  AjusteTexto::PrimeraFilaFija(MSFlexGrid1);
   MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   // The row captions stay in view however far the periods scroll.
   AjusteTexto::FijarPrimeraColumna(MSFlexGrid1);
@@ -132,6 +137,7 @@ void frm_VelmarP::CrearGrilla() {
   TxtEdit->setFrame(false);
   TxtEdit->hide();
   TxtEdit->installEventFilter(this);
+  SeleccionAlEnfocar::EditorDeGrilla(TxtEdit, MSFlexGrid1);
 }
 
 // The percentage-of-variation menus of a group and of a subgroup.

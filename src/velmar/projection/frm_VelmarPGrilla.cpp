@@ -133,6 +133,13 @@ void frm_VelmarP::ConfirmarEdicion() {
   confirmando_ = false;
 }
 
+bool frm_VelmarP::EdicionConfirmada() {
+  if (TxtEdit->isHidden()) return true;
+  rechazada_ = false;
+  ConfirmarEdicion();
+  return !rechazada_;
+}
+
 void frm_VelmarP::EditKeyCode(QTableWidget* grilla, QLineEdit* editor, std::int16_t keyCode, std::int16_t) {
   // Error 5 (the focus cannot be given right now) is passed over.
   Procedimiento p(QStringLiteral("EditKeyCode"), [](const VbError& e, const QString& rutina) {

@@ -5,8 +5,10 @@
 #include "platform/util/Procedimiento.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
@@ -121,25 +123,37 @@ TEST(CajaReal, LaPreguntaDestructivaEsperaElNoYSeCentraEnSuVentana) {
   }
 }
 
+// A message box and an input box with a short text or prompt, under a title longer
+// than it: each box is as wide as its title needs.
 TEST(CajaReal, UnaCajaAngostaDejaLugarParaSuTituloEntero) {
   DialogMessageService real;
-  const QString titulo = QStringLiteral("Aviso al Operador del Sistema Contable");
-  QFont negrita = QApplication::font();
-  negrita.setBold(true);
-  const int anchoTitulo = QFontMetrics(negrita).horizontalAdvance(titulo);
-  int ancho = 0;
-  QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* caja = qobject_cast<QMessageBox*>(w);
-      if (!caja || !caja->isVisible()) continue;
-      ancho = caja->width();
-      caja->defaultButton()->click();
-    }
-  });
-  EXPECT_EQ(real.MsgBox(QStringLiteral("Cuenta Inexistente"), vb::Exclamation, titulo), vb::OK);
-  // The title, plus the title bar's icon and buttons beside it.
-  EXPECT_GE(ancho, DialogMessageService::AnchoParaTitulo(titulo));
-  EXPECT_GT(DialogMessageService::AnchoParaTitulo(titulo), anchoTitulo + 100);
+  const struct {
+    QString titulo;
+    std::function<void(const QString&)> abrir;
+  } casos[] = {
+      {QStringLiteral("Aviso al Operador del Sistema Contable"),
+       [&](const QString& t) { EXPECT_EQ(real.MsgBox(QStringLiteral("Cuenta Inexistente"), vb::Exclamation, t), vb::OK); }},
+      {QStringLiteral("Velmar - Proyectado"),
+       [&](const QString& t) { real.InputBox(QStringLiteral("Ingrese el Nombre del Grupo"), t, QString()); }},
+  };
+  for (const auto& c : casos) {
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    const int anchoTitulo = QFontMetrics(negrita).horizontalAdvance(c.titulo);
+    int ancho = 0;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* caja = qobject_cast<QDialog*>(w);
+        if (!caja || !caja->isVisible()) continue;
+        ancho = caja->width();
+        caja->accept();
+      }
+    });
+    c.abrir(c.titulo);
+    // The title, plus the title bar's icon and buttons beside it.
+    EXPECT_GE(ancho, DialogMessageService::AnchoParaTitulo(c.titulo)) << c.titulo.toStdString();
+    EXPECT_GT(DialogMessageService::AnchoParaTitulo(c.titulo), anchoTitulo + 100);
+  }
 }
 
 TEST(CajaReal, SiYNoRespondenAAltYSuLetra) {

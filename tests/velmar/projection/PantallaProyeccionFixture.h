@@ -28,6 +28,15 @@ class PantallaProyeccionFixture : public FormularioDemoFixture<frm_VelmarP> {
 
   QTableWidget* Grilla() { return frm_->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1")); }
 
+  // A new projection "NUEVA" built from the demo definition through its header boxes.
+  QTableWidget* Construida() {
+    Escribir(0, "NUEVA");
+    Escribir(1, "FF2025");
+    Escribir(2, "12/2025");
+    QApplication::setActiveWindow(frm_.get());  // back from the build's progress window
+    return Grilla();
+  }
+
   bool Habilitado(const QString& clave) { return frm_->UtilTav1->Boton(clave)->isEnabled(); }
 
   // Runs a statement on a separate handle over the company's file.

@@ -5,9 +5,15 @@
 
 #include "support/TeclasEnCadaControl.h"
 #include "support/TeclasMostradas.h"
+#include "support/VentanaDelante.h"
+#include "platform/ui/EntornoUi.h"
+#include "velmar/projection/ExportacionHTML.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QKeySequence>
+#include <QUrl>
+#include <functional>
 
 // The six buttons of the detail's two bars, each by its key from the grid, with the key
 // in its tip.
@@ -68,11 +74,7 @@ TEST_F(PantallaProyeccionFixture, LaTeclaDeMenuAbreElCalculoDeLaCelda) {
 // The built grid reached by Tab shows its current cell, the arrows move between its
 // cells and Tab leaves it, both ways; its tip names the key of the calculation menu.
 TEST_F(PantallaProyeccionFixture, LaGrillaSeRecorreConFlechasYSeDejaConTab) {
-  Escribir(0, "NUEVA");
-  Escribir(1, "FF2025");
-  Escribir(2, "12/2025");
-  QApplication::setActiveWindow(frm_.get());
-  QTableWidget* g = Grilla();
+  QTableWidget* g = Construida();
   ASSERT_GT(g->rowCount(), 5);
   EXPECT_TRUE(g->toolTip().contains(QStringLiteral("Mayús+F10")));
   const struct {
@@ -125,4 +127,98 @@ TEST_F(PantallaProyeccionFixture, LasTeclasDeExportarLleganDesdeLasCajasDelEncab
     EXPECT_EQ(caja->text(), antes);
   }
   EXPECT_EQ(TeclasSinEfecto(frm_.get()), QStringList());
+}
+
+// A key of the detail's bars pressed while an amount is being typed into a cell: the
+// amount is committed first, the key's dialogs come up over the screen as real windows
+// and go, and the keyboard is back in the grid, so the next digit goes to the grid and
+// never over the projection's name.
+TEST_F(PantallaProyeccionFixture, UnaTeclaDeLaBarraConLaCeldaAbiertaDevuelveElFocoALaGrilla) {
+  CajasEnVentana cajas;
+  Entorno::SetAbridor([](const QUrl&) { return false; });  // "...no se pudo abrir", answered with Enter
+  const QString archivo = carpeta_ + QStringLiteral("proyeccion");
+  SetDialogoGuardar([&](const QString&) { return DelanteDeLaVentana([&] { return archivo; }); });
+  const struct {
+    Qt::Key tecla;
+    std::function<void()> responder;
+  } casos[] = {
+      {Qt::Key_H, [] {}},
+      {Qt::Key_E, [] {}},
+      {Qt::Key_1, [&] { cajas.inputs.enqueue(QStringLiteral("OTRO GRUPO")); }},
+      {Qt::Key_4, [&] { cajas.answers.enqueue(vb::Yes); }},
+  };
+  auto pulsar = [](Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+  };
+  for (const auto& c : casos) {
+    const QString caso = QKeySequence(Qt::CTRL | c.tecla).toString();
+    frm_->Inicializa();
+    QApplication::setActiveWindow(frm_.get());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NUEVA"));
+    pulsar(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("FF2025"));
+    pulsar(Qt::Key_Return);
+    pulsar(Qt::Key_Return);
+    QApplication::setActiveWindow(frm_.get());  // back from the build's progress window
+    for (int i = 0; i < 3; ++i) pulsar(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Grilla()) << caso.toStdString();
+    pulsar(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i) pulsar(Qt::Key_Down);
+    pulsar(Qt::Key_Right);
+    const int fila = Grilla()->currentRow();
+    const QString etiqueta = Grilla()->item(fila, 0)->text();
+    for (int i = 0; i < 3; ++i) pulsar(Qt::Key_7);
+    ASSERT_EQ(QApplication::focusWidget(), frm_->TxtEdit) << caso.toStdString();
+    c.responder();
+    pulsar(c.tecla, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(Caja(0)->text(), QStringLiteral("NUEVA")) << caso.toStdString();
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == Grilla() || foco == frm_->TxtEdit) << caso.toStdString() << " "
+                                                          << (foco ? foco->objectName().toStdString() : "");
+    // The amount typed was committed into its own row before the command ran: a removed
+    // subgroup took it away, every other command left it in its cell.
+    int con777 = -1;
+    for (int r = 1; r < Grilla()->rowCount(); ++r)
+      if (Grilla()->item(r, 0) && Grilla()->item(r, 0)->text() == etiqueta && Grilla()->item(r, 1) &&
+          Grilla()->item(r, 1)->text() == QStringLiteral("777"))
+        con777 = r;
+    EXPECT_EQ(con777 >= 0, c.tecla != Qt::Key_4) << caso.toStdString();
+    frm_->TxtEdit->hide();
+    cajas.answers.enqueue(vb::Yes);
+    Boton(QStringLiteral("CANCELAR"));
+  }
+  Entorno::SetAbridor(nullptr);
+}
+
+// At 1366 by 768 the months and "Total" are the grid's one fixed row: in view after the
+// build, which leaves the grid on the closing balance, and after Ctrl+Home, with the
+// closing balance's row whole in view as well. The row is still row 0 of the grid.
+TEST_F(PantallaProyeccionFixture, LosMesesSonLaFilaFijaDeLaGrilla) {
+  frm_->setWindowState(Qt::WindowNoState);
+  frm_->resize(1366, 768);
+  QApplication::processEvents();
+  QTableWidget* g = Construida();
+  ASSERT_GT(g->rowCount(), 5);
+  QHeaderView* fija = g->horizontalHeader();
+  auto mesesALaVista = [&](const char* cuando) {
+    EXPECT_TRUE(fija->isVisible() && fija->height() >= fija->fontMetrics().height()) << cuando;
+    EXPECT_TRUE(g->isRowHidden(0)) << cuando;
+    for (int c = 1; c < g->columnCount(); ++c)
+      EXPECT_EQ(fija->model()->headerData(c, Qt::Horizontal).toString(), g->item(0, c)->text()) << cuando;
+    const int x = fija->sectionViewportPosition(1);
+    EXPECT_TRUE(x >= 0 && x < fija->viewport()->width()) << cuando;
+  };
+  mesesALaVista("tras construir");
+  EXPECT_EQ(g->item(0, 1)->text(), "01/2026");
+  EXPECT_EQ(g->item(0, g->columnCount() - 1)->text(), "Total");
+  g->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(g->currentRow(), 1);
+  QTest::keyClick(g, Qt::Key_Up);
+  EXPECT_EQ(g->currentRow(), 1) << "the fixed row is never current";
+  mesesALaVista("tras Ctrl+Inicio");
+  const QRect ultima = g->visualRect(g->model()->index(g->rowCount() - 1, 0));
+  EXPECT_TRUE(g->viewport()->rect().contains(ultima)) << "\"Saldo Final\" cut: " << ultima.bottom() << " > "
+                                                     << g->viewport()->height();
 }
