@@ -48,9 +48,11 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
 // subgroup in the definition's order, in one transaction: the write lock the rebuild
 // takes is held until they are read, so another user's rebuild cannot come between
 // and leave his figures in this reader's projection. False when the rebuild did not
-// stand or the user gave up on a busy database: no figure may be shown then.
+// stand or the user gave up on a busy database: no figure may be shown then. Not
+// `guardar`: the rebuild is undone once read, so a check that only compares leaves
+// the stored balances as they were.
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
-                         QList<QList<Currency>>& saldos) {
+                         QList<QList<Currency>>& saldos, bool guardar = true) {
   Procedimiento p(QStringLiteral("Asignar_Datos"));
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
   if (!t) return false;
@@ -66,7 +68,9 @@ bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definici
         delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
       saldos << delSubgrupo;
     }
-  return t->Confirmar();
+  if (guardar) return t->Confirmar();
+  t->Deshacer();
+  return true;
 }
 
 // The opening balance as the grid holds it: whole units, in its one amount format
@@ -280,7 +284,9 @@ enum class Lector { Libre, Narrado, Abandonado };
 // stored figure is his to see. Narrado: `propias` holds what his rights give, the
 // `meses` real months of each subgroup. Abandonado: they could not be had (he has
 // been told).
-Lector CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias, const QString& nombreProc) {
+// `guardar` as for SaldosReconstruidos.
+Lector CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias, const QString& nombreProc,
+                         bool guardar) {
   Procedimiento p(nombreProc);
   bool restringido = FiltrosSql::UsuarioRestringido();
   p.Paso([&] {
@@ -291,7 +297,7 @@ Lector CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propia
   if (!propias.definicion || !restringido) return Lector::Libre;
   if (!propias.definicion->Grupos.isEmpty()) {
     QList<QList<Currency>> saldos;
-    if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos)) return Lector::Abandonado;
+    if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos, guardar)) return Lector::Abandonado;
     int i = 0;
     for (const GrupoVelmar& grupo : propias.definicion->Grupos)
       for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)
@@ -344,10 +350,13 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo) {
   QTableWidget* g = pantalla.MSFlexGrid1;
   const int n = g->rowCount();
   const int m = g->columnCount();
+  // A grid without a subgroup row has no real balance to be his or not.
+  if (n < kPrimeraFilaGrupos || m < 3) return true;
   CifrasPropias propias;
-  const Lector lector = CifrasDeSuUsuario(codigo, MesesReales(g), propias, QStringLiteral("AsignaVelmProyectado"));
+  const Lector lector =
+      CifrasDeSuUsuario(codigo, MesesReales(g), propias, QStringLiteral("AsignaVelmProyectado"), true);
   if (lector == Lector::Abandonado) return false;
-  if (lector == Lector::Libre || propias.definicion->Grupos.isEmpty() || n < kPrimeraFilaGrupos || m < 3) return true;
+  if (lector == Lector::Libre || propias.definicion->Grupos.isEmpty()) return true;
 
   Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   bool cambiadas = false;
@@ -380,7 +389,7 @@ std::optional<bool> CifrasAjenas(const QTableWidget& guardada, const QString& Co
   const QTableWidget* g = &guardada;
   CifrasPropias propias;
   const Lector lector =
-      CifrasDeSuUsuario(vbrt::Trim(Codigo), MesesReales(g), propias, QStringLiteral("Actualizar_Datos"));
+      CifrasDeSuUsuario(vbrt::Trim(Codigo), MesesReales(g), propias, QStringLiteral("Actualizar_Datos"), false);
   if (lector == Lector::Abandonado) return std::nullopt;
   if (lector == Lector::Libre) return false;
   // His only when what it shows is what his rights give: each subgroup it holds, and

@@ -144,10 +144,14 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaS
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.texto.toStdString());
     Construida(false);
+    // Nor the stored balances his check rebuilds to compare.
+    const QString control = QStringLiteral("SELECT * FROM MA_VELM_CONTROL ORDER BY 1, 2, 3, 4, 5, 6, 7");
+    const auto controlAntes = Filas(archivo_, control);
     actuar(QStringLiteral("PROYECCION 2026"), caso.modo);
     EXPECT_TRUE(frm_->HayError);
     EXPECT_EQ(Textos(), QStringList{caso.texto});
     EXPECT_EQ(guardada(QStringLiteral("PROYECCION 2026")), delAdministrador);
+    EXPECT_EQ(Filas(archivo_, control), controlAntes);
   }
 
   // His own: saved, saved again over itself, deleted.
