@@ -1,6 +1,7 @@
 #include "assets/AlmacenBienes.h"
 
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Procedimiento.h"
@@ -56,6 +57,11 @@ void AsociarBienesACuenta(Transaccion& t, Procedimiento& p, const QString& codig
   });
 }
 
-QString PlanillaCalculos() { return QStringLiteral("SELECT * FROM MV_CALCULO_BIENES ORDER BY CODIGO,ID,PERIODO,CUENTA"); }
+// Only the calculations of the asset accounts the user's chart shows: the table is
+// every user's, and a calculation names its account.
+QString PlanillaCalculos() {
+  return QStringLiteral("SELECT * FROM MV_CALCULO_BIENES CALC_B WHERE ") + FiltrosSql::CuentaVisible(QStringLiteral("CALC_B.CUENTA")) +
+         QStringLiteral(" ORDER BY CODIGO,ID,PERIODO,CUENTA");
+}
 
 }  // namespace AlmacenBienes

@@ -4,6 +4,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ado/Recordset.h"
@@ -47,6 +48,22 @@ QString LeerCfg(const QString& clave) {
 std::unique_ptr<Lib_ClsCons3>& Instancia() {
   static std::unique_ptr<Lib_ClsCons3> instancia;
   return instancia;
+}
+
+// The table's own alias where a column of the list is read through it.
+const QString kAliasTabla = QStringLiteral("CONS_T");
+
+// A column of the list as the lookup reads it. The chart's depreciation accounts name
+// other accounts: for a user the confidentiality narrows, one his chart hides reads
+// blank, so its code never reaches the grid while the row he sees still does.
+QString ColumnaDeLista(const QString& nombre, bool& conAlias) {
+  static const QStringList deOtraCuenta{QStringLiteral("CODIGO_DEPREC_ACUMULADA"),
+                                        QStringLiteral("CODIGO_DEPREC_EJERCICIO")};
+  if (!deOtraCuenta.contains(nombre, CI) || !FiltrosSql::UsuarioRestringido()) return nombre;
+  conAlias = true;
+  const QString columna = kAliasTabla + QLatin1Char('.') + nombre;
+  return QStringLiteral("CASE WHEN ") + FiltrosSql::CuentaVisible(columna) + QStringLiteral(" THEN ") + columna +
+         QStringLiteral(" ELSE '' END AS ") + nombre;
 }
 
 }  // namespace
@@ -175,6 +192,7 @@ QString Lib_ClsCons3::ArmarSentencia(const QString& SQL, QString& CampoBusqueda,
   // The table's own columns.
   if (!SentenciaOpcional.isEmpty()) return SentenciaOpcional;
   QString lista;
+  bool conAlias = false;
   if (SQL.trimmed().compare(QStringLiteral("V_TA_DEPOSITO"), CI) == 0) {
     lista = QStringLiteral("Descripcion,IdDeposito,UnidadNegocio");
     CampoBusqueda = QStringLiteral("IDDEPOSITO");
@@ -188,19 +206,20 @@ QString Lib_ClsCons3::ArmarSentencia(const QString& SQL, QString& CampoBusqueda,
       const int cuenta = rs.Fields().Count();
       for (int i = 0; i < cuenta; ++i) {
         const QString nombre = rs.Fields()[i].Name();
+        const QString leida = ColumnaDeLista(nombre, conAlias);
         const QString mayus = nombre.toUpper();
         const bool antes = lista.trimmed().isEmpty();
         if (mayus == QLatin1String("ID") || mayus == QLatin1String("FECHAHORA_MODIFICACION") ||
             mayus == QLatin1String("FECHAHORA_GRABACION")) {
           if (!vistaConId) continue;
-          lista = nombre + QLatin1Char(',') + lista;
+          lista = leida + QLatin1Char(',') + lista;
           CampoBusqueda = nombre;
         } else if (mayus == QLatin1String("DESCRIPCION") || mayus == QLatin1String("NOMBRE") ||
                    mayus == QLatin1String("DETALLE")) {
-          lista = nombre + QLatin1Char(',') + lista;
+          lista = leida + QLatin1Char(',') + lista;
           CampoBusqueda = nombre;
         } else {
-          lista = nombre + QLatin1Char(',') + lista;
+          lista = leida + QLatin1Char(',') + lista;
           if (antes) CampoBusqueda = nombre;
         }
       }
@@ -213,7 +232,8 @@ QString Lib_ClsCons3::ArmarSentencia(const QString& SQL, QString& CampoBusqueda,
     lista.chop(1);
   const QString condicion = QStringLiteral(" ") + Where;
   const QString wherePieza = condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ");
-  return top + lista + QStringLiteral(" FROM ") + SQL + wherePieza + condicion + QStringLiteral(" ORDER BY ") +
+  const QString origen = conAlias ? SQL.trimmed() + QLatin1Char(' ') + kAliasTabla : SQL;
+  return top + lista + QStringLiteral(" FROM ") + origen + wherePieza + condicion + QStringLiteral(" ORDER BY ") +
          CampoBusqueda;
 }
 

@@ -22,16 +22,7 @@ inline const QMap<QString, QString>& FallasConocidas() {
        s("a definition naming a hidden account cannot be saved (\"La cuenta ingresada no existe\"), "
          "and GRABAR then says nothing")},
       {s("FrmTA_Interface: escritura baja"), s("BORRAR deletes the hidden equivalences and conditions")},
-      // Being mended: the grouping, the saved projection and the Velmar copy.
-      {s("FrmMarcadores: escritura baja"),
-       s("removing a group with a hidden account deletes its visible rows only, silently")},
-      {s("frm_VelmarP: escritura baja"), s("deletes a projection another user saved, figures of hidden accounts and all")},
-      {s("frm_VelmarP: escritura copia sobre otra"),
-       s("his projection saved under the name of one another user saved replaces its figures, silently")},
-      {s("FrmUtlVelm: escritura copia nueva"), s("the copy silently leaves out the accounts his chart hides")},
       // Found by these sweeps; nobody mends them yet.
-      {s("Lib_FrmCons3: vista"),
-       s("the chart's lookup lists the chart's depreciation-account columns, a hidden one among them")},
       {s("frmTA_TITCOPIADORES: vista"), s("a title whose bound is a hidden account shows it (record, lookup, listing)")},
       {s("frmTA_TITCOPIADORES: escritura baja"), s("BORRAR deletes a title whose bound is a hidden account")},
       {s("frmTA_RANGOS_DATOS_ADIC: vista"), s("a range whose bound is a hidden account shows it (record, listing)")},
@@ -40,7 +31,6 @@ inline const QMap<QString, QString>& FallasConocidas() {
          "the hidden accounts it spans (MA_CUENTAS)")},
       {s("frmTA_RANGOS_DATOS_ADIC: escritura grabar"),
        s("a range's save copies its view data onto every account it spans, the hidden ones too (MA_CUENTAS)")},
-      {s("FrmCalculo_Bienes: vista planilla"), s("the sheets' listing lists the hidden asset account's calculations")},
   };
   return m;
 }

@@ -48,9 +48,11 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
 // subgroup in the definition's order, in one transaction: the write lock the rebuild
 // takes is held until they are read, so another user's rebuild cannot come between
 // and leave his figures in this reader's projection. False when the rebuild did not
-// stand or the user gave up on a busy database: no figure may be shown then.
+// stand or the user gave up on a busy database: no figure may be shown then. Not
+// `guardar`: the rebuild is undone once read, so a check that only compares leaves
+// the stored balances as they were.
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
-                         QList<QList<Currency>>& saldos) {
+                         QList<QList<Currency>>& saldos, bool guardar = true) {
   Procedimiento p(QStringLiteral("Asignar_Datos"));
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
   if (!t) return false;
@@ -66,7 +68,9 @@ bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definici
         delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
       saldos << delSubgrupo;
     }
-  return t->Confirmar();
+  if (guardar) return t->Confirmar();
+  t->Deshacer();
+  return true;
 }
 
 // The opening balance as the grid holds it: whole units, in its one amount format
@@ -264,59 +268,112 @@ QString Periodo_Fecha(const QString& periodo) {
   return resultado;
 }
 
+namespace {
+
+// What a reader the route narrows is owed by a definition: his real balances of each
+// subgroup (by group and subgroup) and his opening balance, rebuilt with his rights.
+struct CifrasPropias {
+  std::optional<DefinicionVelmar> definicion;
+  QHash<QString, QList<Currency>> subgrupos;
+  Currency inicial;
+};
+
+enum class Lector { Libre, Narrado, Abandonado };
+
+// Libre: the reader's rights narrow nothing of the definition (or it is gone), so any
+// stored figure is his to see. Narrado: `propias` holds what his rights give, the
+// `meses` real months of each subgroup. Abandonado: they could not be had (he has
+// been told).
+// `guardar` as for SaldosReconstruidos.
+Lector CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias, const QString& nombreProc,
+                         bool guardar) {
+  Procedimiento p(nombreProc);
+  bool restringido = FiltrosSql::UsuarioRestringido();
+  p.Paso([&] {
+    propias.definicion = AlmacenVelmar::Cargar(codigo);
+    restringido = restringido || AlmacenVelmar::TieneOcultas(codigo);
+  });
+  if (p.Abandonado()) return Lector::Abandonado;
+  if (!propias.definicion || !restringido) return Lector::Libre;
+  if (!propias.definicion->Grupos.isEmpty()) {
+    QList<QList<Currency>> saldos;
+    if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos, guardar)) return Lector::Abandonado;
+    int i = 0;
+    for (const GrupoVelmar& grupo : propias.definicion->Grupos)
+      for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)
+        propias.subgrupos.insert(ClaveSubgrupo(grupo.Nombre, subgrupo.Nombre), saldos.at(i++));
+  }
+  p.Paso([&] {
+    propias.inicial =
+        SaldoInicialRedondeado(ObtieneSaldoInicial(codigo, vbrt::Trim(propias.definicion->Periodos.value(0))));
+  });
+  return p.Abandonado() ? Lector::Abandonado : Lector::Narrado;
+}
+
+// Each subgroup row of the grid that the definition holds, with the reader's own
+// balances of it; a row the user added (no subgroup of the definition) is typed only.
+void FilasDeSubgrupo(const QTableWidget* g, const CifrasPropias& propias,
+                     const std::function<void(int fila, const QList<Currency>& suyos)>& fila) {
+  using namespace GrillaProyeccion;
+  QString grupo;
+  for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
+    const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
+    if (etiqueta.isEmpty()) continue;
+    if (Marcada(g, r, 0)) {
+      grupo = etiqueta;
+      continue;
+    }
+    const auto suyos = propias.subgrupos.constFind(ClaveSubgrupo(grupo, etiqueta));
+    if (suyos != propias.subgrupos.constEnd()) fila(r, *suyos);
+  }
+}
+
+bool RealesIguales(const QTableWidget* g, int fila, const QList<Currency>& suyos) {
+  for (int c = 1; c <= suyos.size(); ++c)
+    if (GrillaProyeccion::ImporteCelda(g, fila, c) != suyos.at(c - 1)) return false;
+  return true;
+}
+
+bool InicialIgual(const QTableWidget* g, const CifrasPropias& propias) {
+  using namespace GrillaProyeccion;
+  return g->rowCount() > kFilaSaldoInicial && g->columnCount() > 1 &&
+         ImporteCelda(g, kFilaSaldoInicial, 1) == propias.inicial;
+}
+
+int MesesReales(const QTableWidget* g) { return std::max(0, std::min(g->columnCount() - 2, 12)); }
+
+}  // namespace
+
 bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo) {
   using namespace GrillaProyeccion;
   const QString codigo = vbrt::Trim(Codigo);
   QTableWidget* g = pantalla.MSFlexGrid1;
-  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
-  std::optional<DefinicionVelmar> definicion;
-  bool restringido = FiltrosSql::UsuarioRestringido();
-  p.Paso([&] {
-    definicion = AlmacenVelmar::Cargar(codigo);
-    restringido = restringido || AlmacenVelmar::TieneOcultas(codigo);
-  });
-  if (p.Abandonado()) return false;
   const int n = g->rowCount();
   const int m = g->columnCount();
-  if (!definicion || !restringido || definicion->Grupos.isEmpty() || n < kPrimeraFilaGrupos || m < 3) return true;
+  // A grid without a subgroup row has no real balance to be his or not.
+  if (n < kPrimeraFilaGrupos || m < 3) return true;
+  CifrasPropias propias;
+  const Lector lector =
+      CifrasDeSuUsuario(codigo, MesesReales(g), propias, QStringLiteral("AsignaVelmProyectado"), true);
+  if (lector == Lector::Abandonado) return false;
+  if (lector == Lector::Libre || propias.definicion->Grupos.isEmpty()) return true;
 
-  const int meses = std::min(m - 2, 12);
-  QList<QList<Currency>> saldos;
-  if (!SaldosReconstruidos(codigo, *definicion, meses, saldos)) return false;
-  QHash<QString, QList<Currency>> delLector;
-  int i = 0;
-  for (const GrupoVelmar& grupo : definicion->Grupos)
-    for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)
-      delLector.insert(ClaveSubgrupo(grupo.Nombre, subgrupo.Nombre), saldos.at(i++));
-
+  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   bool cambiadas = false;
   p.Paso([&] {
-    QString grupo;
-    for (int r = kPrimeraFilaGrupos; r <= n - 3; ++r) {
-      const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
-      if (etiqueta.isEmpty()) continue;
-      if (Marcada(g, r, 0)) {
-        grupo = etiqueta;
-        continue;
-      }
-      // A subgroup whose real balances are his keeps what was projected from them;
-      // one whose are not was built from other figures, projections included.
-      const auto propios = delLector.constFind(ClaveSubgrupo(grupo, etiqueta));
-      if (propios == delLector.constEnd()) continue;  // a row the user added: typed only
-      bool iguales = true;
-      for (int c = 1; c <= propios->size() && iguales; ++c) iguales = ImporteCelda(g, r, c) == propios->at(c - 1);
-      if (iguales) continue;
+    // A subgroup whose real balances are his keeps what was projected from them;
+    // one whose are not was built from other figures, projections included.
+    FilasDeSubgrupo(g, propias, [&](int r, const QList<Currency>& suyos) {
+      if (RealesIguales(g, r, suyos)) return;
       cambiadas = true;
       for (int c = 1; c <= m - 2; ++c) {
-        if (c <= propios->size()) SetImporte(g, r, c, propios->at(c - 1));
+        if (c <= suyos.size()) SetImporte(g, r, c, suyos.at(c - 1));
         else SetTextMatrix(g, r, c, QString());
       }
-    }
-    const Currency inicial =
-        SaldoInicialRedondeado(ObtieneSaldoInicial(codigo, vbrt::Trim(definicion->Periodos.value(0))));
-    if (ImporteCelda(g, kFilaSaldoInicial, 1) != inicial) {
+    });
+    if (!InicialIgual(g, propias)) {
       cambiadas = true;
-      SetImporte(g, kFilaSaldoInicial, 1, inicial);
+      SetImporte(g, kFilaSaldoInicial, 1, propias.inicial);
     }
     if (cambiadas) pantalla.Calcular_Totales(1);
   });
@@ -326,4 +383,22 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo) {
                           "muestran las suyas, sin lo proyectado sobre las otras."),
            vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
   return true;
+}
+
+std::optional<bool> CifrasAjenas(const QTableWidget& guardada, const QString& Codigo) {
+  const QTableWidget* g = &guardada;
+  CifrasPropias propias;
+  const Lector lector =
+      CifrasDeSuUsuario(vbrt::Trim(Codigo), MesesReales(g), propias, QStringLiteral("Actualizar_Datos"), false);
+  if (lector == Lector::Abandonado) return std::nullopt;
+  if (lector == Lector::Libre) return false;
+  // His only when what it shows is what his rights give: each subgroup it holds, and
+  // at least one when the definition has any, and the opening balance.
+  bool ajenas = !InicialIgual(g, propias);
+  int halladas = 0;
+  FilasDeSubgrupo(g, propias, [&](int r, const QList<Currency>& suyos) {
+    ++halladas;
+    ajenas = ajenas || !RealesIguales(g, r, suyos);
+  });
+  return ajenas || (halladas == 0 && !propias.subgrupos.isEmpty());
 }

@@ -12,6 +12,9 @@ class frm_VelmarP;
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+class QTableWidget;
 
 // Builds the screen's grid for the definition (the grid must hold the header row
 // alone, as MsFlex_Inicializa leaves it), up to the end month of the screen's
@@ -34,6 +37,13 @@ bool SaldosDelLector(const QString& codigo);
 // stays as saved. False when his balances could not be rebuilt (he has been told):
 // none of the grid's figures may be shown then.
 bool CifrasDelLector(frm_VelmarP& pantalla, const QString& codigo);
+// Whether a grid of stored figures (a saved projection as its rows hold it) holds
+// figures other than those this reader's rights give: true for a reader the route
+// narrows when a subgroup's real balances or the opening balance differ from his
+// rebuild, or when it holds none of the definition's subgroups to tell; false for a
+// reader whose rights narrow nothing. Empty when his balances could not be rebuilt
+// (he has been told).
+std::optional<bool> CifrasAjenas(const QTableWidget& guardada, const QString& codigo);
 // Replaces the rebuild SaldosDelLector runs (a test whose balances are laid down for
 // its reader already); nullptr: the balance rebuild. Undone when the program's state
 // is reset.

@@ -49,6 +49,80 @@ QString TextoAlmacenado(const QTableWidget* g, int fila, int columna) {
   return ImporteAlmacenado(*importe);
 }
 
+// A stored cell put into the grid: an amount by the form it was stored in (this
+// one's or an older save's), shown in the grid's amount format whatever the language
+// it was saved under; anything else as stored. False for an amount no setting could
+// have written.
+bool PonerCelda(QTableWidget* g, int r, int c, const QString& valor) {
+  const auto numero = r >= 1 && c >= 1 ? LeerImporteAlmacenado(valor) : std::nullopt;
+  if (numero) SetImporte(g, r, c, *numero);
+  else SetTextMatrix(g, r, c, valor);
+  return numero || r < 1 || c < 1 || vbrt::Trim(valor).isEmpty();
+}
+
+// The grid's columns of a saved projection: those its heading row holds up to "TOTAL"
+// (counted from the fourth of the table's columns), all of them when none is.
+int ColumnasLeidas(ado::Recordset& rs) {
+  const int campos = rs.Fields().Count();
+  int c = 3;
+  for (; c < campos; ++c)
+    if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs(c).Value())), QStringLiteral("TOTAL"))) break;
+  return c >= campos ? campos - 3 : c - 3;
+}
+
+QString SeleccionPorNombre() {
+  return QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ? ORDER BY ID");
+}
+
+// Whether the figures saved under the name are not those this reader's rights give:
+// a projection another user saved holds what accounts this one's chart may hide,
+// so he neither deletes it nor replaces it. False when nothing is saved under the
+// name; empty when it could not be told (he has been told).
+std::optional<bool> GuardadaAjena(const QString& nombre) {
+  QTableWidget g;
+  QString codigo;
+  ado::Recordset rs;
+  Procedimiento p(QStringLiteral("Actualizar_Datos"));
+  p.Paso([&] { gDB().AbrirRecordset(SeleccionPorNombre(), {Variant(nombre)}, rs, &gDB().gCnn, 2, 1); });
+  if (!p.Abandonado())
+    p.Paso([&] {
+      if (rs.Eof()) return;
+      codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
+      g.setColumnCount(ColumnasLeidas(rs));
+      for (int r = 0; !rs.Eof(); rs.MoveNext(), ++r) {
+        g.setRowCount(r + 1);
+        for (int c = 0; c < g.columnCount(); ++c)
+          PonerCelda(&g, r, c, Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1))));
+        const Variant grupo = rs.Value(QStringLiteral("Grupo"));
+        if (!grupo.IsNull() && grupo.ToBool()) Marcar_Fila(&g, r, ColorMarca());
+      }
+    });
+  gDB().CierraRecordset(rs);
+  if (p.Abandonado()) return std::nullopt;
+  if (g.rowCount() == 0) return false;
+  return CifrasAjenas(g, codigo);
+}
+
+// A saved projection this reader's rights did not build is refused whole, naming
+// nothing: true when the action may go on.
+bool SuyaOSinGuardar(frm_VelmarP& pantalla, const QString& nombre) {
+  const std::optional<bool> ajena = GuardadaAjena(nombre);
+  if (ajena && !*ajena) return true;
+  pantalla.HayError = true;
+  if (!ajena) {
+    Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
+    return false;
+  }
+  MsgBox((pantalla.EsBaja()
+              ? QStringLiteral("La proyección guardada con este nombre tiene cifras que no son las que dan los saldos "
+                               "de su usuario: no puede eliminarla.")
+              : QStringLiteral("Ya hay una proyección guardada con este nombre, con cifras que no son las que dan los "
+                               "saldos de su usuario: no puede reemplazarla. Grabe la suya con otro nombre.")) +
+             QStringLiteral("\n\n") + kNadaGrabado,
+         vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al operador"));
+  return false;
+}
+
 }  // namespace
 
 QString ConsultaProyecciones() {
@@ -73,14 +147,14 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString nombre = Caja(pantalla.CajaNombre());
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
+  if (!pantalla.EsBaja() && !pantalla.EsAlta() && !pantalla.EsModificacion()) return;
+  if (!SuyaOSinGuardar(pantalla, nombre)) return;
   if (pantalla.EsBaja()) {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical + vb::Destructiva,
                QStringLiteral("Aviso al operador")) != vb::Yes) {
       pantalla.HayError = true;
       return;
     }
-  } else if (!pantalla.EsAlta() && !pantalla.EsModificacion()) {
-    return;
   }
 
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
@@ -128,8 +202,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   auto cerrar = [&] { gDB().CierraRecordset(rs); };
   p.Paso([&] {
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ? ORDER BY ID"),
-                         {Variant(vbrt::Trim(nombre))}, rs, &gDB().gCnn, 2, 1);
+    gDB().AbrirRecordset(SeleccionPorNombre(), {Variant(vbrt::Trim(nombre))}, rs, &gDB().gCnn, 2, 1);
   });
   if (p.Abandonado()) return cerrar();
   bool leido = false;
@@ -144,14 +217,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
 
   int columnas = 0;
   int filas = 0;
-  p.Paso([&] {
-    const int campos = rs.Fields().Count();
-    int c = 3;
-    for (; c < campos; ++c)
-      if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs(c).Value())), QStringLiteral("TOTAL"))) break;
-    columnas = c - 3;
-    if (c >= campos) columnas = campos - 3;
-  });
+  p.Paso([&] { columnas = ColumnasLeidas(rs); });
   p.Paso([&] { filas = static_cast<int>(rs.RecordCount()); });
   p.Paso([&] {
     g->setRowCount(filas);
@@ -169,14 +235,9 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
         const QString valor = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1)));
-        // Amounts by the form they were stored in (this one's or an older save's),
-        // shown in the grid's amount format whatever the language they were saved under.
-        const auto numero = r >= 1 && c >= 1 ? LeerImporteAlmacenado(valor) : std::nullopt;
-        if (numero) SetImporte(g, r, c, *numero);
-        else SetTextMatrix(g, r, c, valor);
         // An amount no setting could have written stays as it was stored, and the user
         // is told where: it is never taken for 0 without a word.
-        if (r >= 1 && c >= 1 && !numero && !vbrt::Trim(valor).isEmpty()) ilegibles.append({r, c, valor});
+        if (!PonerCelda(g, r, c, valor)) ilegibles.append({r, c, valor});
         if (c == 0) {
           QTableWidgetItem* it = g->item(r, 0);
           it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

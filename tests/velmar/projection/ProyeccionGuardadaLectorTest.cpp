@@ -105,4 +105,72 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
   EXPECT_EQ(Abierta(QStringLiteral("PROYECCION 2026")), delAdministrador);
 }
 
+// A saved projection another user's rights built holds figures this user may not
+// see: he neither deletes it nor saves his own over it; the box names nothing and
+// nothing is written. His own saved projection he saves again and deletes.
+TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaSuya) {
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  const auto guardada = [&](const QString& nombre) {
+    return Filas(archivo_, "SELECT * FROM MA_VELM_PROYECTADO WHERE NOMBRE = '" + nombre + "' ORDER BY ID");
+  };
+  const auto actuar = [&](const QString& nombre, ModoEdicion modo) {
+    Caja(0)->setText(nombre);
+    Caja(1)->setText(codigo);
+    frm_->Modo = modo;
+    frm_->HayError = false;
+    mensajes_.shown.clear();
+    if (modo == ModoEdicion::Baja) mensajes_.answers.enqueue(vb::Yes);
+    Actualizar_Datos(*frm_);
+    mensajes_.answers.clear();
+  };
+  Construida(true);
+  actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Alta);
+  const auto delAdministrador = guardada(QStringLiteral("PROYECCION 2026"));
+  ASSERT_GT(delAdministrador.size(), 10);
+
+  gDB().gEsAdmin = false;
+  const QString nadaGrabado = QStringLiteral(
+      "\n\nNo se grabó ningún cambio: la operación se deshizo por completo y los datos quedaron como estaban.");
+  const struct {
+    ModoEdicion modo;
+    QString texto;
+  } casos[] = {
+      {ModoEdicion::Baja, "La proyección guardada con este nombre tiene cifras que no son las que dan los saldos de su "
+                          "usuario: no puede eliminarla." + nadaGrabado},
+      {ModoEdicion::Modificacion, "Ya hay una proyección guardada con este nombre, con cifras que no son las que dan "
+                                  "los saldos de su usuario: no puede reemplazarla. Grabe la suya con otro nombre." +
+                                      nadaGrabado},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.texto.toStdString());
+    Construida(false);
+    // Nor the stored balances his check rebuilds to compare.
+    const QString control = QStringLiteral("SELECT * FROM MA_VELM_CONTROL ORDER BY 1, 2, 3, 4, 5, 6, 7");
+    const auto controlAntes = Filas(archivo_, control);
+    actuar(QStringLiteral("PROYECCION 2026"), caso.modo);
+    EXPECT_TRUE(frm_->HayError);
+    EXPECT_EQ(Textos(), QStringList{caso.texto});
+    EXPECT_EQ(guardada(QStringLiteral("PROYECCION 2026")), delAdministrador);
+    EXPECT_EQ(Filas(archivo_, control), controlAntes);
+  }
+
+  // His own: saved, saved again over itself, deleted.
+  Construida(false);
+  for (const ModoEdicion modo : {ModoEdicion::Alta, ModoEdicion::Modificacion}) {
+    actuar(QStringLiteral("PROPIA"), modo);
+    EXPECT_FALSE(frm_->HayError);
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  }
+  EXPECT_FALSE(guardada(QStringLiteral("PROPIA")).isEmpty());
+  actuar(QStringLiteral("PROPIA"), ModoEdicion::Baja);
+  EXPECT_FALSE(frm_->HayError);
+  EXPECT_TRUE(guardada(QStringLiteral("PROPIA")).isEmpty());
+
+  // The administrator deletes what he saved.
+  gDB().gEsAdmin = true;
+  actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Baja);
+  EXPECT_FALSE(frm_->HayError);
+  EXPECT_TRUE(guardada(QStringLiteral("PROYECCION 2026")).isEmpty());
+}
+
 }  // namespace
