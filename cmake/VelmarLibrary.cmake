@@ -97,7 +97,9 @@ endfunction()
 include(GoogleTest)
 
 # velmar_test(<target> DIR <folder under tests/> DEPS <libs...>)
-# One GoogleTest executable per subsystem, run by CTest offscreen. EXCLUDE names
+# One GoogleTest executable per subsystem, run by CTest offscreen. Every case records
+# what the program writes in VELMAR_REGISTRO_ESCRITURAS, checked after the last of
+# them (tests/CMakeLists.txt). EXCLUDE names
 # sub-folders of DIR that have an executable of their own.
 function(velmar_test target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
@@ -118,7 +120,8 @@ function(velmar_test target)
     DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELMAR_REGISTRO_ESCRITURAS=${VELMAR_REGISTRO_ESCRITURAS}"
+      FIXTURES_REQUIRED registro_escrituras
       TIMEOUT 1200)
   set(etiquetas ${CMAKE_CURRENT_BINARY_DIR}/${target}_etiquetas.cmake)
   file(WRITE ${etiquetas}

@@ -3,9 +3,11 @@
 #include "data/DB_Dll.h"
 #include "data/BaseOcupada.h"
 #include "data/DialectoOracle.h"
+#include "data/RegistroRuta.h"
 #include "data/Transaccion.h"
 
 #include "platform/ado/SqlText.h"
+#include "platform/ado/WriteBack.h"
 
 #include <QRegularExpression>
 
@@ -159,7 +161,26 @@ QString DB_Dll::SinonimosDeSentencia(const QString& sentencia) const {
   return r;
 }
 
+namespace {
+
+std::function<void(const QString&)>& RegistroDeSentencias() {
+  static std::function<void(const QString&)> registro;
+  return registro;
+}
+
+}  // namespace
+
+void RegistroRuta::Instalar(Registro registro) {
+  RegistroDeSentencias() = std::move(registro.sentencia);
+  ado::SetWriteBackObserver(std::move(registro.recordset));
+}
+
+void RegistroRuta::Sentencia(const QString& sentencia) {
+  if (RegistroDeSentencias()) RegistroDeSentencias()(sentencia);
+}
+
 QString DB_Dll::Ruta(const QString& sentencia) const {
+  RegistroRuta::Sentencia(sentencia);
   QString s;
   if (sinSinonimos_ > 0) {
     s = sentencia;
