@@ -5,6 +5,7 @@
 // Kept for the whole process. The program never installs it, and its route then pays
 // one test of an empty function.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace RegistroRuta {
@@ -17,5 +18,10 @@ void Instalar(Registro registro);
 
 // The route's own call, for each statement it is handed.
 void Sentencia(const QString& sentencia);
+
+// The tables a statement writes, empties or defines, as the route finds them to keep
+// them out of the synonyms: upper case, without brackets, owner or marker
+// ("[dbo].[MA_VELM-DETALLE]" is MA_VELM-DETALLE).
+QStringList TablasQueEscribe(const QString& sentencia);
 
 }  // namespace RegistroRuta

@@ -7,6 +7,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/SqlText.h"
 #include "support/CodigoFuente.h"
+#include "data/RegistroRuta.h"
 #include "support/RegistroEscrituras.h"
 #include "support/TablasConCuentas.h"
 #include "support/TextosDelCodigo.h"
@@ -125,7 +126,7 @@ QList<Escritor> Escritores(const QString& ruta, const QString& texto, const QStr
     if (!hallados.contains(e)) hallados.append(e);
   };
   for (const TextoDelCodigo& t : TextosDelCodigo(codigo)) {
-    for (const QString& tabla : TablasQueEscribe(t.texto)) anotar(t.posicion, tabla, "sentencia");
+    for (const QString& tabla : RegistroRuta::TablasQueEscribe(t.texto)) anotar(t.posicion, tabla, "sentencia");
     if (abreEditable(t.posicion)) anotar(t.posicion, TablaLeida(t), "recordset");
   }
   // The batch insertion names its table alone and writes its rows later.

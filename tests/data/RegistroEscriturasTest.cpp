@@ -1,6 +1,7 @@
 // Test kind: unit
 // What the recorder of the run reads in a statement: the tables it writes, named as the
 // database names them, and the values its text carries.
+#include "data/RegistroRuta.h"
 #include "support/RegistroEscrituras.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,15 @@ TEST(RegistroEscrituras, CadaSentenciaNombraLasTablasQueEscribe) {
       {"INSERT MA_BIENES (A) VALUES (?)", {"MA_BIENES"}},
       {"DELETE TOP (10) FROM MV_ASIENTOS WHERE A < ?", {"MV_ASIENTOS"}},
       {"TRUNCATE TABLE AUX_TOTALES", {"AUX_TOTALES"}},
-      {"SELECT A INTO #T FROM MA_CUENTAS", {"#T"}},
+      {"SELECT A INTO T2 FROM MA_CUENTAS", {"T2"}},
+      {"CREATE INDEX I1 ON MA_BIENES (CODIGO)", {"MA_BIENES"}},
       {"SET NOCOUNT ON; UPDATE A SET X = 1; DELETE FROM B", {"A", "B"}},
       // Reads, and a trigger's events, write nothing.
       {"SELECT * FROM MA_CUENTAS WHERE NOMBRE = 'DELETE FROM X'", {}},
       {"CREATE TRIGGER T1 ON MA_CUENTAS FOR UPDATE AS SELECT 1", {}},
   };
-  for (const auto& c : casos) EXPECT_EQ(TablasQueEscribe(QString::fromUtf8(c.sentencia)), c.tablas) << c.sentencia;
+  for (const auto& c : casos)
+    EXPECT_EQ(RegistroRuta::TablasQueEscribe(QString::fromUtf8(c.sentencia)), c.tablas) << c.sentencia;
 }
 
 TEST(RegistroEscrituras, LosValoresDeUnaSentenciaSonSusLiteralesYSusNumeros) {

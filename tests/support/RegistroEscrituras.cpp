@@ -18,7 +18,6 @@
 #include <execinfo.h>
 
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -31,27 +30,27 @@
 
 namespace {
 
-using SqlText::Token;
-
-size_t Siguiente(const std::vector<Token>& t, size_t i) {
-  while (i < t.size() && t[i].IsTrivia()) ++i;
-  return i;
-}
-
-// The name that stands at i (an owner in front: its last part), as NombreDeTabla gives it.
-QString NombreEn(const std::vector<Token>& t, size_t i) {
-  if (i >= t.size() || (t[i].kind != Token::Word && t[i].kind != Token::Bracket && t[i].kind != Token::Quoted))
-    return {};
-  for (size_t p = Siguiente(t, i + 1); p + 1 < t.size() && t[p].IsPunct(".");) {
-    const size_t n = Siguiente(t, p + 1);
-    if (n >= t.size() || (t[n].kind != Token::Word && t[n].kind != Token::Bracket && t[n].kind != Token::Quoted)) break;
-    i = n;
-    p = Siguiente(t, n + 1);
-  }
-  return NombreDeTabla(t[i].text);
-}
-
 QString SourceDir() { return QDir::cleanPath(QStringLiteral(VELMAR_SOURCE_DIR)); }
+
+// A compiled file's path as the source tree names it ("src/data/DB_Dll.cpp"), or empty
+// for a file outside the tree's src/, tests/ and schema/. An object a compiler cache
+// gave back may name the tree it was first built in: the part from src/, tests/ or
+// schema/ on that this tree holds is the file.
+QString RutaEnElArbol(const QString& archivo) {
+  static QHash<QString, QString> vistas;
+  if (const auto it = vistas.constFind(archivo); it != vistas.constEnd()) return it.value();
+  const QString ruta = QDir::cleanPath(archivo);
+  QString hallada;
+  for (qsizetype i = ruta.indexOf(QLatin1Char('/')); i >= 0 && hallada.isEmpty(); i = ruta.indexOf(QLatin1Char('/'), i + 1)) {
+    const QString resto = ruta.mid(i + 1);
+    if ((resto.startsWith(QLatin1String("src/")) || resto.startsWith(QLatin1String("tests/")) ||
+         resto.startsWith(QLatin1String("schema/"))) &&
+        QFileInfo::exists(SourceDir() + QLatin1Char('/') + resto))
+      hallada = resto;
+  }
+  vistas.insert(archivo, hallada);
+  return hallada;
+}
 
 // "(anonymous namespace)::A::f(int)::{lambda()#1}::operator()() const" is "A::f".
 QString FuncionLegible(const char* nombre) {
@@ -82,7 +81,7 @@ class Registro {
   explicit Registro(QString carpeta) : carpeta_(std::move(carpeta)) {}
 
   void Sentencia(const QString& sentencia) {
-    const QStringList tablas = TablasQueEscribe(sentencia);
+    const QStringList tablas = RegistroRuta::TablasQueEscribe(sentencia);
     QStringList pegados;
     for (const QString& v : ValoresDeSentencia(sentencia))
       if (!FuentesEscriben(v)) pegados << v;
@@ -150,13 +149,8 @@ class Registro {
           [](void* datos, uintptr_t, const char* archivo, int, const char* funcion) {
             auto* lista = static_cast<QList<MarcoEscritura>*>(datos);
             if (!archivo) return 0;
-            const QString raiz = SourceDir() + QLatin1Char('/');
-            QString ruta = QDir::cleanPath(QString::fromLocal8Bit(archivo));
-            if (!ruta.startsWith(raiz)) return 0;
-            ruta = ruta.mid(raiz.size());
-            if (ruta.startsWith(QLatin1String("src/")) || ruta.startsWith(QLatin1String("tests/")) ||
-                ruta.startsWith(QLatin1String("schema/")))
-              lista->append({ruta, FuncionLegible(funcion)});
+            const QString ruta = RutaEnElArbol(QString::fromLocal8Bit(archivo));
+            if (!ruta.isEmpty()) lista->append({ruta, FuncionLegible(funcion)});
             return 0;
           },
           [](void*, const char*, int) {}, &marcos);
@@ -193,9 +187,20 @@ void InstalarRegistroEscrituras() {
 }
 
 const MarcoEscritura* EscrituraRegistrada::Escritor() const {
-  for (const MarcoEscritura& m : marcos) {
-    if (m.archivo.startsWith(QLatin1String("src/data/")) || m.archivo.startsWith(QLatin1String("src/platform/"))) continue;
-    return m.archivo.startsWith(QLatin1String("src/")) ? &m : nullptr;
+  for (qsizetype i = 0; i < marcos.size(); ++i) {
+    const MarcoEscritura& m = marcos[i];
+    // The recorder's own frames, the data layer's and the engine's stand below the writer.
+    if (m.archivo == QLatin1String("tests/support/RegistroEscrituras.cpp") || m.archivo.startsWith(QLatin1String("src/data/")) ||
+        m.archivo.startsWith(QLatin1String("src/platform/")))
+      continue;
+    if (!m.archivo.startsWith(QLatin1String("src/"))) return nullptr;
+    // A lambda stands for the function of its file that runs it.
+    if (m.funcion.isEmpty() || m.funcion.startsWith(QLatin1String("operator")))
+      for (qsizetype k = i + 1; k < marcos.size(); ++k)
+        if (marcos[k].archivo == m.archivo && !marcos[k].funcion.isEmpty() &&
+            !marcos[k].funcion.startsWith(QLatin1String("operator")))
+          return &marcos[k];
+    return &m;
   }
   return nullptr;
 }
@@ -236,47 +241,9 @@ QString NombreDeTabla(const QString& nombre) {
   return n.toUpper();
 }
 
-QStringList TablasQueEscribe(const QString& sentencia) {
-  const std::vector<Token> t = SqlText::Tokenize(sentencia);
-  QStringList tablas;
-  auto anotar = [&](size_t i) {
-    const QString n = NombreEn(t, i);
-    if (!n.isEmpty() && !tablas.contains(n)) tablas << n;
-  };
-  QString anterior;
-  for (size_t i = Siguiente(t, 0); i < t.size(); i = Siguiente(t, i + 1)) {
-    if (t[i].kind != Token::Word) {
-      anterior.clear();
-      continue;
-    }
-    const QString palabra = t[i].text.toUpper();
-    size_t j = Siguiente(t, i + 1);
-    if (palabra == QLatin1String("INTO")) {
-      anotar(j);
-    } else if (palabra == QLatin1String("INSERT") && j < t.size() && !t[j].IsWord("INTO")) {
-      anotar(j);
-    } else if ((palabra == QLatin1String("UPDATE") || palabra == QLatin1String("DELETE")) &&
-               anterior != QLatin1String("ON") && anterior != QLatin1String("FOR") && anterior != QLatin1String("OF")) {
-      if (j < t.size() && t[j].IsWord("TOP")) {
-        j = Siguiente(t, j + 1);
-        if (j < t.size() && t[j].IsPunct("(")) {
-          while (j < t.size() && !t[j].IsPunct(")")) ++j;
-        }
-        j = Siguiente(t, j + 1);
-        if (j < t.size() && t[j].IsWord("PERCENT")) j = Siguiente(t, j + 1);
-      }
-      if (palabra == QLatin1String("DELETE") && j < t.size() && t[j].IsWord("FROM")) j = Siguiente(t, j + 1);
-      anotar(j);
-    } else if (palabra == QLatin1String("TABLE") && anterior == QLatin1String("TRUNCATE")) {
-      anotar(j);
-    }
-    anterior = palabra;
-  }
-  return tablas;
-}
-
 QStringList ValoresDeSentencia(const QString& sentencia) {
   QStringList valores;
+  using SqlText::Token;
   for (const Token& t : SqlText::Tokenize(sentencia)) {
     if (t.kind == Token::String) {
       QString v = t.text;

@@ -41,9 +41,6 @@ struct EscrituraRegistrada {
 // information cannot).
 QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* conMarcos = nullptr);
 
-// The tables a statement writes: inserts, updates, deletes, truncations, and the
-// targets of SELECT ... INTO; each named as EscrituraRegistrada::que does.
-QStringList TablasQueEscribe(const QString& sentencia);
 // A table's name as the records give it: "[MA_VELM-DETALLE]", "dbo.ma_cuentas" and
 // "@Admin_MA_CUENTAS" are "MA_VELM-DETALLE" and "MA_CUENTAS".
 QString NombreDeTabla(const QString& nombre);
