@@ -407,6 +407,19 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
 
 // --- What the run wrote -------------------------------------------------------------------
 
+// Writers whose table only the run names (an element of an array handed to `%1`), with
+// how they treat the rows of accounts their user cannot see.
+const QList<Listado>& ListaDeLaEjecucion() {
+  static const QList<Listado> lista{
+      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
+       "the copy adds the rows of the definition copied that its user's chart shows (read through "
+       "CuentaVisible), after refusing to replace a definition that holds an account he cannot see"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM_CTAS_PRINCIPALES", "recordset"}, Trato::SoloVisibles,
+       "as the detail rows: the principal accounts his chart shows"},
+  };
+  return lista;
+}
+
 QString UltimoNombre(const QString& funcion) { return funcion.section(QStringLiteral("::"), -1); }
 
 // The writes the run recorded on a table of `tablas` that no listed writer stands for:
@@ -417,6 +430,7 @@ QStringList EscritoresDeLaEjecucionNoListados(const QList<EscrituraRegistrada>& 
   QList<Escritor> listados;
   for (const Listado& l : Lista()) listados << Normal(l.escritor);
   for (const Listado& l : ListaVelmar()) listados << Normal(l.escritor);
+  for (const Listado& l : ListaDeLaEjecucion()) listados << Normal(l.escritor);
   QStringList fuera, vistos;
   for (const EscrituraRegistrada& e : registro) {
     if (e.tipo != EscrituraRegistrada::Tabla || !tablas.contains(e.que)) continue;
@@ -465,6 +479,8 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaEnLaEjecucionSeNombra) {
   const MarcoEscritura ruta{QStringLiteral("src/data/DB_DllSentencias.cpp"), QStringLiteral("DB_Dll::EjecutaSQL")};
   const MarcoEscritura fila{QStringLiteral("src/platform/ado/RecordsetEdicion.cpp"), QStringLiteral("ado::Recordset::Update")};
   const MarcoEscritura prueba{QStringLiteral("tests/velmar/PlantaTest.cpp"), QStringLiteral("Planta_Caso_Test::TestBody")};
+  const MarcoEscritura servicio{QStringLiteral("src/velmar/definition/KtVelmRp.cpp"), QStringLiteral("operator")};
+  const MarcoEscritura ejecutar{QStringLiteral("src/velmar/definition/KtVelmRp.cpp"), QStringLiteral("KtVelmRp::EjecutarSQL")};
   const struct {
     EscrituraRegistrada escritura;
     const char* fuera;
@@ -483,6 +499,11 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaEnLaEjecucionSeNombra) {
                 {ruta, {QStringLiteral("src/velmar/definition/AlmacenVelmar.cpp"), QStringLiteral("AlmacenVelmar::Grabar")}}),
        ""},
       {registro("MA_CUENTAS", "sentencia", {ruta, prueba}), ""},
+      // A service that runs its caller's statement stands for its caller.
+      {registro("MV_ASIENTOS", "sentencia", {ruta, servicio, ejecutar, prueba}), ""},
+      {registro("MV_ASIENTOS", "sentencia",
+                {ruta, servicio, ejecutar, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
+       "assets/Planta.cpp Planta::Guardar MV_ASIENTOS (sentencia)"},
       {registro("MA_BIENES", "sentencia", {ruta, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
        ""},
   };

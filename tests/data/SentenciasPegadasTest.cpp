@@ -616,8 +616,28 @@ struct PegadoEnEjecucion {
 };
 const QList<PegadoEnEjecucion>& PegadosEnEjecucion() {
   static const QList<PegadoEnEjecucion> lista{
+      {"lookup/Lib_FrmCons3Tree.cpp", "Lib_FrmCons3Tree::ArmarTreeVAutomatico",
+       "the lookup dialog's tree runs the statement its caller hands it: the values in it are the caller's"},
+      {"lookup/Lib_FrmCons3Carga.cpp", "Lib_FrmCons3::Cargar",
+       "the lookup dialog's list runs the statement its caller hands it: the values in it are the caller's"},
   };
   return lista;
+}
+
+// Whether a test on the stack writes the value in its own source: a statement its
+// test hands to the program (the lookup service takes its caller's SQL) is the test's.
+bool EscritoEnSuPrueba(const EscrituraRegistrada& e) {
+  static QHash<QString, QString> fuentes;
+  for (const MarcoEscritura& m : e.marcos) {
+    if (!m.archivo.startsWith(QLatin1String("tests/")) || m.archivo.startsWith(QLatin1String("tests/support/Registro")))
+      continue;
+    if (!fuentes.contains(m.archivo)) {
+      QFile f(QStringLiteral(VELMAR_SOURCE_DIR "/") + m.archivo);
+      fuentes.insert(m.archivo, f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    }
+    if (fuentes[m.archivo].contains(e.que)) return true;
+  }
+  return false;
 }
 
 // The values the run's statements carried that the sources do not write, sent by a
@@ -628,7 +648,7 @@ QStringList PegadosDeLaEjecucion(const QList<EscrituraRegistrada>& registro) {
   for (const EscrituraRegistrada& e : registro) {
     if (e.tipo != EscrituraRegistrada::Pegado) continue;
     const MarcoEscritura* escritor = e.Escritor();
-    if (!escritor) continue;
+    if (!escritor || EscritoEnSuPrueba(e)) continue;
     bool listado = false;
     for (const PegadoEnEjecucion& l : PegadosEnEjecucion())
       for (const MarcoEscritura& m : e.marcos)
@@ -660,22 +680,27 @@ TEST(SentenciasPegadas, NingunaSentenciaDeLaEjecucionLlevaUnValorDeFuera) {
 // Planted records: a value from outside sent by a program function is named; one a
 // test's own statement carries is not.
 TEST(SentenciasPegadas, UnValorPlantadoEnLaEjecucionSeNombra) {
+  // Made here, so that no source writes it.
+  const QString valor = QString::number(4) + QStringLiteral(".1.") + QString::number(90 + 9);
   EscrituraRegistrada e;
   e.tipo = EscrituraRegistrada::Pegado;
-  e.que = QStringLiteral("4.1.99");
+  e.que = valor;
   e.forma = QStringLiteral("sentencia");
-  e.sentencia = QStringLiteral("SELECT NOMBRE FROM MA_CUENTAS WHERE CODIGO = '4.1.99'");
+  e.sentencia = QStringLiteral("SELECT NOMBRE FROM MA_CUENTAS WHERE CODIGO = '%1'").arg(valor);
   const MarcoEscritura ruta{QStringLiteral("src/data/DB_DllConsultas.cpp"), QStringLiteral("DB_Dll::DatosTabla")};
-  e.marcos = {ruta, {QStringLiteral("src/entries/Planta.cpp"), QStringLiteral("Planta::Nombre")},
-              {QStringLiteral("tests/entries/PlantaTest.cpp"), QStringLiteral("Planta_Caso_Test::TestBody")}};
-  EXPECT_EQ(PegadosDeLaEjecucion({e}),
-            QStringList{QStringLiteral("entries/Planta.cpp Planta::Nombre '4.1.99': ") + e.sentencia});
-  e.marcos = {ruta, {QStringLiteral("tests/entries/PlantaTest.cpp"), QStringLiteral("Planta_Caso_Test::TestBody")}};
+  const MarcoEscritura prueba{QStringLiteral("tests/data/SentenciasPegadasTest.cpp"), QStringLiteral("TestBody")};
+  e.marcos = {ruta, {QStringLiteral("src/entries/Planta.cpp"), QStringLiteral("Planta::Nombre")}, prueba};
+  EXPECT_EQ(PegadosDeLaEjecucion({e}), QStringList{QStringLiteral("entries/Planta.cpp Planta::Nombre '%1': %2").arg(valor, e.sentencia)});
+  // A test's own statement, or one whose value its test writes, is no concern here.
+  e.marcos = {ruta, prueba};
+  EXPECT_TRUE(PegadosDeLaEjecucion({e}).isEmpty());
+  e.que = QStringLiteral("LIKE 'H%'");
+  e.marcos = {ruta, {QStringLiteral("src/lookup/Planta.cpp"), QStringLiteral("Planta::Cargar")}, prueba};
   EXPECT_TRUE(PegadosDeLaEjecucion({e}).isEmpty());
   // Whether the sources write a value: a number as a whole word, a text anywhere.
-  EXPECT_FALSE(FuentesEscriben(QStringLiteral("4.1.99")));
+  EXPECT_FALSE(FuentesEscriben(valor));
   EXPECT_TRUE(FuentesEscriben(QStringLiteral("MA_CUENTAS")));
-  EXPECT_FALSE(FuentesEscriben(QStringLiteral("987654321")));
+  EXPECT_FALSE(FuentesEscriben(QString::number(987654000 + 321)));
 }
 
 }  // namespace

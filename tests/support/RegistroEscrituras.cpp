@@ -186,7 +186,30 @@ void InstalarRegistroEscrituras() {
   ::testing::UnitTest::GetInstance()->listeners().Append(new EscribirAlTerminar);
 }
 
+namespace {
+
+// The program's services that run the statement their caller hands them, as it was
+// handed: the caller wrote it, and is the writer.
+struct Servicio {
+  const char* archivo;
+  const char* funcion;
+  const char* motivo;
+};
+const Servicio kServiciosDeSentencias[] = {
+    {"src/velmar/definition/KtVelmRp.cpp", "KtVelmRp::EjecutarSQL",
+     "the suite's service that runs its caller's statement in the caller's transaction"},
+};
+
+bool EsServicio(const MarcoEscritura& m) {
+  for (const Servicio& s : kServiciosDeSentencias)
+    if (m.archivo == QLatin1String(s.archivo) && m.funcion == QLatin1String(s.funcion)) return true;
+  return false;
+}
+
+}  // namespace
+
 const MarcoEscritura* EscrituraRegistrada::Escritor() const {
+  auto lambda = [](const MarcoEscritura& m) { return m.funcion.isEmpty() || m.funcion.startsWith(QLatin1String("operator")); };
   for (qsizetype i = 0; i < marcos.size(); ++i) {
     const MarcoEscritura& m = marcos[i];
     // The recorder's own frames, the data layer's and the engine's stand below the writer.
@@ -195,12 +218,12 @@ const MarcoEscritura* EscrituraRegistrada::Escritor() const {
       continue;
     if (!m.archivo.startsWith(QLatin1String("src/"))) return nullptr;
     // A lambda stands for the function of its file that runs it.
-    if (m.funcion.isEmpty() || m.funcion.startsWith(QLatin1String("operator")))
-      for (qsizetype k = i + 1; k < marcos.size(); ++k)
-        if (marcos[k].archivo == m.archivo && !marcos[k].funcion.isEmpty() &&
-            !marcos[k].funcion.startsWith(QLatin1String("operator")))
-          return &marcos[k];
-    return &m;
+    qsizetype k = i;
+    if (lambda(m))
+      for (qsizetype j = i + 1; j < marcos.size() && k == i; ++j)
+        if (marcos[j].archivo == m.archivo && !lambda(marcos[j])) k = j;
+    if (!EsServicio(marcos[k])) return &marcos[k];
+    i = k;
   }
   return nullptr;
 }
