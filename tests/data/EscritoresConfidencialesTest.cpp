@@ -455,13 +455,11 @@ QStringList EscritoresDeLaEjecucionNoListados(const QList<EscrituraRegistrada>& 
 // recordset, was written by a listed writer. A table named at run time (an array's
 // element, a text built in pieces, a bracketed name) is seen here as the database saw it.
 TEST(EscritoresConfidenciales, CadaEscrituraDeLaEjecucionEstaEnLaLista) {
-  const QString carpeta = qEnvironmentVariable("VELMAR_COMPROBAR_ESCRITURAS");
-  if (carpeta.isEmpty()) GTEST_SKIP() << "checked once every case has run, by registro_escrituras_comprobado";
-  bool conMarcos = true;
-  const QList<EscrituraRegistrada> registro = LeerRegistroEscrituras(carpeta, &conMarcos);
-  ASSERT_FALSE(registro.isEmpty()) << "nothing was recorded in " << carpeta.toStdString();
-  if (!conMarcos) GTEST_SKIP() << "this build cannot name the functions of a stack";
-  const QStringList fuera = EscritoresDeLaEjecucionNoListados(registro, TablasConCuentas());
+  QString motivo;
+  const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
+  if (!registro) GTEST_SKIP() << motivo.toStdString();
+  ASSERT_FALSE(registro->isEmpty()) << "nothing was recorded";
+  const QStringList fuera = EscritoresDeLaEjecucionNoListados(*registro, TablasConCuentas());
   EXPECT_TRUE(fuera.isEmpty()) << "not listed:\n" << fuera.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -667,13 +667,11 @@ QStringList PegadosDeLaEjecucion(const QList<EscrituraRegistrada>& registro) {
 // during the whole run carried a value its sources do not write, whatever way its
 // text was put together.
 TEST(SentenciasPegadas, NingunaSentenciaDeLaEjecucionLlevaUnValorDeFuera) {
-  const QString carpeta = qEnvironmentVariable("VELMAR_COMPROBAR_ESCRITURAS");
-  if (carpeta.isEmpty()) GTEST_SKIP() << "checked once every case has run, by registro_escrituras_comprobado";
-  bool conMarcos = true;
-  const QList<EscrituraRegistrada> registro = LeerRegistroEscrituras(carpeta, &conMarcos);
-  ASSERT_FALSE(registro.isEmpty()) << "nothing was recorded in " << carpeta.toStdString();
-  if (!conMarcos) GTEST_SKIP() << "this build cannot name the functions of a stack";
-  const QStringList fuera = PegadosDeLaEjecucion(registro);
+  QString motivo;
+  const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
+  if (!registro) GTEST_SKIP() << motivo.toStdString();
+  ASSERT_FALSE(registro->isEmpty()) << "nothing was recorded";
+  const QStringList fuera = PegadosDeLaEjecucion(*registro);
   EXPECT_TRUE(fuera.isEmpty()) << "pasted:\n" << fuera.join(QLatin1Char('\n')).toStdString();
 }
 

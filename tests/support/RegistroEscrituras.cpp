@@ -253,6 +253,21 @@ QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* 
   return registro;
 }
 
+std::optional<QList<EscrituraRegistrada>> RegistroParaComprobar(QString& motivo) {
+  const QString carpeta = qEnvironmentVariable("VELMAR_COMPROBAR_ESCRITURAS");
+  if (carpeta.isEmpty()) {
+    motivo = QStringLiteral("checked once every case has run, by registro_escrituras_comprobado");
+    return std::nullopt;
+  }
+  bool conMarcos = true;
+  QList<EscrituraRegistrada> registro = LeerRegistroEscrituras(carpeta, &conMarcos);
+  if (!conMarcos) {
+    motivo = QStringLiteral("this build cannot name the functions of a stack");
+    return std::nullopt;
+  }
+  return registro;
+}
+
 QString NombreDeTabla(const QString& nombre) {
   QString n = nombre.trimmed();
   // The last part of an owner's name: dbo.T, [dbo].[T-1].

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Installs the recorder when VELMAR_REGISTRO_ESCRITURAS names a folder; nothing
 // otherwise. Called once by the test main, after GoogleTest is set up.
 void InstalarRegistroEscrituras();
@@ -40,6 +42,10 @@ struct EscrituraRegistrada {
 // processes could name the functions of their stacks (a build without debugging
 // information cannot).
 QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* conMarcos = nullptr);
+// What the whole run recorded, for a check run after every case (the folder given by
+// VELMAR_COMPROBAR_ESCRITURAS); nothing, and `motivo` says why, when the check runs
+// among the cases or the build cannot name a stack's functions.
+std::optional<QList<EscrituraRegistrada>> RegistroParaComprobar(QString& motivo);
 
 // A table's name as the records give it: "[MA_VELM-DETALLE]", "dbo.ma_cuentas" and
 // "@Admin_MA_CUENTAS" are "MA_VELM-DETALLE" and "MA_CUENTAS".
