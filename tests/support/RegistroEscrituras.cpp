@@ -306,16 +306,27 @@ bool FuentesEscriben(const QString& valor) {
     }
     return todo;
   }();
+  // Every number the sources write as a whole word, asked without reading them again.
+  static const QSet<QString> numeros = [] {
+    QSet<QString> n;
+    auto letra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); };
+    for (qsizetype i = 0; i < fuentes.size();) {
+      if (!letra(fuentes.at(i))) {
+        ++i;
+        continue;
+      }
+      qsizetype j = i;
+      while (j < fuentes.size() && letra(fuentes.at(j))) ++j;
+      if (fuentes.at(i).isDigit()) n.insert(fuentes.mid(i, j - i));
+      i = j;
+    }
+    return n;
+  }();
+  if (valor.front().isDigit()) return numeros.contains(valor);
   static QHash<QString, bool> vistos;
   const auto it = vistos.constFind(valor);
   if (it != vistos.constEnd()) return it.value();
-  bool escrito = false;
-  const bool numero = valor.front().isDigit();
-  auto letra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); };
-  for (qsizetype p = fuentes.indexOf(valor); p >= 0 && !escrito; p = fuentes.indexOf(valor, p + 1)) {
-    const qsizetype fin = p + valor.size();
-    escrito = !numero || ((p == 0 || !letra(fuentes.at(p - 1))) && (fin >= fuentes.size() || !letra(fuentes.at(fin))));
-  }
+  const bool escrito = fuentes.contains(valor);
   vistos.insert(valor, escrito);
   return escrito;
 }
