@@ -113,7 +113,9 @@ endfunction()
 include(GoogleTest)
 
 # velmar_test(<target> DIR <folder under tests/> DEPS <libs...>)
-# One GoogleTest executable per subsystem, run by CTest offscreen. EXCLUDE names
+# One GoogleTest executable per subsystem, run by CTest offscreen. Every case records
+# what the program writes in VELMAR_REGISTRO_ESCRITURAS, checked after the last of
+# them (tests/CMakeLists.txt). EXCLUDE names
 # sub-folders of DIR that have an executable of their own.
 function(velmar_test target)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
@@ -134,7 +136,7 @@ function(velmar_test target)
     DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      FIXTURES_REQUIRED registro_escrituras
       TIMEOUT 1200)
   set(etiquetas ${CMAKE_CURRENT_BINARY_DIR}/${target}_etiquetas.cmake)
   file(WRITE ${etiquetas}
@@ -143,6 +145,18 @@ function(velmar_test target)
        "set(velmar_fuentes \"${srcs}\")\n"
        "include(\"${PROJECT_SOURCE_DIR}/cmake/EtiquetasPruebas.cmake\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${etiquetas})
+  # A list given to gtest_discover_tests' PROPERTIES is taken apart into pairs (the
+  # properties after it were lost): the cases' environment is set whole once they are
+  # discovered.
+  set(entorno ${CMAKE_CURRENT_BINARY_DIR}/${target}_entorno.cmake)
+  file(WRITE ${entorno}
+       "foreach(_prueba IN LISTS ${target}_TESTS)\n"
+       "  set_tests_properties(\"\${_prueba}\" PROPERTIES ENVIRONMENT\n"
+       "    \"QT_QPA_PLATFORM=offscreen;VELMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR};"
+       "VELMAR_REGISTRO_ESCRITURAS=${VELMAR_REGISTRO_ESCRITURAS}\"\n"
+       "    FIXTURES_REQUIRED registro_escrituras TIMEOUT 1200)\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${entorno})
 endfunction()
 
 # The project's target graph as CMake holds it once every folder has been read, in

@@ -3,9 +3,11 @@
 #include "data/DB_Dll.h"
 #include "data/BaseOcupada.h"
 #include "data/DialectoOracle.h"
+#include "data/RegistroRuta.h"
 #include "data/Transaccion.h"
 
 #include "platform/ado/SqlText.h"
+#include "platform/ado/WriteBack.h"
 
 #include <QRegularExpression>
 
@@ -77,24 +79,31 @@ size_t SinTop(const std::vector<Token>& t, size_t i) {
 
 }  // namespace
 
-// The names a statement writes, empties or defines carry the marker, so that the
-// synonyms reach only what it reads: an insert goes into MA_CUENTAS itself, while the
-// journal it copies from is read through SS_MV_ASIENTOS. A statement that defines a
-// synonym itself reads the base tables whole. False for such a definition.
-bool DB_Dll::MarcarDestinos(QString& sentencia) {
-  std::vector<Token> t = SqlText::Tokenize(sentencia);
-  bool marcado = false;
-  const auto marcar = [&](size_t i) {
-    if (i >= t.size() || t[i].kind != Token::Word || t[i].text.startsWith(QLatin1Char('@'))) return;
-    // An owner in front (dbo.MA_CUENTAS): the name is the last part.
-    for (size_t p = Siguiente(t, i + 1); p + 1 < t.size() && t[p].IsPunct(".");) {
-      const size_t n = Siguiente(t, p + 1);
-      if (n >= t.size() || t[n].kind != Token::Word) break;
-      i = n;
-      p = Siguiente(t, n + 1);
-    }
-    t[i].text.prepend(QStringLiteral("@Admin_"));
-    marcado = true;
+namespace {
+
+bool EsNombre(const Token& t) { return t.kind == Token::Word || t.kind == Token::Bracket || t.kind == Token::Quoted; }
+
+// Where the name that starts at i ends: an owner in front (dbo.T, [dbo].[T]) leads to
+// its last part.
+size_t UltimaParte(const std::vector<Token>& t, size_t i) {
+  for (size_t p = Siguiente(t, i + 1); p + 1 < t.size() && t[p].IsPunct(".");) {
+    const size_t n = Siguiente(t, p + 1);
+    if (n >= t.size() || !EsNombre(t[n])) break;
+    i = n;
+    p = Siguiente(t, n + 1);
+  }
+  return i;
+}
+
+// The tokens that name what a statement writes, empties or defines: the target of
+// INTO, INSERT, UPDATE and DELETE (not a trigger's events), of TABLE and VIEW, and
+// the table of CREATE INDEX. Empty, and `sinonimo` set, for a statement that defines
+// a synonym itself (CREATE or ALTER VIEW SS_...).
+std::vector<size_t> Destinos(const std::vector<Token>& t, bool& sinonimo) {
+  std::vector<size_t> destinos;
+  sinonimo = false;
+  const auto anotar = [&](size_t i) {
+    if (i < t.size() && EsNombre(t[i])) destinos.push_back(UltimaParte(t, i));
   };
   QString anterior;
   for (size_t i = Siguiente(t, 0); i < t.size(); i = Siguiente(t, i + 1)) {
@@ -105,35 +114,70 @@ bool DB_Dll::MarcarDestinos(QString& sentencia) {
     const QString palabra = t[i].text.toUpper();
     size_t j = Siguiente(t, i + 1);
     if (palabra == QLatin1String("INTO")) {
-      marcar(j);
+      anotar(j);
     } else if (palabra == QLatin1String("INSERT")) {
-      if (j < t.size() && !t[j].IsWord("INTO")) marcar(j);
+      if (j < t.size() && !t[j].IsWord("INTO")) anotar(j);
     } else if ((palabra == QLatin1String("UPDATE") || palabra == QLatin1String("DELETE")) &&
                anterior != QLatin1String("ON") && anterior != QLatin1String("FOR")) {
       j = SinTop(t, j);
       if (palabra == QLatin1String("DELETE") && j < t.size() && t[j].IsWord("FROM")) j = Siguiente(t, j + 1);
-      marcar(j);
+      anotar(j);
     } else if (palabra == QLatin1String("TABLE") || palabra == QLatin1String("VIEW")) {
       while (j < t.size() && (t[j].IsWord("IF") || t[j].IsWord("NOT") || t[j].IsWord("EXISTS"))) j = Siguiente(t, j + 1);
       if (palabra == QLatin1String("VIEW") && j < t.size() &&
           (anterior == QLatin1String("CREATE") || anterior == QLatin1String("ALTER")) &&
-          t[j].text.startsWith(QStringLiteral("SS_"), Qt::CaseInsensitive))
-        return false;
-      marcar(j);
+          t[j].text.startsWith(QStringLiteral("SS_"), Qt::CaseInsensitive)) {
+        sinonimo = true;
+        return {};
+      }
+      anotar(j);
     } else if (palabra == QLatin1String("ON") && anterior == QLatin1String("INDEX")) {
-      marcar(j);
+      anotar(j);
     }
     // "CREATE INDEX name ON table": the index's name does not count, so ON finds INDEX before it.
     const bool nombreDeIndice = anterior == QLatin1String("INDEX") && palabra != QLatin1String("ON") &&
                                 j < t.size() && t[j].IsWord("ON");
     if (!nombreDeIndice) anterior = palabra;
   }
+  return destinos;
+}
+
+}  // namespace
+
+// The names a statement writes, empties or defines carry the marker, so that the
+// synonyms reach only what it reads: an insert goes into MA_CUENTAS itself, while the
+// journal it copies from is read through SS_MV_ASIENTOS. A statement that defines a
+// synonym itself reads the base tables whole. False for such a definition.
+bool DB_Dll::MarcarDestinos(QString& sentencia) {
+  std::vector<Token> t = SqlText::Tokenize(sentencia);
+  bool sinonimo = false;
+  bool marcado = false;
+  for (const size_t i : Destinos(t, sinonimo)) {
+    if (t[i].kind != Token::Word || t[i].text.startsWith(QLatin1Char('@'))) continue;
+    t[i].text.prepend(QStringLiteral("@Admin_"));
+    marcado = true;
+  }
+  if (sinonimo) return false;
   if (!marcado) return true;
   QString s;
   s.reserve(sentencia.size() + 16);
   for (const Token& k : t) s += k.text;
   sentencia = s;
   return true;
+}
+
+QStringList RegistroRuta::TablasQueEscribe(const QString& sentencia) {
+  const std::vector<Token> t = SqlText::Tokenize(sentencia);
+  bool sinonimo = false;
+  QStringList tablas;
+  for (const size_t i : Destinos(t, sinonimo)) {
+    QString n = t[i].text;
+    if (t[i].kind != Token::Word) n = n.mid(1, n.size() - 2);
+    if (n.startsWith(QLatin1String("@Admin_"), Qt::CaseInsensitive)) n = n.mid(7);
+    n = n.toUpper();
+    if (!tablas.contains(n)) tablas << n;
+  }
+  return tablas;
 }
 
 QString DB_Dll::SinonimosDeSentencia(const QString& sentencia) const {
@@ -159,7 +203,26 @@ QString DB_Dll::SinonimosDeSentencia(const QString& sentencia) const {
   return r;
 }
 
+namespace {
+
+std::function<void(const QString&)>& RegistroDeSentencias() {
+  static std::function<void(const QString&)> registro;
+  return registro;
+}
+
+}  // namespace
+
+void RegistroRuta::Instalar(Registro registro) {
+  RegistroDeSentencias() = std::move(registro.sentencia);
+  ado::SetWriteBackObserver(std::move(registro.recordset));
+}
+
+void RegistroRuta::Sentencia(const QString& sentencia) {
+  if (RegistroDeSentencias()) RegistroDeSentencias()(sentencia);
+}
+
 QString DB_Dll::Ruta(const QString& sentencia) const {
+  RegistroRuta::Sentencia(sentencia);
   QString s;
   if (sinSinonimos_ > 0) {
     s = sentencia;

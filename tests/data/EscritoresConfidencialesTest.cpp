@@ -5,7 +5,12 @@
 // on one; every writer it finds must be in the list below, which says how it treats
 // the rows its user cannot see. The tables are the rewrite's own, asked of it.
 #include "data/DB_Dll.h"
+#include "platform/ado/SqlText.h"
 #include "support/CodigoFuente.h"
+#include "data/RegistroRuta.h"
+#include "support/RegistroEscrituras.h"
+#include "support/TablasConCuentas.h"
+#include "support/TextosDelCodigo.h"
 
 #include <gtest/gtest.h>
 
@@ -79,24 +84,27 @@ Tramo TramoEn(const QList<Definicion>& defs, qsizetype largo, qsizetype pos) {
   return t;
 }
 
-// Every writer on a protected table in one file's code.
+// The table a text reads when it is a recordset's source: the first name after FROM
+// at its top level, or the whole text when it is a bare name handed to Open.
+QString TablaLeida(const TextoDelCodigo& t) {
+  if (t.fuenteRecordset && !t.texto.trimmed().contains(QLatin1Char(' ')) && !t.texto.contains(kHueco))
+    return NombreDeTabla(t.texto);
+  if (SqlText::FirstKeyword(t.texto) != QLatin1String("SELECT")) return {};
+  const QStringList palabras = SqlText::TopLevelWords(t.texto);
+  const qsizetype from = palabras.indexOf(QRegularExpression(QStringLiteral("^FROM$"), QRegularExpression::CaseInsensitiveOption));
+  return from < 0 || from + 1 >= palabras.size() ? QString() : NombreDeTabla(palabras[from + 1]);
+}
+
+// Every writer on a table of `tablas` in one file's code: each statement the code
+// builds, read as the database will read it, and each editable recordset it opens.
 QList<Escritor> Escritores(const QString& ruta, const QString& texto, const QStringList& tablas) {
   const QString codigo = SinComentarios(texto);
-  const QString lista = tablas.join(QLatin1Char('|'));
-  const QString nombre = QStringLiteral("(?:@Admin_)?(?:dbo\\.)?(%1)\\b").arg(lista);
-  const QRegularExpression::PatternOption sinCaso = QRegularExpression::CaseInsensitiveOption;
-  const QRegularExpression escritura(
-      QStringLiteral("\\b(?:INSERT\\s+(?:INTO\\s+)?|UPDATE\\s+|DELETE\\s+(?:FROM\\s+)?)"
-                     "(?:TOP\\s*\\(?\\s*\\d*\\s*\\)?\\s*(?:PERCENT\\s+)?)?") + nombre,
-      sinCaso);
-  const QRegularExpression lectura(QStringLiteral("^\\s*SELECT\\b(?:(?!\\bFROM\\b).)*\\bFROM\\s+") + nombre, sinCaso);
-  const QRegularExpression soloNombre(QStringLiteral("^\\s*") + nombre + QStringLiteral("\\s*$"), sinCaso);
-  const QRegularExpression finEscritura(QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s*$"), sinCaso);
-  const QRegularExpression finLectura(QStringLiteral("^\\s*SELECT\\b(?:(?!\\bFROM\\b).)*\\bFROM\\s*$"), sinCaso);
-  // An editable recordset: an optimistic or pessimistic lock, or the suite's lock type
-  // 3, in the definition itself or in a helper of the file it calls.
+  // An editable recordset: an optimistic, pessimistic or batch lock, named or as its
+  // number (2, 3, 4), in the definition itself or in a helper of the file it calls.
   static const QRegularExpression editable(QStringLiteral(
-      "adLock(?:Optimistic|Pessimistic|BatchOptimistic)|AbrirRecordset\\([^;]*,\\s*[0-3]\\s*,\\s*[34]\\s*\\)"));
+      "adLock(?:Optimistic|Pessimistic|BatchOptimistic)"
+      "|AbrirRecordset\\([^;]*,\\s*[0-3]\\s*,\\s*[234]\\s*(?:,\\s*-?\\d+\\s*(?:,\\s*(?:true|false)\\s*)?)?\\)"
+      "|\\.Open\\([^;]*,\\s*[0-3]\\s*,\\s*[234]\\s*\\)|LockType>?\\(\\s*[234]\\s*\\)"));
   const QList<Definicion> defs = Definiciones(codigo);
   QStringList ayudantes;
   for (qsizetype i = 0; i < defs.size(); ++i) {
@@ -111,49 +119,33 @@ QList<Escritor> Escritores(const QString& ruta, const QString& texto, const QStr
     const QString cuerpo = codigo.mid(t.inicio, t.fin - t.inicio);
     return editable.match(cuerpo).hasMatch() || llamada.match(cuerpo).hasMatch();
   };
-  static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-
   QList<Escritor> hallados;
   auto anotar = [&](qsizetype pos, const QString& tabla, const char* forma) {
-    const Escritor e{ruta, TramoEn(defs, codigo.size(), pos).nombre, tabla.toUpper(), QLatin1String(forma)};
+    if (!tablas.contains(tabla)) return;
+    const Escritor e{ruta, TramoEn(defs, codigo.size(), pos).nombre, tabla, QLatin1String(forma)};
     if (!hallados.contains(e)) hallados.append(e);
   };
-  QString anterior;  // the literal before, for a table name pasted after it
-  QMap<QString, QString> constantes;  // kName -> the table it holds
-  for (auto it = literal.globalMatch(codigo); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    const QString t = m.captured(1);
-    const qsizetype pos = m.capturedStart();
-    for (auto e = escritura.globalMatch(t); e.hasNext();) anotar(pos, e.next().captured(1), "sentencia");
-    if (abreEditable(pos))
-      if (const QRegularExpressionMatch l = lectura.match(t); l.hasMatch()) anotar(pos, l.captured(1), "recordset");
-    if (const QRegularExpressionMatch s = soloNombre.match(t); s.hasMatch()) {
-      const QString antes = codigo.mid(qMax<qsizetype>(0, pos - 60), qMin<qsizetype>(pos, 60));
-      static const QRegularExpression constante(QStringLiteral("\\b(k\\w+)\\s*=\\s*QStringLiteral\\(\\s*$"));
-      static const QRegularExpression insercion(QStringLiteral("\\b\\w*Insercion\\w*\\s+\\w+\\(\\s*QStringLiteral\\(\\s*$"));
-      if (const QRegularExpressionMatch k = constante.match(antes); k.hasMatch()) constantes.insert(k.captured(1), s.captured(1));
-      else if (insercion.match(antes).hasMatch() || finEscritura.match(anterior).hasMatch()) anotar(pos, s.captured(1), "sentencia");
-      else if (abreEditable(pos) && finLectura.match(anterior).hasMatch()) anotar(pos, s.captured(1), "recordset");
-    }
-    anterior = t;
+  for (const TextoDelCodigo& t : TextosDelCodigo(codigo)) {
+    for (const QString& tabla : RegistroRuta::TablasQueEscribe(t.texto)) anotar(t.posicion, tabla, "sentencia");
+    if (abreEditable(t.posicion)) anotar(t.posicion, TablaLeida(t), "recordset");
   }
-  // A constant holding a table's name, pasted after a statement's first words.
-  for (auto k = constantes.constBegin(); k != constantes.constEnd(); ++k) {
-    const QRegularExpression uso(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\"\\s*\\)?\\s*\\+\\s*%1\\b").arg(k.key()));
-    for (auto it = uso.globalMatch(codigo); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      if (finEscritura.match(m.captured(1)).hasMatch()) anotar(m.capturedStart(), k.value(), "sentencia");
-      else if (abreEditable(m.capturedStart()) && finLectura.match(m.captured(1)).hasMatch()) anotar(m.capturedStart(), k.value(), "recordset");
-    }
+  // The batch insertion names its table alone and writes its rows later.
+  static const QRegularExpression insercion(
+      QStringLiteral("\\b\\w*Insercion\\w*\\s+\\w+\\(\\s*(?:QStringLiteral\\()?\\s*\"([^\"]+)\""));
+  for (auto it = insercion.globalMatch(codigo); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    anotar(m.capturedStart(), NombreDeTabla(m.captured(1)), "sentencia");
   }
   return hallados;
 }
 
-QStringList TablasProtegidas() {
-  QStringList tablas;
-  for (const auto& [tabla, sinonimo] : gDB().Protegidos(QString())) tablas << tabla;
-  return tablas;
+// A listed writer as the scan names it: its table without brackets or marker.
+Escritor Normal(Escritor e) {
+  e.tabla = NombreDeTabla(e.tabla);
+  return e;
 }
+
+QStringList TablasProtegidas() { return TablasConSinonimo(); }
 
 struct Listado {
   Escritor escritor;
@@ -263,11 +255,11 @@ TEST(EscritoresConfidenciales, LaBusquedaHallaCadaEscrituraConSuFuncion) {
 QStringList FueraDeLaLista(const QList<Escritor>& hallados, const QSet<QString>& leidas) {
   QStringList fuera;
   QSet<Escritor> listados;
-  for (const Listado& l : Lista()) listados.insert(l.escritor);
+  for (const Listado& l : Lista()) listados.insert(Normal(l.escritor));
   for (const Escritor& e : hallados)
     if (!listados.contains(e)) fuera << QStringLiteral("not listed: ") + Texto(e);
   for (const Listado& l : Lista())
-    if (leidas.contains(l.escritor.ruta) && !hallados.contains(l.escritor))
+    if (leidas.contains(l.escritor.ruta) && !hallados.contains(Normal(l.escritor)))
       fuera << QStringLiteral("listed, no longer found: ") + Texto(l.escritor);
   return fuera;
 }
@@ -289,11 +281,6 @@ TEST(EscritoresConfidenciales, CadaEscrituraDelProgramaEstaEnLaListaConSuTrato) 
   EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
   for (const Listado& l : Lista()) EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
 }
-
-// The tables that carry an account but no synonym of their own and are read through
-// FiltrosSql::CuentaVisible: a Velmar definition's account rows and principal
-// accounts. As patterns of the scan: the first is written in brackets.
-const QStringList kTablasSinSinonimo{QStringLiteral("\\[MA_VELM-DETALLE"), QStringLiteral("MA_VELM_CTAS_PRINCIPALES")};
 
 // Every writer of a definition's account rows, with how it treats the rows of accounts
 // its user cannot see.
@@ -333,19 +320,75 @@ const QList<Listado>& ListaVelmar() {
 
 TEST(EscritoresConfidenciales, CadaEscrituraDeLasFilasDeCuentasDelVelmarEstaEnLaLista) {
   QSet<QString> leidas;
-  QList<Escritor> hallados = EscritoresDelPrograma(leidas, kTablasSinSinonimo);
+  QList<Escritor> hallados = EscritoresDelPrograma(leidas, TablasDeCuentasDelVelmar());
   // A writer planted elsewhere is named.
   hallados << Escritores(QStringLiteral("velmar/Planta.cpp"),
                          QStringLiteral("void Vaciar() {\n  cn.Execute(QStringLiteral(\"DELETE FROM [MA_VELM-DETALLE] "
                                         "WHERE CODIGO_VELM = ?\"), {c});\n}\n"),
-                         kTablasSinSinonimo);
+                         TablasDeCuentasDelVelmar());
   QSet<Escritor> listados;
-  for (const Listado& l : ListaVelmar()) listados.insert(l.escritor);
+  for (const Listado& l : ListaVelmar()) listados.insert(Normal(l.escritor));
   QStringList fuera;
   for (const Escritor& e : hallados)
     if (!listados.contains(e)) fuera << Texto(e);
-  for (const Listado& l : ListaVelmar()) EXPECT_TRUE(hallados.contains(l.escritor)) << Texto(l.escritor).toStdString();
-  EXPECT_EQ(fuera.join(QLatin1Char('\n')).toStdString(), "velmar/Planta.cpp Vaciar [MA_VELM-DETALLE (sentencia)");
+  for (const Listado& l : ListaVelmar())
+    EXPECT_TRUE(hallados.contains(Normal(l.escritor))) << Texto(l.escritor).toStdString();
+  EXPECT_EQ(fuera.join(QLatin1Char('\n')).toStdString(), "velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)");
+}
+
+// Each way the program builds a statement or opens a table for writing, planted in a
+// new file, is named by the check: the statement is read as the database reads it.
+TEST(EscritoresConfidenciales, CadaFormaPlantadaDeEscribirSeNombra) {
+  QSet<QString> leidas;
+  const QList<Escritor> programa = EscritoresDelPrograma(leidas);
+  const struct {
+    const char* codigo;
+    const char* fuera;
+  } casos[] = {
+      {"void P::Quitar(const QString& c) {\n  QString sql = QStringLiteral(\"DELETE FROM \");\n"
+       "  sql += QStringLiteral(\"MA_CUENTAS WHERE CODIGO = ?\");\n  cn.Execute(sql, {c});\n}\n",
+       "P::Quitar MA_CUENTAS (sentencia)"},
+      {"void P::Quitar() {\n  cn.Execute(QStringLiteral(\"DELETE FROM [MA_CUENTAS] WHERE CODIGO = ?\"), {c});\n}\n",
+       "P::Quitar MA_CUENTAS (sentencia)"},
+      {"void P::Editar() {\n  gDB().AbrirRecordset(QStringLiteral(\"SELECT * FROM MA_CUENTAS WHERE CODIGO = ?\"), {c}, rs, "
+       "nullptr, 1, 2);\n}\n",
+       "P::Editar MA_CUENTAS (recordset)"},
+      {"void P::Editar() {\n  QString sql = QStringLiteral(\"SELECT * FROM MV_ASIENTOS\");\n"
+       "  db.AbrirRecordset(sql, rs, nullptr, 2, 3, -1, true);\n}\n",
+       "P::Editar MV_ASIENTOS (recordset)"},
+      {"void P::Borrar() {\n  cn.Execute(QStringLiteral(R\"(\n    DELETE\n    FROM MV_ASIENTOS\n    WHERE NUMERO = ?)\"), {n});\n}\n",
+       "P::Borrar MV_ASIENTOS (sentencia)"},
+      {"static const QString kTabla = QStringLiteral(\"MA_CUENTAS\");\n"
+       "void P::Borrar() {\n  QString sql;\n  sql.append(QStringLiteral(\"UPDATE \"));\n  sql.append(kTabla);\n"
+       "  sql.append(QStringLiteral(\" SET BLOQUEO = 1\"));\n  cn.Execute(sql);\n}\n",
+       "P::Borrar MA_CUENTAS (sentencia)"},
+      {"const QString kTabla = QStringLiteral(\"MA_CUENTAS\");\nvoid P::Borrar() {\n"
+       "  cn.Execute(QStringLiteral(\"DELETE FROM %1 WHERE CODIGO = ?\").arg(kTabla), {c});\n}\n",
+       "P::Borrar MA_CUENTAS (sentencia)"},
+      {"void P::Borrar() {\n  cn.Execute(QStringLiteral(\"DELETE FROM \") % QStringLiteral(\"MV_ASIENTOS\") % "
+       "QStringLiteral(\" WHERE A = ?\"), {a});\n}\n",
+       "P::Borrar MV_ASIENTOS (sentencia)"},
+      {"void P::Borrar() {\n  QString sql;\n  QTextStream(&sql) << \"DELETE FROM \" << \"MA_CUENTAS\" << \" WHERE A = ?\";\n"
+       "  cn.Execute(sql, {a});\n}\n",
+       "P::Borrar MA_CUENTAS (sentencia)"},
+      {"void P::Borrar() {\n  QString sql = QStringLiteral(\"DELETE FROM MA_X WHERE A = ?\");\n"
+       "  sql.replace(QStringLiteral(\"MA_X\"), QStringLiteral(\"MA_CUENTAS\"));\n  cn.Execute(sql, {a});\n}\n",
+       "P::Borrar MA_CUENTAS (sentencia)"},
+      {"void P::Borrar() {\n  cn.Execute(QString::asprintf(\"UPDATE dbo.MA_CUENTAS SET BLOQUEO = %d\", 1));\n}\n",
+       "P::Borrar MA_CUENTAS (sentencia)"},
+      {"void P::Borrar() {\n  QString sql = QStringLiteral(\" WHERE A = ?\");\n  sql.prepend(QStringLiteral(\"DELETE FROM "
+       "AC_CUENTASDIARIO_CCOSTO\"));\n  cn.Execute(sql, {a});\n}\n",
+       "P::Borrar AC_CUENTASDIARIO_CCOSTO (sentencia)"},
+  };
+  for (const auto& c : casos) {
+    QList<Escritor> hallados = programa;
+    QSet<QString> conPlanta = leidas;
+    conPlanta.insert(QStringLiteral("x/Planta.cpp"));
+    hallados << Escritores(QStringLiteral("x/Planta.cpp"), c.codigo);
+    EXPECT_EQ(FueraDeLaLista(hallados, conPlanta).join(QLatin1Char('\n')).toStdString(),
+              std::string("not listed: x/Planta.cpp ") + c.fuera)
+        << c.codigo;
+  }
 }
 
 TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
@@ -358,6 +401,112 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
                          "  cn.Execute(QStringLiteral(\"DELETE FROM MV_ASIENTOS WHERE NUMERO = ?\"), {numero});\n}\n");
   EXPECT_EQ(FueraDeLaLista(hallados, leidas),
             QStringList{QStringLiteral("not listed: entries/Planta.cpp Planta::Anular MV_ASIENTOS (sentencia)")});
+}
+
+// --- What the run wrote -------------------------------------------------------------------
+
+// Writers whose table only the run names (an element of an array handed to `%1`), with
+// how they treat the rows of accounts their user cannot see.
+const QList<Listado>& ListaDeLaEjecucion() {
+  static const QList<Listado> lista{
+      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
+       "the copy adds the rows of the definition copied that its user's chart shows (read through "
+       "CuentaVisible), after refusing to replace a definition that holds an account he cannot see"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM_CTAS_PRINCIPALES", "recordset"}, Trato::SoloVisibles,
+       "as the detail rows: the principal accounts his chart shows"},
+  };
+  return lista;
+}
+
+QString UltimoNombre(const QString& funcion) { return funcion.section(QStringLiteral("::"), -1); }
+
+// The writes the run recorded on a table of `tablas` that no listed writer stands for:
+// a statement or a recordset's row the program sent (a test's own fixture is no
+// writer) from a stack where no function is listed for that table and form. One line
+// a writer: "path function TABLE (form): statement".
+QStringList EscritoresDeLaEjecucionNoListados(const QList<EscrituraRegistrada>& registro, const QStringList& tablas) {
+  QList<Escritor> listados;
+  for (const Listado& l : Lista()) listados << Normal(l.escritor);
+  for (const Listado& l : ListaVelmar()) listados << Normal(l.escritor);
+  for (const Listado& l : ListaDeLaEjecucion()) listados << Normal(l.escritor);
+  QStringList fuera, vistos;
+  for (const EscrituraRegistrada& e : registro) {
+    if (e.tipo != EscrituraRegistrada::Tabla || !tablas.contains(e.que)) continue;
+    const MarcoEscritura* escritor = e.Escritor();
+    if (!escritor) continue;
+    bool listado = false;
+    for (const Escritor& l : listados)
+      for (const MarcoEscritura& m : e.marcos)
+        listado = listado || (l.tabla == e.que && l.forma == e.forma && m.archivo == QStringLiteral("src/") + l.ruta &&
+                              UltimoNombre(m.funcion) == UltimoNombre(l.funcion));
+    const QString quien =
+        QStringLiteral("%1 %2 %3 (%4)").arg(escritor->archivo.mid(4), escritor->funcion, e.que, e.forma);
+    if (listado || vistos.contains(quien)) continue;
+    vistos << quien;
+    fuera << quien + (e.sentencia.isEmpty() ? QString() : QStringLiteral(": ") + e.sentencia.simplified().left(160));
+  }
+  return fuera;
+}
+
+// Run after every case (registro_escrituras_comprobado): each table holding accounts
+// that the program wrote during the whole run, by a statement or an editable
+// recordset, was written by a listed writer. A table named at run time (an array's
+// element, a text built in pieces, a bracketed name) is seen here as the database saw it.
+TEST(EscritoresConfidenciales, CadaEscrituraDeLaEjecucionEstaEnLaLista) {
+  QString motivo;
+  const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
+  if (!registro) GTEST_SKIP() << motivo.toStdString();
+  ASSERT_FALSE(registro->isEmpty()) << "nothing was recorded";
+  const QStringList fuera = EscritoresDeLaEjecucionNoListados(*registro, TablasConCuentas());
+  EXPECT_TRUE(fuera.isEmpty()) << "not listed:\n" << fuera.join(QLatin1Char('\n')).toStdString();
+}
+
+// Planted records: a write from a function no list names is named, wherever its text
+// was built; a listed writer deeper in the stack, a test's own fixture and a table
+// without accounts are not.
+TEST(EscritoresConfidenciales, UnaEscrituraPlantadaEnLaEjecucionSeNombra) {
+  auto registro = [](const char* tabla, const char* forma, QList<MarcoEscritura> marcos) {
+    EscrituraRegistrada e;
+    e.que = QLatin1String(tabla);
+    e.forma = QLatin1String(forma);
+    e.marcos = std::move(marcos);
+    return e;
+  };
+  const MarcoEscritura ruta{QStringLiteral("src/data/DB_DllSentencias.cpp"), QStringLiteral("DB_Dll::EjecutaSQL")};
+  const MarcoEscritura fila{QStringLiteral("src/platform/ado/RecordsetEdicion.cpp"), QStringLiteral("ado::Recordset::Update")};
+  const MarcoEscritura prueba{QStringLiteral("tests/velmar/PlantaTest.cpp"), QStringLiteral("Planta_Caso_Test::TestBody")};
+  const MarcoEscritura servicio{QStringLiteral("src/velmar/definition/KtVelmRp.cpp"), QStringLiteral("operator")};
+  const MarcoEscritura ejecutar{QStringLiteral("src/velmar/definition/KtVelmRp.cpp"), QStringLiteral("KtVelmRp::EjecutarSQL")};
+  const struct {
+    EscrituraRegistrada escritura;
+    const char* fuera;
+  } casos[] = {
+      {registro("MA_VELM-DETALLE", "sentencia",
+                {ruta, {QStringLiteral("src/velmar/Planta.cpp"), QStringLiteral("Planta::Vaciar")}, prueba}),
+       "velmar/Planta.cpp Planta::Vaciar MA_VELM-DETALLE (sentencia)"},
+      {registro("MA_CUENTAS", "recordset",
+                {fila, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}, prueba}),
+       "assets/Planta.cpp Planta::Guardar MA_CUENTAS (recordset)"},
+      {registro("MV_ASIENTOS", "sentencia",
+                {ruta, {QStringLiteral("src/purges/Depuracion.cpp"), QStringLiteral("Paso")},
+                 {QStringLiteral("src/purges/Depuracion.cpp"), QStringLiteral("Depuracion::DepuraAsientos")}, prueba}),
+       ""},
+      {registro("MA_VELM_CTAS_PRINCIPALES", "sentencia",
+                {ruta, {QStringLiteral("src/velmar/definition/AlmacenVelmar.cpp"), QStringLiteral("AlmacenVelmar::Grabar")}}),
+       ""},
+      {registro("MA_CUENTAS", "sentencia", {ruta, prueba}), ""},
+      // A service that runs its caller's statement stands for its caller.
+      {registro("MV_ASIENTOS", "sentencia", {ruta, servicio, ejecutar, prueba}), ""},
+      {registro("MV_ASIENTOS", "sentencia",
+                {ruta, servicio, ejecutar, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
+       "assets/Planta.cpp Planta::Guardar MV_ASIENTOS (sentencia)"},
+      {registro("MA_BIENES", "sentencia", {ruta, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
+       ""},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(EscritoresDeLaEjecucionNoListados({c.escritura}, TablasConCuentas()).join(QLatin1Char('\n')).toStdString(),
+              c.fuera)
+        << c.fuera;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // each statement text finished with `+` or `.arg`: what is pasted must be a literal or
 // a named constant (kNombre), or be listed below with its reason.
 #include "support/CodigoFuente.h"
+#include "support/PiezasCodigo.h"
+#include "support/RegistroEscrituras.h"
 
 #include <gtest/gtest.h>
 
@@ -15,138 +17,6 @@
 #include <QSet>
 
 namespace {
-
-struct Pieza {
-  enum Tipo { Texto, Caracter, Nombre, Numero, Signo } tipo;
-  QString texto;
-  int linea;
-};
-
-// The code's pieces: string and character literals, names (a "::" chain is one),
-// numbers and signs.
-QList<Pieza> Piezas(const QString& codigo) {
-  QList<Pieza> piezas;
-  int linea = 1;
-  const qsizetype n = codigo.size();
-  auto letra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-  for (qsizetype i = 0; i < n;) {
-    const QChar c = codigo.at(i);
-    if (c == QLatin1Char('\n')) ++linea;
-    if (c.isSpace()) {
-      ++i;
-      continue;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && codigo.at(i + 1) == QLatin1Char('*')) {
-      const qsizetype fin = codigo.indexOf(QStringLiteral("*/"), i + 2);
-      const qsizetype hasta = fin < 0 ? n : fin + 2;
-      linea += static_cast<int>(codigo.mid(i, hasta - i).count(QLatin1Char('\n')));
-      i = hasta;
-      continue;
-    }
-    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-      qsizetype j = i + 1;
-      while (j < n && codigo.at(j) != c && codigo.at(j) != QLatin1Char('\n')) j += codigo.at(j) == QLatin1Char('\\') ? 2 : 1;
-      piezas.append({c == QLatin1Char('"') ? Pieza::Texto : Pieza::Caracter, codigo.mid(i + 1, j - i - 1), linea});
-      i = j + 1;
-      continue;
-    }
-    if (c.isLetter() || c == QLatin1Char('_')) {
-      qsizetype j = i;
-      for (;;) {
-        while (j < n && letra(codigo.at(j))) ++j;
-        if (j + 2 < n && codigo.at(j) == QLatin1Char(':') && codigo.at(j + 1) == QLatin1Char(':') &&
-            (codigo.at(j + 2).isLetter() || codigo.at(j + 2) == QLatin1Char('_'))) {
-          j += 2;
-          continue;
-        }
-        break;
-      }
-      const QString nombre = codigo.mid(i, j - i);
-      // A prefixed literal (u"", u8"", L"") is the literal.
-      if (j < n && codigo.at(j) == QLatin1Char('"') &&
-          (nombre == QLatin1String("u") || nombre == QLatin1String("u8") || nombre == QLatin1String("L"))) {
-        i = j;
-        continue;
-      }
-      piezas.append({Pieza::Nombre, nombre, linea});
-      i = j;
-      continue;
-    }
-    if (c.isDigit()) {
-      qsizetype j = i;
-      while (j < n && (letra(codigo.at(j)) || codigo.at(j) == QLatin1Char('.'))) ++j;
-      piezas.append({Pieza::Numero, codigo.mid(i, j - i), linea});
-      i = j;
-      continue;
-    }
-    for (const char* doble : {"->", "+=", "<<", "::", "==", "!=", "&&", "||"}) {
-      if (codigo.mid(i, 2) == QLatin1String(doble)) {
-        piezas.append({Pieza::Signo, QLatin1String(doble), linea});
-        i += 2;
-        goto siguiente;
-      }
-    }
-    piezas.append({Pieza::Signo, QString(c), linea});
-    ++i;
-  siguiente:;
-  }
-  return piezas;
-}
-
-bool Es(const QList<Pieza>& p, qsizetype i, const char* signo) {
-  return i >= 0 && i < p.size() && p[i].tipo == Pieza::Signo && p[i].texto == QLatin1String(signo);
-}
-
-// The piece that closes (or opens) the group opened (or closed) at i.
-qsizetype Pareja(const QList<Pieza>& p, qsizetype i) {
-  const bool adelante = Es(p, i, "(") || Es(p, i, "[") || Es(p, i, "{");
-  int nivel = 0;
-  for (qsizetype j = i; j >= 0 && j < p.size(); j += adelante ? 1 : -1) {
-    if (Es(p, j, "(") || Es(p, j, "[") || Es(p, j, "{")) nivel += adelante ? 1 : -1;
-    if (Es(p, j, ")") || Es(p, j, "]") || Es(p, j, "}")) nivel += adelante ? -1 : 1;
-    if (nivel == 0) return j;
-  }
-  return adelante ? p.size() - 1 : 0;
-}
-
-// Where the operand that begins at i ends: a literal run, or a name with its calls,
-// subscripts and members, or a parenthesized group.
-qsizetype FinOperando(const QList<Pieza>& p, qsizetype i) {
-  if (i >= p.size()) return i;
-  if (p[i].tipo == Pieza::Texto || p[i].tipo == Pieza::Caracter) {
-    while (i + 1 < p.size() && p[i + 1].tipo == Pieza::Texto) ++i;
-    return i;
-  }
-  if (Es(p, i, "(")) i = Pareja(p, i);
-  else if (p[i].tipo != Pieza::Nombre && p[i].tipo != Pieza::Numero) return i;
-  for (;;) {
-    if (Es(p, i + 1, "(") || Es(p, i + 1, "[")) {
-      i = Pareja(p, i + 1);
-    } else if ((Es(p, i + 1, ".") || Es(p, i + 1, "->")) && i + 2 < p.size() && p[i + 2].tipo == Pieza::Nombre) {
-      i += 2;
-    } else {
-      return i;
-    }
-  }
-}
-
-// Where the operand that ends at i begins.
-qsizetype InicioOperando(const QList<Pieza>& p, qsizetype i) {
-  if (i < 0) return i;
-  if (p[i].tipo == Pieza::Texto) {
-    while (i > 0 && p[i - 1].tipo == Pieza::Texto) --i;
-    return i;
-  }
-  for (;;) {
-    if (Es(p, i, ")") || Es(p, i, "]")) i = Pareja(p, i);
-    if (i > 0 && p[i - 1].tipo == Pieza::Nombre && (Es(p, i, "(") || Es(p, i, "["))) --i;
-    if (i > 1 && (Es(p, i - 1, ".") || Es(p, i - 1, "->"))) {
-      i -= 2;
-      continue;
-    }
-    return i;
-  }
-}
 
 bool Envoltorio(const QString& nombre) {
   static const QSet<QString> nombres{QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
@@ -186,6 +56,58 @@ bool EsSentencia(const QString& texto) {
       QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression conector(QStringLiteral("(^|\\s)(AND|OR|TOP|SET|IN|LIKE|NOT)(\\s|$)"));
   return clausula.match(texto).hasMatch() || conector.match(texto).hasMatch();
+}
+
+// The methods that put a text into the text they are called on.
+bool MetodoDeTexto(const QString& nombre) {
+  return nombre == QLatin1String("append") || nombre == QLatin1String("prepend") || nombre == QLatin1String("insert") ||
+         nombre == QLatin1String("replace");
+}
+
+// The "(" of the call that the argument after piece i stands in, or -1: i is that "("
+// or the "," before the argument.
+qsizetype AbreLlamada(const QList<Pieza>& p, qsizetype i) {
+  if (Es(p, i, "(")) return i;
+  if (!Es(p, i, ",")) return -1;
+  for (qsizetype k = i - 1; k >= 0; --k) {
+    if (Es(p, k, ";") || Es(p, k, "{") || Es(p, k, "}")) return -1;
+    if (Es(p, k, ")") || Es(p, k, "]")) k = Pareja(p, k);
+    else if (Es(p, k, "(")) return k;
+  }
+  return -1;
+}
+
+// A stream written into a text: the text's variable and each operand streamed.
+struct Flujo {
+  qsizetype inicio;
+  QString destino;
+  QList<std::pair<qsizetype, qsizetype>> operandos;
+};
+QList<Flujo> Flujos(const QList<Pieza>& p) {
+  QList<Flujo> flujos;
+  QHash<QString, qsizetype> nombrados;  // a stream's name -> its index in flujos
+  auto operandos = [&](Flujo& f, qsizetype j) {
+    while (Es(p, j, "<<")) {
+      const qsizetype b = FinOperando(p, j + 1);
+      if (b >= p.size()) break;
+      f.operandos.append({j + 1, b});
+      j = b + 1;
+    }
+  };
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    if (EsNombre(p, i, "QTextStream")) {
+      qsizetype k = i + 1;
+      QString nombre;
+      if (p.value(k).tipo == Pieza::Nombre) nombre = p[k++].texto;
+      if (!Es(p, k, "(") || !Es(p, k + 1, "&") || p.value(k + 2).tipo != Pieza::Nombre || !Es(p, k + 3, ")")) continue;
+      flujos.append({i, p[k + 2].texto, {}});
+      if (!nombre.isEmpty()) nombrados.insert(nombre, flujos.size() - 1);
+      operandos(flujos.last(), k + 4);
+    } else if (p[i].tipo == Pieza::Nombre && nombrados.contains(p[i].texto) && Es(p, i + 1, "<<")) {
+      operandos(flujos[nombrados[p[i].texto]], i + 1);
+    }
+  }
+  return flujos;
 }
 
 struct Pegado {
@@ -281,13 +203,44 @@ QList<Pegado> Pegados(const QString& texto) {
     i = fin;
     if ((Es(p, inicio - 1, "=") || Es(p, inicio - 1, "+=")) && inicio >= 2 && p[inicio - 2].tipo == Pieza::Nombre)
       variables.insert(funcionEn(linea) + QLatin1Char('/') + p[inicio - 2].texto);
+    // Handed to a method that builds a text (sql.append("SELECT ..."), sql.insert(0, "...")):
+    // the variable keeps a statement.
+    const qsizetype llamada = AbreLlamada(p, inicio - 1);
+    if (llamada >= 3 && Es(p, llamada - 2, ".") && p[llamada - 3].tipo == Pieza::Nombre &&
+        MetodoDeTexto(p[llamada - 1].texto))
+      variables.insert(funcionEn(linea) + QLatin1Char('/') + p[llamada - 3].texto);
+    // QString::asprintf("... %d", valor): each value after the format is pasted.
+    if (llamada >= 1 && EsNombre(p, llamada - 1, "QString::asprintf")) {
+      const auto args = Argumentos(p, llamada);
+      for (qsizetype k = 1; k < args.size(); ++k) anotar(args[k].first, args[k].second);
+    }
     siguientes(fin + 1);
     anteriores(inicio - 1);
+  }
+  // QTextStream(&sql) << ...; QTextStream s(&sql); s << ...: what is streamed into a
+  // text that a statement is written in is pasted into it.
+  for (const Flujo& f : Flujos(p)) {
+    linea = p[f.inicio].linea;
+    const QString variable = funcionEn(linea) + QLatin1Char('/') + f.destino;
+    bool sentencia = variables.contains(variable);
+    for (const auto& [a, b] : f.operandos) sentencia = sentencia || (p[a].tipo == Pieza::Texto && EsSentencia(p[a].texto));
+    if (!sentencia) continue;
+    variables.insert(variable);
+    for (const auto& [a, b] : f.operandos) {
+      linea = p[a].linea;
+      anotar(a, b);
+    }
   }
   for (qsizetype k = 0; k < p.size(); ++k) {
     if (p[k].tipo != Pieza::Nombre || !variables.contains(funcionEn(p[k].linea) + QLatin1Char('/') + p[k].texto))
       continue;
     linea = p[k].linea;
+    // sql.append(x), .prepend(x), .insert(i, x), .replace(a, x): x is pasted.
+    if (Es(p, k + 1, ".") && k + 3 < p.size() && MetodoDeTexto(p[k + 2].texto) && Es(p, k + 3, "(")) {
+      const auto args = Argumentos(p, k + 3);
+      if (!args.isEmpty()) anotar(args.last().first, args.last().second);
+      continue;
+    }
     siguientes(k + 1);
     anteriores(k - 1);
   }
@@ -615,6 +568,147 @@ TEST(SentenciasPegadas, NingunaSentenciaDelProgramaLlevaPegadoLoQueNoEsSuyo) {
       if (!usados.contains(QLatin1String(e.ruta) + QLatin1Char('/') + QLatin1String(e.funcion) + QLatin1Char('/') + n))
         sobran << QLatin1String(e.ruta) + QStringLiteral(": ") + QLatin1String(e.funcion) + QStringLiteral(": ") + n;
   EXPECT_TRUE(sobran.isEmpty()) << sobran.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each way of pasting a value into a statement, planted in a new file, fails the check:
+// the text built in steps, by a method, a format or a stream, and a raw literal over
+// several lines.
+TEST(SentenciasPegadas, CadaFormaPlantadaDePegarSeNombra) {
+  const struct {
+    const char* codigo;
+    const char* fuera;
+  } casos[] = {
+      {"void P::Buscar(int n) {\n  QString sql = QStringLiteral(\"SELECT A FROM T WHERE N = \");\n"
+       "  sql.append(QString::number(n));\n  cn.Execute(sql);\n}\n",
+       "x/Planta.cpp:3: P::Buscar: QString::number"},
+      {"void P::Buscar(const QString& c) {\n  QString sql = QStringLiteral(\"SELECT A FROM T WHERE C = ''\");\n"
+       "  sql.insert(sql.size() - 1, c);\n  cn.Execute(sql);\n}\n",
+       "x/Planta.cpp:3: P::Buscar: c"},
+      {"void P::Buscar(const QString& filtro) {\n  QString sql = QStringLiteral(\" AND B = 1\");\n"
+       "  sql.prepend(filtro);\n  cn.Execute(QStringLiteral(\"SELECT A FROM T WHERE 1 = 1\") + sql);\n}\n",
+       "x/Planta.cpp:3: P::Buscar: filtro"},
+      {"void P::Buscar(const QString& codigo) {\n  QString sql = QStringLiteral(\"SELECT A FROM T WHERE C = '@C'\");\n"
+       "  sql.replace(QStringLiteral(\"@C\"), codigo);\n  cn.Execute(sql);\n}\n",
+       "x/Planta.cpp:3: P::Buscar: codigo"},
+      {"void P::Borrar(int numero) {\n  cn.Execute(QString::asprintf(\"DELETE FROM T WHERE N = %d\", numero));\n}\n",
+       "x/Planta.cpp:2: P::Borrar: numero"},
+      {"void P::Buscar(int numero) {\n  QString sql;\n  QTextStream(&sql) << \"SELECT A FROM T WHERE N = \" << numero;\n"
+       "  cn.Execute(sql);\n}\n",
+       "x/Planta.cpp:3: P::Buscar: numero"},
+      {"void P::Borrar(const QString& codigo) {\n  QString sql;\n  QTextStream s(&sql);\n"
+       "  s << \"DELETE FROM T WHERE C = '\" << codigo << \"'\";\n  cn.Execute(sql);\n}\n",
+       "x/Planta.cpp:4: P::Borrar: codigo"},
+      {"void P::Buscar(const QString& codigo) {\n  cn.Execute(QStringLiteral(R\"(\n    SELECT A\n    FROM T\n"
+       "    WHERE C = )\") + codigo);\n}\n",
+       "x/Planta.cpp:2: P::Buscar: codigo"},
+      {"void P::Buscar(const QString& valor) {\n  QString sql;\n  sql.append(QStringLiteral(\"SELECT A FROM T WHERE B = \"));\n"
+       "  sql.append(valor);\n  cn.Execute(sql);\n}\n",
+       "x/Planta.cpp:4: P::Buscar: valor"},
+  };
+  for (const auto& c : casos) {
+    QSet<QString> usados;
+    EXPECT_EQ(FueraDeLaLista(QStringLiteral("x/Planta.cpp"), QString::fromUtf8(c.codigo), Permitidos(), usados)
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              c.fuera)
+        << c.codigo;
+  }
+}
+
+// --- What the run sent ------------------------------------------------------------------
+
+// The program's functions whose statements carry, at run time, a value its sources do
+// not write, and why that value is the program's own.
+struct PegadoEnEjecucion {
+  const char* ruta;
+  const char* funcion;
+  const char* motivo;
+};
+const QList<PegadoEnEjecucion>& PegadosEnEjecucion() {
+  static const QList<PegadoEnEjecucion> lista{
+      {"lookup/Lib_FrmCons3Tree.cpp", "Lib_FrmCons3Tree::ArmarTreeVAutomatico",
+       "the lookup dialog's tree runs the statement its caller hands it: the values in it are the caller's"},
+      {"lookup/Lib_FrmCons3Carga.cpp", "Lib_FrmCons3::Cargar",
+       "the lookup dialog's list runs the statement its caller hands it: the values in it are the caller's"},
+  };
+  return lista;
+}
+
+// Whether a test on the stack writes the value in its own source: a statement its
+// test hands to the program (the lookup service takes its caller's SQL) is the test's.
+bool EscritoEnSuPrueba(const EscrituraRegistrada& e) {
+  static QHash<QString, QString> fuentes;
+  for (const MarcoEscritura& m : e.marcos) {
+    if (!m.archivo.startsWith(QLatin1String("tests/")) || m.archivo.startsWith(QLatin1String("tests/support/Registro")))
+      continue;
+    if (!fuentes.contains(m.archivo)) {
+      QFile f(QStringLiteral(VELMAR_SOURCE_DIR "/") + m.archivo);
+      fuentes.insert(m.archivo, f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    }
+    if (fuentes[m.archivo].contains(e.que)) return true;
+  }
+  return false;
+}
+
+// The values the run's statements carried that the sources do not write, sent by a
+// program function not listed above (a test's own statement is no concern here). One
+// line a function and value: "path function 'value': statement".
+QStringList PegadosDeLaEjecucion(const QList<EscrituraRegistrada>& registro) {
+  QStringList fuera, vistos;
+  for (const EscrituraRegistrada& e : registro) {
+    if (e.tipo != EscrituraRegistrada::Pegado) continue;
+    const MarcoEscritura* escritor = e.Escritor();
+    if (!escritor || EscritoEnSuPrueba(e)) continue;
+    bool listado = false;
+    for (const PegadoEnEjecucion& l : PegadosEnEjecucion())
+      for (const MarcoEscritura& m : e.marcos)
+        listado = listado || (m.archivo == QStringLiteral("src/") + QLatin1String(l.ruta) &&
+                              m.funcion.section(QStringLiteral("::"), -1) ==
+                                  QString::fromLatin1(l.funcion).section(QStringLiteral("::"), -1));
+    const QString quien = QStringLiteral("%1 %2").arg(escritor->archivo.mid(4), escritor->funcion);
+    if (listado || vistos.contains(quien)) continue;
+    vistos << quien;
+    fuera << quien + QStringLiteral(" '") + e.que + QStringLiteral("': ") + e.sentencia.simplified().left(160);
+  }
+  return fuera;
+}
+
+// Run after every case (registro_escrituras_comprobado): no statement the program sent
+// during the whole run carried a value its sources do not write, whatever way its
+// text was put together.
+TEST(SentenciasPegadas, NingunaSentenciaDeLaEjecucionLlevaUnValorDeFuera) {
+  QString motivo;
+  const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
+  if (!registro) GTEST_SKIP() << motivo.toStdString();
+  ASSERT_FALSE(registro->isEmpty()) << "nothing was recorded";
+  const QStringList fuera = PegadosDeLaEjecucion(*registro);
+  EXPECT_TRUE(fuera.isEmpty()) << "pasted:\n" << fuera.join(QLatin1Char('\n')).toStdString();
+}
+
+// Planted records: a value from outside sent by a program function is named; one a
+// test's own statement carries is not.
+TEST(SentenciasPegadas, UnValorPlantadoEnLaEjecucionSeNombra) {
+  // Made here, so that no source writes it.
+  const QString valor = QString::number(4) + QStringLiteral(".1.") + QString::number(90 + 9);
+  EscrituraRegistrada e;
+  e.tipo = EscrituraRegistrada::Pegado;
+  e.que = valor;
+  e.forma = QStringLiteral("sentencia");
+  e.sentencia = QStringLiteral("SELECT NOMBRE FROM MA_CUENTAS WHERE CODIGO = '%1'").arg(valor);
+  const MarcoEscritura ruta{QStringLiteral("src/data/DB_DllConsultas.cpp"), QStringLiteral("DB_Dll::DatosTabla")};
+  const MarcoEscritura prueba{QStringLiteral("tests/data/SentenciasPegadasTest.cpp"), QStringLiteral("TestBody")};
+  e.marcos = {ruta, {QStringLiteral("src/entries/Planta.cpp"), QStringLiteral("Planta::Nombre")}, prueba};
+  EXPECT_EQ(PegadosDeLaEjecucion({e}), QStringList{QStringLiteral("entries/Planta.cpp Planta::Nombre '%1': %2").arg(valor, e.sentencia)});
+  // A test's own statement, or one whose value its test writes, is no concern here.
+  e.marcos = {ruta, prueba};
+  EXPECT_TRUE(PegadosDeLaEjecucion({e}).isEmpty());
+  e.que = QStringLiteral("LIKE 'H%'");
+  e.marcos = {ruta, {QStringLiteral("src/lookup/Planta.cpp"), QStringLiteral("Planta::Cargar")}, prueba};
+  EXPECT_TRUE(PegadosDeLaEjecucion({e}).isEmpty());
+  // Whether the sources write a value: a number as a whole word, a text anywhere.
+  EXPECT_FALSE(FuentesEscriben(valor));
+  EXPECT_TRUE(FuentesEscriben(QStringLiteral("MA_CUENTAS")));
+  EXPECT_FALSE(FuentesEscriben(QString::number(987654000 + 321)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/ui/Mensajes.h"
 #include "platform/ui/Progreso.h"
 #include "platform/util/EstadoPrograma.h"
+#include "support/RegistroEscrituras.h"
 
 #include <gtest/gtest.h>
 
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
   InstalarProgresoVentana();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new RestablecerEstado);
+  InstalarRegistroEscrituras();
   return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "platform/ado/RecordsetInterno.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
+#include "platform/ado/WriteBack.h"
 #include "platform/util/ErroresIgnorados.h"
 
 namespace ado {
@@ -151,7 +152,14 @@ void RequireSingleRow(Connection* c, ConnectionImpl& cn, Engine& engine, const Q
                 QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
 }
 
+WriteBackObserver& WriteBack() {
+  static WriteBackObserver observer;
+  return observer;
+}
+
 }  // namespace
+
+void SetWriteBackObserver(WriteBackObserver observer) { WriteBack() = std::move(observer); }
 
 void Recordset::Update() {
   d_->CheckOpen();
@@ -164,6 +172,7 @@ void Recordset::Update() {
   Impl::Row& row = *d_->Current();
   QVector<QVariant> values = d_->Values(row);
   CheckLengths(*d_, values);
+  if (WriteBack()) WriteBack()(d_->baseTable, d_->edit == adEditAdd ? "add" : "edit");
 
   const QString table = engine.Quote(d_->baseTable);
   if (d_->edit == adEditAdd) {
@@ -241,6 +250,7 @@ void Recordset::Delete() {
   const std::vector<bool> none(d_->columns.size(), false);
   bool keyed = false;
   const QString where = RowCriteria(*d_, engine, row, d_->Values(row), none, bound, keyed);
+  if (WriteBack()) WriteBack()(d_->baseTable, "delete");
   if (!keyed) RequireSingleRow(c, cn, engine, engine.Quote(d_->baseTable), where, bound);
   const ResultSet r = cn.Run(*c, QStringLiteral("DELETE FROM %1 WHERE %2").arg(engine.Quote(d_->baseTable), where), bound);
   if (r.rowsAffected == 0)
