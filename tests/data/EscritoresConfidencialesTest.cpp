@@ -405,19 +405,6 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
 
 // --- What the run wrote -------------------------------------------------------------------
 
-// Writers whose table only the run names (an element of an array handed to `%1`), with
-// how they treat the rows of accounts their user cannot see.
-const QList<Listado>& ListaDeLaEjecucion() {
-  static const QList<Listado> lista{
-      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
-       "the copy adds the rows of the definition copied that its user's chart shows (read through "
-       "CuentaVisible), after refusing to replace a definition that holds an account he cannot see"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM_CTAS_PRINCIPALES", "recordset"}, Trato::SoloVisibles,
-       "as the detail rows: the principal accounts his chart shows"},
-  };
-  return lista;
-}
-
 QString UltimoNombre(const QString& funcion) { return funcion.section(QStringLiteral("::"), -1); }
 
 // The writes the run recorded on a table of `tablas` that no listed writer stands for:
@@ -428,7 +415,6 @@ QStringList EscritoresDeLaEjecucionNoListados(const QList<EscrituraRegistrada>& 
   QList<Escritor> listados;
   for (const Listado& l : Lista()) listados << Normal(l.escritor);
   for (const Listado& l : ListaVelmar()) listados << Normal(l.escritor);
-  for (const Listado& l : ListaDeLaEjecucion()) listados << Normal(l.escritor);
   QStringList fuera, vistos;
   for (const EscrituraRegistrada& e : registro) {
     if (e.tipo != EscrituraRegistrada::Tabla || !tablas.contains(e.que)) continue;
