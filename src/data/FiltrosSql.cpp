@@ -13,12 +13,31 @@ QString CuentaVisible(const QString& columna) {
       .arg(columna);
 }
 
-long long LineasDiarioOcultas(ado::Connection& cn, const QString& condicion, const QList<Variant>& valores) {
-  const auto contar = [&](const QString& diario) {
-    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) AS LINEAS FROM ") + diario + condicion, valores);
-    return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
+namespace {
+
+// The rows of a table the synonyms narrow that `condicion` selects past the user's
+// synonym, less those it selects through it: only counts are read.
+long long Ocultas(ado::Connection& cn, const QString& tabla, const QString& condicion, const QList<Variant>& valores) {
+  const auto contar = [&](const QString& origen) {
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) AS FILAS FROM ") + origen + condicion, valores);
+    return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("FILAS")).ToLong());
   };
-  return contar(QStringLiteral("@Admin_MV_ASIENTOS")) - contar(QStringLiteral("MV_ASIENTOS"));
+  return contar(QStringLiteral("@Admin_") + tabla) - contar(tabla);
+}
+
+}  // namespace
+
+long long LineasDiarioOcultas(ado::Connection& cn, const QString& condicion, const QList<Variant>& valores) {
+  return Ocultas(cn, QStringLiteral("MV_ASIENTOS"), condicion, valores);
+}
+
+bool CuentaOculta(ado::Connection& cn, const QString& cuenta) {
+  return Ocultas(cn, QStringLiteral("MA_CUENTAS"), QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+                 {Variant(cuenta.trimmed())}) > 0;
+}
+
+bool UsuarioRestringido() {
+  return !gDB().gEsAdmin && DB_Dll::Confidencialidad && DB_Dll::Confidencialidad();
 }
 
 QString TextoLiteralLike(const DB_Dll& db, const QString& texto) {

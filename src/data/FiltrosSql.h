@@ -26,6 +26,15 @@ QString CuentaVisible(const QString& columna);
 // through it, so only counts are read and no hidden account is ever named.
 long long LineasDiarioOcultas(ado::Connection& cn, const QString& condicion, const QList<Variant>& valores);
 
+// Whether the user's chart hides the account: it is in the company's chart and not in
+// the one his synonym shows him. An account in no chart at all is not hidden (as
+// CuentaVisible reads it). Only counts are read.
+bool CuentaOculta(ado::Connection& cn, const QString& cuenta);
+
+// Whether the route narrows what gDB()'s user reads by the confidentiality: he is no
+// administrator and it is switched on.
+bool UsuarioRestringido();
+
 // The text as a piece of a LIKE pattern that matches it as typed on db's engine: each
 // character that engine's LIKE reads as a wildcard (%, _, and [ where it opens a
 // class) comes after EscapeLike(), which the statement names: "campo like ? ESCAPE '\'".

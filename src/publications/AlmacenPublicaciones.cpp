@@ -129,11 +129,16 @@ QStringList VaciarAgrupacion(ado::Connection& cn) {
   if (n != 0)
     throw VbError(VbErr::Internal, QStringLiteral("No se pudo vaciar la agrupación guardada"),
                   QStringLiteral("Actualizar_Datos"));
-  QStringList conservados;
-  ado::Recordset grupos;
-  grupos.Open(QStringLiteral("SELECT DESCRIPCION FROM AUX_TOTALES"), &cn);
-  for (; !grupos.Eof(); grupos.MoveNext()) conservados << grupos.Value(QStringLiteral("DESCRIPCION")).ToString().trimmed();
-  return conservados;
+  return GruposConOcultas(cn);
+}
+
+QStringList GruposConOcultas(ado::Connection& cn) {
+  QStringList grupos;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT DESCRIPCION FROM AUX_TOTALES WHERE ") + kGrupoConOcultas.arg(Visible(QStringLiteral("O"))),
+          &cn);
+  for (; !rs.Eof(); rs.MoveNext()) grupos << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("DESCRIPCION"))).trimmed();
+  return grupos;
 }
 
 AltasAgrupacion::AltasAgrupacion()

@@ -74,6 +74,9 @@ Currency SumaGrupo(const QString& grupo);
 // The rows of accounts his rights hide stay, with their groups: gives those groups'
 // labels, which the save must not add again.
 QStringList VaciarAgrupacion(ado::Connection& cn);
+// The stored groups' labels (trimmed) that hold an account the user's rights hide:
+// the save keeps them whole, so they are not his to remove (raises).
+QStringList GruposConOcultas(ado::Connection& cn);
 
 // Adds groups and their accounts to the grouping inside the caller's transaction, row
 // by row as AltasPublicaciones does. Making it raises when either table does not open.

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -443,23 +444,35 @@ bool FrmMarcadores::Actualizar_Datos() {
     return Utilidades::InformarError(e, vb::CajaError, r);
   });
   bool ok = false;
+  bool rehusado = false;
+  const QList<QTreeWidgetItem*> nodos = NodosEnOrden();
+  const auto etiqueta = [](const QString& clave) {
+    return Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|"));
+  };
+  QStringList enArbol;
+  for (QTreeWidgetItem* nodo : nodos)
+    if (Tipo(Clave(nodo)) == QLatin1Char('G')) enArbol << etiqueta(Clave(nodo)).trimmed();
   if (const std::unique_ptr<Transaccion> t = Transaccion::Abrir(cn, p)) {
     QStringList conservados;  // groups kept for the accounts the user does not see
-    t->Paso(p, [&] { conservados = AlmacenPublicaciones::VaciarAgrupacion(cn); });
+    t->Paso(p, [&] { conservados = AlmacenPublicaciones::GruposConOcultas(cn); });
+    // Such a group is saved whole or not at all: taken out of the tree it would come
+    // back with what he cannot see, so its removal is refused before anything is written.
+    rehusado = std::any_of(conservados.cbegin(), conservados.cend(),
+                           [&](const QString& g) { return !enArbol.contains(g, Qt::CaseInsensitive); });
+    if (rehusado) t->Fallar();
+    t->Paso(p, [&] { AlmacenPublicaciones::VaciarAgrupacion(cn); });
     std::optional<AlmacenPublicaciones::AltasAgrupacion> altas;
     t->Paso(p, [&] { altas.emplace(); });
     if (!t->Fallida()) {
       Utilidades::RelojDeArena(true);
       reloj = true;
     }
-    const QList<QTreeWidgetItem*> nodos = NodosEnOrden();
     for (QTreeWidgetItem* nodo : nodos) {
       if (t->Fallida()) break;
       const QString clave = Clave(nodo);
       if (Tipo(clave) != QLatin1Char('G')) continue;
-      const QString etiqueta = Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|"));
-      if (conservados.contains(etiqueta.trimmed(), Qt::CaseInsensitive)) continue;
-      t->Paso(p, [&] { altas->Grupo(etiqueta); });
+      if (conservados.contains(etiqueta(clave).trimmed(), Qt::CaseInsensitive)) continue;
+      t->Paso(p, [&] { altas->Grupo(etiqueta(clave)); });
     }
     for (QTreeWidgetItem* nodo : nodos) {
       if (t->Fallida()) break;
@@ -474,7 +487,7 @@ bool FrmMarcadores::Actualizar_Datos() {
     reloj = false;
     altas.reset();
     ok = t->Confirmar();
-    if (!ok) Transaccion::AvisarNadaGrabado(windowTitle());
+    if (!ok && !rehusado) Transaccion::AvisarNadaGrabado(windowTitle());
   }
   frmTree_->setEnabled(true);
   frmCuenta_->setEnabled(true);
@@ -482,6 +495,9 @@ bool FrmMarcadores::Actualizar_Datos() {
   command1_->setEnabled(true);
   cmdCancelar_->setEnabled(true);
   guardando_ = false;
+  if (rehusado)
+    MsgBox(QStringLiteral("Un grupo que quitó contiene cuentas que su usuario no puede ver. No se grabó ningún cambio."),
+           vb::Exclamation, QStringLiteral("Aviso al Operador"));
   return ok;
 }
 

@@ -320,7 +320,14 @@ const QList<Listado>& ListaVelmar() {
       {{"velmar/definition/AlmacenVelmar.cpp", "BorrarFilas", "MA_VELM_CTAS_PRINCIPALES", "sentencia"}, Trato::CuentaYRechaza,
        "as the detail rows' deletion"},
       {{"velmar/definition/AlmacenVelmarCuentas.cpp", "Ubicar", "[MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
-       "moves the one account the user picked from the chart his synonyms show"},
+       "moves the one account the user picked from the chart his synonyms show; one his chart hides is refused "
+       "before its rows are read"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
+       "the copy adds under a new code every row of the source, those of accounts its user cannot see included: "
+       "the copy is the definition's own, and he sees no more of it than of the source; it replaces no definition "
+       "holding such an account (refused first), and its progress names none"},
+      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM_CTAS_PRINCIPALES", "recordset"}, Trato::Todas,
+       "as the detail rows' copy: every principal account of the source"},
       {{"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
        "the balance rebuild sets every row's balances from the journal read through its user's synonym; the stored "
        "balances are one copy rebuilt for each reader before he sees any, and a hidden account's stays at what his "

@@ -4,6 +4,7 @@
 #include "support/AppFixture.h"
 #include "schema/DemoEmpresa.h"
 #include "support/Fixtures.h"
+#include "support/UsuarioSinDerechos.h"
 
 #include "platform/util/Runtime.h"
 
@@ -359,5 +360,82 @@ TEST_F(MarcadoresTest, LasFormulasDelReporteRecortanEjercicioYFechaPeroNoEmpresa
   EXPECT_EQ(FrmMarcadores::FormulasReporte(),
             (QStringList{"EMPRESA = ' Mi Empresa '", "Parametros = ' Periodo: 2025, Fecha de Cierre: 01/01/2025'"}));
 }
+
+// The grouping is one for every user. A group that holds an account the user's
+// rights hide is saved whole or not at all: removing it is refused to him, naming
+// nothing hidden and writing nothing, while a group of accounts he all sees goes.
+struct QuitarGrupo {
+  const char* grupo;
+  bool administrador;
+  bool rehusado;
+};
+
+class MarcadoresOcultasTest : public AppFixture, public ::testing::WithParamInterface<QuitarGrupo> {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    archivo_ = CopiarDemo();
+    OtraConexion(archivo_, [&](QSqlDatabase& db) {
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      for (const QString& sql :
+           {QStringLiteral("INSERT INTO AUX_TOTALES (DESCRIPCION) VALUES ('01-MIXTO'), ('02-VISIBLE')"),
+            QStringLiteral("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-MIXTO', '%1', 990), "
+                           "('01-MIXTO', '%2', 10), ('02-VISIBLE', '%3', 7)")
+                .arg(kOculta, DemoEmpresa::cuentas::CajaChica, DemoEmpresa::cuentas::Rodados)})
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    });
+    prueba::UsuarioSinDerechos(archivo_, {kOculta}, GetParam().administrador);
+    ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+    mensajes_.shown.clear();
+  }
+
+  QList<QStringList> Agrupacion() {
+    return Filas(archivo_, "SELECT 'G', DESCRIPCION, '', '' FROM AUX_TOTALES UNION ALL "
+                           "SELECT 'C', NOMBRE_GRUPO, CUENTA, SALDO FROM AUX_TOTALES_DET ORDER BY 1, 2, 3");
+  }
+
+  static inline const QString kOculta = QString::fromLatin1(DemoEmpresa::cuentas::Ventas);
+  QString archivo_;
+};
+
+TEST_P(MarcadoresOcultasTest, QuitarUnGrupoConCuentasOcultasSeRechazaSinGrabarNada) {
+  const QuitarGrupo c = GetParam();
+  const QList<QStringList> antes = Agrupacion();
+  FrmMarcadores f;
+  EXPECT_EQ(f.Nodo(QStringLiteral("CG|01-MIXTO|") + kOculta + "|") != nullptr, c.administrador);
+  f.TreeView1()->setCurrentItem(f.Nodo(QStringLiteral("G|%1|").arg(QLatin1String(c.grupo))));
+  mensajes_.answers << vb::Yes;
+  f.EliminarGrupo();
+  ASSERT_EQ(f.Nodo(QStringLiteral("G|%1|").arg(QLatin1String(c.grupo))), nullptr);
+  mensajes_.shown.clear();
+  f.CmdAceptar_Click();
+
+  const QString aviso =
+      QStringLiteral("Un grupo que quitó contiene cuentas que su usuario no puede ver. No se grabó ningún cambio.");
+  EXPECT_EQ(Textos(), c.rehusado ? QStringList{aviso} : QStringList{});
+  for (const auto& m : mensajes_.shown) EXPECT_FALSE(m.text.contains(kOculta)) << m.text.toStdString();
+  if (c.rehusado) {
+    EXPECT_EQ(Agrupacion(), antes);
+    return;
+  }
+  // The group is gone whole: none of its rows stays to bring it back.
+  EXPECT_TRUE(Filas(archivo_, QStringLiteral("SELECT DESCRIPCION FROM AUX_TOTALES WHERE DESCRIPCION = '%1' UNION ALL SELECT "
+                                             "NOMBRE_GRUPO FROM AUX_TOTALES_DET WHERE NOMBRE_GRUPO = '%1'")
+                                  .arg(QLatin1String(c.grupo)))
+                  .isEmpty());
+  EXPECT_EQ(Filas(archivo_, QStringLiteral("SELECT SALDO FROM AUX_TOTALES_DET WHERE TRIM(CUENTA) = '%1'").arg(kOculta)),
+            c.administrador ? QList<QStringList>{} : QList<QStringList>{{"990"}});
+  FrmMarcadores otra;
+  EXPECT_EQ(otra.Nodo(QStringLiteral("G|%1|").arg(QLatin1String(c.grupo))), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, MarcadoresOcultasTest,
+                         ::testing::Values(QuitarGrupo{"01-MIXTO", false, true}, QuitarGrupo{"01-MIXTO", true, false},
+                                           QuitarGrupo{"02-VISIBLE", false, false}),
+                         [](const auto& i) {
+                           return std::string(i.param.administrador ? "Administrador" : "SinDerechos") +
+                                  (i.param.rehusado ? "Rehusado" : "Quitado") + std::to_string(i.index);
+                         });
 
 }  // namespace

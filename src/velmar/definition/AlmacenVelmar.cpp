@@ -168,6 +168,12 @@ bool SinLugar(const DefinicionVelmar& d, const Ocultas& o) {
   return std::any_of(o.detalle.begin(), o.detalle.end(), [&](const FilaGuardada& f) { return !Lugar(d, f); });
 }
 
+// A retried row starts again from a clean edit.
+void NuevaFila(ado::Recordset& rs) {
+  if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+  rs.AddNew();
+}
+
 bool BorrarFilas(Transaccion& t, Procedimiento& p, const QString& codigo) {
   static const QString kBorrar[] = {
       QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?"),
@@ -481,42 +487,38 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
   const int anchoNombre = LargosColumnas().nombre;
   const std::unique_ptr<Transaccion> t = Comenzar(p);
   if (!t) return false;
+  // The definition replaced must not hold accounts its user cannot see. The copy is
+  // the definition's own, whole: the rows of such accounts are copied too, and he sees
+  // them in the copy no more than in the source; only the progress must not name one.
   bool ocultas = false;
-  if (!t->Paso(p, [&] { ocultas = TieneOcultas(nuevo); })) return t->Confirmar();
-  // The definition replaced must not hold accounts its user cannot see.
+  QStringList principalesOcultas;
+  if (!t->Paso(p, [&] {
+        ocultas = TieneOcultas(nuevo);
+        principalesOcultas = LeerOcultas(origen).principales;
+      }))
+    return t->Confirmar();
   if (ocultas) return false;
   // The replacement and the copy stand or fall together.
   if (!BorrarFilas(*t, p, nuevo)) return t->Confirmar();
-
+  // Each table read by the source's code, and opened empty for adding the copy's rows.
+  const char* const tablas[4][2] = {
+      {"SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?", "SELECT * FROM [MA_VELMAR] WHERE 1 = 0"},
+      {"SELECT * FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?", "SELECT * FROM [MA_VELM-GRUPO] WHERE 1 = 0"},
+      {"SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?", "SELECT * FROM [MA_VELM-DETALLE] WHERE 1 = 0"},
+      {"SELECT * FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?",
+       "SELECT * FROM MA_VELM_CTAS_PRINCIPALES WHERE 1 = 0"}};
   ado::Recordset fuentes[4], destinos[4];
-  const char* tablas[4] = {"[MA_VELMAR]", "[MA_VELM-GRUPO]", "[MA_VELM-DETALLE]", "MA_VELM_CTAS_PRINCIPALES"};
   for (int i = 0; i < 4; ++i) {
-    const QString tabla = QString::fromLatin1(tablas[i]);
-    const QString columna = i == 0 ? QStringLiteral("CODIGO") : QStringLiteral("CODIGO_VELM");
-    if (!t->Paso(p, [&] {
-          // The copy takes only the accounts its user sees.
-          const QString visibles = i < 2 ? QString() : QStringLiteral(" AND ") + FiltrosSql::CuentaVisible(tabla + QStringLiteral(".CUENTA"));
-          fuentes[i].Open(QStringLiteral("SELECT * FROM %1 WHERE LTRIM(RTRIM(%2)) = ?").arg(tabla, columna) + visibles,
-                          &Cn(), {Variant(origen)});
-        }))
-      return t->Confirmar();
-    // Opened for adding only: no existing row needs to be fetched.
-    if (!t->Paso(p, [&] {
-          destinos[i].Open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(tabla), &Cn(), ado::adOpenDynamic,
-                           ado::adLockOptimistic);
+    if (!t->Paso(p, [&] { fuentes[i].Open(QString::fromLatin1(tablas[i][0]), &Cn(), {Variant(origen)}); }) ||
+        !t->Paso(p, [&] {
+          destinos[i].Open(QString::fromLatin1(tablas[i][1]), &Cn(), ado::adOpenDynamic, ado::adLockOptimistic);
         }))
       return t->Confirmar();
   }
-  // A retried row starts again from a clean edit.
-  const auto nuevaFila = [](ado::Recordset& rs) {
-    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-    rs.AddNew();
-  };
-
   ado::Recordset& cabecera = fuentes[0];
   if (!cabecera.Eof() && !t->Paso(p, [&] {
         ado::Recordset& destino = destinos[0];
-        nuevaFila(destino);
+        NuevaFila(destino);
         ado::Fields campos = cabecera.Fields();
         for (int i = 0; i < campos.Count(); ++i) {
           const QString nombre = campos[i].Name().trimmed();
@@ -549,8 +551,10 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
     ado::Recordset& destino = destinos[k + 1];
     for (; !fuente.Eof(); fuente.MoveNext()) {
       if (!t->Paso(p, [&] {
-            if (avance) avance(QString::fromUtf8(partes[k].texto) + Texto(fuente, QString::fromLatin1(partes[k].campoTexto)));
-            nuevaFila(destino);
+            const QString dato = Texto(fuente, QString::fromLatin1(partes[k].campoTexto));
+            const bool oculto = k == 2 && principalesOcultas.contains(dato.trimmed());
+            if (avance) avance(QString::fromUtf8(partes[k].texto) + (oculto ? QString() : dato));
+            NuevaFila(destino);
             ado::Fields campos = fuente.Fields();
             for (int i = 0; i < campos.Count(); ++i) {
               const QString original = campos[i].Name();

@@ -89,8 +89,8 @@ QString PlanillaCabeceras();
 QStringList Grupos(const QString& codigo);
 // The distinct subgroup names (trimmed) of one group, in name order.
 QStringList Subgrupos(const QString& codigo, const QString& grupo);
-// Cargar, CuentasPrincipales and the copy read only the accounts the user's chart
-// shows (FiltrosSql::CuentaVisible); the other rows stay as they are on every write.
+// Cargar and CuentasPrincipales read only the accounts the user's chart shows
+// (FiltrosSql::CuentaVisible); the other rows stay as they are on every write.
 QStringList CuentasPrincipales(const QString& codigo);
 // Whether the definition holds an account the user cannot see.
 bool TieneOcultas(const QString& codigo);
@@ -120,8 +120,9 @@ bool Borrar(const QString& codigo, Procedimiento& p);
 // source name (cut to the name column), groups, rows with zero balances, principal
 // accounts. With `periodos` the header takes them instead of the source's values.
 // A definition already holding `nuevo` is replaced in the same transaction, unless it
-// holds an account the user cannot see (false). Only accounts he sees are copied.
-// `avance` receives each row's progress text.
+// holds an account the user cannot see (false). Every row is copied, those of accounts
+// he cannot see included; `avance` receives each row's progress text, which names none
+// of those.
 bool Copiar(const QString& origen, const QString& nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
             const std::function<void(const QString&)>& avance = {});
 // Clears the MODIFICADO mark, as a write of its own (another workstation holding the
@@ -134,7 +135,8 @@ bool EsPrincipal(const QString& codigo, const QString& cuenta);
 // The group and subgroup of the account's first row in the definition.
 std::optional<QPair<QString, QString>> Ubicacion(const QString& codigo, const QString& cuenta);
 // Moves the account's first row to the group and subgroup (keeping its balances), or
-// adds a row when the definition has none. A blank account is refused.
+// adds a row when the definition has none. A blank account is refused, and so is one
+// the user's chart hides (false, nothing written).
 bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
             Procedimiento& p);
 

@@ -42,6 +42,10 @@ bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo
   if (cuenta.trimmed().isEmpty()) return false;
   const std::unique_ptr<Transaccion> t = Comenzar(p);
   if (!t) return false;
+  bool oculta = false;
+  if (!t->Paso(p, [&] { oculta = FiltrosSql::CuentaOculta(Cn(), cuenta); })) return t->Confirmar();
+  // An account the user's chart hides is refused: its rows stay where they are.
+  if (oculta) return false;
   t->Paso(p, [&] {
     ado::Recordset detalle;
     detalle.Open(QStringLiteral("SELECT * FROM [MA_VELM-DETALLE] WHERE RTRIM(LTRIM(CODIGO_VELM)) = ? AND "

@@ -5,9 +5,11 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/EstadoPrograma.h"
 #include "platform/util/Runtime.h"
@@ -16,11 +18,13 @@
 #include "velmar/definition/KtVelmRp.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -63,6 +67,17 @@ bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definici
       saldos << delSubgrupo;
     }
   return t->Confirmar();
+}
+
+// The opening balance as the grid holds it: whole units, in its one amount format
+// like every other amount of the grid (an abandoned read gives 0).
+Currency SaldoInicialRedondeado(const Variant& inicial) {
+  const QString texto = inicial.IsNull() || inicial.IsEmpty() ? QString() : vbrt::CStr(inicial.ToCurrency());
+  return GrillaProyeccion::RedondearImporte(Utilidades::TextoAImporte(texto));
+}
+
+QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo) {
+  return vbrt::Trim(grupo).toUpper() + QLatin1Char('|') + vbrt::Trim(subgrupo).toUpper();
 }
 
 }  // namespace
@@ -128,9 +143,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     p.Paso([&] { inicial = ObtieneSaldoInicial(codigo, periodos.value(0)); });
     p.Paso([&] { AgregarFila(g); });
     p.Paso([&] {
-      const QString texto = inicial.IsNull() || inicial.IsEmpty() ? QString() : vbrt::CStr(inicial.ToCurrency());
-      // In the grid's one amount format, like every other amount of the grid.
-      const Currency saldo = RedondearImporte(Utilidades::TextoAImporte(texto));
+      const Currency saldo = SaldoInicialRedondeado(inicial);
       SetImporte(g, kFilaSaldoInicial, 1, saldo);
       SetImporte(g, kFilaSaldoInicial, m - 1, saldo);
     });
@@ -249,4 +262,68 @@ QString Periodo_Fecha(const QString& periodo) {
   });
   if (p.Abandonado()) return QString();
   return resultado;
+}
+
+bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo) {
+  using namespace GrillaProyeccion;
+  const QString codigo = vbrt::Trim(Codigo);
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
+  std::optional<DefinicionVelmar> definicion;
+  bool restringido = FiltrosSql::UsuarioRestringido();
+  p.Paso([&] {
+    definicion = AlmacenVelmar::Cargar(codigo);
+    restringido = restringido || AlmacenVelmar::TieneOcultas(codigo);
+  });
+  if (p.Abandonado()) return false;
+  const int n = g->rowCount();
+  const int m = g->columnCount();
+  if (!definicion || !restringido || definicion->Grupos.isEmpty() || n < kPrimeraFilaGrupos || m < 3) return true;
+
+  const int meses = std::min(m - 2, 12);
+  QList<QList<Currency>> saldos;
+  if (!SaldosReconstruidos(codigo, *definicion, meses, saldos)) return false;
+  QHash<QString, QList<Currency>> delLector;
+  int i = 0;
+  for (const GrupoVelmar& grupo : definicion->Grupos)
+    for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)
+      delLector.insert(ClaveSubgrupo(grupo.Nombre, subgrupo.Nombre), saldos.at(i++));
+
+  bool cambiadas = false;
+  p.Paso([&] {
+    QString grupo;
+    for (int r = kPrimeraFilaGrupos; r <= n - 3; ++r) {
+      const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
+      if (etiqueta.isEmpty()) continue;
+      if (Marcada(g, r, 0)) {
+        grupo = etiqueta;
+        continue;
+      }
+      // A subgroup whose real balances are his keeps what was projected from them;
+      // one whose are not was built from other figures, projections included.
+      const auto propios = delLector.constFind(ClaveSubgrupo(grupo, etiqueta));
+      if (propios == delLector.constEnd()) continue;  // a row the user added: typed only
+      bool iguales = true;
+      for (int c = 1; c <= propios->size() && iguales; ++c) iguales = ImporteCelda(g, r, c) == propios->at(c - 1);
+      if (iguales) continue;
+      cambiadas = true;
+      for (int c = 1; c <= m - 2; ++c) {
+        if (c <= propios->size()) SetImporte(g, r, c, propios->at(c - 1));
+        else SetTextMatrix(g, r, c, QString());
+      }
+    }
+    const Currency inicial =
+        SaldoInicialRedondeado(ObtieneSaldoInicial(codigo, vbrt::Trim(definicion->Periodos.value(0))));
+    if (ImporteCelda(g, kFilaSaldoInicial, 1) != inicial) {
+      cambiadas = true;
+      SetImporte(g, kFilaSaldoInicial, 1, inicial);
+    }
+    if (cambiadas) pantalla.Calcular_Totales(1);
+  });
+  if (p.Abandonado()) return false;
+  if (cambiadas)
+    MsgBox(QStringLiteral("Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: se "
+                          "muestran las suyas, sin lo proyectado sobre las otras."),
+           vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
+  return true;
 }

@@ -25,6 +25,15 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 // an account his rights hide, nor an administrator one missing it. False when the
 // rebuild did not stand (it has told the user): no figure may be shown then.
 bool SaldosDelLector(const QString& codigo);
+// A saved projection holds the figures of whoever built it, under his rights, and
+// nothing says whose. A reader the route narrows (no administrator, confidentiality
+// on), or whose chart hides an account of the definition, has his real balances
+// rebuilt: a subgroup whose saved ones differ from his takes his, with nothing
+// projected (it was projected from other figures), and so does the opening balance;
+// the totals follow and he is told. A row the definition lacks (added on the screen)
+// stays as saved. False when his balances could not be rebuilt (he has been told):
+// none of the grid's figures may be shown then.
+bool CifrasDelLector(frm_VelmarP& pantalla, const QString& codigo);
 // Replaces the rebuild SaldosDelLector runs (a test whose balances are laid down for
 // its reader already); nullptr: the balance rebuild. Undone when the program's state
 // is reset.

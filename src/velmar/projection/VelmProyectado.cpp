@@ -8,6 +8,8 @@
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
+#include "platform/util/VbError.h"
+#include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
@@ -158,7 +160,11 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     rs.MoveFirst();
   });
   if (p.Abandonado()) return cerrar();
-  QStringList ilegibles;
+  struct Ilegible {
+    int fila, columna;
+    QString valor;
+  };
+  QList<Ilegible> ilegibles;
   for (int r = 0; r < filas && !p.Abandonado(); ++r) {
     for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
@@ -170,9 +176,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
         else SetTextMatrix(g, r, c, valor);
         // An amount no setting could have written stays as it was stored, and the user
         // is told where: it is never taken for 0 without a word.
-        if (r >= 1 && c >= 1 && !numero && !vbrt::Trim(valor).isEmpty())
-          ilegibles << QStringLiteral("%1, %2: %3")
-                           .arg(vbrt::Trim(TextMatrix(g, r, 0)), vbrt::Trim(TextMatrix(g, 0, c)), vbrt::Trim(valor));
+        if (r >= 1 && c >= 1 && !numero && !vbrt::Trim(valor).isEmpty()) ilegibles.append({r, c, valor});
         if (c == 0) {
           QTableWidgetItem* it = g->item(r, 0);
           it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -194,9 +198,23 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     });
   }
   cerrar();
-  if (!ilegibles.isEmpty())
+  if (p.Abandonado()) return;
+  // The reader sees his own figures where the saved ones were built from accounts his
+  // chart hides; none of the grid's may be shown when his could not be rebuilt.
+  if (!CifrasDelLector(pantalla, Caja(pantalla.CajaCodigo()))) {
+    MsFlex_Inicializa(g);
+    throw VbError(VbErr::Internal,
+                  QStringLiteral("No se pudieron armar los saldos de su usuario: la proyección guardada no se muestra."),
+                  QStringLiteral("AsignaVelmProyectado"));
+  }
+  QStringList textos;
+  for (const Ilegible& i : ilegibles)
+    if (vbrt::Trim(TextMatrix(g, i.fila, i.columna)) == vbrt::Trim(i.valor))
+      textos << QStringLiteral("%1, %2: %3")
+                    .arg(vbrt::Trim(TextMatrix(g, i.fila, 0)), vbrt::Trim(TextMatrix(g, 0, i.columna)), vbrt::Trim(i.valor));
+  if (!textos.isEmpty())
     MsgBox(QStringLiteral("Estos importes de la proyección guardada no se pueden leer como números; se muestran "
                           "tal como fueron guardados. Corríjalos antes de confiar en los totales:\n\n") +
-               ilegibles.join(QLatin1Char('\n')),
+               textos.join(QLatin1Char('\n')),
            vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
 }

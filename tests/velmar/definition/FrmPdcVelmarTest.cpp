@@ -2,6 +2,7 @@
 // Placing one account into a definition through the accounting services' launcher.
 #include "accounting/KTDLL.h"
 #include "support/AppFixture.h"
+#include "support/UsuarioSinDerechos.h"
 #include "velmar/definition/FrmPdcVelmar.h"
 
 #include <QComboBox>
@@ -182,6 +183,58 @@ INSTANTIATE_TEST_SUITE_P(
                       Movida{"OtroSubgrupoSi", "01 - Ingresos (+)", "02 - Cobranzas", kPreguntaSubgrupo, vb::Yes},
                       Movida{"OtroSubgrupoNo", "01 - Ingresos (+)", "02 - Cobranzas", kPreguntaSubgrupo, vb::No}),
     [](const auto& info) { return std::string(info.param.caso); });
+
+// An account the user's chart hides, whether the definition holds it already or not,
+// is refused to him before anything is asked, naming none of its groups and writing
+// nothing; an administrator on the same file places it.
+struct Oculta {
+  const char* caso;
+  const char* cuenta;
+  bool administrador;
+};
+
+class UbicarCuentaOcultaTest : public UbicarCuentaTest, public ::testing::WithParamInterface<Oculta> {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    archivo = CopiarDemo();
+    prueba::UsuarioSinDerechos(archivo, {kVentas, kRodados}, GetParam().administrador);
+    ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+    mensajes_.shown.clear();
+    FrmPdcVelmar::Instalar();
+  }
+};
+
+TEST_P(UbicarCuentaOcultaTest, SinDerechosSeRechazaSinNombrarSuGrupoNiEscribir) {
+  const Oculta c = GetParam();
+  const QString cuenta = QString::fromLatin1(c.cuenta);
+  const bool ubicada = !FilaDe(cuenta).isEmpty();
+  const auto antes = Detalle();
+  ASSERT_NE(Abrir(cuenta), nullptr);
+  Elegir(dialogo->CmbGrupo, kGrupo2);
+  Elegir(dialogo->CmbSubgrupo, QStringLiteral("02 - Sueldos"));
+  mensajes_.answers.enqueue(vb::Yes);
+  QTest::mouseClick(dialogo->CmdAceptar, Qt::LeftButton);
+
+  for (const auto& m : mensajes_.shown)
+    EXPECT_EQ(m.text.contains(kGrupo1), c.administrador && ubicada) << m.text.toStdString();
+  if (!c.administrador) {
+    ASSERT_EQ(Textos(), QStringList{QStringLiteral("La cuenta informada no está en el plan de cuentas de su usuario.")});
+    EXPECT_EQ(mensajes_.shown[0].title, kAvisoFaltan);
+    EXPECT_EQ(Detalle(), antes);
+  } else {
+    EXPECT_EQ(mensajes_.shown.size(), ubicada ? 1 : 0);
+    EXPECT_EQ(FilaDe(cuenta).mid(2, 2), (QStringList{kGrupo2, QStringLiteral("02 - Sueldos")}));
+  }
+  EXPECT_TRUE(Cerrado());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, UbicarCuentaOcultaTest,
+                         ::testing::Values(Oculta{"UbicadaSinDerechos", "41010101001", false},
+                                           Oculta{"NuevaSinDerechos", "12010101001", false},
+                                           Oculta{"UbicadaAdministrador", "41010101001", true},
+                                           Oculta{"NuevaAdministrador", "12010101001", true}),
+                         [](const auto& info) { return std::string(info.param.caso); });
 
 TEST_F(UbicarCuentaTest, YaUbicadaConOtraCajaNoHaceNada) {
   Filas("UPDATE [MA_VELM-DETALLE] SET NOMBRE_GRUPO = '  01 - INGRESOS (+) ', NOMBRE_SUBGRUPO = '01 - ventas al contado  ' "

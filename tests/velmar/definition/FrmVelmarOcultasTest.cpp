@@ -136,11 +136,32 @@ TEST_P(EditorOcultas, BorrarUnaDefinicionConCuentasOcultasSeRechaza) {
   EXPECT_EQ(DefinicionFilas(codigo) > 0, !Administrador());
 }
 
-TEST_P(EditorOcultas, LaCopiaLlevaSoloLoVisibleYNoReemplazaLoOculto) {
+TEST_P(EditorOcultas, LaCopiaLlevaCadaFilaSinNombrarLoOcultoYNoReemplazaLoOculto) {
   const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
   Procedimiento p(QStringLiteral("Prueba"));
-  ASSERT_TRUE(AlmacenVelmar::Copiar(codigo, QStringLiteral("CP01"), std::nullopt, p));
-  EXPECT_EQ(FilasOcultas(QStringLiteral("CP01")).isEmpty(), !Administrador());
+  QStringList avances;
+  ASSERT_TRUE(AlmacenVelmar::Copiar(codigo, QStringLiteral("CP01"), std::nullopt, p,
+                                    [&](const QString& texto) { avances << texto; }));
+  // The whole definition, whoever copies it; its progress names nothing he cannot see.
+  EXPECT_EQ(TodasLasFilas(QStringLiteral("CP01")), TodasLasFilas(codigo));
+  EXPECT_EQ(Filas("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE CODIGO_VELM = 'CP01' ORDER BY 1"),
+            Filas("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE CODIGO_VELM = '" + codigo + "' ORDER BY 1"));
+  EXPECT_EQ(FilasOcultas(QStringLiteral("CP01")).size(), FilasOcultas(codigo).size());
+  const auto nombrada = [&](const QString& cuenta) {
+    return std::any_of(avances.begin(), avances.end(), [&](const QString& t) { return t.contains(cuenta); });
+  };
+  for (const QString& oculta : kOcultas) EXPECT_TRUE(Administrador() || !nombrada(oculta)) << oculta.toStdString();
+  // The principal accounts' progress names each one its user sees.
+  EXPECT_TRUE(nombrada(QString::fromLatin1(cu::CajaCentral)));
+  EXPECT_EQ(nombrada(QString::fromLatin1(cu::CajaChica)), Administrador());
+  // Opened, the copy shows him only his own accounts.
+  Escribir(0, QStringLiteral("CP01"));
+  ASSERT_TRUE(frm_->EsModificacion());
+  const QStringList textos = TextosEnPantalla();
+  for (const QString& oculta : kOcultas)
+    EXPECT_EQ(std::any_of(textos.begin(), textos.end(), [&](const QString& t) { return t.contains(oculta); }),
+              Administrador())
+        << oculta.toStdString();
   EXPECT_TRUE(TieneCuenta(QStringLiteral("CP01"), cu::IvaDebito));
   // Copied over a definition that holds hidden accounts.
   const int antes = DefinicionFilas(codigo);

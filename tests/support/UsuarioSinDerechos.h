@@ -1,0 +1,42 @@
+// Fixture kind: database
+#pragma once
+// A company file whose user is one without rights, as the suite makes him: the
+// confidentiality turned on, his chart and journal views (SS_MA_CUENTAS,
+// SS_MV_ASIENTOS) hiding the accounts given, and not an administrator; or, for the
+// other side of a case, the same file read by an administrator. Run on the file
+// before the program connects to it.
+#include "platform/ado/SqliteDialect.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace prueba {
+
+inline void UsuarioSinDerechos(const QString& archivo, const QStringList& ocultas, bool administrador = false) {
+  const QString lista = QStringLiteral("('") + ocultas.join(QStringLiteral("', '")) + QStringLiteral("')");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("usuario_sin_derechos"));
+    db.setDatabaseName(archivo);
+    ASSERT_TRUE(db.open());
+    SqliteDialect::Install(db);
+    const QStringList pasos{
+        QStringLiteral("DROP VIEW SS_MA_CUENTAS"),
+        QStringLiteral("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN ") + lista,
+        QStringLiteral("DROP VIEW SS_MV_ASIENTOS"),
+        QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) NOT IN ") + lista,
+        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"),
+        QStringLiteral("UPDATE TA_USUARIOS SET Administrador = %1").arg(administrador ? 1 : 0),
+    };
+    for (const QString& sql : pasos) {
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("usuario_sin_derechos"));
+}
+
+}  // namespace prueba
