@@ -32,14 +32,6 @@ inline const QMap<QString, QString>& FallasConocidas() {
       // Found by these sweeps; nobody mends them yet.
       {s("Lib_FrmCons3: vista"),
        s("the chart's lookup lists the chart's depreciation-account columns, a hidden one among them")},
-      {s("frmTA_TITCOPIADORES: vista"), s("a title whose bound is a hidden account shows it (record, lookup, listing)")},
-      {s("frmTA_TITCOPIADORES: escritura baja"), s("BORRAR deletes a title whose bound is a hidden account")},
-      {s("frmTA_RANGOS_DATOS_ADIC: vista"), s("a range whose bound is a hidden account shows it (record, listing)")},
-      {s("frmTA_RANGOS_DATOS_ADIC: escritura baja"),
-       s("BORRAR deletes a range bounded by a hidden account, and a range's deletion clears the view data of "
-         "the hidden accounts it spans (MA_CUENTAS)")},
-      {s("frmTA_RANGOS_DATOS_ADIC: escritura grabar"),
-       s("a range's save copies its view data onto every account it spans, the hidden ones too (MA_CUENTAS)")},
       {s("FrmCalculo_Bienes: vista planilla"), s("the sheets' listing lists the hidden asset account's calculations")},
   };
   return m;
