@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -115,6 +116,17 @@ class TablasPlanSinDerechos : public AppFixture {
       if (w->objectName() == "frmPlanilla" && w->isVisible()) return w->findChild<QTableWidget*>("grdPlanilla")->rowCount();
     return -1;
   }
+  // How many rows the lookup that `consultar` opens offers; it is closed without a choice.
+  static int Ofrecidos(const std::function<void()>& consultar) {
+    int ofrecidos = -1;
+    Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& d) {
+      ofrecidos = d.ListView1->topLevelItemCount();
+      d.CmdCancelar_Click();
+    });
+    consultar();
+    Lib_FrmCons3::SetPresentador(nullptr);
+    return ofrecidos;
+  }
   static void Escribir(QLineEdit* caja, const QString& texto) {
     caja->setFocus();
     caja->setText(texto);
@@ -141,14 +153,8 @@ TEST_F(TablasPlanSinDerechos, UnTituloConUnLimiteOcultoNoSeMuestraNiSeReescribeN
   // The listing and the code lookup hold his title only.
   boton("PLANILLA");
   EXPECT_EQ(FilasDePlanilla(), 1);
-  int ofrecidos = -1;
-  Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& d) {
-    ofrecidos = d.ListView1->topLevelItemCount();
-    d.CmdCancelar_Click();
-  });
   titulos_->CampoActual = 0;
-  boton("CONSULTAR");
-  EXPECT_EQ(ofrecidos, 1);
+  EXPECT_EQ(Ofrecidos([&] { boton("CONSULTAR"); }), 1);
   mensajes_.shown.clear();
 
   // Its code typed: refused, naming nothing, and the screen back to idle.
@@ -202,14 +208,8 @@ TEST_F(TablasPlanSinDerechos, UnRangoConUnLimiteOcultoNoSeMuestraYLasMarcasDeLas
     rangos_->Util0011_AccionBarra(QLatin1String(paso));
     EXPECT_TRUE(Fugas(rangos_.get()).isEmpty()) << paso << ": " << Fugas(rangos_.get()).join('\n').toStdString();
   }
-  int ofrecidos = -1;
-  Lib_FrmCons3::SetPresentador([&](Lib_FrmCons3& d) {
-    ofrecidos = d.ListView1->topLevelItemCount();
-    d.CmdCancelar_Click();
-  });
   rangos_->CampoActual = 0;
-  boton("CONSULTAR");
-  EXPECT_EQ(ofrecidos, 2);
+  EXPECT_EQ(Ofrecidos([&] { boton("CONSULTAR"); }), 2);
   boton("PLANILLA");
   EXPECT_EQ(FilasDePlanilla(), 2);
   EXPECT_TRUE(Fugas(rangos_.get()).isEmpty()) << Fugas(rangos_.get()).join('\n').toStdString();
