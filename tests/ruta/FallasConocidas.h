@@ -23,12 +23,9 @@ inline const QMap<QString, QString>& FallasConocidas() {
          "and GRABAR then says nothing")},
       {s("FrmTA_Interface: escritura baja"), s("BORRAR deletes the hidden equivalences and conditions")},
       // Being mended: the grouping, the saved projection and the Velmar copy.
-      {s("FrmMarcadores: escritura baja"),
-       s("removing a group with a hidden account deletes its visible rows only, silently")},
       {s("frm_VelmarP: escritura baja"), s("deletes a projection another user saved, figures of hidden accounts and all")},
       {s("frm_VelmarP: escritura copia sobre otra"),
        s("his projection saved under the name of one another user saved replaces its figures, silently")},
-      {s("FrmUtlVelm: escritura copia nueva"), s("the copy silently leaves out the accounts his chart hides")},
       // Found by these sweeps; nobody mends them yet.
       {s("Lib_FrmCons3: vista"),
        s("the chart's lookup lists the chart's depreciation-account columns, a hidden one among them")},
