@@ -1,7 +1,7 @@
 #include "chartside/AlmacenTablasPlan.h"
 
-#include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
@@ -53,11 +53,32 @@ QList<CodigoDescripcion> CodigosDescripciones(ado::Recordset& rs) {
   return filas;
 }
 
+// For a user the confidentiality narrows, the condition that keeps the rows whose two
+// bounds his chart shows ("" for any other user: he sees every row).
+QString LimitesVisibles(const QString& desde, const QString& hasta) {
+  if (!FiltrosSql::UsuarioRestringido()) return QString();
+  return QStringLiteral("(") + FiltrosSql::CuentaVisible(desde) + QStringLiteral(" AND ") +
+         FiltrosSql::CuentaVisible(hasta) + QStringLiteral(")");
+}
+QString DondeLimitesVisibles(const QString& desde, const QString& hasta) {
+  const QString condicion = LimitesVisibles(desde, hasta);
+  return condicion.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion;
+}
+QString DondeRangosVisibles() {
+  return DondeLimitesVisibles(QStringLiteral("[CUENTA-DESDE]"), QStringLiteral("[CUENTA-HASTA]"));
+}
+QString DondeTitulosVisibles() { return DondeLimitesVisibles(QStringLiteral("DESDE"), QStringLiteral("HASTA")); }
+
 Titulo LeerTitulo(ado::Recordset& rs) {
   auto texto = [&](const char* columna) { return Utilidades::NoNuloTexto(rs.Value(QLatin1String(columna))); };
   return {texto("CODIGO"), texto("DESCRIPCION"), texto("DESDE"), texto("HASTA"), texto("TC")};
 }
 }  // namespace
+
+bool LimitesOcultos(ado::Connection& cn, const QString& desde, const QString& hasta) {
+  if (!FiltrosSql::UsuarioRestringido()) return false;
+  return FiltrosSql::CuentaOculta(cn, desde) || FiltrosSql::CuentaOculta(cn, hasta);
+}
 
 // --- VAT books ---------------------------------------------------------------------------
 
@@ -108,7 +129,8 @@ void AgregarComprobanteASubdiario(ado::Connection& cn, const QString& subdiario,
 // --- Ranges of additional account data -------------------------------------------------------
 
 void RecordsetEditableDeRangos::Abrir(ado::Recordset& rs, const QString& tabla) {
-  gDB().AbrirRecordset(Tabla(tabla), rs, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+  const QString donde = DondeRangosVisibles();
+  gDB().AbrirRecordset(donde.isEmpty() ? Tabla(tabla) : QStringLiteral("SELECT * FROM ") + Tabla(tabla) + donde, rs, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
 }
 
 bool RecordsetEditableDeRangos::PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre) {
@@ -128,16 +150,21 @@ QString DatoDe(const QString& tabla, const QString& valor, const QString& column
                                                   Variant(ado::adBSTR), QString(), true, false));
 }
 
-QString ConsultaRangos(const QString& tabla) { return QStringLiteral("SELECT DESCRIPCION FROM ") + Tabla(tabla); }
+QString ConsultaRangos(const QString& tabla) {
+  return QStringLiteral("SELECT DESCRIPCION FROM ") + Tabla(tabla) + DondeRangosVisibles();
+}
 
 QString PlanillaRangos(const QString& tabla) {
-  return QStringLiteral("SELECT DESCRIPCION,[CUENTA-DESDE],[CUENTA-hasta] FROM ") + Tabla(tabla);
+  return QStringLiteral("SELECT DESCRIPCION,[CUENTA-DESDE],[CUENTA-hasta] FROM ") + Tabla(tabla) +
+         DondeRangosVisibles();
 }
 
 QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida) {
-  // Hidden accounts too: the codes only choose the rows the marks go to, as one UPDATE
-  // over the table would, and are never shown.
-  QStringList codigos = AlmacenContable::CodigosDeTodasLasCuentas(cn);
+  // Read through the user's synonym: the marks go only to the accounts his chart
+  // shows, and one it hides keeps the marks it holds.
+  QStringList codigos;
+  cn.ForEachRow(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS"), {},
+                [&](const QList<Variant>& f) { codigos << Utilidades::NoNuloTexto(f[0]); });
   codigos.removeIf([&](const QString& codigo) { return !incluida(codigo); });
   return codigos;
 }
@@ -159,7 +186,7 @@ std::optional<QString> TipoDeVista(ado::Connection& cn, const QString& vista) {
 
 std::optional<Titulo> PrimerTitulo(const QString& tabla) {
   ado::Recordset rs;
-  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + Tabla(tabla), rs);
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + Tabla(tabla) + DondeTitulosVisibles(), rs);
   if (!rs.IsOpen() || rs.Eof()) return std::nullopt;
   const Titulo titulo = LeerTitulo(rs);
   gDB().CierraRecordset(rs);
@@ -194,8 +221,10 @@ std::optional<QList<CodigoDescripcion>> TiposComprobante() {
 }
 
 QString PlanillaTitulos(const QString& tabla) {
-  return QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + Tabla(tabla);
+  return QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + Tabla(tabla) + DondeTitulosVisibles();
 }
+
+QString CondicionTitulosVisibles() { return LimitesVisibles(QStringLiteral("DESDE"), QStringLiteral("HASTA")); }
 
 long BorrarTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo) {
   long filas = 0;

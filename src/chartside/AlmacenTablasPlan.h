@@ -31,6 +31,11 @@ struct CodigoDescripcion {
   QString Descripcion;
 };
 
+// Whether the user's chart hides either bound of a range or title: only for a user the
+// confidentiality narrows (counts only, no hidden code read). Rows with such a bound are
+// not his: the reads below that list or show rows leave them out for him.
+bool LimitesOcultos(ado::Connection& cn, const QString& desde, const QString& hasta);
+
 // --- VAT books (the accounts and their marks are read through AlmacenContable) ------------------
 // Clears the book's column of every account the user's chart shows.
 void DesmarcarLibro(ado::Connection& cn, const QString& columna);
@@ -58,9 +63,11 @@ bool PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombr
 QStringList Vistas();
 // The text of a column of the row whose CODIGO is the value; empty when there is none.
 QString DatoDe(const QString& tabla, const QString& valor, const QString& columna);
+// The lookup, listing and row set of the ranges hold, for a user the confidentiality
+// narrows, only the ranges whose bounds his chart shows.
 QString ConsultaRangos(const QString& tabla);
 QString PlanillaRangos(const QString& tabla);
-// The codes of the accounts the test accepts, as stored.
+// The codes of the accounts the test accepts, as stored, of those the user's chart shows.
 QStringList Cuentas(ado::Connection& cn, const std::function<bool(const QString&)>& incluida);
 // Sets a column of every account of the list to the value.
 void MarcarCuentas(ado::Connection& cn, const QString& columna, const Variant& valor, const QStringList& codigos);
@@ -87,6 +94,9 @@ long MayorCodigoTitulo(const QString& tabla);
 // The voucher types a title may name (box: nothing).
 std::optional<QList<CodigoDescripcion>> TiposComprobante();
 QString PlanillaTitulos(const QString& tabla);
+// The condition a lookup of the titles takes so that it offers only his ("" when he sees
+// every title).
+QString CondicionTitulosVisibles();
 // Deletes the title of that code (trimmed comparison); the rows deleted.
 long BorrarTitulo(ado::Connection& cn, const QString& tabla, const QString& codigo);
 // When the title of that code was first saved; nothing when it is not stored.

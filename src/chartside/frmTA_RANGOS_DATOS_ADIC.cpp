@@ -6,6 +6,7 @@
 #include "accounting/RangosCuentas.h"
 #include "accounting/AlmacenContable.h"
 #include "chartside/AlmacenTablasPlan.h"
+#include "chartside/AvisoConOcultas.h"
 #include "app/pantallas/FiltroMayusculas.h"
 #include "app/KTStuffContable.h"
 #include "app/pantallas/KTStuffContablePantallas.h"
@@ -254,6 +255,13 @@ void frmTA_RANGOS_DATOS_ADIC::CampoValida(int Index) {
     if (!leido) {
       HayError = true;
       return;
+    }
+    if (hallado && RangoConOcultas()) {
+      // Not his to see, change or take over under a new range: the screen goes back to
+      // idle over the ranges he sees, and nothing of this one is shown.
+      AbrirTabla();
+      Inicializa();
+      return Rechazar(Index, AvisoConOcultas::Texto(kRango) + QStringLiteral("."));
     }
     CargarClave(
         hallado,

@@ -26,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class UtilTav;
 class Util001;
+class Procedimiento;
 
 class frmTA_RANGOS_DATOS_ADIC : public PantallaEdicion {
   Q_OBJECT
@@ -89,6 +90,11 @@ class frmTA_RANGOS_DATOS_ADIC : public PantallaEdicion {
   void ValidarCuenta(int Index, const QString& valor);
   // The name's lookup: the row set becomes the stored range of that name, or empty.
   bool BuscarRango(const QString& nombre);
+  // Whether the user's chart hides a bound of the range the row set is on.
+  bool RangoConOcultas();
+  // Whether a change or deletion of that range is refused (and said): nothing is written.
+  bool RangoRehusado(Procedimiento& p);
+  static inline const QString kRango = QStringLiteral("El rango");
   void EnfocarNombre();
 
   ado::Recordset rs_;

@@ -4,9 +4,12 @@
 
 #include "accounting/RangosCuentas.h"
 #include "chartside/AlmacenTablasPlan.h"
+#include "chartside/AvisoConOcultas.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
@@ -44,11 +47,33 @@ QString TextoConversion(const QLineEdit* caja) {
          Controles::Tag(caja) + QStringLiteral("/") + Controles::DataField(caja);
 }
 
+Rango RangoDeLaFila(ado::Recordset& rs) {
+  return {Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA-DESDE"))).trimmed(),
+          Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA-HASTA"))).trimmed()};
+}
+
 }  // namespace
+
+bool frmTA_RANGOS_DATOS_ADIC::RangoConOcultas() {
+  if (!FiltrosSql::UsuarioRestringido() || !rs_.IsOpen() || rs_.Bof() || rs_.Eof()) return false;
+  const Rango r = RangoDeLaFila(rs_);
+  return AlmacenTablasPlan::LimitesOcultos(gDB().gCnn, r.desde, r.hasta);
+}
+
+bool frmTA_RANGOS_DATOS_ADIC::RangoRehusado(Procedimiento& p) {
+  if (!EsModificacion() && !EsBaja()) return false;
+  bool oculto = false;
+  if (p.Paso([&] { oculto = RangoConOcultas(); }) && !oculto) return false;
+  HayError = true;
+  if (oculto) AvisoConOcultas::Rehusado(kRango, EsBaja(), windowTitle());
+  return true;
+}
 
 bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p{QString()};
+  // A range he cannot see whole is left as stored, and so are its accounts' marks.
+  if (RangoRehusado(p)) return false;
   Utilidades::RelojDeArena(true);
   bool grabado = false;
   QLineEdit* mal = nullptr;  // the box whose text its column refused
@@ -59,10 +84,7 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
       // The accounts of the range as stored lose both marks first, so those the range
       // no longer covers keep none.
       Rango viejo;
-      t->Paso(p, [&] {
-        viejo.desde = Utilidades::NoNuloTexto(rs_.Value(QStringLiteral("CUENTA-DESDE"))).trimmed();
-        viejo.hasta = Utilidades::NoNuloTexto(rs_.Value(QStringLiteral("CUENTA-HASTA"))).trimmed();
-      });
+      t->Paso(p, [&] { viejo = RangoDeLaFila(rs_); });
       QStringList cuentas;
       t->Paso(p, [&] { cuentas = CuentasDelRango(cn, viejo); });
       t->Paso(p, [&] { Marcar(cn, QStringLiteral("TipoVista"), Variant::Null(), cuentas); });

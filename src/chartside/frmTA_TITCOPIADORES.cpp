@@ -298,7 +298,9 @@ void frmTA_TITCOPIADORES::ConsultaCampo() {
   if (tabla.isEmpty()) return;
   QString visibles, devuelto, descripcion;
   Procedimiento p(QStringLiteral("ConsultaCampo"));
-  if (!p.Paso([&] { Def_QConsulta::QConsulta(tabla, visibles, devuelto, descripcion, true, QString()); })) return;
+  // The titles lookup offers only the titles whose bounds the user's chart shows.
+  const QString donde = tabla.compare(NombreTabla, Qt::CaseInsensitive) == 0 ? AlmacenTablasPlan::CondicionTitulosVisibles() : QString();
+  if (!p.Paso([&] { Def_QConsulta::QConsulta(tabla, visibles, devuelto, descripcion, true, donde); })) return;
   caja->setText(devuelto.trimmed());
   caja->setFocus();
   txtFields_KeyDown(CampoActual, Qt::Key_Return);

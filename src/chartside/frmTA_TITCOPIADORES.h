@@ -114,6 +114,8 @@ class frmTA_TITCOPIADORES : public PantallaEdicion {
   // Checks an account box: the account found by its code or optional code replaces
   // the text; a range of another title only warns. False when refused.
   bool ValidarCuenta(int Index, QString& cuenta);
+  // Whether the user's chart hides a bound of the title.
+  static bool TituloConOcultas(const std::optional<AlmacenTablasPlan::Titulo>& titulo);
   void FocoEnCodigo(bool seleccionar);
   // Before a title is written from an incomplete list: the error box, whose Retry
   // reads the list again (keeping the user's ticks). False when the list is still

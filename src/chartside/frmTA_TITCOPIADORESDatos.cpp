@@ -4,8 +4,10 @@
 #include "accounting/KTDLL.h"
 #include "accounting/AlmacenContable.h"
 #include "chartside/AlmacenTablasPlan.h"
+#include "chartside/AvisoConOcultas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Mensajes.h"
@@ -23,7 +25,12 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso al operador...");
 // Account codes are compared right-aligned to this width, so 2 comes before 10.
 constexpr int kAnchoCuenta = 15;
+const QString kCopiador = QStringLiteral("El Copiador");
 }  // namespace
+
+bool frmTA_TITCOPIADORES::TituloConOcultas(const std::optional<AlmacenTablasPlan::Titulo>& titulo) {
+  return titulo && AlmacenTablasPlan::LimitesOcultos(gDB().gCnn, titulo->Desde, titulo->Hasta);
+}
 
 void frmTA_TITCOPIADORES::Rechazar(int Index, const QString& mensaje) {
   HayError = true;
@@ -58,6 +65,13 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
     if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
       if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
       titulo_ = AlmacenTablasPlan::BuscarTitulo(NombreTabla, v);
+      if (TituloConOcultas(titulo_)) {
+        // Not his to see, change or take over under a new title: the screen goes back
+        // to idle and nothing of the title is shown.
+        titulo_.reset();
+        Inicializa();
+        return Rechazar(Index, AvisoConOcultas::Texto(kCopiador) + QStringLiteral("."));
+      }
       CargarClave(
           titulo_.has_value(),
           [this] {
@@ -122,6 +136,17 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   ado::Connection& cn = gDB().gCnn;
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
   const QString codigo = txtFields[0]->text().trimmed();
+
+  // The code box may have been changed since a title was loaded: the title stored under
+  // it is checked, and one with bounds the user cannot see is left as it is.
+  if ((EsBaja() || EsModificacion()) && FiltrosSql::UsuarioRestringido()) {
+    bool oculto = false;
+    if (!p.Paso([&] { oculto = TituloConOcultas(AlmacenTablasPlan::BuscarTitulo(NombreTabla, codigo)); }) || oculto) {
+      HayError = true;
+      if (oculto) AvisoConOcultas::Rehusado(kCopiador, EsBaja(), windowTitle());
+      return false;
+    }
+  }
 
   if (EsBaja()) {
     // A code that names no stored title has nothing to delete: said, as any failed delete.

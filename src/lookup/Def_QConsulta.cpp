@@ -119,6 +119,13 @@ bool UsaMascaras() {
   return true;
 }
 
+namespace {
+// The condition as the end of a statement: " WHERE " and it, or nothing.
+QString Donde(const QString& condicion) {
+  return condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion;
+}
+}  // namespace
+
 void QConsulta(QString& Tabla, QString& CamposVisibles, QString& CampoDevuelto, QString& CampoDescripcion,
                bool MostrarConsulta, const QString& Where) {
   AplicarDefinicion(Tabla, CamposVisibles, CampoDevuelto, CampoDescripcion);
@@ -126,7 +133,7 @@ void QConsulta(QString& Tabla, QString& CamposVisibles, QString& CampoDevuelto, 
   if (UsaMascaras()) {
     if (Es(Tabla, "VT_CLIENTES") || Es(Tabla, "VT_PROVEEDORES")) CampoDevuelto = QStringLiteral("CODIGO");
     const QString sentencia = QStringLiteral("select ") + CamposVisibles + QLatin1Char(',') + CampoDevuelto +
-                              QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Where;
+                              QStringLiteral(" from ") + Tabla + Donde(Where);
     c.CampoDevuelto = CampoDevuelto;
     QString campo;
     QString condicion = Where;
@@ -136,7 +143,7 @@ void QConsulta(QString& Tabla, QString& CamposVisibles, QString& CampoDevuelto, 
     if (CamposVisibles.trimmed().isEmpty()) CamposVisibles = QStringLiteral(" * ");
     c.CampoDevuelto = CampoDevuelto;
     c.ConsultaSearch(QStringLiteral("select ") + CamposVisibles + QLatin1Char(',') + CampoDevuelto +
-                     QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Where);
+                     QStringLiteral(" from ") + Tabla + Donde(Where));
   }
   const Variant v = c.ValorDevuelto;
   const QString texto = v.IsNull() || v.IsEmpty() ? QString() : v.ToString();

@@ -24,6 +24,7 @@ bool UsaMascaras();
 
 // Runs the table's lookup. On return CampoDevuelto holds the chosen value, or the
 // empty text (with MostrarConsulta false and no mask file: the column name, no dialog).
+// Where is a condition on the table's rows (without "WHERE"), or empty for every row.
 void QConsulta(QString& Tabla, QString& CamposVisibles, QString& CampoDevuelto,
                QString& CampoDescripcion, bool MostrarConsulta = true,
                const QString& Where = QString());

@@ -91,6 +91,8 @@ QList<Hallazgo> Hallazgos(const QString& archivo, const QString& texto) {
   }
   for (auto it = tituloPedido.globalMatch(codigo); it.hasNext();)
     anotar(Lectura::TituloPedido, linea(it.next().capturedStart()));
+  for (auto it = bloqueada.globalMatch(codigo); it.hasNext();)
+    anotar(Lectura::BloqueadaAdmitida, linea(it.next().capturedStart()));
   return hallazgos;
 }
 
@@ -125,11 +127,11 @@ const Permitido kPermitidos[] = {
      "the structure rules' message naming a title account"},
     {"accounting/KTDLLCuentas.cpp", "KTDLL::ValidaTitulo", Lectura::Columna,
      "the structure rules' message naming a title account"},
-    {"entries/Lbc_AsientoCuentas.cpp", "Lbc_Asiento::ExisteCuentas", Lectura::Marca,
-     "ExisteCuentas of the journal-entry services hands the stored title mark to its caller (Tipo)"},
+    {"accounting/KTDLLCuentas.cpp", "KTDLL::CuentaImputable", Lectura::BloqueadaAdmitida,
+     "CuentaImputable answers as the suite's service always has: its callers, the subledger and voucher-type range "
+     "checks, read configuration, not a posting, where a blocked account's row stays an account row with its "
+     "DEBE-HABER"},
     {"interfaces/ChequeosMascara.cpp", "Cuenta", Lectura::TituloPedido,
-  for (auto it = bloqueada.globalMatch(codigo); it.hasNext();)
-    anotar(Lectura::BloqueadaAdmitida, linea(it.next().capturedStart()));
      "the account-import mask's title account wants a title, which takes no entries"},
     {"chartside/frmTA_RANGOS_DATOS_ADIC.cpp", "frmTA_RANGOS_DATOS_ADIC::ValidarCuenta", Lectura::TituloPedido,
      "an additional-data range's bound is no posting: it takes any account that is not a title, a blocked one too"},

@@ -61,6 +61,11 @@ QStringList FaltasDeLaVista(const QString& pantalla, QWidget* ventana, QAbstract
   }
   QModelIndex actual = v->currentIndex();
   if (!actual.isValid()) actual = m->index(0, 0, v->rootIndex());
+  // A grid's fixed row is hidden in the view and shown as its column titles: the keys
+  // never land on it, so the row read is the first one below it.
+  if (auto* t = qobject_cast<QTableView*>(v))
+    while (actual.isValid() && t->isRowHidden(actual.row()) && actual.row() + 1 < m->rowCount(v->rootIndex()))
+      actual = m->index(actual.row() + 1, actual.column(), v->rootIndex());
   const QRect vista = v->viewport()->rect();
   const QRect fila = v->visualRect(actual);
   if (fila.isEmpty() || fila.top() < vista.top() || fila.bottom() > vista.bottom())

@@ -167,10 +167,10 @@ const QList<Listado>& Lista() {
        "synonym), then marks again those he ticked of the list it showed him"},
       {{"chartside/AlmacenTablasPlan.cpp", "MarcarEnLibro", "MA_CUENTAS", "sentencia"}, Trato::SoloVisibles,
        "one account the user ticked in the list of his chart"},
-      {{"chartside/AlmacenTablasPlan.cpp", "MarcarCuentas", "MA_CUENTAS", "sentencia"}, Trato::Todas,
-       "a range of additional data marks every account its limits cover, since the suite's other programs read "
-       "the marks of every account; a user without rights may save a range: what it writes follows from the range "
-       "alone, no hidden code is shown, and an unchanged range writes back the marks its accounts held"},
+      {{"chartside/AlmacenTablasPlan.cpp", "MarcarCuentas", "MA_CUENTAS", "sentencia"}, Trato::SoloVisibles,
+       "a range of additional data marks, or clears, the accounts its limits cover that the user's chart shows (the "
+       "codes are read through his synonym); a range with a limit he cannot see is neither shown, saved nor deleted "
+       "by him"},
       {{"assets/ContabilizacionPlanillaEscritura.cpp", "Contabilizacion::Linea", "MV_ASIENTOS", "sentencia"},
        Trato::SoloVisibles,
        "the posting adds new lines only for the assets of the sheet, which the sheet takes through the user's view "

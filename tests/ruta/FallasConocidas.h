@@ -11,27 +11,9 @@
 namespace cuentas_en_tablas {
 
 inline const QMap<QString, QString>& FallasConocidas() {
-  const auto s = [](const char* a) { return QString::fromUtf8(a); };
-  static const QMap<QString, QString> m{
-      // Being mended: the asset-accounts screen and the import wizard and mask.
-      {s("FrmTa_Bienes: vista"), s("shows the hidden depreciation account of an asset account he sees")},
-      {s("FrmTA_Importacion: vista"), s("the account-import mask shows its hidden title account")},
-      {s("FrmTA_Importacion: escritura baja"), s("BORRAR deletes a mask that names a hidden account")},
-      {s("FrmTA_Interface: vista"), s("the wizard's grids show the hidden equivalences and conditions")},
-      {s("FrmTA_Interface: escritura grabar"),
-       s("a definition naming a hidden account cannot be saved (\"La cuenta ingresada no existe\"), "
-         "and GRABAR then says nothing")},
-      {s("FrmTA_Interface: escritura baja"), s("BORRAR deletes the hidden equivalences and conditions")},
-      // Found by these sweeps; nobody mends them yet.
-      {s("frmTA_TITCOPIADORES: vista"), s("a title whose bound is a hidden account shows it (record, lookup, listing)")},
-      {s("frmTA_TITCOPIADORES: escritura baja"), s("BORRAR deletes a title whose bound is a hidden account")},
-      {s("frmTA_RANGOS_DATOS_ADIC: vista"), s("a range whose bound is a hidden account shows it (record, listing)")},
-      {s("frmTA_RANGOS_DATOS_ADIC: escritura baja"),
-       s("BORRAR deletes a range bounded by a hidden account, and a range's deletion clears the view data of "
-         "the hidden accounts it spans (MA_CUENTAS)")},
-      {s("frmTA_RANGOS_DATOS_ADIC: escritura grabar"),
-       s("a range's save copies its view data onto every account it spans, the hidden ones too (MA_CUENTAS)")},
-  };
+  // Empty while every screen the sweeps meet is mended; an entry is "screen: step" with
+  // the reason, as QStringLiteral pairs.
+  static const QMap<QString, QString> m;
   return m;
 }
 
