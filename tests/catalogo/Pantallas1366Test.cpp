@@ -66,6 +66,8 @@ QStringList FaltasDeLaVista(const QString& pantalla, QWidget* ventana, QAbstract
   if (auto* t = qobject_cast<QTableView*>(v))
     while (actual.isValid() && t->isRowHidden(actual.row()) && actual.row() + 1 < m->rowCount(v->rootIndex()))
       actual = m->index(actual.row() + 1, actual.column(), v->rootIndex());
+  // A grid holding its fixed row alone shows no row to stand on: its titles are all.
+  if (auto* t = qobject_cast<QTableView*>(v); t && actual.isValid() && t->isRowHidden(actual.row())) return faltas;
   const QRect vista = v->viewport()->rect();
   const QRect fila = v->visualRect(actual);
   if (fila.isEmpty() || fila.top() < vista.top() || fila.bottom() > vista.bottom())
