@@ -33,6 +33,12 @@ enum class Trato {
   // A job that must act on every row; its reason says why, and whether a user
   // without rights may run it.
   Todas,
+  // A work table of one user's runs: a run replaces only its own user's rows, built
+  // through his synonyms; no other user's rows are touched.
+  PorUsuario,
+  // Derived rows replaced whole by each rebuild, with what it built through its
+  // user's synonyms: no row of it is anyone's record.
+  Reconstruida,
 };
 
 struct Escritor {
@@ -45,6 +51,8 @@ struct Escritor {
   }
 };
 size_t qHash(const Escritor& e, size_t semilla = 0) { return ::qHash(e.ruta + e.funcion + e.tabla + e.forma, semilla); }
+
+QString UltimoNombre(const QString& funcion) { return funcion.section(QStringLiteral("::"), -1); }
 
 QString Texto(const Escritor& e) { return QStringLiteral("%1 %2 %3 (%4)").arg(e.ruta, e.funcion, e.tabla, e.forma); }
 
@@ -151,6 +159,11 @@ struct Listado {
   Escritor escritor;
   Trato trato;
   const char* motivo;
+  // The functions the run's stack names for the same writer, when the scan names
+  // another: members of a class defined inside the file, a helper handed its table, or
+  // the function of another file that sends a statement this file builds. Separated by
+  // blanks; "Funcion@ruta" names one of another file.
+  const char* enLaEjecucion = nullptr;
 };
 
 // Every writer on a table the rewrite narrows, with how it treats what its user
@@ -210,6 +223,12 @@ TEST(EscritoresConfidenciales, LasTablasSonLasQueLaReescrituraLeePorSusSinonimos
   const QStringList tablas = TablasProtegidas();
   for (const char* tabla : {"MA_CUENTAS", "MV_ASIENTOS", "AC_CUENTASDIARIO_CCOSTO"})
     EXPECT_TRUE(tablas.contains(QLatin1String(tabla))) << tabla;
+  // One list: every table the rewrite narrows is classified by the schema, holding
+  // accounts (and watched) or none (stores and families).
+  QStringList sinCuentas;
+  for (const QString& tabla : cuentas_en_tablas::SinCuentas().keys()) sinCuentas << tabla.toUpper();
+  for (const QString& tabla : tablas)
+    EXPECT_TRUE(TablasConCuentas().contains(tabla) || sinCuentas.contains(tabla)) << tabla.toStdString();
   gDB().gEsAdmin = false;
   DB_Dll::Confidencialidad = [] { return true; };
   for (const QString& tabla : tablas)
@@ -318,21 +337,157 @@ const QList<Listado>& ListaVelmar() {
   return lista;
 }
 
-TEST(EscritoresConfidenciales, CadaEscrituraDeLasFilasDeCuentasDelVelmarEstaEnLaLista) {
+// Every writer of the other tables that hold accounts or figures built from them, with
+// how it treats the rows of accounts its user cannot see.
+const QList<Listado>& ListaDeOtrasTablas() {
+  static const QList<Listado> lista{
+      // The grouping.
+      {{"publications/AlmacenPublicaciones.cpp", "VaciarAgrupacion", "AUX_TOTALES_DET", "sentencia"},
+       Trato::SoloVisibles,
+       "the grouping's save clears only the rows of accounts the user's chart shows (CuentaVisible) and the groups "
+       "holding none he cannot see; a group holding a hidden row stays as stored, and removing it is refused"},
+      {{"publications/AlmacenPublicaciones.cpp", "AltasAgrupacion", "AUX_TOTALES_DET", "recordset"}, Trato::SoloVisibles,
+       "appends the groups of the user's tree with the accounts he picked from his chart; a group kept for its hidden "
+       "rows is not written again",
+       "Cuenta"},
+      // The fixed assets' posting and its annulment.
+      {{"assets/AnularControl.cpp", "Anulacion::Ejecutar", "CONTROL_MV_CALCULO", "sentencia"}, Trato::CuentaYRechaza,
+       "takes the write lock (the last control's ID set to itself, no value changed) and marks the control annulled; "
+       "a control holding an account the user cannot see, or an entry line he cannot see, is refused to him before "
+       "anything is written, naming none"},
+      {{"assets/AnularControl.cpp", "Anulacion::Ejecutar", "MV_CALCULO_BIENES", "sentencia"}, Trato::CuentaYRechaza,
+       "deletes the annulled control's sheets, only after the same refusal: a control with a hidden account is never "
+       "annulled by him"},
+      {{"assets/ContabilizacionPlanillaEscritura.cpp", "Contabilizacion::Vaciar", "MV_CALCULO_BIENES", "sentencia"},
+       Trato::SoloVisibles,
+       "replaces the stored sheet of an asset the posting writes again; the posting's assets are the sheet's, taken "
+       "through the user's view (assets on an account his chart hides are left out)"},
+      {{"assets/ContabilizacionPlanillaEscritura.cpp", "Contabilizacion::Control", "CONTROL_MV_CALCULO", "sentencia"},
+       Trato::SoloVisibles, "adds the new control row of a group the posting writes, on an account the user sees"},
+      {{"assets/ContabilizacionPlanilla.cpp", "Contabilizacion::Ejecutar", "CONTROL_MV_CALCULO", "sentencia"},
+       Trato::SoloVisibles, "the write lock only: the last control's ID set to itself, no value changed"},
+      {{"assets/ContabilizacionPlanillaInterno.h", "UsaCuentaREI", "MV_CALCULO_BIENES", "sentencia"}, Trato::SoloVisibles,
+       "the posting's batch of new sheet rows (a member of the posting declared after UsaCuentaREI): only the assets "
+       "of the sheet the user's view showed; no stored row is touched",
+       "Insertar@assets/ContabilizacionPlanillaEscritura.cpp"},
+      // The account-import mask.
+      {{"interfaces/MascaraImportacion.cpp", "QuitarGuardada", "TA_IMPORTACUENTAS", "sentencia"}, Trato::CuentaYRechaza,
+       "a mask's rows by name: its deletion refuses a mask whose title account the user cannot see, and its save "
+       "reads that account first and writes it back in the same transaction"},
+      {{"interfaces/MascaraImportacion.cpp", "Cargar", "TA_IMPORTACUENTAS", "recordset"}, Trato::SoloVisibles,
+       "the save appends the mask's header anew (Agregar, handed its table), the hidden title account put back",
+       "Agregar"},
+      // The additional data's ranges.
+      {{"accounting/KTDLLCuentas.cpp", "KTDLL::ValidaRangosDatosAdicionales", "TA_RANGOS_DATOS_ADIC", "recordset"},
+       Trato::SoloVisibles,
+       "opened editable as the suite opens it and only read, to find the range holding the account asked about; the "
+       "program writes nothing through it"},
+      // The ledgers' work tables.
+      {{"entries/Lbc_AsientoSubdiarios.cpp", "ConCeros", "AUX_SUBDIARIOS", "sentencia"}, Trato::PorUsuario,
+       "the subledger journal's run (a class of the file declared after ConCeros): deletes its user's rows and writes "
+       "his run from the journal read through his synonyms",
+       "Borrar Escribir"},
+      {{"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "CompararOrden", "AUX_MAYORES", "sentencia"}, Trato::PorUsuario,
+       "the cost-centre ledger's rows of its user's run (a class of the file declared after CompararOrden), read "
+       "through his synonyms",
+       "MayorCentrosDeCosto Escribir"},
+      {{"auxledgers/MayoresAuxiliaresSaldosMensuales.cpp", "MayoresAuxiliares::GeneraAuxiliarSaldosMensuales",
+        "AUX_SALDOSMENSUALES", "sentencia"},
+       Trato::PorUsuario, "deletes its user's rows (Usuario = his) and writes his run's monthly balances", "Filas"},
+      {{"auxledgers/MayoresAuxiliaresMayor.cpp", "MayoresAuxiliares::CorridaMayor::BorrarFilas", "AUX_MAYORES",
+        "sentencia"},
+       Trato::PorUsuario, "deletes its user's rows only (USUARIO = his) before his run is written"},
+      {{"auxledgers/MayoresAuxiliaresMayorInterno.h", "Convertir", "AUX_MAYORES", "sentencia"}, Trato::PorUsuario,
+       "the ledger run's insertions of its user's rows, read through his synonyms, sent by the run's writers",
+       "Escribir@auxledgers/MayoresAuxiliaresMayor.cpp "
+       "MovimientosDeUnaVez@auxledgers/MayoresAuxiliaresMayorUnaVez.cpp"},
+      // The Velmar's rebuild and saved projections.
+      {{"velmar/definition/KtVelmRp.cpp", "", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
+       "the rebuild's insertion of its allocated lines (a constant of the file), read through its user's synonyms",
+       "EscribirControl"},
+      {{"velmar/definition/KtVelmRp.cpp", "MismoTexto", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
+       "each rebuild deletes every control row, those of all definitions and users, and writes its own allocation: "
+       "the table holds only the last rebuild's lines, derived from its user's journal",
+       "EscribirControl"},
+      {{"velmar/projection/VelmProyectado.cpp", "BorrarFilas", "MA_VELM_PROYECTADO", "sentencia"}, Trato::CuentaYRechaza,
+       "a saved projection's cells by name: replacing or deleting one built under another user's figures is refused "
+       "to him first (SuyaOSinGuardar), naming none of them"},
+      {{"velmar/projection/VelmProyectado.cpp", "Actualizar_Datos", "MA_VELM_PROYECTADO", "recordset"}, Trato::SoloVisibles,
+       "appends the cells of the user's own projection, after the same refusal"},
+  };
+  return lista;
+}
+
+// Writers whose table the code names only at run time (an argument, an array, a
+// "%1"): the run sees them, the scan cannot; each must still be a function of its file.
+const QList<Listado>& ListaVistaEnLaEjecucion() {
+  static const QList<Listado> lista{
+      {{"chartside/AlmacenTablasPlan.cpp", "AlmacenTablasPlan::BorrarTitulo", "TA_TITCOPIADORES", "sentencia"},
+       Trato::CuentaYRechaza,
+       "a copy-book title's deletion, and the first half of its rewrite: the screen refuses, naming nothing hidden, a "
+       "title whose bounds the user's chart hides (TituloConOcultas) before either is written"},
+      {{"chartside/AlmacenTablasPlan.cpp", "AlmacenTablasPlan::AgregarTitulo", "TA_TITCOPIADORES", "sentencia"},
+       Trato::SoloVisibles, "writes the title the screen showed him, bounds taken from his chart, after the same refusal"},
+      {{"chartside/frmTA_RANGOS_DATOS_ADICGrabar.cpp", "frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos", "TA_RANGOS_DATOS_ADIC",
+        "recordset"},
+       Trato::CuentaYRechaza,
+       "a range's save or deletion: a range with a limit the user's chart hides is refused first (RangoConOcultas), "
+       "naming nothing hidden"},
+      {{"interfaces/asistente/AlmacenInterfaz.cpp", "AlmacenInterfaz::BorrarDetalle", "EQ_CTA_INTERFACE", "sentencia"},
+       Trato::SoloVisibles,
+       "the wizard's save clears only the equivalences whose account the user's chart shows (CuentaVisible); the "
+       "others stay as stored"},
+      {{"interfaces/asistente/AlmacenInterfaz.cpp", "AlmacenInterfaz::BorrarDetalle", "EQ_COND_INTERFACES", "sentencia"},
+       Trato::SoloVisibles, "as the equivalences: only the conditions on accounts his chart shows are cleared"},
+      {{"interfaces/asistente/AlmacenInterfaz.cpp", "AlmacenInterfaz::Agregar", "EQ_CTA_INTERFACE", "sentencia"},
+       Trato::SoloVisibles, "writes back the equivalences the wizard showed him, accounts from his chart"},
+      {{"interfaces/asistente/AlmacenInterfaz.cpp", "AlmacenInterfaz::Agregar", "EQ_COND_INTERFACES", "sentencia"},
+       Trato::SoloVisibles, "writes back the conditions the wizard showed him, accounts from his chart"},
+      {{"purges/Depuracion.cpp", "DepurarPorLotes", "MV_APLICACION", "sentencia"}, Trato::Todas,
+       "the purge's batches delete every row dated before the cut-off; as BorradoDeDiario, only for a user who sees "
+       "every journal line before it (LineasOcultas refuses the others before any step)"},
+      {{"purges/Depuracion.cpp", "DepurarPorLotes", "C_MV_CPTE", "sentencia"}, Trato::Todas, "as MV_APLICACION's batches"},
+      {{"purges/Depuracion.cpp", "DepurarPorLotes", "C_MV_CPTEINSUMOS", "sentencia"}, Trato::Todas,
+       "as MV_APLICACION's batches"},
+      {{"purges/Depuracion.cpp", "DepurarPorLotes", "C_MV_CPTE_OBSERV", "sentencia"}, Trato::Todas,
+       "as MV_APLICACION's batches"},
+      {{"purges/Depuracion.cpp", "DepurarPorLotes", "C_MV_CPTETAREAS", "sentencia"}, Trato::Todas,
+       "as MV_APLICACION's batches"},
+  };
+  return lista;
+}
+
+// The writers of the tables without a synonym of their own: the Velmar's and the others'.
+QList<Listado> ListaSinSinonimo() { return ListaVelmar() + ListaDeOtrasTablas(); }
+
+TEST(EscritoresConfidenciales, CadaEscritorVistoSoloEnLaEjecucionEsUnaFuncionDeSuArchivo) {
+  for (const Listado& l : ListaVistaEnLaEjecucion()) {
+    QFile f(QStringLiteral(VELMAR_SOURCE_DIR "/src/") + l.escritor.ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << Texto(l.escritor).toStdString();
+    const QString nombre = UltimoNombre(l.escritor.funcion);
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QRegularExpression(QStringLiteral("\\b%1\\s*\\(").arg(nombre))))
+        << Texto(l.escritor).toStdString();
+    EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
+  }
+}
+
+TEST(EscritoresConfidenciales, CadaEscrituraDeLasTablasConCuentasSinSinonimoEstaEnLaLista) {
   QSet<QString> leidas;
-  QList<Escritor> hallados = EscritoresDelPrograma(leidas, TablasDeCuentasDelVelmar());
+  QList<Escritor> hallados = EscritoresDelPrograma(leidas, TablasConCuentasSinSinonimo());
   // A writer planted elsewhere is named.
   hallados << Escritores(QStringLiteral("velmar/Planta.cpp"),
                          QStringLiteral("void Vaciar() {\n  cn.Execute(QStringLiteral(\"DELETE FROM [MA_VELM-DETALLE] "
                                         "WHERE CODIGO_VELM = ?\"), {c});\n}\n"),
-                         TablasDeCuentasDelVelmar());
+                         TablasConCuentasSinSinonimo());
   QSet<Escritor> listados;
-  for (const Listado& l : ListaVelmar()) listados.insert(Normal(l.escritor));
+  for (const Listado& l : ListaSinSinonimo()) listados.insert(Normal(l.escritor));
   QStringList fuera;
   for (const Escritor& e : hallados)
     if (!listados.contains(e)) fuera << Texto(e);
-  for (const Listado& l : ListaVelmar())
+  for (const Listado& l : ListaSinSinonimo()) {
     EXPECT_TRUE(hallados.contains(Normal(l.escritor))) << Texto(l.escritor).toStdString();
+    EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
+  }
   EXPECT_EQ(fuera.join(QLatin1Char('\n')).toStdString(), "velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)");
 }
 
@@ -405,16 +560,22 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
 
 // --- What the run wrote -------------------------------------------------------------------
 
-QString UltimoNombre(const QString& funcion) { return funcion.section(QStringLiteral("::"), -1); }
-
 // The writes the run recorded on a table of `tablas` that no listed writer stands for:
 // a statement or a recordset's row the program sent (a test's own fixture is no
 // writer) from a stack where no function is listed for that table and form. One line
 // a writer: "path function TABLE (form): statement".
 QStringList EscritoresDeLaEjecucionNoListados(const QList<EscrituraRegistrada>& registro, const QStringList& tablas) {
+  // Each listed writer by the names the run's stack may give it.
   QList<Escritor> listados;
-  for (const Listado& l : Lista()) listados << Normal(l.escritor);
-  for (const Listado& l : ListaVelmar()) listados << Normal(l.escritor);
+  for (const Listado& l : Lista() + ListaSinSinonimo() + ListaVistaEnLaEjecucion()) {
+    listados << Normal(l.escritor);
+    for (const QString& otra : QString::fromLatin1(l.enLaEjecucion).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      Escritor e = Normal(l.escritor);
+      e.funcion = otra.section(QLatin1Char('@'), 0, 0);
+      if (otra.contains(QLatin1Char('@'))) e.ruta = otra.section(QLatin1Char('@'), 1);
+      listados << e;
+    }
+  }
   QStringList fuera, vistos;
   for (const EscrituraRegistrada& e : registro) {
     if (e.tipo != EscrituraRegistrada::Tabla || !tablas.contains(e.que)) continue;
@@ -486,8 +647,16 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaEnLaEjecucionSeNombra) {
       {registro("MV_ASIENTOS", "sentencia",
                 {ruta, servicio, ejecutar, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
        "assets/Planta.cpp Planta::Guardar MV_ASIENTOS (sentencia)"},
-      {registro("MA_BIENES", "sentencia", {ruta, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
+      {registro("MA_BIENES_NOVEDADES", "sentencia",
+                {ruta, {QStringLiteral("src/assets/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
        ""},
+      // A table only the schema's classification names is watched as well.
+      {registro("TA_TITCOPIADORES", "sentencia",
+                {ruta, {QStringLiteral("src/chartside/Planta.cpp"), QStringLiteral("Planta::Vaciar")}}),
+       "chartside/Planta.cpp Planta::Vaciar TA_TITCOPIADORES (sentencia)"},
+      {registro("AUX_TOTALES_DET", "recordset",
+                {fila, {QStringLiteral("src/publications/Planta.cpp"), QStringLiteral("Planta::Guardar")}}),
+       "publications/Planta.cpp Planta::Guardar AUX_TOTALES_DET (recordset)"},
   };
   for (const auto& c : casos)
     EXPECT_EQ(EscritoresDeLaEjecucionNoListados({c.escritura}, TablasConCuentas()).join(QLatin1Char('\n')).toStdString(),

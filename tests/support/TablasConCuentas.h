@@ -3,6 +3,7 @@
 // and from what the program writes while the tests run, watch these. Named as the run
 // records them (upper case, no brackets, owner or marker).
 #include "data/DB_Dll.h"
+#include "ruta/TablasConCuenta.h"
 
 #include <QStringList>
 
@@ -13,11 +14,20 @@ inline QStringList TablasConSinonimo() {
   return tablas;
 }
 
-// The tables that carry an account but no synonym of their own and are read through
-// FiltrosSql::CuentaVisible: a Velmar definition's account rows and principal accounts.
-inline QStringList TablasDeCuentasDelVelmar() {
-  return {QStringLiteral("MA_VELM-DETALLE"), QStringLiteral("MA_VELM_CTAS_PRINCIPALES")};
+// Every table and view that holds an account or figures built from accounts, as the
+// schema's classification names them: the one list both checks watch.
+inline QStringList TablasConCuentas() {
+  QStringList tablas;
+  for (const QString& tabla : cuentas_en_tablas::TablasConCuenta().keys()) tablas << tabla.toUpper();
+  return tablas;
 }
 
-// Every table that holds an account.
-inline QStringList TablasConCuentas() { return TablasConSinonimo() + TablasDeCuentasDelVelmar(); }
+// The classified tables without a synonym of their own: read through
+// FiltrosSql::CuentaVisible, kept per user, rebuilt, or never read by the program.
+inline QStringList TablasConCuentasSinSinonimo() {
+  const QStringList conSinonimo = TablasConSinonimo();
+  QStringList tablas;
+  for (const QString& tabla : TablasConCuentas())
+    if (!conSinonimo.contains(tabla)) tablas << tabla;
+  return tablas;
+}
