@@ -144,8 +144,9 @@ class OcultasFixture : public AppFixture {
   }
 
   // What the hidden accounts leave in each table that holds accounts: a row whose
-  // first account column holds one, whole; a row of an account he sees that names one
-  // elsewhere, its account columns; a saved projection another user built, whole.
+  // first account column holds one, whole (a mask's, its key and that account); a row of
+  // an account he sees that names one elsewhere, the hidden accounts it names where they
+  // stand; a saved projection another user built, whole.
   // `sinVelmar` leaves out the rows of that Velmar definition.
   static QMap<QString, QByteArray> HuellasOcultas(QSqlDatabase& db, const QStringList& codigos,
                                                   const QString& sinVelmar = QString()) {
@@ -160,9 +161,13 @@ class OcultasFixture : public AppFixture {
     huellas = barrido_catalogo::Huellas(db, filas);
     for (auto c = tablas.constBegin(); c != tablas.constEnd(); ++c) {
       if (c->columnas.size() < 2 || !huellas.contains(c.key())) continue;
-      QStringList otras, columnas;
-      for (const QString& col : c->columnas) columnas << QLatin1Char('[') + col + QLatin1Char(']');
-      for (const QString& col : c->columnas.mid(1)) otras << EnOcultas(col, codigos);
+      // The row is an account he sees: its other columns are his to change, only the
+      // hidden accounts it names are to stay where they stand.
+      QStringList otras, columnas{QLatin1Char('[') + c->columnas.first() + QLatin1Char(']')};
+      for (const QString& col : c->columnas.mid(1)) {
+        otras << EnOcultas(col, codigos);
+        columnas << QStringLiteral("CASE WHEN %1 THEN [%2] END").arg(EnOcultas(col, codigos), col);
+      }
       const QString nombradas = QStringLiteral("(SELECT %1 FROM [%2] WHERE NOT %3 AND (%4)%5)")
                                     .arg(columnas.join(QStringLiteral(", ")), c.key(),
                                          EnOcultas(c->columnas.first(), codigos), otras.join(QStringLiteral(" OR ")),
@@ -170,7 +175,24 @@ class OcultasFixture : public AppFixture {
       huellas[c.key()] += QCryptographicHash::hash(prueba::Tabla(db, nombradas).join(QLatin1Char('\n')).toUtf8(),
                                                    QCryptographicHash::Sha256);
     }
+    // A record of its own that names an account leaves, of a hidden one, the record's
+    // key and that account: its other values are the record's, his to change.
+    for (auto r = RegistrosQueNombranCuenta().constBegin(); r != RegistrosQueNombranCuenta().constEnd(); ++r) {
+      if (!huellas.contains(r.key())) continue;
+      const QString cuenta = tablas.value(r.key()).columnas.value(0);
+      const QString nombradas = QStringLiteral("(SELECT [%1], [%2] FROM [%3] WHERE %4)")
+                                    .arg(r.value(), cuenta, r.key(), EnOcultas(cuenta, codigos));
+      huellas[r.key()] = QCryptographicHash::hash(prueba::Tabla(db, nombradas).join(QLatin1Char('\n')).toUtf8(),
+                                                  QCryptographicHash::Sha256);
+    }
     return huellas;
+  }
+
+  // The tables whose rows are records of their own that name an account, with the
+  // record's key: a mask names the title account its accounts are imported under.
+  static const QMap<QString, QString>& RegistrosQueNombranCuenta() {
+    static const QMap<QString, QString> m{{QStringLiteral("TA_IMPORTACUENTAS"), QStringLiteral("nombre")}};
+    return m;
   }
 
   // The rows of a Velmar definition left out of the digests, on its tables.
@@ -358,12 +380,20 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       "INSERT INTO TA_IMPORTACUENTAS (nombre, CUENTA, Tipo_Archivo, Separador, Calificador, CAMPO_CODIGO, "
       "CAMPO_DESCRIPCION, CAMPO_CUIT, CAMPO_CONDIVA) VALUES ('CLIENTES', '" + titulo + "', 'D', ';', '\"', 'COD', "
       "'DESC', ' ', ' ')",
-      "INSERT INTO TA_INTERFACES (nombre, subdiario, Nombre_Archivo, Tipo_Archivo, SEPARADOR) VALUES ('VENTAS', '" +
-          subdiario + "', 'VENTAS.TXT', 'D', ';')",
+      // A whole definition, as the wizard saves one: each basic datum names a field of
+      // its file, and each condition compares a field with a value.
+      "INSERT INTO TA_INTERFACES (nombre, subdiario, Nombre_Archivo, Tipo_Archivo, SEPARADOR, FECHA_BASICOS, "
+      "TC_BASICOS, SUCNUMLET_BASICOS, IMPORTETOTAL_BASICOS, CUENTA_PRINCIPAL_BASICOS) VALUES ('VENTAS', '" +
+          subdiario + "', 'VENTAS.TXT', 'D', ';', 'FECHA', 'TC', 'NUMERO', 'IMPORTE', 'CUENTA')",
+      "INSERT INTO TA_INTERFACES_DETALLE (Interface, Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia) VALUES "
+      "('VENTAS', 'FECHA', 'Fecha', '8', 'DDMMAAAA', 1), ('VENTAS', 'TC', 'Texto', '2', '', 2), "
+      "('VENTAS', 'NUMERO', 'Texto', '13', '', 3), ('VENTAS', 'IMPORTE', 'Numérico', '12', 'S.Dec(Punto)', 4), "
+      "('VENTAS', 'CUENTA', 'Texto', '11', '', 5)",
       "INSERT INTO EQ_CTA_INTERFACE (Interface, Codigo_Origen, CODIGO_SISTEMA) VALUES ('VENTAS', 'V1', '" + diario +
           "'), ('VENTAS', 'V2', '" + desde + "')",
-      "INSERT INTO EQ_COND_INTERFACES (Interface, Valor_Campo, Asignado_A_Cuenta, Al_Debe_O_Haber, Secuencia) VALUES "
-      "('VENTAS', 'X', '" + diario + "', 'D', 1), ('VENTAS', 'Y', '" + desde + "', 'H', 2)",
+      "INSERT INTO EQ_COND_INTERFACES (Interface, Valor_Campo, Asignado_A_Cuenta, Al_Debe_O_Haber, Campo_Origen, "
+      "Operador, Valor_Campo_Origen, Secuencia) VALUES ('VENTAS', 'X', '" + diario + "', 'D', 'TC', '=', 'FC', 1), "
+      "('VENTAS', 'Y', '" + desde + "', 'H', 'TC', '=', 'NC', 2)",
       // The purge's movement tables.
       "INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE) VALUES ('" + diario +
           "', 'FC', '0001', '00000001', 'A', 10)",
