@@ -11,14 +11,9 @@
 namespace cuentas_en_tablas {
 
 inline const QMap<QString, QString>& FallasConocidas() {
-  const auto s = [](const char* a) { return QString::fromUtf8(a); };
-  static const QMap<QString, QString> m{
-      {s("FrmTa_Bienes: escritura grabar"),
-       s("a changed save still rewrites a row of MA_CUENTAS of a hidden depreciation account")},
-      {s("FrmTA_Importacion: escritura grabar"),
-       s("a changed save still rewrites the mask's row of TA_IMPORTACUENTAS that holds a hidden title account")},
-      {s("FrmTA_Interface: escritura grabar"), s("a changed save of the planted definition writes nothing and says nothing")},
-  };
+  // Empty while every screen the sweeps meet is mended; an entry is "screen: step" with
+  // the reason, as QStringLiteral pairs.
+  static const QMap<QString, QString> m;
   return m;
 }
 
