@@ -44,6 +44,10 @@ void Liberar() {
   QList<QPointer<QWidget>> ventanas;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (!w->parentWidget()) ventanas << w;
+  // Each is hidden before it goes: hiding calls back into the screen (its grids scroll,
+  // its boxes lose the focus), which must find the screen whole.
+  for (const QPointer<QWidget>& w : ventanas)
+    if (w) w->hide();
   for (const QPointer<QWidget>& w : ventanas) delete w.data();
   EstadoPrograma::RestablecerTodo();
 }

@@ -98,7 +98,9 @@ FrmTa_Bienes::FrmTa_Bienes(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Asociación de Cuentas a Bienes de Uso"));
 }
 
-FrmTa_Bienes::~FrmTa_Bienes() = default;
+// Hidden while the screen is whole: the grid's scroll bar calls back into it as it hides,
+// which Qt's own destructor would do after this part is gone.
+FrmTa_Bienes::~FrmTa_Bienes() { hide(); }
 
 QStringList FrmTa_Bienes::Codigos(const QVector<LineaBien>& lineas) const {
   QStringList codigos;

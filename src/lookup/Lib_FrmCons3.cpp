@@ -151,7 +151,9 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent) {
   });
 }
 
-Lib_FrmCons3::~Lib_FrmCons3() = default;
+// Hidden while the dialog is whole: the list's header and scroll bars call back into it as
+// they hide, which Qt's own destructor would do after this part is gone.
+Lib_FrmCons3::~Lib_FrmCons3() { hide(); }
 
 QComboBox* Lib_FrmCons3::CrearCaja(int indice) {
   auto* caja = new QComboBox(picFields);

@@ -59,7 +59,10 @@ frm_VelmarP::frm_VelmarP(QWidget* parent) : PantallaEdicion(parent) {
   TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
 }
 
-frm_VelmarP::~frm_VelmarP() = default;
+// Qt hides a window's children from its own destructor, once this part of the screen is
+// gone; the grid scrolls as it hides and its scroll bars call back into the screen. Hidden
+// here, while the screen is whole, the window is already hidden by then.
+frm_VelmarP::~frm_VelmarP() { hide(); }
 
 // --- Header boxes -------------------------------------------------------------------------
 
