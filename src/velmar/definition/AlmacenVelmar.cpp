@@ -354,6 +354,16 @@ bool TieneOcultas(const QString& codigo) {
   return !o.detalle.isEmpty() || !o.principales.isEmpty();
 }
 
+OcultasVelmar DondeOcultas(const QString& codigo) {
+  const Ocultas o = LeerOcultas(codigo.trimmed());
+  OcultasVelmar d;
+  for (const FilaGuardada& f : o.detalle) d.subgrupos.append({f.grupo.trimmed(), f.subgrupo.trimmed()});
+  for (const FilaGuardada& f : o.detalle) d.cuentas << f.cuenta.trimmed();
+  for (const QString& c : o.principales) d.cuentas << c.trimmed();
+  d.principales = !o.principales.isEmpty();
+  return d;
+}
+
 bool OcultasSinLugar(const DefinicionVelmar& d) { return SinLugar(d, LeerOcultas(d.Codigo.trimmed())); }
 
 std::optional<QStringList> Periodos(const QString& codigo) {

@@ -94,6 +94,16 @@ QStringList Subgrupos(const QString& codigo, const QString& grupo);
 QStringList CuentasPrincipales(const QString& codigo);
 // Whether the definition holds an account the user cannot see.
 bool TieneOcultas(const QString& codigo);
+// Where the accounts the user cannot see stand in the definition: the (group,
+// subgroup) of each that a subgroup holds, and the codes of all of them, principal
+// accounts included (all trimmed). For deciding what a figure may show him; never
+// to be shown.
+struct OcultasVelmar {
+  QList<QPair<QString, QString>> subgrupos;
+  QStringList cuentas;
+  bool principales = false;
+};
+OcultasVelmar DondeOcultas(const QString& codigo);
 // Whether d drops the group or subgroup of an account the user cannot see (a save of
 // d would have nowhere to keep it).
 bool OcultasSinLugar(const DefinicionVelmar& d);

@@ -5,7 +5,6 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
@@ -16,10 +15,12 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"
+#include "velmar/projection/DerechosProyeccion.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
+#include <QSet>
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
@@ -48,11 +49,9 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
 // subgroup in the definition's order, in one transaction: the write lock the rebuild
 // takes is held until they are read, so another user's rebuild cannot come between
 // and leave his figures in this reader's projection. False when the rebuild did not
-// stand or the user gave up on a busy database: no figure may be shown then. Not
-// `guardar`: the rebuild is undone once read, so a check that only compares leaves
-// the stored balances as they were.
+// stand or the user gave up on a busy database: no figure may be shown then.
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
-                         QList<QList<Currency>>& saldos, bool guardar = true) {
+                         QList<QList<Currency>>& saldos) {
   Procedimiento p(QStringLiteral("Asignar_Datos"));
   const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
   if (!t) return false;
@@ -68,9 +67,7 @@ bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definici
         delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
       saldos << delSubgrupo;
     }
-  if (guardar) return t->Confirmar();
-  t->Deshacer();
-  return true;
+  return t->Confirmar();
 }
 
 // The opening balance as the grid holds it: whole units, in its one amount format
@@ -270,50 +267,45 @@ QString Periodo_Fecha(const QString& periodo) {
 
 namespace {
 
-// What a reader the route narrows is owed by a definition: his real balances of each
-// subgroup (by group and subgroup) and his opening balance, rebuilt with his rights.
+// A reader's own figures of a definition, rebuilt with his rights: the real balances
+// of each subgroup (by group and subgroup) and his opening balance.
 struct CifrasPropias {
   std::optional<DefinicionVelmar> definicion;
   QHash<QString, QList<Currency>> subgrupos;
   Currency inicial;
 };
 
-enum class Lector { Libre, Narrado, Abandonado };
+// How many of the grid's period columns hold real balances: the definition's months,
+// twelve at most; the later ones are projected.
+int MesesReales(const QTableWidget* g, const DefinicionVelmar& d) {
+  int meses = 0;
+  while (meses < std::min<int>(12, static_cast<int>(d.Periodos.size())) && !vbrt::Trim(d.Periodos.at(meses)).isEmpty())
+    ++meses;
+  return std::max(0, std::min(g->columnCount() - 2, meses));
+}
 
-// Libre: the reader's rights narrow nothing of the definition (or it is gone), so any
-// stored figure is his to see. Narrado: `propias` holds what his rights give, the
-// `meses` real months of each subgroup. Abandonado: they could not be had (he has
-// been told).
-// `guardar` as for SaldosReconstruidos.
-Lector CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias, const QString& nombreProc,
-                         bool guardar) {
-  Procedimiento p(nombreProc);
-  bool restringido = FiltrosSql::UsuarioRestringido();
-  p.Paso([&] {
-    propias.definicion = AlmacenVelmar::Cargar(codigo);
-    restringido = restringido || AlmacenVelmar::TieneOcultas(codigo);
-  });
-  if (p.Abandonado()) return Lector::Abandonado;
-  if (!propias.definicion || !restringido) return Lector::Libre;
-  if (!propias.definicion->Grupos.isEmpty()) {
-    QList<QList<Currency>> saldos;
-    if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos, guardar)) return Lector::Abandonado;
-    int i = 0;
-    for (const GrupoVelmar& grupo : propias.definicion->Grupos)
-      for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)
-        propias.subgrupos.insert(ClaveSubgrupo(grupo.Nombre, subgrupo.Nombre), saldos.at(i++));
-  }
+// His real balances, `meses` of each subgroup, and his opening balance. False when
+// they could not be had (he has been told).
+bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias) {
+  QList<QList<Currency>> saldos;
+  if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos)) return false;
+  int i = 0;
+  for (const GrupoVelmar& grupo : propias.definicion->Grupos)
+    for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)
+      propias.subgrupos.insert(ClaveSubgrupo(grupo.Nombre, subgrupo.Nombre), saldos.at(i++));
+  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   p.Paso([&] {
     propias.inicial =
         SaldoInicialRedondeado(ObtieneSaldoInicial(codigo, vbrt::Trim(propias.definicion->Periodos.value(0))));
   });
-  return p.Abandonado() ? Lector::Abandonado : Lector::Narrado;
+  return !p.Abandonado();
 }
 
-// Each subgroup row of the grid that the definition holds, with the reader's own
-// balances of it; a row the user added (no subgroup of the definition) is typed only.
+// Each subgroup row of the grid that the definition holds, with its key and the
+// reader's own balances of it; a row the user added (no subgroup of the definition)
+// is typed only.
 void FilasDeSubgrupo(const QTableWidget* g, const CifrasPropias& propias,
-                     const std::function<void(int fila, const QList<Currency>& suyos)>& fila) {
+                     const std::function<void(int fila, const QString& clave, const QList<Currency>& suyos)>& fila) {
   using namespace GrillaProyeccion;
   QString grupo;
   for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
@@ -323,58 +315,71 @@ void FilasDeSubgrupo(const QTableWidget* g, const CifrasPropias& propias,
       grupo = etiqueta;
       continue;
     }
-    const auto suyos = propias.subgrupos.constFind(ClaveSubgrupo(grupo, etiqueta));
-    if (suyos != propias.subgrupos.constEnd()) fila(r, *suyos);
+    const QString clave = ClaveSubgrupo(grupo, etiqueta);
+    const auto suyos = propias.subgrupos.constFind(clave);
+    if (suyos != propias.subgrupos.constEnd()) fila(r, clave, *suyos);
   }
 }
 
-bool RealesIguales(const QTableWidget* g, int fila, const QList<Currency>& suyos) {
-  for (int c = 1; c <= suyos.size(); ++c)
-    if (GrillaProyeccion::ImporteCelda(g, fila, c) != suyos.at(c - 1)) return false;
-  return true;
-}
-
-bool InicialIgual(const QTableWidget* g, const CifrasPropias& propias) {
+// Puts the reader's own figures where accounts his chart hides could have made the
+// saved ones, and leaves every other cell as saved, typed amounts included:
+// - every real month of a subgroup: the balance rebuild lays an entry's unmatched
+//   remainder on the first of its accounts it finds, so an account hidden anywhere in
+//   the definition, principal or not, can move the real balances of any subgroup
+//   that shares an entry with it;
+// - the projected months of a subgroup holding a hidden account: they were projected
+//   over its figures;
+// - the opening balance, when a principal account is hidden: it sums their opening
+//   entries.
+// True when a cell changed.
+bool LoQueLasOcultasAlcanzan(QTableWidget* g, const CifrasPropias& propias,
+                             const AlmacenVelmar::OcultasVelmar& ocultas, int meses) {
   using namespace GrillaProyeccion;
-  return g->rowCount() > kFilaSaldoInicial && g->columnCount() > 1 &&
-         ImporteCelda(g, kFilaSaldoInicial, 1) == propias.inicial;
+  QSet<QString> conOcultas;
+  for (const auto& [grupo, subgrupo] : ocultas.subgrupos) conOcultas.insert(ClaveSubgrupo(grupo, subgrupo));
+  bool cambiadas = false;
+  FilasDeSubgrupo(g, propias, [&](int r, const QString& clave, const QList<Currency>& suyos) {
+    for (int c = 1; c <= meses && c <= suyos.size(); ++c)
+      if (ImporteCelda(g, r, c) != suyos.at(c - 1)) {
+        SetImporte(g, r, c, suyos.at(c - 1));
+        cambiadas = true;
+      }
+    if (!conOcultas.contains(clave)) return;
+    for (int c = meses + 1; c <= g->columnCount() - 2; ++c)
+      if (!vbrt::Trim(TextMatrix(g, r, c)).isEmpty()) {
+        SetTextMatrix(g, r, c, QString());
+        cambiadas = true;
+      }
+  });
+  if (ocultas.principales && ImporteCelda(g, kFilaSaldoInicial, 1) != propias.inicial) {
+    SetImporte(g, kFilaSaldoInicial, 1, propias.inicial);
+    cambiadas = true;
+  }
+  return cambiadas;
 }
-
-int MesesReales(const QTableWidget* g) { return std::max(0, std::min(g->columnCount() - 2, 12)); }
 
 }  // namespace
 
-bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo) {
+bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const QString& marcaGuardada) {
   using namespace GrillaProyeccion;
   const QString codigo = vbrt::Trim(Codigo);
   QTableWidget* g = pantalla.MSFlexGrid1;
-  const int n = g->rowCount();
-  const int m = g->columnCount();
   // A grid without a subgroup row has no real balance to be his or not.
-  if (n < kPrimeraFilaGrupos || m < 3) return true;
-  CifrasPropias propias;
-  const Lector lector =
-      CifrasDeSuUsuario(codigo, MesesReales(g), propias, QStringLiteral("AsignaVelmProyectado"), true);
-  if (lector == Lector::Abandonado) return false;
-  if (lector == Lector::Libre || propias.definicion->Grupos.isEmpty()) return true;
-
+  if (g->rowCount() < kPrimeraFilaGrupos || g->columnCount() < 3) return true;
   Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
+  DerechosProyeccion::Derechos lector;
+  CifrasPropias propias;
+  p.Paso([&] {
+    lector = DerechosProyeccion::DelUsuario(codigo);
+    if (!DerechosProyeccion::Visibles(lector, marcaGuardada)) propias.definicion = AlmacenVelmar::Cargar(codigo);
+  });
+  if (p.Abandonado()) return false;
+  if (!propias.definicion || propias.definicion->Grupos.isEmpty()) return true;
+  const int meses = MesesReales(g, *propias.definicion);
+  if (!CifrasDeSuUsuario(codigo, meses, propias)) return false;
   bool cambiadas = false;
   p.Paso([&] {
-    // A subgroup whose real balances are his keeps what was projected from them;
-    // one whose are not was built from other figures, projections included.
-    FilasDeSubgrupo(g, propias, [&](int r, const QList<Currency>& suyos) {
-      if (RealesIguales(g, r, suyos)) return;
-      cambiadas = true;
-      for (int c = 1; c <= m - 2; ++c) {
-        if (c <= suyos.size()) SetImporte(g, r, c, suyos.at(c - 1));
-        else SetTextMatrix(g, r, c, QString());
-      }
-    });
-    if (!InicialIgual(g, propias)) {
-      cambiadas = true;
-      SetImporte(g, kFilaSaldoInicial, 1, propias.inicial);
-    }
+    cambiadas = LoQueLasOcultasAlcanzan(g, propias, lector.ocultas, meses);
     if (cambiadas) pantalla.Calcular_Totales(1);
   });
   if (p.Abandonado()) return false;
@@ -383,22 +388,4 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo) {
                           "muestran las suyas, sin lo proyectado sobre las otras."),
            vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
   return true;
-}
-
-std::optional<bool> CifrasAjenas(const QTableWidget& guardada, const QString& Codigo) {
-  const QTableWidget* g = &guardada;
-  CifrasPropias propias;
-  const Lector lector =
-      CifrasDeSuUsuario(vbrt::Trim(Codigo), MesesReales(g), propias, QStringLiteral("Actualizar_Datos"), false);
-  if (lector == Lector::Abandonado) return std::nullopt;
-  if (lector == Lector::Libre) return false;
-  // His only when what it shows is what his rights give: each subgroup it holds, and
-  // at least one when the definition has any, and the opening balance.
-  bool ajenas = !InicialIgual(g, propias);
-  int halladas = 0;
-  FilasDeSubgrupo(g, propias, [&](int r, const QList<Currency>& suyos) {
-    ++halladas;
-    ajenas = ajenas || !RealesIguales(g, r, suyos);
-  });
-  return ajenas || (halladas == 0 && !propias.subgrupos.isEmpty());
 }

@@ -28,22 +28,15 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 // an account his rights hide, nor an administrator one missing it. False when the
 // rebuild did not stand (it has told the user): no figure may be shown then.
 bool SaldosDelLector(const QString& codigo);
-// A saved projection holds the figures of whoever built it, under his rights, and
-// nothing says whose. A reader the route narrows (no administrator, confidentiality
-// on), or whose chart hides an account of the definition, has his real balances
-// rebuilt: a subgroup whose saved ones differ from his takes his, with nothing
-// projected (it was projected from other figures), and so does the opening balance;
-// the totals follow and he is told. A row the definition lacks (added on the screen)
-// stays as saved. False when his balances could not be rebuilt (he has been told):
-// none of the grid's figures may be shown then.
-bool CifrasDelLector(frm_VelmarP& pantalla, const QString& codigo);
-// Whether a grid of stored figures (a saved projection as its rows hold it) holds
-// figures other than those this reader's rights give: true for a reader the route
-// narrows when a subgroup's real balances or the opening balance differ from his
-// rebuild, or when it holds none of the definition's subgroups to tell; false for a
-// reader whose rights narrow nothing. Empty when his balances could not be rebuilt
-// (he has been told).
-std::optional<bool> CifrasAjenas(const QTableWidget& guardada, const QString& codigo);
+// A saved projection opened by a reader: figures saved under rights that see only
+// what his see (its recorded mark, DerechosProyeccion) stay exactly as saved. Saved
+// under other rights, or before rights were recorded, what the accounts his chart
+// hides could have made takes his own figures, rebuilt with his rights (nothing
+// projected where it was projected over hidden figures), every other cell stays as
+// saved, and the totals follow; he is told when a cell changed. False when his
+// balances could not be rebuilt (he has been told): none of the grid's figures may
+// be shown then.
+bool CifrasDelLector(frm_VelmarP& pantalla, const QString& codigo, const QString& marcaGuardada);
 // Replaces the rebuild SaldosDelLector runs (a test whose balances are laid down for
 // its reader already); nullptr: the balance rebuild. Undone when the program's state
 // is reset.

@@ -10,6 +10,7 @@
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/DerechosProyeccion.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
@@ -74,33 +75,56 @@ QString SeleccionPorNombre() {
   return QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ? ORDER BY ID");
 }
 
-// Whether the figures saved under the name are not those this reader's rights give:
-// a projection another user saved holds what accounts this one's chart may hide,
-// so he neither deletes it nor replaces it. False when nothing is saved under the
-// name; empty when it could not be told (he has been told).
+bool TieneCampo(ado::Recordset& rs, const QString& nombre) {
+  for (int i = 0; i < rs.Fields().Count(); ++i)
+    if (vbrt::TextoIgual(rs.Fields()[i].Name(), nombre)) return true;
+  return false;
+}
+
+QString Columna(int k) { return QStringLiteral("COLUMNA%1").arg(k); }
+
+// The rights mark of a saved projection, read from its heading row (the current
+// row): the column after the heading "Total" that ends its columns, or, when the
+// table had none to spare, the label column's heading. Empty for a projection saved
+// before marks were recorded.
+QString MarcaLeida(ado::Recordset& rs, int columnas) {
+  for (const QString& campo : {Columna(columnas + 1), Columna(1)}) {
+    if (!TieneCampo(rs, campo)) continue;
+    const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(campo)));
+    if (DerechosProyeccion::EsMarca(valor)) return valor;
+  }
+  return QString();
+}
+
+// Where a grid of `columnas` columns records its mark in its heading row: past its
+// "Total", or in the label column's heading when the table has no column to spare.
+QString ColumnaDeLaMarca(ado::Recordset& rs, int columnas) {
+  return TieneCampo(rs, Columna(columnas + 1)) ? Columna(columnas + 1) : Columna(1);
+}
+
+// Whether the projection saved under the name was built under rights that see what
+// this user's chart hides: then it is not his to replace or delete. False when
+// nothing is saved under the name; empty when it could not be told (he has been told).
 std::optional<bool> GuardadaAjena(const QString& nombre) {
-  QTableWidget g;
   QString codigo;
+  QString marca;
+  bool leida = false;
+  bool ajena = false;
   ado::Recordset rs;
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
   p.Paso([&] { gDB().AbrirRecordset(SeleccionPorNombre(), {Variant(nombre)}, rs, &gDB().gCnn, 2, 1); });
   if (!p.Abandonado())
     p.Paso([&] {
       if (rs.Eof()) return;
+      leida = true;
       codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
-      g.setColumnCount(ColumnasLeidas(rs));
-      for (int r = 0; !rs.Eof(); rs.MoveNext(), ++r) {
-        g.setRowCount(r + 1);
-        for (int c = 0; c < g.columnCount(); ++c)
-          PonerCelda(&g, r, c, Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1))));
-        const Variant grupo = rs.Value(QStringLiteral("Grupo"));
-        if (!grupo.IsNull() && grupo.ToBool()) Marcar_Fila(&g, r, ColorMarca());
-      }
+      marca = MarcaLeida(rs, ColumnasLeidas(rs));
     });
   gDB().CierraRecordset(rs);
+  if (!p.Abandonado() && leida)
+    p.Paso([&] { ajena = !DerechosProyeccion::Visibles(DerechosProyeccion::DelUsuario(codigo), marca); });
   if (p.Abandonado()) return std::nullopt;
-  if (g.rowCount() == 0) return false;
-  return CifrasAjenas(g, codigo);
+  return ajena;
 }
 
 // A saved projection this reader's rights did not build is refused whole, naming
@@ -164,8 +188,12 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     return;
   }
   ado::Recordset rs;
+  QString marca;
   t->Paso(p, [&] { BorrarFilas(nombre); });
   if (!pantalla.EsBaja()) {
+    // The rights the grid's figures were built under go with it, so whoever opens it
+    // later is known to see all it holds, or not.
+    t->Paso(p, [&] { marca = DerechosProyeccion::DelUsuario(codigo).marca; });
     t->Paso(p, [&] {
       // Opened empty: the rows are only appended.
       gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,
@@ -183,6 +211,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
           rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
           for (int j = 0; j < g->columnCount(); ++j)
             rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(TextoAlmacenado(g, i, j));
+          if (i == 0) rs(ColumnaDeLaMarca(rs, g->columnCount())) = Variant(marca);
           rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
         });
       });
@@ -217,7 +246,9 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
 
   int columnas = 0;
   int filas = 0;
+  QString marca;
   p.Paso([&] { columnas = ColumnasLeidas(rs); });
+  p.Paso([&] { marca = MarcaLeida(rs, columnas); });
   p.Paso([&] { filas = static_cast<int>(rs.RecordCount()); });
   p.Paso([&] {
     g->setRowCount(filas);
@@ -238,6 +269,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
         // An amount no setting could have written stays as it was stored, and the user
         // is told where: it is never taken for 0 without a word.
         if (!PonerCelda(g, r, c, valor)) ilegibles.append({r, c, valor});
+        if (r == 0 && c == 0 && DerechosProyeccion::EsMarca(valor)) SetTextMatrix(g, 0, 0, QString());
         if (c == 0) {
           QTableWidgetItem* it = g->item(r, 0);
           it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -260,9 +292,10 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   }
   cerrar();
   if (p.Abandonado()) return;
-  // The reader sees his own figures where the saved ones were built from accounts his
-  // chart hides; none of the grid's may be shown when his could not be rebuilt.
-  if (!CifrasDelLector(pantalla, Caja(pantalla.CajaCodigo()))) {
+  // Saved under rights that see accounts his chart hides, he is shown his own figures
+  // where those accounts could have made the saved ones; none of the grid's may be
+  // shown when his could not be rebuilt.
+  if (!CifrasDelLector(pantalla, Caja(pantalla.CajaCodigo()), marca)) {
     MsFlex_Inicializa(g);
     throw VbError(VbErr::Internal,
                   QStringLiteral("No se pudieron armar los saldos de su usuario: la proyección guardada no se muestra."),

@@ -1,12 +1,16 @@
 // Test kind: screen
 // A projection saved by an administrator and opened by a user whose chart hides the
 // accounts of one of its subgroups and a principal account: he is shown his own
-// figures, as his fresh build of the same definition gives them, and never those
-// the administrator's rights built; what was typed on accounts he sees stays.
+// figures, as his fresh build of the same definition gives them, wherever an account
+// he does not see could have made the saved ones, and never those the administrator's
+// rights built; every other cell stays as saved, what was typed on it included. A
+// projection he saved himself opens exactly as he saved it, after his own edits and
+// after new journal entries, and stays his to save over and delete.
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/PantallaProyeccionFixture.h"
 #include "velmar/projection/VelmProyectado.h"
 
+#include "schema/EscritorDiario.h"
 #include "support/UsuarioSinDerechos.h"
 
 using namespace GrillaProyeccion;
@@ -17,6 +21,7 @@ namespace cu = DemoEmpresa::cuentas;
 
 const QString kVentas = QStringLiteral("01 - Ventas al Contado");
 const QString kSueldos = QStringLiteral("02 - Sueldos");
+const QString kImpuestos = QStringLiteral("01 - Impuestos");
 const QString kFin = QStringLiteral("03/2027");
 
 class ProyeccionDeOtroLector : public PantallaProyeccionFixture {
@@ -61,6 +66,48 @@ class ProyeccionDeOtroLector : public PantallaProyeccionFixture {
     MsFlex_Inicializa(Grilla());
     AsignaVelmProyectado(*frm_, nombre);
     return Celdas();
+  }
+
+  void Teclear(const QString& etiqueta, int columna, const char* importe) {
+    const int fila = etiqueta.isEmpty() ? kFilaSaldoInicial : Fila(etiqueta);
+    SetImporte(Grilla(), fila, columna, Currency::FromText(QString::fromLatin1(importe)));
+  }
+
+  // The grid saved (adding, replacing) or deleted under the name, as the toolbar's
+  // keys run it after their checks.
+  void Actuar(const QString& nombre, ModoEdicion modo) {
+    Caja(0)->setText(nombre);
+    Caja(1)->setText(QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+    Caja(2)->setText(kFin);
+    frm_->Modo = modo;
+    frm_->HayError = false;
+    mensajes_.shown.clear();
+    if (modo == ModoEdicion::Baja) mensajes_.answers.enqueue(vb::Yes);
+    Actualizar_Datos(*frm_);
+    mensajes_.answers.clear();
+  }
+
+  QList<QStringList> Guardada(const QString& nombre) {
+    return Filas(archivo_, "SELECT * FROM MA_VELM_PROYECTADO WHERE NOMBRE = '" + nombre + "' ORDER BY ID");
+  }
+
+  // A new entry of the demo year's March, on accounts every user sees: wages paid
+  // from the bank.
+  void AsientoNuevo() {
+    OtraConexion(archivo_, [&](QSqlDatabase& db) {
+      ASSERT_TRUE(db.open());
+      SqliteDialect::Install(db);
+      ASSERT_TRUE(db.transaction());
+      AsientoDiario a;
+      a.fecha = QDate(DemoEmpresa::kAnio, 3, 20);
+      a.tc = QStringLiteral("  AS");
+      a.letra = QStringLiteral("X");
+      a.detalle = QStringLiteral("Sueldos de marzo, segunda quincena");
+      a.lineas = {{QString::fromLatin1(cu::Sueldos), 5000000, QLatin1Char('D')},
+                  {QString::fromLatin1(cu::BancoNacion), 5000000, QLatin1Char('H')}};
+      EscritorDiario(db).Escribir(a);
+      ASSERT_TRUE(db.commit());
+    });
   }
 };
 
@@ -171,6 +218,122 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaS
   actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Baja);
   EXPECT_FALSE(frm_->HayError);
   EXPECT_TRUE(guardada(QStringLiteral("PROYECCION 2026")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// His own projection: what he typed on a real month, on a projected one and on the
+// opening balance comes back exactly, with no word, also after a new journal entry
+// changes the balances his rights give; he saves it again and deletes it.
+TEST_F(ProyeccionDeOtroLector, SinDerechosAbreLaSuyaComoLaGraboYLaReemplazaYBorra) {
+  gDB().gEsAdmin = false;
+  Construida(false);
+  Teclear(kSueldos, 1, "1234567");
+  Teclear(kSueldos, 13, "7000");
+  Teclear(QString(), 1, "123456");
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> suya = Celdas();
+  ASSERT_EQ(suya[Fila(kSueldos)][1], QStringLiteral("1.234.567"));
+  ASSERT_EQ(suya[kFilaSaldoInicial][1], QStringLiteral("123.456"));
+  Actuar(QStringLiteral("MIA1"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError);
+  ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+
+  mensajes_.shown.clear();
+  EXPECT_EQ(Abierta(QStringLiteral("MIA1")), suya);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+
+  // The new entry moves his March wages: the balances his rights give now differ
+  // from those he saved, and his projection still opens as he saved it.
+  AsientoNuevo();
+  const QList<QStringList> despues = Construida(false);
+  ASSERT_NE(despues[Fila(kSueldos)][3], suya[Fila(kSueldos)][3]);
+  mensajes_.shown.clear();
+  EXPECT_EQ(Abierta(QStringLiteral("MIA1")), suya);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+
+  // Opened, edited and saved over itself; opened again as saved; deleted.
+  Teclear(kSueldos, 14, "8000");
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> editada = Celdas();
+  Actuar(QStringLiteral("MIA1"), ModoEdicion::Modificacion);
+  EXPECT_FALSE(frm_->HayError);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Abierta(QStringLiteral("MIA1")), editada);
+  Actuar(QStringLiteral("MIA1"), ModoEdicion::Baja);
+  EXPECT_FALSE(frm_->HayError);
+  EXPECT_EQ(mensajes_.shown.size(), 1);  // the question alone
+  EXPECT_TRUE(Guardada(QStringLiteral("MIA1")).isEmpty());
+}
+
+// An administrator's projection opened by users whose charts hide different accounts:
+// a cell no hidden account can reach shows as saved, what he typed included; a real
+// month of a subgroup (the rebuild can move any subgroup's by an account hidden
+// anywhere in the definition), the projected months of a subgroup holding a hidden
+// account and, with a hidden principal account, the opening balance take the reader's
+// own figures; the totals follow. A chart that hides nothing of the definition sees
+// all of it as saved.
+TEST_F(ProyeccionDeOtroLector, SoloLoQueLasOcultasAlcanzanSeReemplaza) {
+  ASSERT_TRUE(gDB().gEsAdmin);
+  Construida(true);
+  Teclear(kImpuestos, 6, "111");   // a real month, 06/2026
+  Teclear(kImpuestos, 13, "222");  // a projected month, 01/2027
+  Teclear(QString(), 1, "123456");
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> delAdministrador = Celdas();
+  Actuar(QStringLiteral("DEL ADMINISTRADOR"), ModoEdicion::Alta);
+  ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+
+  const QStringList otrosIngresos{cu::Intereses, cu::Sueldos, cu::AmortRodados, cu::CajaChica};
+  const QStringList sinPrincipal{cu::Intereses, cu::Sueldos, cu::AmortRodados};
+  const QStringList fueraDeLaDefinicion{cu::AmortRodados};
+  const struct {
+    QStringList ocultas;
+    QStringList conOcultas;  // subgroups holding a hidden account
+    bool principal;          // a principal account hidden
+  } casos[] = {
+      {{cu::Ventas, cu::IvaDebito, cu::CajaChica}, {kVentas}, true},
+      {otrosIngresos, {QStringLiteral("03 - Otros Ingresos"), kSueldos}, true},
+      {sinPrincipal, {QStringLiteral("03 - Otros Ingresos"), kSueldos}, false},
+      {fueraDeLaDefinicion, {}, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.ocultas.join(QLatin1Char(' ')).toStdString());
+    gDB().gEsAdmin = true;
+    prueba::UsuarioSinDerechos(archivo_, caso.ocultas);
+    gDB().gEsAdmin = false;
+    const bool nada = caso.conOcultas.isEmpty() && !caso.principal;
+    // What he is owed: his own build, with the saved cells no hidden account reaches.
+    QList<QStringList> esperada = delAdministrador;
+    if (!nada) {
+      Construida(false);
+      Teclear(kImpuestos, 13, "222");
+      if (!caso.conOcultas.contains(kVentas)) Teclear(kVentas, 13, "5000");
+      // The fresh build comes with 7.000 typed on the wages.
+      if (caso.conOcultas.contains(kSueldos)) SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
+      if (!caso.principal) Teclear(QString(), 1, "123456");
+      frm_->Calcular_Totales(1);
+      esperada = Celdas();
+      ASSERT_NE(esperada[Fila(kImpuestos)][6], QStringLiteral("111"));
+    }
+    mensajes_.shown.clear();
+    const QList<QStringList> abierta = Abierta(QStringLiteral("DEL ADMINISTRADOR"));
+    EXPECT_EQ(abierta, esperada);
+    EXPECT_EQ(abierta[Fila(kImpuestos)][13], QStringLiteral("222"));
+    EXPECT_EQ(abierta[Fila(kImpuestos)][6] == QStringLiteral("111"), nada);
+    EXPECT_EQ(abierta[kFilaSaldoInicial][1] == QStringLiteral("123.456"), !caso.principal);
+    EXPECT_EQ(mensajes_.shown.size(), nada ? 0 : 1);
+    // Built under rights that see what his chart hides, it is not his to replace or
+    // delete; with nothing of it hidden from him, it is.
+    const auto antes = Guardada(QStringLiteral("DEL ADMINISTRADOR"));
+    Actuar(QStringLiteral("DEL ADMINISTRADOR"), ModoEdicion::Modificacion);
+    EXPECT_EQ(frm_->HayError, !nada);
+    if (!nada) {
+      EXPECT_EQ(Guardada(QStringLiteral("DEL ADMINISTRADOR")), antes);
+    }
+  }
 }
 
 }  // namespace
