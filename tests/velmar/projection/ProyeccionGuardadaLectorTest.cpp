@@ -156,23 +156,9 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
 // see: he neither deletes it nor saves his own over it; the box names nothing and
 // nothing is written. His own saved projection he saves again and deletes.
 TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaSuya) {
-  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
-  const auto guardada = [&](const QString& nombre) {
-    return Filas(archivo_, "SELECT * FROM MA_VELM_PROYECTADO WHERE NOMBRE = '" + nombre + "' ORDER BY ID");
-  };
-  const auto actuar = [&](const QString& nombre, ModoEdicion modo) {
-    Caja(0)->setText(nombre);
-    Caja(1)->setText(codigo);
-    frm_->Modo = modo;
-    frm_->HayError = false;
-    mensajes_.shown.clear();
-    if (modo == ModoEdicion::Baja) mensajes_.answers.enqueue(vb::Yes);
-    Actualizar_Datos(*frm_);
-    mensajes_.answers.clear();
-  };
   Construida(true);
-  actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Alta);
-  const auto delAdministrador = guardada(QStringLiteral("PROYECCION 2026"));
+  Actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Alta);
+  const auto delAdministrador = Guardada(QStringLiteral("PROYECCION 2026"));
   ASSERT_GT(delAdministrador.size(), 10);
 
   gDB().gEsAdmin = false;
@@ -194,30 +180,30 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaS
     // Nor the stored balances his check rebuilds to compare.
     const QString control = QStringLiteral("SELECT * FROM MA_VELM_CONTROL ORDER BY 1, 2, 3, 4, 5, 6, 7");
     const auto controlAntes = Filas(archivo_, control);
-    actuar(QStringLiteral("PROYECCION 2026"), caso.modo);
+    Actuar(QStringLiteral("PROYECCION 2026"), caso.modo);
     EXPECT_TRUE(frm_->HayError);
     EXPECT_EQ(Textos(), QStringList{caso.texto});
-    EXPECT_EQ(guardada(QStringLiteral("PROYECCION 2026")), delAdministrador);
+    EXPECT_EQ(Guardada(QStringLiteral("PROYECCION 2026")), delAdministrador);
     EXPECT_EQ(Filas(archivo_, control), controlAntes);
   }
 
   // His own: saved, saved again over itself, deleted.
   Construida(false);
   for (const ModoEdicion modo : {ModoEdicion::Alta, ModoEdicion::Modificacion}) {
-    actuar(QStringLiteral("PROPIA"), modo);
+    Actuar(QStringLiteral("PROPIA"), modo);
     EXPECT_FALSE(frm_->HayError);
     EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
   }
-  EXPECT_FALSE(guardada(QStringLiteral("PROPIA")).isEmpty());
-  actuar(QStringLiteral("PROPIA"), ModoEdicion::Baja);
+  EXPECT_FALSE(Guardada(QStringLiteral("PROPIA")).isEmpty());
+  Actuar(QStringLiteral("PROPIA"), ModoEdicion::Baja);
   EXPECT_FALSE(frm_->HayError);
-  EXPECT_TRUE(guardada(QStringLiteral("PROPIA")).isEmpty());
+  EXPECT_TRUE(Guardada(QStringLiteral("PROPIA")).isEmpty());
 
   // The administrator deletes what he saved.
   gDB().gEsAdmin = true;
-  actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Baja);
+  Actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Baja);
   EXPECT_FALSE(frm_->HayError);
-  EXPECT_TRUE(guardada(QStringLiteral("PROYECCION 2026")).isEmpty());
+  EXPECT_TRUE(Guardada(QStringLiteral("PROYECCION 2026")).isEmpty());
 }
 
 }  // namespace
@@ -266,6 +252,30 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosAbreLaSuyaComoLaGraboYLaReemplazaYBorr
   EXPECT_FALSE(frm_->HayError);
   EXPECT_EQ(mensajes_.shown.size(), 1);  // the question alone
   EXPECT_TRUE(Guardada(QStringLiteral("MIA1")).isEmpty());
+}
+
+// A projection as wide as the table holds leaves no column past its "Total" for the
+// rights it was built under: they go in its heading row's label cell, which opens
+// empty, and it is his as any other of his.
+TEST_F(ProyeccionDeOtroLector, LaSuyaMasAnchaTambienEsSuya) {
+  gDB().gEsAdmin = false;
+  const int columnas = ColumnasGuardables();
+  ASSERT_GE(columnas, 16);
+  MsFlex_Inicializa(Grilla());
+  Caja(2)->setText(QDate(2026, 1, 1).addMonths(columnas - 3).toString(QStringLiteral("MM/yyyy")));
+  Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+  ASSERT_EQ(Grilla()->columnCount(), columnas);
+  Teclear(kSueldos, 1, "1234567");
+  Teclear(kSueldos, columnas - 2, "7000");
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> suya = Celdas();
+  Actuar(QStringLiteral("ANCHA"), ModoEdicion::Alta);
+  ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Abierta(QStringLiteral("ANCHA")), suya);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  Actuar(QStringLiteral("ANCHA"), ModoEdicion::Modificacion);
+  EXPECT_FALSE(frm_->HayError);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
 // An administrator's projection opened by users whose charts hide different accounts:
