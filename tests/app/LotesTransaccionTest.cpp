@@ -56,7 +56,7 @@ class LotesTransaccionTest : public AppFixture, public ::testing::WithParamInter
     mensajes_.shown.clear();
   }
 
-  QList<QStringList> Tabla() { return Filas(archivo_, "SELECT N, TEXTO, IMPORTE FROM T_LOTE_TX ORDER BY N"); }
+  QList<QStringList> Tabla() { return Filas(archivo_, "SELECT N, TEXTO, printf('%.4f', IMPORTE) FROM T_LOTE_TX ORDER BY N"); }
   QList<QStringList> Errores() { return Filas(archivo_, "SELECT Error, Descripcion, SQL FROM AUX_ERR ORDER BY ID"); }
 
   struct Resultado {
@@ -121,7 +121,7 @@ TEST_P(LotesTransaccionTest, UnLoteQueSeGrabaEntero) {
                                 {"UPDATE T_LOTE_TX SET IMPORTE = ? WHERE N = ?", {Variant(Currency::FromText("0.0001")), Variant(3)}}});
   EXPECT_FALSE(r.fallo);
   EXPECT_EQ(r.nativo, 0);
-  EXPECT_EQ(Tabla(), (QList<QStringList>{{"1", kTexto, "10"}, {"3", "tres", "0.0001"}}));
+  EXPECT_EQ(Tabla(), (QList<QStringList>{{"1", kTexto, "10.0000"}, {"3", "tres", "0.0001"}}));
   EXPECT_TRUE(Errores().isEmpty());
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
@@ -177,7 +177,7 @@ TEST_P(LotesTransaccionTest, UnaClaveDuplicadaSeDeshaceYSeCallaSoloSiSePide) {
     const Resultado r = Ejecutar({Fila(4, "cuatro", "4"), Fila(5, "otra", "6")}, ignorar);
     EXPECT_TRUE(r.fallo);
     EXPECT_EQ(r.nativo, ado::native::DuplicateKey);
-    EXPECT_EQ(Tabla(), (QList<QStringList>{{"5", "cinco", "5"}}));
+    EXPECT_EQ(Tabla(), (QList<QStringList>{{"5", "cinco", "5.0000"}}));
     ASSERT_FALSE(Errores().isEmpty());
     EXPECT_EQ(Errores().last()[0], "2627");
     EXPECT_EQ(Errores().last()[1].isEmpty(), ignorar);
