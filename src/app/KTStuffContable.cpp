@@ -24,6 +24,7 @@ std::int16_t gLongitudCapitulo = 0, gLongitudSubCapitulo = 0, gLongitudRubro = 0
              gLongitudSubRubro = 0, gLongitudCuenta = 0, gLongitudSubCuenta = 0, gLongitudTotal = 0;
 QString gTablaConfiguracion;
 QString gCuentaConsultada;
+QList<CampoValor> gCamposInsert;
 bool gCancelarProceso = false;
 QString gVersion;
 QString gCadenaConexion;
@@ -80,6 +81,7 @@ void ReiniciarEstado() {
       gLongitudSubCuenta = gLongitudTotal = 0;
   gTablaConfiguracion.clear();
   gCuentaConsultada.clear();
+  gCamposInsert.clear();
   gCancelarProceso = false;
   gVersion.clear();
   gCadenaConexion.clear();

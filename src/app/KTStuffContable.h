@@ -8,6 +8,7 @@
 // The shared data-access objects gDB and gDBConsulta live with the data layer
 // (data/DB_Dll.h); gContable and gConsulta with their own subsystems.
 #include "app/LBM_Common.h"
+#include "platform/util/Variant.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,6 +41,12 @@ extern std::int16_t gLongitudCapitulo, gLongitudSubCapitulo, gLongitudRubro, gLo
     gLongitudCuenta, gLongitudSubCuenta, gLongitudTotal;
 extern QString gTablaConfiguracion;  // table Cfg reads; blank means TA_CONFIGURACION
 extern QString gCuentaConsultada;    // receives the account of the last account lookup
+// One pending column of an INSERT: its name and the value that will be bound to it.
+struct CampoValor {
+  QString Campo;
+  Variant Valor;
+};
+extern QList<CampoValor> gCamposInsert;  // the pairs AgregarCampoValor fills
 extern bool gCancelarProceso;        // stop request for a long tree build
 extern QString gVersion;
 extern QString gCadenaConexion;
@@ -104,6 +111,29 @@ void LeeLongitudesNiveles();
 // Appends the Control_Acceso row. With `negar` set, a user without a task for this
 // program is refused: message, end of the program, no row.
 void RegistrarAcceso(const QString& formulario, bool negar);
+
+// --- Statement batches -------------------------------------------------------------------
+// One statement of a batch and the values bound to its "?" placeholders, in order.
+struct SentenciaLote {
+  QString Texto;
+  QList<Variant> Valores;
+};
+// Adds a pair to gCamposInsert (emptied first when `nuevo`). The value is bound, never
+// written into the text: "@" takes it as an amount (the text read as TextoAImporte
+// reads it), any other kind as it is; "NULL" in any letter case is a null.
+void AgregarCampoValor(const QString& campo, const Variant& valor, const QString& tipo, bool nuevo);
+// Appends "(" + the columns + ") VALUES (" + one "?" a pair + ")" to the statement's
+// beginning, and the pairs' values to its values. Raises error 9 on an empty pair list.
+void ArmarInsert(SentenciaLote& sentencia, QList<CampoValor>& campos, bool limpiar);
+// Runs the statements (blank ones skipped) as one transaction on the shared
+// connection: all of them, or none. A refused statement rolls the batch back, gives
+// its native error, leaves the batch in AUX_ERR and shows the failure, unless it is
+// a duplicate key and `ignorarDuplicados` says the caller expects those.
+void EjecutarTransaccion(const QList<SentenciaLote>& sentencias, bool& fallo, long& errorNativo,
+                         bool ignorarDuplicados = false);
+// The batch as AUX_ERR keeps it: "BEGIN TRANSACTION ", then each statement on a line
+// of its own with the values it was sent with.
+QString TextoLote(const QList<SentenciaLote>& sentencias);
 
 // --- Launchers ---------------------------------------------------------------------------
 void EjecutarReporte(const QString& menu);

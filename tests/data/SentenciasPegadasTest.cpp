@@ -342,6 +342,8 @@ const QList<Permitido>& Permitidos() {
       {"platform/ui/Listados.cpp", "Consulta", {"nombre"}, "the listing's own table name, bracketed"},
       {"app/KTStuffContableConfiguracion.cpp", "Cfg", {"gTablaConfiguracion"},
        "the configuration table's name, set by the program at start-up"},
+      {"app/KTStuffContableLotes.cpp", "ArmarInsert", {"columnas", "marcas"},
+       "the columns its callers name in their code, and one placeholder for each; the values are bound"},
       {"accounting/AlmacenContable.cpp", "BuscarCuentaOOpcional", {"columna"},
        "one of the chart's columns its callers name in the code"},
       {"accounting/AlmacenContable.cpp", "ExisteCuentaPor", {"columna"},

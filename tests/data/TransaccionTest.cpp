@@ -197,6 +197,9 @@ TEST(TransaccionUnica, CadaTransaccionSeAbrePorLaViaQueConoceLaBaseOcupada) {
        QStringLiteral("runs an Oracle batch's SET TRANSACTION by opening its guard through Abrir")},
       {QStringLiteral("data/DialectoOracle.cpp"),
        QStringLiteral("only rewrites a batch's BEGIN TRANSACTION text into Oracle's SET TRANSACTION; opens nothing")},
+      {QStringLiteral("app/KTStuffContableLotes.cpp"),
+       QStringLiteral("writes a failed batch's BEGIN TRANSACTION layout into its AUX_ERR record; opens its transaction "
+                      "through Abrir")},
   };
   // Files that name the words without opening anything need not call Abrir themselves.
   const auto soloTexto = [](const QString& ruta) {
