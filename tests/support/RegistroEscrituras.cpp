@@ -257,9 +257,13 @@ const Servicio kServiciosDeSentencias[] = {
      "the suite's service that runs its caller's statement in the caller's transaction"},
 };
 
+// By its file and its last name: an optimised build names an inlined member by its own
+// name alone.
 bool EsServicio(const MarcoEscritura& m) {
   for (const Servicio& s : kServiciosDeSentencias)
-    if (m.archivo == QLatin1String(s.archivo) && m.funcion == QLatin1String(s.funcion)) return true;
+    if (m.archivo == QLatin1String(s.archivo) &&
+        m.funcion.section(QStringLiteral("::"), -1) == QString::fromLatin1(s.funcion).section(QStringLiteral("::"), -1))
+      return true;
   return false;
 }
 
