@@ -6,7 +6,6 @@
 // check asked for the title mark. Each must be the rule itself or be listed below with
 // its reason; a check written anew, which would let a blocked or hidden account pass
 // somewhere, fails here.
-#include "support/CodigoFuente.h"
 #include "support/PiezasCodigo.h"
 
 #include <gtest/gtest.h>

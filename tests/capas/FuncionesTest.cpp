@@ -5,7 +5,7 @@
 // src/ and schema/ alike), lambdas kept outside a function included.
 #include "ArbolPlantado.h"
 #include "Grafo.h"
-#include "support/CodigoFuente.h"
+#include "support/PiezasCodigo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 // the rows its user cannot see. The tables are the rewrite's own, asked of it.
 #include "data/DB_Dll.h"
 #include "platform/ado/SqlText.h"
-#include "support/CodigoFuente.h"
 #include "data/RegistroRuta.h"
 #include "support/RegistroEscrituras.h"
 #include "support/TablasConCuentas.h"
@@ -662,6 +661,16 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaEnLaEjecucionSeNombra) {
     EXPECT_EQ(EscritoresDeLaEjecucionNoListados({c.escritura}, TablasConCuentas()).join(QLatin1Char('\n')).toStdString(),
               c.fuera)
         << c.fuera;
+}
+
+// A writer planted in this very build, its stack recorded and named as the run's are:
+// the check names it in the optimised and the sanitized builds as in the debug one,
+// and a build that cannot name its frames fails here.
+TEST(EscritoresConfidenciales, UnEscritorPlantadoEnEstaCompilacionSeNombra) {
+  const QString sentencia = QStringLiteral("DELETE FROM MA_CUENTAS");
+  const QList<EscrituraRegistrada> registro = EscrituraPlantada(sentencia, QStringLiteral("src/velmar/Plantado.cpp"));
+  EXPECT_EQ(EscritoresDeLaEjecucionNoListados(registro, TablasConCuentas()).join(QLatin1Char('\n')).toStdString(),
+            "velmar/Plantado.cpp EscritorPlantado MA_CUENTAS (sentencia): " + sentencia.toStdString());
 }
 
 }  // namespace

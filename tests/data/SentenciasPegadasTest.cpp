@@ -4,7 +4,6 @@
 // comes from the program's constants. The scan reads every file under src/ and finds
 // each statement text finished with `+` or `.arg`: what is pasted must be a literal or
 // a named constant (kNombre), or be listed below with its reason.
-#include "support/CodigoFuente.h"
 #include "support/PiezasCodigo.h"
 #include "support/RegistroEscrituras.h"
 
@@ -121,7 +120,7 @@ struct Pegado {
 // statement (`sql = "SELECT ..."`), with `+=`, `+`, `%` or a later `sql.arg(...)`
 // in the function that keeps it.
 QList<Pegado> Pegados(const QString& texto) {
-  const QList<Pieza> p = Piezas(SinComentarios(texto));
+  const QList<Pieza> p = Piezas(texto);
   const QList<FuncionDefinida> funciones = FuncionesDefinidas(texto);
   auto funcionEn = [&](int linea) {
     for (const FuncionDefinida& f : funciones)
@@ -718,6 +717,17 @@ TEST(SentenciasPegadas, UnValorPlantadoEnLaEjecucionSeNombra) {
   EXPECT_FALSE(FuentesEscriben(valor));
   EXPECT_TRUE(FuentesEscriben(QStringLiteral("MA_CUENTAS")));
   EXPECT_FALSE(FuentesEscriben(QString::number(987654000 + 321)));
+}
+
+// A value pasted by a writer planted in this very build, its stack recorded and named
+// as the run's are: named in the optimised and the sanitized builds as in the debug
+// one; a build that cannot name its frames fails here.
+TEST(SentenciasPegadas, UnValorPegadoEnEstaCompilacionSeNombra) {
+  const QString valor = QString::number(4) + QStringLiteral(".2.") + QString::number(90 + 8);
+  const QString sentencia = QStringLiteral("SELECT NOMBRE FROM MA_CUENTAS WHERE CODIGO = '%1'").arg(valor);
+  const QList<EscrituraRegistrada> registro = EscrituraPlantada(sentencia, QStringLiteral("src/entries/Plantado.cpp"));
+  EXPECT_EQ(PegadosDeLaEjecucion(registro).join(QLatin1Char('\n')).toStdString(),
+            QStringLiteral("entries/Plantado.cpp EscritorPlantado '%1': %2").arg(valor, sentencia).toStdString());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
-#include "support/CodigoFuente.h"
+#include "support/PiezasCodigo.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -235,12 +235,20 @@ namespace {
 // DELETE, a batch, the data object's statement runners, or an editable recordset's
 // AddNew, Update or Delete.
 bool Escribe(const QString& texto) {
-  static const QRegularExpression sentencia(QStringLiteral("\"\\s*(INSERT|UPDATE|DELETE)\\b"),
+  static const QRegularExpression sentencia(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression llamada(QStringLiteral(
-      "\\bExecuteBatch\\s*\\(|\\bEjecutaConsultaR?SQL\\s*\\(|\\bEjecutarSQL\\s*\\(|(\\.|->)\\s*(AddNew|Update|Delete)\\s*\\(\\s*\\)"));
-  const QString codigo = SinComentarios(texto);
-  return sentencia.match(codigo).hasMatch() || llamada.match(codigo).hasMatch();
+  static const QStringList ejecutores{QStringLiteral("ExecuteBatch"), QStringLiteral("EjecutaConsultaSQL"),
+                                      QStringLiteral("EjecutaConsultaRSQL"), QStringLiteral("EjecutarSQL")};
+  static const QStringList filas{QStringLiteral("AddNew"), QStringLiteral("Update"), QStringLiteral("Delete")};
+  const QList<Pieza> p = Piezas(texto);
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    if (p[i].tipo == Pieza::Texto && sentencia.match(p[i].texto).hasMatch()) return true;
+    if (p[i].tipo != Pieza::Nombre || !Es(p, i + 1, "(")) continue;
+    const QString nombre = p[i].texto.section(QStringLiteral("::"), -1);
+    if (ejecutores.contains(nombre)) return true;
+    if ((Es(p, i - 1, ".") || Es(p, i - 1, "->")) && filas.contains(nombre) && Es(p, i + 2, ")")) return true;
+  }
+  return false;
 }
 
 TEST(EscrituraOcupada, LaBusquedaReconoceCadaFormaDeEscribir) {

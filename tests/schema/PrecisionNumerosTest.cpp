@@ -6,7 +6,7 @@
 // rows into its table, an editable recordset that sets it); each must be listed
 // below with the case that runs it on values of six decimals, or fail as unlisted.
 #include "platform/ado/Engine.h"
-#include "support/CodigoFuente.h"
+#include "support/PiezasCodigo.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,6 @@ QList<Escritura> Escrituras(const QString& ruta, const QString& texto, const QMa
   QSet<QString> leidasEnteras;
   for (auto it = todasLasColumnas.globalMatch(codigo); it.hasNext();) leidasEnteras.insert(it.next().captured(1).toUpper());
   static const QRegularExpression editable(QStringLiteral("adLock(?:Optimistic|Pessimistic|BatchOptimistic)"));
-  static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
 
   QList<Escritura> halladas;
   auto anotar = [&](const QString& funcion, const QString& tabla, const QString& columna) {
@@ -109,10 +108,10 @@ QList<Escritura> Escrituras(const QString& ruta, const QString& texto, const QMa
     }
     return n;
   };
-  for (auto it = literal.globalMatch(codigo); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    const QString funcion = FuncionEn(funciones, m.capturedStart());
-    const QString t = m.captured(1);
+  for (const Pieza& literal : Piezas(codigo)) {
+    if (literal.tipo != Pieza::Texto) continue;
+    const QString funcion = FuncionEn(funciones, literal.posicion);
+    const QString& t = literal.texto;
     if (const QRegularExpressionMatch e = escritura.match(t); e.hasMatch()) {
       const bool enteras = e.captured(1).startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
                            filasEnteras.match(e.captured(3)).hasMatch() && leidasEnteras.contains(e.captured(2).toUpper());

@@ -2,9 +2,16 @@
 // The source scans' reading of C++ code, piece by piece, as the compiler reads it:
 // string literals (raw ones over several lines included, prefixes and suffixes
 // dropped), character literals, names (a "::" chain is one), numbers and signs.
-// Comments are left out.
+// Comments are left out. On it stand the scans' other readings: a text without its
+// comments, the functions a file defines, and the walk over the program's sources.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 struct Pieza {
   enum Tipo { Texto, Caracter, Nombre, Numero, Signo } tipo;
@@ -44,7 +51,10 @@ inline QString SinEscapes(const QString& s) {
 
 }  // namespace piezas_detalle
 
-inline QList<Pieza> Piezas(const QString& codigo) {
+// Where each comment begins and ends (one past its end): kept by Piezas when asked.
+using Tramos = QList<std::pair<qsizetype, qsizetype>>;
+
+inline QList<Pieza> Piezas(const QString& codigo, Tramos* comentarios = nullptr) {
   using namespace piezas_detalle;
   QList<Pieza> piezas;
   int linea = 1;
@@ -61,12 +71,15 @@ inline QList<Pieza> Piezas(const QString& codigo) {
       continue;
     }
     if (c == QLatin1Char('/') && i + 1 < n && codigo.at(i + 1) == QLatin1Char('/')) {
+      const qsizetype desde = i;
       while (i < n && codigo.at(i) != QLatin1Char('\n')) ++i;
+      if (comentarios) comentarios->append({desde, i});
       continue;
     }
     if (c == QLatin1Char('/') && i + 1 < n && codigo.at(i + 1) == QLatin1Char('*')) {
       const qsizetype fin = codigo.indexOf(QStringLiteral("*/"), i + 2);
       const qsizetype hasta = fin < 0 ? n : fin + 2;
+      if (comentarios) comentarios->append({i, hasta});
       contar(i, hasta);
       i = hasta;
       continue;
@@ -210,4 +223,223 @@ inline QList<std::pair<qsizetype, qsizetype>> Argumentos(const QList<Pieza>& p, 
     }
   }
   return args;
+}
+
+// The code with its comments blanked (each character a blank, each line kept), so
+// that a pattern or a position found in it is the code's own and stands where the
+// file has it.
+inline QString SinComentarios(const QString& codigo) {
+  Tramos comentarios;
+  Piezas(codigo, &comentarios);
+  QString c = codigo;
+  for (const auto& [desde, hasta] : comentarios)
+    for (qsizetype k = desde; k < hasta && k < c.size(); ++k)
+      if (c.at(k) != QLatin1Char('\n')) c[k] = QLatin1Char(' ');
+  return c;
+}
+
+// A function defined in a file: its name as written ("Clase::Metodo", "Libre"), the
+// lines its definition runs over (from its signature to its closing brace, counted
+// from 1) and where its body stands in the text.
+struct FuncionDefinida {
+  QString nombre;
+  int primera = 0;
+  int ultima = 0;
+  qsizetype cuerpo = 0;  // its "{"
+  qsizetype fin = 0;     // its "}"
+  int Lineas() const { return ultima - primera + 1; }
+};
+
+namespace piezas_detalle {
+
+inline bool EsUno(const QList<Pieza>& p, qsizetype i, std::initializer_list<const char*> signos) {
+  for (const char* s : signos)
+    if (Es(p, i, s)) return true;
+  return false;
+}
+
+// The pieces but the preprocessor's lines (a "#" that begins a line, with the lines
+// its backslashes continue it on): a brace of a macro is no code's.
+inline QList<Pieza> SinDirectivas(const QList<Pieza>& p) {
+  QList<Pieza> codigo;
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    if (!Es(p, i, "#") || (i > 0 && p[i - 1].linea == p[i].linea)) {
+      codigo.append(p[i]);
+      continue;
+    }
+    int linea = p[i].linea;
+    while (i + 1 < p.size() && (p[i + 1].linea == linea || (Es(p, i, "\\") && p[i + 1].linea == linea + 1))) linea = p[++i].linea;
+  }
+  return codigo;
+}
+
+// What the pieces [desde, hasta) open, when they open a namespace's, a class's or an
+// enum's body ("template <...>" before it aside): its keyword, or empty.
+inline QString Ambito(const QList<Pieza>& p, qsizetype desde, qsizetype hasta) {
+  qsizetype k = desde;
+  if (EsNombre(p, k, "template") && Es(p, k + 1, "<"))
+    for (int nivel = 0; k < hasta; ++k) {
+      nivel += Es(p, k, "<") ? 1 : Es(p, k, ">") ? -1 : 0;
+      if (Es(p, k, ">") && nivel == 0) {
+        ++k;
+        break;
+      }
+    }
+  for (const char* a : {"namespace", "extern", "class", "struct", "union", "enum"})
+    if (EsNombre(p, k, a) && k < hasta) return QLatin1String(a);
+  return {};
+}
+
+// Whether a signature ends at hasta - 1: in ")", a qualifier, a trailing return type,
+// or a constructor's initializers (which may end in braces of their own).
+inline bool CierraFirma(const QList<Pieza>& p, qsizetype desde, qsizetype hasta) {
+  const qsizetype u = hasta - 1;
+  if (u < desde) return false;
+  if (Es(p, u, ")")) return true;
+  for (const char* q : {"const", "noexcept", "override", "final", "mutable", "try"})
+    if (EsNombre(p, u, q)) return true;
+  for (qsizetype k = u; k > desde && (p[k].tipo == Pieza::Nombre || EsUno(p, k, {"<", ">", ",", "*", "&", "&&", "::", "->"})); --k)
+    if (Es(p, k, "->")) return true;
+  if (Es(p, u, "}"))
+    for (qsizetype k = desde; k < u; ++k)
+      if (Es(p, k, ")") && (Es(p, k + 1, ":") || (EsNombre(p, k + 1, "noexcept") && Es(p, k + 2, ":")))) return true;
+  return false;
+}
+
+// The name a signature gives the function whose parameters open at `parentesis`:
+// "F", "Clase::Metodo", "Clase::~Clase", "operator==", or empty.
+inline QString NombreDeFirma(const QList<Pieza>& p, qsizetype desde, qsizetype parentesis) {
+  qsizetype k = parentesis - 1;
+  QString signos;
+  while (k > desde && p[k].tipo == Pieza::Signo && !EsUno(p, k, {"(", ")", ",", ";", "{", "}"})) signos.prepend(p[k--].texto);
+  if (k < desde || p[k].tipo != Pieza::Nombre) return {};
+  if (!signos.isEmpty()) return p[k].texto.endsWith(QLatin1String("operator")) ? p[k].texto + signos : QString();
+  // A conversion: "operator bool".
+  if (k - 1 >= desde && p[k - 1].tipo == Pieza::Nombre && p[k - 1].texto.endsWith(QLatin1String("operator")))
+    return p[k - 1].texto + p[k].texto;
+  QString nombre = p[k].texto;
+  if (k - 1 >= desde && Es(p, k - 1, "~")) {
+    nombre.prepend(QLatin1Char('~'));
+    --k;
+  }
+  while (k - 2 >= desde && Es(p, k - 1, "::") && p[k - 2].tipo == Pieza::Nombre) {
+    nombre.prepend(p[k - 2].texto + QStringLiteral("::"));
+    k -= 2;
+  }
+  return nombre;
+}
+
+// The lambdas among the pieces [desde, hasta]: where each introducer stands and its
+// closing brace. A lambda inside another counts as part of it.
+inline Tramos Lambdas(const QList<Pieza>& p, qsizetype desde, qsizetype hasta) {
+  Tramos halladas;
+  for (qsizetype k = desde; k <= hasta && k < p.size(); ++k) {
+    if (!Es(p, k, "[") || (k > 0 && (p[k - 1].tipo == Pieza::Nombre || p[k - 1].tipo == Pieza::Numero ||
+                                      EsUno(p, k - 1, {"]", ")", ">"}))))
+      continue;
+    const qsizetype cierra = Pareja(p, k);
+    bool captura = true;
+    for (qsizetype j = k + 1; j < cierra && captura; ++j) captura = !EsUno(p, j, {"[", "]", "{", "}", ";"});
+    if (!captura) continue;
+    qsizetype j = cierra + 1;
+    if (Es(p, j, "(")) j = Pareja(p, j) + 1;
+    while (EsNombre(p, j, "mutable") || EsNombre(p, j, "constexpr") || EsNombre(p, j, "noexcept")) ++j;
+    if (Es(p, j, "->"))
+      for (++j; j < p.size() && (p[j].tipo == Pieza::Nombre || EsUno(p, j, {"<", ">", ",", "*", "&", "&&", "::"}));) ++j;
+    if (!Es(p, j, "{")) continue;
+    halladas.append({k, Pareja(p, j)});
+    k = halladas.last().second;
+  }
+  return halladas;
+}
+
+// What keeps the braces that follow the pieces [desde, hasta): the first name (an
+// array's brackets after it aside) followed by "=" or "{" up to the first "=", or the
+// name the braces follow; "lambda" when none is.
+inline QString Duena(const QList<Pieza>& p, qsizetype desde, qsizetype hasta) {
+  qsizetype limite = hasta;
+  for (qsizetype j = desde; j < hasta && limite == hasta; ++j)
+    if (Es(p, j, "=")) limite = j + 1;
+  for (qsizetype k = desde; k < limite; ++k) {
+    if (p[k].tipo != Pieza::Nombre) continue;
+    qsizetype j = k + 1;
+    while (j < limite && Es(p, j, "[")) j = Pareja(p, j) + 1;
+    if (Es(p, j, "=") || (j < limite && Es(p, j, "{")) || j == hasta)
+      return p[k].texto.section(QStringLiteral("::"), -1);
+  }
+  return QStringLiteral("lambda");
+}
+
+}  // namespace piezas_detalle
+
+// Every function a C++ file defines, members written inside their class as well:
+// a brace at namespace or class level that closes a signature. Lambdas and local
+// classes count as part of the function they stand in; with `sueltas`, a lambda kept
+// outside any function (in a variable, a table or a member's initializer) is a
+// function too, named after what keeps it.
+inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto, bool sueltas = false) {
+  using namespace piezas_detalle;
+  const QList<Pieza> p = SinDirectivas(Piezas(texto));
+  QList<FuncionDefinida> funciones;
+  auto anotar = [&](const QString& nombre, qsizetype desde, qsizetype cuerpo, qsizetype fin) {
+    funciones.append({nombre, p[desde].linea, p[fin].linea, p[cuerpo].posicion, p[fin].posicion});
+  };
+  qsizetype segmento = 0;
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    if (Es(p, i, ";") || Es(p, i, "}")) {
+      segmento = i + 1;
+      continue;
+    }
+    if (!Es(p, i, "{")) continue;
+    const QString ambito = Ambito(p, segmento, i);
+    // The first parenthesis at the signature's own level names the function; a "="
+    // before it makes a variable.
+    qsizetype parentesis = -1;
+    bool asignado = false;
+    bool operador = false;
+    for (qsizetype k = segmento, nivel = 0; k < i; ++k) {
+      if (Es(p, k, "(") && nivel++ == 0 && parentesis < 0) parentesis = k;
+      if (Es(p, k, ")")) --nivel;
+      operador = operador || (p[k].tipo == Pieza::Nombre && p[k].texto.endsWith(QLatin1String("operator")));
+      asignado = asignado || (Es(p, k, "=") && nivel == 0 && parentesis < 0 && !operador);
+    }
+    if (!ambito.isEmpty() && ambito != QLatin1String("enum") && parentesis < 0) {
+      segmento = i + 1;  // a namespace's or a class's body: its functions are read one by one
+      continue;
+    }
+    const QString nombre = parentesis < 0 ? QString() : NombreDeFirma(p, segmento, parentesis);
+    const qsizetype fin = Pareja(p, i);
+    if (asignado || !ambito.isEmpty() || !CierraFirma(p, segmento, i) || nombre.isEmpty()) {
+      // A brace initializer, an enum, a lambda kept in a variable: not a body; the
+      // statement goes on after it.
+      if (sueltas)
+        for (const auto& [abre, cierra] : Lambdas(p, segmento, fin)) anotar(Duena(p, segmento, i) + QStringLiteral("(lambda)"), abre, abre, cierra);
+      i = fin;
+      continue;
+    }
+    anotar(nombre, segmento, i, fin);
+    i = fin;
+    segmento = fin + 1;
+  }
+  return funciones;
+}
+
+// Every source file of the program under src/ but the engine layer and the route,
+// which carry statements and write nothing of their own: `leer` takes its path under
+// src/ and its text. The number of files read.
+inline int RecorrerFuentesDelPrograma(const std::function<void(const QString&, const QString&)>& leer) {
+  const QDir src(QStringLiteral(VELMAR_SOURCE_DIR "/src"));
+  int leidas = 0;
+  QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString ruta = src.relativeFilePath(it.next());
+    if (ruta.startsWith(QLatin1String("platform/ado/")) || ruta.startsWith(QLatin1String("data/DB_DllRuta")) ||
+        ruta.startsWith(QLatin1String("data/DialectoOracle")))
+      continue;
+    QFile f(it.filePath());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    ++leidas;
+    leer(ruta, QString::fromUtf8(f.readAll()));
+  }
+  return leidas;
 }

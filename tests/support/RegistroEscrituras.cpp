@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cxxabi.h>
@@ -106,7 +107,7 @@ class Registro {
                 .arg(QCoreApplication::applicationPid()));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
     QTextStream out(&f);
-    out << (VELMAR_CON_MARCOS ? "marcos\n" : "sin marcos\n");
+    out << (NombraSusMarcos() ? "marcos\n" : "sin marcos\n");
     for (const Visto& v : vistos_) {
       QStringList campos{v.tipo == EscrituraRegistrada::Tabla ? QStringLiteral("tabla") : QStringLiteral("pegado"), v.que,
                          v.forma, QString(v.sentencia).replace(QLatin1Char('\t'), QLatin1Char(' '))
@@ -120,6 +121,15 @@ class Registro {
   }
 
  private:
+  // Whether this build names the frames of a stack: the recorder's own, at least. A
+  // build without line tables gives every address back without its file.
+  bool NombraSusMarcos() {
+    for (void* pc : Pila())
+      for (const MarcoEscritura& m : Marcos(pc))
+        if (m.archivo == QLatin1String("tests/support/RegistroEscrituras.cpp")) return true;
+    return false;
+  }
+
   static std::vector<void*> Pila() {
     void* direcciones[96];
     const int n = backtrace(direcciones, 96);
@@ -169,6 +179,16 @@ class Registro {
 
 Registro* gRegistro = nullptr;
 
+// The route's hook that hands what it sees to `registro`.
+void Enganchar(Registro* registro) {
+  if (!registro) {
+    RegistroRuta::Instalar({});
+    return;
+  }
+  RegistroRuta::Instalar({[registro](const QString& s) { registro->Sentencia(s); },
+                          [registro](const QString& t, const char*) { registro->Recordset(t); }});
+}
+
 class EscribirAlTerminar : public ::testing::EmptyTestEventListener {
   void OnTestProgramEnd(const ::testing::UnitTest&) override {
     if (gRegistro) gRegistro->Escribir();
@@ -181,9 +201,46 @@ void InstalarRegistroEscrituras() {
   const QString carpeta = qEnvironmentVariable("VELMAR_REGISTRO_ESCRITURAS");
   if (carpeta.isEmpty() || gRegistro) return;
   gRegistro = new Registro(carpeta);
-  RegistroRuta::Instalar({[](const QString& s) { gRegistro->Sentencia(s); },
-                     [](const QString& t, const char*) { gRegistro->Recordset(t); }});
+  Enganchar(gRegistro);
   ::testing::UnitTest::GetInstance()->listeners().Append(new EscribirAlTerminar);
+}
+
+QList<EscrituraRegistrada> RegistrarDurante(const std::function<void()>& accion) {
+  const QTemporaryDir carpeta;
+  {
+    Registro registro(carpeta.path());
+    Enganchar(&registro);
+    accion();
+    Enganchar(gRegistro);
+    registro.Escribir();
+  }
+  return LeerRegistroEscrituras(carpeta.path());
+}
+
+namespace {
+
+// The planted cases' writer: out of line, and with work after its call, so that its
+// frame stands on the stack as a program's function's does.
+[[gnu::noinline]] void EscritorPlantado(const QString& sentencia) {
+  RegistroRuta::Sentencia(sentencia);
+  asm volatile("" ::: "memory");
+}
+
+}  // namespace
+
+QList<EscrituraRegistrada> EscrituraPlantada(const QString& sentencia, const QString& archivo) {
+  QList<EscrituraRegistrada> registro = RegistrarDurante([&] { EscritorPlantado(sentencia); });
+  bool nombrado = false;
+  for (EscrituraRegistrada& e : registro)
+    for (MarcoEscritura& m : e.marcos)
+      if (m.archivo == QLatin1String("tests/support/RegistroEscrituras.cpp") && m.funcion == QLatin1String("EscritorPlantado")) {
+        m.archivo = archivo;
+        nombrado = true;
+      }
+  if (!nombrado)
+    ADD_FAILURE() << "this build cannot name the functions of a stack (no line tables, or no libbacktrace): "
+                     "the checks of what the run wrote would pass having checked nothing";
+  return registro;
 }
 
 namespace {
@@ -200,9 +257,13 @@ const Servicio kServiciosDeSentencias[] = {
      "the suite's service that runs its caller's statement in the caller's transaction"},
 };
 
+// By its file and its last name: an optimised build names an inlined member by its own
+// name alone.
 bool EsServicio(const MarcoEscritura& m) {
   for (const Servicio& s : kServiciosDeSentencias)
-    if (m.archivo == QLatin1String(s.archivo) && m.funcion == QLatin1String(s.funcion)) return true;
+    if (m.archivo == QLatin1String(s.archivo) &&
+        m.funcion.section(QStringLiteral("::"), -1) == QString::fromLatin1(s.funcion).section(QStringLiteral("::"), -1))
+      return true;
   return false;
 }
 
@@ -246,6 +307,8 @@ QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* 
       e.forma = c[2];
       e.sentencia = c[3];
       for (qsizetype k = 4; k < c.size(); ++k) e.marcos.append({c[k].section(QLatin1Char('|'), 0, 0), c[k].section(QLatin1Char('|'), 1)});
+      // Every stack holds the recorder's own frames: one without a frame was not named.
+      if (e.marcos.isEmpty()) marcos = false;
       registro.append(e);
     }
   }
@@ -262,7 +325,10 @@ std::optional<QList<EscrituraRegistrada>> RegistroParaComprobar(QString& motivo)
   bool conMarcos = true;
   QList<EscrituraRegistrada> registro = LeerRegistroEscrituras(carpeta, &conMarcos);
   if (!conMarcos) {
-    motivo = QStringLiteral("this build cannot name the functions of a stack");
+    // Every writer would come back unnamed and every record pass unchecked.
+    motivo = QStringLiteral("this build cannot name the functions of a stack (no line tables, or no libbacktrace): "
+                            "what the run wrote cannot be checked");
+    ADD_FAILURE() << motivo.toStdString();
     return std::nullopt;
   }
   return registro;

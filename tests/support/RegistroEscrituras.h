@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Installs the recorder when VELMAR_REGISTRO_ESCRITURAS names a folder; nothing
@@ -44,8 +45,17 @@ struct EscrituraRegistrada {
 QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* conMarcos = nullptr);
 // What the whole run recorded, for a check run after every case (the folder given by
 // VELMAR_COMPROBAR_ESCRITURAS); nothing, and `motivo` says why, when the check runs
-// among the cases or the build cannot name a stack's functions.
+// among the cases, or when the build cannot name a stack's functions, which fails the
+// calling test: its records would all pass unchecked.
 std::optional<QList<EscrituraRegistrada>> RegistroParaComprobar(QString& motivo);
+// What the route saw while `accion` ran, recorded, written and read back as the run's
+// records are, with the frames this build names: the planted cases' real stacks.
+QList<EscrituraRegistrada> RegistrarDurante(const std::function<void()>& accion);
+// What the run records when a writer planted under the program's tree as `archivo`
+// ("src/velmar/Plantado.cpp"), named EscritorPlantado, hands the route `sentencia`:
+// a real stack of this build. A build that cannot name that writer's frame fails the
+// calling test.
+QList<EscrituraRegistrada> EscrituraPlantada(const QString& sentencia, const QString& archivo);
 
 // A table's name as the records give it: "[MA_VELM-DETALLE]", "dbo.ma_cuentas" and
 // "@Admin_MA_CUENTAS" are "MA_VELM-DETALLE" and "MA_CUENTAS".
