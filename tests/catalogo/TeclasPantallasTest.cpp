@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -68,31 +69,41 @@ void Preparar(const QString& nombre, QWidget* ventana) {
   }
 }
 
-// Every key a screen shows, pressed while a cell editor of each of its grids is open,
-// runs its command and leaves the keyboard in the editor or its grid: never in another
-// box, which would take what is typed next.
-// The dialogs the keys' commands open, answered over the window: an export's file
-// name (the file is written, and the program that would show it is taken to start),
-// and a lookup, cancelled.
-void ResponderDialogos(const QString& archivo) {
+// Runs a sweep over the grids of every screen of the catalogue, each screen prepared
+// and the dialogs its keys' commands open answered over it: an export's file name (the
+// file is written, and the program that would show it is taken to start) and a
+// lookup, cancelled. Gives the faults under their screen's name; `probadas` receives
+// the grids tried ("frm_VelmarP/MSFlexGrid1").
+using BarridoDeGrillas =
+    std::function<QStringList(const QString& nombre, QWidget* ventana, QStringList* grillas)>;
+QStringList BarrerGrillas(const QString& archivo, const BarridoDeGrillas& barrer, QStringList* probadas) {
   SetDialogoGuardar([archivo](const QString&) { return DelanteDeLaVentana([&] { return archivo; }); });
   Entorno::SetAbridor([](const QUrl&) { return true; });
   Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { DelanteDeLaVentana([&] { d.CmdCancelar_Click(); return 0; }); });
   Lib_FrmCons3Tree::SetPresentador(
       [](Lib_FrmCons3Tree& d) { DelanteDeLaVentana([&] { d.CmdCancelar_Click(); return 0; }); });
-}
-
-TEST_F(TeclasPantallas, CadaTeclaConUnaCeldaAbiertaDejaElFocoEnLaGrilla) {
-  ResponderDialogos(carpeta_ + QStringLiteral("barrido"));
-  QStringList conEditor, faltas;
+  QStringList faltas;
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     Preparar(nombre, ventana);
     QStringList grillas;
-    for (const QString& f : FocoFueraDeLaCelda(ventana, [&] { Preparar(nombre, ventana); }, &grillas))
-      faltas << nombre + QStringLiteral(": ") + f;
-    for (const QString& g : grillas) conEditor << nombre + QLatin1Char('/') + g;
+    for (const QString& f : barrer(nombre, ventana, &grillas)) faltas << nombre + QStringLiteral(": ") + f;
+    for (const QString& g : grillas) *probadas << nombre + QLatin1Char('/') + g;
   });
   Entorno::SetAbridor(nullptr);
+  return faltas;
+}
+
+// Every key a screen shows, pressed while a cell editor of each of its grids is open,
+// runs its command and leaves the keyboard in the editor or its grid: never in another
+// box, which would take what is typed next.
+TEST_F(TeclasPantallas, CadaTeclaConUnaCeldaAbiertaDejaElFocoEnLaGrilla) {
+  QStringList conEditor;
+  const QStringList faltas = BarrerGrillas(
+      carpeta_ + QStringLiteral("barrido"),
+      [](const QString& nombre, QWidget* ventana, QStringList* grillas) {
+        return FocoFueraDeLaCelda(ventana, [&] { Preparar(nombre, ventana); }, grillas);
+      },
+      &conEditor);
   EXPECT_TRUE(conEditor.contains(QStringLiteral("frm_VelmarP/MSFlexGrid1"))) << conEditor.join(' ').toStdString();
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
@@ -108,16 +119,13 @@ const QStringList kDejanElRegistro = {QStringLiteral("NUEVO"), QStringLiteral("C
 // grids, chosen or being typed: the command may read or paint the grid's cells, and
 // the user is left on his cell with his selection, so what he types next goes there.
 TEST_F(TeclasPantallas, CadaTeclaDejaAlUsuarioEnSuCeldaDeCadaGrilla) {
-  ResponderDialogos(carpeta_ + QStringLiteral("barrido"));
-  QStringList probadas, faltas;
-  Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
-    Preparar(nombre, ventana);
-    QStringList grillas;
-    for (const QString& f : CeldaMovidaPorTecla(ventana, kDejanElRegistro, &grillas))
-      faltas << nombre + QStringLiteral(": ") + f;
-    for (const QString& g : grillas) probadas << nombre + QLatin1Char('/') + g;
-  });
-  Entorno::SetAbridor(nullptr);
+  QStringList probadas;
+  const QStringList faltas = BarrerGrillas(
+      carpeta_ + QStringLiteral("barrido"),
+      [](const QString&, QWidget* ventana, QStringList* grillas) {
+        return CeldaMovidaPorTecla(ventana, kDejanElRegistro, grillas);
+      },
+      &probadas);
   for (const char* grilla : {"frm_VelmarP/MSFlexGrid1", "FrmTa_Bienes/FgBienes"})
     EXPECT_TRUE(probadas.contains(QLatin1String(grilla))) << probadas.join(' ').toStdString();
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
