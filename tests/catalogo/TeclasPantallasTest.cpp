@@ -1,12 +1,15 @@
 // Test kind: screen
 // Every key a screen or dialog shows (its toolbar's function keys, its actions' and
 // shortcuts' keys) reaches its command from every control of the window: text boxes,
-// lists, grids and buttons alike, even from a box that would keep the key for itself.
+// lists, grids and buttons alike, even from a box that would keep the key for itself;
+// and it leaves the user on the grid's cell he stood on.
 #include "CatalogoFixture.h"
+#include "support/CeldaTrasCadaTecla.h"
 #include "support/TeclasConEditor.h"
 #include "support/TeclasMostradas.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
+#include "platform/ui/CeldaDelUsuario.h"
 #include "platform/ui/EntornoUi.h"
 #include "velmar/projection/ExportacionHTML.h"
 #include "velmar/projection/frm_VelmarP.h"
@@ -24,6 +27,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -64,27 +69,106 @@ void Preparar(const QString& nombre, QWidget* ventana) {
   }
 }
 
-// Every key a screen shows, pressed while a cell editor of each of its grids is open,
-// runs its command and leaves the keyboard in the editor or its grid: never in another
-// box, which would take what is typed next.
-TEST_F(TeclasPantallas, CadaTeclaConUnaCeldaAbiertaDejaElFocoEnLaGrilla) {
-  const QString archivo = carpeta_ + QStringLiteral("barrido");
-  SetDialogoGuardar([&](const QString&) { return DelanteDeLaVentana([&] { return archivo; }); });
+// Runs a sweep over the grids of every screen of the catalogue, each screen prepared
+// and the dialogs its keys' commands open answered over it: an export's file name (the
+// file is written, and the program that would show it is taken to start) and a
+// lookup, cancelled. Gives the faults under their screen's name; `probadas` receives
+// the grids tried ("frm_VelmarP/MSFlexGrid1").
+using BarridoDeGrillas =
+    std::function<QStringList(const QString& nombre, QWidget* ventana, QStringList* grillas)>;
+QStringList BarrerGrillas(const QString& archivo, const BarridoDeGrillas& barrer, QStringList* probadas) {
+  SetDialogoGuardar([archivo](const QString&) { return DelanteDeLaVentana([&] { return archivo; }); });
   Entorno::SetAbridor([](const QUrl&) { return true; });
   Lib_FrmCons3::SetPresentador([](Lib_FrmCons3& d) { DelanteDeLaVentana([&] { d.CmdCancelar_Click(); return 0; }); });
   Lib_FrmCons3Tree::SetPresentador(
       [](Lib_FrmCons3Tree& d) { DelanteDeLaVentana([&] { d.CmdCancelar_Click(); return 0; }); });
-  QStringList conEditor, faltas;
+  QStringList faltas;
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     Preparar(nombre, ventana);
     QStringList grillas;
-    for (const QString& f : FocoFueraDeLaCelda(ventana, [&] { Preparar(nombre, ventana); }, &grillas))
-      faltas << nombre + QStringLiteral(": ") + f;
-    for (const QString& g : grillas) conEditor << nombre + QLatin1Char('/') + g;
+    for (const QString& f : barrer(nombre, ventana, &grillas)) faltas << nombre + QStringLiteral(": ") + f;
+    for (const QString& g : grillas) *probadas << nombre + QLatin1Char('/') + g;
   });
   Entorno::SetAbridor(nullptr);
+  return faltas;
+}
+
+// Every key a screen shows, pressed while a cell editor of each of its grids is open,
+// runs its command and leaves the keyboard in the editor or its grid: never in another
+// box, which would take what is typed next.
+TEST_F(TeclasPantallas, CadaTeclaConUnaCeldaAbiertaDejaElFocoEnLaGrilla) {
+  QStringList conEditor;
+  const QStringList faltas = BarrerGrillas(
+      carpeta_ + QStringLiteral("barrido"),
+      [](const QString& nombre, QWidget* ventana, QStringList* grillas) {
+        return FocoFueraDeLaCelda(ventana, [&] { Preparar(nombre, ventana); }, grillas);
+      },
+      &conEditor);
   EXPECT_TRUE(conEditor.contains(QStringLiteral("frm_VelmarP/MSFlexGrid1"))) << conEditor.join(' ').toStdString();
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// The toolbar keys that end the record, which the sweep below does not press: "NUEVO"
+// starts another, "CANCELAR" abandons it, "BORRAR" deletes it, "CERRAR" closes the
+// window, and "GRABAR" ends it once saved (the projection starts afresh, the assets'
+// accounts close) or, refused, takes the user to the cell it refuses.
+const QStringList kDejanElRegistro = {QStringLiteral("NUEVO"), QStringLiteral("CANCELAR"), QStringLiteral("BORRAR"),
+                                      QStringLiteral("CERRAR"), QStringLiteral("GRABAR")};
+
+// Every other key a screen shows, pressed while the user stands on a cell of one of its
+// grids, chosen or being typed: the command may read or paint the grid's cells, and
+// the user is left on his cell with his selection, so what he types next goes there.
+TEST_F(TeclasPantallas, CadaTeclaDejaAlUsuarioEnSuCeldaDeCadaGrilla) {
+  QStringList probadas;
+  const QStringList faltas = BarrerGrillas(
+      carpeta_ + QStringLiteral("barrido"),
+      [](const QString&, QWidget* ventana, QStringList* grillas) {
+        return CeldaMovidaPorTecla(ventana, kDejanElRegistro, grillas);
+      },
+      &probadas);
+  for (const char* grilla : {"frm_VelmarP/MSFlexGrid1", "FrmTa_Bienes/FgBienes"})
+    EXPECT_TRUE(probadas.contains(QLatin1String(grilla))) << probadas.join(' ').toStdString();
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// A grid whose Ctrl+E walks every cell to read it, as an export might, and ends on the
+// last row's first cell: the sweep names the key from every cell it moved the user
+// off, and from the one it left with a single cell of his block. Reading under the
+// user's cell kept, nothing is named.
+TEST(TeclasMostradas, UnaTeclaQueRecorreLaGrillaSeNombraSiDejaAlUsuarioEnOtraCelda) {
+  for (const bool conservada : {false, true}) {
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* barra = new QToolBar(&ventana);
+    auto* grilla = new QTableWidget(3, 2, &ventana);
+    grilla->setObjectName(QStringLiteral("grilla"));
+    grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grilla->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    capa->addWidget(barra);
+    capa->addWidget(grilla);
+    QAction* exportar = barra->addAction(QStringLiteral("Exportar"));
+    TeclasPantalla::Atajo(exportar, QKeySequence(Qt::CTRL | Qt::Key_E));
+    QObject::connect(exportar, &QAction::triggered, grilla, [grilla, conservada] {
+      std::optional<CeldaDelUsuario> suya;
+      if (conservada) suya.emplace(grilla);
+      for (int r = 0; r < grilla->rowCount(); ++r)
+        for (int c = 0; c < grilla->columnCount(); ++c) grilla->setCurrentCell(r, c);
+      grilla->setCurrentCell(grilla->rowCount() - 1, 0);
+    });
+    TeclasPantalla::Instalar(&ventana, {});
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QStringList grillas;
+    const QStringList faltas = CeldaMovidaPorTecla(&ventana, {}, &grillas);
+    EXPECT_EQ(grillas, QStringList{QStringLiteral("grilla")});
+    const QString tecla = QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText);
+    if (conservada) EXPECT_EQ(faltas, QStringList());
+    else
+      EXPECT_EQ(faltas, (QStringList{QStringLiteral("%1 desde grilla (0,0): celda (2,0)").arg(tecla),
+                                     QStringLiteral("%1 desde grilla (1,0): celda (2,0)").arg(tecla),
+                                     QStringLiteral("%1 desde grilla (2,0): selección (2,0) en lugar de (2,0) (2,1)")
+                                         .arg(tecla)}));
+  }
 }
 
 // A window with a name box, a grid and its floating cell editor, and a toolbar key

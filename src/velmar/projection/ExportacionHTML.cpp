@@ -145,12 +145,12 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
   }
   p.Paso([&] { linea(QStringLiteral("</tr>")); });
   const int ultima = g->columnCount() - 1;
+  // Each cell is read where it stands: the current cell stays the user's, so what he
+  // types after the export goes on in the cell he was typing.
   for (int r = 1; r < g->rowCount() && !p.Abandonado(); ++r) {
     p.Paso([&] {
-      g->setCurrentCell(r, 0);
       QString fila = Marcada(g, r, 0) ? QStringLiteral("<tr class=\"marcada\">") : QStringLiteral("<tr>");
       for (int c = 0; c <= ultima; ++c) {
-        g->setCurrentCell(r, c);
         const QString crudo = TextMatrix(g, r, c);
         // A blank cell is empty, so that a spreadsheet counts and adds it as nothing.
         const QString texto = vbrt::Trim(crudo).isEmpty() ? QString() : TextoHTML(c == 0 ? vbrt::Trim(crudo) : crudo);
@@ -160,7 +160,6 @@ void GeneraHTML(frm_VelmarP& pantalla, const QString& archivo) {
         }
         fila += QStringLiteral("<td") + atributos + QLatin1Char('>') + texto + QStringLiteral("</td>");
       }
-      g->setCurrentCell(r, 0);
       linea(fila + QStringLiteral("</tr>"));
     });
   }

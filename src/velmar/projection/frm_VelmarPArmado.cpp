@@ -4,6 +4,7 @@
 
 #include "app/pantallas/FiltroMayusculas.h"
 #include "platform/ui/AjusteTexto.h"
+#include "platform/ui/CeldaDelUsuario.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 
@@ -58,13 +59,17 @@ void frm_VelmarP::CrearDatosPrincipales() {
 // handler. The bar's buttons take no focus, so the key is how the keyboard reaches them.
 // A button pressed while a cell is being typed works on what was typed: the cell is
 // committed first, and the keyboard stays in the grid while the button's dialog is up.
+// Painting a new group or reading the grid walks its cells; afterwards the user is back
+// on his own cell, with his selection, and what he types next goes there.
 void frm_VelmarP::AgregarAcciones(QToolBar* barra, const QList<Accion>& botones, const std::function<void(int)>& alPulsar) {
   for (int i = 0; i < botones.size(); ++i) {
     QAction* a = barra->addAction(botones[i].texto);
     a->setObjectName(botones[i].nombre);
     TeclasPantalla::Atajo(a, botones[i].tecla);
     connect(a, &QAction::triggered, this, [this, alPulsar, i] {
-      if (EdicionConfirmada()) alPulsar(i + 1);
+      if (!EdicionConfirmada()) return;
+      const CeldaDelUsuario suya(MSFlexGrid1);
+      alPulsar(i + 1);
     });
   }
 }

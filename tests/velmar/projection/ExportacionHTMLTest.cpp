@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
@@ -86,6 +87,11 @@ TEST_F(ModulosProyeccionExportacion, LaPaginaEsHtmlValidoYEscapadoEnElJuegoDeCar
   // A negative amount and a varied one that keeps a fraction the grid does not show.
   SetImporte(Grilla(), 5, 1, Currency::FromInt(-2500));
   SetImporte(Grilla(), 5, 2, Currency::FromText(QStringLiteral("2160702.5")));
+  // The user stands on an amount, a block of two cells selected.
+  Grilla()->setCurrentCell(5, 2);
+  Grilla()->setRangeSelected(QTableWidgetSelectionRange(5, 2, 5, 3), true);
+  const QModelIndexList suya = Grilla()->selectionModel()->selectedIndexes();
+  ASSERT_EQ(suya.size(), 2);
   const QString ruta = carpeta_ + "salida.htm";
   GeneraHTML(*frm_, ruta);
   const QByteArray bytes = Leer(ruta);
@@ -153,9 +159,11 @@ TEST_F(ModulosProyeccionExportacion, LaPaginaEsHtmlValidoYEscapadoEnElJuegoDeCar
   EXPECT_GT(importes, 20);
   EXPECT_EQ(filas[5]->hijos[0].texto, "01 - Ventas & <b>Contado</b>");
   EXPECT_EQ(filas[2]->hijos[1].texto, "3.455.000");
-  // The export moved the current cell to the first cell of the last row.
-  EXPECT_EQ(Grilla()->currentRow(), n - 1);
-  EXPECT_EQ(Grilla()->currentColumn(), 0);
+  // The cells were read where they stand: the user's cell and block are his still.
+  EXPECT_EQ(Grilla()->currentRow(), 5);
+  EXPECT_EQ(Grilla()->currentColumn(), 2);
+  const QModelIndexList seleccion = Grilla()->selectionModel()->selectedIndexes();
+  EXPECT_EQ(QSet<QModelIndex>(seleccion.begin(), seleccion.end()), QSet<QModelIndex>(suya.begin(), suya.end()));
 }
 
 TEST_F(ModulosProyeccionExportacion, AmbosBotonesEscribenElMismoArchivoConLaExtensionDelFiltro) {

@@ -10,6 +10,7 @@
 #include "velmar/projection/ExportacionHTML.h"
 
 #include <QAction>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QUrl>
@@ -188,6 +189,63 @@ TEST_F(PantallaProyeccionFixture, UnaTeclaDeLaBarraConLaCeldaAbiertaDevuelveElFo
     cajas.answers.enqueue(vb::Yes);
     Boton(QStringLiteral("CANCELAR"));
   }
+  Entorno::SetAbridor(nullptr);
+}
+
+// An amount being typed when the user exports to Excel and then to HTML: both pages
+// hold what he typed, and he is still on his cell, his block still selected, so the
+// digits he types next go into that cell and not into the closing balance's label.
+TEST_F(PantallaProyeccionFixture, TrasExportarLoQueSeEscribeSigueEnLaCeldaDelUsuario) {
+  CajasEnVentana cajas;
+  Entorno::SetAbridor([](const QUrl&) { return true; });
+  QStringList escritos;
+  SetDialogoGuardar([&](const QString&) {
+    return DelanteDeLaVentana([&] {
+      escritos << carpeta_ + QStringLiteral("exportada%1").arg(escritos.size());
+      return escritos.last();
+    });
+  });
+  auto pulsar = [](Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+  };
+  // Each key to the control that holds the keyboard then, as the user's keys go.
+  auto escribir = [](const QString& digitos) {
+    for (const QChar d : digitos) QTest::keyClicks(QApplication::focusWidget(), QString(d));
+  };
+  QTableWidget* g = Construida();
+  g->setFocus();
+  pulsar(Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 6; ++i) pulsar(Qt::Key_Down);
+  pulsar(Qt::Key_Right);
+  pulsar(Qt::Key_Right, Qt::ShiftModifier);
+  const int fila = g->currentRow();
+  const int columna = g->currentColumn();
+  auto bloque = [g] {
+    QStringList rangos;
+    for (const QTableWidgetSelectionRange& r : g->selectedRanges())
+      rangos << QStringLiteral("%1,%2-%3,%4").arg(r.topRow()).arg(r.leftColumn()).arg(r.bottomRow()).arg(r.rightColumn());
+    return rangos;
+  };
+  const QStringList suyo = bloque();
+  ASSERT_EQ(suyo, QStringList{QStringLiteral("%1,%2-%1,%3").arg(fila).arg(columna - 1).arg(columna)});
+  escribir(QStringLiteral("12"));
+  ASSERT_EQ(QApplication::focusWidget(), frm_->TxtEdit);
+  pulsar(Qt::Key_E, Qt::ControlModifier);
+  pulsar(Qt::Key_H, Qt::ControlModifier);
+  ASSERT_EQ(escritos.size(), 2);
+  for (const QString& archivo : escritos) {
+    QFile f(archivo + (archivo == escritos.first() ? QStringLiteral(".xls") : QStringLiteral(".htm")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    EXPECT_TRUE(f.readAll().contains(">12</td>")) << f.fileName().toStdString();
+  }
+  EXPECT_EQ(g->currentRow(), fila);
+  EXPECT_EQ(g->currentColumn(), columna);
+  EXPECT_EQ(bloque(), suyo);
+  escribir(QStringLiteral("34"));
+  pulsar(Qt::Key_Return);
+  EXPECT_EQ(g->item(fila, columna)->text(), QStringLiteral("34"));
+  EXPECT_EQ(g->item(g->rowCount() - 1, 0)->text().trimmed(), QStringLiteral("Saldo Final"));
+  SetDialogoGuardar(nullptr);
   Entorno::SetAbridor(nullptr);
 }
 
