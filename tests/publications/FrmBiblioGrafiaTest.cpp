@@ -144,11 +144,11 @@ TEST_F(BibliografiaTest, AlAbrirAbajoAbajoYEnterLeenLaTerceraReferencia) {
   mensajes_.shown.clear();
   for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) QTest::keyClick(QApplication::focusWidget(), tecla);
   ASSERT_EQ(mensajes_.shown.size(), 1);
-  EXPECT_EQ(mensajes_.LastText(), QStringLiteral("Autor: Autor Quinto\n"
-                                                 "Nombre del libro - Editorial: Contabilidad de Eficiencia para Planeamiento y "
-                                                 "Control - Editorial Segunda\n"
-                                                 "Capítulo de Lectura: Capítulo I y II  Pág. 465 a 475\n"
-                                                 "Ref.:  .I.G.C.: Conceptos Generales sobre Sistemas Contables"));
+  EXPECT_EQ(mensajes_.LastText().toStdString(),
+            "Autor: Autor Quinto\n"
+            "Nombre del libro - Editorial: Contabilidad de Eficiencia para Planeamiento y Control - Editorial Segunda\n"
+            "Capítulo de Lectura: Capítulo I y II  Pág. 465 a 475\n"
+            "Ref.:  .I.G.C.: Conceptos Generales sobre Sistemas Contables");
 }
 
 // Ctrl and a column's number sort by it, as a click on its header does; the header's
