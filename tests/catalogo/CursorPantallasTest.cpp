@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -51,9 +52,20 @@ void VolverALaVentana(QWidget* ventana) {
   QApplication::processEvents();
 }
 
+// Gives an empty box a text as the user would, typing it: a digit, or a letter where
+// the box takes no digits; a box that takes neither is given the digit all the same.
+void Escribir(QWidget* control, QLineEdit* caja) {
+  control->setFocus(Qt::OtherFocusReason);
+  for (const QString& texto : {QStringLiteral("1"), QStringLiteral("A")})
+    if (caja->text().isEmpty()) QTest::keyClicks(caja, texto);
+  if (caja->text().isEmpty()) caja->setText(QStringLiteral("1"));
+}
+
 // The boxes of the window that, reached by Tab holding text, neither have it all
 // selected nor the caret where `lugares` says the screen's rules put it (box name to
-// caret position, the text unselected). An empty box is given a text first.
+// caret position, the text unselected). An empty box is typed into first, and each box
+// is looked at once the event loop has run: a box that drops its selection on a
+// deferred call, after the focus has arrived, is named as well.
 QStringList CajasSinSeleccion(QWidget* ventana, const QMap<QString, int>& lugares = {}) {
   QStringList faltas;
   for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
@@ -64,22 +76,25 @@ QStringList CajasSinSeleccion(QWidget* ventana, const QMap<QString, int>& lugare
         (!caja->hasFrame() && !combo) || !(control->focusPolicy() & Qt::TabFocus))
       continue;
     const QString antes = caja->text();
-    if (antes.isEmpty()) caja->setText(QStringLiteral("1"));
+    if (antes.isEmpty()) Escribir(control, caja);
     ventana->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
     control->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
     if (QApplication::focusWidget() == caja || QApplication::focusWidget() == control) {
       const QString texto = caja->text();
       if (lugares.contains(caja->objectName())) {
         if (caja->hasSelectedText() || caja->cursorPosition() != lugares[caja->objectName()])
           faltas << QStringLiteral("%1: cursor en %2, no en %3").arg(caja->objectName()).arg(caja->cursorPosition()).arg(lugares[caja->objectName()]);
-      } else if (caja->selectedText() != texto) {
+      } else if (texto.isEmpty() || caja->selectedText() != texto) {
         faltas << QStringLiteral("%1: \"%2\" seleccionado de \"%3\", cursor en %4")
                       .arg(caja->objectName(), caja->selectedText(), texto)
                       .arg(caja->cursorPosition());
       }
     }
     ventana->setFocus(Qt::OtherFocusReason);
-    if (antes.isEmpty() && caja->text() == QLatin1String("1")) caja->clear();
+    QApplication::processEvents();
+    if (antes.isEmpty()) caja->clear();
   }
   return faltas;
 }
@@ -96,8 +111,10 @@ TEST_F(CursorPantallas, CadaCajaAlcanzadaConTabSeleccionaSuTexto) {
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
-// A box that, reached by Tab, keeps its caret at the end and selects nothing is named;
-// a plain box of the same window is not.
+// Boxes that, reached by Tab, keep the caret at the end of their text and select
+// nothing, at once or on a deferred call once the focus has arrived, are named, whether
+// they held a text or were typed into to be looked at; plain boxes of the same window
+// are not.
 TEST(CursorAlTabular, UnaCajaQueNoSeleccionaAlTabularSeNombra) {
   struct AlFinal : QLineEdit {
     using QLineEdit::QLineEdit;
@@ -107,20 +124,48 @@ TEST(CursorAlTabular, UnaCajaQueNoSeleccionaAlTabularSeNombra) {
       setCursorPosition(static_cast<int>(text().size()));
     }
   };
+  struct Tarde : QLineEdit {
+    using QLineEdit::QLineEdit;
+    void focusInEvent(QFocusEvent* e) override {
+      QLineEdit::focusInEvent(e);
+      QTimer::singleShot(0, this, [this] {
+        deselect();
+        setCursorPosition(static_cast<int>(text().size()));
+      });
+    }
+  };
+  struct Caja {
+    QString nombre, texto;
+    QLineEdit* caja;
+  };
   QWidget ventana;
   auto* capa = new QVBoxLayout(&ventana);
-  auto* comun = new QLineEdit(QStringLiteral("ALQUILERES"), &ventana);
-  comun->setObjectName(QStringLiteral("txtComun"));
-  auto* alFinal = new AlFinal(QStringLiteral("VENTAS"), &ventana);
-  alFinal->setObjectName(QStringLiteral("txtAlFinal"));
-  capa->addWidget(comun);
-  capa->addWidget(alFinal);
+  const QList<Caja> cajas = {
+      {QStringLiteral("txtComun"), QStringLiteral("ALQUILERES"), new QLineEdit(&ventana)},
+      {QStringLiteral("txtVacia"), QString(), new QLineEdit(&ventana)},
+      {QStringLiteral("txtAlFinal"), QStringLiteral("VENTAS"), new AlFinal(&ventana)},
+      {QStringLiteral("txtAlFinalVacia"), QString(), new AlFinal(&ventana)},
+      {QStringLiteral("txtTarde"), QStringLiteral("COMPRAS"), new Tarde(&ventana)},
+      {QStringLiteral("txtTardeVacia"), QString(), new Tarde(&ventana)},
+  };
+  for (const Caja& c : cajas) {
+    c.caja->setObjectName(c.nombre);
+    c.caja->setText(c.texto);
+    capa->addWidget(c.caja);
+  }
   TeclasPantalla::Instalar(&ventana, {});
   ventana.show();
   QApplication::setActiveWindow(&ventana);
-  EXPECT_EQ(CajasSinSeleccion(&ventana), QStringList{QStringLiteral("txtAlFinal: \"\" seleccionado de \"VENTAS\", cursor en 6")});
+  EXPECT_EQ(CajasSinSeleccion(&ventana), (QStringList{QStringLiteral("txtAlFinal: \"\" seleccionado de \"VENTAS\", cursor en 6"),
+                                                      QStringLiteral("txtAlFinalVacia: \"\" seleccionado de \"1\", cursor en 1"),
+                                                      QStringLiteral("txtTarde: \"\" seleccionado de \"COMPRAS\", cursor en 7"),
+                                                      QStringLiteral("txtTardeVacia: \"\" seleccionado de \"1\", cursor en 1")}));
+  // What was typed to look is taken away again.
+  for (const Caja& c : cajas) EXPECT_EQ(c.caja->text(), c.texto) << c.nombre.toStdString();
   // Where the window's rules place the caret there, the list says so and it holds.
-  EXPECT_EQ(CajasSinSeleccion(&ventana, {{QStringLiteral("txtAlFinal"), 6}}), QStringList());
+  const QMap<QString, int> lugares = {{QStringLiteral("txtAlFinal"), 6}, {QStringLiteral("txtAlFinalVacia"), 1},
+                                      {QStringLiteral("txtTarde"), 7}, {QStringLiteral("txtTardeVacia"), 1}};
+  EXPECT_EQ(CajasSinSeleccion(&ventana, lugares), QStringList());
 }
 
 TEST_F(CursorPantallas, DondeLaPantallaPoneElCursorNoSeSeleccionaElTexto) {

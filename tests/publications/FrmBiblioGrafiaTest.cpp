@@ -130,6 +130,27 @@ TEST_F(BibliografiaTest, LasCuatroColumnasCabenYEnterLeeLaReferencia) {
   EXPECT_EQ(finales_, 0);
 }
 
+// Opened, the list holds the keyboard with its first reference picked, the row the
+// focus frame is on: Down, Down and Enter read the third reference, as the user counts
+// them, not the second.
+TEST_F(BibliografiaTest, AlAbrirAbajoAbajoYEnterLeenLaTerceraReferencia) {
+  FrmBiblioGrafia f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  QApplication::processEvents();
+  QTreeWidget* l = f.ListView1();
+  ASSERT_EQ(QApplication::focusWidget(), l);
+  EXPECT_EQ(l->selectedItems(), QList<QTreeWidgetItem*>{l->topLevelItem(0)});
+  mensajes_.shown.clear();
+  for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) QTest::keyClick(QApplication::focusWidget(), tecla);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.LastText().toStdString(),
+            "Autor: Autor Quinto\n"
+            "Nombre del libro - Editorial: Contabilidad de Eficiencia para Planeamiento y Control - Editorial Segunda\n"
+            "Capítulo de Lectura: Capítulo I y II  Pág. 465 a 475\n"
+            "Ref.:  .I.G.C.: Conceptos Generales sobre Sistemas Contables");
+}
+
 // Ctrl and a column's number sort by it, as a click on its header does; the header's
 // tip says so.
 TEST_F(BibliografiaTest, CtrlYElNumeroDeLaColumnaOrdenan) {

@@ -88,14 +88,22 @@ class Seleccion : public QObject {
   QPointer<QWidget> ventana_;
 };
 
-// A list reached by Tab (or by its access key) with nothing picked in it shows its
-// current line picked, the first one when it has none: the line that Enter or the
-// screen's command will act on is the one the user sees, and the first arrow moves
-// from it instead of past it. A list that opens holding the focus, or one where the
-// user already picked, is left as it is. Either way the current line is brought into
-// view: a grid may have been left on a cell far from what it shows.
+const char* const kEnfocada = "velmarListaEnfocada";
+
+// A list reached by Tab (or by its access key), or one that takes the focus as its
+// window opens, with nothing picked in it shows its current line picked, the first one
+// when it has none: the line that Enter or the screen's command will act on is the one
+// the user sees, and the first arrow moves from it instead of onto it. Once the list
+// has held the focus, only Tab picks again: a list the screen or the user left without
+// a pick keeps it so when its window comes back from a message box. Either way the
+// current line is brought into view: a grid may have been left on a cell far from what
+// it shows.
 void ResaltarActual(QAbstractItemView* lista, Qt::FocusReason motivo) {
-  if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason && motivo != Qt::ShortcutFocusReason) return;
+  const bool primera = !lista->property(kEnfocada).toBool();
+  lista->setProperty(kEnfocada, true);
+  if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason && motivo != Qt::ShortcutFocusReason &&
+      !primera)
+    return;
   QItemSelectionModel* seleccion = lista->selectionModel();
   if (!seleccion || !lista->model() || lista->selectionMode() == QAbstractItemView::NoSelection) return;
   if (seleccion->hasSelection()) {
@@ -116,7 +124,11 @@ void ResaltarActual(QAbstractItemView* lista, Qt::FocusReason motivo) {
 void SeleccionAlEnfocar::Instalar(QWidget* ventana) { new Seleccion(ventana); }
 
 void SeleccionAlEnfocar::AlEnfocar(QWidget* destino, Qt::FocusReason motivo) {
-  if (motivo == Qt::MouseFocusReason || motivo == Qt::PopupFocusReason) return;
+  if (motivo == Qt::MouseFocusReason || motivo == Qt::PopupFocusReason) {
+    // A list the user clicked into has had its first focus.
+    if (qobject_cast<QAbstractItemView*>(destino)) destino->setProperty(kEnfocada, true);
+    return;
+  }
   // Before the box's own handling, which keeps a selection it finds.
   if (QLineEdit* caja = CajaDe(destino)) {
     if (const QVariant cursor = caja->property(kCursor); cursor.isValid()) caja->setCursorPosition(cursor.toInt());

@@ -7,8 +7,9 @@
 //   SeleccionAlEnfocar::Instalar(this);
 //
 // Text boxes, editable combo boxes and spin boxes; read-only boxes are left alone.
-// A list reached by Tab with nothing picked shows its current line (else its first)
-// picked, so that the line the keys act on is the one highlighted.
+// A list reached by Tab, or holding the keyboard as its window opens, with nothing
+// picked shows its current line (else its first) picked, so that the line the keys act
+// on is the one highlighted and the first arrow moves from it.
 // A window whose keys TeclasPantalla answers has this already.
 #include <qnamespace.h>
 
