@@ -157,14 +157,17 @@ void FrmCalculo_Bienes::ConstruirCabecera() {
   FrmCab = new QGroupBox(this);
   FrmCab->setObjectName(QStringLiteral("FrmCab"));
   EnTwips::Ubicar(FrmCab, 60, kAltoBarra + kAltoParam, kAncho - 120, kAltoCab);
-  Etiqueta(FrmCab, QString(), QStringLiteral("Cta. Bien de Uso"), 120, 140, 1260);
-  lblCta_Identificacion = Etiqueta(FrmCab, QStringLiteral("lblCta_Identificacion"), QString(), 1400, 140, 1400);
-  Etiqueta(FrmCab, QString(), QStringLiteral("Cod. Int."), 2880, 140, 720);
-  lblCodigo = Etiqueta(FrmCab, QStringLiteral("lblCodigo"), QString(), 3620, 140, 800);
-  Etiqueta(FrmCab, QString(), QStringLiteral("Id M."), 4480, 140, 460);
-  lblID = Etiqueta(FrmCab, QStringLiteral("lblID"), QString(), 4960, 140, 500);
-  lblDepreciacionAcumulada = Etiqueta(FrmCab, QStringLiteral("lblDepreciacionAcumulada"), QString(), 5520, 140, 1500);
-  lblDepreciacion = Etiqueta(FrmCab, QStringLiteral("lblDepreciacion"), QString(), 7080, 140, 1500);
+  // The first row ends above the second one's labels and the page buttons, which
+  // stand a little higher than the labels beside them.
+  constexpr int kFila1 = 90;
+  Etiqueta(FrmCab, QString(), QStringLiteral("Cta. Bien de Uso"), 120, kFila1, 1260);
+  lblCta_Identificacion = Etiqueta(FrmCab, QStringLiteral("lblCta_Identificacion"), QString(), 1400, kFila1, 1400);
+  Etiqueta(FrmCab, QString(), QStringLiteral("Cod. Int."), 2880, kFila1, 720);
+  lblCodigo = Etiqueta(FrmCab, QStringLiteral("lblCodigo"), QString(), 3620, kFila1, 800);
+  Etiqueta(FrmCab, QString(), QStringLiteral("Id M."), 4480, kFila1, 460);
+  lblID = Etiqueta(FrmCab, QStringLiteral("lblID"), QString(), 4960, kFila1, 500);
+  lblDepreciacionAcumulada = Etiqueta(FrmCab, QStringLiteral("lblDepreciacionAcumulada"), QString(), 5520, kFila1, 1500);
+  lblDepreciacion = Etiqueta(FrmCab, QStringLiteral("lblDepreciacion"), QString(), 7080, kFila1, 1500);
   lblDadoDeBaja = Etiqueta(FrmCab, QStringLiteral("lblDadoDeBaja"), QString(), 120, 420, 1800);
   lblDescripcion = Etiqueta(FrmCab, QStringLiteral("lblDescripcion"), QString(), 1960, 420, 2900);
   lblPlanilla = Etiqueta(FrmCab, QStringLiteral("lblPlanilla"), QString(), 4900, 420, 1650);
