@@ -129,7 +129,7 @@ class FrmCalculo_Bienes : public QWidget {
   void AjustarColumnas();
   // Lays the header's second row out for the sheet on show: the write-off notice, the
   // asset's name in the room up to the sheet's position and the page buttons, which
-  // stand at the frame's right edge. `Ensanchar` first widens the window (within its
+  // stand at the frame's right edge. With `ensanchar` it first widens the window (within its
   // screen) to hold a name longer than that room.
   void AcomodarCabecera(bool ensanchar = false);
   void Cargar_Pagina(const QString& nroPlanilla);
