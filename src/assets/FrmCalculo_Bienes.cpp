@@ -64,6 +64,8 @@ void FrmCalculo_Bienes::Inicializa() {
     for (QLabel* l : {lblCodigo, lblCta_Identificacion, lblDepreciacion, lblDepreciacionAcumulada, lblPlanilla,
                       lbldescTC, LblDescCta, lblDadoDeBaja, lblDescripcion})
       l->clear();
+    lblDescripcion->setToolTip(QString());
+    AcomodarCabecera();
   });
   QString seccion, limpia;
   p.Paso([&] { seccion = gContable().Cfg(QStringLiteral("NOMBRE")); });
@@ -193,6 +195,7 @@ void FrmCalculo_Bienes::Form_Resize() {
   const int altoDetalle = alto - kAltoParam - kAltoCab - kAltoBarra - 400;
   FrmDetalle->resize(FrmDetalle->width(), Px(altoDetalle));
   MSFlexGrid1->resize(Px(ancho - 120 - 50), Px(altoDetalle - 650));
+  AcomodarCabecera();
 }
 
 void FrmCalculo_Bienes::resizeEvent(QResizeEvent* event) {

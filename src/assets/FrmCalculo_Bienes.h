@@ -127,6 +127,11 @@ class FrmCalculo_Bienes : public QWidget {
   // Sizes the shown columns to their texts, moves the titles over them and widens
   // the window when the grid cannot hold them.
   void AjustarColumnas();
+  // Lays the header's second row out for the sheet on show: the write-off notice, the
+  // asset's name in the room up to the sheet's position and the page buttons, which
+  // stand at the frame's right edge. With `ensanchar` it first widens the window (within its
+  // screen) to hold a name longer than that room.
+  void AcomodarCabecera(bool ensanchar = false);
   void Cargar_Pagina(const QString& nroPlanilla);
   void MSFlexGrid1_KeyPress(int& tecla);
   void EditarCelda(QTableWidget* grilla, QLineEdit* caja, int tecla);

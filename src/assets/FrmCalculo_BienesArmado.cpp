@@ -9,11 +9,13 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
+#include "platform/ui/AjusteTexto.h"
 #include "platform/ui/Listados.h"
 #include "platform/ui/Rechazo.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"
 #include "platform/util/Procedimiento.h"
+#include "platform/util/Runtime.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -21,7 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace CalculoBienes;
 
@@ -152,14 +157,17 @@ void FrmCalculo_Bienes::ConstruirCabecera() {
   FrmCab = new QGroupBox(this);
   FrmCab->setObjectName(QStringLiteral("FrmCab"));
   EnTwips::Ubicar(FrmCab, 60, kAltoBarra + kAltoParam, kAncho - 120, kAltoCab);
-  Etiqueta(FrmCab, QString(), QStringLiteral("Cta. Bien de Uso"), 120, 140, 1260);
-  lblCta_Identificacion = Etiqueta(FrmCab, QStringLiteral("lblCta_Identificacion"), QString(), 1400, 140, 1400);
-  Etiqueta(FrmCab, QString(), QStringLiteral("Cod. Int."), 2880, 140, 720);
-  lblCodigo = Etiqueta(FrmCab, QStringLiteral("lblCodigo"), QString(), 3620, 140, 800);
-  Etiqueta(FrmCab, QString(), QStringLiteral("Id M."), 4480, 140, 460);
-  lblID = Etiqueta(FrmCab, QStringLiteral("lblID"), QString(), 4960, 140, 500);
-  lblDepreciacionAcumulada = Etiqueta(FrmCab, QStringLiteral("lblDepreciacionAcumulada"), QString(), 5520, 140, 1500);
-  lblDepreciacion = Etiqueta(FrmCab, QStringLiteral("lblDepreciacion"), QString(), 7080, 140, 1500);
+  // The first row ends above the second one's labels and the page buttons, which
+  // stand a little higher than the labels beside them.
+  constexpr int kFila1 = 90;
+  Etiqueta(FrmCab, QString(), QStringLiteral("Cta. Bien de Uso"), 120, kFila1, 1260);
+  lblCta_Identificacion = Etiqueta(FrmCab, QStringLiteral("lblCta_Identificacion"), QString(), 1400, kFila1, 1400);
+  Etiqueta(FrmCab, QString(), QStringLiteral("Cod. Int."), 2880, kFila1, 720);
+  lblCodigo = Etiqueta(FrmCab, QStringLiteral("lblCodigo"), QString(), 3620, kFila1, 800);
+  Etiqueta(FrmCab, QString(), QStringLiteral("Id M."), 4480, kFila1, 460);
+  lblID = Etiqueta(FrmCab, QStringLiteral("lblID"), QString(), 4960, kFila1, 500);
+  lblDepreciacionAcumulada = Etiqueta(FrmCab, QStringLiteral("lblDepreciacionAcumulada"), QString(), 5520, kFila1, 1500);
+  lblDepreciacion = Etiqueta(FrmCab, QStringLiteral("lblDepreciacion"), QString(), 7080, kFila1, 1500);
   lblDadoDeBaja = Etiqueta(FrmCab, QStringLiteral("lblDadoDeBaja"), QString(), 120, 420, 1800);
   lblDescripcion = Etiqueta(FrmCab, QStringLiteral("lblDescripcion"), QString(), 1960, 420, 2900);
   lblPlanilla = Etiqueta(FrmCab, QStringLiteral("lblPlanilla"), QString(), 4900, 420, 1650);
@@ -228,4 +236,44 @@ void FrmCalculo_Bienes::ConstruirDetalle() {
   TxtEdit->hide();
   TxtEdit->installEventFilter(this);
   SeleccionAlEnfocar::EditorDeGrilla(TxtEdit, MSFlexGrid1);
+}
+
+void FrmCalculo_Bienes::AcomodarCabecera(bool ensanchar) {
+  // The sheet marks an asset in service with the notice "." (no notice): a lone dot
+  // would stand there, so the label shows only a write-off.
+  const QString aviso = vbrt::Trim(lblDadoDeBaja->text());
+  const bool baja = !aviso.isEmpty() && aviso != QStringLiteral(".");
+  lblDadoDeBaja->setVisible(baja);
+  const int hueco = Px(60);
+  const int izquierda = Px(120);
+  const int avisoAncho = baja ? AjusteTexto::AnchoNecesario(lblDadoDeBaja) : 0;
+  const QString nombre = lblDescripcion->toolTip();
+  const int nombreAncho = nombre.isEmpty() ? 0 : lblDescripcion->fontMetrics().horizontalAdvance(nombre) + 1;
+  QWidget* const derecha[] = {CmdSiguiente, CmdAnterior, lblPlanilla};
+  int bloque = 0;
+  for (QWidget* w : derecha) bloque += std::max(w->width(), AjusteTexto::AnchoNecesario(w)) + hueco;
+  if (ensanchar) {
+    const int falta = izquierda + (baja ? avisoAncho + hueco : 0) + nombreAncho + hueco + bloque + izquierda -
+                      FrmCab->width();
+    int tope = width() + falta;
+    if (const QScreen* pantalla = screen())
+      tope = std::min(tope, pantalla->availableGeometry().width() - (frameGeometry().width() - width()));
+    // The resize lays the row out again through Form_Resize.
+    if (falta > 0 && tope > width()) resize(tope, height());
+  }
+  int x = FrmCab->width() - izquierda;
+  for (QWidget* w : derecha) {
+    const int ancho = std::max(w->width(), AjusteTexto::AnchoNecesario(w));
+    x -= ancho;
+    w->setGeometry(x, w->y(), ancho, w->height());
+    x -= hueco;
+  }
+  const int y = lblDescripcion->y(), alto = lblDescripcion->height();
+  lblDadoDeBaja->setGeometry(izquierda, y, avisoAncho, alto);
+  const int desde = baja ? izquierda + avisoAncho + hueco : izquierda;
+  const int sitio = std::max(0, x - desde);
+  lblDescripcion->setGeometry(desde, y, sitio, alto);
+  // Only a window held narrow by its screen cuts the name; its tip keeps it whole.
+  lblDescripcion->setText(nombreAncho <= sitio ? nombre
+                                               : lblDescripcion->fontMetrics().elidedText(nombre, Qt::ElideRight, sitio - 1));
 }

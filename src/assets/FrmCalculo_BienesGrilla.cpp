@@ -118,6 +118,7 @@ void FrmCalculo_Bienes::MostrarPagina() {
   });
   lblDescripcion->setText(nombre);
   lblDescripcion->setToolTip(nombre);
+  AcomodarCabecera(true);
 }
 
 void FrmCalculo_Bienes::Cargar_Pagina(const QString& nroPlanilla) {

@@ -209,7 +209,12 @@ void Lib_FrmCons3::Disponer() {
       CmdCancelar->move(CmdNueva->x(), 0);
     }
   });
-  Pasar([&] { Label1->resize(std::max(0, ListView1->width() - CmdNuevo->width()), Label1->height()); });
+  Pasar([&] {
+    // The title strip runs to the list's right edge from the buttons at its start: the
+    // mark button stands beside it, not over it.
+    const int desde = CmdTodos->isHidden() ? CmdNuevo->width() : CmdTodos->geometry().right() + 1;
+    Label1->setGeometry(desde, Label1->y(), std::max(0, ListView1->width() - desde), Label1->height());
+  });
   Pasar([&] { AlinearCajas(); });
 }
 

@@ -467,3 +467,40 @@ TEST_F(FrmCalculo_BienesTest, LasCajasDeIdMuestranEnteroElIdMasAnchoJuntoASusVec
     }
   }
 }
+
+// On every sheet, at the window's designed width: a write-off's notice shows whole
+// beside the asset's name, an asset in service keeps the sheet's "." as its notice
+// and shows no lone dot, and nothing of the header stands over another.
+TEST_F(FrmCalculo_BienesTest, LaCabeceraMuestraEnteroElAvisoDeBajaJuntoAlNombreYNingunPuntoSuelto) {
+  ArmarDemo();
+  QLabel* aviso = frm_->lblDadoDeBaja;
+  QLabel* nombre = frm_->lblDescripcion;
+  int bajas = 0, enServicio = 0;
+  for (int n = 1; n <= frm_->Planilla.CantidadPlanillas; ++n) {
+    if (n > 1) frm_->CmdSiguiente->click();
+    SCOPED_TRACE(frm_->lblPlanilla->text().toStdString());
+    if (aviso->text() == ".") {
+      ++enServicio;
+      EXPECT_TRUE(aviso->isHidden());
+    } else {
+      ++bajas;
+      EXPECT_TRUE(aviso->text().startsWith("Dado de Baja (")) << aviso->text().toStdString();
+      EXPECT_FALSE(aviso->isHidden());
+      EXPECT_GE(aviso->contentsRect().width(), aviso->fontMetrics().horizontalAdvance(aviso->text()));
+    }
+    EXPECT_EQ(nombre->text(), nombre->toolTip());
+    EXPECT_GE(nombre->contentsRect().width(), nombre->fontMetrics().horizontalAdvance(nombre->text()));
+    QList<QWidget*> cabecera;
+    for (QWidget* w : frm_->FrmCab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!w->isHidden()) cabecera << w;
+    for (QWidget* a : cabecera)
+      for (QWidget* b : cabecera)
+        if (a != b) {
+          EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+              << a->objectName().toStdString() << " " << b->objectName().toStdString();
+        }
+    EXPECT_LE(frm_->CmdSiguiente->geometry().right(), frm_->FrmCab->width());
+  }
+  EXPECT_GT(bajas, 0);
+  EXPECT_GT(enServicio, 0);
+}

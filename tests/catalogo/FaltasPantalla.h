@@ -6,18 +6,27 @@
 #include "platform/ui/Rechazo.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+
+#include <QSet>
+#include <algorithm>
+#include <utility>
 
 // What the user cannot read or reach in a shown window, one line per fault.
 inline QStringList Faltas(const QString& pantalla, QWidget* ventana) {
@@ -88,3 +97,95 @@ inline QStringList Faltas(const QString& pantalla, QWidget* ventana) {
   return faltas;
 }
 
+
+namespace solapes {
+
+// What the user reads or works as one thing; a frame holds controls of its own.
+inline bool EsControl(const QWidget* w) {
+  return qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w) ||
+         qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QProgressBar*>(w) ||
+         qobject_cast<const QToolBar*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QGroupBox*>(w) ||
+         (qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QHeaderView*>(w));
+}
+
+// A part of a control (a combo box's line, a grid's cell editor and scroll bars, a
+// toolbar's buttons) is drawn by that control and belongs to it.
+inline bool EsParte(const QWidget* w, const QWidget* ventana) {
+  for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+    if (EsControl(p) && !qobject_cast<const QGroupBox*>(p)) return true;
+  return false;
+}
+
+// The part of a widget its window shows: cut by every container it lies in.
+inline QRect Visible(const QWidget* w, const QWidget* ventana) {
+  QRect r(w->mapTo(ventana, QPoint(0, 0)), w->size());
+  for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+    r &= QRect(p->mapTo(ventana, QPoint(0, 0)), p->size());
+  return r & ventana->rect();
+}
+
+inline QString Nombre(const QWidget* w) {
+  const QString texto = AjusteTexto::Texto(w);
+  const QString quien = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  return texto.isEmpty() ? quien : QStringLiteral("%1 \"%2\"").arg(quien, texto);
+}
+
+// Where a label wants its text, in the window: as wide as the text, placed by the
+// label's alignment, though the label be narrower.
+inline QRect TextoDeEtiqueta(const QLabel* l, const QWidget* ventana) {
+  QRect caja = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  if (l->indent() > 0) caja.adjust(l->indent(), 0, 0, 0);
+  const QFontMetrics fm = l->fontMetrics();
+  int ancho = 0;
+  const QStringList lineas = AjusteTexto::Texto(l).split(QLatin1Char('\n'));
+  for (const QString& linea : lineas) ancho = std::max(ancho, fm.horizontalAdvance(linea));
+  const QSize tam(ancho, fm.height() * int(lineas.size()));
+  const QRect r = QStyle::alignedRect(l->layoutDirection(), l->alignment(), tam, caja);
+  return r.translated(l->mapTo(ventana, QPoint(0, 0)));
+}
+
+}  // namespace solapes
+
+// Two controls of the window drawn over each other, and a label whose text runs
+// into its neighbour, one line each. A widget and what it holds, a control's own
+// parts and whatever is hidden (the pages of a stack or of tabs not on show) are
+// not compared.
+inline QStringList Solapes(const QString& pantalla, QWidget* ventana) {
+  using namespace solapes;
+  QList<QWidget*> controles;
+  for (QWidget* w : ventana->findChildren<QWidget*>())
+    if (w->isVisibleTo(ventana) && !w->isWindow() && w->window() == ventana && EsControl(w) &&
+        !EsParte(w, ventana) && !Visible(w, ventana).isEmpty())
+      controles.append(w);
+  QStringList faltas;
+  QSet<std::pair<QWidget*, QWidget*>> encima;
+  for (int i = 0; i < controles.size(); ++i)
+    for (int j = i + 1; j < controles.size(); ++j) {
+      QWidget *a = controles[i], *b = controles[j];
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      const QRect comun = Visible(a, ventana) & Visible(b, ventana);
+      // Designs laid edge to edge in twips meet a pixel deep once rounded: no
+      // border or text is drawn over there.
+      if (comun.width() <= 1 || comun.height() <= 1) continue;
+      encima.insert({a, b});
+      encima.insert({b, a});
+      faltas << QStringLiteral("%1/%2 overlaps %3 (%4x%5 px)")
+                    .arg(pantalla, Nombre(a), Nombre(b))
+                    .arg(comun.width())
+                    .arg(comun.height());
+    }
+  for (QWidget* w : controles) {
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || AjusteTexto::Texto(l).isEmpty() || l->wordWrap() || Qt::mightBeRichText(l->text())) continue;
+    const QRect texto = TextoDeEtiqueta(l, ventana);
+    for (QWidget* o : controles) {
+      if (o == l || encima.contains({l, o}) || o->isAncestorOf(l) || l->isAncestorOf(o)) continue;
+      const QRect cortado = texto & Visible(o, ventana);
+      if (cortado.width() > 1 && cortado.height() > 1)
+        faltas << QStringLiteral("%1/%2: its text is cut by %3").arg(pantalla, Nombre(l), Nombre(o));
+    }
+  }
+  return faltas;
+}

@@ -1,32 +1,33 @@
 // Test kind: screen
 // Every screen "@Menu" can name and every dialog the program opens, on the demo
 // company, as a laptop's 1366 by 768 screen shows them: each window fits the screen
-// under its title bar, and after loading each list and grid shows its column titles
-// and its rows from where it stands, with nothing cut.
+// under its title bar, no two of its controls are drawn over each other, and after
+// loading each list and grid shows its column titles and its rows from where it
+// stands, with nothing cut. The calculation sheet is looked at again on each sheet a
+// user builds.
 #include "CatalogoFixture.h"
 #include "FaltasPantalla.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "catalogo/Catalogo.h"
 #include "platform/ui/AjusteTexto.h"
+#include "schema/DemoEmpresa.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
 // The room a window has on a 1366 by 768 screen below a window manager's title bar.
 constexpr QSize kLugar(1366, 768 - 32);
-
-// The part of a widget its window shows: cut by every container it lies in.
-QRect ParteVisible(const QWidget* w, const QWidget* ventana) {
-  QRect r(w->mapTo(ventana, QPoint(0, 0)), w->size());
-  for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
-    r &= QRect(p->mapTo(ventana, QPoint(0, 0)), p->size());
-  return r & ventana->rect();
-}
 
 QHeaderView* Titulos(QAbstractItemView* v) {
   if (auto* t = qobject_cast<QTreeView*>(v)) return t->header();
@@ -40,7 +41,7 @@ QStringList FaltasDeLaVista(const QString& pantalla, QWidget* ventana, QAbstract
   QStringList faltas;
   const QString quien = QStringLiteral("%1/%2").arg(pantalla, v->objectName());
   const QRect entera(v->mapTo(ventana, QPoint(0, 0)), v->size());
-  if (const QRect parte = ParteVisible(v, ventana); parte != entera)
+  if (const QRect parte = solapes::Visible(v, ventana); parte != entera)
     faltas << quien + QStringLiteral(": partly outside its window (%1,%2 %3x%4 shown of %5x%6 in %7x%8)")
                           .arg(parte.x())
                           .arg(parte.y())
@@ -78,6 +79,33 @@ QStringList FaltasDeLaVista(const QString& pantalla, QWidget* ventana, QAbstract
   return faltas;
 }
 
+// The calculation sheet as a user fills it: the range of asset accounts, the voucher
+// type "FC" confirmed, which builds the sheets; then each sheet in turn, by its
+// "Siguiente" button, handed to `mirar` by its position ("Planilla Nº 2 de 5").
+QStringList RecorrerPlanillas(QWidget* ventana, const std::function<void(const QString& hoja)>& mirar) {
+  namespace c = DemoEmpresa::cuentas;
+  const std::pair<int, QString> tecleo[] = {
+      {0, c::Rodados}, {1, QString()}, {2, c::Muebles}, {3, QString()}, {4, QString()}, {5, QStringLiteral("FC")}};
+  for (const auto& [i, texto] : tecleo) {
+    auto* caja = ventana->findChild<QLineEdit*>(QStringLiteral("txtFields_%1").arg(i));
+    if (!caja) return {QStringLiteral("FrmCalculo_Bienes: no box txtFields_%1").arg(i)};
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    QTest::keyClicks(caja, texto);
+    QTest::keyClick(caja, Qt::Key_Return);
+  }
+  auto* planilla = ventana->findChild<QLabel*>(QStringLiteral("lblPlanilla"));
+  auto* siguiente = ventana->findChild<QPushButton*>(QStringLiteral("CmdSiguiente"));
+  if (!planilla || !siguiente || planilla->text().isEmpty()) return {QStringLiteral("FrmCalculo_Bienes: no sheet built")};
+  for (QString vista; planilla->text() != vista; siguiente->click()) {
+    vista = planilla->text();
+    QApplication::processEvents();
+    mirar(vista);
+  }
+  return {};
+}
+
 class Pantallas1366 : public CatalogoFixture {
  protected:
   void SetUp() override {
@@ -88,21 +116,87 @@ class Pantallas1366 : public CatalogoFixture {
 
 TEST_F(Pantallas1366, CadaPantallaCabeYMuestraSusTitulosYFilasSinCortes) {
   QStringList vistas, faltas;
+  auto mirar = [&](const QString& nombre, QWidget* ventana) {
+    faltas << Faltas(nombre, ventana) << Solapes(nombre, ventana);
+    if (ventana->width() > kLugar.width() || ventana->height() > kLugar.height())
+      faltas << QStringLiteral("%1: %2x%3, larger than the screen").arg(nombre).arg(ventana->width()).arg(ventana->height());
+    for (QAbstractItemView* v : ventana->findChildren<QAbstractItemView*>())
+      if (v->isVisibleTo(ventana) && v->window() == ventana && !qobject_cast<QHeaderView*>(v))
+        faltas << FaltasDeLaVista(nombre, ventana, v);
+  };
   Catalogo::Recorrer(
       QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"),
       [&](const QString& nombre, QWidget* ventana) {
         vistas << nombre;
-        faltas << Faltas(nombre, ventana);
-        if (ventana->width() > kLugar.width() || ventana->height() > kLugar.height())
-          faltas << QStringLiteral("%1: %2x%3, larger than the screen").arg(nombre).arg(ventana->width()).arg(ventana->height());
-        for (QAbstractItemView* v : ventana->findChildren<QAbstractItemView*>())
-          if (v->isVisibleTo(ventana) && v->window() == ventana && !qobject_cast<QHeaderView*>(v))
-            faltas << FaltasDeLaVista(nombre, ventana, v);
+        mirar(nombre, ventana);
+        if (nombre == QLatin1String("FrmCalculo_Bienes"))
+          faltas << RecorrerPlanillas(ventana, [&](const QString& hoja) {
+            mirar(QStringLiteral("%1 (%2)").arg(nombre, hoja), ventana);
+          });
       },
       kLugar);
   for (const QString& nombre : PantallaPrincipal::Nombres()) EXPECT_TRUE(vistas.contains(nombre)) << nombre.toStdString();
   for (const Catalogo::Dialogo& d : Catalogo::Dialogos()) EXPECT_TRUE(vistas.contains(d.nombre)) << d.nombre.toStdString();
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// Windows laid out by hand, each with a fault the sweep must name or with controls
+// that only seem to meet: a widget and what it holds, a stack's page not on show, a
+// grid's cells and the widget in one of them, a combo box's own line.
+TEST(Solapes1366, SeNombranLosControlesEncimadosYLaEtiquetaCortadaPorSuVecino) {
+  struct Caso {
+    const char* que;
+    std::function<void(QWidget*)> armar;
+    QStringList esperadas;  // none: the window is clean
+  };
+  auto etiqueta = [](QWidget* padre, const char* nombre, const char* texto, QRect donde) {
+    auto* l = new QLabel(QString::fromUtf8(texto), padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setGeometry(donde);
+    return l;
+  };
+  const Caso casos[] = {
+      {"two labels drawn over each other",
+       [&](QWidget* v) {
+         etiqueta(v, "lblDesde", "Cuenta Desde", {10, 10, 90, 20});
+         etiqueta(v, "lblHasta", "Cuenta Hasta", {80, 10, 90, 20});
+       },
+       {QStringLiteral("planted/lblDesde \"Cuenta Desde\" overlaps lblHasta \"Cuenta Hasta\" (20x20 px)")}},
+      {"a label whose text runs into the box beside it",
+       [&](QWidget* v) {
+         etiqueta(v, "lblAviso", "Dado de Baja (30/06/2024)", {10, 10, 40, 20});
+         auto* caja = new QLineEdit(v);
+         caja->setObjectName(QStringLiteral("txtVecino"));
+         caja->setGeometry(52, 10, 120, 20);
+       },
+       {QStringLiteral("planted/lblAviso \"Dado de Baja (30/06/2024)\": its text is cut by txtVecino")}},
+      {"a frame and its labels, a stack's hidden page, a grid's cells, a combo box, rounded neighbours",
+       [&](QWidget* v) {
+         etiqueta(v, "lblIzquierda", "Cuenta", {210, 40, 61, 20});
+         etiqueta(v, "lblDerecha", "Código", {270, 40, 60, 20});
+         auto* marco = new QGroupBox(QStringLiteral("Marco"), v);
+         marco->setGeometry(0, 0, 200, 100);
+         etiqueta(marco, "lblDentro", "Dentro del marco", {10, 20, 150, 20});
+         auto* pila = new QStackedWidget(v);
+         pila->setGeometry(0, 110, 200, 40);
+         for (const char* nombre : {"lblPagina1", "lblPagina2"})
+           pila->addWidget(etiqueta(nullptr, nombre, nombre, {0, 0, 200, 40}));
+         auto* grilla = new QTableWidget(3, 3, v);
+         grilla->setGeometry(0, 160, 300, 120);
+         grilla->setItem(0, 0, new QTableWidgetItem(QStringLiteral("celda")));
+         grilla->setCellWidget(1, 1, new QLineEdit);
+         auto* lista = new QComboBox(v);
+         lista->setEditable(true);
+         lista->setGeometry(210, 0, 120, 24);
+       },
+       {}},
+  };
+  for (const Caso& caso : casos) {
+    QWidget ventana;
+    ventana.resize(400, 300);
+    caso.armar(&ventana);
+    EXPECT_EQ(Solapes(QStringLiteral("planted"), &ventana), caso.esperadas) << caso.que;
+  }
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ void FrmVelmar::CrearCabecera() {
   const int izquierdas[] = {2520, 3720, 4920, 6120, 7320, 8520};
   for (int i = 2; i <= 13; ++i) {
     const int n = i - 1;
-    const int top = n <= 6 ? 600 : 840;
+    // The second row of periods starts below the first one's boxes.
+    const int top = n <= 6 ? 600 : 900;
     const int left = izquierdas[(n - 1) % 6];
     Ubicar(txtfields[i], left, top, 855, 285);
     txtfields[i]->setMaxLength(7);
