@@ -5,7 +5,7 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
@@ -288,7 +288,7 @@ enum class Lector { Libre, Narrado, Abandonado };
 Lector CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias, const QString& nombreProc,
                          bool guardar) {
   Procedimiento p(nombreProc);
-  bool restringido = FiltrosSql::UsuarioRestringido();
+  bool restringido = CuentasOcultas::UsuarioAcotado();
   p.Paso([&] {
     propias.definicion = AlmacenVelmar::Cargar(codigo);
     restringido = restringido || AlmacenVelmar::TieneOcultas(codigo);
