@@ -18,7 +18,9 @@ long long Contar(ado::Connection& cn, const QString& sentencia, const QList<Vari
 // Whether the journal his synonym shows him leaves lines out: only while the
 // confidentiality is on does the route read it through the synonym.
 bool DiarioAcotado() {
-  if (gDB().gEsAdmin || !DB_Dll::Confidencialidad || !DB_Dll::Confidencialidad()) return false;
+  if (gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
+      !DB_Dll::Confidencialidad())
+    return false;
   ado::Connection& cn = gDB().gCnn;
   return Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MV_ASIENTOS TODAS")) >
          Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM MV_ASIENTOS"));
@@ -27,7 +29,8 @@ bool DiarioAcotado() {
 }  // namespace
 
 bool PlanAcotado() {
-  if (gDB().gEsAdmin) return false;
+  // Without a connection nothing is read at all, so nothing is narrowed either.
+  if (gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen) return false;
   return Contar(gDB().gCnn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MA_CUENTAS TODAS WHERE TODAS.CODIGO "
                                            "NOT IN (SELECT V.CODIGO FROM ") +
                                 PlanDelUsuario() + QStringLiteral(" V)")) > 0;

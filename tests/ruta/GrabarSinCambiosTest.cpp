@@ -18,7 +18,20 @@ using namespace barrido_catalogo;
 
 // The hidden accounts are planted in every table that holds accounts as the other
 // sweeps plant them (OcultasFixture).
-class GrabarSinCambios : public OcultasFixture {};
+class GrabarSinCambios : public OcultasFixture {
+ protected:
+  // Every table of the file, each as a digest of its rows. A grouping's save stores each
+  // account's balance as the journal gives it at the save, so the planted figures, no
+  // balances of the journal, are left out here; the writes' sweep holds the hidden
+  // accounts' saved balances to what they were.
+  QMap<QString, QByteArray> Huellas() {
+    QMap<QString, QByteArray> h;
+    LeerArchivo(archivo_, [&](QSqlDatabase& db) {
+      h = barrido_catalogo::Huellas(db, {}, {{QStringLiteral("AUX_TOTALES_DET"), {QStringLiteral("SALDO")}}});
+    });
+    return h;
+  }
+};
 
 INSTANTIATE_TEST_SUITE_P(Usuarios, GrabarSinCambios, ::testing::Values(UsuarioDelBarrido{true, false},
                                                                        UsuarioDelBarrido{false, false},
@@ -46,14 +59,14 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
     // The user is the one the case makes: the rewrite hides the accounts from him alone.
     const bool oculta = gDB().Ruta(QStringLiteral("SELECT * FROM MA_CUENTAS")).contains(QLatin1String("SS_MA_CUENTAS"));
     EXPECT_EQ(oculta, !GetParam().administrador) << nombre.toStdString();
-    const QMap<QString, QByteArray> antes = Todas();
+    const QMap<QString, QByteArray> antes = Huellas();
     grabar->click();
     QApplication::processEvents();
     // A screen that closes after its save ends the program, as its last window; the
     // next one starts as the program starts it again.
     if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
     grabadas << nombre;
-    for (const QString& tabla : Cambiadas(antes, Todas())) cambios << nombre + QStringLiteral(": ") + tabla;
+    for (const QString& tabla : Cambiadas(antes, Huellas())) cambios << nombre + QStringLiteral(": ") + tabla;
   });
   EXPECT_TRUE(sinGrabar.isEmpty()) << "no GRABAR nor Aceptar, and not named: " << sinGrabar.join(' ').toStdString();
   EXPECT_TRUE(cambios.isEmpty()) << cambios.join('\n').toStdString() << "\n" << usuario_.textos.join('\n').toStdString();
