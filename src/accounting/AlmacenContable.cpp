@@ -1,7 +1,7 @@
 #include "accounting/AlmacenContable.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Runtime.h"
@@ -122,12 +122,19 @@ bool EsCero(const Variant& marca) {
   return !marca.IsNull() && !marca.IsEmpty() && vbrt::Val(marca.ToString()) == 0;
 }
 
-Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta) {
+Imputacion ImputacionSinBloqueo(const std::optional<FilaCuenta>& cuenta) {
   if (!cuenta) return Imputacion::FueraDelPlan;
   if (!EsCero(cuenta->marcaBaja)) return Imputacion::DadaDeBaja;
-  if (!EsCero(cuenta->marcaBloqueo)) return Imputacion::Bloqueada;
   if (Utilidades::NoNuloNum(cuenta->marcaTitulo).ToBool()) return Imputacion::Titulo;
   return Imputacion::Imputable;
+}
+
+Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta) {
+  const Imputacion sinBloqueo = ImputacionSinBloqueo(cuenta);
+  // A blocked account is told as blocked, a title too, as the postings have always said.
+  if ((sinBloqueo == Imputacion::Imputable || sinBloqueo == Imputacion::Titulo) && !EsCero(cuenta->marcaBloqueo))
+    return Imputacion::Bloqueada;
+  return sinBloqueo;
 }
 
 Imputacion ImputacionDeCodigo(const QString& codigo, Fallo fallo) { return ImputacionDe(LeerCuenta(codigo, fallo)); }
@@ -201,7 +208,7 @@ QStringList CodigosDeTodasLasCuentas(ado::Connection& cn) {
 QList<CuentaDeBienes> LeerCuentasDeBienes() {
   ado::Recordset rs;
   const auto visible = [](const char* columna) {
-    return QStringLiteral("CASE WHEN ") + FiltrosSql::CuentaVisible(QStringLiteral("C.") + QLatin1String(columna)) +
+    return QStringLiteral("CASE WHEN ") + CuentasOcultas::CuentaVisible(QStringLiteral("C.") + QLatin1String(columna)) +
            QStringLiteral(" THEN 1 ELSE 0 END");
   };
   Abrir(rs,

@@ -62,6 +62,9 @@ std::optional<FilaCuenta> LeerCuenta(const QString& codigo, Fallo fallo = Fallo:
 // refuses it, as does a title mark.
 enum class Imputacion { Imputable, FueraDelPlan, DadaDeBaja, Bloqueada, Titulo };
 Imputacion ImputacionDe(const std::optional<FilaCuenta>& cuenta);
+// The same rule blind to the blocked mark: what a row that names the account in a
+// subledger's or voucher type's ranges is (a blocked title is still a title there).
+Imputacion ImputacionSinBloqueo(const std::optional<FilaCuenta>& cuenta);
 // The rule applied to the account of that code (trimmed), read through the reader's chart.
 Imputacion ImputacionDeCodigo(const QString& codigo, Fallo fallo = Fallo::Lanzar);
 // Why the rule refuses an account, as the words that follow the account in a message

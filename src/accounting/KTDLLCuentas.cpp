@@ -168,9 +168,11 @@ bool KTDLL::CuentaImputable(const QString& Cuenta) {
   // The suite's service: an account of the reader's chart, not retired and not a
   // title. Its callers read configuration (the rows of a subledger's or a voucher
   // type's account range), not a posting: a blocked account is still an account row
-  // there, with its DEBE-HABER, and the posting that later takes it refuses it.
-  const AlmacenContable::Imputacion imputacion = ImputacionDeCuenta(Cuenta);
-  return imputacion == AlmacenContable::Imputacion::Imputable || imputacion == AlmacenContable::Imputacion::Bloqueada;
+  // there, with its DEBE-HABER, and the posting that later takes it refuses it; a
+  // blocked title is still a title, whose row admits the accounts under it.
+  std::optional<AlmacenContable::FilaCuenta> fila;
+  ImputacionDeCuenta(Cuenta, &fila);
+  return AlmacenContable::ImputacionSinBloqueo(fila) == AlmacenContable::Imputacion::Imputable;
 }
 
 std::int16_t KTDLL::CalculoDV(const Variant& Cuenta) const {

@@ -1,7 +1,7 @@
 #include "assets/AlmacenBienes.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Procedimiento.h"
@@ -30,7 +30,8 @@ void QuitarBienesDeCuentas(Transaccion& t, Procedimiento& p) {
   t.Paso(p, [&] {
     Abrir(rs,
           QStringLiteral("SELECT CODIGO,BIENES,CODIGO_DEPREC_ACUMULADA,CODIGO_DEPREC_EJERCICIO FROM ") + kCuentas +
-              QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>'' AND CODIGO IN (SELECT VIS_C.CODIGO FROM MA_CUENTAS VIS_C)"),
+              QStringLiteral(" WHERE (BIENES = 1) AND CODIGO <>'' AND ") +
+                  CuentasOcultas::CuentaVisible(QStringLiteral("CODIGO")),
           {});
   });
   while (!t.Fallida() && rs.IsOpen() && !rs.Eof()) {
@@ -60,7 +61,7 @@ void AsociarBienesACuenta(Transaccion& t, Procedimiento& p, const QString& codig
 // Only the calculations of the asset accounts the user's chart shows: the table is
 // every user's, and a calculation names its account.
 QString PlanillaCalculos() {
-  return QStringLiteral("SELECT * FROM MV_CALCULO_BIENES CALC_B WHERE ") + FiltrosSql::CuentaVisible(QStringLiteral("CALC_B.CUENTA")) +
+  return QStringLiteral("SELECT * FROM MV_CALCULO_BIENES CALC_B WHERE ") + CuentasOcultas::CuentaVisible(QStringLiteral("CALC_B.CUENTA")) +
          QStringLiteral(" ORDER BY CODIGO,ID,PERIODO,CUENTA");
 }
 

@@ -4,7 +4,7 @@
 #include "accounting/KTDLL.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/LiteralesSql.h"
 #include "data/Transaccion.h"
 #include "entries/Lbc_Asiento.h"
@@ -99,7 +99,7 @@ QList<ControlDelPeriodo> ControlesDelPeriodo(qlonglong periodo) {
   QList<ControlDelPeriodo> controles;
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT ID, MAX(ANULADO) AS ANULADO FROM CONTROL_MV_CALCULO WHERE PERIODO = ? AND ") +
-              FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
+              CuentasOcultas::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")) + QStringLiteral(" GROUP BY ID"),
           &gDB().gCnn, {Variant(periodo)});
   for (; !rs.Eof(); rs.MoveNext())
     controles.append({Utilidades::NoNuloTexto(rs.Value(QStringLiteral("ID"))).trimmed(),
@@ -111,7 +111,7 @@ QList<FilaControl> FilasDelControl(qlonglong id) {
   QList<FilaControl> filas;
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT * FROM CONTROL_MV_CALCULO WHERE ID = ? AND ") +
-              FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
+              CuentasOcultas::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
           &gDB().gCnn, {Variant(id)});
   auto texto = [&](const char* campo) { return Utilidades::NoNuloTexto(rs.Value(QString::fromLatin1(campo))).trimmed(); };
   for (; !rs.Eof(); rs.MoveNext())
@@ -262,24 +262,17 @@ bool Anulacion::Ejecutar() {
 // them, and only the counts are read.
 bool Anulacion::ConCuentasOcultas(long long id, const std::vector<Control>& controles) {
   {
-    ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT COUNT(*) AS FILAS FROM CONTROL_MV_CALCULO WHERE ID = ? AND "
-                                                   "NOT ") +
-                                        FiltrosSql::CuentaVisible(QStringLiteral("CONTROL_MV_CALCULO.Cuenta")),
-                                    {Variant(id)});
-    if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
+    if (CuentasOcultas::FilasOcultas(cn_, QStringLiteral("CONTROL_MV_CALCULO"), QStringLiteral("Cuenta"),
+                                     QStringLiteral(" WHERE ID = ?"), {Variant(id)}) > 0)
+      return true;
   }
   for (const Control& c : controles) {
     const QList<Variant> asiento{Variant(Utilidades::NoNuloNum(c.periodo).ToLong()),
                                  Variant(Utilidades::NoNuloNum(c.mes).ToLong()),
                                  Variant(Utilidades::NoNuloNum(c.numero).ToLong())};
-    if (FiltrosSql::LineasDiarioOcultas(cn_, kLineasDelAsiento, asiento) > 0) return true;
-    // A line his journal shows may still be of an account his chart hides: the
-    // account check that follows must never name it.
-    ado::Recordset rs = cn_.Execute(QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MV_ASIENTOS L") +
-                                        kLineasDelAsiento + QStringLiteral(" AND NOT ") +
-                                        FiltrosSql::CuentaVisible(QStringLiteral("L.CUENTA")),
-                                    asiento);
-    if (!rs.Eof() && rs.Value(QStringLiteral("FILAS")).ToLong() > 0) return true;
+    // A line of an account his chart hides counts as well, even where his journal
+    // shows it: the account check that follows must never name it.
+    if (CuentasOcultas::LineasDiarioOcultas(cn_, kLineasDelAsiento, asiento) > 0) return true;
   }
   return false;
 }

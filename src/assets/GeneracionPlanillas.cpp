@@ -3,6 +3,7 @@
 
 #include "app/KTStuffContable.h"
 #include "assets/PlanillaCalculo.h"
+#include "data/CuentasOcultas.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
@@ -80,9 +81,8 @@ ado::Recordset Generacion::LeerBienes(const QString& cuentaDesde, const QString&
   // once, over its few distinct accounts; when none is, the statements have nothing
   // to leave out and no asset is looked up in the list.
   const QString listaOcultas = QStringLiteral(
-      "SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE "
-      "LTRIM(RTRIM(h.CUENTA_CONTABLE)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) AND "
-      "LTRIM(RTRIM(h.CUENTA_CONTABLE)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)");
+      "SELECT LTRIM(RTRIM(h.CUENTA_CONTABLE)) FROM (SELECT DISTINCT CUENTA_CONTABLE FROM MA_BIENES) h WHERE NOT ") +
+      CuentasOcultas::CuentaVisible(QStringLiteral("h.CUENTA_CONTABLE"));
   const QString ocultas = QStringLiteral("(") + listaOcultas + QStringLiteral(")");
   const bool hayOcultas = !Consultar(listaOcultas, {}).Eof();
   rango_ = enRango;

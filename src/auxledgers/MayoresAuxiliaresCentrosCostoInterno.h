@@ -4,6 +4,7 @@
 // column, how codes meet, and the conditions both write into their statements.
 
 #include "auxledgers/ValoresLeidos.h"
+#include "data/CuentasOcultas.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
@@ -26,10 +27,7 @@ inline QString Clave(const QString& texto) { return vbrt::Trim(texto).toUpper();
 inline const QString kFechas = QStringLiteral(" AND c.FECHA >= ? AND c.FECHA <= ?");
 
 inline QString CuentaVisibleCentros() {
-  return QStringLiteral(
-      " AND (c.CUENTA IN (SELECT CODIGO FROM MA_CUENTAS) OR "
-      "LTRIM(RTRIM(c.CUENTA)) NOT IN (SELECT LTRIM(RTRIM(CODIGO)) FROM @Admin_MA_CUENTAS) OR "
-      "LTRIM(RTRIM(c.CUENTA)) IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS))");
+  return QStringLiteral(" AND ") + CuentasOcultas::CuentaVisible(QStringLiteral("c.CUENTA"));
 }
 
 // A trimmed comparison of a text column with one value, or with each of a list of

@@ -1,7 +1,7 @@
 #include "chartside/AlmacenTablasPlan.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
@@ -56,9 +56,9 @@ QList<CodigoDescripcion> CodigosDescripciones(ado::Recordset& rs) {
 // For a user the confidentiality narrows, the condition that keeps the rows whose two
 // bounds his chart shows ("" for any other user: he sees every row).
 QString LimitesVisibles(const QString& desde, const QString& hasta) {
-  if (!FiltrosSql::UsuarioRestringido()) return QString();
-  return QStringLiteral("(") + FiltrosSql::CuentaVisible(desde) + QStringLiteral(" AND ") +
-         FiltrosSql::CuentaVisible(hasta) + QStringLiteral(")");
+  if (!CuentasOcultas::PlanAcotado()) return QString();
+  return QStringLiteral("(") + CuentasOcultas::CuentaVisible(desde) + QStringLiteral(" AND ") +
+         CuentasOcultas::CuentaVisible(hasta) + QStringLiteral(")");
 }
 QString DondeLimitesVisibles(const QString& desde, const QString& hasta) {
   const QString condicion = LimitesVisibles(desde, hasta);
@@ -76,8 +76,7 @@ Titulo LeerTitulo(ado::Recordset& rs) {
 }  // namespace
 
 bool LimitesOcultos(ado::Connection& cn, const QString& desde, const QString& hasta) {
-  if (!FiltrosSql::UsuarioRestringido()) return false;
-  return FiltrosSql::CuentaOculta(cn, desde) || FiltrosSql::CuentaOculta(cn, hasta);
+  return CuentasOcultas::CuentaOculta(cn, desde) || CuentasOcultas::CuentaOculta(cn, hasta);
 }
 
 // --- VAT books ---------------------------------------------------------------------------
@@ -86,7 +85,7 @@ void DesmarcarLibro(ado::Connection& cn, const QString& columna) {
   // The screen shows, and marks again, only the accounts the user's chart shows: one
   // it hides keeps its mark. The route reads the inner chart through his synonym.
   cn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET ") + Libro(columna) +
-             QStringLiteral(" = 0 WHERE CODIGO IN (SELECT VIS_C.CODIGO FROM MA_CUENTAS VIS_C)"));
+             QStringLiteral(" = 0 WHERE ") + CuentasOcultas::CuentaVisible(QStringLiteral("CODIGO")));
 }
 
 void MarcarEnLibro(ado::Connection& cn, const QString& columna, const QString& codigo) {

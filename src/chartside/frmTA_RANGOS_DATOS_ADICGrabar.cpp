@@ -6,7 +6,7 @@
 #include "chartside/AlmacenTablasPlan.h"
 #include "chartside/AvisoConOcultas.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -55,7 +55,7 @@ Rango RangoDeLaFila(ado::Recordset& rs) {
 }  // namespace
 
 bool frmTA_RANGOS_DATOS_ADIC::RangoConOcultas() {
-  if (!FiltrosSql::UsuarioRestringido() || !rs_.IsOpen() || rs_.Bof() || rs_.Eof()) return false;
+  if (!CuentasOcultas::PlanAcotado() || !rs_.IsOpen() || rs_.Bof() || rs_.Eof()) return false;
   const Rango r = RangoDeLaFila(rs_);
   return AlmacenTablasPlan::LimitesOcultos(gDB().gCnn, r.desde, r.hasta);
 }

@@ -7,7 +7,7 @@
 #include "chartside/AvisoConOcultas.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Mensajes.h"
@@ -139,7 +139,7 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
 
   // The code box may have been changed since a title was loaded: the title stored under
   // it is checked, and one with bounds the user cannot see is left as it is.
-  if ((EsBaja() || EsModificacion()) && FiltrosSql::UsuarioRestringido()) {
+  if ((EsBaja() || EsModificacion()) && CuentasOcultas::PlanAcotado()) {
     bool oculto = false;
     if (!p.Paso([&] { oculto = TituloConOcultas(AlmacenTablasPlan::BuscarTitulo(NombreTabla, codigo)); }) || oculto) {
       HayError = true;

@@ -1,6 +1,6 @@
 #include "interfaces/MascaraImportacion.h"
 
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -148,7 +148,7 @@ bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo) {
 
 QString PlanillaMascaras() {
   // A title account the reader's chart hides is listed as none.
-  return QStringLiteral("SELECT M.nombre, CASE WHEN ") + FiltrosSql::CuentaVisible(QStringLiteral("M.CUENTA")) +
+  return QStringLiteral("SELECT M.nombre, CASE WHEN ") + CuentasOcultas::CuentaVisible(QStringLiteral("M.CUENTA")) +
          QStringLiteral(" THEN M.CUENTA END AS CUENTA, M.Tipo_Archivo, M.Separador, M.Calificador, M.CAMPO_CODIGO, "
                         "M.CAMPO_DESCRIPCION, M.CAMPO_CUIT, M.CAMPO_CONDIVA FROM TA_IMPORTACUENTAS M ORDER BY M.nombre");
 }
@@ -171,7 +171,7 @@ std::optional<QString> CuentaOculta(ado::Connection& cn, const QString& nombre) 
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT CUENTA FROM TA_IMPORTACUENTAS WHERE LTRIM(RTRIM(nombre)) = ? AND "
                          "LTRIM(RTRIM(CUENTA)) <> '' AND NOT ") +
-              FiltrosSql::CuentaVisible(QStringLiteral("TA_IMPORTACUENTAS.CUENTA")),
+              CuentasOcultas::CuentaVisible(QStringLiteral("TA_IMPORTACUENTAS.CUENTA")),
           &cn, {Variant(vbrt::Trim(nombre))});
   if (rs.Eof()) return std::nullopt;
   return Texto(rs, kCuenta);

@@ -4,7 +4,7 @@
 
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ado/Recordset.h"
@@ -59,10 +59,10 @@ const QString kAliasTabla = QStringLiteral("CONS_T");
 QString ColumnaDeLista(const QString& nombre, bool& conAlias) {
   static const QStringList deOtraCuenta{QStringLiteral("CODIGO_DEPREC_ACUMULADA"),
                                         QStringLiteral("CODIGO_DEPREC_EJERCICIO")};
-  if (!deOtraCuenta.contains(nombre, CI) || !FiltrosSql::UsuarioRestringido()) return nombre;
+  if (!deOtraCuenta.contains(nombre, CI) || !CuentasOcultas::PlanAcotado()) return nombre;
   conAlias = true;
   const QString columna = kAliasTabla + QLatin1Char('.') + nombre;
-  return QStringLiteral("CASE WHEN ") + FiltrosSql::CuentaVisible(columna) + QStringLiteral(" THEN ") + columna +
+  return QStringLiteral("CASE WHEN ") + CuentasOcultas::CuentaVisible(columna) + QStringLiteral(" THEN ") + columna +
          QStringLiteral(" ELSE '' END AS ") + nombre;
 }
 

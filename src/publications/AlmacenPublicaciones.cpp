@@ -2,7 +2,7 @@
 
 #include "accounting/AlmacenContable.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "platform/ado/Connection.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
@@ -92,7 +92,7 @@ std::optional<Currency> SumaCuenta(const QString& cuenta, const QString& periodo
 namespace {
 
 // A stored row of the grouping the reader may see.
-QString Visible(const QString& fila) { return FiltrosSql::CuentaVisible(fila + QStringLiteral(".CUENTA")); }
+QString Visible(const QString& fila) { return CuentasOcultas::CuentaVisible(fila + QStringLiteral(".CUENTA")); }
 
 // The groups that hold a row the reader may not see.
 const QString kGrupoConOcultas = QStringLiteral(

@@ -1,5 +1,6 @@
 #include "purges/AlmacenDepuraciones.h"
 
+#include "data/CuentasOcultas.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Connection.h"
@@ -57,6 +58,11 @@ long ContarLineasDeRecepcion(ado::Connection& cn, std::int32_t numero) {
   ado::Recordset rs = cn.Execute(
       QStringLiteral("SELECT COUNT(*) AS LINEAS FROM @Admin_MV_ASIENTOS WHERE NRO_TRANSMISION = ?"), {Variant(numero)});
   return rs.Eof() ? 0 : static_cast<long>(rs.Value(QStringLiteral("LINEAS")).ToLong());
+}
+
+long LineasOcultasDeRecepcion(ado::Connection& cn, std::int32_t numero) {
+  return static_cast<long>(
+      CuentasOcultas::LineasDiarioOcultas(cn, QStringLiteral(" WHERE NRO_TRANSMISION = ?"), {Variant(numero)}));
 }
 
 // The suite's journal tells its lines apart by these six columns alone; the batch's

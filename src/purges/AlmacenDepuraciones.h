@@ -38,6 +38,8 @@ QList<LineaRecibida> LeerLineasDeRecepcion(std::int32_t numero);
 // reader's chart hides too; read on the caller's connection, inside its transaction.
 // Only the count is read: no account reaches the caller.
 long ContarLineasDeRecepcion(ado::Connection& cn, std::int32_t numero);
+// How many of the batch's journal lines the user cannot see (CuentasOcultas).
+long LineasOcultasDeRecepcion(ado::Connection& cn, std::int32_t numero);
 
 // Deletes one journal line of the batch of that number by its identity.
 void BorrarLinea(ado::Connection& cn, const LineaRecibida& linea, std::int32_t numero);

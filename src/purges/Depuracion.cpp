@@ -1,7 +1,7 @@
 #include "purges/Depuracion.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
@@ -247,7 +247,7 @@ long LineasOcultas(const QDate& corte) {
   Procedimiento p(QStringLiteral("LineasOcultas"));
   p.Paso([&] {
     ocultas = static_cast<long>(
-        FiltrosSql::LineasDiarioOcultas(Cn(), QStringLiteral(" WHERE FECHA < ?"), {LimiteFecha(corte)}));
+        CuentasOcultas::LineasDiarioOcultas(Cn(), QStringLiteral(" WHERE FECHA < ?"), {LimiteFecha(corte)}));
   });
   return p.HuboError() ? -1 : ocultas;
 }

@@ -140,13 +140,13 @@ bool FrmTransmisiones::Anular_Transmision(std::int32_t n) {
   if (!t) return false;
   // A batch is annulled whole or not at all: one with lines of accounts the user's
   // chart hides cannot be annulled by him, and he is not told which they are.
-  long enElDiario = 0;
-  if (!t->Paso(p, [&] { enElDiario = AlmacenDepuraciones::ContarLineasDeRecepcion(gDB().gCnn, n); })) {
+  long ocultas = 0;
+  if (!t->Paso(p, [&] { ocultas = AlmacenDepuraciones::LineasOcultasDeRecepcion(gDB().gCnn, n); })) {
     t.reset();
     Transaccion::AvisarNadaGrabado(kAviso);
     return false;
   }
-  if (enElDiario > lineas.size()) {
+  if (ocultas > 0) {
     t->Fallar();
     t.reset();
     MsgBox(QStringLiteral("La Recepción %1 tiene registros de cuentas que su usuario no puede ver: no se puede "

@@ -165,6 +165,34 @@ TEST_F(Plan, ExisteCuentasYCuentaImputable) {
   EXPECT_TRUE(ErrorEn("LeePlanDeCuentas"));
 }
 
+// A title never takes entries, blocked or not; a blocked account that is no title is
+// still an account row of the ranges; a retired one is out of them.
+TEST_F(Plan, CuentaImputableDeTitulosBloqueosYBajas) {
+  AgregarCuenta(Cn(), "11", "CORRIENTE", true);
+  AgregarCuenta(Cn(), "12", "NO CORRIENTE", true);
+  AgregarCuenta(Cn(), "1101", "CAJA BLOQUEADA");
+  AgregarCuenta(Cn(), "1102", "RETIRADA");
+  AgregarCuenta(Cn(), "1103", "VIGENTE");
+  Sql("UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO IN ('12', '1101')");
+  Sql("UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1 WHERE CODIGO = '1102'");
+  struct Caso {
+    const char* cuenta;
+    bool imputable;
+    AlmacenContable::Imputacion regla;  // what a posting is told
+  } casos[] = {
+      {"11", false, AlmacenContable::Imputacion::Titulo},
+      {"12", false, AlmacenContable::Imputacion::Bloqueada},
+      {"1101", true, AlmacenContable::Imputacion::Bloqueada},
+      {"1102", false, AlmacenContable::Imputacion::DadaDeBaja},
+      {"1103", true, AlmacenContable::Imputacion::Imputable},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(gContable().CuentaImputable(c.cuenta), c.imputable) << c.cuenta;
+    EXPECT_EQ(gContable().ImputacionDeCuenta(c.cuenta), c.regla) << c.cuenta;
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
 TEST_F(Plan, DatosAdicionalesYTitulosDeCopiador) {
   AgregarCuenta(Cn(), "1101", "CAJA");
   Sql("INSERT INTO MA_CUENTASADIC (CODIGO) VALUES ('1101')");
@@ -213,7 +241,13 @@ TEST_F(Plan, CuentasAdmitidasPorSubdiarioYTipoDeComprobante) {
   // configuration, and the posting that takes the account refuses it.
   AgregarCuenta(Cn(), "1123", "BLOQUEADA");
   Sql("UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '1123'");
+  // A blocked title stays a title: its row without a range admits the accounts under it.
+  AgregarCuenta(Cn(), "113", "TITULO BLOQUEADO", true);
+  AgregarCuenta(Cn(), "1131", "BAJO EL TITULO BLOQUEADO");
+  Sql("UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '113'");
   for (const char* tabla : {"MA_SUBDIARIOS", "TA_CUENTAS_COMPROBANTES"}) {
+    Sql(QStringLiteral("INSERT INTO %1 (CODIGO, CUENTA, \"CUENTA-DESDE\", \"CUENTA-HASTA\", \"DEBE-HABER\") "
+                       "VALUES ('   5', '113', '', NULL, 'D')").arg(tabla));
     Sql(QStringLiteral("INSERT INTO %1 (CODIGO, CUENTA, \"CUENTA-DESDE\", \"CUENTA-HASTA\", \"DEBE-HABER\") "
                        "VALUES ('   4', '1123', NULL, NULL, 'H')").arg(tabla));
     Sql(QStringLiteral("INSERT INTO %1 (CODIGO, CUENTA, \"CUENTA-DESDE\", \"CUENTA-HASTA\", \"DEBE-HABER\") "
@@ -235,7 +269,8 @@ TEST_F(Plan, CuentasAdmitidasPorSubdiarioYTipoDeComprobante) {
       {"1", "1101", true, "D"},   {"1", "1121", false, "sin"}, {"2", "1121", true, "sin"},
       {"2", "1122", true, "sin"}, {"2", "1101", false, "sin"}, {"3", "1121", true, "H"},
       {"3", "1122", false, "sin"}, {"3", "2101", true, "D"},   {"9", "1101", false, "sin"},
-      {"4", "1123", true, "H"},    {"4", "11230", false, "sin"},
+      {"4", "1123", true, "H"},    {"4", "11230", false, "sin"}, {"5", "1131", true, "sin"},
+      {"5", "113", true, "sin"},   {"5", "1101", false, "sin"},
   };
   for (const auto& c : casos) {
     QString dh = "sin";

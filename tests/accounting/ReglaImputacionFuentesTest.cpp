@@ -109,6 +109,10 @@ struct Permitido {
 const char* const kListas = "the row the rule decides on, and the lists the lookups and listings offer (never a check of a typed account)";
 const Permitido kPermitidos[] = {
     {"accounting/AlmacenContable.cpp", "ImputacionDe", Lectura::Marca, "the rule itself"},
+    {"accounting/AlmacenContable.cpp", "ImputacionSinBloqueo", Lectura::Marca,
+     "the rule without the blocked mark, for CuentaImputable: the subledger and voucher-type range checks read "
+     "configuration, not a posting, where a blocked account's row stays an account row with its DEBE-HABER and a "
+     "blocked title stays a title"},
     {"accounting/AlmacenContable.cpp", "LeerCuenta", Lectura::Columna, kListas},
     {"accounting/AlmacenContable.cpp", "LeerCuentasImputables", Lectura::Columna, kListas},
     {"accounting/AlmacenContable.cpp", "LeerColumnaDeCuenta", Lectura::Columna, kListas},
@@ -126,10 +130,6 @@ const Permitido kPermitidos[] = {
      "the structure rules' message naming a title account"},
     {"accounting/KTDLLCuentas.cpp", "KTDLL::ValidaTitulo", Lectura::Columna,
      "the structure rules' message naming a title account"},
-    {"accounting/KTDLLCuentas.cpp", "KTDLL::CuentaImputable", Lectura::BloqueadaAdmitida,
-     "CuentaImputable answers as the suite's service always has: its callers, the subledger and voucher-type range "
-     "checks, read configuration, not a posting, where a blocked account's row stays an account row with its "
-     "DEBE-HABER"},
     {"interfaces/ChequeosMascara.cpp", "Cuenta", Lectura::TituloPedido,
      "the account-import mask's title account wants a title, which takes no entries"},
     {"chartside/frmTA_RANGOS_DATOS_ADIC.cpp", "frmTA_RANGOS_DATOS_ADIC::ValidarCuenta", Lectura::TituloPedido,

@@ -1,6 +1,6 @@
 // Test kind: screen
 // The copy-book titles and the ranges of additional account data used by a user
-// without rights: a title or range bounded by an account his chart hides is neither
+// without rights, the confidentiality switch on or off: a title or range bounded by an account his chart hides is neither
 // shown, listed, offered, rewritten nor deleted by him, and a range's save and
 // deletion mark or clear only the accounts his chart shows.
 #include "ChartSideFixture.h"
@@ -31,7 +31,8 @@ namespace c = DemoEmpresa::cuentas;
 const QString kOculta = QString::fromLatin1(c::Ventas);
 const QString kUltima = QString::fromLatin1(c::Compras);
 
-class TablasPlanSinDerechos : public AppFixture {
+// His chart hides the account with the confidentiality switch on (true) and off alike.
+class TablasPlanSinDerechos : public AppFixture, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
@@ -55,7 +56,7 @@ class TablasPlanSinDerechos : public AppFixture {
         ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
       }
     });
-    prueba::UsuarioSinDerechos(archivo_, {kOculta});
+    prueba::UsuarioSinDerechos(archivo_, {kOculta}, false, GetParam());
     nombreOculta_ = Filas(archivo_, "SELECT TRIM(DESCRIPCION) FROM MA_CUENTAS WHERE TRIM(CODIGO) = '" + kOculta + "'")
                         .value(0)
                         .value(0);
@@ -142,7 +143,11 @@ class TablasPlanSinDerechos : public AppFixture {
 const QString kTituloOculto = QStringLiteral("El Copiador contiene cuentas que su usuario no puede ver");
 const QString kRangoOculto = QStringLiteral("El rango contiene cuentas que su usuario no puede ver");
 
-TEST_F(TablasPlanSinDerechos, UnTituloConUnLimiteOcultoNoSeMuestraNiSeReescribeNiSeBorra) {
+INSTANTIATE_TEST_SUITE_P(Confidencialidad, TablasPlanSinDerechos, ::testing::Bool(), [](const auto& i) {
+  return std::string(i.param ? "Activa" : "Apagada");
+});
+
+TEST_P(TablasPlanSinDerechos, UnTituloConUnLimiteOcultoNoSeMuestraNiSeReescribeNiSeBorra) {
   titulos_ = std::make_unique<frmTA_TITCOPIADORES>();
   titulos_->show();
   QApplication::setActiveWindow(titulos_.get());
@@ -192,7 +197,55 @@ TEST_F(TablasPlanSinDerechos, UnTituloConUnLimiteOcultoNoSeMuestraNiSeReescribeN
   EXPECT_TRUE(Fugas(titulos_.get()).isEmpty()) << Fugas(titulos_.get()).join('\n').toStdString();
 }
 
-TEST_F(TablasPlanSinDerechos, UnRangoConUnLimiteOcultoNoSeMuestraYLasMarcasDeLasOcultasQuedan) {
+// The other side: an administrator, and a user whose chart hides nothing, see the
+// title and ranges bounded by the account, and rewrite and delete the title.
+TEST_P(TablasPlanSinDerechos, ElDuenoDeTodoElPlanNoQuedaFuera) {
+  // The title bounded by the hidden account alone, so that no other title's range
+  // refuses its rewrite.
+  gDB().gCnn.Execute(QStringLiteral("DELETE FROM TA_TITCOPIADORES WHERE LTRIM(RTRIM(CODIGO)) = '2'"));
+  for (const bool administrador : {true, false}) {
+    SCOPED_TRACE(administrador ? "administrador" : "su plan no oculta nada");
+    if (administrador) {
+      gDB().gEsAdmin = true;
+    } else {
+      gDB().gEsAdmin = false;
+      gDB().gCnn.Execute(QStringLiteral("DROP VIEW SS_MA_CUENTAS"));
+      gDB().gCnn.Execute(QStringLiteral("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS"));
+    }
+    titulos_ = std::make_unique<frmTA_TITCOPIADORES>();
+    titulos_->show();
+    QApplication::setActiveWindow(titulos_.get());
+    auto boton = [&](const char* clave) { titulos_->UtilTav1->Boton(QLatin1String(clave))->click(); };
+    titulos_->CampoActual = 0;
+    EXPECT_EQ(Ofrecidos([&] { boton("CONSULTAR"); }), 1);
+    mensajes_.shown.clear();
+    Escribir(titulos_->txtFields[0], "1");
+    ASSERT_TRUE(titulos_->UtilTav1->HabilitaGrabar());
+    titulos_->txtFields[1]->setText(administrador ? "RESERVADO DEL ADMINISTRADOR" : "RESERVADO SUYO");
+    boton("GRABAR");
+    EXPECT_TRUE(Textos().isEmpty()) << Textos().join('\n').toStdString();
+    EXPECT_TRUE(Titulos().value(0).contains(administrador ? "RESERVADO DEL ADMINISTRADOR" : "RESERVADO SUYO"))
+        << Titulos().join('\n').toStdString();
+    titulos_.reset();
+
+    rangos_ = std::make_unique<frmTA_RANGOS_DATOS_ADIC>();
+    rangos_->show();
+    QApplication::setActiveWindow(rangos_.get());
+    EXPECT_EQ(rangos_->Filas().RecordCount(), 3);
+    rangos_.reset();
+  }
+  // The non-administrator, last, deletes the title.
+  titulos_ = std::make_unique<frmTA_TITCOPIADORES>();
+  titulos_->show();
+  QApplication::setActiveWindow(titulos_.get());
+  mensajes_.shown.clear();
+  Escribir(titulos_->txtFields[0], "1");
+  mensajes_.answers.enqueue(vb::Yes);
+  titulos_->UtilTav1->Boton(QStringLiteral("BORRAR"))->click();
+  EXPECT_TRUE(Titulos().isEmpty()) << Textos().join('\n').toStdString();
+}
+
+TEST_P(TablasPlanSinDerechos, UnRangoConUnLimiteOcultoNoSeMuestraYLasMarcasDeLasOcultasQuedan) {
   rangos_ = std::make_unique<frmTA_RANGOS_DATOS_ADIC>();
   rangos_->show();
   QApplication::setActiveWindow(rangos_.get());

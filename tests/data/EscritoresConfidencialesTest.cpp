@@ -6,6 +6,7 @@
 // the rows its user cannot see. The tables are the rewrite's own, asked of it.
 #include "data/DB_Dll.h"
 #include "platform/ado/SqlText.h"
+#include "ruta/TablasConCuenta.h"
 #include "data/RegistroRuta.h"
 #include "support/RegistroEscrituras.h"
 #include "support/TablasConCuentas.h"

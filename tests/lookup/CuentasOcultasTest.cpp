@@ -16,7 +16,7 @@ namespace {
 
 namespace cu = DemoEmpresa::cuentas;
 
-class ConsultaConCuentasOcultas : public AppFixture, public ::testing::WithParamInterface<bool> {
+class ConsultaConCuentasOcultas : public AppFixture, public ::testing::WithParamInterface<std::tuple<bool, bool>> {
  protected:
   // Every cell of the chart's lookup as the user is shown it.
   QList<QStringList> Mostradas() {
@@ -37,13 +37,13 @@ class ConsultaConCuentasOcultas : public AppFixture, public ::testing::WithParam
 };
 
 TEST_P(ConsultaConCuentasOcultas, LasCuentasDeDepreciacionOcultasNoSeMuestran) {
-  const bool administrador = GetParam();
+  const auto [administrador, confidencialidad] = GetParam();
   Lib_ClsCons3::Instalar();
   const QString archivo = CopiarDemo();
   Filas(archivo, QStringLiteral("UPDATE MA_CUENTAS SET CODIGO_DEPREC_ACUMULADA = '%1', CODIGO_DEPREC_EJERCICIO = '%2' "
                                 "WHERE TRIM(CODIGO) = '%3'")
                      .arg(cu::AmortAcumMuebles, cu::AmortRodados, cu::Rodados));
-  prueba::UsuarioSinDerechos(archivo, {cu::AmortAcumMuebles}, administrador);
+  prueba::UsuarioSinDerechos(archivo, {cu::AmortAcumMuebles}, administrador, confidencialidad);
   ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
 
   const QList<QStringList> filas = Mostradas();
@@ -59,6 +59,11 @@ TEST_P(ConsultaConCuentasOcultas, LasCuentasDeDepreciacionOcultasNoSeMuestran) {
   EXPECT_EQ(oculta, administrador);
 }
 
-INSTANTIATE_TEST_SUITE_P(SinDerechosYAdministrador, ConsultaConCuentasOcultas, ::testing::Bool());
+// His chart hides the account with the confidentiality switch on and off alike.
+INSTANTIATE_TEST_SUITE_P(SinDerechosYAdministrador, ConsultaConCuentasOcultas,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& i) {
+                           return std::string(std::get<0>(i.param) ? "Administrador" : "SinDerechos") +
+                                  (std::get<1>(i.param) ? "ConfidencialidadActiva" : "ConfidencialidadApagada");
+                         });
 
 }  // namespace

@@ -123,7 +123,8 @@ inline const QMap<QString, Preparacion>& Preparaciones() {
          auto* f = dynamic_cast<FrmTA_Interface*>(ventana);
          ASSERT_TRUE(f);
          f->Modo = ModoEdicion::Alta;
-         definiciones::Escribir(*f, QStringLiteral("VENTAS"));
+         // Named apart from any definition a sweep's fixture plants.
+         definiciones::Escribir(*f, QStringLiteral("COMPRAS"));
          // A subledger of the demo company, which the save checks.
          f->CajaEncabezado(1)->setText(
              gDB().gCnn.Execute(QStringLiteral("SELECT MIN(CODIGO) FROM MA_SUBDIARIOS"))(0).Value().ToString());
@@ -174,8 +175,10 @@ inline QAbstractButton* Grabar(QWidget* ventana) {
 // Every table of the file, each as a digest of its rows, without the stamps; `filas`
 // narrows a table to the rows it gives a condition for (" WHERE ...") and leaves out
 // those it gives none for, when set.
+// `masSellos` leaves out, by table, columns a sweep's own saves write anew by design.
 inline QMap<QString, QByteArray> Huellas(QSqlDatabase& db,
-                                         const std::function<std::optional<QString>(const QString&)>& filas = {}) {
+                                         const std::function<std::optional<QString>(const QString&)>& filas = {},
+                                         const QMap<QString, QStringList>& masSellos = {}) {
   QMap<QString, QByteArray> huellas;
   QStringList tablas;
   QSqlQuery q = prueba::Consultar(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
@@ -185,7 +188,8 @@ inline QMap<QString, QByteArray> Huellas(QSqlDatabase& db,
   for (const QString& tabla : tablas) {
     const std::optional<QString> condicion = filas ? filas(tabla) : std::optional<QString>(QString());
     if (!condicion) continue;
-    const QStringList contenido = prueba::Tabla(db, QLatin1Char('[') + tabla + QLatin1Char(']') + *condicion, Sellos(tabla));
+    const QStringList contenido = prueba::Tabla(db, QLatin1Char('[') + tabla + QLatin1Char(']') + *condicion,
+                                                Sellos(tabla) + masSellos.value(tabla));
     huellas.insert(tabla, QCryptographicHash::hash(contenido.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256));
   }
   return huellas;

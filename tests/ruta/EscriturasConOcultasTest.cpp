@@ -256,7 +256,10 @@ class EscriturasConOcultas : public OcultasFixture {
   QStringList halladas_;
 };
 
-TEST_F(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeRehusa) {
+INSTANTIATE_TEST_SUITE_P(Usuarios, EscriturasConOcultas, ::testing::ValuesIn(OcultasFixture::SinDerechos()),
+                         OcultasFixture::Nombre);
+
+TEST_P(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeRehusa) {
   QStringList grabadas, sinCambio;
   Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
     if (barrido_catalogo::NoSeGraban().contains(nombre) || SinCambioQueGrabar().contains(nombre)) return;
@@ -292,7 +295,7 @@ TEST_F(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeR
     EXPECT_TRUE(grabadas.contains(QLatin1String(nombre))) << nombre;
 }
 
-TEST_F(EscriturasConOcultas, CadaBajaDeUnRegistroConservaLoOcultoOSeRehusa) {
+TEST_P(EscriturasConOcultas, CadaBajaDeUnRegistroConservaLoOcultoOSeRehusa) {
   QStringList borradas;
   Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
     usuario_.confirmaBajas = true;
@@ -327,7 +330,7 @@ TEST_F(EscriturasConOcultas, CadaBajaDeUnRegistroConservaLoOcultoOSeRehusa) {
 // a copy is whole (he sees only his accounts in it) or refused, never a part. A
 // projection saved under the name of one another user saved replaces figures he could
 // not see: refused too.
-TEST_F(EscriturasConOcultas, CadaCopiaSobreUnRegistroConservaLoOcultoOSeRehusa) {
+TEST_P(EscriturasConOcultas, CadaCopiaSobreUnRegistroConservaLoOcultoOSeRehusa) {
   QStringList copiadas;
   const QString nueva = QStringLiteral("NUEVA");
   Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {

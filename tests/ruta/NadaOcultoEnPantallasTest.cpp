@@ -73,7 +73,10 @@ class NadaOcultoEnPantallas : public OcultasFixture {
   QSet<QWidget*> abiertas_;
 };
 
-TEST_F(NadaOcultoEnPantallas, NingunaPantallaNiDialogoMuestraUnaCuentaOcultaNiSuNombre) {
+INSTANTIATE_TEST_SUITE_P(Usuarios, NadaOcultoEnPantallas, ::testing::ValuesIn(OcultasFixture::SinDerechos()),
+                         OcultasFixture::Nombre);
+
+TEST_P(NadaOcultoEnPantallas, NingunaPantallaNiDialogoMuestraUnaCuentaOcultaNiSuNombre) {
   Consultas();
   QStringList miradas;
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {

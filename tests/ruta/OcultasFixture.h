@@ -1,7 +1,8 @@
 // Fixture kind: screen
 #pragma once
-// The demo company with confidentiality on and a user without rights whose chart
-// hides six accounts, each held by a row of every table that holds accounts
+// The demo company with a user without rights whose chart hides six accounts (the
+// confidentiality switch on or off, or the user made an administrator, as the case
+// asks), each held by a row of every table that holds accounts
 // (ruta/TablasConCuenta.h) and by a saved projection another user built: the
 // account with most journal lines, an asset account with its assets and their
 // posted calculation, the depreciation account of an asset account he sees, an
@@ -98,7 +99,23 @@ inline QStringList TextosDe(QWidget* ventana) {
   return todos;
 }
 
-class OcultasFixture : public AppFixture {
+// Who walks the catalogue: a user without rights with the confidentiality switch on,
+// or off (the route still reads his chart through its synonym, so it still hides the
+// accounts), or an administrator, whom nothing hides.
+struct UsuarioDelBarrido {
+  bool confidencialidad = true;
+  bool administrador = false;
+};
+
+class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<UsuarioDelBarrido> {
+ public:
+  // The user without rights under both settings of the switch.
+  static std::vector<UsuarioDelBarrido> SinDerechos() { return {{true, false}, {false, false}}; }
+  static std::string Nombre(const ::testing::TestParamInfo<UsuarioDelBarrido>& i) {
+    if (i.param.administrador) return "Administrador";
+    return i.param.confidencialidad ? "ConfidencialidadActiva" : "ConfidencialidadApagada";
+  }
+
  protected:
   struct Plantado {
     QString archivo;
@@ -131,6 +148,12 @@ class OcultasFixture : public AppFixture {
     QFile::remove(archivo_);
     ASSERT_TRUE(QFile::copy(p.archivo, archivo_));
     QFile(archivo_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const UsuarioDelBarrido quien = GetParam();
+    barrido_catalogo::LeerArchivo(archivo_, [&](QSqlDatabase& db) {
+      prueba::Consultar(db, QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'")
+                                .arg(quien.confidencialidad ? QStringLiteral("SI") : QStringLiteral("NO")));
+      prueba::Consultar(db, QStringLiteral("UPDATE TA_USUARIOS SET Administrador = %1").arg(quien.administrador ? 1 : 0));
+    });
     barrido_catalogo::AbrirCatalogo(&usuario_);
   }
   void TearDown() override {

@@ -4,12 +4,16 @@
 // what he reads, what a save of his keeps, what a deletion, removal or copy-over of a
 // record holding accounts he cannot see does, and what stored figures show him.
 //
-// Which columns hold an account is decided from the columns themselves (`CuentaPorNombre`)
-// and checked against the schema by hand: the columns the names alone do not tell are
+// The tables and their account columns are the program's own list
+// (CuentasOcultas::TablasConCuenta); each is given its treatment here. Which columns hold
+// an account is decided from the columns themselves (`CuentaPorNombre`) and checked
+// against that list and the schema: the columns the names alone do not tell are
 // in `ColumnasDeCuentaSinNombre`, the lookalikes the names take for accounts in
 // `ParecidasACuenta`, each with its reason. The schema test fails on a table with an
 // account column that is not classified here, on a classified table whose account
 // columns differ, and on any table or view left in no list.
+#include "data/CuentasOcultas.h"
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QString>
@@ -102,8 +106,9 @@ inline const QMap<QString, QString>& ParecidasACuenta() {
   return m;
 }
 
-// Every table and view that holds an account code or figures built from accounts.
-inline const QMap<QString, Clasificacion>& TablasConCuenta() {
+// How each table of the program's list (CuentasOcultas::TablasConCuenta) serves a user
+// without rights; the columns come from the program's list.
+inline const QMap<QString, Clasificacion>& Tratos() {
   using L = Lectura;
   using E = Escritura;
   using B = Baja;
@@ -111,83 +116,105 @@ inline const QMap<QString, Clasificacion>& TablasConCuenta() {
   const auto s = [](const char* a) { return QString::fromLatin1(a); };
   static const QMap<QString, Clasificacion> m{
       // The chart and the journal: the database's synonyms.
-      {s("MA_CUENTAS"), {{s("CODIGO"), s("CodigoOpcional"), s("CODIGO_DEPREC_ACUMULADA"), s("CODIGO_DEPREC_EJERCICIO")},
+      {s("MA_CUENTAS"), {{},
                          L::Sinonimo, E::ConservaOcultas, B::SinBaja, F::Ninguna,
                          "asset-accounts, VAT-book and range saves clear and set only the accounts his synonym shows"}},
-      {s("SS_MA_CUENTAS"), {{s("CODIGO"), s("CodigoOpcional"), s("CODIGO_DEPREC_ACUMULADA"), s("CODIGO_DEPREC_EJERCICIO")},
+      {s("SS_MA_CUENTAS"), {{},
                             L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "the synonym itself"}},
-      {s("MV_ASIENTOS"), {{s("CUENTA"), s("CABCUENTA")}, L::Sinonimo, E::RehusaConOcultas, B::Rehusada, F::Ninguna,
+      {s("MV_ASIENTOS"), {{}, L::Sinonimo, E::RehusaConOcultas, B::Rehusada, F::Ninguna,
                           "the purge, the received-batch and sheet-control annulments count hidden lines and refuse"}},
-      {s("SS_MV_ASIENTOS"), {{s("CUENTA"), s("CABCUENTA")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna,
+      {s("SS_MV_ASIENTOS"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna,
                              "the synonym itself"}},
-      {s("AC_CUENTASDIARIO"), {{s("CODIGO")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "SS_AC_CUENTASDIARIO"}},
-      {s("SS_AC_CUENTASDIARIO"), {{s("CODIGO")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "the synonym itself"}},
-      {s("AC_CUENTASDIARIO_CCOSTO"), {{s("CODIGO")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna,
+      {s("AC_CUENTASDIARIO"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "SS_AC_CUENTASDIARIO"}},
+      {s("SS_AC_CUENTASDIARIO"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "the synonym itself"}},
+      {s("AC_CUENTASDIARIO_CCOSTO"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna,
                                       "SS_AC_CUENTAS_DIARIO_CCOSTO"}},
-      {s("SS_AC_CUENTAS_DIARIO_CCOSTO"), {{s("CODIGO")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna,
+      {s("SS_AC_CUENTAS_DIARIO_CCOSTO"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna,
                                           "the synonym itself"}},
-      {s("V_TA_CAJAS"), {{s("CUENTA")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "SS_V_TA_CAJAS"}},
-      {s("SS_V_TA_CAJAS"), {{s("CUENTA")}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "the synonym itself"}},
-      {s("TA_CAJAS"), {{s("CUENTA")}, L::Cerrada, E::NoEscribe, B::SinBaja, F::Ninguna,
+      {s("V_TA_CAJAS"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "SS_V_TA_CAJAS"}},
+      {s("SS_V_TA_CAJAS"), {{}, L::Sinonimo, E::NoEscribe, B::SinBaja, F::Ninguna, "the synonym itself"}},
+      {s("TA_CAJAS"), {{}, L::Cerrada, E::NoEscribe, B::SinBaja, F::Ninguna,
                        "the suite's table, read only through V_TA_CAJAS and its synonym"}},
-      {s("TA_BANCOS"), {{s("CUENTA")}, L::Cerrada, E::NoEscribe, B::SinBaja, F::Ninguna, "the suite's table"}},
-      {s("V_TA_BANCOS"), {{s("CUENTA")}, L::Cerrada, E::NoEscribe, B::SinBaja, F::Ninguna, "the suite's view"}},
+      {s("TA_BANCOS"), {{}, L::Cerrada, E::NoEscribe, B::SinBaja, F::Ninguna, "the suite's table"}},
+      {s("V_TA_BANCOS"), {{}, L::Cerrada, E::NoEscribe, B::SinBaja, F::Ninguna, "the suite's view"}},
       // Chart side tables.
-      {s("MA_CUENTASADIC"), {{s("CODIGO")}, L::CuentaVisible, E::NoEscribe, B::SinBaja, F::Ninguna,
+      {s("MA_CUENTASADIC"), {{}, L::CuentaVisible, E::NoEscribe, B::SinBaja, F::Ninguna,
                              "the account's additional data, read by the account it belongs to, through his chart"}},
-      {s("MA_SUBDIARIOS"), {{s("CUENTA"), s("CUENTA-DESDE"), s("CUENTA-HASTA")}, L::CuentaVisible, E::NoEscribe,
+      {s("MA_SUBDIARIOS"), {{}, L::CuentaVisible, E::NoEscribe,
                             B::SinBaja, F::Ninguna, "the subledgers' accounts, read by code; accounts named through his chart"}},
-      {s("TA_CUENTAS_COMPROBANTES"), {{s("CUENTA"), s("CUENTA-DESDE"), s("CUENTA-HASTA")}, L::CuentaVisible,
+      {s("TA_CUENTAS_COMPROBANTES"), {{}, L::CuentaVisible,
                                       E::NoEscribe, B::SinBaja, F::Ninguna,
                                       "the accounts a voucher type allows, checked against the account he picked"}},
-      {s("TA_TITCOPIADORES"), {{s("DESDE"), s("HASTA")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
+      {s("TA_TITCOPIADORES"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
                                "a title's bounds are shown only when his chart shows them"}},
-      {s("TA_RANGOS_DATOS_ADIC"), {{s("CUENTA-DESDE"), s("CUENTA-HASTA")}, L::CuentaVisible, E::ConservaOcultas,
+      {s("TA_RANGOS_DATOS_ADIC"), {{}, L::CuentaVisible, E::ConservaOcultas,
                                    B::Rehusada, F::Ninguna, "its save copies onto the accounts of the range he sees"}},
       // The Velmar.
-      {s("MA_VELM-DETALLE"), {{s("CUENTA")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Reconstruidas,
+      {s("MA_VELM-DETALLE"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Reconstruidas,
                               "AlmacenVelmar puts the hidden rows back; the projection rebuilds the balances for him"}},
-      {s("MA_VELM_CTAS_PRINCIPALES"), {{s("CUENTA")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
+      {s("MA_VELM_CTAS_PRINCIPALES"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
                                        "AlmacenVelmar puts the hidden principal accounts back"}},
-      {s("MA_VELM_CONTROL"), {{s("CUENTA")}, L::CuentaVisible, E::Reconstruida, B::Reconstruida, F::Reconstruidas,
+      {s("MA_VELM_CONTROL"), {{}, L::CuentaVisible, E::Reconstruida, B::Reconstruida, F::Reconstruidas,
                               "the last rebuild's allocated lines, written afresh by each rebuild through its user's "
                               "synonyms"}},
       {s("MA_VELM_PROYECTADO"), {{}, L::SusFiguras, E::ConservaOcultas, B::Rehusada, F::AperturaRehusada,
                                  "a saved projection's cells, built under its author's rights"}},
       // Fixed assets.
-      {s("MA_BIENES"), {{s("CUENTA_CONTABLE"), s("Cuenta_Ejercicio"), s("Cuenta_Acumulada")}, L::CuentaVisible,
+      {s("MA_BIENES"), {{}, L::CuentaVisible,
                         E::NoEscribe, B::SinBaja, F::Ninguna, "the sheets take the assets joined to his chart"}},
-      {s("MV_CALCULO_BIENES"), {{s("CUENTA")}, L::CuentaVisible, E::RehusaConOcultas, B::Rehusada, F::DeSusCuentas,
+      {s("MV_CALCULO_BIENES"), {{}, L::CuentaVisible, E::RehusaConOcultas, B::Rehusada, F::DeSusCuentas,
                                 "the posting writes his accounts' sheets; the annulment refuses a control with hidden rows"}},
-      {s("CONTROL_MV_CALCULO"), {{s("CUENTA")}, L::CuentaVisible, E::RehusaConOcultas, B::Rehusada, F::Ninguna,
+      {s("CONTROL_MV_CALCULO"), {{}, L::CuentaVisible, E::RehusaConOcultas, B::Rehusada, F::Ninguna,
                                  "AnularControl refuses a control holding a hidden account"}},
       // Work tables of the ledgers, one run per user.
-      {s("AUX_MAYORES"), {{s("CUENTA")}, L::PorUsuario, E::PorUsuario, B::PorUsuario, F::PorUsuario, "MayoresAuxiliares"}},
-      {s("AUX_SALDOSMENSUALES"), {{s("Cuenta")}, L::PorUsuario, E::PorUsuario, B::PorUsuario, F::PorUsuario,
+      {s("AUX_MAYORES"), {{}, L::PorUsuario, E::PorUsuario, B::PorUsuario, F::PorUsuario, "MayoresAuxiliares"}},
+      {s("AUX_SALDOSMENSUALES"), {{}, L::PorUsuario, E::PorUsuario, B::PorUsuario, F::PorUsuario,
                                   "MayoresAuxiliares"}},
-      {s("AUX_SUBDIARIOS"), {{s("cuenta_D"), s("cuenta_H")}, L::PorUsuario, E::PorUsuario, B::PorUsuario, F::PorUsuario,
+      {s("AUX_SUBDIARIOS"), {{}, L::PorUsuario, E::PorUsuario, B::PorUsuario, F::PorUsuario,
                              "the subledger journal's work table"}},
-      {s("MV_ASIENTOSCCOSTO"), {{s("CUENTA")}, L::CuentaVisible, E::NoEscribe, B::SinBaja, F::Ninguna,
+      {s("MV_ASIENTOSCCOSTO"), {{}, L::CuentaVisible, E::NoEscribe, B::SinBaja, F::Ninguna,
                                 "the cost-centre ledger reads its lines joined to his journal"}},
       // Import masks and definitions.
-      {s("TA_IMPORTACUENTAS"), {{s("CUENTA")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
+      {s("TA_IMPORTACUENTAS"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
                                 "an account-import mask's title account"}},
-      {s("EQ_CTA_INTERFACE"), {{s("CODIGO_SISTEMA")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
+      {s("EQ_CTA_INTERFACE"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::Ninguna,
                                "the wizard's account equivalences"}},
-      {s("EQ_COND_INTERFACES"), {{s("Asignado_A_Cuenta")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada,
+      {s("EQ_COND_INTERFACES"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada,
                                  F::Ninguna, "the wizard's conditions"}},
       // Groupings.
-      {s("AUX_TOTALES_DET"), {{s("CUENTA")}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::DeSusCuentas,
+      {s("AUX_TOTALES_DET"), {{}, L::CuentaVisible, E::ConservaOcultas, B::Rehusada, F::DeSusCuentas,
                               "AlmacenPublicaciones: a group's accounts with the balance each was saved with"}},
       // The purge's movement tables: removed whole only when no journal line is hidden from him.
-      {s("MV_APLICACION"), {{s("CUENTA")}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
-      {s("V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS"), {{s("CUENTA")}, L::CuentaVisible, E::NoEscribe, B::SinBaja,
+      {s("MV_APLICACION"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
+      {s("V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS"), {{}, L::CuentaVisible, E::NoEscribe, B::SinBaja,
                                                       F::Ninguna, "the ledger by application reads it by his accounts"}},
-      {s("C_MV_CPTE"), {{s("CUENTA")}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
-      {s("C_MV_CPTEINSUMOS"), {{s("CUENTA")}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
-      {s("C_MV_CPTE_OBSERV"), {{s("CUENTA")}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
-      {s("C_MV_CPTETAREAS"), {{s("CUENTA")}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
+      {s("C_MV_CPTE"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
+      {s("C_MV_CPTEINSUMOS"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
+      {s("C_MV_CPTE_OBSERV"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
+      {s("C_MV_CPTETAREAS"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
   };
+  return m;
+}
+
+// A table of the program's list that no treatment above names.
+inline const QString& SinTrato() {
+  static const QString t = QStringLiteral("the program's list names it and no treatment here does: classify it");
+  return t;
+}
+
+// Every table and view that holds an account code or figures built from accounts: the
+// program's own list, each with its treatment.
+inline const QMap<QString, Clasificacion>& TablasConCuenta() {
+  static const QMap<QString, Clasificacion> m = [] {
+    QMap<QString, Clasificacion> r;
+    for (auto t = CuentasOcultas::TablasConCuenta().constBegin(); t != CuentasOcultas::TablasConCuenta().constEnd(); ++t) {
+      Clasificacion c = Tratos().value(t.key(), {{}, Lectura::Cerrada, Escritura::NoEscribe, Baja::SinBaja,
+                                                   Figuras::Ninguna, SinTrato()});
+      c.columnas = t.value();
+      r.insert(t.key(), c);
+    }
+    return r;
+  }();
   return m;
 }
 

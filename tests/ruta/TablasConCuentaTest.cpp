@@ -112,11 +112,18 @@ TEST(TablasConCuenta, CadaClasificacionEsCoherente) {
   QDirIterator it(QStringLiteral(VELMAR_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                   QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
-    QFile f(it.next());
+    // The program's list of these tables names every one of them, read or not.
+    const QString ruta = it.next();
+    if (ruta.endsWith(QLatin1String("/data/CuentasOcultas.cpp"))) continue;
+    QFile f(ruta);
     if (f.open(QIODevice::ReadOnly)) fuentes += QString::fromUtf8(f.readAll());
   }
+  // The program's list and the treatments name the same tables.
+  for (const QString& tabla : Tratos().keys())
+    EXPECT_TRUE(CuentasOcultas::TablasConCuenta().contains(tabla)) << tabla.toStdString() << ": not in the program's list";
   for (auto t = TablasConCuenta().constBegin(); t != TablasConCuenta().constEnd(); ++t) {
     const Clasificacion& c = t.value();
+    EXPECT_NE(c.como, SinTrato()) << t.key().toStdString();
     if (c.columnas.isEmpty()) {
       EXPECT_NE(c.figuras, Figuras::Ninguna) << t.key().toStdString();
     }

@@ -3,7 +3,7 @@
 // and from what the program writes while the tests run, watch these. Named as the run
 // records them (upper case, no brackets, owner or marker).
 #include "data/DB_Dll.h"
-#include "ruta/TablasConCuenta.h"
+#include "data/CuentasOcultas.h"
 
 #include <QStringList>
 
@@ -15,15 +15,15 @@ inline QStringList TablasConSinonimo() {
 }
 
 // Every table and view that holds an account or figures built from accounts, as the
-// schema's classification names them: the one list both checks watch.
+// program's own list names them: the one list both checks watch.
 inline QStringList TablasConCuentas() {
   QStringList tablas;
-  for (const QString& tabla : cuentas_en_tablas::TablasConCuenta().keys()) tablas << tabla.toUpper();
+  for (const QString& tabla : CuentasOcultas::TablasConCuenta().keys()) tablas << tabla.toUpper();
   return tablas;
 }
 
 // The classified tables without a synonym of their own: read through
-// FiltrosSql::CuentaVisible, kept per user, rebuilt, or never read by the program.
+// CuentasOcultas::CuentaVisible, kept per user, rebuilt, or never read by the program.
 inline QStringList TablasConCuentasSinSinonimo() {
   const QStringList conSinonimo = TablasConSinonimo();
   QStringList tablas;

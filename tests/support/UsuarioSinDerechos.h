@@ -1,10 +1,10 @@
 // Fixture kind: database
 #pragma once
-// A company file whose user is one without rights, as the suite makes him: the
-// confidentiality turned on, his chart and journal views (SS_MA_CUENTAS,
-// SS_MV_ASIENTOS) hiding the accounts given, and not an administrator; or, for the
-// other side of a case, the same file read by an administrator. Run on the file
-// before the program connects to it.
+// A company file whose user is one without rights, as the suite makes him: his chart
+// and journal views (SS_MA_CUENTAS, SS_MV_ASIENTOS) hiding the accounts given, not an
+// administrator, and the confidentiality turned on (or, asked, off: the route still
+// reads his chart through its view); or, for the other side of a case, the same file
+// read by an administrator. Run on the file before the program connects to it.
 #include "platform/ado/SqliteDialect.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 
 namespace prueba {
 
-inline void UsuarioSinDerechos(const QString& archivo, const QStringList& ocultas, bool administrador = false) {
+inline void UsuarioSinDerechos(const QString& archivo, const QStringList& ocultas, bool administrador = false,
+                               bool confidencialidad = true) {
   const QString lista = QStringLiteral("('") + ocultas.join(QStringLiteral("', '")) + QStringLiteral("')");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("usuario_sin_derechos"));
@@ -28,7 +29,8 @@ inline void UsuarioSinDerechos(const QString& archivo, const QStringList& oculta
         QStringLiteral("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN ") + lista,
         QStringLiteral("DROP VIEW SS_MV_ASIENTOS"),
         QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) NOT IN ") + lista,
-        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"),
+        QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'")
+            .arg(confidencialidad ? QStringLiteral("SI") : QStringLiteral("NO")),
         QStringLiteral("UPDATE TA_USUARIOS SET Administrador = %1").arg(administrador ? 1 : 0),
     };
     for (const QString& sql : pasos) {

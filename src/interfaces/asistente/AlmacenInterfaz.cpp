@@ -1,7 +1,7 @@
 #include "interfaces/asistente/AlmacenInterfaz.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Utilidades.h"
@@ -37,7 +37,7 @@ namespace {
 QString CondicionCuenta(const QString& tabla, const QString& cuenta, bool vistas) {
   if (cuenta.isEmpty()) return QString();
   return (vistas ? QStringLiteral(" AND ") : QStringLiteral(" AND NOT ")) +
-         FiltrosSql::CuentaVisible(tabla + QLatin1Char('.') + cuenta);
+         CuentasOcultas::CuentaVisible(tabla + QLatin1Char('.') + cuenta);
 }
 
 }  // namespace

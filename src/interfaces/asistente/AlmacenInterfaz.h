@@ -19,7 +19,7 @@ std::optional<FilaLeida> LeerDefinicion(const QString& tabla, const QString& nom
 // The texts of those columns (a null as empty text) of every row of a detail list of the
 // definition, in the order of that column (none: as the engine returns them). A list
 // whose rows name an account in `cuenta` gives only the rows of accounts the user's
-// chart shows (FiltrosSql::CuentaVisible): the others stay as stored on every write.
+// chart shows (CuentasOcultas::CuentaVisible): the others stay as stored on every write.
 QList<QStringList> LeerDetalle(const QString& tabla, const QStringList& columnas, const QString& orden,
                                const QString& nombre, const QString& cuenta = QString());
 // The Secuencia of every row of that list of the definition whose account (in `cuenta`)

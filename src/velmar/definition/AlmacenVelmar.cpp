@@ -2,7 +2,7 @@
 #include "velmar/definition/AlmacenVelmarInterno.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -135,13 +135,13 @@ Ocultas LeerOcultas(const QString& codigo) {
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
                          "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) <> '' AND NOT %2 ORDER BY ID")
-              .arg(ListaSaldos(), FiltrosSql::CuentaVisible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
+              .arg(ListaSaldos(), CuentasOcultas::CuentaVisible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
           &Cn(), {Variant(codigo)});
   for (; !rs.Eof(); rs.MoveNext())
     o.detalle.append({Texto(rs, QStringLiteral("NOMBRE_GRUPO")), Texto(rs, QStringLiteral("NOMBRE_SUBGRUPO")),
                       Texto(rs, QStringLiteral("CUENTA")), LeerSaldos(rs)});
   o.principales = Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
-                                        "AND NOT ") + FiltrosSql::CuentaVisible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
+                                        "AND NOT ") + CuentasOcultas::CuentaVisible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
                          {Variant(codigo)});
   return o;
 }
@@ -280,7 +280,7 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
   ado::Recordset detalle;
   detalle.Open(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, %1 FROM [MA_VELM-DETALLE] "
                                       "WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND %2 ORDER BY ID")
-                           .arg(ListaSaldos(), FiltrosSql::CuentaVisible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
+                           .arg(ListaSaldos(), CuentasOcultas::CuentaVisible(QStringLiteral("[MA_VELM-DETALLE].CUENTA"))),
                &Cn(), {Variant(codigo)});
   QHash<QString, int> grupos;
   for (int i = 0; i < d.Grupos.size(); ++i) grupos.insert(Clave(d.Grupos[i].Nombre), i);
@@ -345,7 +345,7 @@ QStringList Subgrupos(const QString& codigo, const QString& grupo) {
 
 QStringList CuentasPrincipales(const QString& codigo) {
   return Textos(QStringLiteral("SELECT CUENTA FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? AND ") +
-                    FiltrosSql::CuentaVisible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
+                    CuentasOcultas::CuentaVisible(QStringLiteral("MA_VELM_CTAS_PRINCIPALES.CUENTA")),
                 {Variant(codigo.trimmed())});
 }
 

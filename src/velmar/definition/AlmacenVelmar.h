@@ -90,7 +90,7 @@ QStringList Grupos(const QString& codigo);
 // The distinct subgroup names (trimmed) of one group, in name order.
 QStringList Subgrupos(const QString& codigo, const QString& grupo);
 // Cargar and CuentasPrincipales read only the accounts the user's chart shows
-// (FiltrosSql::CuentaVisible); the other rows stay as they are on every write.
+// (CuentasOcultas::CuentaVisible); the other rows stay as they are on every write.
 QStringList CuentasPrincipales(const QString& codigo);
 // Whether the definition holds an account the user cannot see.
 bool TieneOcultas(const QString& codigo);

@@ -3,7 +3,7 @@
 #include "velmar/definition/AlmacenVelmar.h"
 
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -43,7 +43,7 @@ bool Ubicar(const QString& codigo, const QString& grupo, const QString& subgrupo
   const std::unique_ptr<Transaccion> t = Comenzar(p);
   if (!t) return false;
   bool oculta = false;
-  if (!t->Paso(p, [&] { oculta = FiltrosSql::CuentaOculta(Cn(), cuenta); })) return t->Confirmar();
+  if (!t->Paso(p, [&] { oculta = CuentasOcultas::CuentaOculta(Cn(), cuenta); })) return t->Confirmar();
   // An account the user's chart hides is refused: its rows stay where they are.
   if (oculta) return false;
   t->Paso(p, [&] {

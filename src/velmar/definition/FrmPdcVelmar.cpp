@@ -3,7 +3,7 @@
 
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
-#include "data/FiltrosSql.h"
+#include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Mensajes.h"
@@ -243,7 +243,7 @@ void FrmPdcVelmar::ActualizarCuenta() {
       }
     // An account the user's chart hides is not his to place: refused before anything
     // is read of where it stands, so no question names its group.
-    if (FiltrosSql::CuentaOculta(gDB().gCnn, cuenta)) {
+    if (CuentasOcultas::CuentaOculta(gDB().gCnn, cuenta)) {
       MsgBox(QStringLiteral("La cuenta informada no está en el plan de cuentas de su usuario."),
              vb::Critical + vb::OKOnly, kAvisoFaltan);
       close();

@@ -1,0 +1,132 @@
+// Test kind: database
+// What a user's chart hides is answered by what his synonyms hide as the route reads
+// them: his chart always (the confidentiality switch on or off), his journal only with
+// the switch on. An administrator, and a user whose synonyms hide nothing, are never
+// narrowed; the visible-account condition means the same in a statement that also
+// reads the journal, where the route leaves the statement whole while the switch is off.
+#include "BaseDatosPrueba.h"
+#include "data/CuentasOcultas.h"
+#include "platform/ado/Recordset.h"
+#include "support/Fixtures.h"
+
+#include <QSqlError>
+
+namespace {
+
+struct Caso {
+  const char* nombre;
+  bool administrador;
+  bool confidencialidad;
+  const char* planOculta;    // the account his chart's synonym leaves out ("" for none)
+  const char* diarioOculta;  // the account whose lines his journal's synonym leaves out
+  bool planAcotado;
+  bool usuarioAcotado;
+  bool ocultaVentas;          // CuentaOculta of 4101, as stored and typed with blanks
+  int lineasVisibles;         // journal lines CuentaVisible keeps, of the four
+  int detallesVisibles;       // grouping rows CuentaVisible keeps, of the five
+  long long lineasOcultas;    // LineasDiarioOcultas over the whole journal
+};
+
+const Caso kCasos[] = {
+    {"Administrador", true, true, "4101", "4101", false, false, false, 4, 5, 0},
+    {"SinDerechosConfidencialidadActiva", false, true, "4101", "4101", true, true, true, 2, 3, 2},
+    {"SinDerechosConfidencialidadApagada", false, false, "4101", "", true, true, true, 2, 3, 2},
+    {"PlanQueNoOcultaNada", false, true, "", "", false, false, false, 4, 5, 0},
+    {"SoloElDiarioOcultaConConfidencialidad", false, true, "", "1101", false, true, false, 4, 5, 2},
+    {"SoloElDiarioOcultaSinConfidencialidad", false, false, "", "1101", false, false, false, 4, 5, 0},
+};
+
+class CuentasOcultasCasos : public BaseDatosPrueba, public ::testing::WithParamInterface<Caso> {
+ protected:
+  void SetUp() override {
+    BaseDatosPrueba::SetUp();
+    gDB().gEsAdmin = true;
+    fixtures::AgregarCuenta(gDB().gCnn, "1101", "Caja");
+    fixtures::AgregarCuenta(gDB().gCnn, "4101", "Ventas");
+    fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 3, 10), {{"1101", "100", 'D'}, {"4101", "100", 'H'}});
+    fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 4, 10), {{"1101", "50", 'D'}, {"4101", "50", 'H'}});
+    const Caso& c = GetParam();
+    for (const QString& sql :
+         {QStringLiteral("DROP VIEW SS_MA_CUENTAS"),
+          QStringLiteral("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) <> '%1'")
+              .arg(QLatin1String(c.planOculta)),
+          QStringLiteral("DROP VIEW SS_MV_ASIENTOS"),
+          QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) <> '%1'")
+              .arg(QLatin1String(c.diarioOculta)),
+          // A grouping's rows: an account he sees, the hidden one as stored and with
+          // blanks, one no longer in the chart, and none.
+          QStringLiteral("INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('G', '1101', 1), "
+                         "('G', '4101', 2), ('G', ' 4101 ', 3), ('G', '9999', 4), ('G', NULL, 5)")}) {
+      QSqlQuery q(base->Db());
+      ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    confidencialidad_ = DB_Dll::Confidencialidad;
+    gDB().gEsAdmin = c.administrador;
+    DB_Dll::Confidencialidad = [s = c.confidencialidad] { return s; };
+  }
+  void TearDown() override {
+    gDB().gEsAdmin = false;
+    DB_Dll::Confidencialidad = confidencialidad_;
+    BaseDatosPrueba::TearDown();
+  }
+
+  // `sql` selects "COUNT(*) AS N".
+  static long long Contar(const QString& sql) {
+    ado::Recordset rs = gDB().gCnn.Execute(sql);
+    return rs.Eof() ? -1 : static_cast<long long>(rs.Value(QStringLiteral("N")).ToLong());
+  }
+
+  std::function<bool()> confidencialidad_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Usuarios, CuentasOcultasCasos, ::testing::ValuesIn(kCasos),
+                         [](const auto& i) { return std::string(i.param.nombre); });
+
+TEST_P(CuentasOcultasCasos, CadaPreguntaSeRespondeComoLaRutaLeeSusSinonimos) {
+  const Caso& c = GetParam();
+  ado::Connection& cn = gDB().gCnn;
+  EXPECT_EQ(CuentasOcultas::PlanAcotado(), c.planAcotado);
+  EXPECT_EQ(CuentasOcultas::UsuarioAcotado(), c.usuarioAcotado);
+  EXPECT_EQ(CuentasOcultas::CuentaOculta(cn, QStringLiteral("4101")), c.ocultaVentas);
+  EXPECT_EQ(CuentasOcultas::CuentaOculta(cn, QStringLiteral(" 4101 ")), c.ocultaVentas);
+  EXPECT_FALSE(CuentasOcultas::CuentaOculta(cn, QStringLiteral("1101")));
+  // An account in no chart at all is not hidden: nobody can see it to hide.
+  EXPECT_FALSE(CuentasOcultas::CuentaOculta(cn, QStringLiteral("9999")));
+  // The condition in a statement of the journal, which the route leaves whole with the
+  // switch off, and in one of a table without a synonym.
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) AS N FROM @Admin_MV_ASIENTOS WHERE ") +
+                   CuentasOcultas::CuentaVisible(QStringLiteral("CUENTA"))),
+            c.lineasVisibles);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) AS N FROM AUX_TOTALES_DET D WHERE ") +
+                   CuentasOcultas::CuentaVisible(QStringLiteral("D.CUENTA"))),
+            c.detallesVisibles);
+  EXPECT_EQ(CuentasOcultas::FilasOcultas(cn, QStringLiteral("AUX_TOTALES_DET"), QStringLiteral("CUENTA"),
+                                         QStringLiteral(" WHERE NOMBRE_GRUPO = ?"), {Variant(QStringLiteral("G"))}),
+            5 - c.detallesVisibles);
+  EXPECT_EQ(CuentasOcultas::LineasDiarioOcultas(cn, QString(), {}), c.lineasOcultas);
+  EXPECT_EQ(CuentasOcultas::LineasDiarioOcultas(cn, QStringLiteral(" WHERE FECHA < ?"),
+                                                {Variant(QDate(2025, 4, 1))}),
+            c.lineasOcultas / 2);
+  EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// Every table the program's list names is one of the file's, with the columns named.
+TEST(CuentasOcultasLista, CadaTablaDeLaListaEstaEnElEsquemaConSusColumnas) {
+  TempDatabase base(TempDatabase::ConDemo);
+  QStringList faltas;
+  for (auto t = CuentasOcultas::TablasConCuenta().constBegin(); t != CuentasOcultas::TablasConCuenta().constEnd(); ++t) {
+    QSqlQuery q(base.Db());
+    if (!q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(t.key()))) {
+      faltas << t.key();
+      continue;
+    }
+    QStringList columnas;
+    while (q.next()) columnas << q.value(0).toString().toUpper();
+    if (columnas.isEmpty()) faltas << t.key();
+    for (const QString& columna : t.value())
+      if (!columnas.contains(columna.toUpper())) faltas << t.key() + QLatin1Char('.') + columna;
+  }
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join(' ').toStdString();
+}
+
+}  // namespace
