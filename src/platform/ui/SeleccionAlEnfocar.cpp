@@ -101,13 +101,15 @@ const char* const kEnfocada = "velmarListaEnfocada";
 void ResaltarActual(QAbstractItemView* lista, Qt::FocusReason motivo) {
   const bool primera = !lista->property(kEnfocada).toBool();
   lista->setProperty(kEnfocada, true);
-  if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason && motivo != Qt::ShortcutFocusReason &&
-      !primera)
-    return;
+  const bool porTab =
+      motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::ShortcutFocusReason;
+  if (!porTab && !primera) return;
   QItemSelectionModel* seleccion = lista->selectionModel();
   if (!seleccion || !lista->model() || lista->selectionMode() == QAbstractItemView::NoSelection) return;
   if (seleccion->hasSelection()) {
-    if (lista->currentIndex().isValid()) lista->scrollTo(lista->currentIndex());
+    // Only when reached by Tab: a grid that first takes the focus from its own cell
+    // editor is where the user left it, and scrolling it would move his cell again.
+    if (porTab && lista->currentIndex().isValid()) lista->scrollTo(lista->currentIndex());
     return;
   }
   QModelIndex actual = lista->currentIndex();
