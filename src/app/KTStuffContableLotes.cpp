@@ -47,7 +47,7 @@ QString Mostrado(const Variant& v) {
   }
 }
 
-// The failure text the Part's operator reads: each error's native number and
+// The failure text the operator reads: each error's native number and
 // description on a line; of several, the last is the server's closing notice that
 // the statement ended, and is left out.
 QString TextoErrores(const ado::Errors& errores) {

@@ -357,8 +357,10 @@ bool TieneOcultas(const QString& codigo) {
 OcultasVelmar DondeOcultas(const QString& codigo) {
   const Ocultas o = LeerOcultas(codigo.trimmed());
   OcultasVelmar d;
-  for (const FilaGuardada& f : o.detalle) d.subgrupos.append({f.grupo.trimmed(), f.subgrupo.trimmed()});
-  for (const FilaGuardada& f : o.detalle) d.cuentas << f.cuenta.trimmed();
+  for (const FilaGuardada& f : o.detalle) {
+    d.subgrupos.append({f.grupo.trimmed(), f.subgrupo.trimmed()});
+    d.cuentas << f.cuenta.trimmed();
+  }
   for (const QString& c : o.principales) d.cuentas << c.trimmed();
   d.principales = !o.principales.isEmpty();
   return d;

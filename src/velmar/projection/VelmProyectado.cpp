@@ -75,12 +75,6 @@ QString SeleccionPorNombre() {
   return QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ? ORDER BY ID");
 }
 
-bool TieneCampo(ado::Recordset& rs, const QString& nombre) {
-  for (int i = 0; i < rs.Fields().Count(); ++i)
-    if (vbrt::TextoIgual(rs.Fields()[i].Name(), nombre)) return true;
-  return false;
-}
-
 QString Columna(int k) { return QStringLiteral("COLUMNA%1").arg(k); }
 
 // The rights mark of a saved projection, read from its heading row (the current
@@ -89,7 +83,7 @@ QString Columna(int k) { return QStringLiteral("COLUMNA%1").arg(k); }
 // before marks were recorded.
 QString MarcaLeida(ado::Recordset& rs, int columnas) {
   for (const QString& campo : {Columna(columnas + 1), Columna(1)}) {
-    if (!TieneCampo(rs, campo)) continue;
+    if (!rs.Fields().Contains(campo)) continue;
     const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(campo)));
     if (DerechosProyeccion::EsMarca(valor)) return valor;
   }
@@ -99,7 +93,7 @@ QString MarcaLeida(ado::Recordset& rs, int columnas) {
 // Where a grid of `columnas` columns records its mark in its heading row: past its
 // "Total", or in the label column's heading when the table has no column to spare.
 QString ColumnaDeLaMarca(ado::Recordset& rs, int columnas) {
-  return TieneCampo(rs, Columna(columnas + 1)) ? Columna(columnas + 1) : Columna(1);
+  return rs.Fields().Contains(Columna(columnas + 1)) ? Columna(columnas + 1) : Columna(1);
 }
 
 // Whether the projection saved under the name was built under rights that see what
