@@ -1,6 +1,7 @@
 // The Velmar program: builds the top-level screen that the command line's "@Menu"
 // item names (the Velmar definition editor when it names none), shows it, and ends
 // when that screen closes.
+#include "app/ConsolaSql.h"
 #include "app/KTStuffContable.h"
 #include "app/MascarasDemo.h"
 #include "app/pantallas/PantallaPrincipal.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QList>
 #include <QPointer>
+#include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -54,7 +56,21 @@ void Liberar() {
 
 }  // namespace
 
+// "--sql" before the suite's command line: the statements on the standard input run as
+// that user, without a window (app/ConsolaSql.h).
+static int EjecutarConsola(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Velmar"));
+  EsquemaEmbebido::Registrar(KTStuffContable::ProveerMascarasDemo);
+  QTextStream entrada(stdin), salida(stdout), errores(stderr);
+  const QString linea = KTStuffContable::UnirArgumentos(QCoreApplication::arguments().mid(2));
+  const int codigo = KTStuffContable::ConsolaSql(linea, entrada.readAll(), salida, errores);
+  EstadoPrograma::RestablecerTodo();
+  return codigo;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && qstrcmp(argv[1], "--sql") == 0) return EjecutarConsola(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   // Boxes, the error dialog, the file request and the progress window as Qt dialogs.

@@ -149,8 +149,15 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         paso = 6;
       }
       if (paso == 6) {
-        if (gDBName.trimmed().isEmpty()) return;
-        gCnn.SetDefaultDatabase(gDBName);
+        // Without a database name the users table cannot be told apart, unless the
+        // connection names its own: the embedded default file, opened when the command
+        // line names no server. Its administrator is then recognised as such, and not
+        // left to read through the confidentiality views like any other user.
+        if (gDBName.trimmed().isEmpty()) {
+          if (gCnn.DefaultDatabase().trimmed().isEmpty()) return;
+        } else {
+          gCnn.SetDefaultDatabase(gDBName);
+        }
         paso = 7;
       }
       if (paso == 7) {

@@ -3,6 +3,7 @@
 
 #include "MoverCuenta.h"
 #include "support/AppFixture.h"
+#include "support/AspectoDeshabilitado.h"
 #include "app/pantallas/CommonDialog.h"
 #include "app/pantallas/frmMenus.h"
 #include "platform/toolbar/UtilTav.h"
@@ -56,6 +57,10 @@ TEST_F(PublicacionesTest, AbreConEncabezadosYEstadosDeBotones) {
   EXPECT_FALSE(f.UtilTav1()->HabilitaBorrar());
   EXPECT_TRUE(f.UtilTav1()->HabilitaPlanilla());
   EXPECT_EQ(frmMenus::Instancia().Publicaciones(), &f);
+  // Without a publication the groupings button is off, and looks it.
+  f.show();
+  EXPECT_GE(DiferenciaAlDeshabilitar(f.CmdMarcadores()), aspecto_deshabilitado::kMinimo);
+  EXPECT_FALSE(f.CmdMarcadores()->isEnabled());
 }
 
 // The list's columns are wider than the designed window: the user can make the
