@@ -149,15 +149,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         paso = 6;
       }
       if (paso == 6) {
-        // Without a database name the users table cannot be told apart, unless the
-        // connection names its own: the embedded default file, opened when the command
-        // line names no server. Its administrator is then recognised as such, and not
-        // left to read through the confidentiality views like any other user.
-        if (gDBName.trimmed().isEmpty()) {
-          if (gCnn.DefaultDatabase().trimmed().isEmpty()) return;
-        } else {
-          gCnn.SetDefaultDatabase(gDBName);
-        }
+        // The embedded default file names its own database: its administrator counts.
+        if (gDBName.trimmed().isEmpty() && gCnn.DefaultDatabase().trimmed().isEmpty()) return;
+        if (!gDBName.trimmed().isEmpty()) gCnn.SetDefaultDatabase(gDBName);
         paso = 7;
       }
       if (paso == 7) {

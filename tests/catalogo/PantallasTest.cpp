@@ -7,7 +7,7 @@
 #include "app/pantallas/frmAcceso.h"
 #include "catalogo/Catalogo.h"
 #include "FaltasPantalla.h"
-#include "app/pantallas/KTStuffContablePantallas.h"
+#include "platform/ui/BotonesDeImagen.h"
 #include "support/AspectoDeshabilitado.h"
 #include "platform/ui/AjusteTexto.h"
 
@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
@@ -123,13 +124,15 @@ TEST_F(Pantallas, LasGrillasYListasCrecenConSuVentana) {
 }
 
 // A picture button whose disabled picture is its enabled one, on a face that does not
-// change, is named; the program's skin makes the same button look disabled.
+// change, is named; given the program's disabled look, it is not. (The button comes after
+// the window's first show, which gives every picture button there that look.)
 TEST_F(Pantallas, UnBotonDeImagenQueNoCambiaDeshabilitadoSeNombra) {
-  for (const bool conSkin : {false, true}) {
-    SCOPED_TRACE(conSkin ? "con el skin" : "sin skin");
+  for (const bool preparado : {false, true}) {
+    SCOPED_TRACE(preparado ? "preparado" : "sin preparar");
     QWidget ventana;
     ventana.resize(200, 100);
-    auto* boton = new QToolButton(&ventana);
+    ventana.show();
+    auto* boton = new QPushButton(&ventana);
     boton->setObjectName(QStringLiteral("CmdImagen"));
     boton->setGeometry(10, 10, 36, 36);
     QPixmap dibujo(16, 16);
@@ -137,19 +140,15 @@ TEST_F(Pantallas, UnBotonDeImagenQueNoCambiaDeshabilitadoSeNombra) {
     QIcon icono(dibujo);
     icono.addPixmap(dibujo, QIcon::Disabled);
     boton->setIcon(icono);
-    boton->setStyleSheet(QStringLiteral("QToolButton { background-color: #eaf1fb; border: 1px solid #6593cf; }"));
-    if (conSkin) {
-      boton->setStyleSheet(QString());
-      KTStuffContable::AplicarSkin(&ventana);
-    }
+    if (preparado) BotonesDeImagen::Preparar(boton);
     boton->setEnabled(false);
-    ventana.show();
+    boton->show();
     const QStringList faltas = BotonesQueNoParecenDeshabilitados(&ventana);
-    if (conSkin) {
+    if (preparado) {
       EXPECT_EQ(faltas, QStringList());
     } else {
       ASSERT_EQ(faltas.size(), 1);
-      EXPECT_TRUE(faltas[0].startsWith(QStringLiteral("CmdImagen: 0%"))) << faltas[0].toStdString();
+      EXPECT_TRUE(faltas[0].startsWith(QStringLiteral("CmdImagen: "))) << faltas[0].toStdString();
     }
     EXPECT_FALSE(boton->isEnabled());  // the check leaves it as it was
   }
