@@ -56,21 +56,28 @@ void Liberar() {
 
 }  // namespace
 
-// "--sql" before the suite's command line: the statements on the standard input run as
-// that user, without a window (app/ConsolaSql.h).
+// "--sql" or "--plan" before the suite's command line: the program's commands without a
+// window (app/ConsolaSql.h); the statements of "--sql" come on the standard input.
 static int EjecutarConsola(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Velmar"));
   EsquemaEmbebido::Registrar(KTStuffContable::ProveerMascarasDemo);
-  QTextStream entrada(stdin), salida(stdout), errores(stderr);
+  QTextStream salida(stdout), errores(stderr);
   const QString linea = KTStuffContable::UnirArgumentos(QCoreApplication::arguments().mid(2));
-  const int codigo = KTStuffContable::ConsolaSql(linea, entrada.readAll(), salida, errores);
+  int codigo = 0;
+  if (qstrcmp(argv[1], "--sql") == 0) {
+    QTextStream entrada(stdin);
+    codigo = KTStuffContable::ConsolaSql(linea, entrada.readAll(), salida, errores);
+  } else {
+    codigo = KTStuffContable::PlanDeCuentas(linea, salida, errores);
+  }
   EstadoPrograma::RestablecerTodo();
   return codigo;
 }
 
 int main(int argc, char** argv) {
-  if (argc > 1 && qstrcmp(argv[1], "--sql") == 0) return EjecutarConsola(argc, argv);
+  if (argc > 1 && (qstrcmp(argv[1], "--sql") == 0 || qstrcmp(argv[1], "--plan") == 0))
+    return EjecutarConsola(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   // Boxes, the error dialog, the file request and the progress window as Qt dialogs.

@@ -10,6 +10,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 namespace KTStuffContable {
 
 namespace {
@@ -50,16 +52,22 @@ void EscribirFilas(ado::Recordset& filas, QTextStream& salida) {
   salida.flush();
 }
 
-}  // namespace
-
-int ConsolaSql(const QString& lineaComandos, const QString& guion, QTextStream& salida, QTextStream& errores) {
+// Opens the session of the command line, with its boxes written out, and runs the
+// statements on it, stopping at the first that fails.
+int EnSesion(const QString& lineaComandos, const QStringList& sentencias, bool soloAdministrador,
+             QTextStream& salida, QTextStream& errores) {
   MensajesEscritos mensajes(errores);
   SetMessageService(&mensajes);
   struct Restablecer {
     ~Restablecer() { SetMessageService(nullptr); }
   } restablecer;
-  if (!IniciarSesion(lineaComandos) || ProgramaTerminado()) return 2;
-  for (const QString& sentencia : SqlText::SplitStatements(guion)) {
+  if (!IniciarSesion(lineaComandos) || ProgramaTerminado()) return ConsolaSinSesion;
+  if (soloAdministrador && !Datos::Db().gEsAdmin) {
+    errores << "El usuario " << Datos::Db().gUsuario << " no es administrador: no puede ejecutar sentencias.\n";
+    errores.flush();
+    return ConsolaSinDerechos;
+  }
+  for (const QString& sentencia : sentencias) {
     try {
       ado::Recordset filas = Datos::Conexion().Execute(sentencia);
       EscribirFilas(filas, salida);
@@ -67,10 +75,21 @@ int ConsolaSql(const QString& lineaComandos, const QString& guion, QTextStream& 
       const VbError e = Procedimiento::ErrorActual();
       errores << sentencia.trimmed() << "\n" << e.Description() << '\n';
       errores.flush();
-      return 1;
+      return ConsolaFallo;
     }
   }
-  return 0;
+  return ConsolaBien;
+}
+
+}  // namespace
+
+int ConsolaSql(const QString& lineaComandos, const QString& guion, QTextStream& salida, QTextStream& errores) {
+  return EnSesion(lineaComandos, SqlText::SplitStatements(guion), true, salida, errores);
+}
+
+int PlanDeCuentas(const QString& lineaComandos, QTextStream& salida, QTextStream& errores) {
+  return EnSesion(lineaComandos, {QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO")}, false,
+                  salida, errores);
 }
 
 }  // namespace KTStuffContable

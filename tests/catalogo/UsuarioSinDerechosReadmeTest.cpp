@@ -3,8 +3,8 @@
 // blocks are read from the README itself and run in order, with the built program as
 // `build/velmar`, in a home of their own where the program makes a fresh demo company.
 // The user it sets up starts the program (not refused) and sees less than the
-// administrator; a user without a task is refused, and one with a task but no row in
-// the users table is as restricted as she is.
+// administrator, and may not run statements; a user without a task is refused, and one
+// with a task but no row in the users table is as restricted as she is.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -76,17 +76,19 @@ class UsuarioSinDerechosReadme : public ::testing::Test {
     return c;
   }
   Corrida Bloque(const QString& bloque) { return Correr(QStringLiteral("bash"), {QStringLiteral("-e"), QStringLiteral("-c"), bloque}); }
-  Corrida Consola(const QString& usuario, const QByteArray& guion) {
-    return Correr(QStringLiteral(VELMAR_PROGRAMA), {QStringLiteral("--sql"), QStringLiteral("@Usuario=%1;").arg(usuario)}, guion);
+  Corrida Programa(const char* orden, const QString& usuario, const QByteArray& entrada = {}) {
+    return Correr(QStringLiteral(VELMAR_PROGRAMA), {QLatin1String(orden), QStringLiteral("@Usuario=%1;").arg(usuario)},
+                  entrada);
+  }
+  QStringList Plan(const QString& usuario) {
+    const Corrida c = Programa("--plan", usuario);
+    EXPECT_EQ(c.codigo, 0) << usuario.toStdString() << ": " << c.errores.toStdString();
+    return c.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
 
   QTemporaryDir raiz_, casa_;
   QProcessEnvironment entorno_;
 };
-
-const QByteArray kMirada =
-    "SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '41010101001';\n"
-    "SELECT COUNT(*) FROM MA_CUENTAS;\n";
 
 TEST_F(UsuarioSinDerechosReadme, LaRecetaComoEstaEscritaDaUnUsuarioQueArrancaRestringido) {
   const QStringList bloques = BloquesDeLaSeccion(QStringLiteral("A user without full rights"));
@@ -98,36 +100,34 @@ TEST_F(UsuarioSinDerechosReadme, LaRecetaComoEstaEscritaDaUnUsuarioQueArrancaRes
   ASSERT_EQ(preparacion.codigo, 0) << preparacion.errores.toStdString();
   EXPECT_TRUE(QFile::exists(casa_.path() + QStringLiteral("/.local/share/Velmar/VELMAR.db")));
 
-  // She sees no row of the sales account and one account fewer; then the program
-  // starts as her and shows its window.
+  // What the administrator sees and she does not is the sales account; then the
+  // program starts as her and shows its window.
   const Corrida ana = Bloque(bloques[1]);
   ASSERT_EQ(ana.codigo, 0) << ana.errores.toStdString();
-  const QStringList lineas = ana.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(lineas.size(), 2) << ana.salida.toStdString() << ana.errores.toStdString();
-  EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("Cerrando "))) << ana.salida.toStdString();
-  const int cuentasAna = lineas[0].toInt();
+  EXPECT_EQ(ana.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            (QStringList{QStringLiteral("41010101001|Ventas de Mercaderías"), QStringLiteral("Cerrando frm_Velmar")}))
+      << ana.errores.toStdString();
+  const QStringList deAna = Plan(QStringLiteral("ANA")), deAdmin = Plan(QStringLiteral("ADMIN"));
+  EXPECT_EQ(deAna.size() + 1, deAdmin.size());
+  EXPECT_GT(deAna.size(), 90);
 
-  // The administrator sees the account and every row.
-  const Corrida admin = Consola(QStringLiteral("ADMIN"), kMirada);
-  ASSERT_EQ(admin.codigo, 0) << admin.errores.toStdString();
-  const QStringList deAdmin = admin.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  ASSERT_EQ(deAdmin.size(), 2) << admin.salida.toStdString();
-  EXPECT_EQ(deAdmin[0], QStringLiteral("41010101001|Ventas de Mercaderías"));
-  EXPECT_EQ(deAdmin[1].toInt(), cuentasAna + 1);
+  // Her statements are refused: they would reach what her views keep from her.
+  const Corrida sentencias = Programa("--sql", QStringLiteral("ANA"), "SELECT COUNT(*) FROM MV_ASIENTOS;\n");
+  EXPECT_EQ(sentencias.codigo, 3);
+  EXPECT_TRUE(sentencias.salida.isEmpty()) << sentencias.salida.toStdString();
 
   // A user without a task is refused, with the start-up's message; given the task
   // and no row in the users table, he sees what she sees.
-  const Corrida sinTarea = Consola(QStringLiteral("LUIS"), kMirada);
+  const Corrida sinTarea = Programa("--plan", QStringLiteral("LUIS"));
   EXPECT_EQ(sinTarea.codigo, 2);
   EXPECT_TRUE(sinTarea.salida.isEmpty()) << sinTarea.salida.toStdString();
   EXPECT_TRUE(sinTarea.errores.contains(QStringLiteral("NO TIENE ACCESO A ESTE PROCESO"))) << sinTarea.errores.toStdString();
-  ASSERT_EQ(Consola(QStringLiteral("ADMIN"), "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('LUIS', 'VELMAR');").codigo, 0);
-  const Corrida luis = Consola(QStringLiteral("LUIS"), kMirada);
-  ASSERT_EQ(luis.codigo, 0) << luis.errores.toStdString();
-  EXPECT_EQ(luis.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{QString::number(cuentasAna)});
+  const Corrida tarea = Programa("--sql", QStringLiteral("ADMIN"), "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('LUIS', 'VELMAR');");
+  ASSERT_EQ(tarea.codigo, 0) << tarea.errores.toStdString();
+  EXPECT_EQ(Plan(QStringLiteral("LUIS")), deAna);
 
   // A failing statement stops the script and says why.
-  const Corrida falla = Consola(QStringLiteral("ADMIN"), "SELECT NADA FROM NINGUNA;\nSELECT 1;\n");
+  const Corrida falla = Programa("--sql", QStringLiteral("ADMIN"), "SELECT NADA FROM NINGUNA;\nSELECT 1;\n");
   EXPECT_EQ(falla.codigo, 1);
   EXPECT_TRUE(falla.salida.isEmpty()) << falla.salida.toStdString();
   EXPECT_TRUE(falla.errores.contains(QStringLiteral("SELECT NADA FROM NINGUNA"))) << falla.errores.toStdString();
