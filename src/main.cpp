@@ -1,6 +1,7 @@
 // The Velmar program: builds the top-level screen that the command line's "@Menu"
 // item names (the Velmar definition editor when it names none), shows it, and ends
 // when that screen closes.
+#include "app/ConsolaSql.h"
 #include "app/KTStuffContable.h"
 #include "app/MascarasDemo.h"
 #include "app/pantallas/PantallaPrincipal.h"
@@ -16,6 +17,7 @@
 #include <QCloseEvent>
 #include <QList>
 #include <QPointer>
+#include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -54,7 +56,28 @@ void Liberar() {
 
 }  // namespace
 
+// "--sql" or "--plan" before the suite's command line: the program's commands without a
+// window (app/ConsolaSql.h); the statements of "--sql" come on the standard input.
+static int EjecutarConsola(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Velmar"));
+  EsquemaEmbebido::Registrar(KTStuffContable::ProveerMascarasDemo);
+  QTextStream salida(stdout), errores(stderr);
+  const QString linea = KTStuffContable::UnirArgumentos(QCoreApplication::arguments().mid(2));
+  int codigo = 0;
+  if (qstrcmp(argv[1], "--sql") == 0) {
+    QTextStream entrada(stdin);
+    codigo = KTStuffContable::ConsolaSql(linea, entrada.readAll(), salida, errores);
+  } else {
+    codigo = KTStuffContable::PlanDeCuentas(linea, salida, errores);
+  }
+  EstadoPrograma::RestablecerTodo();
+  return codigo;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && (qstrcmp(argv[1], "--sql") == 0 || qstrcmp(argv[1], "--plan") == 0))
+    return EjecutarConsola(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmar"));
   // Boxes, the error dialog, the file request and the progress window as Qt dialogs.

@@ -334,8 +334,25 @@ void FrmTa_Bienes::UbicarCaja(QLineEdit* caja) {
 }
 
 void FrmTa_Bienes::MostrarCaja(QLineEdit* caja) {
+  if (caja->isHidden()) {
+    filaEditada_ = Row();
+    columnaEditada_ = Col();
+    celdaAntes_ = TextMatrix(filaEditada_, columnaEditada_);
+    lineaAntes_.reset();
+    if (filaEditada_ >= 0 && filaEditada_ <= UltimaLinea()) lineaAntes_ = Lineas[filaEditada_];
+  }
   UbicarCaja(caja);
   caja->show();
+}
+
+void FrmTa_Bienes::DevolverCelda() {
+  if (filaEditada_ < 1 || columnaEditada_ < 1) return;
+  if (lineaAntes_ && filaEditada_ <= UltimaLinea()) Lineas[filaEditada_] = *lineaAntes_;
+  SetTextMatrix(filaEditada_, columnaEditada_, celdaAntes_);
+  // A line the edit added to the store is left as an empty one: the repaint shows it.
+  if (filaEditada_ <= UltimaLinea() && !lineaAntes_) Asiento_BlanqueaLinea(filaEditada_);
+  MostrarLinea(filaEditada_);
+  filaEditada_ = columnaEditada_ = -1;
 }
 
 void FrmTa_Bienes::OcultarCaja(QLineEdit* caja) {
@@ -414,7 +431,9 @@ void FrmTa_Bienes::MSFlex_EditKeyCode(QTableWidget* grilla, QLineEdit* caja, int
   };
   bool seguir = true;
   if (EsEscape(tecla)) {
-    seguir = paso([&] { caja->hide(); }) && paso([&] { EnfocarGrilla(grilla); });
+    seguir = paso([&] {
+      if (!caja->isHidden()) DevolverCelda();
+    }) && paso([&] { OcultarCaja(caja); }) && paso([&] { EnfocarGrilla(grilla); });
   } else if (EsEnter(tecla)) {
     seguir = paso([&] { SiguienteColumna(grilla); });
   } else if (EsArriba(tecla)) {
@@ -554,6 +573,11 @@ bool FrmTa_Bienes::eventFilter(QObject* watched, QEvent* event) {
     const QString texto = ke->text();
     const int caracter = texto.size() == 1 ? texto.at(0).unicode() : -1;
     if (watched == caja) {
+      // Esc gives up the edit: the cell is given back, whatever the check said of it.
+      if (EsEscape(ke->key())) {
+        Evento(QStringLiteral("BrwTxt_KeyDown"), [&] { MSFlex_EditKeyCode(FgBienes, caja, 27, 0); });
+        return true;
+      }
       if (Controles::EsTeclaConfirmar(ke->key())) {
         Evento(QStringLiteral("BrwTxt_KeyDown"), [&] { BrwTxt_KeyDown(0, ke->key(), int(ke->modifiers())); });
         return true;

@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class QLineEdit;
@@ -128,8 +129,12 @@ class FrmTa_Bienes : public QWidget {
   // window is not the active one.
   void EnfocarGrilla(QTableWidget* grilla);
   void UbicarCaja(QLineEdit* caja);
+  // Shows the box; opening it, notes the cell and its line as they were before the edit.
   void MostrarCaja(QLineEdit* caja);
   void OcultarCaja(QLineEdit* caja);
+  // Esc in the open box: the cell and its line take back what they held before the
+  // edit, so a code the check refused (and the line kept) is gone again.
+  void DevolverCelda();
   // The line's first failing rule (its message and column); empty when it passes.
   QString ReglaLinea(int fila, int& columna) const;
   // A refused cell: the message names its column and line; the focus goes to `foco`.
@@ -149,6 +154,13 @@ class FrmTa_Bienes : public QWidget {
   // Why the save may not go on because an account that holds depreciation accounts
   // the user cannot see left the list, or empty.
   QString OcultasQuitadas() const;
+
+  // The cell the open box edits, its text and its line before the edit (`lineaAntes_`
+  // only when the line was in the store).
+  int filaEditada_ = -1;
+  int columnaEditada_ = -1;
+  QString celdaAntes_;
+  std::optional<LineaBien> lineaAntes_;
 
   QStringList cargadas_;   // the codes of the list as loaded
   // By the loaded account's code: its accumulated and year's depreciation accounts

@@ -149,8 +149,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         paso = 6;
       }
       if (paso == 6) {
-        if (gDBName.trimmed().isEmpty()) return;
-        gCnn.SetDefaultDatabase(gDBName);
+        // The embedded default file names its own database: its administrator counts.
+        if (gDBName.trimmed().isEmpty() && gCnn.DefaultDatabase().trimmed().isEmpty()) return;
+        if (!gDBName.trimmed().isEmpty()) gCnn.SetDefaultDatabase(gDBName);
         paso = 7;
       }
       if (paso == 7) {

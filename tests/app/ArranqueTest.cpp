@@ -27,6 +27,7 @@ TEST_F(ArranqueTest, SinLineaDeComandosCreaYAbreLaBaseEmbebida) {
   EXPECT_TRUE(QFile::exists(carpeta_ + "VELMAR.db"));
   EXPECT_EQ(gDB().gCnn.CommandTimeout(), 360);
   EXPECT_EQ(gUsuarioSesion, "ADMIN");
+  EXPECT_TRUE(gDB().gEsAdmin);  // the demo's administrator, with no database named
   EXPECT_EQ(gCadenaDSN, "DSN=; UID=ADMIN; PWD=");
   EXPECT_EQ(gPeriodo, "2025");
   EXPECT_EQ(gUNegocio, "   1");

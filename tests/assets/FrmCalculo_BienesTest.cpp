@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -169,6 +170,31 @@ TEST_F(FrmCalculo_BienesTest, BotonesDeLaBarraEnAmbosEstados) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
   frm_->UtilTav1_AccionBarra("CERRAR");
   EXPECT_EQ(finales_, 1);
+}
+
+// Alt with a toolbar caption's letter presses that button from the box the user is in,
+// "Nuevo" and "Cancelar" enabled alike.
+TEST_F(FrmCalculo_BienesTest, AltConLaLetraDeNuevoOCancelarPulsaEseBoton) {
+  frm_->show();
+  QApplication::setActiveWindow(frm_.get());
+  Campo(0)->setFocus();
+  QSignalSpy spy(frm_->UtilTav1, &UtilTav::AccionBarra);
+  ASSERT_TRUE(frm_->UtilTav1->HabilitaNuevo() && frm_->UtilTav1->HabilitaCancelar());
+  QTest::keyClick(Campo(0), Qt::Key_N, Qt::AltModifier);
+  // A button pressed by its letter is seen pressing down first, then clicks.
+  (void)QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000);
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_EQ(spy.takeFirst().at(0).toString(), "NUEVO");
+  ArmarDemo();
+  ASSERT_GT(Grilla()->rowCount(), 0);
+  QApplication::setActiveWindow(frm_.get());
+  QWidget* foco = QApplication::focusWidget();
+  ASSERT_TRUE(foco && foco->window() == frm_.get());
+  QTest::keyClick(foco, Qt::Key_L, Qt::AltModifier);
+  (void)QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000);
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_EQ(spy.takeFirst().at(0).toString(), "CANCELAR");
+  EXPECT_EQ(Grilla()->rowCount(), 0);
 }
 
 TEST_F(FrmCalculo_BienesTest, LasPlanillasSeMuestranYPaginanEnAmbosExtremosYTrasNuevo) {

@@ -204,6 +204,7 @@ TEST_F(FrmTa_BienesTest, EnterVerificaLaCeldaConSusMensajes) {
     SCOPED_TRACE(std::string(c.texto) + " " + c.mensaje);
     Abrir();
     const FrmTa_Bienes::LineaBien antes = f->Lineas[c.fila];
+    const QStringList celdasAntes = Celdas(c.fila);
     Escribir(c.fila, c.columna, c.texto);
     EXPECT_EQ(f->Row(), c.fila);
     EXPECT_EQ(f->Col(), c.columnaDespues);
@@ -222,9 +223,36 @@ TEST_F(FrmTa_BienesTest, EnterVerificaLaCeldaConSusMensajes) {
         EXPECT_EQ(f->Lineas[c.fila].CodigoDeprecAcumulada, antes.CodigoDeprecAcumulada);
         EXPECT_EQ(f->Lineas[c.fila].CodigoDeprecEjercicio, antes.CodigoDeprecEjercicio);
       }
+      // Esc gives the edit up: the cell and its whole line are as before it.
+      QTest::keyClick(Caja(), Qt::Key_Escape);
+      EXPECT_TRUE(Caja()->isHidden());
+      EXPECT_EQ(Celdas(c.fila), celdasAntes);
+      EXPECT_EQ(f->Lineas[c.fila].CodigoCuenta, antes.CodigoCuenta);
+      EXPECT_EQ(f->Lineas[c.fila].DescripcionCuenta, antes.DescripcionCuenta);
+      EXPECT_EQ(f->Lineas[c.fila].CodigoDeprecAcumulada, antes.CodigoDeprecAcumulada);
+      EXPECT_EQ(f->Lineas[c.fila].CodigoDeprecEjercicio, antes.CodigoDeprecEjercicio);
+      EXPECT_EQ(f->Row(), c.fila);
+      EXPECT_EQ(f->Col(), c.columna);
     }
     f.reset();
   }
+}
+
+// A code refused in the account cell, given up with Esc, is gone: F5 saves the list as
+// it stood, and the account that stood there keeps its flag.
+TEST_F(FrmTa_BienesTest, UnCodigoRechazadoYAbandonadoConEscNoImpideGrabar) {
+  Abrir();
+  const QStringList columnas = Columnas();
+  Escribir(1, 1, "9999");
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  QTest::keyClick(Caja(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), f->FgBienes);
+  EXPECT_EQ(f->TextMatrix(1, 1), "1201");
+  mensajes_.shown.clear();
+  QTest::keyClick(f->FgBienes, Qt::Key_F5);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('\n').toStdString();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(Columnas(), columnas);
 }
 
 TEST_F(FrmTa_BienesTest, UnaCuentaRepetidaSeAceptaConUnAvisoQueNombraLaOtraLinea) {
@@ -275,8 +303,10 @@ TEST_F(FrmTa_BienesTest, LasTeclasAbrenLaCajaYMuevenLaCeldaActual) {
   QTest::keyClick(g, Qt::Key_Return);
   EXPECT_FALSE(Caja()->isHidden());
   EXPECT_EQ(Caja()->text(), "");
-  QTest::keyClick(Caja(), Qt::Key_Escape);  // not a confirm key: the box stays
-  EXPECT_FALSE(Caja()->isHidden());
+  QTest::keyClick(Caja(), Qt::Key_Escape);  // gives the edit up
+  EXPECT_TRUE(Caja()->isHidden());
+  EXPECT_EQ(f->TextMatrix(3, 1), "");
+  QTest::keyClick(g, Qt::Key_Return);
   f->MSFlex_EditKeyCode(g, Caja(), Qt::Key_Escape, 0);
   EXPECT_TRUE(Caja()->isHidden());
   // A typed letter opens the box with that letter; space and double click with the cell.

@@ -1,11 +1,14 @@
 // Test kind: screen
 // Every screen "@Menu" can name and every dialog the program opens, on the demo
-// company: no caption narrower than its text, no command hidden or outside its window.
+// company: no caption narrower than its text, no command hidden or outside its window,
+// no picture button that looks the same disabled as enabled.
 #include "support/AppFixture.h"
 #include "app/pantallas/PantallaPrincipal.h"
 #include "app/pantallas/frmAcceso.h"
 #include "catalogo/Catalogo.h"
 #include "FaltasPantalla.h"
+#include "platform/ui/BotonesDeImagen.h"
+#include "support/AspectoDeshabilitado.h"
 #include "platform/ui/AjusteTexto.h"
 
 #include <QAbstractButton>
@@ -16,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
@@ -60,6 +64,8 @@ TEST_P(PantallasConLetra, NingunaPantallaNiDialogoCortaSusTextosNiEscondeSusComa
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     vistas << nombre;
     faltas << Faltas(nombre, ventana);
+    if (GetParam() == 0)
+      for (const QString& f : BotonesQueNoParecenDeshabilitados(ventana)) faltas << nombre + QStringLiteral(": ") + f;
   });
   for (const QString& nombre : PantallaPrincipal::Nombres()) EXPECT_TRUE(vistas.contains(nombre)) << nombre.toStdString();
   for (const Catalogo::Dialogo& d : Catalogo::Dialogos()) EXPECT_TRUE(vistas.contains(d.nombre)) << d.nombre.toStdString();
@@ -115,6 +121,37 @@ TEST_F(Pantallas, LasGrillasYListasCrecenConSuVentana) {
   for (const char* nombre : {"frm_VelmarP", "FrmTransmisiones", "FrmBiblioGrafia", "frmAnulPlanilla"})
     EXPECT_TRUE(crecen.contains(QLatin1String(nombre))) << nombre;
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+}
+
+// A picture button whose disabled picture is its enabled one, on a face that does not
+// change, is named; given the program's disabled look, it is not. (The button comes after
+// the window's first show, which gives every picture button there that look.)
+TEST_F(Pantallas, UnBotonDeImagenQueNoCambiaDeshabilitadoSeNombra) {
+  for (const bool preparado : {false, true}) {
+    SCOPED_TRACE(preparado ? "preparado" : "sin preparar");
+    QWidget ventana;
+    ventana.resize(200, 100);
+    ventana.show();
+    auto* boton = new QPushButton(&ventana);
+    boton->setObjectName(QStringLiteral("CmdImagen"));
+    boton->setGeometry(10, 10, 36, 36);
+    QPixmap dibujo(16, 16);
+    dibujo.fill(Qt::darkBlue);
+    QIcon icono(dibujo);
+    icono.addPixmap(dibujo, QIcon::Disabled);
+    boton->setIcon(icono);
+    if (preparado) BotonesDeImagen::Preparar(boton);
+    boton->setEnabled(false);
+    boton->show();
+    const QStringList faltas = BotonesQueNoParecenDeshabilitados(&ventana);
+    if (preparado) {
+      EXPECT_EQ(faltas, QStringList());
+    } else {
+      ASSERT_EQ(faltas.size(), 1);
+      EXPECT_TRUE(faltas[0].startsWith(QStringLiteral("CmdImagen: "))) << faltas[0].toStdString();
+    }
+    EXPECT_FALSE(boton->isEnabled());  // the check leaves it as it was
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // Every key a screen or dialog shows (its toolbar's function keys, its actions' and
 // shortcuts' keys) reaches its command from every control of the window: text boxes,
 // lists, grids and buttons alike, even from a box that would keep the key for itself;
-// and it leaves the user on the grid's cell he stood on.
+// no two controls of a window mark the same Alt+letter; and a key leaves the user on
+// the grid's cell he stood on.
 #include "CatalogoFixture.h"
 #include "support/CeldaTrasCadaTecla.h"
+#include "support/MnemonicosRepetidos.h"
 #include "support/TeclasConEditor.h"
 #include "support/TeclasMostradas.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QUrl>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +44,8 @@ TEST_F(TeclasPantallas, CadaTeclaMostradaLlegaDesdeCadaControlDeCadaPantalla) {
     QStringList probadas;
     for (const QString& f : TeclasSinEfecto(ventana, &probadas)) faltas << nombre + QStringLiteral(": ") + f;
     if (!probadas.isEmpty()) conTeclas << nombre;
+    // Alt+letter presses its control only while no other control of the window marks it.
+    for (const QString& f : MnemonicosRepetidos(ventana)) faltas << nombre + QStringLiteral(": ") + f;
   });
   for (const QString& nombre : PantallaPrincipal::Nombres()) EXPECT_TRUE(vistas.contains(nombre)) << nombre.toStdString();
   for (const Catalogo::Dialogo& d : Catalogo::Dialogos()) EXPECT_TRUE(vistas.contains(d.nombre)) << d.nombre.toStdString();
@@ -95,16 +100,19 @@ QStringList BarrerGrillas(const QString& archivo, const BarridoDeGrillas& barrer
 
 // Every key a screen shows, pressed while a cell editor of each of its grids is open,
 // runs its command and leaves the keyboard in the editor or its grid: never in another
-// box, which would take what is typed next.
+// box, which would take what is typed next. Esc in that editor, after typing and after
+// a refused Enter, gives the cell back its value from before the edit.
 TEST_F(TeclasPantallas, CadaTeclaConUnaCeldaAbiertaDejaElFocoEnLaGrilla) {
   QStringList conEditor;
   const QStringList faltas = BarrerGrillas(
       carpeta_ + QStringLiteral("barrido"),
       [](const QString& nombre, QWidget* ventana, QStringList* grillas) {
-        return FocoFueraDeLaCelda(ventana, [&] { Preparar(nombre, ventana); }, grillas);
+        const auto preparar = [&] { Preparar(nombre, ventana); };
+        return CeldaNoDevueltaPorEsc(ventana, preparar) + FocoFueraDeLaCelda(ventana, preparar, grillas);
       },
       &conEditor);
-  EXPECT_TRUE(conEditor.contains(QStringLiteral("frm_VelmarP/MSFlexGrid1"))) << conEditor.join(' ').toStdString();
+  for (const char* grilla : {"frm_VelmarP/MSFlexGrid1", "FrmTa_Bienes/FgBienes"})
+    EXPECT_TRUE(conEditor.contains(QLatin1String(grilla))) << conEditor.join(' ').toStdString();
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
@@ -299,6 +307,42 @@ TEST(TeclasMostradas, UnaVentanaSinSusTeclasSeNombraPorElControlQueSeLasQueda) {
     if (instaladas) EXPECT_EQ(faltas, QStringList());
     else EXPECT_TRUE(faltas.join('\n').contains(QStringLiteral("txtNombre (QLineEdit)"))) << faltas.join('\n').toStdString();
   }
+}
+
+// A window whose own button marks the toolbar's letter is named with both controls,
+// even while the toolbar's button is disabled; a hidden or disabled control of the
+// window, and a label without a buddy, take no key and clash with nothing.
+TEST(MnemonicosRepetidos, DosControlesConLaMismaLetraSeNombranConAmbos) {
+  QWidget ventana;
+  auto* capa = new QVBoxLayout(&ventana);
+  auto* barra = new UtilTav(&ventana);
+  capa->addWidget(barra);
+  auto* oculto = new QPushButton(QStringLiteral("&Grabar todo"), &ventana);
+  auto* apagado = new QPushButton(QStringLiteral("&Borrar todo"), &ventana);
+  auto* sinCompanero = new QLabel(QStringLiteral("&Reporte"), &ventana);
+  for (QWidget* w : std::initializer_list<QWidget*>{oculto, apagado, sinCompanero}) capa->addWidget(w);
+  oculto->hide();
+  apagado->setEnabled(false);
+  ventana.show();
+  EXPECT_EQ(MnemonicosRepetidos(&ventana), QStringList());
+
+  auto* propio = new QPushButton(QStringLiteral("&Nueva fila"), &ventana);
+  propio->setObjectName(QStringLiteral("CmdNueva"));
+  capa->addWidget(propio);
+  propio->show();
+  barra->SetHabilitaNuevo(false);
+  const QStringList faltas = MnemonicosRepetidos(&ventana);
+  ASSERT_EQ(faltas.size(), 1) << faltas.join('\n').toStdString();
+  EXPECT_TRUE(faltas[0].contains(QStringLiteral("btnNUEVO"))) << faltas[0].toStdString();
+  EXPECT_TRUE(faltas[0].contains(QStringLiteral("CmdNueva"))) << faltas[0].toStdString();
+  EXPECT_TRUE(faltas[0].startsWith(QKeySequence(Qt::ALT | Qt::Key_N).toString())) << faltas[0].toStdString();
+
+  // A label takes its letter for its buddy.
+  auto* caja = new QLineEdit(&ventana);
+  capa->addWidget(caja);
+  caja->show();
+  sinCompanero->setBuddy(caja);
+  EXPECT_EQ(MnemonicosRepetidos(&ventana).size(), 2);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include "MoverCuenta.h"
 #include "support/AppFixture.h"
+#include "support/AspectoDeshabilitado.h"
 #include "app/pantallas/CommonDialog.h"
 #include "app/pantallas/frmMenus.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/AjusteTexto.h"
 #include "data/Transaccion.h"
 #include "platform/ui/EntornoUi.h"
 #include "publications/FrmMarcadores.h"
@@ -56,6 +58,12 @@ TEST_F(PublicacionesTest, AbreConEncabezadosYEstadosDeBotones) {
   EXPECT_FALSE(f.UtilTav1()->HabilitaBorrar());
   EXPECT_TRUE(f.UtilTav1()->HabilitaPlanilla());
   EXPECT_EQ(frmMenus::Instancia().Publicaciones(), &f);
+  // Without a publication the groupings button is off, and looks it once shown as the
+  // program shows every window.
+  AjusteTexto::Instalar();
+  f.show();
+  EXPECT_GE(DiferenciaAlDeshabilitar(f.CmdMarcadores()), aspecto_deshabilitado::kMinimo);
+  EXPECT_FALSE(f.CmdMarcadores()->isEnabled());
 }
 
 // The list's columns are wider than the designed window: the user can make the

@@ -82,6 +82,21 @@ inline QList<QKeySequence> TeclasMostradasEn(QWidget* ventana) {
   return teclas;
 }
 
+// Runs `probar` on each shown, enabled grid of the window that takes the focus, with
+// the first cell whose editor opens; `grillas` receives those grids' names.
+inline void CadaGrillaEditable(QWidget* ventana, QStringList* grillas,
+                               const std::function<void(QAbstractItemView*, const QModelIndex&)>& probar) {
+  for (QAbstractItemView* grilla : ventana->findChildren<QAbstractItemView*>()) {
+    if (grilla->window() != ventana || !grilla->isVisible() || !grilla->isEnabled() ||
+        grilla->focusPolicy() == Qt::NoFocus)
+      continue;
+    const QModelIndex celda = CeldaEditable(grilla);
+    if (!celda.isValid()) continue;
+    if (grillas) *grillas << grilla->objectName();
+    probar(grilla, celda);
+  }
+}
+
 }  // namespace teclas_con_editor
 
 // The keys after which the keyboard was not back in the cell ("Ctrl+H desde TxtEdit de
@@ -92,13 +107,7 @@ inline QStringList FocoFueraDeLaCelda(QWidget* ventana, const std::function<void
   using namespace teclas_con_editor;
   CajasEnVentana cajas;
   QStringList faltas;
-  for (QAbstractItemView* grilla : ventana->findChildren<QAbstractItemView*>()) {
-    if (grilla->window() != ventana || !grilla->isVisible() || !grilla->isEnabled() ||
-        grilla->focusPolicy() == Qt::NoFocus)
-      continue;
-    const QModelIndex celda = CeldaEditable(grilla);
-    if (!celda.isValid()) continue;
-    if (grillas) *grillas << grilla->objectName();
+  CadaGrillaEditable(ventana, grillas, [&](QAbstractItemView* grilla, const QModelIndex& celda) {
     for (const QKeySequence& k : TeclasMostradasEn(ventana)) {
       if (!grilla->isVisible() || celda.row() >= grilla->model()->rowCount()) preparar();
       QWidget* editor = AbrirEditor(grilla, grilla->model()->index(celda.row(), celda.column()));
@@ -118,6 +127,46 @@ inline QStringList FocoFueraDeLaCelda(QWidget* ventana, const std::function<void
         faltas << donde + QStringLiteral(": foco en ") + (foco ? teclas_mostradas::Nombre(foco) : QStringLiteral("nada"));
       CerrarEditor(editor);
     }
-  }
+  });
+  return faltas;
+}
+
+// The cells whose Esc, pressed in their open editor, did not give back the value from
+// before the edit ("Esc tras Enter en FgBienes (0,0): '7ZZ9' en vez de '1201'"): once
+// right after typing, and once after Enter, when the screen refused the text and kept
+// its editor open. `grillas` receives the grids whose editor was opened.
+inline QStringList CeldaNoDevueltaPorEsc(QWidget* ventana, const std::function<void()>& preparar,
+                                         QStringList* grillas = nullptr) {
+  using namespace teclas_con_editor;
+  QStringList faltas;
+  CadaGrillaEditable(ventana, grillas, [&](QAbstractItemView* grilla, const QModelIndex& celda) {
+    for (const bool conEnter : {false, true}) {
+      if (!grilla->isVisible() || celda.row() >= grilla->model()->rowCount()) preparar();
+      const QModelIndex aqui = grilla->model()->index(celda.row(), celda.column());
+      const QString antes = aqui.data().toString();
+      QWidget* editor = AbrirEditor(grilla, aqui);
+      if (!editor) continue;
+      QTest::keyClicks(editor, QStringLiteral("ZZ9"));
+      if (conEnter) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::setActiveWindow(ventana);
+        QApplication::processEvents();
+        // Taken: the text is the cell's now, and Esc has nothing to give back.
+        if (!editor->isVisible()) continue;
+      }
+      QTest::keyClick(editor, Qt::Key_Escape);
+      QApplication::setActiveWindow(ventana);
+      QApplication::processEvents();
+      const QString donde = QStringLiteral("Esc%1 en %2 (%3,%4)")
+                                .arg(conEnter ? QStringLiteral(" tras Enter") : QString(), grilla->objectName())
+                                .arg(celda.row())
+                                .arg(celda.column());
+      if (editor->isVisible()) faltas << donde + QStringLiteral(": el editor sigue abierto");
+      const QString despues = grilla->model()->index(celda.row(), celda.column()).data().toString();
+      if (despues != antes)
+        faltas << donde + QStringLiteral(": '%1' en vez de '%2'").arg(despues, antes);
+      CerrarEditor(editor);
+    }
+  });
   return faltas;
 }

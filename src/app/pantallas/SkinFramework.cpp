@@ -19,10 +19,14 @@ QString SkinFramework::SheetFileFor(const QString& skinPath, const QString& ini)
 
 QString SkinFramework::BuiltInSheet(const QString& skinPath) {
   const QString name = QFileInfo(skinPath).fileName();
+  // A disabled button sinks into the window, its frame and text greyed: a button that
+  // is only a picture has nothing else to show it.
   auto sheet = [](const char* window, const char* button, const char* border) {
     return QStringLiteral("QWidget { background-color: %1; }\n"
                           "QPushButton, QToolButton { background-color: %2; border: 1px solid %3;"
                           " padding: 2px 6px; }\n"
+                          "QPushButton:disabled, QToolButton:disabled { background-color: %1;"
+                          " border: 1px dotted #b0b0b0; color: #909090; }\n"
                           "QLineEdit, QComboBox, QListView, QTreeView, QTableView, QTextEdit"
                           " { background-color: white; border: 1px solid %3; }\n")
         .arg(QLatin1String(window), QLatin1String(button), QLatin1String(border));

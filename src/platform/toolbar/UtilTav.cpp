@@ -12,6 +12,8 @@ struct DefBoton {
   QStyle::StandardPixmap icono;
 };
 
+// Each caption marks a letter of its own: two buttons sharing one would make Alt+letter
+// only move between them instead of pressing either.
 const DefBoton kBotones[] = {
     {"NUEVO", "&Nuevo", Qt::Key_F2, 113, QStyle::SP_FileIcon},
     {"GRABAR", "&Grabar", Qt::Key_F5, 116, QStyle::SP_DialogSaveButton},
@@ -19,7 +21,7 @@ const DefBoton kBotones[] = {
     {"BORRAR", "&Borrar", Qt::Key_F6, 117, QStyle::SP_TrashIcon},
     {"PLANILLA", "&Planilla", Qt::Key_F7, 118, QStyle::SP_FileDialogDetailedView},
     {"REPORTE", "&Reporte", Qt::Key_F8, 119, QStyle::SP_FileDialogInfoView},
-    {"CANCELAR", "Ca&ncelar", Qt::Key_F9, 120, QStyle::SP_DialogCancelButton},
+    {"CANCELAR", "Cance&lar", Qt::Key_F9, 120, QStyle::SP_DialogCancelButton},
     {"CERRAR", "C&errar", Qt::Key_F10, 121, QStyle::SP_DialogCloseButton},
 };
 constexpr int kCantidad = static_cast<int>(sizeof(kBotones) / sizeof(kBotones[0]));

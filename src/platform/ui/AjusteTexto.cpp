@@ -1,4 +1,5 @@
 #include "platform/ui/AjusteTexto.h"
+#include "platform/ui/BotonesDeImagen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -470,6 +471,7 @@ int AltoNecesario(const QWidget* w) {
 void Acomodar(QWidget* ventana) {
   if (!ventana) return;
   Crecer(ventana, AcomodarContenedor(ventana));
+  BotonesDeImagen::PrepararEn(ventana);
 }
 
 void CentrarSobre(QWidget* ventana, const QWidget* sobre) {

@@ -23,7 +23,8 @@ QString Texto(const QWidget* w);
 int AnchoNecesario(const QWidget* w);
 int AltoNecesario(const QWidget* w);
 
-// Lays the window's controls out again so every caption fits (see above).
+// Lays the window's controls out again so every caption fits (see above), and gives
+// its picture buttons their disabled look (BotonesDeImagen.h).
 void Acomodar(QWidget* ventana);
 
 // Moves a window so its centre is the centre of the other window (kept on its screen).

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeySequence>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +133,33 @@ TEST_F(Barra, ConexionConUnaRanuraQueTomaLaClavePorValor) {
   QObject::connect(&barra, &UtilTav::AccionBarra, &pantalla, &Pantalla::UtilTav1_AccionBarra);
   QTest::mouseClick(Boton(QStringLiteral("PLANILLA")), Qt::LeftButton);
   EXPECT_EQ(pantalla.recibida, QStringLiteral("PLANILLA"));
+}
+
+// Each caption marks a letter of its own, and Alt with that letter presses its button,
+// with every button enabled (as when a screen shows both "Nuevo" and "Cancelar").
+TEST_F(Barra, CadaTituloMarcaSuPropiaLetraYAltLaPulsa) {
+  QWidget ventana;
+  barra.setParent(&ventana);
+  barra.show();
+  ventana.show();
+  QApplication::setActiveWindow(&ventana);
+  QMap<QString, QString> porLetra;
+  for (const QString& clave : UtilTav::Claves()) {
+    const QKeySequence letra = QKeySequence::mnemonic(Boton(clave)->text());
+    ASSERT_FALSE(letra.isEmpty()) << clave.toStdString();
+    const QString tecla = letra.toString();
+    EXPECT_FALSE(porLetra.contains(tecla)) << tecla.toStdString() << ": " << porLetra.value(tecla).toStdString()
+                                           << " y " << clave.toStdString();
+    porLetra.insert(tecla, clave);
+  }
+  for (auto it = porLetra.cbegin(); it != porLetra.cend(); ++it) {
+    const QKeyCombination c = QKeySequence::fromString(it.key())[0];
+    QTest::keyClick(&ventana, c.key(), c.keyboardModifiers());
+    // A button pressed by its letter is seen pressing down first, then clicks.
+    (void)QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000);
+    EXPECT_EQ(Claves(), QStringList{it.value()}) << it.key().toStdString();
+  }
+  barra.setParent(nullptr);
 }
 
 }  // namespace
