@@ -11,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -135,10 +134,19 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
 
 enum class Modo { Actual, Completo, SoloPlan };
 
-Registro Armar(const QString& codigo, const QTableWidget* grilla, Modo modo, const QString& sal = QString()) {
+// A salt of its own for every grid saved: the same account gets another digest in
+// each record, and the same grid saved again by the same user the same record.
+QString SalDe(const QString& codigo, const QTableWidget* grilla) {
+  QStringList textos{codigo.trimmed(), gDB().gUsuario.trimmed().toUpper()};
+  if (grilla)
+    for (int r = 0; r < grilla->rowCount(); ++r)
+      for (int c = 0; c < grilla->columnCount(); ++c) textos << GrillaProyeccion::TextMatrix(grilla, r, c).trimmed();
+  return Digerir(QString(), QStringLiteral("S"), textos.join(QChar(0x1f)), 8);
+}
+
+Registro Armar(const QString& codigo, const QTableWidget* grilla, Modo modo, const QString& sal) {
   Registro r;
-  // Salted per save: the same account gets another digest in every record.
-  r.sal = sal.isEmpty() ? QString::number(QRandomGenerator::global()->generate64() | (1ULL << 63), 16).right(8) : sal;
+  r.sal = sal;
   const QList<FilaCuenta> filas = CuentasDeLaDefinicion(codigo);
   const QHash<QString, int> subgrupos = FilasDeSubgrupos(grilla);
   QStringList codigos;
@@ -179,7 +187,7 @@ QString MarcaAnterior(const QString& codigo) {
 }  // namespace
 
 Registro DelUsuario(const QString& codigo, const QTableWidget* grilla) {
-  Registro r = Armar(codigo, grilla, gDB().gEsAdmin ? Modo::Completo : Modo::Actual);
+  Registro r = Armar(codigo, grilla, gDB().gEsAdmin ? Modo::Completo : Modo::Actual, SalDe(codigo, grilla));
   r.dueno = IdUsuario(r.sal);
   return r;
 }
@@ -196,7 +204,7 @@ Registro Guardado(const QString& codigo, const QTableWidget* grilla, const QStri
   // taken as whole, so a reader whose journal leaves lines out is shown his own.
   const bool suPlan = !gDB().gEsAdmin && !marcaAnterior.trimmed().isEmpty() &&
                       marcaAnterior.trimmed() == MarcaAnterior(codigo);
-  return Armar(codigo, grilla, suPlan ? Modo::SoloPlan : Modo::Completo);
+  return Armar(codigo, grilla, suPlan ? Modo::SoloPlan : Modo::Completo, SalDe(codigo, nullptr));
 }
 
 bool EsDelUsuario(const Registro& r) { return !r.dueno.isEmpty() && r.dueno == IdUsuario(r.sal); }
