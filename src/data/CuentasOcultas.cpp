@@ -4,6 +4,9 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
+#include <QCryptographicHash>
+#include <functional>
+
 namespace CuentasOcultas {
 
 namespace {
@@ -15,17 +18,6 @@ long long Contar(ado::Connection& cn, const QString& sentencia, const QList<Vari
   return rs.Eof() ? 0LL : static_cast<long long>(rs.Value(QStringLiteral("FILAS")).ToLong());
 }
 
-// Whether the journal his synonym shows him leaves lines out: only while the
-// confidentiality is on does the route read it through the synonym.
-bool DiarioAcotado() {
-  if (gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
-      !DB_Dll::Confidencialidad())
-    return false;
-  ado::Connection& cn = gDB().gCnn;
-  return Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MV_ASIENTOS TODAS")) >
-         Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM MV_ASIENTOS"));
-}
-
 }  // namespace
 
 bool PlanAcotado() {
@@ -34,6 +26,15 @@ bool PlanAcotado() {
   return Contar(gDB().gCnn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MA_CUENTAS TODAS WHERE TODAS.CODIGO "
                                            "NOT IN (SELECT V.CODIGO FROM ") +
                                 PlanDelUsuario() + QStringLiteral(" V)")) > 0;
+}
+
+bool DiarioAcotado() {
+  if (gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
+      !DB_Dll::Confidencialidad())
+    return false;
+  ado::Connection& cn = gDB().gCnn;
+  return Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MV_ASIENTOS TODAS")) >
+         Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM MV_ASIENTOS"));
 }
 
 bool UsuarioAcotado() { return PlanAcotado() || DiarioAcotado(); }
@@ -58,6 +59,72 @@ QString CuentaVisible(const QString& columna) {
 bool CuentaOculta(ado::Connection& cn, const QString& cuenta) {
   return FilasOcultas(cn, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("CODIGO"),
                       QStringLiteral(" WHERE LTRIM(RTRIM(CODIGO)) = ?"), {Variant(cuenta.trimmed())}) > 0;
+}
+
+namespace {
+
+// The codes a few hundred at a time, each run with its own placeholders: servers cap
+// the values one statement binds.
+void PorTandas(const QStringList& cuentas, const std::function<void(const QString& marcas, const QList<Variant>& valores)>& tanda) {
+  constexpr int kTanda = 500;
+  for (int i = 0; i < cuentas.size(); i += kTanda) {
+    QStringList marcas;
+    QList<Variant> valores;
+    for (const QString& c : cuentas.mid(i, kTanda)) {
+      marcas << QStringLiteral("?");
+      valores << Variant(c.trimmed());
+    }
+    tanda(marcas.join(QLatin1Char(',')), valores);
+  }
+}
+
+}  // namespace
+
+QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas) {
+  QSet<QString> ocultas;
+  if (gDB().gEsAdmin || cuentas.isEmpty()) return ocultas;
+  PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& valores) {
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT DISTINCT LTRIM(RTRIM(TODAS.CODIGO)) AS CUENTA FROM "
+                                                  "@Admin_MA_CUENTAS TODAS WHERE LTRIM(RTRIM(TODAS.CODIGO)) IN (%1) "
+                                                  "AND NOT ")
+                                       .arg(marcas) +
+                                       CuentaVisible(QStringLiteral("TODAS.CODIGO")),
+                                   valores);
+    for (; !rs.Eof(); rs.MoveNext()) ocultas.insert(rs.Value(QStringLiteral("CUENTA")).ToString().trimmed());
+  });
+  return ocultas;
+}
+
+QHash<QString, QByteArray> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
+                                                const QString& condicion, const QList<Variant>& valores,
+                                                const QByteArray& sal) {
+  QHash<QString, QByteArray> huellas;
+  if (cuentas.isEmpty() || !DiarioAcotado()) return huellas;
+  QHash<QString, QStringList> claves;
+  PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& deCuentas) {
+    // A line is his when his synonym shows the same line: its entry's key, sequence
+    // and account. The journal is read past the synonym for the keys alone.
+    ado::Recordset rs = cn.Execute(
+        QStringLiteral("SELECT LTRIM(RTRIM(TODAS.CUENTA)) AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, "
+                       "TODAS.MES_OPERATIVO AS M, TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S FROM "
+                       "@Admin_MV_ASIENTOS TODAS WHERE LTRIM(RTRIM(TODAS.CUENTA)) IN (%1)%2 AND NOT EXISTS (SELECT 1 "
+                       "FROM MV_ASIENTOS SUYAS WHERE SUYAS.PERIODO = TODAS.PERIODO AND SUYAS.TIPO_REG = TODAS.TIPO_REG "
+                       "AND SUYAS.MES_OPERATIVO = TODAS.MES_OPERATIVO AND SUYAS.[NUMERO ASIENTO] = "
+                       "TODAS.[NUMERO ASIENTO] AND SUYAS.SECUENCIA = TODAS.SECUENCIA AND SUYAS.CUENTA = TODAS.CUENTA)")
+            .arg(marcas, condicion),
+        deCuentas + valores);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList clave;
+      for (const char* c : {"P", "T", "M", "N", "S"})
+        clave << rs.Value(QString::fromLatin1(c)).ToString().trimmed();
+      claves[rs.Value(QStringLiteral("CUENTA")).ToString().trimmed()] << clave.join(QLatin1Char('|'));
+    }
+  });
+  for (auto c = claves.begin(); c != claves.end(); ++c) {
+    c->sort();
+    huellas.insert(c.key(), QCryptographicHash::hash(sal + c->join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256));
+  }
+  return huellas;
 }
 
 long long FilasOcultas(ado::Connection& cn, const QString& tabla, const QString& columna, const QString& condicion,

@@ -6,8 +6,11 @@
 // and check that must keep a hidden account from its user asks here.
 #include "platform/util/Variant.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +23,10 @@ namespace CuentasOcultas {
 // Whether gDB()'s user reads a narrowed chart: he is no administrator and his synonym
 // of the chart leaves out at least one account. Only counts are read.
 bool PlanAcotado();
+
+// Whether the journal his synonym shows him leaves lines out: only while the
+// confidentiality is on does the route read it through the synonym. Only counts are read.
+bool DiarioAcotado();
 
 // Whether anything he reads is narrowed: his chart, or, with the confidentiality on,
 // the journal his synonym shows him. A user whose synonyms hide nothing reads as an
@@ -41,6 +48,20 @@ QString CuentaVisible(const QString& columna);
 // Whether the user's chart hides the account: it is in the company's chart and not in
 // the one he reads. An account in no chart at all is not hidden.
 bool CuentaOculta(ado::Connection& cn, const QString& cuenta);
+
+// Which of `cuentas` (codes, trimmed) his chart hides, in one statement per few hundred
+// codes: only codes the caller gave come back.
+QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas);
+
+// For each of `cuentas` (codes, trimmed) whose journal lines `condicion` selects (" AND
+// ...", the program's own text on the alias TODAS, its values bound) and his journal
+// synonym leaves out, a digest of those lines' keys preceded by `sal`: two users whose
+// synonyms leave out the same lines of an account get the same digest. Accounts none
+// of whose lines are left out are absent. The keys are read past his synonym to be
+// digested, never kept nor shown; empty when his journal is not narrowed.
+QHash<QString, QByteArray> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
+                                                const QString& condicion, const QList<Variant>& valores,
+                                                const QByteArray& sal);
 
 // How many rows of `tabla` that `condicion` (" WHERE ...", the program's own text, its
 // values bound) selects hold, in `columna`, an account the user's chart hides. Only

@@ -410,8 +410,8 @@ const QList<Listado>& ListaDeOtrasTablas() {
        "the table holds only the last rebuild's lines, derived from its user's journal",
        "EscribirControl"},
       {{"velmar/projection/VelmProyectado.cpp", "BorrarFilas", "MA_VELM_PROYECTADO", "sentencia"}, Trato::CuentaYRechaza,
-       "a saved projection's cells by name: replacing or deleting one built under another user's figures is refused "
-       "to him first (SuyaOSinGuardar), naming none of them"},
+       "a saved projection's cells by name: replacing or deleting another user's that holds figures he may not read "
+       "as saved is refused to him first (SuyaOSinGuardar), naming none of them"},
       {{"velmar/projection/VelmProyectado.cpp", "Actualizar_Datos", "MA_VELM_PROYECTADO", "recordset"}, Trato::SoloVisibles,
        "appends the cells of the user's own projection, after the same refusal"},
   };

@@ -15,7 +15,6 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"
-#include "velmar/projection/DerechosProyeccion.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -77,11 +76,11 @@ Currency SaldoInicialRedondeado(const Variant& inicial) {
   return GrillaProyeccion::RedondearImporte(Utilidades::TextoAImporte(texto));
 }
 
+}  // namespace
+
 QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo) {
   return vbrt::Trim(grupo).toUpper() + QLatin1Char('|') + vbrt::Trim(subgrupo).toUpper();
 }
-
-}  // namespace
 
 QStringList EncabezadosProyeccion(const QStringList& periodosDefinicion, const QString& periodoFin) {
   QStringList encabezados;
@@ -265,27 +264,6 @@ QString Periodo_Fecha(const QString& periodo) {
   return resultado;
 }
 
-namespace {
-
-// A reader's own figures of a definition, rebuilt with his rights: the real balances
-// of each subgroup (by group and subgroup) and his opening balance.
-struct CifrasPropias {
-  std::optional<DefinicionVelmar> definicion;
-  QHash<QString, QList<Currency>> subgrupos;
-  Currency inicial;
-};
-
-// How many of the grid's period columns hold real balances: the definition's months,
-// twelve at most; the later ones are projected.
-int MesesReales(const QTableWidget* g, const DefinicionVelmar& d) {
-  int meses = 0;
-  while (meses < std::min<int>(12, static_cast<int>(d.Periodos.size())) && !vbrt::Trim(d.Periodos.at(meses)).isEmpty())
-    ++meses;
-  return std::max(0, std::min(g->columnCount() - 2, meses));
-}
-
-// His real balances, `meses` of each subgroup, and his opening balance. False when
-// they could not be had (he has been told).
 bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias) {
   QList<QList<Currency>> saldos;
   if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos)) return false;
@@ -299,93 +277,4 @@ bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias)
         SaldoInicialRedondeado(ObtieneSaldoInicial(codigo, vbrt::Trim(propias.definicion->Periodos.value(0))));
   });
   return !p.Abandonado();
-}
-
-// Each subgroup row of the grid that the definition holds, with its key and the
-// reader's own balances of it; a row the user added (no subgroup of the definition)
-// is typed only.
-void FilasDeSubgrupo(const QTableWidget* g, const CifrasPropias& propias,
-                     const std::function<void(int fila, const QString& clave, const QList<Currency>& suyos)>& fila) {
-  using namespace GrillaProyeccion;
-  QString grupo;
-  for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
-    const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
-    if (etiqueta.isEmpty()) continue;
-    if (Marcada(g, r, 0)) {
-      grupo = etiqueta;
-      continue;
-    }
-    const QString clave = ClaveSubgrupo(grupo, etiqueta);
-    const auto suyos = propias.subgrupos.constFind(clave);
-    if (suyos != propias.subgrupos.constEnd()) fila(r, clave, *suyos);
-  }
-}
-
-// Puts the reader's own figures where accounts his chart hides could have made the
-// saved ones, and leaves every other cell as saved, typed amounts included:
-// - every real month of a subgroup: the balance rebuild lays an entry's unmatched
-//   remainder on the first of its accounts it finds, so an account hidden anywhere in
-//   the definition, principal or not, can move the real balances of any subgroup
-//   that shares an entry with it;
-// - the projected months of a subgroup holding a hidden account: they were projected
-//   over its figures;
-// - the opening balance, when a principal account is hidden: it sums their opening
-//   entries.
-// True when a cell changed.
-bool LoQueLasOcultasAlcanzan(QTableWidget* g, const CifrasPropias& propias,
-                             const AlmacenVelmar::OcultasVelmar& ocultas, int meses) {
-  using namespace GrillaProyeccion;
-  QSet<QString> conOcultas;
-  for (const auto& [grupo, subgrupo] : ocultas.subgrupos) conOcultas.insert(ClaveSubgrupo(grupo, subgrupo));
-  bool cambiadas = false;
-  FilasDeSubgrupo(g, propias, [&](int r, const QString& clave, const QList<Currency>& suyos) {
-    for (int c = 1; c <= meses && c <= suyos.size(); ++c)
-      if (ImporteCelda(g, r, c) != suyos.at(c - 1)) {
-        SetImporte(g, r, c, suyos.at(c - 1));
-        cambiadas = true;
-      }
-    if (!conOcultas.contains(clave)) return;
-    for (int c = meses + 1; c <= g->columnCount() - 2; ++c)
-      if (!vbrt::Trim(TextMatrix(g, r, c)).isEmpty()) {
-        SetTextMatrix(g, r, c, QString());
-        cambiadas = true;
-      }
-  });
-  if (ocultas.principales && ImporteCelda(g, kFilaSaldoInicial, 1) != propias.inicial) {
-    SetImporte(g, kFilaSaldoInicial, 1, propias.inicial);
-    cambiadas = true;
-  }
-  return cambiadas;
-}
-
-}  // namespace
-
-bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const QString& marcaGuardada) {
-  using namespace GrillaProyeccion;
-  const QString codigo = vbrt::Trim(Codigo);
-  QTableWidget* g = pantalla.MSFlexGrid1;
-  // A grid without a subgroup row has no real balance to be his or not.
-  if (g->rowCount() < kPrimeraFilaGrupos || g->columnCount() < 3) return true;
-  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
-  DerechosProyeccion::Derechos lector;
-  CifrasPropias propias;
-  p.Paso([&] {
-    lector = DerechosProyeccion::DelUsuario(codigo);
-    if (!DerechosProyeccion::Visibles(lector, marcaGuardada)) propias.definicion = AlmacenVelmar::Cargar(codigo);
-  });
-  if (p.Abandonado()) return false;
-  if (!propias.definicion || propias.definicion->Grupos.isEmpty()) return true;
-  const int meses = MesesReales(g, *propias.definicion);
-  if (!CifrasDeSuUsuario(codigo, meses, propias)) return false;
-  bool cambiadas = false;
-  p.Paso([&] {
-    cambiadas = LoQueLasOcultasAlcanzan(g, propias, lector.ocultas, meses);
-    if (cambiadas) pantalla.Calcular_Totales(1);
-  });
-  if (p.Abandonado()) return false;
-  if (cambiadas)
-    MsgBox(QStringLiteral("Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: se "
-                          "muestran las suyas, sin lo proyectado sobre las otras."),
-           vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
-  return true;
 }

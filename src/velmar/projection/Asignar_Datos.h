@@ -5,10 +5,12 @@
 // month opens with the opening entries of the definition's principal accounts.
 #include "platform/util/Currency.h"
 #include "platform/util/Variant.h"
+#include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
 class frm_VelmarP;
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,15 +30,18 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 // an account his rights hide, nor an administrator one missing it. False when the
 // rebuild did not stand (it has told the user): no figure may be shown then.
 bool SaldosDelLector(const QString& codigo);
-// A saved projection opened by a reader: figures saved under rights that see only
-// what his see (its recorded mark, DerechosProyeccion) stay exactly as saved. Saved
-// under other rights, or before rights were recorded, what the accounts his chart
-// hides could have made takes his own figures, rebuilt with his rights (nothing
-// projected where it was projected over hidden figures), every other cell stays as
-// saved, and the totals follow; he is told when a cell changed. False when his
-// balances could not be rebuilt (he has been told): none of the grid's figures may
-// be shown then.
-bool CifrasDelLector(frm_VelmarP& pantalla, const QString& codigo, const QString& marcaGuardada);
+// A reader's own figures of a definition, rebuilt with his rights: the real balances
+// of each subgroup (by ClaveSubgrupo) and his opening balance.
+struct CifrasPropias {
+  std::optional<DefinicionVelmar> definicion;  // set by the caller
+  QHash<QString, QList<Currency>> subgrupos;
+  Currency inicial;
+};
+// His real balances, `meses` of each subgroup, and his opening balance. False when
+// they could not be had (he has been told).
+bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias);
+// A subgroup's key: its group's and its own name, as the grid's labels show them.
+QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo);
 // Replaces the rebuild SaldosDelLector runs (a test whose balances are laid down for
 // its reader already); nullptr: the balance rebuild. Undone when the program's state
 // is reset.

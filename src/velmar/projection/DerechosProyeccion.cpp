@@ -1,39 +1,332 @@
 #include "velmar/projection/DerechosProyeccion.h"
 
+#include "data/CuentasOcultas.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/util/Runtime.h"
+#include "velmar/definition/AlmacenVelmar.h"
+#include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/GrillaProyeccion.h"
+
 #include <QCryptographicHash>
+#include <QDate>
+#include <QHash>
+#include <QTableWidget>
 #include <algorithm>
 
 namespace DerechosProyeccion {
 
 namespace {
 
-const QString kPrefijo = QStringLiteral("#DERECHOS:");
+const QString kPrefijo = QStringLiteral("#PROY2:");
+const QString kMarcaAnterior = QStringLiteral("#DERECHOS:");
+// The record's own end: a record cut anywhere lacks it.
+const QChar kFin = QLatin1Char('.');
+constexpr int kLargoId = 10;
+constexpr int kLargoHuella = 8;
 
-// Two users whose charts hide the same accounts of a definition read the same
-// figures from it, so the mark stands for the set of those accounts; it is a digest,
-// so the saved rows never name an account any reader may not see.
-QString Marca(QStringList cuentas) {
+QString Digerir(const QString& sal, const QString& que, const QString& texto, int largo) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash((sal + QLatin1Char('|') + que + QLatin1Char('|') + texto).toUtf8(),
+                               QCryptographicHash::Sha256)
+          .toHex()
+          .left(largo));
+}
+
+QString IdCuenta(const QString& sal, const QString& codigo) {
+  return Digerir(sal, QStringLiteral("C"), codigo.trimmed().toUpper(), kLargoId);
+}
+
+QString IdUsuario(const QString& sal) {
+  return Digerir(sal, QStringLiteral("U"), gDB().gUsuario.trimmed().toUpper(), 12);
+}
+
+// One row of the definition that names an account: its subgroup's, or a principal one.
+struct FilaCuenta {
+  QString grupo, subgrupo, cuenta;
+  bool principal = false;
+};
+
+// Every account of the definition, those the user's chart hides included: what may be
+// recorded or tested of them is decided here, nothing of them is shown.
+QList<FilaCuenta> CuentasDeLaDefinicion(const QString& codigo) {
+  QList<FilaCuenta> filas;
+  ado::Recordset rs = gDB().gCnn.Execute(
+      QStringLiteral("SELECT LTRIM(RTRIM(NOMBRE_GRUPO)) AS G, LTRIM(RTRIM(NOMBRE_SUBGRUPO)) AS S, "
+                     "LTRIM(RTRIM(CUENTA)) AS C, 0 AS PRINCIPAL FROM [MA_VELM-DETALLE] WHERE "
+                     "LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) <> '' UNION ALL SELECT '' AS G, '' AS S, "
+                     "LTRIM(RTRIM(CUENTA)) AS C, 1 AS PRINCIPAL FROM MA_VELM_CTAS_PRINCIPALES WHERE "
+                     "LTRIM(RTRIM(CODIGO_VELM)) = ? AND LTRIM(RTRIM(CUENTA)) <> ''"),
+      {Variant(codigo.trimmed()), Variant(codigo.trimmed())});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const auto texto = [&](const char* c) {
+      const Variant v = rs.Value(QString::fromLatin1(c));
+      return v.IsNull() ? QString() : v.ToString().trimmed();
+    };
+    filas.append({texto("G"), texto("S"), texto("C"), rs.Value(QStringLiteral("PRINCIPAL")).ToLong() != 0});
+  }
+  return filas;
+}
+
+// The grid's subgroup rows by their group's and their own label.
+QHash<QString, int> FilasDeSubgrupos(const QTableWidget* g) {
+  using namespace GrillaProyeccion;
+  QHash<QString, int> filas;
+  if (!g) return filas;
+  QString grupo;
+  for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
+    const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
+    if (etiqueta.isEmpty()) continue;
+    if (Marcada(g, r, 0)) grupo = etiqueta;
+    else filas.insert(ClaveSubgrupo(grupo, etiqueta), r);
+  }
+  return filas;
+}
+
+// The journal lines that count for an account of the definition: those of its months,
+// and the opening entries its first month's fiscal year holds.
+struct Meses {
+  QString condicion;
+  QList<Variant> valores;
+};
+Meses MesesDeLaDefinicion(const QString& codigo) {
+  QList<QDate> meses;
+  QString primero;
+  for (const QString& p : AlmacenVelmar::Periodos(codigo).value_or(QStringList())) {
+    if (p.isEmpty()) break;
+    if (primero.isEmpty()) primero = p;
+    const QDate d(vbrt::Mid(p, 4, 4).toInt(), vbrt::Mid(p, 1, 2).toInt(), 1);
+    if (d.isValid()) meses << d;
+  }
+  if (meses.isEmpty()) return {QStringLiteral(" AND 1 = 0"), {}};
+  const auto [desde, hasta] = std::minmax_element(meses.begin(), meses.end());
+  return {QStringLiteral(" AND ((TODAS.FECHA >= ? AND TODAS.FECHA < ?) OR (TODAS.ES_SALDO_APERTURA = 1 AND "
+                         "TODAS.PERIODO = ?))"),
+          {Variant(*desde), Variant(hasta->addMonths(1)), Variant(QString::number(vbrt::Val(Periodo_Fecha(primero))))}};
+}
+
+// What the user reads of each account now: 'N' hidden by his chart, 'P' with the
+// digest of the lines his journal leaves out, 'F' whole. `conDiario` false: his
+// journal is taken as whole.
+struct Vista {
+  char estado = 'F';
+  QString huella;
+};
+QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
+                                       bool conDiario) {
+  QHash<QString, Vista> vistas;
+  for (const QString& c : cuentas) vistas.insert(c, Vista{});
+  if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
+  const QSet<QString> ocultas = CuentasOcultas::OcultasPorElPlan(gDB().gCnn, cuentas);
+  QStringList leidas;
+  for (const QString& c : cuentas) {
+    if (ocultas.contains(c)) vistas[c].estado = 'N';
+    else leidas << c;
+  }
+  if (!conDiario) return vistas;
+  const Meses m = MesesDeLaDefinicion(codigo);
+  const QHash<QString, QByteArray> fuera =
+      CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, m.condicion, m.valores, sal.toUtf8());
+  for (auto f = fuera.begin(); f != fuera.end(); ++f)
+    vistas[f.key()] = Vista{'P', QString::fromLatin1(f.value().toHex().left(kLargoHuella))};
+  return vistas;
+}
+
+enum class Modo { Actual, Completo, SoloPlan };
+
+// A salt of its own for every grid saved: the same account gets another digest in
+// each record, and the same grid saved again by the same user the same record.
+QString SalDe(const QString& codigo, const QTableWidget* grilla) {
+  QStringList textos{codigo.trimmed(), gDB().gUsuario.trimmed().toUpper()};
+  if (grilla)
+    for (int r = 0; r < grilla->rowCount(); ++r)
+      for (int c = 0; c < grilla->columnCount(); ++c) textos << GrillaProyeccion::TextMatrix(grilla, r, c).trimmed();
+  return Digerir(QString(), QStringLiteral("S"), textos.join(QChar(0x1f)), 8);
+}
+
+Registro Armar(const QString& codigo, const QTableWidget* grilla, Modo modo, const QString& sal) {
+  Registro r;
+  r.sal = sal;
+  const QList<FilaCuenta> filas = CuentasDeLaDefinicion(codigo);
+  const QHash<QString, int> subgrupos = FilasDeSubgrupos(grilla);
+  QStringList codigos;
+  QHash<QString, int> indice;
+  for (const FilaCuenta& f : filas) {
+    const QString clave = f.cuenta.toUpper();
+    if (!indice.contains(clave)) {
+      indice.insert(clave, static_cast<int>(r.cuentas.size()));
+      codigos << f.cuenta;
+      r.cuentas.append(Cuenta{IdCuenta(r.sal, f.cuenta), 'F', QString(), false, {}});
+    }
+    Cuenta& c = r.cuentas[indice.value(clave)];
+    if (f.principal) c.principal = true;
+    const auto fila = subgrupos.constFind(ClaveSubgrupo(f.grupo, f.subgrupo));
+    if (!f.principal && fila != subgrupos.constEnd() && !c.filas.contains(*fila)) c.filas << *fila;
+  }
+  if (modo == Modo::Completo) return r;
+  const QHash<QString, Vista> vistas = VistasDelUsuario(codigo, codigos, r.sal, modo == Modo::Actual);
+  for (int i = 0; i < codigos.size(); ++i) {
+    const Vista v = vistas.value(codigos[i]);
+    r.cuentas[i].estado = v.estado;
+    r.cuentas[i].huella = v.huella;
+  }
+  return r;
+}
+
+// The digest older saves recorded: of the definition's accounts the saver's chart hid.
+QString MarcaAnterior(const QString& codigo) {
+  QStringList cuentas = AlmacenVelmar::DondeOcultas(codigo).cuentas;
   for (QString& c : cuentas) c = c.trimmed().toUpper();
   std::sort(cuentas.begin(), cuentas.end());
   cuentas.erase(std::unique(cuentas.begin(), cuentas.end()), cuentas.end());
   const QByteArray huella =
       QCryptographicHash::hash(cuentas.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
-  return kPrefijo + QString::fromLatin1(huella.left(40));
+  return kMarcaAnterior + QString::fromLatin1(huella.left(40));
 }
 
 }  // namespace
 
-Derechos DelUsuario(const QString& codigo) {
-  Derechos d;
-  d.ocultas = AlmacenVelmar::DondeOcultas(codigo);
-  d.marca = Marca(d.ocultas.cuentas);
-  return d;
+Registro DelUsuario(const QString& codigo, const QTableWidget* grilla) {
+  Registro r = Armar(codigo, grilla, gDB().gEsAdmin ? Modo::Completo : Modo::Actual, SalDe(codigo, grilla));
+  r.dueno = IdUsuario(r.sal);
+  return r;
 }
 
-bool EsMarca(const QString& texto) { return texto.trimmed().startsWith(kPrefijo); }
-
-bool Visibles(const Derechos& lector, const QString& marcaGuardada) {
-  return lector.NadaOculto() || marcaGuardada.trimmed() == lector.marca;
+Registro Guardado(const QString& codigo, const QTableWidget* grilla, const QString& texto,
+                  const QString& marcaAnterior) {
+  if (const std::optional<Registro> r = DeTexto(texto)) {
+    if (r->lista) return *r;
+    Registro completo = Armar(codigo, grilla, Modo::Completo, r->sal);
+    completo.dueno = r->dueno;
+    return completo;
+  }
+  // His chart hiding what the saver's hid says nothing of the journal the saver read:
+  // taken as whole, so a reader whose journal leaves lines out is shown his own.
+  const bool suPlan = !gDB().gEsAdmin && !marcaAnterior.trimmed().isEmpty() &&
+                      marcaAnterior.trimmed() == MarcaAnterior(codigo);
+  return Armar(codigo, grilla, suPlan ? Modo::SoloPlan : Modo::Completo, SalDe(codigo, nullptr));
 }
+
+bool EsDelUsuario(const Registro& r) { return !r.dueno.isEmpty() && r.dueno == IdUsuario(r.sal); }
+
+Lectura Leer(const QString& codigo, const Registro& r) {
+  Lectura l;
+  // A saver who read nothing of an account put nothing of it in the figures.
+  QList<const Cuenta*> leidas;
+  for (const Cuenta& c : r.cuentas)
+    if (c.estado != 'N') leidas << &c;
+  if (leidas.isEmpty() || gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado()) return l;
+
+  // Each recorded account found by its digest: among the definition's accounts, and
+  // for one since removed from it, in the chart.
+  QHash<QString, QString> porId;
+  for (const FilaCuenta& f : CuentasDeLaDefinicion(codigo)) porId.insert(IdCuenta(r.sal, f.cuenta), f.cuenta);
+  const bool faltan = std::any_of(leidas.begin(), leidas.end(), [&](const Cuenta* c) { return !porId.contains(c->id); });
+  if (faltan) {
+    ado::Recordset rs =
+        gDB().gCnn.Execute(QStringLiteral("SELECT LTRIM(RTRIM(TODAS.CODIGO)) AS C FROM @Admin_MA_CUENTAS TODAS"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString c = rs.Value(QStringLiteral("C")).ToString().trimmed();
+      porId.insert(IdCuenta(r.sal, c), c);
+    }
+  }
+  QStringList codigos;
+  for (const Cuenta* c : leidas)
+    if (porId.contains(c->id) && !codigos.contains(porId.value(c->id))) codigos << porId.value(c->id);
+  const QHash<QString, Vista> vistas = VistasDelUsuario(codigo, codigos, r.sal, true);
+
+  for (const Cuenta* c : leidas) {
+    const auto codigo = porId.constFind(c->id);
+    // An account he can no longer be tested on is not known to be his to read.
+    bool igual = false;
+    if (codigo != porId.constEnd()) {
+      const Vista v = vistas.value(*codigo);
+      igual = v.estado == 'F' || (v.estado == 'P' && c->estado == 'P' && v.huella == c->huella);
+    }
+    if (igual) continue;
+    l.todo = false;
+    if (c->principal) l.inicial = false;
+    for (int f : c->filas) l.proyectadas.insert(f);
+  }
+  return l;
+}
+
+QString Texto(const Registro& r) {
+  QStringList partes{QStringLiteral("S") + r.sal, QStringLiteral("U") + r.dueno};
+  for (const Cuenta& c : r.cuentas) {
+    QString t = c.id + QLatin1Char(c.estado);
+    if (c.estado == 'P') t += c.huella;
+    if (c.principal) t += QStringLiteral("*");
+    for (int f : c.filas) t += QLatin1Char('-') + QString::number(f);
+    partes << t;
+  }
+  return partes.join(QLatin1Char(';')) + kFin;
+}
+
+QString TextoBreve(const Registro& r) {
+  return QStringLiteral("S") + r.sal + QStringLiteral(";U") + r.dueno + QStringLiteral(";*") + kFin;
+}
+
+std::optional<Registro> DeTexto(const QString& texto) {
+  if (!texto.endsWith(kFin)) return std::nullopt;
+  const QStringList partes = texto.chopped(1).split(QLatin1Char(';'));
+  if (partes.size() < 2 || !partes[0].startsWith(QLatin1Char('S')) || !partes[1].startsWith(QLatin1Char('U')))
+    return std::nullopt;
+  Registro r;
+  r.sal = partes[0].mid(1);
+  r.dueno = partes[1].mid(1);
+  if (partes.size() == 3 && partes[2] == QLatin1String("*")) {
+    r.lista = false;
+    return r;
+  }
+  for (const QString& p : partes.mid(2)) {
+    if (p.size() < kLargoId + 1) return std::nullopt;
+    Cuenta c;
+    c.id = p.left(kLargoId);
+    c.estado = p.at(kLargoId).toLatin1();
+    QString resto = p.mid(kLargoId + 1);
+    if (c.estado == 'P') {
+      c.huella = resto.left(kLargoHuella);
+      resto = resto.mid(kLargoHuella);
+    } else if (c.estado != 'F' && c.estado != 'N') {
+      return std::nullopt;
+    }
+    c.principal = resto.startsWith(QLatin1Char('*'));
+    for (const QString& f : resto.mid(c.principal ? 1 : 0).split(QLatin1Char('-'), Qt::SkipEmptyParts))
+      c.filas << f.toInt();
+    r.cuentas << c;
+  }
+  return r;
+}
+
+const QString& Prefijo() { return kPrefijo; }
+
+bool EsTrozo(const QString& texto) { return texto.trimmed().startsWith(kPrefijo); }
+
+std::optional<QStringList> Trozos(const QString& texto, const QList<int>& anchos) {
+  QStringList trozos;
+  qsizetype desde = 0;
+  for (int ancho : anchos) {
+    if (desde >= texto.size()) break;
+    const qsizetype cabe = std::min<qsizetype>(ancho, 4000) - kPrefijo.size();
+    if (cabe <= 0) {
+      trozos << QString();
+      continue;
+    }
+    trozos << kPrefijo + texto.mid(desde, cabe);
+    desde += cabe;
+  }
+  if (desde < texto.size()) return std::nullopt;
+  return trozos;
+}
+
+QString Unir(const QStringList& trozos) {
+  QString texto;
+  for (const QString& t : trozos)
+    if (EsTrozo(t)) texto += t.trimmed().mid(kPrefijo.size());
+  return texto;
+}
+
+bool EsMarcaAnterior(const QString& texto) { return texto.trimmed().startsWith(kMarcaAnterior); }
 
 }  // namespace DerechosProyeccion

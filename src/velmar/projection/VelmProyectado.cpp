@@ -10,15 +10,21 @@
 #include "platform/util/Utilidades.h"
 #include "platform/util/VbError.h"
 #include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/CeldasDelLector.h"
 #include "velmar/projection/DerechosProyeccion.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace GrillaProyeccion;
 
@@ -77,32 +83,102 @@ QString SeleccionPorNombre() {
 
 QString Columna(int k) { return QStringLiteral("COLUMNA%1").arg(k); }
 
-// The rights mark of a saved projection, read from its heading row (the current
-// row): the column after the heading "Total" that ends its columns, or, when the
-// table had none to spare, the label column's heading. Empty for a projection saved
-// before marks were recorded.
-QString MarcaLeida(ado::Recordset& rs, int columnas) {
-  for (const QString& campo : {Columna(columnas + 1), Columna(1)}) {
-    if (!rs.Fields().Contains(campo)) continue;
-    const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(campo)));
-    if (DerechosProyeccion::EsMarca(valor)) return valor;
+// How many COLUMNAn columns the table has.
+int CamposColumna(ado::Recordset& rs) {
+  int k = 0;
+  while (rs.Fields().Contains(Columna(k + 1))) ++k;
+  return k;
+}
+
+// The cells a saved projection's record may take, (grid row, COLUMNA number), in the
+// order its pieces go: past "Total" in every row, where the load never looks; then the
+// heading's label cell and the blank layout rows (under the heading, under the opening
+// balance, before the closing one), which hold nothing of the grid and which the load
+// empties.
+QList<QPair<int, int>> Lugares(int filas, int columnas, int campos) {
+  QList<QPair<int, int>> lugares;
+  for (int r = 0; r < filas; ++r)
+    for (int k = columnas + 1; k <= campos; ++k) lugares.append({r, k});
+  if (filas > 0 && columnas > 0) lugares.append({0, 1});
+  QList<int> enBlanco;
+  for (int r : {1, 3, filas - 2})
+    if (r > 0 && r < filas && !enBlanco.contains(r)) enBlanco << r;
+  for (int r : enBlanco)
+    for (int k = 1; k <= columnas; ++k) lugares.append({r, k});
+  return lugares;
+}
+
+// Where the save puts the record of the grid: (grid row, COLUMNA number) and the piece,
+// each cut to its column's width as the table defines it. The whole record when it
+// fits, else the owner alone (figures taken as built under full rights), else nothing.
+QHash<QPair<int, int>, QString> CeldasDelRegistro(ado::Recordset& rs, const QTableWidget* g,
+                                                  const DerechosProyeccion::Registro& registro) {
+  QList<QPair<int, int>> lugares;
+  QList<int> anchos;
+  for (const auto& l : Lugares(g->rowCount(), g->columnCount(), CamposColumna(rs))) {
+    if (l.second <= g->columnCount() && !TextoAlmacenado(g, l.first, l.second - 1).isEmpty()) continue;
+    lugares << l;
+    const long ancho = rs.Fields().Item(Columna(l.second)).DefinedSize();
+    anchos << static_cast<int>(std::clamp<long>(ancho, 0, 4000));
   }
-  return QString();
+  QHash<QPair<int, int>, QString> celdas;
+  for (const QString& texto : {DerechosProyeccion::Texto(registro), DerechosProyeccion::TextoBreve(registro)}) {
+    const std::optional<QStringList> trozos = DerechosProyeccion::Trozos(texto, anchos);
+    if (!trozos) continue;
+    for (int i = 0; i < trozos->size(); ++i)
+      if (!trozos->at(i).isEmpty()) celdas.insert(lugares.at(i), trozos->at(i));
+    break;
+  }
+  return celdas;
 }
 
-// Where a grid of `columnas` columns records its mark in its heading row: past its
-// "Total", or in the label column's heading when the table has no column to spare.
-QString ColumnaDeLaMarca(ado::Recordset& rs, int columnas) {
-  return rs.Fields().Contains(Columna(columnas + 1)) ? Columna(columnas + 1) : Columna(1);
-}
+// A saved projection's record as its rows hold it, gathered row by row.
+class RegistroLeido {
+ public:
+  RegistroLeido(int filas, int columnas, int campos) : columnas_(columnas) {
+    const QList<QPair<int, int>> lugares = Lugares(filas, columnas, campos);
+    for (int i = 0; i < lugares.size(); ++i) porFila_[lugares[i].first].append({lugares[i].second, i});
+  }
+  // The current row of rs, grid row `fila`.
+  void Fila(ado::Recordset& rs, int fila) {
+    for (const auto& [k, orden] : porFila_.value(fila)) {
+      const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(Columna(k))));
+      if (DerechosProyeccion::EsTrozo(valor)) {
+        trozos_.insert(orden, valor);
+        if (k <= columnas_) celdas_.insert({fila, k - 1});
+      }
+    }
+    // The mark older saves recorded in the heading row.
+    if (fila == 0)
+      for (int k : {columnas_ + 1, 1}) {
+        if (!rs.Fields().Contains(Columna(k))) continue;
+        const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(Columna(k))));
+        if (!DerechosProyeccion::EsMarcaAnterior(valor)) continue;
+        marcaAnterior_ = valor;
+        if (k == 1) celdas_.insert({0, 0});
+        break;
+      }
+  }
+  QString Texto() const { return DerechosProyeccion::Unir(trozos_.values()); }
+  const QString& MarcaAnterior() const { return marcaAnterior_; }
+  // The grid cells that held the record, which show nothing.
+  bool EsDelRegistro(int fila, int columna) const { return celdas_.contains({fila, columna}); }
 
-// Whether the projection saved under the name was built under rights that see what
-// this user's chart hides: then it is not his to replace or delete. False when
-// nothing is saved under the name; empty when it could not be told (he has been told).
+ private:
+  int columnas_;
+  QHash<int, QList<QPair<int, int>>> porFila_;
+  QMap<int, QString> trozos_;
+  QSet<QPair<int, int>> celdas_;
+  QString marcaAnterior_;
+};
+
+// Whether the projection saved under the name is another user's that holds figures
+// this user may not read as saved: then it is not his to replace or delete. His own
+// never is. False when nothing is saved under the name; empty when it could not be
+// told (he has been told).
 std::optional<bool> GuardadaAjena(const QString& nombre) {
   QString codigo;
-  QString marca;
-  bool leida = false;
+  std::optional<RegistroLeido> registro;
   bool ajena = false;
   ado::Recordset rs;
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
@@ -110,19 +186,23 @@ std::optional<bool> GuardadaAjena(const QString& nombre) {
   if (!p.Abandonado())
     p.Paso([&] {
       if (rs.Eof()) return;
-      leida = true;
       codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
-      marca = MarcaLeida(rs, ColumnasLeidas(rs));
+      registro.emplace(static_cast<int>(rs.RecordCount()), ColumnasLeidas(rs), CamposColumna(rs));
+      for (int r = 0; !rs.Eof(); ++r, rs.MoveNext()) registro->Fila(rs, r);
     });
   gDB().CierraRecordset(rs);
-  if (!p.Abandonado() && leida)
-    p.Paso([&] { ajena = !DerechosProyeccion::Visibles(DerechosProyeccion::DelUsuario(codigo), marca); });
+  if (!p.Abandonado() && registro)
+    p.Paso([&] {
+      const DerechosProyeccion::Registro r =
+          DerechosProyeccion::Guardado(codigo, nullptr, registro->Texto(), registro->MarcaAnterior());
+      ajena = !DerechosProyeccion::EsDelUsuario(r) && !DerechosProyeccion::Leer(codigo, r).todo;
+    });
   if (p.Abandonado()) return std::nullopt;
   return ajena;
 }
 
-// A saved projection this reader's rights did not build is refused whole, naming
-// nothing: true when the action may go on.
+// Another's saved projection holding figures this reader may not read as saved is
+// refused whole, naming nothing: true when the action may go on.
 bool SuyaOSinGuardar(frm_VelmarP& pantalla, const QString& nombre) {
   const std::optional<bool> ajena = GuardadaAjena(nombre);
   if (ajena && !*ajena) return true;
@@ -182,18 +262,20 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     return;
   }
   ado::Recordset rs;
-  QString marca;
+  DerechosProyeccion::Registro registro;
+  QHash<QPair<int, int>, QString> celdasRegistro;
   t->Paso(p, [&] { BorrarFilas(nombre); });
   if (!pantalla.EsBaja()) {
-    // The rights the grid's figures were built under go with it, so whoever opens it
-    // later is known to see all it holds, or not.
-    t->Paso(p, [&] { marca = DerechosProyeccion::DelUsuario(codigo).marca; });
+    // Who saved it and what the grid's figures were built under go with it, so
+    // whoever opens it later is shown what he may read of it.
+    t->Paso(p, [&] { registro = DerechosProyeccion::DelUsuario(codigo, g); });
     t->Paso(p, [&] {
       // Opened empty: the rows are only appended.
       gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,
                            -1, true);
       if (rs.State() == ado::adStateClosed) t->Fallar();
     });
+    t->Paso(p, [&] { celdasRegistro = CeldasDelRegistro(rs, g, registro); });
     for (int i = 0; i < g->rowCount() && !t->Fallida(); ++i) {
       g->setCurrentCell(i, 0);
       QCoreApplication::processEvents();
@@ -205,7 +287,8 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
           rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
           for (int j = 0; j < g->columnCount(); ++j)
             rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(TextoAlmacenado(g, i, j));
-          if (i == 0) rs(ColumnaDeLaMarca(rs, g->columnCount())) = Variant(marca);
+          for (auto c = celdasRegistro.constBegin(); c != celdasRegistro.constEnd(); ++c)
+            if (c.key().first == i) rs(Columna(c.key().second)) = Variant(c.value());
           rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
         });
       });
@@ -240,10 +323,10 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
 
   int columnas = 0;
   int filas = 0;
-  QString marca;
+  std::optional<RegistroLeido> registro;
   p.Paso([&] { columnas = ColumnasLeidas(rs); });
-  p.Paso([&] { marca = MarcaLeida(rs, columnas); });
   p.Paso([&] { filas = static_cast<int>(rs.RecordCount()); });
+  p.Paso([&] { registro.emplace(filas, columnas, CamposColumna(rs)); });
   p.Paso([&] {
     g->setRowCount(filas);
     g->setColumnCount(columnas);
@@ -257,13 +340,16 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   };
   QList<Ilegible> ilegibles;
   for (int r = 0; r < filas && !p.Abandonado(); ++r) {
+    p.Paso([&] { registro->Fila(rs, r); });
     for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
-        const QString valor = Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1)));
+        // A cell holding the record shows nothing.
+        const QString valor = registro->EsDelRegistro(r, c)
+                                  ? QString()
+                                  : Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1)));
         // An amount no setting could have written stays as it was stored, and the user
         // is told where: it is never taken for 0 without a word.
         if (!PonerCelda(g, r, c, valor)) ilegibles.append({r, c, valor});
-        if (r == 0 && c == 0 && DerechosProyeccion::EsMarca(valor)) SetTextMatrix(g, 0, 0, QString());
         if (c == 0) {
           QTableWidgetItem* it = g->item(r, 0);
           it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -286,10 +372,15 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   }
   cerrar();
   if (p.Abandonado()) return;
-  // Saved under rights that see accounts his chart hides, he is shown his own figures
-  // where those accounts could have made the saved ones; none of the grid's may be
-  // shown when his could not be rebuilt.
-  if (!CifrasDelLector(pantalla, Caja(pantalla.CajaCodigo()), marca)) {
+  // He is shown his own figures where accounts he now reads otherwise than its saver
+  // reached the saved ones; none of the grid's may be shown when his could not be
+  // rebuilt.
+  std::optional<DerechosProyeccion::Registro> guardado;
+  p.Paso([&] {
+    guardado = DerechosProyeccion::Guardado(Caja(pantalla.CajaCodigo()), g, registro->Texto(), registro->MarcaAnterior());
+  });
+  if (p.Abandonado()) return;
+  if (!CifrasDelLector(pantalla, Caja(pantalla.CajaCodigo()), *guardado)) {
     MsFlex_Inicializa(g);
     throw VbError(VbErr::Internal,
                   QStringLiteral("No se pudieron armar los saldos de su usuario: la proyección guardada no se muestra."),

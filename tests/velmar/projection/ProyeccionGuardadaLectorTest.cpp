@@ -6,110 +6,11 @@
 // rights built; every other cell stays as saved, what was typed on it included. A
 // projection he saved himself opens exactly as he saved it, after his own edits and
 // after new journal entries, and stays his to save over and delete.
-#include "velmar/projection/Asignar_Datos.h"
-#include "velmar/projection/PantallaProyeccionFixture.h"
-#include "velmar/projection/VelmProyectado.h"
-
-#include "schema/EscritorDiario.h"
-#include "support/UsuarioSinDerechos.h"
-
-using namespace GrillaProyeccion;
+#include "velmar/projection/ProyeccionLectorFixture.h"
 
 namespace {
 
-namespace cu = DemoEmpresa::cuentas;
-
-const QString kVentas = QStringLiteral("01 - Ventas al Contado");
-const QString kSueldos = QStringLiteral("02 - Sueldos");
-const QString kImpuestos = QStringLiteral("01 - Impuestos");
-const QString kFin = QStringLiteral("03/2027");
-
-class ProyeccionDeOtroLector : public PantallaProyeccionFixture {
- protected:
-  // Both accounts of "Ventas al Contado" and one principal account, hidden from the
-  // user without rights; the session starts as the administrator.
-  void AntesDeCrear() override {
-    prueba::UsuarioSinDerechos(archivo_, {cu::Ventas, cu::IvaDebito, cu::CajaChica}, true);
-  }
-
-  // A fresh build of the demo definition up to kFin, as its reader's rights give it,
-  // with an amount typed into a projected month of the subgroup he sees, and of the
-  // one whose accounts he does not when asked.
-  QList<QStringList> Construida(bool tambienVentas) {
-    MsFlex_Inicializa(Grilla());
-    Caja(2)->setText(kFin);
-    Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
-    SetImporte(Grilla(), Fila(kSueldos), 13, Currency::FromText(QStringLiteral("7000")));
-    if (tambienVentas) SetImporte(Grilla(), Fila(kVentas), 13, Currency::FromText(QStringLiteral("5000")));
-    frm_->Calcular_Totales(13);
-    return Celdas();
-  }
-
-  QList<QStringList> Celdas() {
-    QList<QStringList> t;
-    for (int r = 0; r < Grilla()->rowCount(); ++r) {
-      QStringList fila;
-      for (int c = 0; c < Grilla()->columnCount(); ++c) fila << TextMatrix(Grilla(), r, c).trimmed();
-      t << fila;
-    }
-    return t;
-  }
-
-  int Fila(const QString& etiqueta) {
-    for (int r = 0; r < Grilla()->rowCount(); ++r)
-      if (TextMatrix(Grilla(), r, 0).trimmed() == etiqueta) return r;
-    ADD_FAILURE() << etiqueta.toStdString();
-    return 0;
-  }
-
-  QList<QStringList> Abierta(const QString& nombre) {
-    MsFlex_Inicializa(Grilla());
-    AsignaVelmProyectado(*frm_, nombre);
-    return Celdas();
-  }
-
-  void Teclear(const QString& etiqueta, int columna, const char* importe) {
-    const int fila = etiqueta.isEmpty() ? kFilaSaldoInicial : Fila(etiqueta);
-    SetImporte(Grilla(), fila, columna, Currency::FromText(QString::fromLatin1(importe)));
-  }
-
-  // The grid saved (adding, replacing) or deleted under the name, as the toolbar's
-  // keys run it after their checks.
-  void Actuar(const QString& nombre, ModoEdicion modo) {
-    Caja(0)->setText(nombre);
-    Caja(1)->setText(QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
-    Caja(2)->setText(kFin);
-    frm_->Modo = modo;
-    frm_->HayError = false;
-    mensajes_.shown.clear();
-    if (modo == ModoEdicion::Baja) mensajes_.answers.enqueue(vb::Yes);
-    Actualizar_Datos(*frm_);
-    mensajes_.answers.clear();
-  }
-
-  QList<QStringList> Guardada(const QString& nombre) {
-    return Filas(archivo_, "SELECT * FROM MA_VELM_PROYECTADO WHERE NOMBRE = '" + nombre + "' ORDER BY ID");
-  }
-
-  // A new entry of the demo year's March, on accounts every user sees: wages paid
-  // from the bank.
-  void AsientoNuevo() {
-    OtraConexion(archivo_, [&](QSqlDatabase& db) {
-      ASSERT_TRUE(db.open());
-      SqliteDialect::Install(db);
-      ASSERT_TRUE(db.transaction());
-      AsientoDiario a;
-      a.fecha = QDate(DemoEmpresa::kAnio, 3, 20);
-      a.tc = QStringLiteral("  AS");
-      a.letra = QStringLiteral("X");
-      a.detalle = QStringLiteral("Sueldos de marzo, segunda quincena");
-      a.lineas = {{QString::fromLatin1(cu::Sueldos), 5000000, QLatin1Char('D')},
-                  {QString::fromLatin1(cu::BancoNacion), 5000000, QLatin1Char('H')}};
-      EscritorDiario(db).Escribir(a);
-      ASSERT_TRUE(db.commit());
-    });
-  }
-};
+using namespace proyeccion_lector;
 
 TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
   ASSERT_TRUE(gDB().gEsAdmin);
@@ -120,7 +21,7 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
   Actualizar_Datos(*frm_);
   ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 
-  gDB().gEsAdmin = false;
+  ComoUsuario("LUIS", false);
   const QList<QStringList> propia = Construida(false);
   const int ventas = Fila(kVentas);
   // The case means something: the administrator's sales and opening balance are not his.
@@ -148,7 +49,7 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 
   // The administrator, on the same file, still opens what he saved.
-  gDB().gEsAdmin = true;
+  ComoUsuario("ADMIN", true);
   EXPECT_EQ(Abierta(QStringLiteral("PROYECCION 2026")), delAdministrador);
 }
 
@@ -161,7 +62,7 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaS
   const auto delAdministrador = Guardada(QStringLiteral("PROYECCION 2026"));
   ASSERT_GT(delAdministrador.size(), 10);
 
-  gDB().gEsAdmin = false;
+  ComoUsuario("LUIS", false);
   const QString nadaGrabado = QStringLiteral(
       "\n\nNo se grabó ningún cambio: la operación se deshizo por completo y los datos quedaron como estaban.");
   const struct {
@@ -200,7 +101,7 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaS
   EXPECT_TRUE(Guardada(QStringLiteral("PROPIA")).isEmpty());
 
   // The administrator deletes what he saved.
-  gDB().gEsAdmin = true;
+  ComoUsuario("ADMIN", true);
   Actuar(QStringLiteral("PROYECCION 2026"), ModoEdicion::Baja);
   EXPECT_FALSE(frm_->HayError);
   EXPECT_TRUE(Guardada(QStringLiteral("PROYECCION 2026")).isEmpty());
@@ -210,11 +111,13 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosNoBorraNiReemplazaLaQueGraboOtroYSiLaS
 
 namespace {
 
+using namespace proyeccion_lector;
+
 // His own projection: what he typed on a real month, on a projected one and on the
 // opening balance comes back exactly, with no word, also after a new journal entry
 // changes the balances his rights give; he saves it again and deletes it.
 TEST_F(ProyeccionDeOtroLector, SinDerechosAbreLaSuyaComoLaGraboYLaReemplazaYBorra) {
-  gDB().gEsAdmin = false;
+  ComoUsuario("LUIS", false);
   Construida(false);
   Teclear(kSueldos, 1, "1234567");
   Teclear(kSueldos, 13, "7000");
@@ -258,7 +161,7 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosAbreLaSuyaComoLaGraboYLaReemplazaYBorr
 // rights it was built under: they go in its heading row's label cell, which opens
 // empty, and it is his as any other of his.
 TEST_F(ProyeccionDeOtroLector, LaSuyaMasAnchaTambienEsSuya) {
-  gDB().gEsAdmin = false;
+  ComoUsuario("LUIS", false);
   const int columnas = ColumnasGuardables();
   ASSERT_GE(columnas, 16);
   MsFlex_Inicializa(Grilla());
@@ -311,9 +214,9 @@ TEST_F(ProyeccionDeOtroLector, SoloLoQueLasOcultasAlcanzanSeReemplaza) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.ocultas.join(QLatin1Char(' ')).toStdString());
-    gDB().gEsAdmin = true;
+    ComoUsuario("ADMIN", true);
     prueba::UsuarioSinDerechos(archivo_, caso.ocultas);
-    gDB().gEsAdmin = false;
+    ComoUsuario("LUIS", false);
     const bool nada = caso.conOcultas.isEmpty() && !caso.principal;
     // What he is owed: his own build, with the saved cells no hidden account reaches.
     QList<QStringList> esperada = delAdministrador;

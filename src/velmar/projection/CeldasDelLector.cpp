@@ -1,0 +1,112 @@
+#include "velmar/projection/CeldasDelLector.h"
+
+#include "platform/util/Mensajes.h"
+#include "platform/util/Procedimiento.h"
+#include "platform/util/Runtime.h"
+#include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/GrillaProyeccion.h"
+#include "velmar/projection/frm_VelmarP.h"
+
+#include <QSet>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+// How many of the grid's period columns hold real balances: the definition's months,
+// twelve at most; the later ones are projected.
+int MesesReales(const QTableWidget* g, const DefinicionVelmar& d) {
+  int meses = 0;
+  while (meses < std::min<int>(12, static_cast<int>(d.Periodos.size())) && !vbrt::Trim(d.Periodos.at(meses)).isEmpty())
+    ++meses;
+  return std::max(0, std::min(g->columnCount() - 2, meses));
+}
+
+// Which cells an account reaches:
+// - every real month of every subgroup: the balance rebuild lays what an entry's
+//   principal lines leave unmatched on the first account row it writes, which may sit
+//   in another subgroup, so an account read otherwise can move any subgroup's;
+// - the projected months of the subgroups that hold it: they were projected over its
+//   figures;
+// - the opening balance, for a principal account: it sums their opening entries.
+// True when a cell changed.
+bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const DerechosProyeccion::Registro& registro,
+                   const DerechosProyeccion::Lectura& lectura, int meses) {
+  using namespace GrillaProyeccion;
+  bool cambiadas = false;
+  const auto poner = [&](int r, int c, const Currency& importe) {
+    if (ImporteCelda(g, r, c) == importe) return;
+    SetImporte(g, r, c, importe);
+    cambiadas = true;
+  };
+  const auto vaciar = [&](int r, int c) {
+    if (vbrt::Trim(TextMatrix(g, r, c)).isEmpty()) return;
+    SetTextMatrix(g, r, c, QString());
+    cambiadas = true;
+  };
+  // The subgroup rows the definition holds now, and those its accounts reached when
+  // saved (a subgroup since removed has no figure of his: its real months go empty).
+  QSet<int> recordadas;
+  for (const DerechosProyeccion::Cuenta& c : registro.cuentas)
+    for (int f : c.filas) recordadas.insert(f);
+  QString grupo;
+  for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
+    const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
+    if (etiqueta.isEmpty()) continue;
+    if (Marcada(g, r, 0)) {
+      grupo = etiqueta;
+      continue;
+    }
+    const auto suyos = propias.subgrupos.constFind(ClaveSubgrupo(grupo, etiqueta));
+    const bool deLaDefinicion = suyos != propias.subgrupos.constEnd();
+    // A row the user added is typed only.
+    if (!deLaDefinicion && !recordadas.contains(r)) continue;
+    if (!lectura.todo)
+      for (int c = 1; c <= meses; ++c) {
+        if (deLaDefinicion && c <= suyos->size()) poner(r, c, suyos->at(c - 1));
+        else vaciar(r, c);
+      }
+    if (lectura.proyectadas.contains(r))
+      for (int c = meses + 1; c <= g->columnCount() - 2; ++c) vaciar(r, c);
+  }
+  if (!lectura.inicial) poner(kFilaSaldoInicial, 1, propias.inicial);
+  return cambiadas;
+}
+
+}  // namespace
+
+bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const DerechosProyeccion::Registro& registro) {
+  using namespace GrillaProyeccion;
+  const QString codigo = vbrt::Trim(Codigo);
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  // A grid without a subgroup row has no real balance to be his or not.
+  if (g->rowCount() < kPrimeraFilaGrupos || g->columnCount() < 3) return true;
+  Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
+  DerechosProyeccion::Lectura lectura;
+  CifrasPropias propias;
+  p.Paso([&] {
+    lectura = DerechosProyeccion::Leer(codigo, registro);
+    if (!lectura.todo) propias.definicion = AlmacenVelmar::Cargar(codigo);
+  });
+  if (p.Abandonado()) return false;
+  if (lectura.todo) return true;
+  int meses = 0;
+  if (propias.definicion) {
+    meses = MesesReales(g, *propias.definicion);
+    if (!propias.definicion->Grupos.isEmpty() && !CifrasDeSuUsuario(codigo, meses, propias)) return false;
+  } else {
+    // No definition left to rebuild his figures from: no real month may be shown.
+    meses = std::min(12, g->columnCount() - 2);
+  }
+  bool cambiadas = false;
+  p.Paso([&] {
+    cambiadas = PonerLasSuyas(g, propias, registro, lectura, meses);
+    if (cambiadas) pantalla.Calcular_Totales(1);
+  });
+  if (p.Abandonado()) return false;
+  if (cambiadas)
+    MsgBox(QStringLiteral("Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: se "
+                          "muestran las suyas, sin lo proyectado sobre las otras."),
+           vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
+  return true;
+}
