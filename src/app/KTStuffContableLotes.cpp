@@ -180,7 +180,9 @@ void EjecutarTransaccion(const QList<SentenciaLote>& sentencias, bool& fallo, lo
   QString textoError;
   long nativo = error.Number();
   if (cn.Errors().Count() > 0) {
-    nativo = cn.Errors().Item(0).NativeError;
+    // An error with no native number (a driver's own refusal) is still a failure: its
+    // caller must never read it as the 0 of a batch that stood.
+    nativo = cn.Errors().Item(0).NativeError != 0 ? cn.Errors().Item(0).NativeError : cn.Errors().Item(0).Number;
     textoError = TextoErrores(cn.Errors());
   } else {
     textoError = QString::number(nativo) + QStringLiteral(" : ") + error.Description() + QStringLiteral("\r\n");
@@ -190,7 +192,12 @@ void EjecutarTransaccion(const QList<SentenciaLote>& sentencias, bool& fallo, lo
   fallo = true;
   errorNativo = nativo;
   Deshacer(*t);
-  LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
+  // Joined to a caller's save, the record is written once that save has rolled back.
+  try {
+    LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
+  } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);  // the failure is still told below, and its caller hears it
+  }
   if (!textoError.trimmed().isEmpty())
     MsgBox(OcultarClaves(textoError) + Transaccion::TextoNadaGrabado(), vb::Critical | vb::OKOnly, kAvisoOperador);
 }
