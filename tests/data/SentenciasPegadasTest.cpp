@@ -691,7 +691,11 @@ TEST(SentenciasPegadas, NingunaSentenciaDeLaEjecucionLlevaUnValorDeFuera) {
   QString motivo;
   const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
   if (!registro) GTEST_SKIP() << motivo.toStdString();
-  ASSERT_FALSE(registro->isEmpty()) << "nothing was recorded";
+  // An empty record is no proof of anything: the recorder may be broken as well as the
+  // run narrowed (ctest -R) to cases that write nothing, so it fails, saying which.
+  ASSERT_FALSE(registro->isEmpty())
+      << "the run recorded no write at all: either it was narrowed to cases that write nothing (then there is "
+         "nothing to check: run this check with the cases that write, or the whole suite), or the recording is broken";
   const QStringList fuera = PegadosDeLaEjecucion(*registro);
   EXPECT_TRUE(fuera.isEmpty()) << "pasted:\n" << fuera.join(QLatin1Char('\n')).toStdString();
 }
