@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -207,6 +209,8 @@ struct Excepcion {
 const QList<Excepcion> kConSentencias = {
     {"Lib_FrmCons3", "the suite's stock-shortage report, made from the lookup dialog's own row on F12: one INSERT "
                      "of the dialog's, its values bound; the lookup keeps no store"},
+    {"Lib_FrmCons3Tree", "the lookup's tree of families, read once from the suite's families view through the user's "
+                         "synonym, nothing written; the lookup keeps no store"},
 };
 
 const QList<Excepcion> kRegistroSinBase = {
@@ -223,12 +227,17 @@ bool DerivaDe(const QString& clase, const QString& base, const QMap<QString, QSt
 }
 
 // The files of a window class: the one that defines it and those of its folder named
-// after it (FrmCalculo_Bienes.cpp, FrmCalculo_BienesArmado.cpp), relative to raiz.
-QStringList ArchivosDe(const QString& raiz, const QString& clase, const QString& definicion) {
+// after it (FrmCalculo_Bienes.cpp, FrmCalculo_BienesArmado.cpp), relative to raiz; a
+// file named after a longer window class (Lib_FrmCons3Tree.cpp) is that class's.
+QStringList ArchivosDe(const QString& raiz, const QString& clase, const QString& definicion, const QStringList& ventanas) {
   QStringList archivos{definicion};
   const QDir carpeta(raiz + QLatin1Char('/') + QFileInfo(definicion).path());
-  for (const QString& f : carpeta.entryList({clase + QStringLiteral("*.h"), clase + QStringLiteral("*.cpp")}, QDir::Files))
-    if (const QString r = QFileInfo(definicion).path() + QLatin1Char('/') + f; !archivos.contains(r)) archivos << r;
+  for (const QString& f : carpeta.entryList({clase + QStringLiteral("*.h"), clase + QStringLiteral("*.cpp")}, QDir::Files)) {
+    const bool deOtra = std::any_of(ventanas.cbegin(), ventanas.cend(), [&](const QString& otra) {
+      return otra.size() > clase.size() && otra.startsWith(clase) && f.startsWith(otra);
+    });
+    if (const QString r = QFileInfo(definicion).path() + QLatin1Char('/') + f; !deOtra && !archivos.contains(r)) archivos << r;
+  }
   return archivos;
 }
 
@@ -255,7 +264,7 @@ QStringList FaltasDeLasPantallas(const QString& raiz, const QList<Excepcion>& co
   for (auto v = ventanas.constBegin(); v != ventanas.constEnd(); ++v) {
     if (v.value().startsWith(QLatin1String("src/platform/"))) continue;
     bool grabar = false, borrar = false;
-    for (const QString& archivo : ArchivosDe(raiz, v.key(), v.value())) {
+    for (const QString& archivo : ArchivosDe(raiz, v.key(), v.value(), ventanas.keys())) {
       for (const Pieza& x : Piezas(Leer(raiz + QLatin1Char('/') + archivo))) {
         if (x.tipo != Pieza::Texto) continue;
         grabar = grabar || x.texto == QLatin1String("GRABAR");

@@ -11,7 +11,9 @@
 #include "support/RegistroEscrituras.h"
 #include "support/TablasConCuentas.h"
 #include "support/TextosDelCodigo.h"
+#include "support/VariableDeEntorno.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -603,13 +606,48 @@ TEST(EscritoresConfidenciales, CadaEscrituraDeLaEjecucionEstaEnLaLista) {
   QString motivo;
   const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
   if (!registro) GTEST_SKIP() << motivo.toStdString();
-  // An empty record is no proof of anything: the recorder may be broken as well as the
-  // run narrowed (ctest -R) to cases that write nothing, so it fails, saying which.
-  ASSERT_FALSE(registro->isEmpty())
-      << "the run recorded no write at all: either it was narrowed to cases that write nothing (then there is "
-         "nothing to check: run this check with the cases that write, or the whole suite), or the recording is broken";
   const QStringList fuera = EscritoresDeLaEjecucionNoListados(*registro, TablasConCuentas());
   EXPECT_TRUE(fuera.isEmpty()) << "not listed:\n" << fuera.join(QLatin1Char('\n')).toStdString();
+}
+
+// The run's record read by the check: processes that all saw nothing (a run narrowed
+// to cases that write nothing) leave nothing to check, and the check says so; a folder
+// no process wrote to (the recorder never ran) fails; one write is read back.
+TEST(EscritoresConfidenciales, UnaEjecucionSinEscriturasNoTieneNadaQueComprobarYSinRegistroFalla) {
+  const QTemporaryDir carpeta;
+  const VariableDeEntorno comprobar("VELMAR_COMPROBAR_ESCRITURAS", carpeta.path().toUtf8());
+  auto leer = [](QString& motivo, qsizetype& fallas) {
+    ::testing::TestPartResultArray vistas;
+    std::optional<QList<EscrituraRegistrada>> registro;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter interceptar(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &vistas);
+      registro = RegistroParaComprobar(motivo);
+    }
+    fallas = vistas.size();
+    return registro;
+  };
+  auto escribir = [&](const char* nombre, const QByteArray& texto) {
+    QFile f(carpeta.path() + QLatin1Char('/') + QLatin1String(nombre));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+  };
+  QString motivo;
+  qsizetype fallas = 0;
+  EXPECT_FALSE(leer(motivo, fallas));
+  EXPECT_EQ(fallas, 1);
+  EXPECT_TRUE(motivo.contains(QLatin1String("recorder was not installed"))) << motivo.toStdString();
+  escribir("test_a-1.txt", "nada\n");
+  escribir("test_b-2.txt", "nada\n");
+  EXPECT_FALSE(leer(motivo, fallas));
+  EXPECT_EQ(fallas, 0);
+  EXPECT_TRUE(motivo.contains(QLatin1String("narrowed to cases that write nothing (2 test processes"))) << motivo.toStdString();
+  escribir("test_c-3.txt", "marcos\ntabla\tMA_CUENTAS\tsentencia\tDELETE FROM MA_CUENTAS\tsrc/a/B.cpp|B::C\n");
+  const auto registro = leer(motivo, fallas);
+  EXPECT_EQ(fallas, 0);
+  ASSERT_TRUE(registro);
+  ASSERT_EQ(registro->size(), 1);
+  EXPECT_EQ((*registro)[0].que, QStringLiteral("MA_CUENTAS"));
 }
 
 // Planted records: a write from a function no list names is named, wherever its text

@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // What the embedded file holds that a server's database of the suite does not: each
 // table, view, trigger and column the schema's steps make is either the suite's
