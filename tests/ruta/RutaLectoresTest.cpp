@@ -738,6 +738,19 @@ TEST(SoloEmbebido, UnaTablaNuevaSinDecidirDondeEstaSeNombraConSuPaso) {
             "only the embedded file has\" or its table of columns does not name it: add it there with what the program "
             "uses instead");
   EXPECT_TRUE(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO", "MA_CUENTAS.ID_LADO"}, suite, paso).isEmpty());
+  // A view over that table shows the column too: the table's row names it for the view,
+  // and a view over another table does not.
+  for (Esquema* e : {&archivo, &servidor}) e->objetos.insert("SS_MA_CUENTAS", "view");
+  archivo.columnas["SS_MA_CUENTAS"] = {"CODIGO", "ID_LADO"};
+  servidor.columnas["SS_MA_CUENTAS"] = {"CODIGO"};
+  const QStringList conVista{"MA_CUENTAS", "SS_MA_CUENTAS"};
+  archivo.fuentes["SS_MA_CUENTAS"] = {"MA_CUENTAS"};
+  EXPECT_TRUE(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO", "MA_CUENTAS.ID_LADO"}, conVista, paso).isEmpty());
+  archivo.fuentes["SS_MA_CUENTAS"] = {"TA_LADO"};
+  EXPECT_EQ(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO", "MA_CUENTAS.ID_LADO"}, conVista, paso).join('\n').toStdString(),
+            "column SS_MA_CUENTAS.ID_LADO (made by step 1): only the embedded file has it, and ARCHITECTURE.md's \"What "
+            "only the embedded file has\" or its table of columns does not name it: add it there with what the program "
+            "uses instead");
   // The page's first cells: an object, a column, and a bare column after its table's.
   EXPECT_EQ(soloembebido::NombresDeLaPagina(
                 "**What only the embedded file has.** x\n\n| object | step | without it |\n|---|---|---|\n"

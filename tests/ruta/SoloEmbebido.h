@@ -18,18 +18,30 @@ namespace soloembebido {
 
 // A file's tables, views and triggers (by name, upper-cased: their kind) and the
 // columns of each table and view. The engine's own objects and the length checks,
-// which the page names as one row, are left out.
+// which the page names as one row, are left out. `fuentes`: the tables each view
+// reads (its text names them), whose columns it may show.
 struct Esquema {
   QMap<QString, QString> objetos;
   QMap<QString, QSet<QString>> columnas;
+  QMap<QString, QSet<QString>> fuentes;
 };
 
 inline Esquema Leer(QSqlDatabase& db) {
   Esquema e;
   QSqlQuery q(db);
-  q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
+  q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE 'velmar\\_largo%' ESCAPE '\\'"));
-  while (q.next()) e.objetos.insert(q.value(1).toString().toUpper(), q.value(0).toString());
+  QMap<QString, QString> vistas;
+  while (q.next()) {
+    e.objetos.insert(q.value(1).toString().toUpper(), q.value(0).toString());
+    if (q.value(0).toString() == QLatin1String("view")) vistas.insert(q.value(1).toString().toUpper(), q.value(2).toString());
+  }
+  for (auto v = vistas.cbegin(); v != vistas.cend(); ++v)
+    for (auto t = e.objetos.cbegin(); t != e.objetos.cend(); ++t)
+      if (t.value() == QLatin1String("table") &&
+          v.value().contains(QRegularExpression(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(t.key())),
+                                                QRegularExpression::CaseInsensitiveOption)))
+        e.fuentes[v.key()].insert(t.key());
   for (auto it = e.objetos.cbegin(); it != e.objetos.cend(); ++it) {
     if (it.value() == QLatin1String("trigger")) continue;
     QSqlQuery c(db);
@@ -102,7 +114,10 @@ inline QStringList LoQueNoCuadra(const Esquema& archivo, const Esquema& servidor
     for (const QString& c : archivo.columnas.value(n)) {
       const QString columna = n + QLatin1Char('.') + c;
       const bool enElServidor = servidor.columnas.value(n).contains(c);
-      if (!enElServidor && !pagina.contains(columna))
+      // A view shows the column of a table it reads that the page names already.
+      bool deSuTabla = false;
+      for (const QString& t : archivo.fuentes.value(n)) deSuTabla = deSuTabla || pagina.contains(t + QLatin1Char('.') + c);
+      if (!enElServidor && !pagina.contains(columna) && !deSuTabla)
         fuera << QStringLiteral("column %1 (made by %2): only the embedded file has it, and %3 or its table of columns "
                                 "does not name it: add it there with what the program uses instead")
                      .arg(columna, paso(columna), kPagina);
