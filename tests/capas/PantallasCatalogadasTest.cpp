@@ -114,6 +114,12 @@ QSet<QString> Catalogados(const QString& raiz) {
   return nombres;
 }
 
+// What to do about a window class the catalogue misses.
+const QString kRegistrar = QStringLiteral(
+    ": register it in RegistrarPantallas (a screen) or Dialogos (a dialog) there, or list it in kPartes of "
+    "tests/capas/PantallasCatalogadasTest.cpp with the screen that shows it (ARCHITECTURE.md, \"How to add a screen\", "
+    "steps 4 and 5)");
+
 // Each window class under raiz/src the catalogue leaves out and `partes` does not
 // name, each piece whose screen the catalogue leaves out, and each piece src/ no
 // longer defines: one line each.
@@ -135,8 +141,8 @@ QStringList FueraDelCatalogo(const QString& raiz, const QList<ParteDePantalla>& 
   for (auto v = ventanas.constBegin(); v != ventanas.constEnd(); ++v)
     if (!catalogados.contains(v.key()) && !listadas.contains(v.key()))
       fuera << QStringLiteral("%1 %2: a window class neither registered in src/catalogo/Catalogo.cpp nor listed as a "
-                              "piece of a screen")
-                   .arg(v.value(), v.key());
+                              "piece of a screen%3")
+                   .arg(v.value(), v.key(), kRegistrar);
   return fuera;
 }
 
@@ -177,10 +183,10 @@ TEST(PantallasCatalogadas, UnaVentanaPlantadaFueraDelCatalogoSeNombra) {
     QStringList fuera;
   } casos[] = {
       {partes,
-       {"src/b/FrmCuatro.cpp FrmCuatro: a window class neither registered in src/catalogo/Catalogo.cpp nor listed as "
-        "a piece of a screen",
-        "src/b/FrmTres.h FrmTres: a window class neither registered in src/catalogo/Catalogo.cpp nor listed as a "
-        "piece of a screen"}},
+       {QStringLiteral("src/b/FrmCuatro.cpp FrmCuatro: a window class neither registered in src/catalogo/Catalogo.cpp "
+                       "nor listed as a piece of a screen") + kRegistrar,
+        QStringLiteral("src/b/FrmTres.h FrmTres: a window class neither registered in src/catalogo/Catalogo.cpp nor "
+                       "listed as a piece of a screen") + kRegistrar}},
       {partes + QList<ParteDePantalla>{{"FrmTres", "FrmUno", "x"}, {"FrmCuatro", "DlgDos", "y"}}, {}},
       {QList<ParteDePantalla>{{"FrmTres", "FrmUno", "x"}, {"FrmCuatro", "DlgDos", "y"}, {"Base", "DlgDos", "a base"},
                               {"Pagina", "FrmCinco", "a page of a screen not registered"},

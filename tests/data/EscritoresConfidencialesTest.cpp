@@ -300,7 +300,12 @@ TEST(EscritoresConfidenciales, CadaEscrituraDelProgramaEstaEnLaListaConSuTrato) 
   const QList<Escritor> hallados = EscritoresDelPrograma(leidas);
   EXPECT_GT(leidas.size(), 100);
   const QStringList fuera = FueraDeLaLista(hallados, leidas);
-  EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(fuera.isEmpty()) << "Lista() (tests/data/EscritoresConfidencialesTest.cpp) holds, with its treatment, "
+                                  "each writer of a table read through the user's synonyms ("
+                               << TablasProtegidas().join(QStringLiteral(", ")).toStdString()
+                               << "); a writer of another table that holds accounts goes to ListaDeOtrasTablas() "
+                                  "(ListaVelmar() for the Velmar's):\n"
+                               << fuera.join(QLatin1Char('\n')).toStdString();
   for (const Listado& l : Lista()) EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
 }
 
@@ -488,10 +493,15 @@ TEST(EscritoresConfidenciales, CadaEscrituraDeLasTablasConCuentasSinSinonimoEsta
   for (const Escritor& e : hallados)
     if (!listados.contains(e)) fuera << Texto(e);
   for (const Listado& l : ListaSinSinonimo()) {
-    EXPECT_TRUE(hallados.contains(Normal(l.escritor))) << Texto(l.escritor).toStdString();
+    EXPECT_TRUE(hallados.contains(Normal(l.escritor)))
+        << Texto(l.escritor).toStdString() << ": listed, yet the scan finds no such write: take it out, or move it to "
+                                               "the list of the table it writes";
     EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
   }
-  EXPECT_EQ(fuera.join(QLatin1Char('\n')).toStdString(), "velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)");
+  EXPECT_EQ(fuera.removeAll(QStringLiteral("velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)")), 1);
+  EXPECT_TRUE(fuera.isEmpty()) << "not in ListaDeOtrasTablas() (ListaVelmar() for the Velmar's tables), "
+                                  "tests/data/EscritoresConfidencialesTest.cpp: list each with its treatment and reason:\n"
+                               << fuera.join(QLatin1Char('\n')).toStdString();
 }
 
 // Each way the program builds a statement or opens a table for writing, planted in a
@@ -557,8 +567,8 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
   hallados << Escritores(planta,
                          "void Planta::Anular(ado::Connection& cn) {\n"
                          "  cn.Execute(QStringLiteral(\"DELETE FROM MV_ASIENTOS WHERE NUMERO = ?\"), {numero});\n}\n");
-  EXPECT_EQ(FueraDeLaLista(hallados, leidas),
-            QStringList{QStringLiteral("not listed: entries/Planta.cpp Planta::Anular MV_ASIENTOS (sentencia)")});
+  EXPECT_EQ(FueraDeLaLista(hallados, leidas).join(QLatin1Char('\n')).toStdString(),
+            "not listed: entries/Planta.cpp Planta::Anular MV_ASIENTOS (sentencia)");
 }
 
 // --- What the run wrote -------------------------------------------------------------------

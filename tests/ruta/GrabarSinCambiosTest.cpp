@@ -53,7 +53,12 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
       grabar = Grabar(ventana);
     }
     if (!grabar) {
-      sinGrabar << nombre;
+      // A record's screen that loaded no record offers no save: the step it misses is
+      // its first record, not a reason in NoSeGraban().
+      if (const QString falta = SinRegistroQueGrabar(nombre, ventana); !falta.isEmpty())
+        sinRegistro << falta;
+      else
+        sinGrabar << nombre;
       return;
     }
     if (const QString falta = SinRegistroQueGrabar(nombre, ventana); !falta.isEmpty()) {
@@ -72,7 +77,9 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
     grabadas << nombre;
     for (const QString& tabla : Cambiadas(antes, Huellas())) cambios << nombre + QStringLiteral(": ") + tabla;
   });
-  EXPECT_TRUE(sinGrabar.isEmpty()) << "no GRABAR nor Aceptar, and not named: " << sinGrabar.join(' ').toStdString();
+  EXPECT_TRUE(sinGrabar.isEmpty()) << "no GRABAR nor Aceptar, and not named in NoSeGraban() (tests/ruta/BarridoCatalogo.h) "
+                                      "with the reason it offers no save: "
+                                   << sinGrabar.join(' ').toStdString();
   EXPECT_TRUE(sinRegistro.isEmpty()) << sinRegistro.join('\n').toStdString();
   EXPECT_TRUE(cambios.isEmpty()) << cambios.join('\n').toStdString() << "\n" << usuario_.textos.join('\n').toStdString();
   for (const char* nombre : {"FrmTa_Bienes", "Frm_LibrosIva", "frm_Velmar", "frm_VelmarP", "frmTA_TITCOPIADORES",

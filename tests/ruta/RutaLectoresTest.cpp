@@ -717,6 +717,9 @@ TEST(SoloEmbebido, UnaTablaNuevaSinDecidirDondeEstaSeNombraConSuPaso) {
       {"kept on the server, off the page", ambos, {}, suite, "table TA_LADO (made by step 15, 16_lado.sql): kept in the server fixture"},
       {"dropped on the server, off the page", servidor, {}, suite,
        "table TA_LADO (made by step 15, 16_lado.sql): only the embedded file has it"},
+      {"named, yet kept on the server", ambos, {"TA_LADO"}, suite,
+       "table TA_LADO (made by step 15, 16_lado.sql): named by ARCHITECTURE.md's \"What only the embedded file has\", "
+       "yet the server fixture keeps it: drop it in kSoloEmbebido"},
       {"dropped and named", servidor, {"TA_LADO"}, suite, ""},
       {"the suite's own", ambos, {}, {"MA_CUENTAS", "TA_LADO"}, ""},
       {"the suite's, yet dropped", servidor, {}, {"MA_CUENTAS", "TA_LADO"}, "the server fixture drops it"},

@@ -96,13 +96,13 @@ inline QStringList LoQueNoCuadra(const Esquema& archivo, const Esquema& servidor
     const QString quien = QStringLiteral("%1 %2 (made by %3)").arg(it.value(), n, paso(n));
     const bool enServidor = servidor.objetos.contains(n);
     const bool tabla = it.value() != QLatin1String("trigger");
-    if (enServidor && tabla && !deLaSuite.contains(n))
+    if (enServidor && !deLaSuite.contains(n) && pagina.contains(n))
+      fuera << quien + QStringLiteral(": named by %1, yet the server fixture keeps it: drop it in %2").arg(kPagina, kFixture);
+    else if (enServidor && tabla && !deLaSuite.contains(n))
       fuera << quien + QStringLiteral(": kept in the server fixture, yet not one of the suite's tables. If the suite's "
                                       "databases have it, add it to TablasDeLaSuite (tests/support/TempDatabase.cpp); "
                                       "otherwise drop it in %1 and name it in %2 with what the program does without it")
                            .arg(kFixture, kPagina);
-    else if (enServidor && !tabla && pagina.contains(n))
-      fuera << quien + QStringLiteral(": named by %1, yet the server fixture keeps it: drop it in %2").arg(kPagina, kFixture);
     else if (!enServidor && tabla && deLaSuite.contains(n))
       fuera << quien + QStringLiteral(": one of the suite's tables, yet the server fixture drops it: take it out of %1")
                            .arg(kFixture);

@@ -74,10 +74,7 @@ std::string Diferencia(const QStringList& deLosPasos, const QStringList& otra, c
 // fail only where it is read, so the three must name the same files, each step's once.
 TEST(PasosEsquema, LosPasosElRecursoYLaCarpetaNombranLosMismosArchivos) {
   QStringList deLosPasos;
-  for (int v = 1; v <= EsquemaEmbebido::VersionActual(); ++v) {
-    ASSERT_FALSE(EsquemaEmbebido::SentenciasDelPaso(v).isEmpty()) << v;
-    deLosPasos << EsquemaEmbebido::NombrePaso(v).split(QStringLiteral(", "));
-  }
+  for (int v = 1; v <= EsquemaEmbebido::VersionActual(); ++v) deLosPasos << EsquemaEmbebido::NombrePaso(v).split(QStringLiteral(", "));
   const qsizetype nombrados = deLosPasos.size();
   deLosPasos.removeDuplicates();
   EXPECT_EQ(deLosPasos.size(), nombrados) << "a file is named by two steps of kPasos (schema/EsquemaEmbebido.cpp)";
@@ -85,8 +82,14 @@ TEST(PasosEsquema, LosPasosElRecursoYLaCarpetaNombranLosMismosArchivos) {
   QStringList delRecurso = QDir(QStringLiteral(":/schema/sql")).entryList(QDir::Files, QDir::Name);
   QStringList deLaCarpeta =
       QDir(QStringLiteral(VELMAR_SOURCE_DIR "/schema/sql")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-  EXPECT_EQ(Diferencia(deLosPasos, delRecurso, "schema/schema.qrc"), "");
-  EXPECT_EQ(Diferencia(deLosPasos, deLaCarpeta, "schema/sql/"), "");
+  const std::string recurso = Diferencia(deLosPasos, delRecurso, "schema/schema.qrc");
+  EXPECT_TRUE(recurso.empty()) << recurso;
+  const std::string carpeta = Diferencia(deLosPasos, deLaCarpeta, "schema/sql/");
+  EXPECT_TRUE(carpeta.empty()) << carpeta;
+  // Each step has statements to run, once its files are all where it reads them.
+  if (!recurso.empty()) return;
+  for (int v = 1; v <= EsquemaEmbebido::VersionActual(); ++v)
+    EXPECT_FALSE(EsquemaEmbebido::SentenciasDelPaso(v).isEmpty()) << "step " << v << " of kPasos runs no statement";
 }
 
 TEST_F(VersionEsquemaTest, UnArchivoNuevoLlevaLaVersionActual) {
