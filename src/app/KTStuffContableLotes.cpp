@@ -192,12 +192,10 @@ void EjecutarTransaccion(const QList<SentenciaLote>& sentencias, bool& fallo, lo
   fallo = true;
   errorNativo = nativo;
   Deshacer(*t);
-  // Joined to a caller's save, the record is written once that save has rolled back.
-  try {
-    LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
-  } catch (...) {
-    ErrorIgnorado(Q_FUNC_INFO);  // the failure is still told below, and its caller hears it
-  }
+  // Joined to a caller's save, the record is written once that save has rolled back
+  // (a failure of it then is the end of that save's to log); written now, a failure of
+  // it goes to the caller like any other.
+  LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
   if (!textoError.trimmed().isEmpty())
     MsgBox(OcultarClaves(textoError) + Transaccion::TextoNadaGrabado(), vb::Critical | vb::OKOnly, kAvisoOperador);
 }

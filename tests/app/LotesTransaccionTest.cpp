@@ -211,6 +211,31 @@ TEST_P(LotesTransaccionTest, UnLoteRechazadoDentroDeOtraGrabacionDejaSuRegistroA
   }
 }
 
+// The record's own write failing (no AUX_ERR table): on its own, the batch's caller
+// hears it, the batch undone; inside a caller's save, written once the save has ended,
+// the failure is logged there and the save ends as it would have, nothing written.
+TEST_P(LotesTransaccionTest, UnRegistroQueNoSePuedeEscribirLlegaAlLlamadorODespuesDeSuGrabacion) {
+  const QList<SentenciaLote> lote{Fila(1, kTexto, "10"), Fila(2, "dos", "20")};
+  OtraConexion(archivo_, [](QSqlDatabase& db) {
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec("DROP TABLE AUX_ERR"));
+  });
+  Resultado r;
+  EXPECT_ANY_THROW(EjecutarTransaccion(lote, r.fallo, r.nativo, false));
+  EXPECT_TRUE(r.fallo);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_TRUE(Tabla().isEmpty());
+  {
+    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn);
+    ASSERT_TRUE(t);
+    EXPECT_NO_THROW(EjecutarTransaccion(lote, r.fallo, r.nativo, false));
+    EXPECT_TRUE(r.fallo);
+    EXPECT_NO_THROW(EXPECT_FALSE(t->Confirmar()));
+  }
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_TRUE(Tabla().isEmpty());
+}
+
 // A key already there: the batch is undone and recorded either way, its error the
 // duplicate key's; only the caller that expects duplicates is spared the box.
 TEST_P(LotesTransaccionTest, UnaClaveDuplicadaSeDeshaceYSeCallaSoloSiSePide) {
