@@ -21,6 +21,8 @@ constexpr long kValueCount = static_cast<long>(static_cast<int>(0x80040E10u));
 constexpr long kNativeValueMissing = 8178;
 constexpr long kNativeTooManyValues = 8144;
 void CheckValueCount(Connection& owner, const QString& sql, qsizetype values);
+// That error, for `placeholders` and `values`.
+Error ValueCountError(qsizetype placeholders, qsizetype values);
 
 // The open connections that carry a route, so that another connection opened on the
 // same text takes the same route. Never destroyed: a program-wide connection may be

@@ -70,18 +70,23 @@ struct Leyendo {
 
 namespace interno {
 
-void CheckValueCount(Connection& owner, const QString& sql, qsizetype values) {
-  qsizetype placeholders = 0;
-  for (const SqlText::Token& t : SqlText::Tokenize(sql))
-    if (t.IsPunct("?")) ++placeholders;
-  if (placeholders == values) return;
+Error ValueCountError(qsizetype placeholders, qsizetype values) {
   const QString text = QStringLiteral("La sentencia tiene %1 marcadores de valor (?) y se le dieron %2 valores: no se "
                                       "ejecutó.")
                            .arg(placeholders)
                            .arg(values);
   const long native = placeholders > values ? kNativeValueMissing : kNativeTooManyValues;
-  owner.Errors().Add({kValueCount, text, QStringLiteral("ADODB.Connection"), QStringLiteral("07002"), native});
-  RaisePlain(kValueCount, text);
+  return {kValueCount, text, QStringLiteral("ADODB.Connection"), QStringLiteral("07002"), native};
+}
+
+void CheckValueCount(Connection& owner, const QString& sql, qsizetype values) {
+  qsizetype placeholders = 0;
+  for (const SqlText::Token& t : SqlText::Tokenize(sql))
+    if (t.IsPunct("?")) ++placeholders;
+  if (placeholders == values) return;
+  const Error error = ValueCountError(placeholders, values);
+  owner.Errors().Add(error);
+  RaisePlain(error.Number, error.Description);
 }
 
 }  // namespace interno
