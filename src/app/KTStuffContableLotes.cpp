@@ -180,7 +180,9 @@ void EjecutarTransaccion(const QList<SentenciaLote>& sentencias, bool& fallo, lo
   QString textoError;
   long nativo = error.Number();
   if (cn.Errors().Count() > 0) {
-    nativo = cn.Errors().Item(0).NativeError;
+    // An error with no native number (a driver's own refusal) is still a failure: its
+    // caller must never read it as the 0 of a batch that stood.
+    nativo = cn.Errors().Item(0).NativeError != 0 ? cn.Errors().Item(0).NativeError : cn.Errors().Item(0).Number;
     textoError = TextoErrores(cn.Errors());
   } else {
     textoError = QString::number(nativo) + QStringLiteral(" : ") + error.Description() + QStringLiteral("\r\n");
@@ -190,6 +192,9 @@ void EjecutarTransaccion(const QList<SentenciaLote>& sentencias, bool& fallo, lo
   fallo = true;
   errorNativo = nativo;
   Deshacer(*t);
+  // Joined to a caller's save, the record is written once that save has rolled back
+  // (a failure of it then is the end of that save's to log); written now, a failure of
+  // it goes to the caller like any other.
   LBM_Common::RegistrarErrorSQL(lote, nativo, textoError);
   if (!textoError.trimmed().isEmpty())
     MsgBox(OcultarClaves(textoError) + Transaccion::TextoNadaGrabado(), vb::Critical | vb::OKOnly, kAvisoOperador);

@@ -2,7 +2,10 @@
 
 #include "app/AccesoDatos.h"
 #include "app/KTStuffContable.h"
+#include "data/BaseOcupada.h"
+#include "data/DB_Dll.h"
 #include "data/RegistroErrores.h"
+#include "data/TrasLaTransaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Entorno.h"
@@ -65,22 +68,27 @@ int ReportarError(const VbError& error, int botones, const QString& rutina) {
 }
 
 void RegistrarErrorSQL(const QString& sql, long errorNativo, const QString& textoError) {
-  DB_Dll& db = Datos::Db();
-  ado::Recordset rs;
-  QString consulta = QStringLiteral("select  top 1 * from AUX_ERR");
-  db.AbrirRecordset(consulta, rs, nullptr, 2, 3, -1, true);
-  rs.AddNew();
-  rs(QStringLiteral("Proceso")) = KTStuffContable::NombrePrograma();
-  rs(QStringLiteral("fecha")) =
-      vbrt::Format(QDateTime::currentDateTime(), KTStuffContable::FormatoFechaHora());
-  rs(QStringLiteral("Error")) = Variant(static_cast<long long>(errorNativo));
-  rs(QStringLiteral("Descripcion")) =
-      Utilidades::RecortarTexto(KTStuffContable::OcultarClaves(textoError), 250);
-  rs(QStringLiteral("SQL")) = KTStuffContable::OcultarClaves(sql);
-  rs(QStringLiteral("Pc")) = Entorno::NombreEquipo();
-  rs(QStringLiteral("Usuario")) = db.gUsuario;
-  rs.Update();
-  db.CierraRecordset(rs);
+  // Inside a caller's save the record would roll back with the failure it tells: it is
+  // written once that save has ended. Another workstation holding the database then
+  // gives the busy box; giving up there leaves the failure unrecorded, as the user chose.
+  TrasLaTransaccion(Datos::Db().gCnn, [sql, errorNativo, textoError] {
+    DB_Dll& db = Datos::Db();
+    BaseOcupada::Ejecutar(db.gCnn, [&] {
+      ado::Recordset rs;
+      QString consulta = QStringLiteral("select  top 1 * from AUX_ERR");
+      db.AbrirRecordset(consulta, rs, nullptr, 2, 3, -1, true);
+      rs.AddNew();
+      rs(QStringLiteral("Proceso")) = KTStuffContable::NombrePrograma();
+      rs(QStringLiteral("fecha")) = vbrt::Format(QDateTime::currentDateTime(), KTStuffContable::FormatoFechaHora());
+      rs(QStringLiteral("Error")) = Variant(static_cast<long long>(errorNativo));
+      rs(QStringLiteral("Descripcion")) = Utilidades::RecortarTexto(KTStuffContable::OcultarClaves(textoError), 250);
+      rs(QStringLiteral("SQL")) = KTStuffContable::OcultarClaves(sql);
+      rs(QStringLiteral("Pc")) = Entorno::NombreEquipo();
+      rs(QStringLiteral("Usuario")) = db.gUsuario;
+      rs.Update();
+      db.CierraRecordset(rs);
+    });
+  });
 }
 
 std::int16_t MayusculaTecla(std::int16_t keyAscii) {

@@ -23,7 +23,8 @@ QString LineaLog(const QDateTime& momento, const QString& rutina, const QString&
 // The word logged for a pressed button ("Reintentar", "Ignorar", ...; "" for others).
 QString PalabraRespuesta(int respuesta);
 
-// Appends an AUX_ERR row for a failed statement batch.
+// Appends an AUX_ERR row for a failed statement batch; inside a caller's save, once
+// that save has ended (rolled back, the record stands). A busy database gives its box.
 void RegistrarErrorSQL(const QString& sql, long errorNativo, const QString& textoError);
 
 // The character code to use for a typed one: upper case for digits, ".", A-Z, Ñ and

@@ -1,6 +1,7 @@
 #include "data/Transaccion.h"
 
 #include "data/BaseOcupada.h"
+#include "data/TrasLaTransaccion.h"
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -80,6 +81,8 @@ void Transaccion::AgregarFila(ado::Recordset& rs, const std::function<void()>& l
 }
 
 bool Transaccion::Activa(const ado::Connection& cn) { return ado::Transaction::Active(cn); }
+
+void TrasLaTransaccion(ado::Connection& cn, std::function<void()> trabajo) { ado::Transaction::AfterEnd(cn, std::move(trabajo)); }
 
 QString Transaccion::TextoNadaGrabado() {
   return QStringLiteral("No se grabó ningún cambio: la operación se deshizo por completo y los datos "

@@ -167,6 +167,75 @@ TEST_P(LotesTransaccionTest, UnLoteRechazadoEnSuSegundaSentenciaNoDejaNada) {
   EXPECT_EQ(Tabla()[0][1], kTexto);
 }
 
+// Run inside a caller's save, a batch refused half way fails that save whole, and its
+// record in AUX_ERR, which would roll back with it, is written once the save has
+// ended: it stands whatever the answer to the box. Another workstation taking the
+// file just then gives the record's write the busy box; once it is done, the record
+// stands.
+TEST_P(LotesTransaccionTest, UnLoteRechazadoDentroDeOtraGrabacionDejaSuRegistroAlTerminarla) {
+  const QList<SentenciaLote> lote{Fila(1, kTexto, "10"), Fila(2, "dos", "20")};
+  const bool embebido = GetParam() == adotest::Path::Embedded;
+  int vez = 0;
+  for (const int respuesta : {vb::Abort, vb::Retry, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    OcupadaHastaQueTermine cajas;
+    SetMessageService(&cajas);
+    Responder(cajas, {respuesta});
+    std::unique_ptr<OtroPuesto> otro;
+    if (embebido && respuesta == vb::Ignore) {
+      cajas.antes = [&] { otro->Terminar(); };
+      gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+        if (!otro && sentencia.contains(QLatin1String("AUX_ERR"))) otro = std::make_unique<OtroPuesto>(gDB().gConnString);
+      });
+    }
+    {
+      const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn);
+      ASSERT_TRUE(t);
+      Resultado r;
+      EjecutarTransaccion(lote, r.fallo, r.nativo, false);
+      EXPECT_TRUE(r.fallo);
+      EXPECT_NE(r.nativo, 0);
+      EXPECT_FALSE(t->Confirmar());
+    }
+    gDB().gCnn.SetStatementObserver(nullptr);
+    SetMessageService(&mensajes_);
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+    EXPECT_TRUE(Tabla().isEmpty());
+    const QList<QStringList> errores = Errores();
+    ASSERT_EQ(errores.size(), ++vez);
+    EXPECT_TRUE(errores.last()[1].contains("rechazado")) << errores.last()[1].toStdString();
+    EXPECT_EQ(errores.last()[2], TextoLote(lote));
+    EXPECT_EQ(cajas.CajasOcupada(), otro ? 1 : 0);
+    ASSERT_FALSE(cajas.shown.isEmpty());
+    EXPECT_EQ(cajas.shown[0].title, kAviso);
+  }
+}
+
+// The record's own write failing (no AUX_ERR table): on its own, the batch's caller
+// hears it, the batch undone; inside a caller's save, written once the save has ended,
+// the failure is logged there and the save ends as it would have, nothing written.
+TEST_P(LotesTransaccionTest, UnRegistroQueNoSePuedeEscribirLlegaAlLlamadorODespuesDeSuGrabacion) {
+  const QList<SentenciaLote> lote{Fila(1, kTexto, "10"), Fila(2, "dos", "20")};
+  OtraConexion(archivo_, [](QSqlDatabase& db) {
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec("DROP TABLE AUX_ERR"));
+  });
+  Resultado r;
+  EXPECT_ANY_THROW(EjecutarTransaccion(lote, r.fallo, r.nativo, false));
+  EXPECT_TRUE(r.fallo);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_TRUE(Tabla().isEmpty());
+  {
+    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn);
+    ASSERT_TRUE(t);
+    EXPECT_NO_THROW(EjecutarTransaccion(lote, r.fallo, r.nativo, false));
+    EXPECT_TRUE(r.fallo);
+    EXPECT_NO_THROW(EXPECT_FALSE(t->Confirmar()));
+  }
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  EXPECT_TRUE(Tabla().isEmpty());
+}
+
 // A key already there: the batch is undone and recorded either way, its error the
 // duplicate key's; only the caller that expects duplicates is spared the box.
 TEST_P(LotesTransaccionTest, UnaClaveDuplicadaSeDeshaceYSeCallaSoloSiSePide) {

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
@@ -53,8 +57,9 @@ QString Leer(const QString& ruta) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Every window class the sources under raiz/src define, with the file that defines it.
-QMap<QString, QString> ClasesDeVentana(const QString& raiz) {
+// Every window class the sources under raiz/src define, with the file that defines it;
+// `basesDe` gets the bases each class of src/ names.
+QMap<QString, QString> ClasesDeVentana(const QString& raiz, QMap<QString, QStringList>* basesDe = nullptr) {
   static const QStringList acceso{QStringLiteral("public"), QStringLiteral("protected"), QStringLiteral("private"),
                                   QStringLiteral("virtual")};
   QMap<QString, QStringList> bases;
@@ -77,6 +82,7 @@ QMap<QString, QString> ClasesDeVentana(const QString& raiz) {
       archivos[p[i + 1].texto] = base.relativeFilePath(ruta);
     }
   }
+  if (basesDe) *basesDe = bases;
   QSet<QString> ventanas{QStringLiteral("QWidget"), QStringLiteral("QDialog"), QStringLiteral("QMainWindow")};
   QMap<QString, QString> halladas;
   for (bool nuevas = true; nuevas;) {
@@ -108,6 +114,12 @@ QSet<QString> Catalogados(const QString& raiz) {
   return nombres;
 }
 
+// What to do about a window class the catalogue misses.
+const QString kRegistrar = QStringLiteral(
+    ": register it in RegistrarPantallas (a screen) or Dialogos (a dialog) there, or list it in kPartes of "
+    "tests/capas/PantallasCatalogadasTest.cpp with the screen that shows it (ARCHITECTURE.md, \"How to add a screen\", "
+    "steps 4 and 5)");
+
 // Each window class under raiz/src the catalogue leaves out and `partes` does not
 // name, each piece whose screen the catalogue leaves out, and each piece src/ no
 // longer defines: one line each.
@@ -129,8 +141,8 @@ QStringList FueraDelCatalogo(const QString& raiz, const QList<ParteDePantalla>& 
   for (auto v = ventanas.constBegin(); v != ventanas.constEnd(); ++v)
     if (!catalogados.contains(v.key()) && !listadas.contains(v.key()))
       fuera << QStringLiteral("%1 %2: a window class neither registered in src/catalogo/Catalogo.cpp nor listed as a "
-                              "piece of a screen")
-                   .arg(v.value(), v.key());
+                              "piece of a screen%3")
+                   .arg(v.value(), v.key(), kRegistrar);
   return fuera;
 }
 
@@ -171,10 +183,10 @@ TEST(PantallasCatalogadas, UnaVentanaPlantadaFueraDelCatalogoSeNombra) {
     QStringList fuera;
   } casos[] = {
       {partes,
-       {"src/b/FrmCuatro.cpp FrmCuatro: a window class neither registered in src/catalogo/Catalogo.cpp nor listed as "
-        "a piece of a screen",
-        "src/b/FrmTres.h FrmTres: a window class neither registered in src/catalogo/Catalogo.cpp nor listed as a "
-        "piece of a screen"}},
+       {QStringLiteral("src/b/FrmCuatro.cpp FrmCuatro: a window class neither registered in src/catalogo/Catalogo.cpp "
+                       "nor listed as a piece of a screen") + kRegistrar,
+        QStringLiteral("src/b/FrmTres.h FrmTres: a window class neither registered in src/catalogo/Catalogo.cpp nor "
+                       "listed as a piece of a screen") + kRegistrar}},
       {partes + QList<ParteDePantalla>{{"FrmTres", "FrmUno", "x"}, {"FrmCuatro", "DlgDos", "y"}}, {}},
       {QList<ParteDePantalla>{{"FrmTres", "FrmUno", "x"}, {"FrmCuatro", "DlgDos", "y"}, {"Base", "DlgDos", "a base"},
                               {"Pagina", "FrmCinco", "a page of a screen not registered"},
@@ -189,6 +201,158 @@ TEST(PantallasCatalogadas, UnaVentanaPlantadaFueraDelCatalogoSeNombra) {
   for (const auto& c : casos)
     EXPECT_EQ(FueraDelCatalogo(dir.path(), c.partes).join(QLatin1Char('\n')).toStdString(),
               c.fuera.join(QLatin1Char('\n')).toStdString());
+}
+
+// --- What a screen's own files hold ------------------------------------------------------
+
+// A screen whose files hold a statement, or that answers a record's toolbar without
+// the record screens' base, with the reason it stays so.
+struct Excepcion {
+  const char* clase;
+  const char* motivo;
+};
+
+const QList<Excepcion> kConSentencias = {
+    {"Lib_FrmCons3", "the suite's stock-shortage report, made from the lookup dialog's own row on F12: one INSERT "
+                     "of the dialog's, its values bound; the lookup keeps no store"},
+    {"Lib_FrmCons3Tree", "the lookup's tree of families, read once from the suite's families view through the user's "
+                         "synonym, nothing written; the lookup keeps no store"},
+};
+
+const QList<Excepcion> kRegistroSinBase = {
+    {"frmPublicaciones", "a fiscal year's list of documents edited as a working copy and rewritten whole by GRABAR: "
+                         "no key box and no record mode"},
+};
+
+// Whether a class derives from `base`, itself or through other classes of src/.
+bool DerivaDe(const QString& clase, const QString& base, const QMap<QString, QStringList>& bases, int nivel = 0) {
+  if (nivel > 20) return false;
+  for (const QString& b : bases.value(clase))
+    if (b == base || DerivaDe(b, base, bases, nivel + 1)) return true;
+  return false;
+}
+
+// The files of a window class: the one that defines it and those of its folder named
+// after it (FrmCalculo_Bienes.cpp, FrmCalculo_BienesArmado.cpp), relative to raiz; a
+// file named after a longer window class (Lib_FrmCons3Tree.cpp) is that class's.
+QStringList ArchivosDe(const QString& raiz, const QString& clase, const QString& definicion, const QStringList& ventanas) {
+  QStringList archivos{definicion};
+  const QDir carpeta(raiz + QLatin1Char('/') + QFileInfo(definicion).path());
+  for (const QString& f : carpeta.entryList({clase + QStringLiteral("*.h"), clase + QStringLiteral("*.cpp")}, QDir::Files)) {
+    const bool deOtra = std::any_of(ventanas.cbegin(), ventanas.cend(), [&](const QString& otra) {
+      return otra.size() > clase.size() && otra.startsWith(clase) && f.startsWith(otra);
+    });
+    if (const QString r = QFileInfo(definicion).path() + QLatin1Char('/') + f; !deOtra && !archivos.contains(r)) archivos << r;
+  }
+  return archivos;
+}
+
+// What the screens' files under raiz/src hold that a screen must not: a statement's
+// text (its SQL belongs in a store of its subsystem), or the record toolbar's GRABAR
+// and BORRAR answered by a class that does not derive from PantallaEdicion. One line
+// each, naming the file, the class and what to do; an exception that no longer
+// applies is named too. The platform's own windows (the listing runner, the toolbar)
+// are no screens.
+QStringList FaltasDeLasPantallas(const QString& raiz, const QList<Excepcion>& conSentencias,
+                                 const QList<Excepcion>& registroSinBase) {
+  static const QRegularExpression sentencia(
+      QStringLiteral(R"(^\s*(SELECT\s.*\bFROM\b|SELECT\s+(TOP|DISTINCT)\b|INSERT\s+INTO\s|UPDATE\s+\S+\s+SET\s|DELETE\s+FROM\s))"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  QMap<QString, QStringList> bases;
+  const QMap<QString, QString> ventanas = ClasesDeVentana(raiz, &bases);
+  auto exceptuada = [](const QList<Excepcion>& lista, const QString& clase) {
+    for (const Excepcion& e : lista)
+      if (clase == QLatin1String(e.clase)) return true;
+    return false;
+  };
+  QStringList fuera;
+  QSet<QString> conSql, sinBase;
+  for (auto v = ventanas.constBegin(); v != ventanas.constEnd(); ++v) {
+    if (v.value().startsWith(QLatin1String("src/platform/"))) continue;
+    bool grabar = false, borrar = false;
+    for (const QString& archivo : ArchivosDe(raiz, v.key(), v.value(), ventanas.keys())) {
+      for (const Pieza& x : Piezas(Leer(raiz + QLatin1Char('/') + archivo))) {
+        if (x.tipo != Pieza::Texto) continue;
+        grabar = grabar || x.texto == QLatin1String("GRABAR");
+        borrar = borrar || x.texto == QLatin1String("BORRAR");
+        if (!sentencia.match(x.texto).hasMatch()) continue;
+        conSql.insert(v.key());
+        if (!exceptuada(conSentencias, v.key()))
+          fuera << QStringLiteral("%1:%2: %3: SQL text in a screen file (\"%4\"): move the statement to a store of its "
+                                  "subsystem (as AlmacenVelmar), sent through gDB(), and give the screen row values "
+                                  "(ARCHITECTURE.md, \"How to add a screen\", step 2)")
+                       .arg(archivo)
+                       .arg(x.linea)
+                       .arg(v.key(), x.texto.simplified().left(50));
+      }
+    }
+    if (!grabar || !borrar || DerivaDe(v.key(), QStringLiteral("PantallaEdicion"), bases)) continue;
+    sinBase.insert(v.key());
+    if (!exceptuada(registroSinBase, v.key()))
+      fuera << QStringLiteral("%1: %2: answers the toolbar's GRABAR and BORRAR but does not derive from PantallaEdicion "
+                              "(src/platform/ui): a screen that edits one record by its key runs its mode, GRABAR, "
+                              "BORRAR and the question before dropping typed data through it (ARCHITECTURE.md, \"How to "
+                              "add a screen\", step 3)")
+                   .arg(v.value(), v.key());
+  }
+  for (const Excepcion& e : conSentencias)
+    if (!conSql.contains(QLatin1String(e.clase)))
+      fuera << QStringLiteral("%1: listed in kConSentencias, but its files hold no statement: take it out").arg(QLatin1String(e.clase));
+  for (const Excepcion& e : registroSinBase)
+    if (!sinBase.contains(QLatin1String(e.clase)))
+      fuera << QStringLiteral("%1: listed in kRegistroSinBase, but it no longer answers GRABAR and BORRAR without "
+                              "PantallaEdicion: take it out")
+                   .arg(QLatin1String(e.clase));
+  return fuera;
+}
+
+TEST(PantallasCatalogadas, NingunaPantallaGuardaSqlNiEditaUnRegistroSinSuBase) {
+  const QStringList fuera = FaltasDeLasPantallas(QStringLiteral(VELMAR_SOURCE_DIR), kConSentencias, kRegistroSinBase);
+  EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
+}
+
+// A maintainer's side-table screen planted: its statement written in its own file, and
+// its record toolbar answered without the base, are each named; moved to its store and
+// derived from PantallaEdicion, it passes.
+TEST(PantallasCatalogadas, UnaPantallaPlantadaConSqlOSinSuBaseSeNombra) {
+  const QString base = QStringLiteral("#pragma once\nclass PantallaEdicion : public QWidget {};\n");
+  const QString cabecera = QStringLiteral("#pragma once\nclass FrmTA_Lado : public %1 {\n  Q_OBJECT\n};\n");
+  const QString teclas = QStringLiteral(
+      "void FrmTA_Lado::Tecla(const QString& clave) {\n  if (clave == QLatin1String(\"GRABAR\")) Grabar();\n"
+      "  else if (clave == QLatin1String(\"BORRAR\")) Borrar();\n}\n");
+  const QString sql = QStringLiteral("QString Leer() {\n  return QStringLiteral(\"SELECT CUENTA FROM TA_LADO WHERE ID = ?\");\n}\n");
+  const struct {
+    const char* caso;
+    QString derivaDe;
+    QString pantalla;  // FrmTA_LadoGrilla.cpp: a file of the screen split by part
+    QString almacen;   // AlmacenLado.cpp
+    QStringList fuera;
+  } casos[] = {
+      {"SQL in the screen and no base", QStringLiteral("QWidget"), teclas + sql, QString(),
+       {"src/lado/FrmTA_LadoGrilla.cpp:6: FrmTA_Lado: SQL text in a screen file (\"SELECT CUENTA FROM TA_LADO WHERE ID = "
+        "?\"): move the statement to a store of its subsystem (as AlmacenVelmar), sent through gDB(), and give the "
+        "screen row values (ARCHITECTURE.md, \"How to add a screen\", step 2)",
+        "src/lado/FrmTA_Lado.h: FrmTA_Lado: answers the toolbar's GRABAR and BORRAR but does not derive from "
+        "PantallaEdicion (src/platform/ui): a screen that edits one record by its key runs its mode, GRABAR, BORRAR and "
+        "the question before dropping typed data through it (ARCHITECTURE.md, \"How to add a screen\", step 3)"}},
+      {"as the page says", QStringLiteral("PantallaEdicion"), teclas, sql, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    planta::Escribir(dir.path(), QStringLiteral("src/platform/ui/PantallaEdicion.h"), base);
+    planta::Escribir(dir.path(), QStringLiteral("src/lado/FrmTA_Lado.h"), cabecera.arg(c.derivaDe));
+    planta::Escribir(dir.path(), QStringLiteral("src/lado/FrmTA_LadoGrilla.cpp"), c.pantalla);
+    planta::Escribir(dir.path(), QStringLiteral("src/lado/AlmacenLado.cpp"), c.almacen);
+    EXPECT_EQ(FaltasDeLasPantallas(dir.path(), {}, {}).join(QLatin1Char('\n')).toStdString(),
+              c.fuera.join(QLatin1Char('\n')).toStdString());
+  }
+  // An exception whose screen no longer needs it is named.
+  QTemporaryDir vacio;
+  planta::Escribir(vacio.path(), QStringLiteral("src/a/Nada.h"), QStringLiteral("\n"));
+  EXPECT_EQ(FaltasDeLasPantallas(vacio.path(), {{"FrmVieja", "x"}}, {}).join(QLatin1Char('\n')).toStdString(),
+            "FrmVieja: listed in kConSentencias, but its files hold no statement: take it out");
 }
 
 }  // namespace

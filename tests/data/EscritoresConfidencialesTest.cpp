@@ -11,7 +11,9 @@
 #include "support/RegistroEscrituras.h"
 #include "support/TablasConCuentas.h"
 #include "support/TextosDelCodigo.h"
+#include "support/VariableDeEntorno.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -297,7 +300,12 @@ TEST(EscritoresConfidenciales, CadaEscrituraDelProgramaEstaEnLaListaConSuTrato) 
   const QList<Escritor> hallados = EscritoresDelPrograma(leidas);
   EXPECT_GT(leidas.size(), 100);
   const QStringList fuera = FueraDeLaLista(hallados, leidas);
-  EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(fuera.isEmpty()) << "Lista() (tests/data/EscritoresConfidencialesTest.cpp) holds, with its treatment, "
+                                  "each writer of a table read through the user's synonyms ("
+                               << TablasProtegidas().join(QStringLiteral(", ")).toStdString()
+                               << "); a writer of another table that holds accounts goes to ListaDeOtrasTablas() "
+                                  "(ListaVelmar() for the Velmar's):\n"
+                               << fuera.join(QLatin1Char('\n')).toStdString();
   for (const Listado& l : Lista()) EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
 }
 
@@ -485,10 +493,15 @@ TEST(EscritoresConfidenciales, CadaEscrituraDeLasTablasConCuentasSinSinonimoEsta
   for (const Escritor& e : hallados)
     if (!listados.contains(e)) fuera << Texto(e);
   for (const Listado& l : ListaSinSinonimo()) {
-    EXPECT_TRUE(hallados.contains(Normal(l.escritor))) << Texto(l.escritor).toStdString();
+    EXPECT_TRUE(hallados.contains(Normal(l.escritor)))
+        << Texto(l.escritor).toStdString() << ": listed, yet the scan finds no such write: take it out, or move it to "
+                                               "the list of the table it writes";
     EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
   }
-  EXPECT_EQ(fuera.join(QLatin1Char('\n')).toStdString(), "velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)");
+  EXPECT_EQ(fuera.removeAll(QStringLiteral("velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)")), 1);
+  EXPECT_TRUE(fuera.isEmpty()) << "not in ListaDeOtrasTablas() (ListaVelmar() for the Velmar's tables), "
+                                  "tests/data/EscritoresConfidencialesTest.cpp: list each with its treatment and reason:\n"
+                               << fuera.join(QLatin1Char('\n')).toStdString();
 }
 
 // Each way the program builds a statement or opens a table for writing, planted in a
@@ -554,8 +567,8 @@ TEST(EscritoresConfidenciales, UnaEscrituraPlantadaFueraDeLaListaSeNombra) {
   hallados << Escritores(planta,
                          "void Planta::Anular(ado::Connection& cn) {\n"
                          "  cn.Execute(QStringLiteral(\"DELETE FROM MV_ASIENTOS WHERE NUMERO = ?\"), {numero});\n}\n");
-  EXPECT_EQ(FueraDeLaLista(hallados, leidas),
-            QStringList{QStringLiteral("not listed: entries/Planta.cpp Planta::Anular MV_ASIENTOS (sentencia)")});
+  EXPECT_EQ(FueraDeLaLista(hallados, leidas).join(QLatin1Char('\n')).toStdString(),
+            "not listed: entries/Planta.cpp Planta::Anular MV_ASIENTOS (sentencia)");
 }
 
 // --- What the run wrote -------------------------------------------------------------------
@@ -603,9 +616,48 @@ TEST(EscritoresConfidenciales, CadaEscrituraDeLaEjecucionEstaEnLaLista) {
   QString motivo;
   const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
   if (!registro) GTEST_SKIP() << motivo.toStdString();
-  ASSERT_FALSE(registro->isEmpty()) << "nothing was recorded";
   const QStringList fuera = EscritoresDeLaEjecucionNoListados(*registro, TablasConCuentas());
   EXPECT_TRUE(fuera.isEmpty()) << "not listed:\n" << fuera.join(QLatin1Char('\n')).toStdString();
+}
+
+// The run's record read by the check: processes that all saw nothing (a run narrowed
+// to cases that write nothing) leave nothing to check, and the check says so; a folder
+// no process wrote to (the recorder never ran) fails; one write is read back.
+TEST(EscritoresConfidenciales, UnaEjecucionSinEscriturasNoTieneNadaQueComprobarYSinRegistroFalla) {
+  const QTemporaryDir carpeta;
+  const VariableDeEntorno comprobar("VELMAR_COMPROBAR_ESCRITURAS", carpeta.path().toUtf8());
+  auto leer = [](QString& motivo, qsizetype& fallas) {
+    ::testing::TestPartResultArray vistas;
+    std::optional<QList<EscrituraRegistrada>> registro;
+    {
+      const ::testing::ScopedFakeTestPartResultReporter interceptar(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &vistas);
+      registro = RegistroParaComprobar(motivo);
+    }
+    fallas = vistas.size();
+    return registro;
+  };
+  auto escribir = [&](const char* nombre, const QByteArray& texto) {
+    QFile f(carpeta.path() + QLatin1Char('/') + QLatin1String(nombre));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+  };
+  QString motivo;
+  qsizetype fallas = 0;
+  EXPECT_FALSE(leer(motivo, fallas));
+  EXPECT_EQ(fallas, 1);
+  EXPECT_TRUE(motivo.contains(QLatin1String("recorder was not installed"))) << motivo.toStdString();
+  escribir("test_a-1.txt", "nada\n");
+  escribir("test_b-2.txt", "nada\n");
+  EXPECT_FALSE(leer(motivo, fallas));
+  EXPECT_EQ(fallas, 0);
+  EXPECT_TRUE(motivo.contains(QLatin1String("narrowed to cases that write nothing (2 test processes"))) << motivo.toStdString();
+  escribir("test_c-3.txt", "marcos\ntabla\tMA_CUENTAS\tsentencia\tDELETE FROM MA_CUENTAS\tsrc/a/B.cpp|B::C\n");
+  const auto registro = leer(motivo, fallas);
+  EXPECT_EQ(fallas, 0);
+  ASSERT_TRUE(registro);
+  ASSERT_EQ(registro->size(), 1);
+  EXPECT_EQ((*registro)[0].que, QStringLiteral("MA_CUENTAS"));
 }
 
 // Planted records: a write from a function no list names is named, wherever its text

@@ -188,11 +188,14 @@ TEST_F(RutaConexion, EnOracleUnVacioLigadoSeComparaComoNullPorCadaCamino) {
 // A prepared statement keeps its routed text: the route changed, it is routed again.
 TEST_F(RutaConexion, UnComandoPreparadoSigueALaRuta) {
   Sql(QStringLiteral("CREATE TABLE DESTINO (C VARCHAR(10))"));
+  Sql(QStringLiteral("CREATE TABLE DESVIO (C VARCHAR(10))"));
   ado::Command c(gDB().gCnn, QStringLiteral("INSERT INTO DESTINO VALUES (?)"));
   c.Execute({Variant(QStringLiteral("a"))});
-  gDB().gCnn.SetStatementHook([](const QString& s) { return QString(s).replace(QStringLiteral("?"), QStringLiteral("'b'")); });
-  c.Execute({});
-  EXPECT_EQ(Leer(QStringLiteral("SELECT GROUP_CONCAT(C, '') FROM DESTINO")).toString(), QStringLiteral("ab"));
+  gDB().gCnn.SetStatementHook(
+      [](const QString& s) { return QString(s).replace(QStringLiteral("INTO DESTINO"), QStringLiteral("INTO DESVIO")); });
+  c.Execute({Variant(QStringLiteral("b"))});
+  EXPECT_EQ(Leer(QStringLiteral("SELECT GROUP_CONCAT(C, '') FROM DESTINO")).toString(), QStringLiteral("a"));
+  EXPECT_EQ(Leer(QStringLiteral("SELECT GROUP_CONCAT(C, '') FROM DESVIO")).toString(), QStringLiteral("b"));
 }
 
 // Nothing outside the connection layer and the data object talks to the database by

@@ -312,11 +312,18 @@ TEST(EscrituraOcupada, CadaArchivoQueEscribeLoHacePorLaViaQueConoceLaBaseOcupada
     }
     ++escriben;
     if (SinComentarios(texto).contains(QLatin1String("Transaccion"))) continue;
-    if (!permitidos.contains(ruta)) fuera << ruta;
+    if (!permitidos.contains(ruta))
+      fuera << QStringLiteral("src/%1 writes rows but never names Transaccion: open its save with "
+                              "Transaccion::Abrir(cn, p) (a write that stands alone with Transaccion::Escribir), or take "
+                              "the caller's Transaccion as a parameter and run each statement as its step (t.Paso); a "
+                              "file whose statements only ever run inside its caller's save may instead join "
+                              "`permitidos` of this test with that reason")
+                   .arg(ruta);
   }
   EXPECT_GT(escriben, 20);
   EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
   // A listed file that no longer writes leaves the list.
+  for (QString& r : sobran) r = QStringLiteral("src/%1 no longer writes rows: take it out of `permitidos`").arg(r);
   EXPECT_TRUE(sobran.isEmpty()) << sobran.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/PantallaEdicion.h"
 #include "platform/util/Mensajes.h"
 #include "support/DefinicionInterfaz.h"
 #include "support/TempDatabase.h"
@@ -134,6 +135,20 @@ inline const QMap<QString, Preparacion>& Preparaciones() {
        }},
   };
   return pasos;
+}
+
+// A record's screen (PantallaEdicion) about to be saved unchanged must hold a stored
+// record: in any other mode its save stores nothing or is refused, and the sweep would
+// pass without having saved a thing. Empty when it holds one, when it is no record's
+// screen, or when Preparaciones() gives it its own steps; otherwise what to do.
+inline QString SinRegistroQueGrabar(const QString& nombre, QWidget* ventana) {
+  const auto* p = dynamic_cast<const PantallaEdicion*>(ventana);
+  if (!p || p->EsModificacion() || Preparaciones().contains(nombre)) return {};
+  return nombre + QStringLiteral(": a record's screen with no stored record to save unchanged (the lookup of its key "
+                                 "offered none): the demo company holds none of its records, and Preparaciones() in "
+                                 "tests/ruta/BarridoCatalogo.h gives it no steps; add its entry there, storing its "
+                                 "first record as the program stores it, naming a hidden account (ARCHITECTURE.md, "
+                                 "\"How to add a screen\", step 6)");
 }
 
 // The lookup takes its first row, as a user who opens the first record it offers.

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Usuarios, GrabarSinCambios, ::testing::Values(UsuarioDe
                          OcultasFixture::Nombre);
 
 TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
-  QStringList grabadas, sinGrabar, cambios;
+  QStringList grabadas, sinGrabar, sinRegistro, cambios;
   ElegirPrimera();
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     if (NoSeGraban().contains(nombre)) return;
@@ -53,7 +53,16 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
       grabar = Grabar(ventana);
     }
     if (!grabar) {
-      sinGrabar << nombre;
+      // A record's screen that loaded no record offers no save: the step it misses is
+      // its first record, not a reason in NoSeGraban().
+      if (const QString falta = SinRegistroQueGrabar(nombre, ventana); !falta.isEmpty())
+        sinRegistro << falta;
+      else
+        sinGrabar << nombre;
+      return;
+    }
+    if (const QString falta = SinRegistroQueGrabar(nombre, ventana); !falta.isEmpty()) {
+      sinRegistro << falta;
       return;
     }
     // The user is the one the case makes: the rewrite hides the accounts from him alone.
@@ -68,10 +77,36 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
     grabadas << nombre;
     for (const QString& tabla : Cambiadas(antes, Huellas())) cambios << nombre + QStringLiteral(": ") + tabla;
   });
-  EXPECT_TRUE(sinGrabar.isEmpty()) << "no GRABAR nor Aceptar, and not named: " << sinGrabar.join(' ').toStdString();
+  EXPECT_TRUE(sinGrabar.isEmpty()) << "no GRABAR nor Aceptar, and not named in NoSeGraban() (tests/ruta/BarridoCatalogo.h) "
+                                      "with the reason it offers no save: "
+                                   << sinGrabar.join(' ').toStdString();
+  EXPECT_TRUE(sinRegistro.isEmpty()) << sinRegistro.join('\n').toStdString();
   EXPECT_TRUE(cambios.isEmpty()) << cambios.join('\n').toStdString() << "\n" << usuario_.textos.join('\n').toStdString();
   for (const char* nombre : {"FrmTa_Bienes", "Frm_LibrosIva", "frm_Velmar", "frm_VelmarP", "frmTA_TITCOPIADORES",
                              "FrmTA_Importacion", "frmTA_RANGOS_DATOS_ADIC", "FrmTA_Interface"}) EXPECT_TRUE(grabadas.contains(QLatin1String(nombre))) << nombre;
+}
+
+// A maintainer's new record screen whose side table the demo company leaves empty, and
+// that Preparaciones() does not prepare, is named with the step that gives it a record;
+// loaded with a stored record, or prepared, it is saved as any other.
+class PantallaPlantada : public PantallaEdicion {
+ public:
+  void DetalleOn(bool) override {}
+};
+
+TEST(PreparacionFaltante, UnaPantallaDeRegistroSinRegistroNiPreparacionSeNombra) {
+  PantallaPlantada p;
+  for (const ModoEdicion modo : {ModoEdicion::Ninguno, ModoEdicion::Alta}) {
+    p.Modo = modo;
+    const QString falta = SinRegistroQueGrabar(QStringLiteral("FrmTA_Lado"), &p);
+    EXPECT_TRUE(falta.startsWith(QLatin1String("FrmTA_Lado: ")) && falta.contains(QLatin1String("Preparaciones()")))
+        << falta.toStdString();
+  }
+  EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmTA_Interface"), &p).isEmpty());
+  p.Modo = ModoEdicion::Modificacion;
+  EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmTA_Lado"), &p).isEmpty());
+  QWidget otra;
+  EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmKT_About"), &otra).isEmpty());
 }
 
 }  // namespace

@@ -461,5 +461,7 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       sinOcultas << tabla;
   }
   EXPECT_TRUE(sinOcultas.isEmpty()) << "tables that hold accounts with no hidden one planted: "
-                                    << sinOcultas.join(' ').toStdString();
+                                    << sinOcultas.join(' ').toStdString()
+                                    << " (plant one in OcultasFixture::Plantar, tests/ruta/OcultasFixture.h, in a row a "
+                                       "screen shows or saves)";
 }

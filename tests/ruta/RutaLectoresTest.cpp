@@ -34,6 +34,8 @@
 #include "support/DefinicionInterfaz.h"
 #include "support/MascaraEjemplo.h"
 #include "support/MovimientosDepurables.h"
+#include "ruta/SoloEmbebido.h"
+#include "schema/EsquemaEmbebido.h"
 #include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
 
@@ -653,6 +655,111 @@ TEST_F(RutaLectoresServidor, EnLaBaseDelServidorCadaTrabajoMuestraYEscribeLasMis
   EXPECT_EQ(diario.count("NRO_TRANSMISION=51|"), 2);
   const QString lotes = servidor.value("anulacion de recepcion: TESTIGO_RECEPCION").join(' ');
   EXPECT_TRUE(lotes.contains("ANULADA=1") && lotes.contains("ID=50|")) << lotes.toStdString();
+}
+
+// The schema step that makes an object ("NAME") or a column ("TABLE.COLUMN").
+QString PasoQueHace(const QString& nombre) {
+  const QString tabla = QRegularExpression::escape(nombre.section(QLatin1Char('.'), 0, 0));
+  const QString crear = QStringLiteral(R"(CREATE\s+(?:TABLE|VIEW|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?[\["]?)") + tabla +
+                        QStringLiteral(R"([\]"]?(?![\w-]))");
+  QList<QRegularExpression> formas;
+  if (nombre.contains(QLatin1Char('.')))
+    formas << QRegularExpression(QStringLiteral(R"(ALTER\s+TABLE\s+[\["]?)") + tabla + QStringLiteral(R"([\]"]?\s+ADD\s+(?:COLUMN\s+)?)") +
+                                     QRegularExpression::escape(nombre.section(QLatin1Char('.'), 1)) + QStringLiteral(R"(\b)"),
+                                 QRegularExpression::CaseInsensitiveOption);
+  formas << QRegularExpression(crear, QRegularExpression::CaseInsensitiveOption);
+  for (const QRegularExpression& forma : formas)
+    for (int v = EsquemaEmbebido::VersionActual(); v >= 1; --v)
+      for (const QString& s : EsquemaEmbebido::SentenciasDelPaso(v))
+        if (s.contains(forma)) return QStringLiteral("step %1, %2").arg(v).arg(EsquemaEmbebido::NombrePaso(v));
+  return QStringLiteral("no schema step");
+}
+
+// Whatever a schema step makes is either the suite's, and the server fixture keeps it,
+// or the embedded file's alone, dropped there and named by the page with what the
+// program does on a server without it: the two files are compared, object by object
+// and column by column.
+TEST_F(RutaLectoresServidor, LoQueSoloTieneElArchivoFaltaEnElServidorYLoNombraLaPagina) {
+  TempDatabase archivo(TempDatabase::ConDemo);
+  QFile pagina(QStringLiteral(VELMAR_SOURCE_DIR "/ARCHITECTURE.md"));
+  ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+  const QSet<QString> nombres = soloembebido::NombresDeLaPagina(QString::fromUtf8(pagina.readAll()));
+  ASSERT_TRUE(nombres.contains(QStringLiteral("AUX_CORRIDAS")));
+  const soloembebido::Esquema servidor = soloembebido::Leer(base->Db());
+  const QStringList fuera = soloembebido::LoQueNoCuadra(soloembebido::Leer(archivo.Db()), servidor, nombres,
+                                                        TempDatabase::TablasDeLaSuite(), PasoQueHace);
+  EXPECT_TRUE(fuera.isEmpty()) << fuera.join(QLatin1Char('\n')).toStdString();
+}
+
+// A side table a maintainer adds in a new step: left in the server fixture and off the
+// page, dropped there but off the page, or named by the page but kept there, it is
+// named with its step and what to do; dropped and named, or one of the suite's, it passes.
+TEST(SoloEmbebido, UnaTablaNuevaSinDecidirDondeEstaSeNombraConSuPaso) {
+  using soloembebido::Esquema;
+  const auto paso = [](const QString& n) {
+    return n.startsWith(QLatin1String("TA_LADO")) ? QStringLiteral("step 15, 16_lado.sql") : QStringLiteral("step 1");
+  };
+  Esquema servidor;
+  servidor.objetos = {{"MA_CUENTAS", "table"}};
+  servidor.columnas = {{"MA_CUENTAS", {"CODIGO"}}};
+  Esquema archivo = servidor;
+  archivo.objetos.insert("TA_LADO", "table");
+  archivo.columnas.insert("TA_LADO", {"CUENTA"});
+  Esquema ambos = archivo;
+  const QStringList suite{"MA_CUENTAS"};
+  const struct {
+    const char* caso;
+    const Esquema& servidor;
+    QSet<QString> pagina;
+    QStringList suite;
+    const char* dice;  // empty: it passes
+  } casos[] = {
+      {"kept on the server, off the page", ambos, {}, suite, "table TA_LADO (made by step 15, 16_lado.sql): kept in the server fixture"},
+      {"dropped on the server, off the page", servidor, {}, suite,
+       "table TA_LADO (made by step 15, 16_lado.sql): only the embedded file has it"},
+      {"named, yet kept on the server", ambos, {"TA_LADO"}, suite,
+       "table TA_LADO (made by step 15, 16_lado.sql): named by ARCHITECTURE.md's \"What only the embedded file has\", "
+       "yet the server fixture keeps it: drop it in kSoloEmbebido"},
+      {"dropped and named", servidor, {"TA_LADO"}, suite, ""},
+      {"the suite's own", ambos, {}, {"MA_CUENTAS", "TA_LADO"}, ""},
+      {"the suite's, yet dropped", servidor, {}, {"MA_CUENTAS", "TA_LADO"}, "the server fixture drops it"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const QStringList fuera = soloembebido::LoQueNoCuadra(archivo, c.servidor, c.pagina, c.suite, paso);
+    if (QByteArray(c.dice).isEmpty()) {
+      EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+    } else {
+      ASSERT_EQ(fuera.size(), 1) << fuera.join('\n').toStdString();
+      EXPECT_TRUE(fuera[0].contains(QLatin1String(c.dice))) << fuera[0].toStdString();
+    }
+  }
+  // A column a step adds to a suite table: named by the page's table of columns, or named.
+  archivo.columnas["MA_CUENTAS"].insert("ID_LADO");
+  EXPECT_EQ(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO"}, suite, paso).join('\n').toStdString(),
+            "column MA_CUENTAS.ID_LADO (made by step 1): only the embedded file has it, and ARCHITECTURE.md's \"What "
+            "only the embedded file has\" or its table of columns does not name it: add it there with what the program "
+            "uses instead");
+  EXPECT_TRUE(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO", "MA_CUENTAS.ID_LADO"}, suite, paso).isEmpty());
+  // A view over that table shows the column too: the table's row names it for the view,
+  // and a view over another table does not.
+  for (Esquema* e : {&archivo, &servidor}) e->objetos.insert("SS_MA_CUENTAS", "view");
+  archivo.columnas["SS_MA_CUENTAS"] = {"CODIGO", "ID_LADO"};
+  servidor.columnas["SS_MA_CUENTAS"] = {"CODIGO"};
+  const QStringList conVista{"MA_CUENTAS", "SS_MA_CUENTAS"};
+  archivo.fuentes["SS_MA_CUENTAS"] = {"MA_CUENTAS"};
+  EXPECT_TRUE(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO", "MA_CUENTAS.ID_LADO"}, conVista, paso).isEmpty());
+  archivo.fuentes["SS_MA_CUENTAS"] = {"TA_LADO"};
+  EXPECT_EQ(soloembebido::LoQueNoCuadra(archivo, servidor, {"TA_LADO", "MA_CUENTAS.ID_LADO"}, conVista, paso).join('\n').toStdString(),
+            "column SS_MA_CUENTAS.ID_LADO (made by step 1): only the embedded file has it, and ARCHITECTURE.md's \"What "
+            "only the embedded file has\" or its table of columns does not name it: add it there with what the program "
+            "uses instead");
+  // The page's first cells: an object, a column, and a bare column after its table's.
+  EXPECT_EQ(soloembebido::NombresDeLaPagina(
+                "**What only the embedded file has.** x\n\n| object | step | without it |\n|---|---|---|\n"
+                "| `TA_LADO` (side) | `16_lado.sql` | `MA_CUENTAS` read instead |\n"
+                "| `TA_X.A`, `B` | y | z |\n\n## How to add a screen\n| `TA_NO` | | |\n"),
+            (QSet<QString>{"TA_LADO", "TA_X.A", "B", "TA_X.B"}));
 }
 
 // A batch with a line on an account the user's chart hides is refused whole to him,

@@ -120,20 +120,35 @@ TEST(TablasConCuenta, CadaClasificacionEsCoherente) {
   }
   // The program's list and the treatments name the same tables.
   for (const QString& tabla : Tratos().keys())
-    EXPECT_TRUE(CuentasOcultas::TablasConCuenta().contains(tabla)) << tabla.toStdString() << ": not in the program's list";
+    EXPECT_TRUE(CuentasOcultas::TablasConCuenta().contains(tabla))
+        << tabla.toStdString()
+        << ": has a treatment in Tratos() (tests/ruta/TablasConCuenta.h) but is not in the program's list: add it, with "
+           "its account columns, to CuentasOcultas::TablasConCuenta (src/data/CuentasOcultas.cpp)";
   for (auto t = TablasConCuenta().constBegin(); t != TablasConCuenta().constEnd(); ++t) {
     const Clasificacion& c = t.value();
-    EXPECT_NE(c.como, SinTrato()) << t.key().toStdString();
+    EXPECT_NE(c.como, SinTrato()) << t.key().toStdString()
+                                  << ": holds accounts but has no treatment: give it its entry in Tratos() "
+                                     "(tests/ruta/TablasConCuenta.h), how a user without rights reads, writes, "
+                                     "deletes and copies it";
     if (c.columnas.isEmpty()) {
-      EXPECT_NE(c.figuras, Figuras::Ninguna) << t.key().toStdString();
+      EXPECT_NE(c.figuras, Figuras::Ninguna)
+          << t.key().toStdString()
+          << ": classified with no account column, so it must store figures built from accounts: say which in its "
+             "Tratos() entry (figuras), or list its account columns";
     }
-    EXPECT_FALSE(c.como.isEmpty()) << t.key().toStdString();
+    EXPECT_FALSE(c.como.isEmpty()) << t.key().toStdString() << ": its Tratos() entry does not say how it is served";
     const QRegularExpression nombrada(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(t.key())));
     if (c.lectura == Lectura::Cerrada && c.escritura == Escritura::NoEscribe) {
-      EXPECT_FALSE(fuentes.contains(nombrada)) << t.key().toStdString();
+      EXPECT_FALSE(fuentes.contains(nombrada))
+          << t.key().toStdString()
+          << ": classified as never read nor written by the program (Lectura::Cerrada, Escritura::NoEscribe), yet "
+             "src/ names it: give it the reading and writing its code does in Tratos()";
     }
     if (c.lectura == Lectura::Sinonimo && !t.key().startsWith(QLatin1String("SS_"))) {
-      EXPECT_TRUE(fuentes.contains(nombrada)) << t.key().toStdString();
+      EXPECT_TRUE(fuentes.contains(nombrada))
+          << t.key().toStdString()
+          << ": classified as read through its synonym (Lectura::Sinonimo), yet src/ never names it: correct its "
+             "Tratos() entry";
     }
   }
 }

@@ -97,16 +97,22 @@ class Registro {
   }
 
   // Writes what was seen to the process's own file; one line a thing, its frames
-  // after it as "archivo|funcion".
+  // after it as "archivo|funcion". A process that saw nothing still leaves its file,
+  // its first line alone: the check tells a run of cases that write nothing from a
+  // recorder that never ran.
   void Escribir() {
     const std::lock_guard<std::mutex> cerrojo(mutex_);
-    if (vistos_.empty()) return;
     QDir().mkpath(carpeta_);
     QFile f(QStringLiteral("%1/%2-%3.txt")
                 .arg(carpeta_, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
                 .arg(QCoreApplication::applicationPid()));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
     QTextStream out(&f);
+    // Naming the frames costs the process a reading of its debugging information.
+    if (vistos_.empty()) {
+      out << "nada\n";
+      return;
+    }
     out << (NombraSusMarcos() ? "marcos\n" : "sin marcos\n");
     for (const Visto& v : vistos_) {
       QStringList campos{v.tipo == EscrituraRegistrada::Tabla ? QStringLiteral("tabla") : QStringLiteral("pegado"), v.que,
@@ -297,7 +303,8 @@ QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* 
     QFile f(it.next());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
     const QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (!lineas.isEmpty() && lineas.first() != QLatin1String("marcos")) marcos = false;
+    if (!lineas.isEmpty() && lineas.first() != QLatin1String("marcos") && lineas.first() != QLatin1String("nada"))
+      marcos = false;
     for (qsizetype i = 1; i < lineas.size(); ++i) {
       const QStringList c = lineas[i].split(QLatin1Char('\t'));
       if (c.size() < 4) continue;
@@ -324,6 +331,24 @@ std::optional<QList<EscrituraRegistrada>> RegistroParaComprobar(QString& motivo)
   }
   bool conMarcos = true;
   QList<EscrituraRegistrada> registro = LeerRegistroEscrituras(carpeta, &conMarcos);
+  if (registro.isEmpty()) {
+    // Every process the recorder ran in leaves its file, written or not.
+    const qsizetype procesos = QDir(carpeta).entryList({QStringLiteral("*.txt")}, QDir::Files).size();
+    if (procesos == 0) {
+      motivo = QStringLiteral("no test program of this run left its record in %1: the recorder was not installed "
+                              "(InstalarRegistroEscrituras in the test main, VELMAR_REGISTRO_ESCRITURAS given by CTest), "
+                              "or the run holds no case besides this check")
+                   .arg(carpeta);
+      ADD_FAILURE() << motivo.toStdString();
+      return std::nullopt;
+    }
+    // The recorder ran and saw no write: the run was narrowed (ctest -R) to cases that
+    // write nothing, and there is nothing to hold against the lists.
+    motivo = QStringLiteral("the run was narrowed to cases that write nothing (%1 test processes recorded, none wrote "
+                            "a table): nothing to check")
+                 .arg(procesos);
+    return std::nullopt;
+  }
   if (!conMarcos) {
     // Every writer would come back unnamed and every record pass unchecked.
     motivo = QStringLiteral("this build cannot name the functions of a stack (no line tables, or no libbacktrace): "

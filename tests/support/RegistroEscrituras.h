@@ -45,8 +45,10 @@ struct EscrituraRegistrada {
 QList<EscrituraRegistrada> LeerRegistroEscrituras(const QString& carpeta, bool* conMarcos = nullptr);
 // What the whole run recorded, for a check run after every case (the folder given by
 // VELMAR_COMPROBAR_ESCRITURAS); nothing, and `motivo` says why, when the check runs
-// among the cases, or when the build cannot name a stack's functions, which fails the
-// calling test: its records would all pass unchecked.
+// among the cases, when every process of the run saw no write (a run narrowed to cases
+// that write nothing: nothing to check), or, failing the calling test, when no process
+// left its record (the recorder never ran) or the build cannot name a stack's
+// functions: its records would all pass unchecked.
 std::optional<QList<EscrituraRegistrada>> RegistroParaComprobar(QString& motivo);
 // What the route saw while `accion` ran, recorded, written and read back as the run's
 // records are, with the frames this build names: the planted cases' real stacks.

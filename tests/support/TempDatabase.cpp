@@ -56,6 +56,35 @@ const char* const kColumnasSoloEmbebido[][2] = {
     {"Control_Acceso", "Egreso"},    {"TA_USUARIOS", "NOMBRE_COMPLETO"},
 };
 
+}  // namespace
+
+// The tables and views of the suite's own databases: the server fixture keeps them.
+// Every other object the schema's steps make is the embedded file's alone, dropped
+// above and named in ARCHITECTURE.md ("What only the embedded file has").
+const QStringList& TempDatabase::TablasDeLaSuite() {
+  static const QStringList tablas{
+    "AC_CUENTASDIARIO", "AC_CUENTASDIARIO_CCOSTO", "AUX_ERR", "AUX_MAYORES", "AUX_SALDOSMENSUALES",
+    "AUX_SUBDIARIOS", "AUX_TOTALES", "AUX_TOTALES_DET", "CONTROL_MV_CALCULO", "C_MV_CPTE", "C_MV_CPTEINSUMOS",
+    "C_MV_CPTETAREAS", "C_MV_CPTE_OBSERV", "Control_Acceso", "EQ_CONDIVA_IMPORTACION", "EQ_COND_INTERFACES",
+    "EQ_CTA_INTERFACE", "EQ_TC_INTERFACE", "MA_BIENES", "MA_BIENES_NOVEDADES", "MA_CUENTAS", "MA_CUENTASADIC",
+    "MA_INDAJUSTE", "MA_POSICIONES", "MA_SUBDIARIOS", "MA_SUBDIARIOSCOMPROBANTES", "MA_VELM-DETALLE",
+    "MA_VELM-GRUPO", "MA_VELMAR", "MA_VELM_CONTROL", "MA_VELM_CTAS_PRINCIPALES", "MA_VELM_PROYECTADO",
+    "MV_APLICACION", "MV_ASIENTOS", "MV_ASIENTOSCCOSTO", "MV_CALCULO_BIENES", "MV_CONTROL_AS_RES",
+    "MV_EJERCICIOS", "SS_AC_CUENTASDIARIO", "SS_AC_CUENTAS_DIARIO_CCOSTO", "SS_MA_CUENTAS", "SS_MV_ASIENTOS",
+    "SS_V_TA_CAJAS", "SS_V_TA_DEPOSITO", "SS_V_TA_FAMILIAS", "TA_BANCOS", "TA_CAJAS", "TA_CCOSTO",
+    "TA_COMPROBANTES", "TA_CONDIVA", "TA_CONFIGURACION", "TA_COTIZACION", "TA_CUENTAS_COMPROBANTES",
+    "TA_DEPOSITO", "TA_FAMILIAS", "TA_IMPORTACUENTAS", "TA_IMPORTACUENTASDETALLE", "TA_INTERFACES",
+    "TA_INTERFACES_DETALLE", "TA_MENU", "TA_PUBLICACIONES", "TA_RANGOS_DATOS_ADIC", "TA_TAREAS",
+    "TA_TITCOPIADORES", "TA_USUARIOS", "TA_VISTAS", "TESTIGO_RECEPCION", "VT_TA_CPTE",
+    "V_MV_APLICACIONES_SIN_REMITOS_ASOCIADOS", "V_MV_CPTE", "V_MV_CPTEDOC", "V_MV_CPTEINSUMOS",
+    "V_MV_CPTETAREAS", "V_MV_CPTE_OBSERV", "V_MV_CTROL_CPTE", "V_MV_FALTANTES", "V_MV_STOCK", "V_TA_BANCOS",
+    "V_TA_CAJAS", "V_TA_CPTE", "V_TA_DEPOSITO", "V_TA_FAMILIAS",
+  };
+  return tablas;
+}
+
+namespace {
+
 void Ejecutar(QSqlQuery& q, const QString& sql) {
   if (!q.exec(sql)) throw std::runtime_error(sql.toStdString() + ": " + q.lastError().text().toStdString());
 }

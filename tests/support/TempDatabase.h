@@ -29,6 +29,11 @@ class TempDatabase {
   TempDatabase(const TempDatabase&) = delete;
   TempDatabase& operator=(const TempDatabase&) = delete;
 
+  // The tables and views the suite's own databases have: what ServidorDemo keeps of
+  // the schema's steps (tests/ruta/SoloEmbebido.h checks every other is dropped and
+  // named by ARCHITECTURE.md).
+  static const QStringList& TablasDeLaSuite();
+
   QString Folder() const { return dir_.path(); }
   QString Path() const { return path_; }
   // What the program's connection opens this file with.

@@ -68,11 +68,35 @@ struct Leyendo {
 
 }  // namespace
 
+namespace interno {
+
+Error ValueCountError(qsizetype placeholders, qsizetype values) {
+  const QString text = QStringLiteral("La sentencia tiene %1 marcadores de valor (?) y se le dieron %2 valores: no se "
+                                      "ejecutó.")
+                           .arg(placeholders)
+                           .arg(values);
+  const long native = placeholders > values ? kNativeValueMissing : kNativeTooManyValues;
+  return {kValueCount, text, QStringLiteral("ADODB.Connection"), QStringLiteral("07002"), native};
+}
+
+void CheckValueCount(Connection& owner, const QString& sql, qsizetype values) {
+  qsizetype placeholders = 0;
+  for (const SqlText::Token& t : SqlText::Tokenize(sql))
+    if (t.IsPunct("?")) ++placeholders;
+  if (placeholders == values) return;
+  const Error error = ValueCountError(placeholders, values);
+  owner.Errors().Add(error);
+  RaisePlain(error.Number, error.Description);
+}
+
+}  // namespace interno
+
 Recordset Connection::Execute(const QString& sql, long* rowsAffected) { return Execute(sql, QList<Variant>(), rowsAffected); }
 
 Recordset Connection::Execute(const QString& sql, const QList<Variant>& parameters, long* rowsAffected) {
   errors_.Clear();
   d_->EnsureUsable(*this);
+  interno::CheckValueCount(*this, sql, parameters.size());
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
 
   const QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
@@ -127,6 +151,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
                             const std::function<void(const QList<Variant>& row)>& row) {
   errors_.Clear();
   d_->EnsureUsable(*this);
+  interno::CheckValueCount(*this, sql, parameters.size());
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->Prepared(sql, parameters);
   QList<Variant> values;
@@ -155,6 +180,7 @@ void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parame
                                 const std::function<void(const RowView& row)>& row) {
   errors_.Clear();
   d_->EnsureUsable(*this);
+  interno::CheckValueCount(*this, sql, parameters.size());
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->Prepared(sql, parameters);
   const Leyendo leyendo(d_->reading);
@@ -167,6 +193,7 @@ void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parame
 long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Variant>>& rows) {
   errors_.Clear();
   d_->EnsureUsable(*this);
+  for (const QList<Variant>& values : rows) interno::CheckValueCount(*this, sql, values.size());
   // Rows whose values want the statement written otherwise run as their own batch,
   // in the order given.
   std::vector<std::pair<QString, std::vector<QList<QVariant>>>> batches;
@@ -198,6 +225,7 @@ Command::Command(Connection& connection, const QString& sql) : cn_(connection), 
 void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
   cn_.errors_.Clear();
   cn_.d_->EnsureUsable(cn_);
+  interno::CheckValueCount(cn_, sql_, parameters.size());
   Engine* engine = cn_.d_->engine.get();
   // Routed and translated once: the engine keeps the statement prepared under that text.
   if (engine != engine_ || route_ != cn_.d_->hookGeneration) {  // first run, reopened, or a new route

@@ -2,6 +2,7 @@
 
 #include "platform/ado/RecordsetInterno.h"
 #include "platform/ado/AdoInternal.h"
+#include "platform/ado/ConnectionInterno.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
 #include "platform/util/ErroresIgnorados.h"
@@ -210,6 +211,7 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   Connection::Impl& cn = Impl::Usable(connection);
 
   const QString sql = IsBareTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
+  interno::CheckValueCount(*connection, sql, parameters.size());
   QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
   if (statements.isEmpty()) statements << sql;
   const QList<QVariant> bound = ToStoredParameters(parameters, cn.kind);

@@ -2,14 +2,28 @@
 // keeps them for its statements.
 #include "platform/ado/SqliteEngineInternal.h"
 
+#include "platform/ado/ConnectionInterno.h"
 #include "platform/ado/SqliteDialect.h"
 
 #include <QDateTime>
 
 namespace ado::interno {
 
+namespace {
+
+// The engine runs a placeholder left without a value as Null and leaves a value too
+// many unbound. The connection refuses such a count before anything reaches the
+// engine; this stands behind it for the engine's own callers.
+void CountMatches(sqlite3_stmt* st, qsizetype values) {
+  const int wanted = sqlite3_bind_parameter_count(st);
+  if (wanted != values) throw EngineFailure{{ValueCountError(wanted, values)}};
+}
+
+}  // namespace
+
 void SqliteEngine::BindAll(Slot* slot, const QList<QVariant>& parameters) {
   sqlite3_stmt* st = slot->st;
+  CountMatches(st, parameters.size());
   const int wanted = sqlite3_bind_parameter_count(st);
   if (slot->kept.size() != static_cast<std::size_t>(wanted)) slot->kept.assign(static_cast<std::size_t>(wanted), {});
   for (int i = 0; i < parameters.size() && i < wanted; ++i) {
@@ -38,6 +52,7 @@ void SqliteEngine::BindText(Slot* slot, int i, const QString& now) {
 // bound there the run before, to the second, is bound from its bytes kept then.
 void SqliteEngine::BindValues(Slot* slot, const QList<Variant>& values) {
   sqlite3_stmt* st = slot->st;
+  CountMatches(st, values.size());
   const int wanted = sqlite3_bind_parameter_count(st);
   if (slot->kept.size() != static_cast<std::size_t>(wanted)) slot->kept.assign(static_cast<std::size_t>(wanted), {});
   for (int i = 0; i < values.size() && i < wanted; ++i) {

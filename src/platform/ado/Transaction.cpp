@@ -7,11 +7,13 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <vector>
 
 namespace ado {
 
 struct Transaction::State {
   bool failed = false;
+  std::vector<std::function<void()>> afterEnd;
 };
 
 namespace {
@@ -84,6 +86,7 @@ bool Transaction::Commit() {
   }
   finished_ = true;
   if (cn_) Open().remove(cn_);
+  RunAfterEnd();
   return true;
 }
 
@@ -103,6 +106,28 @@ void Transaction::Rollback() {
     // A lost connection has already dropped the transaction on the server.
     ErrorIgnorado(Q_FUNC_INFO);
   }
+  RunAfterEnd();
+}
+
+void Transaction::RunAfterEnd() {
+  std::vector<std::function<void()>> works;
+  works.swap(state_->afterEnd);
+  for (const auto& work : works) {
+    try {
+      work();
+    } catch (...) {
+      // Run from a guard that may be going out of scope: the work reports its own failure.
+      ErrorIgnorado(Q_FUNC_INFO);
+    }
+  }
+}
+
+void Transaction::AfterEnd(Connection& cn, std::function<void()> work) {
+  if (const auto state = Open().value(&cn).lock()) {
+    state->afterEnd.push_back(std::move(work));
+    return;
+  }
+  work();
 }
 
 bool Transaction::Active(const Connection& cn) { return !Open().value(&cn).expired(); }

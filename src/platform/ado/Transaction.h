@@ -12,6 +12,7 @@
 //   ado::Transaction t(cn);
 //   ... statements ...
 //   if (!t.Commit()) ...;  // rolled back
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -50,6 +51,11 @@ class Transaction {
 
   // Whether a guard holds this connection's transaction.
   static bool Active(const Connection& cn);
+  // Runs `work` once the transaction a guard holds on the connection has ended,
+  // committed or rolled back, outside it (at once when no guard holds one): what must
+  // stand whatever becomes of the unit, such as the record of its failure. A failure of
+  // `work` run at the end is its own to report.
+  static void AfterEnd(Connection& cn, std::function<void()> work);
 
   struct State;
 
@@ -59,6 +65,7 @@ class Transaction {
   std::shared_ptr<State> state_;
   bool outermost_ = false;
   bool finished_ = false;
+  void RunAfterEnd();
 };
 
 // Runs `work` as one unit: committed when it returns, rolled back when it raises

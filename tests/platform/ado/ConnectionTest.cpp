@@ -322,6 +322,51 @@ TEST_P(ConnectionTest, OpenSchemaListaTablasYColumnas) {
   EXPECT_EQ(names, (QStringList{"CODIGO", "DESCRIPCION", "SALDO"}));
 }
 
+// A statement whose values are not as many as its placeholders is refused before
+// anything is sent, on every entry point that binds, with the count said in the error:
+// a value missing was bound as Null on the embedded file and failed with no native
+// number over ODBC; one too many was dropped unseen. A "?" in a literal or a comment
+// is no placeholder.
+TEST_P(ConnectionTest, UnaSentenciaConMasOMenosValoresQueMarcadoresSeRechazaSinEscribir) {
+  const QString inserta = QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES (?, ?)");
+  const QList<Variant> uno{Variant(QStringLiteral("X1"))};
+  const QList<Variant> tres{Variant(QStringLiteral("X1")), Variant(QStringLiteral("d")), Variant(QStringLiteral("z"))};
+  const struct {
+    const char* via;
+    std::function<void()> llamada;
+    long nativo;
+  } casos[] = {
+      {"Execute, one missing", [&] { cn_.Execute(inserta, uno); }, 8178},
+      {"Execute, one too many", [&] { cn_.Execute(inserta, tres); }, 8144},
+      {"Execute, none given", [&] { cn_.Execute(inserta); }, 8178},
+      {"Command", [&] { Command(cn_, inserta).Execute(uno); }, 8178},
+      {"ExecuteBatch", [&] { cn_.ExecuteBatch(inserta, {{Variant(QStringLiteral("X2")), Variant(QStringLiteral("d"))}, tres}); },
+       8144},
+      {"Recordset Open", [&] { Recordset rs; rs.Open(QStringLiteral("SELECT * FROM CUENTAS WHERE CODIGO = ?"), &cn_, tres); },
+       8144},
+      {"ForEachRow", [&] { cn_.ForEachRow(QStringLiteral("SELECT * FROM CUENTAS WHERE CODIGO = ? AND SALDO = ?"), uno,
+                                          [](const QList<Variant>&) {}); },
+       8178},
+      {"ForEachRowView", [&] { cn_.ForEachRowView(QStringLiteral("SELECT * FROM CUENTAS WHERE CODIGO = ?"), {},
+                                                  [](const RowView&) {}); },
+       8178},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.via);
+    EXPECT_EQ(ErrorOf(c.llamada), static_cast<long>(static_cast<int>(0x80040E10u)));
+    ASSERT_GT(cn_.Errors().Count(), 0);
+    EXPECT_EQ(cn_.Errors().Item(0).NativeError, c.nativo);
+    EXPECT_TRUE(cn_.Errors().Item(0).Description.contains(QStringLiteral("marcadores de valor (?)")))
+        << cn_.Errors().Item(0).Description.toStdString();
+  }
+  // Nothing was sent: not even the batch's first row, whose count was right.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTAS WHERE CODIGO LIKE 'X%'")), 0);
+  // A "?" inside a text, a bracketed name or a comment takes no value.
+  cn_.Execute(QStringLiteral("INSERT INTO CUENTAS (CODIGO, DESCRIPCION) VALUES (?, '¿?') -- ¿y?"), {Variant(QStringLiteral("X3"))});
+  cn_.Execute(QStringLiteral("UPDATE CUENTAS SET DESCRIPCION = '?' /* ? */ WHERE CODIGO = 'X3'"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CUENTAS WHERE CODIGO = 'X3' AND DESCRIPCION = '?'")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ConnectionTest, ::testing::Values(Path::Embedded, Path::Odbc),
                          [](const auto& info) { return std::string(adotest::PathName(info.param)); });
 
