@@ -1,10 +1,12 @@
 #include "velmar/definition/KtVelmRp.h"
 
+#include "data/CuentasOcultas.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Progreso.h"
 #include "platform/util/Utilidades.h"
@@ -100,19 +102,37 @@ class Textos {
 
 class Reconstruccion {
  public:
-  explicit Reconstruccion(QString codigo)
-      : proc_(kRutina, [](const VbError& e, const QString& rutina) {
+  // `grabar`: the run writes what it works out (the update); otherwise it only reads
+  // and hands the balances back.
+  Reconstruccion(QString codigo, bool grabar, const QString& rutina)
+      : proc_(rutina, [](const VbError& e, const QString& rutina) {
           Utilidades::RelojDeArena(false);
           const int respuesta = Utilidades::InformarError(e, vb::CajaError, rutina);
           Utilidades::RelojDeArena(true);
           return respuesta;
         }),
-        codigo_(codigo.trimmed()) {}
+        codigo_(codigo.trimmed()),
+        grabar_(grabar) {}
 
   // True when the new balances stand; a failed or cancelled run leaves every balance
   // and control row as before it, and says so once.
   bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
+    // The stored balances are every reader's: a run that cannot read all that makes
+    // them would leave its user's narrowed figures as the definition's.
+    proc_.SetIgnorarTermina(true);
+    bool acotado = false;
+    const bool preguntado = proc_.Paso([&] { acotado = CuentasOcultas::UsuarioAcotado(); });
+    if (!preguntado || acotado) {
+      if (acotado)
+        MsgBox(QStringLiteral("Su usuario no puede ver todas las cuentas y asientos de la empresa: los saldos del "
+                              "Velmar solo puede actualizarlos un usuario que los vea todos.\n\n") +
+                   Transaccion::TextoNadaGrabado(),
+               vb::Exclamation, QStringLiteral("Aviso al Operador"));
+      else
+        Transaccion::AvisarNadaGrabado(kTitulo);
+      return false;
+    }
     // The connection's usual page cache serves: a larger one, kept for a month's
     // pages between its two passes, held several times the memory for no less
     // processor time (the system hands the pages back from its own cache).
@@ -123,30 +143,14 @@ class Reconstruccion {
     // the journal, then written at the end. Until then the control rows wait in a
     // file and only their sums stay in memory. Another workstation holding the write
     // lock is told by the busy box; giving up there changes nothing.
-    proc_.SetIgnorarTermina(true);
     const std::unique_ptr<Transaccion> transaccion = Transaccion::Abrir(cn, proc_);
     if (!transaccion) {
       Utilidades::RelojDeArena(false);
       Transaccion::AvisarNadaGrabado(kTitulo);
       return false;
     }
-    proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
-    proc_.Paso([&] { pendientes_.emplace(); });
-    cuentas_.emplace(definicion_.Filas);
-    sumas_.resize(definicion_.Filas.size());
-    for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
-
     Progreso::Abrir(kTitulo, true);
-
-    for (int n = 1; n <= 12; ++n) periodos_ << QString();
-    if (!proc_.Abandonado() && definicion_.Periodos) {
-      for (int n = 1; n <= 12 && !proc_.Abandonado() && !cancelado_; ++n) {
-        periodos_[n - 1] = definicion_.Periodos->value(n - 1).trimmed();
-        if (periodos_[n - 1].isEmpty() || principales_.isEmpty()) continue;
-        ProcesarPeriodo(n - 1, periodos_[n - 1]);
-      }
-    }
-
+    Leer();
     if (!proc_.Abandonado() && !cancelado_) {
       proc_.Paso([&] { EscribirControl(cn); });
       proc_.Paso([&] { RecalcularSaldos(definicion_.Filas, periodos_, sumas_); });
@@ -164,7 +168,47 @@ class Reconstruccion {
     return hecho;
   }
 
+  // The same reading and allocation, with nothing written: each statement reads as
+  // it finds the database, without a transaction (which on the embedded file would
+  // take the write lock).
+  std::optional<SaldosCalculados> Calcular() {
+    Utilidades::RelojDeArena(true);
+    proc_.SetIgnorarTermina(true);
+    Leer();
+    QSet<QString> ocultas;
+    // A row of an account his chart hides shows him nothing: with the journal's
+    // switch off his lines of it are read and allocated to it, and stay there.
+    if (!gDB().gEsAdmin)
+      proc_.Paso([&] {
+        for (const QString& c : AlmacenVelmar::DondeOcultas(codigo_).cuentas) ocultas.insert(c.trimmed().toUpper());
+      });
+    Utilidades::RelojDeArena(false);
+    if (proc_.Abandonado()) return std::nullopt;
+    SaldosCalculados c;
+    c.Saldos = SaldosDeFilas(definicion_.Filas.size(), periodos_, sumas_);
+    for (int i = 0; i < c.Saldos.size(); ++i)
+      if (ocultas.contains(definicion_.Filas[i].Cuenta.trimmed().toUpper())) c.Saldos[i] = SaldosVelmar{};
+    c.Definicion = std::move(definicion_);
+    return c;
+  }
+
  private:
+  // The definition, then each of its months' entries, allocated and summed by row.
+  void Leer() {
+    proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
+    if (grabar_) proc_.Paso([&] { pendientes_.emplace(); });
+    cuentas_.emplace(definicion_.Filas);
+    sumas_.resize(definicion_.Filas.size());
+    for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
+    for (int n = 1; n <= 12; ++n) periodos_ << QString();
+    if (proc_.Abandonado() || !definicion_.Periodos) return;
+    for (int n = 1; n <= 12 && !proc_.Abandonado() && !cancelado_; ++n) {
+      periodos_[n - 1] = definicion_.Periodos->value(n - 1).trimmed();
+      if (periodos_[n - 1].isEmpty() || principales_.isEmpty()) continue;
+      ProcesarPeriodo(n - 1, periodos_[n - 1]);
+    }
+  }
+
   // One period: its month's entries, each allocated unless an earlier period
   // already did (an entry goes to the first month that holds one of its lines).
   void ProcesarPeriodo(int indice, const QString& texto) {
@@ -187,7 +231,7 @@ class Reconstruccion {
         cancelado_ = true;
       }
     });
-    if (!leido || cancelado_ || !proc_.Paso([&] { pendientes_->Agregar(delMes); })) return;
+    if (!leido || cancelado_ || (grabar_ && !proc_.Paso([&] { pendientes_->Agregar(delMes); }))) return;
     for (const FilaControl& c : delMes)
       sumas_[cuentas_->Destino(c.Fila)][c.Periodo] += c.Debe ? c.Importe : -c.Importe;
     mesesHechos_.insert(MesDe(desde));
@@ -230,6 +274,7 @@ class Reconstruccion {
   }
 
   void Avanzar() {
+    if (!grabar_) return;
     if (reloj_.isValid() && reloj_.elapsed() < kIntervaloAvance) return;
     reloj_.start();
     // The entry's text is made only when the window shows it.
@@ -307,6 +352,7 @@ class Reconstruccion {
 
   Procedimiento proc_;
   QString codigo_;
+  bool grabar_ = true;
   AlmacenVelmar::DefinicionSaldos definicion_;
   QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
   std::optional<CuentasDefinicion> cuentas_;
@@ -327,8 +373,13 @@ class Reconstruccion {
 }  // namespace
 
 bool ArmarSaldosVelm(const QString& Codigo) {
-  Reconstruccion run(Codigo);
+  Reconstruccion run(Codigo, true, kRutina);
   return run.Ejecutar();
+}
+
+std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina) {
+  Reconstruccion run(Codigo, false, rutina);
+  return run.Calcular();
 }
 
 void EjecutarSQL(const QString& Sentencia) {

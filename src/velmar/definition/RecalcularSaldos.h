@@ -61,5 +61,7 @@ namespace KtVelmRp {
 // so rows without control rows end at 0. Raises on a failed write.
 void RecalcularSaldos(const QList<AlmacenVelmar::FilaSaldos>& filas, const QStringList& Periodos,
                       const QList<SaldosVelmar>& Sumas);
+// The twelve balances of each of `filas` rows that RecalcularSaldos writes.
+QList<SaldosVelmar> SaldosDeFilas(qsizetype filas, const QStringList& Periodos, const QList<SaldosVelmar>& Sumas);
 
 }  // namespace KtVelmRp
