@@ -26,6 +26,7 @@ namespace {
 
 const QString kRutina = QStringLiteral("ArmarSaldosVelm");
 const QString kTitulo = QStringLiteral("Actualizando Saldos");
+const QString kTituloCalculo = QStringLiteral("Calculando Saldos");
 // The progress window is redrawn at most this often.
 constexpr qint64 kIntervaloAvance = 100;
 // Control rows written per batch.
@@ -174,7 +175,15 @@ class Reconstruccion {
   std::optional<SaldosCalculados> Calcular() {
     Utilidades::RelojDeArena(true);
     proc_.SetIgnorarTermina(true);
+    // A long journal takes a while: the window says what goes on and lets the user
+    // give up, which shows no figure.
+    Progreso::Abrir(kTituloCalculo, true);
     Leer();
+    Progreso::Terminar();
+    if (cancelado_) {
+      Utilidades::RelojDeArena(false);
+      return std::nullopt;
+    }
     QSet<QString> ocultas;
     // A row of an account his chart hides shows him nothing: with the journal's
     // switch off his lines of it are read and allocated to it, and stay there.
@@ -274,13 +283,13 @@ class Reconstruccion {
   }
 
   void Avanzar() {
-    if (!grabar_) return;
     if (reloj_.isValid() && reloj_.elapsed() < kIntervaloAvance) return;
     reloj_.start();
     // The entry's text is made only when the window shows it.
     const QString texto =
         claveEnCurso_[1].ToString() + ConSigno(claveEnCurso_[2].ToLong()) + ConSigno(claveEnCurso_[3].ToLong());
-    Progreso::Avanzar(cancelado_, QStringLiteral("Actualizando Saldos..."), QStringLiteral("Asiento: ") + texto);
+    Progreso::Avanzar(cancelado_, grabar_ ? QStringLiteral("Actualizando Saldos...") : QStringLiteral("Calculando Saldos..."),
+                      QStringLiteral("Asiento: ") + texto);
     if (cancelado_) throw Cancelado{};
   }
 
