@@ -107,7 +107,7 @@ class RutaLectores : public ContableFixture {
                    QStringLiteral(" FROM [MA_VELM-DETALLE] ORDER BY ID")) +
            Columna(QStringLiteral("SELECT quote(CODIGO_VELM) || quote(NOMBRE_GRUPO) || quote(NOMBRE_SUBGRUPO) || "
                                   "quote(PERIODO) || quote(CUENTA) || quote(IMPORTE) || quote([DEBE-HABER]) "
-                                  "FROM MA_VELM_CONTROL ORDER BY ID"));
+                                  "FROM MA_VELM_CONTROL ORDER BY 1"));
   }
 
   // The accounts of the demo definition's rows that hold a balance of the user's own,
