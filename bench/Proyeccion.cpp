@@ -27,6 +27,7 @@
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
+#include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
@@ -186,6 +187,16 @@ void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
                                 QStringLiteral("), mismo archivo"),
                             c.programa.cpuMs, c.limite.cpuMs, kRatioProyeccion);
     medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, enDisco, total >= 1000000, 0.1);
+    {
+      // For reference, what the database alone needs to hand the build its lines: the
+      // read the build sends, stepped through the C API.
+      const QString diario = gDB().SS_TSinonimos(KtVelmRp::LineasDelDiario());
+      std::vector<double> cpu;
+      for (int v = 0; v < 3; ++v) cpu.push_back(medicion::Cronometrar([&] { medicion::CorrerC(diario); }).cpuMs);
+      Salida() << "    (referencia) la lectura del diario que envía la construcción, en la API C: CPU "
+               << medicion::Ms(medicion::Mediana(cpu)) << " ms (mediana de 3; plan: " << medicion::Plan(diario) << ")"
+               << Qt::endl;
+    }
   }
   gDB().gEsAdmin = admin;
   DB_Dll::Confidencialidad = confidencialidad;

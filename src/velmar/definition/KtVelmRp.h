@@ -37,8 +37,7 @@ std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QStr
 // caller has open. Failures are reported (retry repeats) and never reach the caller.
 void EjecutarSQL(const QString& Sentencia);
 
-// The rebuild's read of one month's lines (from and to dates, then the principal
-// accounts), with one placeholder for each of `principales` accounts.
-QString LineasDelMes(int principales);
+// The rebuild's one read of the journal's lines, in the order it takes them.
+QString LineasDelDiario();
 
 }  // namespace KtVelmRp
