@@ -9,7 +9,8 @@
 //    INDEXED (no index walk, no sort) through the reader's synonyms. It runs as the
 //    administrator and as a user with the confidentiality on, each side three times
 //    by turns, printing the medians of CPU and wall time, "ratio: X" and the peak
-//    memory (on a million lines, set against the file's size: target a tenth);
+//    memory (on a million lines, set against the file's size: target a tenth), and
+//    for reference the build's own read of the journal stepped through the C API;
 //  - the tree lookup dialog (its load, first showing and closing) over a chart grown
 //    to each number of accounts (10 000 and 20 000 unless told), beside the plain
 //    SELECT it shows, and last how its processor time per account grows. Each figure

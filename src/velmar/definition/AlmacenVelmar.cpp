@@ -1,7 +1,6 @@
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/AlmacenVelmarInterno.h"
 
-#include "data/BaseOcupada.h"
 #include "data/DB_Dll.h"
 #include "data/CuentasOcultas.h"
 #include "data/Transaccion.h"
@@ -590,27 +589,10 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
 }
 
 bool QuitarModificado(const QString& codigo, Procedimiento& p) {
-  ado::Connection& cn = Cn();
-  if (cn.Mode() == ado::adModeRead) return false;
-  // The load goes on whatever becomes of the mark: a short wait lets another
-  // workstation's save end, a longer one would only hold the user up.
-  constexpr int kEsperaSegundos = 1;
-  const int espera = cn.CommandTimeout();
-  const bool acortada = espera <= 0 || espera > kEsperaSegundos;
-  if (acortada) cn.SetCommandTimeout(kEsperaSegundos);
-  bool hecho = false;
-  p.Paso([&] {
-    try {
-      Transaccion t(cn);
-      cn.Execute(QStringLiteral("UPDATE [MA_VELMAR] SET MODIFICADO = 0 WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+  return Transaccion::EscribirSiEstaLibre(Cn(), p, [&] {
+    Cn().Execute(QStringLiteral("UPDATE [MA_VELMAR] SET MODIFICADO = 0 WHERE LTRIM(RTRIM(CODIGO)) = ?"),
                  QList<Variant>{Variant(codigo.trimmed())});
-      hecho = t.Confirmar();
-    } catch (const VbError& e) {
-      if (!BaseOcupada::Es(e, cn)) throw;
-    }
   });
-  if (acortada) cn.SetCommandTimeout(espera);
-  return hecho;
 }
 
 }  // namespace AlmacenVelmar

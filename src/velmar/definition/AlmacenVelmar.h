@@ -135,11 +135,10 @@ bool Borrar(const QString& codigo, Procedimiento& p);
 // of those.
 bool Copiar(const QString& origen, const QString& nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
             const std::function<void(const QString&)>& avance = {});
-// Clears the MODIFICADO mark, as a write of its own, when it can be had at once: the
-// mark only keeps the user from being told twice, so a connection that may only read
-// does not try, and another workstation holding the database is waited on a moment
-// and then left alone, with no box. Any other failure goes to p's error box. False
-// when the mark stays: the next load tells the user again.
+// Clears the MODIFICADO mark, as a write of its own, when the database lets it at
+// once (Transaccion::EscribirSiEstaLibre: no box for a connection that may only read
+// nor for another workstation holding the database). False when the mark stays: the
+// next load tells the user again.
 bool QuitarModificado(const QString& codigo, Procedimiento& p);
 
 // --- Placing one account ----------------------------------------------------------------------

@@ -136,8 +136,8 @@ class Reconstruccion {
         Transaccion::AvisarNadaGrabado(kTitulo);
       return false;
     }
-    // The connection's usual page cache serves: a larger one, kept for a month's
-    // pages between its two passes, held several times the memory for no less
+    // The connection's usual page cache serves: the journal is read once, in the
+    // order of its entry index, and a larger cache held more memory for no less
     // processor time (the system hands the pages back from its own cache).
     Utilidades::RelojDeArena(true);
 
@@ -275,7 +275,8 @@ class Reconstruccion {
     l.MesOperativo = mes;
     l.NumeroAsiento = numero;
     l.TipoReg = std::move(tipo);
-    l.Excluida = f.Integer(8) != 0 || f.Integer(9) != 0;
+    // A Null in these raises too.
+    l.Excluida = f.Value(8).ToLong() != 0 || f.Value(9).ToLong() != 0;
     lineas_.push_back(std::move(l));
     secuencias_.push_back(f.Integer(10));
   }
