@@ -50,13 +50,7 @@ class SaldosDelLector : public PantallaProyeccionFixture {
     MsFlex_Inicializa(Grilla());
     Caja(2)->setText(QStringLiteral("03/2027"));
     Asignar_Datos(*frm_, kCodigo);
-    QList<QStringList> t;
-    for (int r = 0; r < Grilla()->rowCount(); ++r) {
-      QStringList fila;
-      for (int c = 0; c < Grilla()->columnCount(); ++c) fila << TextMatrix(Grilla(), r, c).trimmed();
-      t << fila;
-    }
-    return t;
+    return Celdas();
   }
 
   static int Fila(const QList<QStringList>& celdas, const QString& etiqueta) {
