@@ -1,15 +1,22 @@
 // velmar_bench_proyeccion [lineas...] [--cuentas n...]
 //
-// Two screens whose load must not grow with the company, measured in one run on the
-// demo company (offscreen, as the administrator):
-//  - the projection build of the demo definition (its grid from the definition and the
-//    opening balance of its principal accounts) over a journal grown to each number
-//    of lines (100 000 and 1 000 000 unless told);
+// Two screens measured in one run on the demo company (offscreen):
+//  - the projection build of the demo definition over a journal grown to each number
+//    of lines (100 000 and 1 000 000 unless told). The build works out its reader's
+//    real balances from the journal, as the balance update reads it, and stores
+//    nothing: its limit is 2.5 times a plain scan, through SQLite's C API on the same
+//    file, of the columns the update reads of the definition's year, read NOT
+//    INDEXED (no index walk, no sort) through the reader's synonyms. It runs as the
+//    administrator and as a user with the confidentiality on, each side three times
+//    by turns, printing the medians of CPU and wall time, "ratio: X" and the peak
+//    memory (on a million lines, set against the file's size: target a tenth), and
+//    for reference the build's own read of the journal stepped through the C API;
 //  - the tree lookup dialog (its load, first showing and closing) over a chart grown
 //    to each number of accounts (10 000 and 20 000 unless told), beside the plain
-//    SELECT it shows, and last how its processor time per account grows.
-// Each figure is the median of five runs, printed beside its limit; "FUERA DE LIMITE"
-// marks one over it.
+//    SELECT it shows, and last how its processor time per account grows. Each figure
+//    is the median of five runs, printed beside its limit.
+// "FUERA DE LIMITE" marks a figure over its limit.
+#include "ApiC.h"
 #include "Medicion.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -21,11 +28,13 @@
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
+#include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -41,7 +50,8 @@ using medicion::Salida;
 
 namespace {
 
-constexpr double kLimiteProyeccionMs = 200.0;
+// The build against the plain scan of the lines it reads.
+constexpr double kRatioProyeccion = 2.5;
 constexpr double kLimiteArbolMs = 500.0;
 constexpr int kRepeticiones = 5;
 
@@ -133,22 +143,64 @@ void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
     Dato(QStringLiteral("Diario llevado a %1 líneas").arg(lineas), Ms(reloj));
   }
   const long total = Contar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+  gDB().gCnn.GetEngine().Run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+  const double enDisco = medicion::TamanoMb(medicion::ArchivoDe());
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
   QTableWidget* grilla = pantalla.MSFlexGrid1;
   auto construir = [&] {
     GrillaProyeccion::MsFlex_Inicializa(grilla);
     pantalla.CajaPeriodoFin()->setText(QStringLiteral("12/2027"));
-    Asignar_Datos(pantalla, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+    Asignar_Datos(pantalla, codigo);
   };
-  double primera = 0;
-  const double mediana = Mediana(construir, &primera);
-  const QString apertura = GrillaProyeccion::TextMatrix(grilla, GrillaProyeccion::kFilaSaldoInicial, 1);
-  Figura(QStringLiteral("Proyección armada, %1 líneas").arg(total), mediana, kLimiteProyeccionMs,
-         QStringLiteral("(primera %1 ms; %2 filas, saldo inicial %3)")
-             .arg(QString::number(primera, 'f', 1))
-             .arg(grilla->rowCount())
-             .arg(apertura));
-  if (primera > kLimiteProyeccionMs) Salida() << "  la primera, FUERA DE LIMITE" << Qt::endl;
-  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  const QList<QVariant> anio{QDate(DemoEmpresa::kAnio, 1, 1), QDate(DemoEmpresa::kAnio + 1, 1, 1)};
+  struct Modo {
+    const char* nombre;
+    bool admin;
+    bool confidencialidad;
+  };
+  const bool admin = gDB().gEsAdmin;
+  const auto confidencialidad = DB_Dll::Confidencialidad;
+  for (const Modo& modo : {Modo{"administrador", true, false}, Modo{"confidencialidad", false, true}}) {
+    gDB().gEsAdmin = modo.admin;
+    DB_Dll::Confidencialidad = [c = modo.confidencialidad] { return c; };
+    // The columns the balance update reads of the year's lines, picked from a plain
+    // scan of the table: NOT INDEXED on the table, and the unary plus on the dates for
+    // the confidentiality synonym, a view, which NOT INDEXED does not reach.
+    const QString barrido = gDB().SS_TSinonimos(QStringLiteral(
+        "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+        "FECHA, ESRESUMEN, ES_SALDO_APERTURA FROM MV_ASIENTOS NOT INDEXED WHERE +FECHA >= ? AND +FECHA < ?"));
+    medicion::LimiteEnPiezas piezas;
+    piezas.Agregar(QStringLiteral("el barrido de las columnas que lee"), [&] { medicion::CorrerC(barrido, anio); });
+    const medicion::Comparacion c = medicion::Medir(construir, piezas.Trabajo(), 3);
+    const QString trabajo =
+        QStringLiteral("Proyección armada, %1 líneas, %2").arg(total).arg(QLatin1String(modo.nombre));
+    Figura(trabajo, c.programa.cpuMs, kRatioProyeccion * c.limite.cpuMs,
+           QStringLiteral("(CPU, mediana de 3; %1 filas, saldo inicial %2)")
+               .arg(grilla->rowCount())
+               .arg(GrillaProyeccion::TextMatrix(grilla, GrillaProyeccion::kFilaSaldoInicial, 1)));
+    medicion::InformarMedianas(QStringLiteral("programa"), c.programa);
+    medicion::InformarMedianas(QStringLiteral("límite"), c.limite);
+    piezas.Informar();
+    medicion::InformarRatio(trabajo,
+                            QStringLiteral("el barrido de las columnas que lee la actualización de saldos, las "
+                                           "líneas del año, sin índice, en la API C de SQLite: ") +
+                                barrido + QStringLiteral(" (plan: ") + medicion::Plan(barrido) +
+                                QStringLiteral("), mismo archivo"),
+                            c.programa.cpuMs, c.limite.cpuMs, kRatioProyeccion);
+    medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, enDisco, total >= 1000000, 0.1);
+    {
+      // For reference, what the database alone needs to hand the build its lines: the
+      // read the build sends, stepped through the C API.
+      const QString diario = gDB().SS_TSinonimos(KtVelmRp::LineasDelDiario());
+      std::vector<double> cpu;
+      for (int v = 0; v < 3; ++v) cpu.push_back(medicion::Cronometrar([&] { medicion::CorrerC(diario); }).cpuMs);
+      Salida() << "    (referencia) la lectura del diario que envía la construcción, en la API C: CPU "
+               << medicion::Ms(medicion::Mediana(cpu)) << " ms (mediana de 3; plan: " << medicion::Plan(diario) << ")"
+               << Qt::endl;
+    }
+  }
+  gDB().gEsAdmin = admin;
+  DB_Dll::Confidencialidad = confidencialidad;
   const double inicial = Mediana([&] { ObtieneSaldoInicial(codigo, QStringLiteral("01/%1").arg(DemoEmpresa::kAnio)); });
   Dato(QStringLiteral("  de ella, el saldo inicial"), inicial);
 }

@@ -199,16 +199,12 @@ int main(int argc, char** argv) {
         medicion::CorrerC(QStringLiteral("DROP TABLE IF EXISTS temp.COPIA_CONTROL"));
         if (!modo.admin && !modo.confidencialidad) {
           // For reference, what the database alone needs to hand the rebuild its lines:
-          // the month's read the rebuild sends, once per month, stepped through the C API.
-          const QString mes = gDB().SS_TSinonimos(KtVelmRp::LineasDelMes(1));
+          // the read the rebuild sends, stepped through the C API.
+          const QString diario = gDB().SS_TSinonimos(KtVelmRp::LineasDelDiario());
           std::vector<double> cpu;
           for (int v = 0; v < 3; ++v)
-            cpu.push_back(medicion::Cronometrar([&] {
-                            for (int m = 1; m <= 12; ++m)
-                              medicion::CorrerC(mes, {QDate(kAnio, m, 1), QDate(kAnio, m, 1).addMonths(1),
-                                                      QString::fromLatin1(DemoEmpresa::cuentas::BancoNacion).toUpper()});
-                          }).cpuMs);
-          Salida() << "    (referencia) las doce lecturas del mes que envía la reconstrucción, en la API C: CPU "
+            cpu.push_back(medicion::Cronometrar([&] { medicion::CorrerC(diario); }).cpuMs);
+          Salida() << "    (referencia) la lectura del diario que envía la reconstrucción, en la API C: CPU "
                    << medicion::Ms(medicion::Mediana(cpu)) << " ms (mediana de 3)" << Qt::endl;
         }
         Salida() << "    huella de las filas de control que escribe la reconstrucción: " << huella << Qt::endl;

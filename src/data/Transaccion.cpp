@@ -51,6 +51,31 @@ bool Transaccion::Escribir(ado::Connection& cn, Procedimiento& p, const std::fun
   return t->Confirmar();
 }
 
+bool Transaccion::EscribirSiEstaLibre(ado::Connection& cn, Procedimiento& p, const std::function<void()>& escribir) {
+  if (cn.Mode() == ado::adModeRead) return false;
+  // The work the write belongs to goes on whatever becomes of it: a short wait lets
+  // another workstation's save end, a longer one would only hold the user up.
+  constexpr int kEsperaSegundos = 1;
+  const int espera = cn.CommandTimeout();
+  const bool acortada = espera <= 0 || espera > kEsperaSegundos;
+  if (acortada) cn.SetCommandTimeout(kEsperaSegundos);
+  const bool antes = p.IgnorarTermina();
+  p.SetIgnorarTermina(true);
+  bool hecho = false;
+  p.Paso([&] {
+    try {
+      Transaccion t(cn);
+      escribir();
+      hecho = t.Confirmar();
+    } catch (...) {
+      if (!BaseOcupada::Es(Procedimiento::ErrorActual(), cn)) throw;
+    }
+  });
+  p.SetIgnorarTermina(antes);
+  if (acortada) cn.SetCommandTimeout(espera);
+  return hecho;
+}
+
 void Transaccion::Fallar() { nucleo_->Fail(); }
 
 bool Transaccion::Fallida() const { return nucleo_->Failed(); }

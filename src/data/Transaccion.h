@@ -51,6 +51,12 @@ class Transaccion {
   // the user may do it again. Inside a save it joins it. Any other failure goes to
   // p's error box; Ignore ends the write like Abort. True when the write stands.
   static bool Escribir(ado::Connection& cn, Procedimiento& p, const std::function<void()>& escribir);
+  // The same write when it can be had at once, for a mark whose only use is to spare
+  // the user a notice he has had: on a connection that may only read it is not tried,
+  // and another workstation holding the database is waited on a moment, then left
+  // alone with no box. Either way nothing is written. Any other failure goes to p's
+  // error box, Ignore ending the write like Abort. True when the write stands.
+  static bool EscribirSiEstaLibre(ado::Connection& cn, Procedimiento& p, const std::function<void()>& escribir);
 
   // Runs a step of the save under p's error contract; false once the save has
   // failed (the step failed and was not retried to success, or an earlier one did).

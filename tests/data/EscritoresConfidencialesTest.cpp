@@ -413,7 +413,7 @@ const QList<Listado>& ListaDeOtrasTablas() {
       {{"velmar/definition/KtVelmRp.cpp", "", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
        "the rebuild's insertion of its allocated lines (a constant of the file), read through its user's synonyms",
        "EscribirControl"},
-      {{"velmar/definition/KtVelmRp.cpp", "MismoTexto", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
+      {{"velmar/definition/KtVelmRp.cpp", "TextoAntes", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
        "each rebuild deletes every control row, those of all definitions and users, and writes its own allocation: "
        "the table holds only the last rebuild's lines, derived from its user's journal",
        "EscribirControl"},

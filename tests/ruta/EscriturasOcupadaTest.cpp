@@ -1,15 +1,14 @@
 // Test kind: screen
-// The writes that stand alone, outside any save (a definition's modified mark, a
-// stock-shortage report, a voucher counter, a configuration value, a proposed
-// voucher's control row): with another workstation holding the database each says
-// it is busy, never shows the engine's words, and writes nothing on Cancel; Retry,
-// once the other workstation is done, writes it.
+// The writes that stand alone, outside any save (a stock-shortage report, a voucher
+// counter, a configuration value, a proposed voucher's control row): with another
+// workstation holding the database each says it is busy, never shows the engine's
+// words, and writes nothing on Cancel; Retry, once the other workstation is done,
+// writes it. (A definition's modified mark is no such write: it gives up without a
+// box, as the projection screen's tests show.)
 #include "accounting/KTDLL.h"
 #include "entries/Lbc_Asiento.h"
 #include "lookup/LookupFixture.h"
-#include "platform/util/Procedimiento.h"
 #include "support/OtroPuesto.h"
-#include "velmar/definition/AlmacenVelmar.h"
 
 #include <functional>
 
@@ -42,14 +41,6 @@ TEST_F(EscriturasOcupada, CadaEscrituraSueltaDaLaCajaDeOcupadaYNoPierdeNada) {
     QList<int> respuestas;  // the boxes before the write (a question)
     std::function<bool()> escrito;
   } casos[] = {
-      {"la marca de definición modificada",
-       [&] { Ejecutar("UPDATE MA_VELMAR SET MODIFICADO = 1 WHERE TRIM(CODIGO) = 'FF2025'"); },
-       [] {
-         Procedimiento p(QStringLiteral("Campo_Valida"));
-         AlmacenVelmar::QuitarModificado(QStringLiteral("FF2025"), p);
-       },
-       {},
-       [&] { return Uno("SELECT MODIFICADO FROM MA_VELMAR WHERE TRIM(CODIGO) = 'FF2025'") == "0"; }},
       {"el faltante de stock", [] {}, [&] { articulos.InformarFaltante(); }, {vb::Yes},
        [&] { return Uno("SELECT COUNT(*) FROM V_MV_FALTANTES") == "1"; }},
       {"el último comprobante", [] {},

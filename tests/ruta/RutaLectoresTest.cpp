@@ -101,6 +101,29 @@ class RutaLectores : public ContableFixture {
     return r;
   }
 
+  // Every stored balance of the definitions and every control row, one text a row.
+  QStringList Guardados() {
+    QStringList saldos;
+    for (int n = 1; n <= 12; ++n) saldos << QStringLiteral("quote(SALDOPERIODO%1)").arg(n);
+    return Columna(QStringLiteral("SELECT ID || '|' || CUENTA || '|' || ") + saldos.join(QStringLiteral(" || '|' || ")) +
+                   QStringLiteral(" FROM [MA_VELM-DETALLE] ORDER BY ID")) +
+           Columna(QStringLiteral("SELECT quote(CODIGO_VELM) || quote(NOMBRE_GRUPO) || quote(NOMBRE_SUBGRUPO) || "
+                                  "quote(PERIODO) || quote(CUENTA) || quote(IMPORTE) || quote([DEBE-HABER]) "
+                                  "FROM MA_VELM_CONTROL ORDER BY 1"));
+  }
+
+  // The accounts of the demo definition's rows that hold a balance of the user's own,
+  // worked out for him from what he may read.
+  QStringList CuentasConCifras() {
+    const std::optional<KtVelmRp::SaldosCalculados> suyos =
+        KtVelmRp::CalcularSaldos(QStringLiteral("FF2025"), QStringLiteral("Asignar_Datos"));
+    QStringList cuentas;
+    EXPECT_TRUE(suyos.has_value());
+    for (int i = 0; suyos && i < suyos->Saldos.size(); ++i)
+      if (suyos->Saldos.at(i) != SaldosVelmar{}) cuentas << suyos->Definicion.Filas.at(i).Cuenta.trimmed();
+    return cuentas;
+  }
+
   // A postable account other than the hidden one.
   QString OtraCuenta() {
     return LeerTexto(QStringLiteral("SELECT TRIM(CODIGO) FROM MA_CUENTAS WHERE TITULO = 0 AND TRIM(CODIGO) <> '%1' "
@@ -191,34 +214,42 @@ std::vector<Lector> Lectores() {
        }},
       {"saldos de Velmar",
        [](RutaLectores& f) {
+         // The administrator's update stores the definition's balances; the user's own
+         // update stores them only when nothing is hidden from him. Refused, it says so,
+         // naming nothing, and the stored rows stay the administrator's.
          f.VelmarConLaCuenta();
+         const bool administrador = gDB().gEsAdmin;
+         gDB().gEsAdmin = true;
          EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
-         return f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
+         gDB().gEsAdmin = administrador;
+         const QStringList guardadas = f.Guardados();
+         auto& mensajes = dynamic_cast<ScriptedMessageService&>(Messages());
+         const qsizetype antes = mensajes.shown.size();
+         EXPECT_EQ(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")), administrador);
+         if (!administrador && mensajes.shown.size() == antes + 1) {
+           EXPECT_TRUE(mensajes.shown.last().text.startsWith(QStringLiteral("Su usuario no puede ver todas las cuentas")));
+           EXPECT_FALSE(mensajes.shown.last().text.contains(f.oculta));
+           mensajes.shown.removeLast();
+         }
+         EXPECT_EQ(mensajes.shown.size(), antes);
+         if (administrador) return f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
+         // What he is shown instead: his own figures.
+         EXPECT_EQ(f.Guardados(), guardadas);
+         return f.CuentasConCifras();
        }},
       {"saldos de Velmar que muestra la proyeccion",
        [](RutaLectores& f) {
-         // Rebuilt last by the other side: an administrator after a user without rights,
-         // or the other way round. The figures the projection shows are the reader's.
+         // Stored last by the administrator, the balances are not what a user without
+         // rights is shown: his are worked out from what he may read, and nothing is
+         // stored. The accounts given are those of the rows with a figure of his.
          f.VelmarConLaCuenta();
          const bool administrador = gDB().gEsAdmin;
-         gDB().gEsAdmin = !administrador;
+         gDB().gEsAdmin = true;
          EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
          gDB().gEsAdmin = administrador;
-         const QString grupo = f.LeerTexto(QStringLiteral("SELECT NOMBRE_GRUPO FROM [MA_VELM-DETALLE] WHERE "
-                                                          "TRIM(CUENTA) = '%1'").arg(f.oculta));
-         const QString subgrupo = f.LeerTexto(QStringLiteral("SELECT NOMBRE_SUBGRUPO FROM [MA_VELM-DETALLE] WHERE "
-                                                             "TRIM(CUENTA) = '%1'").arg(f.oculta));
-         const auto cifras = [&] {
-           QList<Currency> c;
-           for (int n = 1; n <= 12; ++n)
-             c << ObtieneSaldosGrupo(QStringLiteral("FF2025"), grupo, subgrupo, QString::number(n));
-           return c;
-         };
-         const QList<Currency> antes = cifras();
-         EXPECT_TRUE(SaldosDelLector(QStringLiteral("FF2025")));
-         QStringList vistas = f.Columna(QStringLiteral("SELECT CUENTA FROM MA_VELM_CONTROL"));
-         // The other side's figures differ from the reader's: they are never what he is shown.
-         EXPECT_NE(cifras(), antes);
+         const QStringList guardadas = f.Guardados();
+         const QStringList vistas = f.CuentasConCifras();
+         EXPECT_EQ(f.Guardados(), guardadas);
          return vistas;
        }},
       {"proyeccion de Velmar",

@@ -589,7 +589,7 @@ bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QSt
 }
 
 bool QuitarModificado(const QString& codigo, Procedimiento& p) {
-  return Transaccion::Escribir(Cn(), p, [&] {
+  return Transaccion::EscribirSiEstaLibre(Cn(), p, [&] {
     Cn().Execute(QStringLiteral("UPDATE [MA_VELMAR] SET MODIFICADO = 0 WHERE LTRIM(RTRIM(CODIGO)) = ?"),
                  QList<Variant>{Variant(codigo.trimmed())});
   });

@@ -135,9 +135,10 @@ bool Borrar(const QString& codigo, Procedimiento& p);
 // of those.
 bool Copiar(const QString& origen, const QString& nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
             const std::function<void(const QString&)>& avance = {});
-// Clears the MODIFICADO mark, as a write of its own (another workstation holding the
-// database gives the busy box). False when the mark stays (the user gave up, or the
-// error was reported under p): the next load tells the user again.
+// Clears the MODIFICADO mark, as a write of its own, when the database lets it at
+// once (Transaccion::EscribirSiEstaLibre: no box for a connection that may only read
+// nor for another workstation holding the database). False when the mark stays: the
+// next load tells the user again.
 bool QuitarModificado(const QString& codigo, Procedimiento& p);
 
 // --- Placing one account ----------------------------------------------------------------------

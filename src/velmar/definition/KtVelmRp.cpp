@@ -1,10 +1,12 @@
 #include "velmar/definition/KtVelmRp.h"
 
+#include "data/CuentasOcultas.h"
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/util/ErroresIgnorados.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Progreso.h"
 #include "platform/util/Utilidades.h"
@@ -13,6 +15,8 @@
 #include "velmar/definition/RecalcularSaldos.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <array>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -24,32 +28,21 @@ namespace {
 
 const QString kRutina = QStringLiteral("ArmarSaldosVelm");
 const QString kTitulo = QStringLiteral("Actualizando Saldos");
+const QString kTituloCalculo = QStringLiteral("Calculando Saldos");
 // The progress window is redrawn at most this often.
 constexpr qint64 kIntervaloAvance = 100;
 // Control rows written per batch.
 constexpr std::size_t kLote = 2000;
 
-// The lines of every entry that has a line of the month and a line of one of the
-// principal accounts: the entries are the keys the month's lines hold, found through
-// the date index; their lines, whatever their dates, come joined on the entry key,
-// one entry after another in line order; lines of one sequence number (two entries
-// sharing a number) by account, the rest of the journal's line identity, so the
-// pairing never depends on which index the engine reads. An entry through no principal account gives no
-// control row, so its lines are not read at all. {PRINCIPALES} stands for one
-// placeholder per principal account, compared as the rebuild compares them (blanks
-// around and letter case aside).
-const QString kLineasDelMes = QStringLiteral(
-    "SELECT k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.CUENTA, a.[DEBE-HABER], a.IMPORTE, "
-    "a.FECHA, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.TIPO_REG, a.ESRESUMEN, a.ES_SALDO_APERTURA "
-    "FROM (SELECT DISTINCT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
-    "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0) k "
-    "INNER JOIN MV_ASIENTOS a ON a.MES_OPERATIVO = k.MES_OPERATIVO AND a.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] "
-    "AND a.TIPO_REG = k.TIPO_REG AND (a.PERIODO = k.PERIODO OR (a.PERIODO IS NULL AND k.PERIODO IS NULL)) "
-    "WHERE EXISTS (SELECT 1 FROM MV_ASIENTOS p WHERE p.MES_OPERATIVO = k.MES_OPERATIVO "
-    "AND p.[NUMERO ASIENTO] = k.[NUMERO ASIENTO] AND p.TIPO_REG = k.TIPO_REG "
-    "AND (p.PERIODO = k.PERIODO OR (p.PERIODO IS NULL AND k.PERIODO IS NULL)) "
-    "AND UPPER(LTRIM(RTRIM(p.CUENTA))) IN ({PRINCIPALES})) "
-    "ORDER BY k.PERIODO, k.TIPO_REG, k.MES_OPERATIVO, k.[NUMERO ASIENTO], a.SECUENCIA, a.CUENTA");
+// The whole journal in one read, entry after entry in the order of their keys, which
+// the journal's entry index gives without a sort. Which entries the definition's
+// months take, and which of those go through a principal account, is told here from
+// their lines: one pass in the index's order costs little more than a plain scan of
+// the table, where a read per month with its lines found again entry by entry cost
+// several times that. An entry's lines are put in order here (OrdenarLineas).
+const QString kLineasDelDiario = QStringLiteral(
+    "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, "
+    "ES_SALDO_APERTURA, SECUENCIA FROM MV_ASIENTOS ORDER BY PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO]");
 
 const QString kInsertarControl = QStringLiteral(
     "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
@@ -71,11 +64,23 @@ QString ConSigno(long long n) {
 // The month of a date as a number that tells months apart.
 int MesDe(const QDate& d) { return d.year() * 12 + d.month() - 1; }
 
-// Whether two values read the same as texts; two whole numbers are compared as
-// numbers, which they read the same as.
-bool MismoTexto(const Variant& a, const Variant& b) {
-  if (a.Type() == b.Type() && (a.Type() == VarType::Long || a.Type() == VarType::Integer)) return a.ToLong() == b.ToLong();
-  return a.ToString() == b.ToString();
+// The text without the blanks that pad it on the right.
+QStringView SinRelleno(const QString& t) {
+  qsizetype n = t.size();
+  while (n > 0 && t[n - 1] == QLatin1Char(' ')) --n;
+  return QStringView(t).left(n);
+}
+
+// Whether two texts of the journal's codes are the same as its columns compare them:
+// the blanks that pad them and the letter case aside (so lines the read hands over
+// together are one entry, and an entry's lines of one account keep their order).
+bool MismoTexto(const QString& a, const QString& b) {
+  return a == b || SinRelleno(a).compare(SinRelleno(b), Qt::CaseInsensitive) == 0;
+}
+
+// The order of a text among the journal's codes, as its columns order them.
+bool TextoAntes(const QString& a, const QString& b) {
+  return SinRelleno(a).compare(SinRelleno(b), Qt::CaseInsensitive) < 0;
 }
 
 // A cancel from the progress window, between entries.
@@ -100,21 +105,39 @@ class Textos {
 
 class Reconstruccion {
  public:
-  explicit Reconstruccion(QString codigo)
-      : proc_(kRutina, [](const VbError& e, const QString& rutina) {
+  // `grabar`: the run writes what it works out (the update); otherwise it only reads
+  // and hands the balances back.
+  Reconstruccion(QString codigo, bool grabar, const QString& rutina)
+      : proc_(rutina, [](const VbError& e, const QString& rutina) {
           Utilidades::RelojDeArena(false);
           const int respuesta = Utilidades::InformarError(e, vb::CajaError, rutina);
           Utilidades::RelojDeArena(true);
           return respuesta;
         }),
-        codigo_(codigo.trimmed()) {}
+        codigo_(codigo.trimmed()),
+        grabar_(grabar) {}
 
   // True when the new balances stand; a failed or cancelled run leaves every balance
   // and control row as before it, and says so once.
   bool Ejecutar() {
     ado::Connection& cn = gDB().gCnn;
-    // The connection's usual page cache serves: a larger one, kept for a month's
-    // pages between its two passes, held several times the memory for no less
+    // The stored balances are every reader's: a run that cannot read all that makes
+    // them would leave its user's narrowed figures as the definition's.
+    proc_.SetIgnorarTermina(true);
+    bool acotado = false;
+    const bool preguntado = proc_.Paso([&] { acotado = CuentasOcultas::UsuarioAcotado(); });
+    if (!preguntado || acotado) {
+      if (acotado)
+        MsgBox(QStringLiteral("Su usuario no puede ver todas las cuentas y asientos de la empresa: los saldos del "
+                              "Velmar solo puede actualizarlos un usuario que los vea todos.\n\n") +
+                   Transaccion::TextoNadaGrabado(),
+               vb::Exclamation, QStringLiteral("Aviso al Operador"));
+      else
+        Transaccion::AvisarNadaGrabado(kTitulo);
+      return false;
+    }
+    // The connection's usual page cache serves: the journal is read once, in the
+    // order of its entry index, and a larger cache held more memory for no less
     // processor time (the system hands the pages back from its own cache).
     Utilidades::RelojDeArena(true);
 
@@ -123,30 +146,14 @@ class Reconstruccion {
     // the journal, then written at the end. Until then the control rows wait in a
     // file and only their sums stay in memory. Another workstation holding the write
     // lock is told by the busy box; giving up there changes nothing.
-    proc_.SetIgnorarTermina(true);
     const std::unique_ptr<Transaccion> transaccion = Transaccion::Abrir(cn, proc_);
     if (!transaccion) {
       Utilidades::RelojDeArena(false);
       Transaccion::AvisarNadaGrabado(kTitulo);
       return false;
     }
-    proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
-    proc_.Paso([&] { pendientes_.emplace(); });
-    cuentas_.emplace(definicion_.Filas);
-    sumas_.resize(definicion_.Filas.size());
-    for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
-
     Progreso::Abrir(kTitulo, true);
-
-    for (int n = 1; n <= 12; ++n) periodos_ << QString();
-    if (!proc_.Abandonado() && definicion_.Periodos) {
-      for (int n = 1; n <= 12 && !proc_.Abandonado() && !cancelado_; ++n) {
-        periodos_[n - 1] = definicion_.Periodos->value(n - 1).trimmed();
-        if (periodos_[n - 1].isEmpty() || principales_.isEmpty()) continue;
-        ProcesarPeriodo(n - 1, periodos_[n - 1]);
-      }
-    }
-
+    Leer();
     if (!proc_.Abandonado() && !cancelado_) {
       proc_.Paso([&] { EscribirControl(cn); });
       proc_.Paso([&] { RecalcularSaldos(definicion_.Filas, periodos_, sumas_); });
@@ -164,48 +171,100 @@ class Reconstruccion {
     return hecho;
   }
 
+  // The same reading and allocation, with nothing written: each statement reads as
+  // it finds the database, without a transaction (which on the embedded file would
+  // take the write lock).
+  std::optional<SaldosCalculados> Calcular() {
+    Utilidades::RelojDeArena(true);
+    proc_.SetIgnorarTermina(true);
+    // A long journal takes a while: the window says what goes on and lets the user
+    // give up, which shows no figure.
+    Progreso::Abrir(kTituloCalculo, true);
+    Leer();
+    Progreso::Terminar();
+    if (cancelado_) {
+      Utilidades::RelojDeArena(false);
+      return std::nullopt;
+    }
+    QSet<QString> ocultas;
+    // A row of an account his chart hides shows him nothing: with the journal's
+    // switch off his lines of it are read and allocated to it, and stay there.
+    if (!gDB().gEsAdmin)
+      proc_.Paso([&] {
+        for (const QString& c : AlmacenVelmar::DondeOcultas(codigo_).cuentas) ocultas.insert(c.trimmed().toUpper());
+      });
+    Utilidades::RelojDeArena(false);
+    if (proc_.Abandonado()) return std::nullopt;
+    SaldosCalculados c;
+    c.Saldos = SaldosDeFilas(definicion_.Filas.size(), periodos_, sumas_);
+    for (int i = 0; i < c.Saldos.size(); ++i)
+      if (ocultas.contains(definicion_.Filas[i].Cuenta.trimmed().toUpper())) c.Saldos[i] = SaldosVelmar{};
+    c.Definicion = std::move(definicion_);
+    return c;
+  }
+
  private:
-  // One period: its month's entries, each allocated unless an earlier period
-  // already did (an entry goes to the first month that holds one of its lines).
-  void ProcesarPeriodo(int indice, const QString& texto) {
-    const QDate desde(ValorInicial(texto.mid(3, 4)), ValorInicial(texto.left(2)), 1);
-    // A month that is no date holds no line; a month listed twice was done the first time.
-    if (!desde.isValid() || mesesHechos_.contains(MesDe(desde))) return;
-    std::vector<FilaControl> delMes;
-    const bool leido = proc_.Paso([&] {
-      delMes.clear();
-      periodoEnCurso_ = indice;
+  // The definition, then the journal's entries, each allocated to the first of the
+  // definition's periods whose month holds one of its lines that open entries (a
+  // month listed twice takes its entries the first time), and summed by row.
+  void Leer() {
+    proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
+    cuentas_.emplace(definicion_.Filas);
+    sumas_.resize(definicion_.Filas.size());
+    for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
+    for (int n = 1; n <= 12; ++n) periodos_ << QString();
+    if (proc_.Abandonado() || !definicion_.Periodos) return;
+    for (int n = 0; n < 12; ++n) {
+      periodos_[n] = definicion_.Periodos->value(n).trimmed();
+      if (periodos_[n].isEmpty()) continue;
+      const QDate desde(ValorInicial(periodos_[n].mid(3, 4)), ValorInicial(periodos_[n].left(2)), 1);
+      // A month that is no date holds no line.
+      if (desde.isValid() && !periodoDelMes_.contains(MesDe(desde))) periodoDelMes_.insert(MesDe(desde), n);
+    }
+    if (periodoDelMes_.isEmpty() || principales_.isEmpty()) return;
+    if (grabar_)
+      proc_.Paso([&] {
+        for (auto& p : pendientes_) p.emplace();
+      });
+    // One step: a retry reads the journal again from its first entry.
+    proc_.Paso([&] {
+      for (SaldosVelmar& s : sumas_) s = SaldosVelmar{};
+      for (int p = 0; p < 12; ++p) {
+        if (pendientes_[p]) pendientes_[p]->Vaciar();
+        delPeriodo_[p].clear();
+      }
       hayClave_ = false;
       lineas_.clear();
+      secuencias_.clear();
       try {
-        QList<Variant> valores{Variant(desde.startOfDay()), Variant(desde.addMonths(1).startOfDay())};
-        for (const QString& c : std::as_const(principales_)) valores << Variant(c);
-        gDB().gCnn.ForEachRowView(LineasDelMes(static_cast<int>(principales_.size())), valores,
-                                  [&](const ado::RowView& fila) { Linea(fila, delMes); });
-        CerrarAsiento(delMes);
+        gDB().gCnn.ForEachRowView(kLineasDelDiario, {}, [&](const ado::RowView& fila) { Linea(fila); });
+        CerrarAsiento();
+        for (int p = 0; p < 12; ++p) Guardar(p);
       } catch (const Cancelado&) {
         cancelado_ = true;
       }
     });
-    if (!leido || cancelado_ || !proc_.Paso([&] { pendientes_->Agregar(delMes); })) return;
-    for (const FilaControl& c : delMes)
-      sumas_[cuentas_->Destino(c.Fila)][c.Periodo] += c.Debe ? c.Importe : -c.Importe;
-    mesesHechos_.insert(MesDe(desde));
   }
 
   // Each column is taken straight from the row being read: a list of every column's
-  // value, made for each of the year's lines, was a good part of the rebuild's time.
-  void Linea(const ado::RowView& f, std::vector<FilaControl>& delMes) {
-    // The entry's key as texts, compared value by value: a line of the same entry,
-    // most of them, builds no text.
-    Variant clave[4];
-    for (int k = 0; k < 4; ++k) clave[k] = f.Value(k);
-    bool mismo = hayClave_ && clave[0].IsNull() == claveEnCurso_[0].IsNull();
-    for (int k = 0; mismo && k < 4; ++k)
-      if (k > 0 || !clave[0].IsNull()) mismo = MismoTexto(clave[k], claveEnCurso_[k]);
+  // value, made for each of the journal's lines, was a good part of the rebuild's time.
+  void Linea(const ado::RowView& f) {
+    // The entry's key, compared value by value: a line of the same entry, most of
+    // them, builds no text.
+    const Variant periodo = f.Value(0);
+    QString tipo = f.Text(1);
+    // A Null in these raises, as it always did.
+    const qint64 mes = f.Value(2).ToLong();
+    const qint64 numero = f.Value(3).ToLong();
+    const bool mismo = hayClave_ && mes == mesEnCurso_ && numero == numeroEnCurso_ &&
+                       periodo.IsNull() == periodoEnCurso_.IsNull() && MismoTexto(tipo, tipoEnCurso_) &&
+                       (periodo.IsNull() || MismoTexto(periodo.ToString(), periodoEnCurso_.ToString()));
     if (!mismo) {
-      CerrarAsiento(delMes);
-      for (int k = 0; k < 4; ++k) claveEnCurso_[k] = std::move(clave[k]);
+      CerrarAsiento();
+      periodoEnCurso_ = periodo;
+      tipoEnCurso_ = tipo;
+      mesEnCurso_ = mes;
+      numeroEnCurso_ = numero;
       hayClave_ = true;
     }
     LineaDiario l;
@@ -213,44 +272,85 @@ class Reconstruccion {
     l.DebeHaber = f.Text(5).trimmed().toUpper();
     l.Importe = f.Value(6);
     l.Fecha = f.Value(7);
-    // A Null in these raises, as it always did.
-    l.MesOperativo = f.Value(8).ToLong();
-    l.NumeroAsiento = f.Value(9).ToLong();
-    l.TipoReg = f.Value(10).ToString();
-    l.Excluida = f.Value(11).ToLong() != 0 || f.Value(12).ToLong() != 0;
+    l.MesOperativo = mes;
+    l.NumeroAsiento = numero;
+    l.TipoReg = std::move(tipo);
+    // A Null in these raises too.
+    l.Excluida = f.Value(8).ToLong() != 0 || f.Value(9).ToLong() != 0;
     lineas_.push_back(std::move(l));
+    secuencias_.push_back(f.Integer(10));
+  }
+
+  // The entry's lines by sequence number, then by account: the rest of the journal's
+  // line identity, so the pairing never depends on the order the engine hands them.
+  void OrdenarLineas() {
+    const auto antes = [&](std::size_t a, std::size_t b) {
+      if (secuencias_[a] != secuencias_[b]) return secuencias_[a] < secuencias_[b];
+      return TextoAntes(lineas_[a].Cuenta, lineas_[b].Cuenta);
+    };
+    bool ordenadas = true;
+    for (std::size_t i = 1; i < lineas_.size() && ordenadas; ++i) ordenadas = !antes(i, i - 1);
+    if (ordenadas) return;
+    std::vector<std::size_t> orden(lineas_.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), antes);
+    std::vector<LineaDiario> lineas;
+    std::vector<qint64> secuencias;
+    lineas.reserve(orden.size());
+    secuencias.reserve(orden.size());
+    for (std::size_t i : orden) {
+      lineas.push_back(std::move(lineas_[i]));
+      secuencias.push_back(secuencias_[i]);
+    }
+    lineas_ = std::move(lineas);
+    secuencias_ = std::move(secuencias);
   }
 
   // The entry whose lines have all been read.
-  void CerrarAsiento(std::vector<FilaControl>& delMes) {
+  void CerrarAsiento() {
     if (lineas_.empty()) return;
     Avanzar();
-    if (!YaAsignado()) ProcesarAsiento(delMes);
+    const int periodo = PeriodoDelAsiento();
+    if (periodo >= 0) {
+      OrdenarLineas();
+      ProcesarAsiento(periodo);
+    }
     lineas_.clear();
+    secuencias_.clear();
   }
 
   void Avanzar() {
     if (reloj_.isValid() && reloj_.elapsed() < kIntervaloAvance) return;
     reloj_.start();
     // The entry's text is made only when the window shows it.
-    const QString texto =
-        claveEnCurso_[1].ToString() + ConSigno(claveEnCurso_[2].ToLong()) + ConSigno(claveEnCurso_[3].ToLong());
-    Progreso::Avanzar(cancelado_, QStringLiteral("Actualizando Saldos..."), QStringLiteral("Asiento: ") + texto);
+    const QString texto = tipoEnCurso_ + ConSigno(mesEnCurso_) + ConSigno(numeroEnCurso_);
+    Progreso::Avanzar(cancelado_, grabar_ ? QStringLiteral("Actualizando Saldos...") : QStringLiteral("Calculando Saldos..."),
+                      QStringLiteral("Asiento: ") + texto);
     if (cancelado_) throw Cancelado{};
   }
 
-  // Whether an earlier period's month holds one of the entry's lines that open entries.
-  bool YaAsignado() const {
-    if (mesesHechos_.isEmpty()) return false;
+  // The period in course the entry goes to: the first whose month holds one of its
+  // lines that open entries; -1 when none does.
+  int PeriodoDelAsiento() const {
+    int periodo = -1;
     for (const LineaDiario& l : lineas_) {
       if (l.Excluida || l.Fecha.IsNull()) continue;
       const QDateTime fecha = l.Fecha.ToDate();
-      if (fecha.isValid() && mesesHechos_.contains(MesDe(fecha.date()))) return true;
+      if (!fecha.isValid()) continue;
+      const auto p = periodoDelMes_.constFind(MesDe(fecha.date()));
+      if (p != periodoDelMes_.constEnd() && (periodo < 0 || *p < periodo)) periodo = *p;
     }
-    return false;
+    return periodo;
   }
 
-  void ProcesarAsiento(std::vector<FilaControl>& delMes) {
+  // The period's control rows waiting in memory go to its file, so that a large
+  // journal keeps only a batch of them.
+  void Guardar(int periodo) {
+    if (grabar_) pendientes_[periodo]->Agregar(delPeriodo_[periodo]);
+    delPeriodo_[periodo].clear();
+  }
+
+  void ProcesarAsiento(int periodo) {
     Currency DebePrincipal;
     Currency HaberPrincipal;
     for (const LineaDiario& l : lineas_) {
@@ -274,10 +374,12 @@ class Reconstruccion {
       c.Cuenta = textos_.Numero(l.Cuenta);
       c.TipoReg = textos_.Numero(l.TipoReg);
       c.Mes = static_cast<std::uint8_t>(l.MesOperativo);
-      c.Periodo = static_cast<std::uint8_t>(periodoEnCurso_);
+      c.Periodo = static_cast<std::uint8_t>(periodo);
       c.Debe = a.Debe;
-      delMes.push_back(c);
+      sumas_[cuentas_->Destino(c.Fila)][periodo] += c.Debe ? c.Importe : -c.Importe;
+      if (grabar_) delPeriodo_[periodo].push_back(c);
     });
+    if (delPeriodo_[periodo].size() >= kLote) Guardar(periodo);
   }
 
   // Replaces every control row (those of all definitions: the table holds the last
@@ -292,34 +394,44 @@ class Reconstruccion {
     const Variant haber(QStringLiteral("H"));
     QList<Variant> periodos;
     for (const QString& periodo : std::as_const(periodos_)) periodos << Variant(periodo);
-    pendientes_->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
-      for (const FilaControl& c : filas) {
-        const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
-        lote.Agregar({codigo, Variant(f.Grupo), Variant(f.Subgrupo), periodos.at(c.Periodo),
-                      Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
-                      Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
-                      Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
-                      c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(), c.Debe ? debe : haber});
-      }
-      lote.Enviar();
-    });
+    // Period after period, each in the order of its entries.
+    for (std::optional<ControlesPendientes>& delPeriodo : pendientes_) {
+      if (!delPeriodo) continue;
+      delPeriodo->Recorrer(kLote, [&](const std::vector<FilaControl>& filas) {
+        for (const FilaControl& c : filas) {
+          const AlmacenVelmar::FilaSaldos& f = definicion_.Filas[c.Fila];
+          lote.Agregar({codigo, Variant(f.Grupo), Variant(f.Subgrupo), periodos.at(c.Periodo),
+                        Variant(textos_.Texto(c.Cuenta)), Variant(static_cast<int>(c.Mes)),
+                        Variant(static_cast<int>(c.Numero)), c.Fecha.isValid() ? Variant(c.Fecha) : Variant::Null(),
+                        Variant(textos_.Texto(c.TipoReg)), Variant(c.Importe),
+                        c.ConDiferencia ? Variant(c.Diferencia) : Variant::Null(), c.Debe ? debe : haber});
+        }
+        lote.Enviar();
+      });
+    }
   }
 
   Procedimiento proc_;
   QString codigo_;
+  bool grabar_ = true;
   AlmacenVelmar::DefinicionSaldos definicion_;
   QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
   std::optional<CuentasDefinicion> cuentas_;
   QSet<QString> principales_;
-  QSet<int> mesesHechos_;
-  std::optional<ControlesPendientes> pendientes_;
+  QHash<int, int> periodoDelMes_;  // month (MesDe) -> first period in course that names it
+  // The control rows of each period in course: a batch in memory, the rest in its file.
+  std::array<std::optional<ControlesPendientes>, 12> pendientes_;
+  std::array<std::vector<FilaControl>, 12> delPeriodo_;
   QList<SaldosVelmar> sumas_;  // by row the control rows land on, then by period in course
   Textos textos_;
   // The entry being read.
-  int periodoEnCurso_ = 0;
-  Variant claveEnCurso_[4];  // period, register type, operating month, entry number
+  Variant periodoEnCurso_;
+  QString tipoEnCurso_;
+  qint64 mesEnCurso_ = 0;
+  qint64 numeroEnCurso_ = 0;
   bool hayClave_ = false;
   std::vector<LineaDiario> lineas_;
+  std::vector<qint64> secuencias_;  // each line's sequence number
   QElapsedTimer reloj_;
   bool cancelado_ = false;
 };
@@ -327,8 +439,13 @@ class Reconstruccion {
 }  // namespace
 
 bool ArmarSaldosVelm(const QString& Codigo) {
-  Reconstruccion run(Codigo);
+  Reconstruccion run(Codigo, true, kRutina);
   return run.Ejecutar();
+}
+
+std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina) {
+  Reconstruccion run(Codigo, false, rutina);
+  return run.Calcular();
 }
 
 void EjecutarSQL(const QString& Sentencia) {
@@ -342,10 +459,6 @@ void EjecutarSQL(const QString& Sentencia) {
   });
 }
 
-QString LineasDelMes(int principales) {
-  QStringList marcas;
-  for (int i = 0; i < principales; ++i) marcas << QStringLiteral("?");
-  return QString(kLineasDelMes).replace(QStringLiteral("{PRINCIPALES}"), marcas.join(QLatin1Char(',')));
-}
+QString LineasDelDiario() { return kLineasDelDiario; }
 
 }  // namespace KtVelmRp

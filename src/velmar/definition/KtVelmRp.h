@@ -1,6 +1,10 @@
 #pragma once
 
+#include "velmar/definition/AlmacenVelmar.h"
+
+#include <QList>
 #include <QString>
+#include <optional>
 
 // Balance rebuild of a Velmar definition and the one-statement runner.
 namespace KtVelmRp {
@@ -10,14 +14,30 @@ namespace KtVelmRp {
 // trimmed again here). Runs synchronously with the "Actualizando Saldos"
 // progress window, as one transaction: a failed or cancelled run leaves the balances
 // as they were and tells the user so once. True when the new balances stand.
+// The stored balances are the definition's, which every reader and the suite's
+// other programs take as whole: a user who does not see every account and line
+// (CuentasOcultas::UsuarioAcotado) is told so and nothing is written.
 bool ArmarSaldosVelm(const QString& Codigo);
+
+// What the update would store, worked out for gDB()'s user and handed back: nothing
+// is written and no write lock is taken, so it runs on a database that another
+// workstation is writing to, or that may only be read. The journal and the chart are
+// read as he may read them (his synonyms), and a row of an account his chart hides
+// holds 0 in every balance. Saldos holds, for each row of Definicion.Filas, the
+// twelve balances the update gives it.
+struct SaldosCalculados {
+  AlmacenVelmar::DefinicionSaldos Definicion;
+  QList<SaldosVelmar> Saldos;
+};
+// Failures go to `rutina`'s error box; any answer but a Retry that succeeds gives
+// nothing, and no figure may be shown then.
+std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina);
 
 // Runs one statement on gDB().gCnn unchanged, inside whatever transaction the
 // caller has open. Failures are reported (retry repeats) and never reach the caller.
 void EjecutarSQL(const QString& Sentencia);
 
-// The rebuild's read of one month's lines (from and to dates, then the principal
-// accounts), with one placeholder for each of `principales` accounts.
-QString LineasDelMes(int principales);
+// The rebuild's one read of the journal's lines, in the order it takes them.
+QString LineasDelDiario();
 
 }  // namespace KtVelmRp

@@ -75,17 +75,21 @@ namespace KtVelmRp {
 
 void RecalcularSaldos(const QList<AlmacenVelmar::FilaSaldos>& filas, const QStringList& Periodos,
                       const QList<SaldosVelmar>& Sumas) {
+  AlmacenVelmar::EscribirSaldos(filas, SaldosDeFilas(filas.size(), Periodos, Sumas));
+}
+
+QList<SaldosVelmar> SaldosDeFilas(qsizetype filas, const QStringList& Periodos, const QList<SaldosVelmar>& Sumas) {
   // The balances each period in course lands on.
   QList<QList<int>> destinos(12);
   for (int p = 0; p < 12 && p < Periodos.size(); ++p)
     for (int n = 0; n < 12 && n < Periodos.size(); ++n)
       if (!Periodos[p].isEmpty() && Periodos[n].compare(Periodos[p], Qt::CaseInsensitive) == 0) destinos[p] << n;
 
-  QList<SaldosVelmar> saldos(filas.size());
+  QList<SaldosVelmar> saldos(filas);
   for (int f = 0; f < Sumas.size() && f < saldos.size(); ++f)
     for (int p = 0; p < 12; ++p)
       for (int n : destinos[p]) saldos[f][n] += Sumas[f][p];
-  AlmacenVelmar::EscribirSaldos(filas, saldos);
+  return saldos;
 }
 
 }  // namespace KtVelmRp

@@ -42,6 +42,8 @@ class ControlesPendientes {
   // Hands the rows back in the order added, at most `lote` at a time.
   void Recorrer(std::size_t lote, const std::function<void(const std::vector<FilaControl>&)>& hacer);
   std::size_t Cantidad() const { return cantidad_; }
+  // Forgets every row kept, so that a run started again adds its rows from the first.
+  void Vaciar() { cantidad_ = 0; }
 
  private:
   [[noreturn]] void Fallo(long numero) const;
@@ -61,5 +63,7 @@ namespace KtVelmRp {
 // so rows without control rows end at 0. Raises on a failed write.
 void RecalcularSaldos(const QList<AlmacenVelmar::FilaSaldos>& filas, const QStringList& Periodos,
                       const QList<SaldosVelmar>& Sumas);
+// The twelve balances of each of `filas` rows that RecalcularSaldos writes.
+QList<SaldosVelmar> SaldosDeFilas(qsizetype filas, const QStringList& Periodos, const QList<SaldosVelmar>& Sumas);
 
 }  // namespace KtVelmRp

@@ -4,8 +4,8 @@
 
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
+#include "data/CuentasOcultas.h"
 #include "data/DB_Dll.h"
-#include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Controles.h"
 #include "platform/util/Mensajes.h"
@@ -35,6 +35,9 @@ QDate PrimerDia(const QString& periodo) {
 
 QString TextoPeriodo(const QDate& d) { return vbrt::Format(d, QStringLiteral("mm/yyyy")); }
 
+// A subgroup's real balance of a month as the grid shows it: whole units.
+Currency SaldoRedondeado(const Currency& suma) { return suma.Round(0); }
+
 // Plain digits of a whole amount: no grouping, "-" when negative, "0" for zero.
 // Appends a row with the label in column 0; returns its index.
 int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
@@ -44,29 +47,52 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
   return fila;
 }
 
-// The definition's balances rebuilt for this reader and read, `meses` periods of each
-// subgroup in the definition's order, in one transaction: the write lock the rebuild
-// takes is held until they are read, so another user's rebuild cannot come between
-// and leave his figures in this reader's projection. False when the rebuild did not
-// stand or the user gave up on a busy database: no figure may be shown then.
+std::function<bool(const QString&)>& ReconstruccionInstalada() {
+  static std::function<bool(const QString&)> reconstruir;
+  static const bool unido = EstadoPrograma::Unir([] { reconstruir = nullptr; });
+  (void)unido;
+  return reconstruir;
+}
+
+// The reader's real balances of the definition, `meses` periods of each subgroup in
+// the definition's order, each summed over the subgroup's rows and rounded as the
+// stored ones are (ObtieneSaldosGrupo): worked out from what he may read, nothing
+// written and no write lock taken. False when they could not be had (he has been
+// told): no figure may be shown then.
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
                          QList<QList<Currency>>& saldos) {
-  Procedimiento p(QStringLiteral("Asignar_Datos"));
-  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
-  if (!t) return false;
-  if (!SaldosDelLector(codigo)) {
-    t->Deshacer();
-    return false;
-  }
   saldos.clear();
+  if (ReconstruccionInstalada()) {
+    if (!ReconstruccionInstalada()(codigo)) return false;
+    for (const GrupoVelmar& grupo : definicion.Grupos)
+      for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
+        QList<Currency> delSubgrupo;
+        for (int k = 1; k <= meses; ++k)
+          delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
+        saldos << delSubgrupo;
+      }
+    return true;
+  }
+  const std::optional<KtVelmRp::SaldosCalculados> calculados =
+      KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"));
+  if (!calculados) return false;
+  // The rows a subgroup's sum takes in: those of its group and subgroup, the subgroup
+  // row with its accounts; a row without a name belongs to none.
+  QHash<QString, SaldosVelmar> porSubgrupo;
+  for (int i = 0; i < calculados->Definicion.Filas.size(); ++i) {
+    const AlmacenVelmar::FilaSaldos& fila = calculados->Definicion.Filas.at(i);
+    if (fila.NombreNulo) continue;
+    SaldosVelmar& suma = porSubgrupo[ClaveSubgrupo(fila.Grupo, fila.Subgrupo)];
+    for (int n = 0; n < 12; ++n) suma[n] += calculados->Saldos.at(i)[n];
+  }
   for (const GrupoVelmar& grupo : definicion.Grupos)
     for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
+      const SaldosVelmar suma = porSubgrupo.value(ClaveSubgrupo(grupo.Nombre, subgrupo.Nombre));
       QList<Currency> delSubgrupo;
-      for (int k = 1; k <= meses; ++k)
-        delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
+      for (int k = 1; k <= meses && k <= 12; ++k) delSubgrupo << SaldoRedondeado(suma[k - 1]);
       saldos << delSubgrupo;
     }
-  return t->Confirmar();
+  return true;
 }
 
 // The opening balance as the grid holds it: whole units, in its one amount format
@@ -180,22 +206,6 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
 }
 
-namespace {
-
-std::function<bool(const QString&)>& ReconstruccionInstalada() {
-  static std::function<bool(const QString&)> reconstruir;
-  static const bool unido = EstadoPrograma::Unir([] { reconstruir = nullptr; });
-  (void)unido;
-  return reconstruir;
-}
-
-}  // namespace
-
-bool SaldosDelLector(const QString& codigo) {
-  if (ReconstruccionInstalada()) return ReconstruccionInstalada()(codigo);
-  return KtVelmRp::ArmarSaldosVelm(codigo);
-}
-
 void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstruir) {
   ReconstruccionInstalada() = std::move(reconstruir);
 }
@@ -208,7 +218,7 @@ Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const Q
   // still must be a number from 1 to 12 to name a column.
   p.Paso([&] { suma = AlmacenVelmar::SaldoSubgrupo(codigo, grupo, subgrupo, vbrt::Trim(periodo).toInt()); });
   if (p.Abandonado()) return Currency();
-  return suma.Round(0);
+  return SaldoRedondeado(suma);
 }
 
 Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
@@ -227,8 +237,9 @@ Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
                                         "FROM MA_VELM_CTAS_PRINCIPALES P INNER JOIN MV_ASIENTOS A "
                                         "ON A.CUENTA = LTRIM(RTRIM(P.CUENTA)) "
                                         "WHERE LTRIM(RTRIM(P.CODIGO_VELM)) = ? AND A.PERIODO = ? AND "
-                                        "A.ES_SALDO_APERTURA = 1 AND A.[DEBE-HABER] IN ('D', 'H') "
-                                        "GROUP BY A.[DEBE-HABER]"),
+                                        "A.ES_SALDO_APERTURA = 1 AND A.[DEBE-HABER] IN ('D', 'H') AND ") +
+                             CuentasOcultas::CuentaVisible(QStringLiteral("P.CUENTA")) +
+                             QStringLiteral(" GROUP BY A.[DEBE-HABER]"),
                          {Variant(codigo.trimmed()), Variant(QString::number(ejercicio))}, sumas, &gDB().gCnn);
     for (; !sumas.Eof(); sumas.MoveNext()) {
       const Currency s = Utilidades::NoNuloImporte(sumas.Value(QStringLiteral("TOTAL")));

@@ -20,16 +20,14 @@ class QTableWidget;
 
 // Builds the screen's grid for the definition (the grid must hold the header row
 // alone, as MsFlex_Inicializa leaves it), up to the end month of the screen's
-// "Periodo Fin" box. Sets the change mode.
+// "Periodo Fin" box. Sets the change mode. The real balances are worked out for the
+// user who reads them, from what he may read (his chart and, with the
+// confidentiality on, his journal), and never stored: the stored balances are the
+// definition's, written by the balance update alone, and a reader with fewer rights
+// would leave his narrowed figures as every reader's. An account his chart hides
+// contributes nothing he is shown. The build writes nothing.
 void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo);
 
-// The definition's balances rebuilt with the rights of the user who reads them. The
-// stored balances are one copy per definition, built with the rights of whoever
-// rebuilt them last, and nothing in them says whose: so a reader always has them
-// rebuilt before he is shown any, and a user without rights never sees a figure of
-// an account his rights hide, nor an administrator one missing it. False when the
-// rebuild did not stand (it has told the user): no figure may be shown then.
-bool SaldosDelLector(const QString& codigo);
 // A reader's own figures of a definition, rebuilt with his rights: the real balances
 // of each subgroup (by ClaveSubgrupo) and his opening balance.
 struct CifrasPropias {
@@ -42,9 +40,10 @@ struct CifrasPropias {
 bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias);
 // A subgroup's key: its group's and its own name, as the grid's labels show them.
 QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo);
-// Replaces the rebuild SaldosDelLector runs (a test whose balances are laid down for
-// its reader already); nullptr: the balance rebuild. Undone when the program's state
-// is reset.
+// Makes the build show the stored balances, after `reconstruir` (a test whose
+// balances are laid down for its reader already; false: no figure is shown), instead
+// of the reader's worked out from the journal; nullptr: the reader's. Undone when
+// the program's state is reset.
 void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstruir);
 
 // The subgroup's stored balance of one period (1..12), rounded to whole units; 0
@@ -52,7 +51,8 @@ void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstr
 Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
                             const QString& periodo);
 // Debit minus credit of the opening entries of the definition's principal accounts
-// in the fiscal year holding the period ("mm/yyyy"); Empty when abandoned.
+// that the user's chart shows, in the fiscal year holding the period ("mm/yyyy"), as
+// his journal shows them; Empty when abandoned.
 Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo);
 // The fiscal-year number (MV_EJERCICIOS.Periodo) holding the month, or "".
 QString Periodo_Fecha(const QString& periodo);

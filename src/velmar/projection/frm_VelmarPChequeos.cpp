@@ -143,8 +143,8 @@ void frm_VelmarP::AvisarDefinicionModificada() {
   if (!AlmacenVelmar::Modificado(codigo)) return;
   MsgBox(QStringLiteral("El Velmar seleccionado ha sido actualizado"), vb::OKOnly + vb::Information,
          QStringLiteral("Aviso al operador"));
-  // A mark that could not be cleared (the database busy and the user gave up) stays,
-  // and the next load says it again.
+  // A mark that could not be cleared (a connection that may only read, another
+  // workstation holding the database) stays, and the next load says it again.
   Procedimiento p(QStringLiteral("Campo_Valida"));
   AlmacenVelmar::QuitarModificado(codigo, p);
 }

@@ -173,25 +173,24 @@ TEST_F(ModulosProyeccionFixture, SaldoInicialDeLasCuentasPrincipalesEnElEjercici
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
-// The balances rebuilt for this reader are the ones he is shown: another workstation
-// that would lay down its own figures between the rebuild and the read waits for the
-// build to end, and the grid holds the reader's.
-TEST_F(ModulosProyeccionFixture, OtroPuestoNoCambiaLosSaldosEntreLaReconstruccionYLaLectura) {
+// The build holds no lock while it reads: another workstation writing meanwhile is
+// not kept waiting, and the build ends with no transaction left open.
+TEST_F(ModulosProyeccionFixture, OtroPuestoEscribeMientrasSeArmaLaProyeccion) {
   bool escritos = false;
   SetReconstruccionSaldos([&](const QString&) {
     ado::Connection otro;
     otro.Open(gDB().gConnString);
-    otro.SetCommandTimeout(1);  // the wait on this reader's lock, kept short here
+    otro.SetCommandTimeout(1);  // a wait on a lock of this build would fail it
     try {
-      otro.Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 777777 "
-                                  "WHERE NOMBRE_SUBGRUPO = '01 - Ventas al Contado'"));
+      otro.Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO2 = 777777 "
+                                  "WHERE NOMBRE_SUBGRUPO = '02 - Sueldos'"));
       escritos = true;
     } catch (...) {
     }
     return true;
   });
   Construir();
-  EXPECT_FALSE(escritos);
+  EXPECT_TRUE(escritos);
   EXPECT_EQ(T(5, 1), "2.000");
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();

@@ -3,6 +3,8 @@
 #include "PantallaProyeccionFixture.h"
 #include "support/OtroPuesto.h"
 
+#include <optional>
+
 using namespace GrillaProyeccion;
 
 namespace {
@@ -264,33 +266,50 @@ TEST_F(PantallaProyeccionGuardada, UnaDefinicionCambiadaSeAvisaUnaVezYSeLimpiaLa
   EXPECT_EQ(cargas_.size(), 2);
 }
 
-// Another workstation holding the database while the mark is cleared: the busy box,
-// never the engine's words; on Cancel the mark stays and the next load tells again,
-// and Retry, once the other workstation is done, clears it.
-TEST_F(PantallaProyeccionGuardada, LaMarcaConLaBaseTomadaPorOtroPuestoDaLaCajaDeOcupadaYSeConserva) {
-  Sql("UPDATE [MA_VELMAR] SET MODIFICADO = 1 WHERE CODIGO = 'FF2025'");
-  gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
-  OtroPuesto otro(gDB().gConnString);
-  mensajes_.answers = QQueue<int>({vb::OK, vb::Cancel});
-  Escribir(0, "GUARDADA");
-  ASSERT_EQ(mensajes_.shown.size(), 2) << mensajes_.LastText().toStdString();
-  EXPECT_EQ(mensajes_.shown[0].text, "El Velmar seleccionado ha sido actualizado");
-  EXPECT_EQ(mensajes_.shown[1].text, BaseOcupada::Texto());
-  EXPECT_EQ(mensajes_.shown[1].title, "Base de datos ocupada");
-  EXPECT_EQ(Filas(archivo_, "SELECT MODIFICADO FROM [MA_VELMAR] WHERE CODIGO = 'FF2025'"),
-            QList<QStringList>{QStringList{"1"}});
-  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
-
-  OcupadaHastaQueTermine m;
-  m.answers = QQueue<int>({vb::OK});
-  m.antes = [&] { otro.Terminar(); };
-  SetMessageService(&m);
-  Escribir(0, "GUARDADA");
-  SetMessageService(&mensajes_);
-  EXPECT_EQ(m.shown.size(), 2) << m.LastText().toStdString();
-  EXPECT_EQ(m.CajasOcupada(), 1);
-  EXPECT_EQ(Filas(archivo_, "SELECT MODIFICADO FROM [MA_VELMAR] WHERE CODIGO = 'FF2025'"),
-            QList<QStringList>{QStringList{"0"}});
+// The mark cannot be cleared while another workstation holds the database, nor on a
+// connection that may only read: the projection loads all the same, the user is told
+// with no other box, and the mark stays, so the next load tells him again; once the
+// database is free that load clears it.
+TEST_F(PantallaProyeccionGuardada, LaMarcaQueNoSePuedeLimpiarNoDetieneLaCargaYSeConserva) {
+  const QString cadena = gDB().gConnString;
+  const auto marca = [&] { return Filas(archivo_, "SELECT MODIFICADO FROM [MA_VELMAR] WHERE CODIGO = 'FF2025'"); };
+  const auto cargar = [&] {
+    mensajes_.shown.clear();
+    const qsizetype antes = cargas_.size();
+    Escribir(0, "GUARDADA");
+    EXPECT_EQ(cargas_.size(), antes + 1);
+    ASSERT_EQ(mensajes_.shown.size(), 1) << mensajes_.LastText().toStdString();
+    EXPECT_EQ(mensajes_.shown[0].text, "El Velmar seleccionado ha sido actualizado");
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+  };
+  const struct Caso {
+    const char* nombre;
+    bool soloLectura;
+  } casos[] = {{"otro puesto", false}, {"solo lectura", true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Sql("UPDATE [MA_VELMAR] SET MODIFICADO = 1 WHERE CODIGO = 'FF2025'");
+    {
+      gDB().gCnn.SetCommandTimeout(1);
+      std::optional<OtroPuesto> otro;
+      if (c.soloLectura) {
+        gDB().gCnn.Close();
+        gDB().gCnn.Open(cadena + QStringLiteral(";Mode=Read"));
+        ASSERT_EQ(gDB().gCnn.Mode(), ado::adModeRead);
+      } else {
+        otro.emplace(cadena);
+      }
+      cargar();
+      EXPECT_EQ(marca(), QList<QStringList>{QStringList{"1"}});
+      if (c.soloLectura) {
+        gDB().gCnn.Close();
+        gDB().gCnn.Open(cadena);
+      }
+    }
+    // The database free again: told once more, and the mark goes.
+    cargar();
+    EXPECT_EQ(marca(), QList<QStringList>{QStringList{"0"}});
+  }
 }
 
 TEST_F(PantallaProyeccionGuardada, GrabarSeDetieneEnUnCodigoVacioYDejaPasarUnoDesconocido) {

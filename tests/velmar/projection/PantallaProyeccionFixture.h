@@ -28,6 +28,18 @@ class PantallaProyeccionFixture : public FormularioDemoFixture<frm_VelmarP> {
 
   QTableWidget* Grilla() { return frm_->findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1")); }
 
+  // Every cell's text of the grid, row by row.
+  QList<QStringList> Celdas() {
+    QList<QStringList> t;
+    for (int r = 0; r < Grilla()->rowCount(); ++r) {
+      QStringList fila;
+      for (int c = 0; c < Grilla()->columnCount(); ++c)
+        fila << GrillaProyeccion::TextMatrix(Grilla(), r, c).trimmed();
+      t << fila;
+    }
+    return t;
+  }
+
   // A new projection "NUEVA" built from the demo definition through its header boxes.
   QTableWidget* Construida() {
     Escribir(0, "NUEVA");

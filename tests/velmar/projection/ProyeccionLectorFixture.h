@@ -48,16 +48,6 @@ class ProyeccionDeOtroLector : public PantallaProyeccionFixture {
     return Celdas();
   }
 
-  QList<QStringList> Celdas() {
-    QList<QStringList> t;
-    for (int r = 0; r < Grilla()->rowCount(); ++r) {
-      QStringList fila;
-      for (int c = 0; c < Grilla()->columnCount(); ++c) fila << TextMatrix(Grilla(), r, c).trimmed();
-      t << fila;
-    }
-    return t;
-  }
-
   int Fila(const QString& etiqueta) {
     for (int r = 0; r < Grilla()->rowCount(); ++r)
       if (TextMatrix(Grilla(), r, 0).trimmed() == etiqueta) return r;
