@@ -497,8 +497,6 @@ const QList<Permitido>& Permitidos() {
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/AlmacenVelmarCuentas.cpp", "SaldosACero", {"ceros"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
-      {"velmar/projection/Asignar_Datos.cpp", "ObtieneSaldoInicial", {"CuentasOcultas::CuentaVisible"},
-       "the shared visibility condition"},
   };
   return lista;
 }
