@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -60,16 +61,11 @@ const QString kLineasEnLasFechas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIEN
 const QString kPeriodosDeLasFechas =
     QStringLiteral("SELECT DISTINCT PERIODO FROM MV_ASIENTOS WHERE FECHA >= ? AND FECHA < ?");
 
-// The read of the entries of some fiscal years, one placeholder for each. With
-// `contar`, each line also tells whether the database dates it in the months (two
-// more placeholders, first), so that the lines read there can be set against the
-// count of all the lines there with the database's own comparison.
-QString LineasDeLosPeriodos(qsizetype periodos, bool contar) {
+// The read of the entries of some fiscal years, one placeholder for each.
+QString LineasDeLosPeriodos(qsizetype periodos) {
   QStringList marcas;
   for (qsizetype i = 0; i < periodos; ++i) marcas << QStringLiteral("?");
-  return kColumnasDelDiario +
-         (contar ? QStringLiteral(", CASE WHEN FECHA >= ? AND FECHA < ? THEN 1 ELSE 0 END") : QString()) +
-         QStringLiteral(" FROM MV_ASIENTOS WHERE PERIODO IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')') +
+  return kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS WHERE PERIODO IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')') +
          kOrdenDelDiario;
 }
 
@@ -275,7 +271,7 @@ class Reconstruccion {
           if (sinPeriodo)
             Recorrer(kLineasDelDiario, {});
           else if (!periodos.isEmpty())
-            Recorrer(LineasDeLosPeriodos(periodos.size(), false), periodos);
+            Recorrer(LineasDeLosPeriodos(periodos.size()), periodos);
         }
         for (int p = 0; p < 12; ++p) Guardar(p);
       } catch (const Cancelado&) {
@@ -304,21 +300,26 @@ class Reconstruccion {
       if (!periodo.IsNull()) ejercicios << Variant(QString::number(periodo.ToLong()));
     });
     if (ejercicios.isEmpty()) return false;
+    // The lines read that are dated in the months, told by their day as the date
+    // column orders them: any time of the first day is on or after its start.
     qint64 leidas = 0;
-    Recorrer(LineasDeLosPeriodos(ejercicios.size(), true), QList<Variant>{Variant(desde), Variant(hasta)} + ejercicios,
-             &leidas);
+    Recorrer(LineasDeLosPeriodos(ejercicios.size()), ejercicios, [&](const LineaDiario& l) {
+      if (l.Fecha.IsNull()) return;
+      const QDate dia = l.Fecha.ToDate().date();
+      if (dia.isValid() && dia >= desde && dia < hasta) ++leidas;
+    });
     qint64 enLasFechas = -1;
     gDB().gCnn.ForEachRowView(kLineasEnLasFechas, {Variant(desde), Variant(hasta)},
                               [&](const ado::RowView& f) { enLasFechas = f.Integer(0); });
     return leidas == enLasFechas;
   }
 
-  // One ordered read of the journal's lines; `enLasFechas` adds up the column the
-  // read carries after the lines' own.
-  void Recorrer(const QString& sql, const QList<Variant>& valores, qint64* enLasFechas = nullptr) {
+  // One ordered read of the journal's lines, each also handed to `vista` when given.
+  void Recorrer(const QString& sql, const QList<Variant>& valores,
+                const std::function<void(const LineaDiario&)>& vista = {}) {
     gDB().gCnn.ForEachRowView(sql, valores, [&](const ado::RowView& fila) {
       Linea(fila);
-      if (enLasFechas) *enLasFechas += fila.Integer(11);
+      if (vista) vista(lineas_.back());
     });
     CerrarAsiento();
   }
