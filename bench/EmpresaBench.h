@@ -5,6 +5,7 @@
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -20,6 +21,11 @@ inline int AbrirEmpresaConDiario(const QTemporaryDir& carpeta, const QString& no
   EsquemaEmbebido::CrearArchivo(archivo, false);
   gDB().OpenServerADODB(false, 3, QStringLiteral("Provider=SQLOLEDB;Data Source=") + archivo, true, false);
   if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
+  // A company keeps its fiscal year on record.
+  gDB().gCnn.Execute(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta]) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {Variant(anio), Variant(QStringLiteral("Ejercicio %1").arg(anio)), Variant(QDate(anio, 1, 1)),
+                      Variant(QDate(anio, 12, 31))});
   return GeneradorDiario::Generar(gDB().gCnn, lineas, anio, semilla);
 }
 

@@ -11,6 +11,9 @@
 //    by turns, printing the medians of CPU and wall time, "ratio: X" and the peak
 //    memory (on a million lines, set against the file's size: target a tenth), and
 //    for reference the build's own read of the journal stepped through the C API;
+//    then the journal is given as many lines again in each of the fiscal years before
+//    and after the definition's, and the build (as the administrator) is set against
+//    a plain read of the definition's year's lines alone, ratio 2.5 too;
 //  - the tree lookup dialog (its load, first showing and closing) over a chart grown
 //    to each number of accounts (10 000 and 20 000 unless told), beside the plain
 //    SELECT it shows, and last how its processor time per account grows. Each figure
@@ -134,6 +137,21 @@ void AgregarCuentas(int desde, int hasta) {
   cn.CommitTrans();
 }
 
+// The build's ratio against a plain statement stepped through SQLite's C API.
+void InformarRatio(const QString& trabajo, const QString& limite, const QString& sql, const medicion::Comparacion& c) {
+  medicion::InformarRatio(trabajo,
+                          limite + QStringLiteral(", en la API C de SQLite: ") + sql + QStringLiteral(" (plan: ") +
+                              medicion::Plan(sql) + QStringLiteral("), mismo archivo"),
+                          c.programa.cpuMs, c.limite.cpuMs, kRatioProyeccion);
+}
+
+// The projection of the definition built on the screen, as its user builds it.
+void Construir(frm_VelmarP& pantalla, const QString& codigo) {
+  GrillaProyeccion::MsFlex_Inicializa(pantalla.MSFlexGrid1);
+  pantalla.CajaPeriodoFin()->setText(QStringLiteral("12/2027"));
+  Asignar_Datos(pantalla, codigo);
+}
+
 void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
   const long actuales = Contar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
   if (lineas > actuales) {
@@ -147,11 +165,7 @@ void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
   const double enDisco = medicion::TamanoMb(medicion::ArchivoDe());
   const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
   QTableWidget* grilla = pantalla.MSFlexGrid1;
-  auto construir = [&] {
-    GrillaProyeccion::MsFlex_Inicializa(grilla);
-    pantalla.CajaPeriodoFin()->setText(QStringLiteral("12/2027"));
-    Asignar_Datos(pantalla, codigo);
-  };
+  const auto construir = [&] { Construir(pantalla, codigo); };
   const QList<QVariant> anio{QDate(DemoEmpresa::kAnio, 1, 1), QDate(DemoEmpresa::kAnio + 1, 1, 1)};
   struct Modo {
     const char* nombre;
@@ -181,16 +195,15 @@ void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
     medicion::InformarMedianas(QStringLiteral("programa"), c.programa);
     medicion::InformarMedianas(QStringLiteral("límite"), c.limite);
     piezas.Informar();
-    medicion::InformarRatio(trabajo,
-                            QStringLiteral("el barrido de las columnas que lee la actualización de saldos, las "
-                                           "líneas del año, sin índice, en la API C de SQLite: ") +
-                                barrido + QStringLiteral(" (plan: ") + medicion::Plan(barrido) +
-                                QStringLiteral("), mismo archivo"),
-                            c.programa.cpuMs, c.limite.cpuMs, kRatioProyeccion);
+    InformarRatio(trabajo,
+                  QStringLiteral("el barrido de las columnas que lee la actualización de saldos, las líneas del año, "
+                                 "sin índice"),
+                  barrido, c);
     medicion::InformarMemoriaContraArchivo(trabajo, c.programa.picoMb, enDisco, total >= 1000000, 0.1);
     {
       // For reference, what the database alone needs to hand the build its lines: the
-      // read the build sends, stepped through the C API.
+      // read of the whole journal the build sends (here its year is the whole journal),
+      // stepped through the C API.
       const QString diario = gDB().SS_TSinonimos(KtVelmRp::LineasDelDiario());
       std::vector<double> cpu;
       for (int v = 0; v < 3; ++v) cpu.push_back(medicion::Cronometrar([&] { medicion::CorrerC(diario); }).cpuMs);
@@ -203,6 +216,40 @@ void MedirProyeccion(frm_VelmarP& pantalla, int lineas) {
   DB_Dll::Confidencialidad = confidencialidad;
   const double inicial = Mediana([&] { ObtieneSaldoInicial(codigo, QStringLiteral("01/%1").arg(DemoEmpresa::kAnio)); });
   Dato(QStringLiteral("  de ella, el saldo inicial"), inicial);
+}
+
+// The same build once the journal also holds the fiscal years before and after the
+// definition's, `lineas` lines each: its cost follows the definition's year, so it is
+// set against a plain read of that year's lines alone (the fiscal year's part of the
+// entry index, no sort) rather than against the whole table. As the administrator.
+void MedirVariosEjercicios(frm_VelmarP& pantalla, int lineas) {
+  QElapsedTimer reloj;
+  reloj.start();
+  const long antes = Contar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+  GeneradorDiario::Generar(gDB().gCnn, lineas, DemoEmpresa::kAnio - 1, 991u);
+  GeneradorDiario::Generar(gDB().gCnn, lineas, DemoEmpresa::kAnio + 1, 992u);
+  const long total = Contar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+  Dato(QStringLiteral("Diario llevado a %1 líneas en tres ejercicios").arg(total), Ms(reloj));
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  QTableWidget* grilla = pantalla.MSFlexGrid1;
+  const auto construir = [&] { Construir(pantalla, codigo); };
+  const bool admin = gDB().gEsAdmin;
+  gDB().gEsAdmin = true;
+  const QString delAnio = gDB().SS_TSinonimos(QStringLiteral(
+      "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, "
+      "FECHA, ESRESUMEN, ES_SALDO_APERTURA FROM MV_ASIENTOS WHERE PERIODO = ?"));
+  const QList<QVariant> anio{QString::number(DemoEmpresa::kAnio)};
+  const medicion::Comparacion c = medicion::Medir(construir, [&] { medicion::CorrerC(delAnio, anio); }, 3);
+  const QString trabajo = QStringLiteral("Proyección armada, %1 líneas (%2 de otros ejercicios), administrador")
+                              .arg(total)
+                              .arg(total - antes);
+  Figura(trabajo, c.programa.cpuMs, kRatioProyeccion * c.limite.cpuMs,
+         QStringLiteral("(CPU, mediana de 3; saldo inicial %1)")
+             .arg(GrillaProyeccion::TextMatrix(grilla, GrillaProyeccion::kFilaSaldoInicial, 1)));
+  medicion::InformarMedianas(QStringLiteral("programa"), c.programa);
+  medicion::InformarMedianas(QStringLiteral("límite"), c.limite);
+  InformarRatio(trabajo, QStringLiteral("la lectura de las líneas del ejercicio de la definición"), delAnio, c);
+  gDB().gEsAdmin = admin;
 }
 
 void MedirArbol(int cuentas, int* agregadas, QList<double>* porCuenta) {
@@ -276,6 +323,7 @@ int main(int argc, char** argv) {
       pantalla->show();
       QCoreApplication::processEvents();
       for (int n : lineas) MedirProyeccion(*pantalla, n);
+      MedirVariosEjercicios(*pantalla, lineas.last());
       if (!mensajes.shown.isEmpty()) throw std::runtime_error(("message: " + mensajes.LastText()).toStdString());
 
       int agregadas = 0;

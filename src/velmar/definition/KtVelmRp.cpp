@@ -20,7 +20,9 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace KtVelmRp {
 
@@ -34,15 +36,38 @@ constexpr qint64 kIntervaloAvance = 100;
 // Control rows written per batch.
 constexpr std::size_t kLote = 2000;
 
-// The whole journal in one read, entry after entry in the order of their keys, which
-// the journal's entry index gives without a sort. Which entries the definition's
-// months take, and which of those go through a principal account, is told here from
-// their lines: one pass in the index's order costs little more than a plain scan of
-// the table, where a read per month with its lines found again entry by entry cost
-// several times that. An entry's lines are put in order here (OrdenarLineas).
-const QString kLineasDelDiario = QStringLiteral(
+// The journal's entries in one read, entry after entry in the order of their keys,
+// which the journal's entry index gives without a sort. Which entries the
+// definition's months take, and which of those go through a principal account, is
+// told here from their lines: one pass in the index's order costs little more than a
+// plain scan of the lines, where a read per month with its lines found again entry by
+// entry cost several times that. An entry's lines are put in order here
+// (OrdenarLineas). Every line of an entry carries its fiscal year (PERIODO), so the
+// read is narrowed to the years whose entries may have a line in the months.
+const QString kColumnasDelDiario = QStringLiteral(
     "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, "
-    "ES_SALDO_APERTURA, SECUENCIA FROM MV_ASIENTOS ORDER BY PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO]");
+    "ES_SALDO_APERTURA, SECUENCIA");
+const QString kOrdenDelDiario = QStringLiteral(" ORDER BY PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO]");
+const QString kLineasDelDiario = kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS") + kOrdenDelDiario;
+
+// The fiscal years that share a day with the definition's months: their entries are
+// nearly always all those with a line in the months.
+const QString kEjerciciosDeLasFechas =
+    QStringLiteral("SELECT PERIODO FROM MV_EJERCICIOS WHERE [Fecha Desde] < ? AND [fecha hasta] >= ?");
+// The lines dated in the months, counted on the date index alone.
+const QString kLineasEnLasFechas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA >= ? AND FECHA < ?");
+// The fiscal years of the lines dated in the months, each line looked up: only when
+// some line of those is of a year the fiscal years table did not give.
+const QString kPeriodosDeLasFechas =
+    QStringLiteral("SELECT DISTINCT PERIODO FROM MV_ASIENTOS WHERE FECHA >= ? AND FECHA < ?");
+
+// The read of the entries of some fiscal years, one placeholder for each.
+QString LineasDeLosPeriodos(qsizetype periodos) {
+  QStringList marcas;
+  for (qsizetype i = 0; i < periodos; ++i) marcas << QStringLiteral("?");
+  return kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS WHERE PERIODO IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')') +
+         kOrdenDelDiario;
+}
 
 const QString kInsertarControl = QStringLiteral(
     "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
@@ -228,22 +253,87 @@ class Reconstruccion {
       });
     // One step: a retry reads the journal again from its first entry.
     proc_.Paso([&] {
-      for (SaldosVelmar& s : sumas_) s = SaldosVelmar{};
-      for (int p = 0; p < 12; ++p) {
-        if (pendientes_[p]) pendientes_[p]->Vaciar();
-        delPeriodo_[p].clear();
-      }
-      hayClave_ = false;
-      lineas_.clear();
-      secuencias_.clear();
       try {
-        gDB().gCnn.ForEachRowView(kLineasDelDiario, {}, [&](const ado::RowView& fila) { Linea(fila); });
-        CerrarAsiento();
+        if (!LeerEjercicios()) {
+          // A line of another year is dated in the months: its year's entries are
+          // read instead, or the whole journal when a line there has no year.
+          const auto [desde, hasta] = Fechas();
+          QList<Variant> periodos;
+          bool sinPeriodo = false;
+          gDB().gCnn.ForEachRowView(kPeriodosDeLasFechas, {Variant(desde), Variant(hasta)}, [&](const ado::RowView& f) {
+            const Variant periodo = f.Value(0);
+            if (periodo.IsNull())
+              sinPeriodo = true;
+            else
+              periodos << periodo;
+          });
+          Reiniciar();
+          if (sinPeriodo)
+            Recorrer(kLineasDelDiario, {});
+          else if (!periodos.isEmpty())
+            Recorrer(LineasDeLosPeriodos(periodos.size()), periodos);
+        }
         for (int p = 0; p < 12; ++p) Guardar(p);
       } catch (const Cancelado&) {
         cancelado_ = true;
       }
     });
+  }
+
+  // The first day of the definition's first month and of the month after its last:
+  // a month between them that it does not name takes no entry, so reading its lines
+  // changes nothing.
+  std::pair<QDate, QDate> Fechas() const {
+    const auto [primero, ultimo] = std::minmax_element(periodoDelMes_.keyBegin(), periodoDelMes_.keyEnd());
+    return {QDate(*primero / 12, *primero % 12 + 1, 1), QDate(*ultimo / 12, *ultimo % 12 + 1, 1).addMonths(1)};
+  }
+
+  // Reads the entries of the fiscal years that share a day with the definition's
+  // months; true when every line dated in the months was among them, so that no
+  // other entry can be taken. False, reading nothing, when no such year is on record.
+  bool LeerEjercicios() {
+    Reiniciar();
+    const auto [desde, hasta] = Fechas();
+    QList<Variant> ejercicios;
+    gDB().gCnn.ForEachRowView(kEjerciciosDeLasFechas, {Variant(hasta), Variant(desde)}, [&](const ado::RowView& f) {
+      const Variant periodo = f.Value(0);
+      if (!periodo.IsNull()) ejercicios << Variant(QString::number(periodo.ToLong()));
+    });
+    if (ejercicios.isEmpty()) return false;
+    // The lines read that are dated in the months, told by their day as the date
+    // column orders them: any time of the first day is on or after its start.
+    qint64 leidas = 0;
+    Recorrer(LineasDeLosPeriodos(ejercicios.size()), ejercicios, [&](const LineaDiario& l) {
+      if (l.Fecha.IsNull()) return;
+      const QDate dia = l.Fecha.ToDate().date();
+      if (dia.isValid() && dia >= desde && dia < hasta) ++leidas;
+    });
+    qint64 enLasFechas = -1;
+    gDB().gCnn.ForEachRowView(kLineasEnLasFechas, {Variant(desde), Variant(hasta)},
+                              [&](const ado::RowView& f) { enLasFechas = f.Integer(0); });
+    return leidas == enLasFechas;
+  }
+
+  // One ordered read of the journal's lines, each also handed to `vista` when given.
+  void Recorrer(const QString& sql, const QList<Variant>& valores,
+                const std::function<void(const LineaDiario&)>& vista = {}) {
+    gDB().gCnn.ForEachRowView(sql, valores, [&](const ado::RowView& fila) {
+      Linea(fila);
+      if (vista) vista(lineas_.back());
+    });
+    CerrarAsiento();
+  }
+
+  // Nothing read yet.
+  void Reiniciar() {
+    for (SaldosVelmar& s : sumas_) s = SaldosVelmar{};
+    for (int p = 0; p < 12; ++p) {
+      if (pendientes_[p]) pendientes_[p]->Vaciar();
+      delPeriodo_[p].clear();
+    }
+    hayClave_ = false;
+    lineas_.clear();
+    secuencias_.clear();
   }
 
   // Each column is taken straight from the row being read: a list of every column's

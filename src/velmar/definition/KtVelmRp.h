@@ -37,7 +37,8 @@ std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QStr
 // caller has open. Failures are reported (retry repeats) and never reach the caller.
 void EjecutarSQL(const QString& Sentencia);
 
-// The rebuild's one read of the journal's lines, in the order it takes them.
+// The rebuild's read of the whole journal's lines, in the order it takes them; it
+// sends it narrowed to the fiscal years the definition's months hold lines of.
 QString LineasDelDiario();
 
 }  // namespace KtVelmRp

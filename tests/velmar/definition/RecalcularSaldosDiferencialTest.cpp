@@ -18,6 +18,7 @@ struct CasoDiferencial {
   int asientos;
   bool dosEjercicios;  // the same entry numbers in the fiscal year before
   bool periodosRaros;  // an empty period, a month listed twice, a text that is no month
+  bool ejercicioSiguiente;  // the fiscal year after too, some of its lines dated in the definition's months
 };
 
 void PrintTo(const CasoDiferencial& c, std::ostream* os) { *os << c.nombre; }
@@ -52,9 +53,11 @@ class RebuildDiferencial : public RecalcularSaldosFixture, public ::testing::Wit
     const auto entre = [&](int a, int b) { return a + static_cast<int>(azar() % static_cast<unsigned>(b - a + 1)); };
     const char* const tipos[] = {"    ", "FC", "fc  ", "OP"};
     std::vector<QList<Variant>> filas;
-    const int ejercicios = c.dosEjercicios ? 2 : 1;
-    for (int e = 0; e < ejercicios; ++e) {
-      const int anio = 2025 - e;
+    QList<int> anios{2025};
+    if (c.dosEjercicios) anios << 2024;
+    if (c.ejercicioSiguiente) anios << 2026;
+    for (const int anio : anios) {
+      fixtures::AgregarEjercicio(Cn(), anio, QDate(anio, 1, 1), QDate(anio, 12, 31));
       for (int n = 1; n <= c.asientos; ++n) {
         const int mes = entre(1, 12);
         const QString tipo = QString::fromLatin1(tipos[entre(0, 3)]);
@@ -117,10 +120,11 @@ TEST_P(RebuildDiferencial, DaLasFilasDeControlYLosSaldosDelRearmadoFilaPorFila) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Diarios, RebuildDiferencial,
-                         ::testing::Values(CasoDiferencial{"UnEjercicio", 11u, 300, false, false},
-                                           CasoDiferencial{"DosEjerciciosConLosMismosNumeros", 22u, 250, true, false},
-                                           CasoDiferencial{"PeriodosVaciosRepetidosYRaros", 33u, 300, true, true},
-                                           CasoDiferencial{"PocosAsientosMuchasRepeticiones", 44u, 40, true, true}),
+                         ::testing::Values(CasoDiferencial{"UnEjercicio", 11u, 300, false, false, false},
+                                           CasoDiferencial{"DosEjerciciosConLosMismosNumeros", 22u, 250, true, false, false},
+                                           CasoDiferencial{"PeriodosVaciosRepetidosYRaros", 33u, 300, true, true, false},
+                                           CasoDiferencial{"PocosAsientosMuchasRepeticiones", 44u, 40, true, true, false},
+                                           CasoDiferencial{"EjerciciosAntesYDespues", 55u, 200, true, false, true}),
                          [](const ::testing::TestParamInfo<CasoDiferencial>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -202,6 +202,73 @@ TEST_F(Rebuild, AsientosDeOtroEjercicioConElMismoNumeroQuedanAparte) {
   EXPECT_EQ(Saldo(kCod, "4101", 3), Currency::FromInt(100));
 }
 
+// The years before and after the definition's stay out of its balances, except an
+// entry of theirs with a line dated in one of its months, which counts as any other;
+// so does an entry without a year. The stored and the worked-out balances agree,
+// whether or not the fiscal years are on record.
+struct CasoEjercicios {
+  const char* nombre;
+  bool registrados;   // the three fiscal years in the fiscal years table
+  bool raros;         // entries of the other years with a line in the definition's months
+  bool sinEjercicio;  // an entry of the months without a year
+};
+
+void PrintTo(const CasoEjercicios& c, std::ostream* os) { *os << c.nombre; }
+
+class RebuildOtrosEjercicios : public Rebuild, public ::testing::WithParamInterface<CasoEjercicios> {};
+
+TEST_P(RebuildOtrosEjercicios, SoloCuentanLosAsientosConLineasEnLosMeses) {
+  const CasoEjercicios& c = GetParam();
+  if (c.registrados)
+    for (int anio = 2024; anio <= 2026; ++anio) fixtures::AgregarEjercicio(Cn(), anio, QDate(anio, 1, 1), QDate(anio, 12, 31));
+  fixtures::OpcionesAsiento op;
+  op.periodo = QStringLiteral("2024");
+  AgregarAsiento(Cn(), QDate(2024, 3, 10), {{"1101", 900, 'D'}, {"4101", 900, 'H'}}, op);
+  AgregarAsiento(Cn(), QDate(2024, 12, 31), {{"1101", 90, 'D'}, {"4101", 90, 'H'}}, op);
+  op.periodo = QStringLiteral("2026");
+  AgregarAsiento(Cn(), QDate(2026, 1, 1), {{"1101", 800, 'D'}, {"4101", 800, 'H'}}, op);
+  if (c.raros) {
+    // Its sales line was dated in February of the definition's year.
+    op.periodo = QStringLiteral("2024");
+    op.numero = 7;
+    AgregarAsiento(Cn(), QDate(2024, 12, 30), {{"1101", 7, 'D'}, {"4101", 7, 'H'}}, op);
+    Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = ? WHERE PERIODO = '2024' AND [NUMERO ASIENTO] = 7 "
+                                "AND CUENTA = '4101'"),
+                 {Variant(QDate(2025, 2, 3))});
+    op = {};
+    op.periodo = QStringLiteral("2026");
+    AgregarAsiento(Cn(), QDate(2025, 11, 5), {{"1101", 3, 'D'}, {"4101", 3, 'H'}}, op);
+  }
+  AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
+  const int numero = AgregarAsiento(Cn(), QDate(2025, 4, 8), {{"1101", 11, 'D'}, {"4101", 11, 'H'}});
+  if (c.sinEjercicio)
+    Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET PERIODO = NULL WHERE MES_OPERATIVO = 4 AND [NUMERO ASIENTO] = ?"),
+                 {Variant(numero)});
+
+  ASSERT_TRUE(KtVelmRp::ArmarSaldosVelm(kCod));
+  const std::optional<KtVelmRp::SaldosCalculados> calculados = KtVelmRp::CalcularSaldos(kCod, QStringLiteral("Prueba"));
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  ASSERT_TRUE(calculados.has_value());
+  std::array<int, 12> esperados{0, 0, 100, 11, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (c.raros) {
+    esperados[1] = 7;
+    esperados[10] = 3;
+  }
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(Saldo(kCod, "4101", n), Currency::FromInt(esperados[n - 1])) << n;
+  EXPECT_EQ(Total(), Currency::FromInt(std::accumulate(esperados.begin(), esperados.end(), 0)));
+  int fila = 0;
+  while (fila < calculados->Definicion.Filas.size() && calculados->Definicion.Filas[fila].Cuenta.trimmed() != "4101") ++fila;
+  ASSERT_LT(fila, calculados->Saldos.size());
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(calculados->Saldos[fila][n - 1], Currency::FromInt(esperados[n - 1])) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Diarios, RebuildOtrosEjercicios,
+                         ::testing::Values(CasoEjercicios{"Registrados", true, false, false},
+                                           CasoEjercicios{"RegistradosConAsientosRaros", true, true, false},
+                                           CasoEjercicios{"RegistradosConUnAsientoSinEjercicio", true, true, true},
+                                           CasoEjercicios{"SinRegistrar", false, true, false}),
+                         [](const ::testing::TestParamInfo<CasoEjercicios>& i) { return std::string(i.param.nombre); });
+
 TEST_F(Rebuild, UnaCuentaEnDosSubgruposRecibeLaLineaEnAmbos) {
   Cn().Execute(QStringLiteral("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) "
                               "VALUES ('VT', '01 - Ingresos (+)', '02 - Cobranzas', '4101')"));
