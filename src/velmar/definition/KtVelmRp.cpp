@@ -61,6 +61,10 @@ const QString kLineasEnLasFechas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIEN
 const QString kPeriodosDeLasFechas =
     QStringLiteral("SELECT DISTINCT PERIODO FROM MV_ASIENTOS WHERE FECHA >= ? AND FECHA < ?");
 
+const QString kInsertarControl = QStringLiteral(
+    "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
+    "[NUMERO ASIENTO], FECHA, TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
 // The read of the entries of some fiscal years, one placeholder for each.
 QString LineasDeLosPeriodos(qsizetype periodos) {
   QStringList marcas;
@@ -68,10 +72,6 @@ QString LineasDeLosPeriodos(qsizetype periodos) {
   return kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS WHERE PERIODO IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')') +
          kOrdenDelDiario;
 }
-
-const QString kInsertarControl = QStringLiteral(
-    "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
-    "[NUMERO ASIENTO], FECHA, TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 // The leading number of a text; 0 when it does not begin with one.
 int ValorInicial(const QString& texto) {
