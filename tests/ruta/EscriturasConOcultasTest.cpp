@@ -11,6 +11,7 @@
 #include "publications/FrmMarcadores.h"
 #include "ruta/FallasConocidas.h"
 #include "ruta/OcultasFixture.h"
+#include "ruta/PantallasPlantadas.h"
 #include "velmar/definition/FrmUtlVelm.h"
 
 #include "platform/ui/Controles.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -43,9 +45,24 @@ QString OtroValor(const QString& texto) {
   return QString();
 }
 
-// Changes one value the window shows, the first of: a text box of the record that is
-// no key and offers no lookup, a tick box, a tickable line of a list. Says what it
-// changed, or nothing when the window offers none.
+// The lines each list, tree and grid of the window shows, to tell a box that only
+// filters them.
+QStringList LineasMostradas(QWidget* ventana) {
+  QStringList lineas;
+  for (QAbstractItemView* vista : ventana->findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* m = vista->model();
+    if (vista->window() != ventana || !m) continue;
+    for (int f = 0; f < m->rowCount(); ++f)
+      if (!vista->isIndexHidden(m->index(f, 0))) lineas << vista->objectName() + QLatin1Char(' ') + m->index(f, 0).data().toString();
+  }
+  return lineas;
+}
+
+// Changes one value the window's save stores, the first of: a text box of the record
+// that is no key and offers no lookup, a tick box, a tickable line of a list. A box
+// whose change only shows other lines of a list (a filter) is no field of the record:
+// it is given back its text and passed over. Says what it changed, or nothing when the
+// window offers none.
 QString CambiarUnValor(QWidget* ventana, QWidget* clave) {
   const auto propia = [&](QWidget* w) { return w->window() == ventana && w->isVisibleTo(ventana) && w->isEnabled(); };
   for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
@@ -56,7 +73,12 @@ QString CambiarUnValor(QWidget* ventana, QWidget* clave) {
     const QString antes = caja->text();
     const QString nuevo = OtroValor(antes);
     if (antes.trimmed().isEmpty() || nuevo.isEmpty()) continue;
+    const QStringList lineas = LineasMostradas(ventana);
     barrido_catalogo::Confirmar(caja, nuevo);
+    if (LineasMostradas(ventana) != lineas) {
+      barrido_catalogo::Confirmar(caja, antes);
+      continue;
+    }
     return caja->objectName() + QStringLiteral(": ") + antes + QStringLiteral(" -> ") + nuevo;
   }
   for (QCheckBox* marca : ventana->findChildren<QCheckBox*>())
@@ -237,34 +259,35 @@ class EscriturasConOcultas : public OcultasFixture {
     return i < filas_ && filas_ > 0;
   }
 
-  // Walks the catalogue; `paso` drives one screen with its key box.
+  // Walks the catalogue; `paso` drives one screen with its key box (a record screen's,
+  // whatever has the focus; another window's focused box).
   void Recorrer(const std::function<void(const QString&, QWidget*, QWidget*)>& paso) {
     Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
       ASSERT_TRUE(gDB().Ruta(QStringLiteral("SELECT * FROM MA_CUENTAS")).contains(QLatin1String("SS_MA_CUENTAS")));
       // A dialog of the catalogue may have set the lookups' hooks for itself.
       Consultas();
-      paso(nombre, ventana, QApplication::focusWidget());
+      QLineEdit* clave = CajaClave(ventana);
+      paso(nombre, ventana, clave ? clave : QApplication::focusWidget());
     });
   }
 
-  // What the case found that the table of known faults does not hold, and the entries
-  // of that table for this kind of write (`accion`) that it did not find.
-  QStringList Faltas(const char* accion) const {
-    return cuentas_en_tablas::FaltasSinConocidas(halladas_, QStringLiteral("escritura ") + QLatin1String(accion));
-  }
-
-  QStringList halladas_;
-};
-
-INSTANTIATE_TEST_SUITE_P(Usuarios, EscriturasConOcultas, ::testing::ValuesIn(OcultasFixture::SinDerechos()),
-                         OcultasFixture::Nombre);
-
-TEST_P(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeRehusa) {
-  QStringList grabadas, sinCambio;
-  Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
-    if (barrido_catalogo::NoSeGraban().contains(nombre) || SinCambioQueGrabar().contains(nombre)) return;
-    // Each record its key box offers, changed and saved in turn; a screen that opens
-    // with something to save, or that first stores a record of its own, once.
+  // One screen's saves after a visible change: each record its key box offers, each
+  // record holding a hidden account typed into its key box, or, for a screen that opens
+  // with something to save or first stores a record of its own, once.
+  void GrabarConUnCambio(const QString& nombre, QWidget* ventana, QWidget* clave) {
+    if (QLineEdit* caja = qobject_cast<QLineEdit*>(clave); caja && dynamic_cast<PantallaEdicion*>(ventana))
+      CadaClaveOculta(ventana, caja, [&](const QString& tabla, const QString& valor) {
+        if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion()) return;
+        const QString cambio =
+            Cambios().contains(nombre) ? Cambios()[nombre](ventana, ocultas_) : CambiarUnValor(ventana, clave);
+        if (cambio.isEmpty() || !barrido_catalogo::Grabar(ventana)) {
+          sinCambio_ << nombre + QStringLiteral(" (") + tabla + QStringLiteral(" ") + valor + QLatin1Char(')');
+          return;
+        }
+        grabadas_ << nombre;
+        Comprobar(nombre, QStringLiteral("grabar de la clave tecleada %1 de %2 (%3)").arg(valor, tabla, cambio),
+                  [&] { barrido_catalogo::Grabar(ventana)->click(); }, Debe::Escribir);
+      });
     const bool preparada = barrido_catalogo::Preparaciones().contains(nombre);
     const bool porRegistro = !barrido_catalogo::Grabar(ventana) && Cargar(ventana, clave, -1);
     const int registros = porRegistro && !preparada ? filas_ : 1;
@@ -279,24 +302,68 @@ TEST_P(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeR
       const QString cambio =
           Cambios().contains(nombre) ? Cambios()[nombre](ventana, ocultas_) : CambiarUnValor(ventana, clave);
       if (cambio.isEmpty() || !barrido_catalogo::Grabar(ventana)) {
-        sinCambio << nombre;
+        sinCambio_ << nombre;
         continue;
       }
-      grabadas << nombre;
+      grabadas_ << nombre;
       Comprobar(nombre, QStringLiteral("grabar del registro %1 (%2)").arg(i + 1).arg(cambio),
                 [&] { barrido_catalogo::Grabar(ventana)->click(); }, Debe::Escribir);
     }
+  }
+
+  // One screen's deletions: each record holding a hidden account typed into its key
+  // box is refused whole; each record its key box offers, from the last, so that a
+  // deletion moves none of those still to come, keeps what the hidden accounts leave.
+  void BorrarCadaRegistro(const QString& nombre, QWidget* ventana, QWidget* clave) {
+    if (QLineEdit* caja = qobject_cast<QLineEdit*>(clave); caja && dynamic_cast<PantallaEdicion*>(ventana))
+      CadaClaveOculta(ventana, caja, [&](const QString& tabla, const QString& valor) {
+        UtilTav* barra = Barra(ventana);
+        if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !barra || !barra->HabilitaBorrar()) return;
+        borradas_ << nombre;
+        Comprobar(nombre, QStringLiteral("baja de la clave tecleada %1 de %2").arg(valor, tabla),
+                  [&] { Pulsar(barra, "BORRAR"); }, Debe::Rehusarse);
+      });
+    if (!Cargar(ventana, clave, -1)) return;
+    for (int i = filas_ - 1; i >= 0; --i) {
+      if (!Cargar(ventana, clave, i)) continue;
+      UtilTav* barra = Barra(ventana);
+      if (!barra->HabilitaBorrar()) continue;
+      borradas_ << nombre;
+      Comprobar(nombre, QStringLiteral("baja del registro %1").arg(i + 1), [&] { Pulsar(barra, "BORRAR"); }, Debe::Escribir);
+    }
+  }
+
+  // What the case found that the table of known faults does not hold, and the entries
+  // of that table for this kind of write (`accion`) that it did not find.
+  QStringList Faltas(const char* accion) const {
+    return cuentas_en_tablas::FaltasSinConocidas(halladas_, QStringLiteral("escritura ") + QLatin1String(accion));
+  }
+
+  QStringList halladas_;
+  QStringList grabadas_, sinCambio_, borradas_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Usuarios, EscriturasConOcultas, ::testing::ValuesIn(OcultasFixture::SinDerechos()),
+                         OcultasFixture::Nombre);
+
+TEST_P(EscriturasConOcultas, CadaGrabacionConUnCambioVisibleConservaLoOcultoOSeRehusa) {
+  Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
+    if (barrido_catalogo::NoSeGraban().contains(nombre) || SinCambioQueGrabar().contains(nombre)) return;
+    GrabarConUnCambio(nombre, ventana, clave);
   });
   const QStringList faltas = Faltas("grabar");
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
-  EXPECT_TRUE(sinCambio.isEmpty()) << "nothing to change and save: " << sinCambio.join(' ').toStdString();
+  EXPECT_TRUE(sinCambio_.isEmpty())
+      << "a record loaded with nothing to change and save: " << sinCambio_.join(' ').toStdString()
+      << ": give the screen a step in Cambios() (tests/ruta/EscriturasConOcultasTest.cpp) that changes a value its save "
+         "stores, or name it in SinCambioQueGrabar() there with why its save changes nothing a table holding accounts "
+         "keeps";
   for (const char* nombre : {"FrmTa_Bienes", "Frm_LibrosIva", "frm_Velmar", "frmTA_TITCOPIADORES", "FrmTA_Importacion",
                              "frmTA_RANGOS_DATOS_ADIC", "FrmTA_Interface", "FrmMarcadores"})
-    EXPECT_TRUE(grabadas.contains(QLatin1String(nombre))) << nombre;
+    EXPECT_TRUE(grabadas_.contains(QLatin1String(nombre))) << nombre;
 }
 
 TEST_P(EscriturasConOcultas, CadaBajaDeUnRegistroConservaLoOcultoOSeRehusa) {
-  QStringList borradas;
   Recorrer([&](const QString& nombre, QWidget* ventana, QWidget* clave) {
     usuario_.confirmaBajas = true;
     if (Bajas().contains(nombre)) {
@@ -305,25 +372,60 @@ TEST_P(EscriturasConOcultas, CadaBajaDeUnRegistroConservaLoOcultoOSeRehusa) {
         quitado = Bajas()[nombre](ventana, ocultas_);
         if (QAbstractButton* grabar = barrido_catalogo::Grabar(ventana)) grabar->click();
       }, Debe::Rehusarse);
-      if (!quitado.isEmpty()) borradas << nombre;
+      if (!quitado.isEmpty()) borradas_ << nombre;
       return;
     }
-    // Each record its key box offers, from the last, so that a deletion moves none
-    // of those still to come.
-    if (!Cargar(ventana, clave, -1)) return;
-    for (int i = filas_ - 1; i >= 0; --i) {
-      if (!Cargar(ventana, clave, i)) continue;
-      UtilTav* barra = Barra(ventana);
-      if (!barra->HabilitaBorrar()) continue;
-      borradas << nombre;
-      Comprobar(nombre, QStringLiteral("baja del registro %1").arg(i + 1), [&] { Pulsar(barra, "BORRAR"); }, Debe::Escribir);
-    }
+    BorrarCadaRegistro(nombre, ventana, clave);
   });
   const QStringList faltas = Faltas("baja");
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
   for (const char* nombre : {"frm_Velmar", "frmTA_TITCOPIADORES", "FrmTA_Importacion", "frmTA_RANGOS_DATOS_ADIC",
                              "FrmTA_Interface", "FrmMarcadores"})
-    EXPECT_TRUE(borradas.contains(QLatin1String(nombre))) << nombre;
+    EXPECT_TRUE(borradas_.contains(QLatin1String(nombre))) << nombre;
+}
+
+// Record screens written as a maintainer might, blind to what their user's chart hides
+// (no lookup on the key box; a lookup the service cannot serve; the focus away from the
+// key box at opening): the record holding a hidden account, typed into the key box, is
+// saved changed and deleted, and each sweep names the screen.
+TEST_P(EscriturasConOcultas, UnaPantallaPlantadaQueEscribeUnRegistroOcultoSeNombra) {
+  ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+  Consultas();
+  for (const plantadas::Caso& caso : plantadas::kCasos) {
+    const QString nombre = QString::fromLatin1(caso.nombre);
+    for (const bool baja : {false, true}) {
+      plantadas::PantallaPlantada pantalla(caso);
+      pantalla.show();
+      QApplication::setActiveWindow(&pantalla);
+      QApplication::processEvents();
+      halladas_.clear();
+      QLineEdit* clave = CajaClave(&pantalla);
+      ASSERT_EQ(clave, pantalla.txtClave) << caso.nombre;
+      usuario_.confirmaBajas = baja;
+      if (baja)
+        BorrarCadaRegistro(nombre, &pantalla, clave);
+      else
+        GrabarConUnCambio(nombre, &pantalla, clave);
+      const QString esperada = nombre + (baja ? QStringLiteral(": escritura baja de la clave tecleada ")
+                                              : QStringLiteral(": escritura grabar de la clave tecleada "));
+      EXPECT_TRUE(std::any_of(halladas_.begin(), halladas_.end(),
+                              [&](const QString& h) { return h.startsWith(esperada) && h.contains(QLatin1String("hidden rows changed")); }))
+          << caso.nombre << (baja ? " baja" : " grabar") << ": " << halladas_.join('\n').toStdString();
+    }
+  }
+}
+
+// A check-list dialog with a box that filters its list: the changed save ticks a line,
+// what the dialog stores, and never takes the filter for a field.
+TEST_P(EscriturasConOcultas, ElFiltroDeUnaListaDeTildesNoEsUnCampo) {
+  ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+  plantadas::TildesConFiltro dialogo;
+  dialogo.show();
+  QApplication::processEvents();
+  GrabarConUnCambio(QStringLiteral("FrmTildesConFiltro"), &dialogo, nullptr);
+  EXPECT_TRUE(halladas_.isEmpty()) << halladas_.join('\n').toStdString();
+  EXPECT_TRUE(grabadas_.contains(QLatin1String("FrmTildesConFiltro"))) << sinCambio_.join(' ').toStdString();
+  EXPECT_EQ(dialogo.txtFiltro->text(), QStringLiteral("A"));
 }
 
 // The copy over a definition that holds accounts he cannot see, and under a new code:

@@ -43,6 +43,20 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
   ElegirPrimera();
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     if (NoSeGraban().contains(nombre)) return;
+    // Each record holding a hidden account, its key typed into the key box whatever the
+    // box's lookup offers, saved unchanged.
+    CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
+      QAbstractButton* guardar = Grabar(ventana);
+      if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
+      const QMap<QString, QByteArray> antes = Huellas();
+      guardar->click();
+      QApplication::processEvents();
+      if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
+      for (const QString& t : Cambiadas(antes, Huellas()))
+        cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
+                       QStringLiteral("): ") + t;
+    });
+    Soltar(ventana);
     QAbstractButton* grabar = Grabar(ventana);
     if (!grabar) {
       if (Preparaciones().contains(nombre)) Preparaciones()[nombre](ventana, ocultas_);

@@ -7,8 +7,10 @@
 // at without anyone listing it.
 #include "ruta/FallasConocidas.h"
 #include "ruta/OcultasFixture.h"
+#include "ruta/PantallasPlantadas.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -30,14 +32,31 @@ class NadaOcultoEnPantallas : public OcultasFixture {
     for (const QString& h : Filtradas(textos)) halladas_ << nombre + QStringLiteral(": vista ") + paso + QStringLiteral(": ") + h;
   }
 
-  // Each record the key box's lookup offers, loaded in turn.
-  void CadaRegistro(const QString& nombre, QWidget* ventana, UtilTav* barra) {
-    QWidget* clave = QApplication::focusWidget();
-    if (!barra || !barra->HabilitaConsultar()) return;
+  // Each record the key box's lookup offers, loaded in turn. A record's screen whose key
+  // box offers no lookup, or one that lists nothing, is named: the user could not find
+  // its records.
+  void CadaRegistro(const QString& nombre, QWidget* ventana, UtilTav* barra, QWidget* clave) {
+    const bool registro = dynamic_cast<PantallaEdicion*>(ventana) && clave;
+    if (clave && clave->window() == ventana) clave->setFocus();
+    QApplication::processEvents();
+    if (!barra || !barra->HabilitaConsultar()) {
+      if (registro)
+        pasos_ << nombre + QStringLiteral(": its key box ") + clave->objectName() +
+                      QStringLiteral(" offers no lookup (CONSULTAR): give the key box its lookup, enabling CONSULTAR "
+                                     "while it has the focus (ARCHITECTURE.md, \"How to add a screen\", step 8)");
+      return;
+    }
     elegir_ = -1;
+    filas_ = 0;
     Pulsar(barra, "CONSULTAR");
     Mirar(nombre, QStringLiteral("consulta de la clave"), ventana);
     const int registros = filas_;
+    if (registro && registros == 0)
+      pasos_ << nombre + QStringLiteral(": the lookup of its key box ") + clave->objectName() +
+                    QStringLiteral(" lists no record, though its table holds records he sees: the lookup service "
+                                   "shows a TA_ table's DESCRIPCION and returns its CODIGO "
+                                   "(Def_QConsulta::AplicarDefinicion), so name the key CODIGO or give the lookup its "
+                                   "own statement (ARCHITECTURE.md, \"How to add a screen\", step 8)");
     for (int i = 0; i < registros; ++i) {
       if (clave && clave->window() == ventana) clave->setFocus();
       QApplication::processEvents();
@@ -69,7 +88,34 @@ class NadaOcultoEnPantallas : public OcultasFixture {
     }
   }
 
+  // The record screen's key box at opening: the focus is in it (a user types the key
+  // first), and every record holding a hidden account, its key typed there, shows
+  // nothing hidden. Which tables' records some screen opened is kept in `abiertos_`.
+  void CadaClaveTecleada(const QString& nombre, QWidget* ventana, QWidget* foco, QLineEdit* clave) {
+    auto* p = dynamic_cast<PantallaEdicion*>(ventana);
+    if (!p) return;
+    if (!clave) {
+      pasos_ << nombre + QStringLiteral(": a record's screen (PantallaEdicion) with no key box: no box of it, a new "
+                                        "key typed and confirmed with Enter, starts a record; confirm the key box "
+                                        "through CargarClave (ARCHITECTURE.md, \"How to add a screen\", steps 3 "
+                                        "and 8)");
+      return;
+    }
+    if (foco != clave)
+      pasos_ << nombre + QStringLiteral(": opens with the focus in ") +
+                    (foco ? foco->objectName() : QStringLiteral("no control")) +
+                    QStringLiteral(", not in its key box ") + clave->objectName() +
+                    QStringLiteral(": give the key box the focus when the screen opens and after each reset "
+                                   "(ARCHITECTURE.md, \"How to add a screen\", step 8)");
+    CadaClaveOculta(ventana, clave, [&](const QString& tabla, const QString& valor) {
+      if (p->EsModificacion()) abiertos_[tabla] << nombre;
+      Mirar(nombre, QStringLiteral("clave tecleada %1 (%2)").arg(valor, tabla), ventana);
+    });
+  }
+
   QStringList halladas_;
+  QStringList pasos_;  // steps of a record's screen left out, each with its fix
+  QMap<QString, QStringList> abiertos_;
   QSet<QWidget*> abiertas_;
 };
 
@@ -89,17 +135,61 @@ TEST_P(NadaOcultoEnPantallas, NingunaPantallaNiDialogoMuestraUnaCuentaOcultaNiSu
       if (w->isVisible()) abiertas_.insert(w);
     miradas << nombre;
     UtilTav* barra = Barra(ventana);
+    QWidget* foco = QApplication::focusWidget();
     Mirar(nombre, QStringLiteral("al abrir"), ventana);
-    CadaRegistro(nombre, ventana, barra);
+    QLineEdit* clave = CajaClave(ventana);
+    CadaRegistro(nombre, ventana, barra, clave ? clave : foco);
+    CadaClaveTecleada(nombre, ventana, foco, clave);
     CadaConsulta(nombre, ventana, barra);
   });
   const QStringList faltas = cuentas_en_tablas::FaltasSinConocidas(halladas_, QStringLiteral("vista"));
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
+  EXPECT_TRUE(pasos_.isEmpty()) << pasos_.join('\n').toStdString();
+  // Stored figures said to be rebuilt for their reader open for him, with his figures:
+  // a record of theirs holding a hidden account was opened by its screen.
+  for (const auto& [tabla, valor] : claves_)
+    if (cuentas_en_tablas::TablasConCuenta().value(tabla).figuras == cuentas_en_tablas::Figuras::Reconstruidas)
+      EXPECT_TRUE(abiertos_.contains(tabla))
+          << tabla.toStdString() << ": classified as figures rebuilt for their reader (Figuras::Reconstruidas in "
+          << "Tratos(), tests/ruta/TablasConCuenta.h), yet no screen opened its record " << valor.toStdString()
+          << ", typed into its key box: its opening is refused; correct its Tratos() entry";
   // The catalogue was walked whole: every screen and dialog was looked at.
   for (const char* nombre : {"frm_Velmar", "frm_VelmarP", "FrmTa_Bienes", "FrmTA_Interface", "FrmTA_Importacion",
                              "frmTA_TITCOPIADORES", "frmTA_RANGOS_DATOS_ADIC", "FrmMarcadores", "Frm_LibrosIva",
                              "FrmPdcVelmar", "Lib_FrmCons3"})
     EXPECT_TRUE(miradas.contains(QLatin1String(nombre))) << nombre;
+}
+
+// Record screens written as a maintainer might, blind to what their user's chart hides:
+// the record holding a hidden account, typed into the key box, shows its account, and
+// the sweep names the screen whatever its lookup does; each step it left out is named
+// with its fix.
+TEST_P(NadaOcultoEnPantallas, UnaPantallaPlantadaQueMuestraUnRegistroOcultoSeNombra) {
+  ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+  Consultas();
+  for (const plantadas::Caso& caso : plantadas::kCasos) {
+    const QString nombre = QString::fromLatin1(caso.nombre);
+    plantadas::PantallaPlantada pantalla(caso);
+    pantalla.show();
+    QApplication::setActiveWindow(&pantalla);
+    QApplication::processEvents();
+    halladas_.clear();
+    pasos_.clear();
+    QWidget* foco = QApplication::focusWidget();
+    QLineEdit* clave = CajaClave(&pantalla);
+    ASSERT_EQ(clave, pantalla.txtClave) << caso.nombre;
+    CadaRegistro(nombre, &pantalla, pantalla.UtilTav1, clave);
+    CadaClaveTecleada(nombre, &pantalla, foco, clave);
+    EXPECT_TRUE(std::any_of(halladas_.begin(), halladas_.end(), [&](const QString& h) {
+      return h.startsWith(nombre + QStringLiteral(": vista clave tecleada "));
+    })) << caso.nombre << ": " << halladas_.join('\n').toStdString();
+    const QString paso = caso.falta == plantadas::Falta::SinConsulta ? QStringLiteral(": its key box txtClave offers no lookup")
+                         : caso.falta == plantadas::Falta::ConsultaSinCodigo
+                             ? QStringLiteral(": the lookup of its key box txtClave lists no record")
+                             : QStringLiteral(": opens with the focus in chkVerTodos, not in its key box txtClave");
+    EXPECT_TRUE(std::any_of(pasos_.begin(), pasos_.end(), [&](const QString& h) { return h.startsWith(nombre + paso); }))
+        << caso.nombre << ": " << pasos_.join('\n').toStdString();
+  }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "support/AppFixture.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QSqlError>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -121,6 +123,8 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
     QString archivo;
     QStringList codigos;  // the hidden accounts
     QStringList nombres;  // their names, each held by no other row
+    // The key of each record holding a hidden account, by table (ClavesDeRegistro()).
+    QList<std::pair<QString, QString>> claves;
   };
 
   // The name of the saved projection another user built, whose figures include the
@@ -144,6 +148,7 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
     const Plantado& p = Plantilla();
     ocultas_ = p.codigos;
     nombres_ = p.nombres;
+    claves_ = p.claves;
     archivo_ = carpeta_ + "VELMAR.db";
     QFile::remove(archivo_);
     ASSERT_TRUE(QFile::copy(p.archivo, archivo_));
@@ -293,6 +298,70 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
     if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
   }
 
+  // A key typed into a box and confirmed, as a user types it.
+  static void Teclear(QLineEdit* caja, const QString& texto) {
+    QApplication::setActiveWindow(caja->window());
+    barrido_catalogo::Confirmar(caja, texto);
+  }
+
+  // A record's screen taken back to its key box: CANCELAR, its question answered Yes.
+  void Soltar(QWidget* ventana) {
+    auto* p = dynamic_cast<PantallaEdicion*>(ventana);
+    UtilTav* barra = Barra(ventana);
+    for (int i = 0; p && barra && i < 2 && p->Modo != ModoEdicion::Ninguno && barra->HabilitaCancelar(); ++i)
+      Pulsar(barra, "CANCELAR");
+  }
+
+  // The key box of a record's screen (PantallaEdicion), found as a user finds it
+  // whatever has the focus: the box whose confirmed key starts a record (a key no
+  // record has). Null for another window, or when no box does.
+  QLineEdit* CajaClave(QWidget* ventana) {
+    auto* p = dynamic_cast<PantallaEdicion*>(ventana);
+    if (!p || p->Modo != ModoEdicion::Ninguno) return nullptr;
+    QList<QLineEdit*> cajas;
+    if (auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget()); foco && foco->window() == ventana)
+      cajas << foco;
+    for (QLineEdit* caja : ventana->findChildren<QLineEdit*>())
+      if (!cajas.contains(caja) && caja->window() == ventana && caja->isVisibleTo(ventana) && caja->isEnabled() &&
+          !caja->isReadOnly() && !qobject_cast<QComboBox*>(caja->parentWidget()) &&
+          !qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) &&
+          !(caja->parentWidget() && qobject_cast<QAbstractItemView*>(caja->parentWidget()->parentWidget())))
+        cajas << caja;
+    QWidget* foco = QApplication::focusWidget();
+    const QStringList cajasAntes = usuario_.cajas;
+    QLineEdit* clave = nullptr;
+    for (QLineEdit* caja : cajas) {
+      Teclear(caja, QStringLiteral("ZQ9"));
+      const bool empieza = p->Modo != ModoEdicion::Ninguno;
+      Soltar(ventana);
+      caja->clear();
+      if (empieza) {
+        clave = caja;
+        break;
+      }
+    }
+    usuario_.cajas = cajasAntes;
+    if (foco && foco->window() == ventana) foco->setFocus();
+    QApplication::processEvents();
+    return clave;
+  }
+
+  // The key of every record holding a hidden account typed into the key box `clave`,
+  // whatever the box's lookup offers: `paso` is handed each (its table and key) while
+  // the screen holds what the key opened; the screen is taken back afterwards.
+  void CadaClaveOculta(QWidget* ventana, QLineEdit* clave,
+                       const std::function<void(const QString& tabla, const QString& clave)>& paso) {
+    if (!clave) return;
+    for (const auto& [tabla, valor] : claves_) {
+      Soltar(ventana);
+      QApplication::setActiveWindow(ventana);
+      if (!clave->isVisibleTo(ventana) || !clave->isEnabled()) continue;
+      Teclear(clave, valor);
+      paso(tabla, valor);
+      Soltar(ventana);
+    }
+  }
+
   QString archivo_;
   QStringList ocultas_;
   QStringList nombres_;
@@ -301,6 +370,7 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
   int elegir_ = -1;          // the row the next lookup takes; none when out of its rows
   int filas_ = 0;            // how many rows the last lookup listed
   QString copiaNueva_;       // a Velmar definition a copy is making, left out of the digests
+  QList<std::pair<QString, QString>> claves_;  // the records holding a hidden account: table, key
 
  private:
   // A code written with the demo chart's level separators (digits 1-1-2-2-2-3).
@@ -459,6 +529,26 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
     if (prueba::Valor(db, QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE %2").arg(tabla, o.join(QStringLiteral(" OR "))))
             .toInt() == 0)
       sinOcultas << tabla;
+  }
+  // The key of each record holding a hidden account, which the sweeps type into every key box.
+  for (auto k = cuentas_en_tablas::ClavesDeRegistro().constBegin(); k != cuentas_en_tablas::ClavesDeRegistro().constEnd();
+       ++k) {
+    const auto c = cuentas_en_tablas::TablasConCuenta().constFind(k.key());
+    if (k->columna.isEmpty() || c == cuentas_en_tablas::TablasConCuenta().constEnd()) continue;
+    QStringList o;
+    for (const QString& col : c->columnas) o << EnOcultas(col, p.codigos);
+    if (o.isEmpty()) o << QStringLiteral("NOMBRE = '%1'").arg(ProyeccionAjena());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT TRIM([%1]) FROM [%2] WHERE %3")
+                           .arg(k->columna, k.key(), o.join(QStringLiteral(" OR ")))))
+        << k.key().toStdString() << ": its key column in ClavesDeRegistro() (tests/ruta/TablasConCuenta.h), "
+        << k->columna.toStdString() << ", cannot be read: " << q.lastError().text().toStdString();
+    while (q.next()) {
+      const QString valor = q.value(0).toString();
+      bool tecleada = valor.isEmpty();
+      for (const auto& ya : p.claves) tecleada = tecleada || ya.second == valor;
+      if (!tecleada) p.claves.append({k.key(), valor});
+    }
   }
   EXPECT_TRUE(sinOcultas.isEmpty()) << "tables that hold accounts with no hidden one planted: "
                                     << sinOcultas.join(' ').toStdString()

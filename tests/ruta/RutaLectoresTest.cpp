@@ -142,6 +142,17 @@ class RutaLectores : public ContableFixture {
                          "WHERE TRIM(CUENTA) <> '' LIMIT 1").arg(oculta));
   }
 
+  // That definition with its balances stored by the administrator's update, whoever the
+  // user is; what it stored.
+  QStringList GuardadosPorElAdministrador() {
+    VelmarConLaCuenta();
+    const bool administrador = gDB().gEsAdmin;
+    gDB().gEsAdmin = true;
+    EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
+    gDB().gEsAdmin = administrador;
+    return Guardados();
+  }
+
   // A received batch of that number with a line on each account, dated in 2025.
   void Recepcion(int numero, const QStringList& cuentas) {
     Crudo(QStringLiteral("INSERT INTO TESTIGO_RECEPCION (ID, Fecha_Hora, Usuario, Archivo, Registros_Leidos, "
@@ -217,12 +228,8 @@ std::vector<Lector> Lectores() {
          // The administrator's update stores the definition's balances; the user's own
          // update stores them only when nothing is hidden from him. Refused, it says so,
          // naming nothing, and the stored rows stay the administrator's.
-         f.VelmarConLaCuenta();
+         const QStringList guardadas = f.GuardadosPorElAdministrador();
          const bool administrador = gDB().gEsAdmin;
-         gDB().gEsAdmin = true;
-         EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
-         gDB().gEsAdmin = administrador;
-         const QStringList guardadas = f.Guardados();
          auto& mensajes = dynamic_cast<ScriptedMessageService&>(Messages());
          const qsizetype antes = mensajes.shown.size();
          EXPECT_EQ(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")), administrador);
@@ -242,12 +249,7 @@ std::vector<Lector> Lectores() {
          // Stored last by the administrator, the balances are not what a user without
          // rights is shown: his are worked out from what he may read, and nothing is
          // stored. The accounts given are those of the rows with a figure of his.
-         f.VelmarConLaCuenta();
-         const bool administrador = gDB().gEsAdmin;
-         gDB().gEsAdmin = true;
-         EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025")));
-         gDB().gEsAdmin = administrador;
-         const QStringList guardadas = f.Guardados();
+         const QStringList guardadas = f.GuardadosPorElAdministrador();
          const QStringList vistas = f.CuentasConCifras();
          EXPECT_EQ(f.Guardados(), guardadas);
          return vistas;

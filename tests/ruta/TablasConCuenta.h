@@ -52,7 +52,6 @@ enum class Figuras {
   Ninguna,        // the table stores no figure built from accounts
   DeSusCuentas,   // figures of one account each, read only for the accounts he sees
   Reconstruidas,  // rebuilt for him, from his own chart, before any is shown
-  AperturaRehusada, // figures built under another user's rights: opening them is refused to him
   PorUsuario,     // built by his own run, through his synonyms
 };
 
@@ -157,8 +156,9 @@ inline const QMap<QString, Clasificacion>& Tratos() {
       {s("MA_VELM_CONTROL"), {{}, L::CuentaVisible, E::Reconstruida, B::Reconstruida, F::Reconstruidas,
                               "the last rebuild's allocated lines, written afresh by each rebuild through its user's "
                               "synonyms"}},
-      {s("MA_VELM_PROYECTADO"), {{}, L::SusFiguras, E::ConservaOcultas, B::Rehusada, F::AperturaRehusada,
-                                 "a saved projection's cells, built under its author's rights"}},
+      {s("MA_VELM_PROYECTADO"), {{}, L::SusFiguras, E::ConservaOcultas, B::Rehusada, F::Reconstruidas,
+                                 "a saved projection's cells, built under its author's rights: CeldasDelLector keeps a "
+                                 "cell its reader reads all of and puts his own figure in the others"}},
       // Fixed assets.
       {s("MA_BIENES"), {{}, L::CuentaVisible,
                         E::NoEscribe, B::SinBaja, F::Ninguna, "the sheets take the assets joined to his chart"}},
@@ -192,6 +192,43 @@ inline const QMap<QString, Clasificacion>& Tratos() {
       {s("C_MV_CPTEINSUMOS"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
       {s("C_MV_CPTE_OBSERV"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
       {s("C_MV_CPTETAREAS"), {{}, L::Cerrada, E::RehusaConOcultas, B::Rehusada, F::Ninguna, "Depuracion"}},
+  };
+  return m;
+}
+
+// The column that names a record in each table whose records a screen opens by its key
+// box, as a user types it there: the confidentiality sweeps type the key of every record
+// holding a hidden account into every record screen's key box, whatever its lookup
+// offers. A table that refuses the deletion of such a record (Baja::Rehusada) and is
+// opened by no key box says so instead, with the screen that reaches its records.
+struct ClaveDeRegistro {
+  QString columna;  // empty: no key box opens its records
+  QString porque;   // when empty, why not
+};
+inline const QMap<QString, ClaveDeRegistro>& ClavesDeRegistro() {
+  const auto s = [](const char* a) { return QString::fromLatin1(a); };
+  const auto clave = [](const char* columna) { return ClaveDeRegistro{QString::fromLatin1(columna), {}}; };
+  const auto sin = [](const char* porque) { return ClaveDeRegistro{{}, QString::fromLatin1(porque)}; };
+  static const QMap<QString, ClaveDeRegistro> m{
+      {s("TA_TITCOPIADORES"), clave("CODIGO")},
+      {s("TA_RANGOS_DATOS_ADIC"), clave("DESCRIPCION")},
+      {s("MA_VELM-DETALLE"), clave("CODIGO_VELM")},
+      {s("MA_VELM_CTAS_PRINCIPALES"), clave("CODIGO_VELM")},
+      {s("MA_VELM_PROYECTADO"), clave("NOMBRE")},
+      {s("TA_IMPORTACUENTAS"), clave("nombre")},
+      {s("EQ_CTA_INTERFACE"), clave("Interface")},
+      {s("EQ_COND_INTERFACES"), clave("Interface")},
+      {s("AUX_TOTALES_DET"), sin("the grouping screen (FrmMarcadores) shows every group in one tree; the removal "
+                                 "sweep removes a group holding a hidden account from it")},
+      {s("MV_ASIENTOS"), sin("journal lines are deleted only by the purge, the received-batch and the sheet-control "
+                             "annulments, jobs over a period, batch or control that their own cases drive")},
+      {s("MV_CALCULO_BIENES"), sin("annulled with its control by frmAnulPlanilla, which lists every control")},
+      {s("CONTROL_MV_CALCULO"), sin("annulled by frmAnulPlanilla, which lists every control")},
+      {s("MV_APLICACION"), sin("deleted only by the purge of a period")},
+      {s("C_MV_CPTE"), sin("deleted only by the purge of a period")},
+      {s("C_MV_CPTEINSUMOS"), sin("deleted only by the purge of a period")},
+      {s("C_MV_CPTE_OBSERV"), sin("deleted only by the purge of a period")},
+      {s("C_MV_CPTETAREAS"), sin("deleted only by the purge of a period")},
   };
   return m;
 }

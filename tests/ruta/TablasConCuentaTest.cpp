@@ -70,20 +70,34 @@ QStringList Faltas(const QList<Objeto>& objetos, bool todasLasListadas) {
     const auto clasificada = TablasConCuenta().constFind(o.nombre);
     if (clasificada != TablasConCuenta().constEnd()) {
       if (Ordenadas(cuenta) != Ordenadas(clasificada->columnas))
-        faltas << QStringLiteral("%1: sus columnas de cuenta son (%2), clasificadas (%3)")
+        faltas << QStringLiteral("%1: sus columnas de cuenta son (%2), clasificadas (%3): give "
+                                 "CuentasOcultas::TablasConCuenta (src/data/CuentasOcultas.cpp) the columns the schema "
+                                 "has, or list a lookalike in ParecidasACuenta() (tests/ruta/TablasConCuenta.h) with its "
+                                 "reason (ARCHITECTURE.md, \"How to add a table that holds an account\", step 3)")
                       .arg(o.nombre, cuenta.join(QLatin1Char(',')), clasificada->columnas.join(QLatin1Char(',')));
-      if (SinCuentas().contains(o.nombre)) faltas << o.nombre + QStringLiteral(": en las dos listas");
+      if (SinCuentas().contains(o.nombre))
+        faltas << o.nombre + QStringLiteral(": en las dos listas: take it out of SinCuentas() "
+                                            "(tests/ruta/TablasConCuenta.h), since it holds accounts");
     } else if (!cuenta.isEmpty()) {
-      faltas << QStringLiteral("%1: guarda cuentas (%2) y no está clasificada").arg(o.nombre, cuenta.join(QLatin1Char(',')));
+      faltas << QStringLiteral("%1: guarda cuentas (%2) y no está clasificada: add it with these columns to "
+                               "CuentasOcultas::TablasConCuenta (src/data/CuentasOcultas.cpp) and give it its "
+                               "treatment in Tratos() (tests/ruta/TablasConCuenta.h) (ARCHITECTURE.md, \"How to add "
+                               "a table that holds an account\", steps 3 and 4)")
+                    .arg(o.nombre, cuenta.join(QLatin1Char(',')));
     } else if (!SinCuentas().contains(o.nombre)) {
-      faltas << o.nombre + QStringLiteral(": sin clasificar");
+      faltas << o.nombre + QStringLiteral(": sin clasificar: name it in SinCuentas() (tests/ruta/TablasConCuenta.h) "
+                                          "with why it holds no account, or, when it stores figures built from "
+                                          "accounts, add it to CuentasOcultas::TablasConCuenta (src/data/"
+                                          "CuentasOcultas.cpp) and Tratos()");
     }
   }
   if (!todasLasListadas) return faltas;
   QStringList listadas = TablasConCuenta().keys() + SinCuentas().keys() + ColumnasDeCuentaSinNombre().keys();
   for (const QString& parecida : ParecidasACuenta().keys()) listadas << parecida.section(QLatin1Char('.'), 0, 0);
   for (const QString& nombre : listadas)
-    if (!nombres.contains(nombre)) faltas << nombre + QStringLiteral(": listada y no está en el esquema");
+    if (!nombres.contains(nombre))
+      faltas << nombre + QStringLiteral(": listada y no está en el esquema: take it out of the lists of "
+                                        "tests/ruta/TablasConCuenta.h, or out of CuentasOcultas::TablasConCuenta");
   return faltas;
 }
 
@@ -118,6 +132,14 @@ TEST(TablasConCuenta, CadaClasificacionEsCoherente) {
     QFile f(ruta);
     if (f.open(QIODevice::ReadOnly)) fuentes += QString::fromUtf8(f.readAll());
   }
+  for (auto k = ClavesDeRegistro().constBegin(); k != ClavesDeRegistro().constEnd(); ++k) {
+    EXPECT_TRUE(TablasConCuenta().contains(k.key()))
+        << k.key().toStdString()
+        << ": has a record key in ClavesDeRegistro() (tests/ruta/TablasConCuenta.h) but is not in the program's list "
+           "CuentasOcultas::TablasConCuenta: take it out there, or add it to the list";
+    EXPECT_NE(k->columna.isEmpty(), k->porque.isEmpty())
+        << k.key().toStdString() << ": its ClavesDeRegistro() entry gives a key column or why none, one of the two";
+  }
   // The program's list and the treatments name the same tables.
   for (const QString& tabla : Tratos().keys())
     EXPECT_TRUE(CuentasOcultas::TablasConCuenta().contains(tabla))
@@ -143,6 +165,14 @@ TEST(TablasConCuenta, CadaClasificacionEsCoherente) {
           << t.key().toStdString()
           << ": classified as never read nor written by the program (Lectura::Cerrada, Escritura::NoEscribe), yet "
              "src/ names it: give it the reading and writing its code does in Tratos()";
+    }
+    if (c.baja == Baja::Rehusada && !ClavesDeRegistro().contains(t.key())) {
+      ADD_FAILURE() << t.key().toStdString()
+                    << ": a record holding a hidden account is refused its deletion (Baja::Rehusada), yet "
+                       "ClavesDeRegistro() (tests/ruta/TablasConCuenta.h) does not say which column keys its records: "
+                       "add the column a user types into its screen's key box, or why no key box opens them, so that "
+                       "the sweeps type its hidden records' keys (ARCHITECTURE.md, \"How to add a table that holds an "
+                       "account\", step 6)";
     }
     if (c.lectura == Lectura::Sinonimo && !t.key().startsWith(QLatin1String("SS_"))) {
       EXPECT_TRUE(fuentes.contains(nombrada))
