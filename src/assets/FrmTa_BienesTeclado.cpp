@@ -2,6 +2,8 @@
 // grid and its edit box.
 #include "assets/FrmTa_Bienes.h"
 
+#include "app/KTStuffContable.h"
+#include "platform/toolbar/UtilTav.h"
 #include "platform/ui/EventoPantalla.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/UtilidadesUi.h"

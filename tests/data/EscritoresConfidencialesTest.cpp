@@ -59,42 +59,6 @@ QString UltimoNombre(const QString& funcion) { return funcion.section(QStringLit
 
 QString Texto(const Escritor& e) { return QStringLiteral("%1 %2 %3 (%4)").arg(e.ruta, e.funcion, e.tabla, e.forma); }
 
-// The definitions of a file's code: where each opens (a line that begins with a
-// declaration and a name followed by "("), in order.
-struct Definicion {
-  qsizetype inicio;
-  QString nombre;
-};
-QList<Definicion> Definiciones(const QString& codigo) {
-  static const QRegularExpression cabecera(
-      QStringLiteral("^(?!return\\b|namespace\\b|using\\b|const\\b|static\\b|#)[A-Za-z_][\\w:<>,\\*& ]*?\\b([A-Za-z_~][\\w:~]*)\\s*\\("),
-      QRegularExpression::MultilineOption);
-  QList<Definicion> d;
-  for (auto it = cabecera.globalMatch(codigo); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    d.append({m.capturedStart(), m.captured(1)});
-  }
-  return d;
-}
-
-// The definition that holds the character at `pos`, and where its code ends.
-struct Tramo {
-  QString nombre;
-  qsizetype inicio = 0, fin = 0;
-};
-Tramo TramoEn(const QList<Definicion>& defs, qsizetype largo, qsizetype pos) {
-  Tramo t{QString(), 0, largo};
-  for (const Definicion& d : defs) {
-    if (d.inicio > pos) {
-      t.fin = d.inicio;
-      break;
-    }
-    t.nombre = d.nombre;
-    t.inicio = d.inicio;
-  }
-  return t;
-}
-
 // The table a text reads when it is a recordset's source: the first name after FROM
 // at its top level, or the whole text when it is a bare name handed to Open.
 QString TablaLeida(const TextoDelCodigo& t) {
@@ -116,24 +80,28 @@ QList<Escritor> Escritores(const QString& ruta, const QString& texto, const QStr
       "adLock(?:Optimistic|Pessimistic|BatchOptimistic)"
       "|AbrirRecordset\\([^;]*,\\s*[0-3]\\s*,\\s*[234]\\s*(?:,\\s*-?\\d+\\s*(?:,\\s*(?:true|false)\\s*)?)?\\)"
       "|\\.Open\\([^;]*,\\s*[0-3]\\s*,\\s*[234]\\s*\\)|LockType>?\\(\\s*[234]\\s*\\)"));
-  const QList<Definicion> defs = Definiciones(codigo);
+  const QList<FuncionDefinida> funciones = FuncionesDefinidas(codigo, true);
   QStringList ayudantes;
-  for (qsizetype i = 0; i < defs.size(); ++i) {
-    const qsizetype fin = i + 1 < defs.size() ? defs[i + 1].inicio : codigo.size();
-    if (editable.match(codigo.mid(defs[i].inicio, fin - defs[i].inicio)).hasMatch())
-      ayudantes << QRegularExpression::escape(defs[i].nombre.section(QStringLiteral("::"), -1));
-  }
+  for (const FuncionDefinida& f : funciones)
+    if (editable.match(codigo.mid(f.cuerpo, f.fin - f.cuerpo)).hasMatch())
+      ayudantes << QRegularExpression::escape(UltimoNombre(f.nombre));
   const QRegularExpression llamada(ayudantes.isEmpty() ? QStringLiteral("(?!)")
                                                        : QStringLiteral("\\b(?:%1)\\s*\\(").arg(ayudantes.join(QLatin1Char('|'))));
+  // The body of the function that holds `pos`, or the declaration's text outside any.
   auto abreEditable = [&](qsizetype pos) {
-    const Tramo t = TramoEn(defs, codigo.size(), pos);
-    const QString cuerpo = codigo.mid(t.inicio, t.fin - t.inicio);
+    qsizetype inicio = 0, fin = codigo.size();
+    for (const FuncionDefinida& f : funciones)
+      if (f.cuerpo <= pos && pos <= f.fin && f.cuerpo >= inicio) {
+        inicio = f.cuerpo;
+        fin = f.fin;
+      }
+    const QString cuerpo = codigo.mid(inicio, fin - inicio);
     return editable.match(cuerpo).hasMatch() || llamada.match(cuerpo).hasMatch();
   };
   QList<Escritor> hallados;
   auto anotar = [&](qsizetype pos, const QString& tabla, const char* forma) {
     if (!tablas.contains(tabla)) return;
-    const Escritor e{ruta, TramoEn(defs, codigo.size(), pos).nombre, tabla, QLatin1String(forma)};
+    const Escritor e{ruta, DuenoDe(codigo, funciones, pos), tabla, QLatin1String(forma)};
     if (!hallados.contains(e)) hallados.append(e);
   };
   for (const TextoDelCodigo& t : TextosDelCodigo(codigo)) {
@@ -337,8 +305,6 @@ const QList<Listado>& ListaVelmar() {
        "the balance rebuild sets every row's balances from the journal read through its user's synonym; the stored "
        "balances are one copy rebuilt for each reader before he sees any, and a hidden account's stays at what his "
        "journal shows (nothing)"},
-      {{"velmar/definition/AlmacenVelmarCuentas.cpp", "SaldosACero", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
-       "the rebuild's first step, row by row: as EscribirSaldos"},
       {{"velmar/definition/AlmacenVelmarCuentas.cpp", "SumarSaldos", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
        "the rebuild row by row: as EscribirSaldos"},
   };
@@ -354,7 +320,8 @@ const QList<Listado>& ListaDeOtrasTablas() {
        Trato::SoloVisibles,
        "the grouping's save clears only the rows of accounts the user's chart shows (CuentaVisible) and the groups "
        "holding none he cannot see; a group holding a hidden row stays as stored, and removing it is refused"},
-      {{"publications/AlmacenPublicaciones.cpp", "AltasAgrupacion", "AUX_TOTALES_DET", "recordset"}, Trato::SoloVisibles,
+      {{"publications/AlmacenPublicaciones.cpp", "AltasAgrupacion::AltasAgrupacion", "AUX_TOTALES_DET", "recordset"},
+       Trato::SoloVisibles,
        "appends the groups of the user's tree with the accounts he picked from his chart; a group kept for its hidden "
        "rows is not written again",
        "Cuenta"},
@@ -374,9 +341,9 @@ const QList<Listado>& ListaDeOtrasTablas() {
        Trato::SoloVisibles, "adds the new control row of a group the posting writes, on an account the user sees"},
       {{"assets/ContabilizacionPlanilla.cpp", "Contabilizacion::Ejecutar", "CONTROL_MV_CALCULO", "sentencia"},
        Trato::SoloVisibles, "the write lock only: the last control's ID set to itself, no value changed"},
-      {{"assets/ContabilizacionPlanillaInterno.h", "UsaCuentaREI", "MV_CALCULO_BIENES", "sentencia"}, Trato::SoloVisibles,
-       "the posting's batch of new sheet rows (a member of the posting declared after UsaCuentaREI): only the assets "
-       "of the sheet the user's view showed; no stored row is touched",
+      {{"assets/ContabilizacionPlanillaInterno.h", "filas_", "MV_CALCULO_BIENES", "sentencia"}, Trato::SoloVisibles,
+       "the posting's batch of new sheet rows (the posting's member filas_): only the assets of the sheet the user's "
+       "view showed; no stored row is touched",
        "Insertar@assets/ContabilizacionPlanillaEscritura.cpp"},
       // The account-import mask.
       {{"interfaces/MascaraImportacion.cpp", "QuitarGuardada", "TA_IMPORTACUENTAS", "sentencia"}, Trato::CuentaYRechaza,
@@ -391,13 +358,14 @@ const QList<Listado>& ListaDeOtrasTablas() {
        "opened editable as the suite opens it and only read, to find the range holding the account asked about; the "
        "program writes nothing through it"},
       // The ledgers' work tables.
-      {{"entries/Lbc_AsientoSubdiarios.cpp", "ConCeros", "AUX_SUBDIARIOS", "sentencia"}, Trato::PorUsuario,
-       "the subledger journal's run (a class of the file declared after ConCeros): deletes its user's rows and writes "
-       "his run from the journal read through his synonyms",
-       "Borrar Escribir"},
-      {{"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "CompararOrden", "AUX_MAYORES", "sentencia"}, Trato::PorUsuario,
-       "the cost-centre ledger's rows of its user's run (a class of the file declared after CompararOrden), read "
-       "through his synonyms",
+      {{"entries/Lbc_AsientoSubdiarios.cpp", "Borrar", "AUX_SUBDIARIOS", "sentencia"}, Trato::PorUsuario,
+       "the subledger journal's run deletes its user's rows (USUARIO = his) before his run is written"},
+      {{"entries/Lbc_AsientoSubdiarios.cpp", "Sentencia", "AUX_SUBDIARIOS", "sentencia"}, Trato::PorUsuario,
+       "the subledger journal's run: the insertion of his run's rows, from the journal read through his synonyms",
+       "Escribir"},
+      {{"auxledgers/MayoresAuxiliaresCentrosCosto.cpp", "CorridaCentros", "AUX_MAYORES", "sentencia"}, Trato::PorUsuario,
+       "the cost-centre ledger's rows of its user's run (the run's batch, made by its constructor CorridaCentros), "
+       "read through his synonyms",
        "MayorCentrosDeCosto Escribir"},
       {{"auxledgers/MayoresAuxiliaresSaldosMensuales.cpp", "MayoresAuxiliares::GeneraAuxiliarSaldosMensuales",
         "AUX_SALDOSMENSUALES", "sentencia"},
@@ -405,18 +373,18 @@ const QList<Listado>& ListaDeOtrasTablas() {
       {{"auxledgers/MayoresAuxiliaresMayor.cpp", "MayoresAuxiliares::CorridaMayor::BorrarFilas", "AUX_MAYORES",
         "sentencia"},
        Trato::PorUsuario, "deletes its user's rows only (USUARIO = his) before his run is written"},
-      {{"auxledgers/MayoresAuxiliaresMayorInterno.h", "Convertir", "AUX_MAYORES", "sentencia"}, Trato::PorUsuario,
+      {{"auxledgers/MayoresAuxiliaresMayorInterno.h", "Sentencia", "AUX_MAYORES", "sentencia"}, Trato::PorUsuario,
        "the ledger run's insertions of its user's rows, read through his synonyms, sent by the run's writers",
        "Escribir@auxledgers/MayoresAuxiliaresMayor.cpp "
        "MovimientosDeUnaVez@auxledgers/MayoresAuxiliaresMayorUnaVez.cpp"},
       // The Velmar's rebuild and saved projections.
-      {{"velmar/definition/KtVelmRp.cpp", "", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
-       "the rebuild's insertion of its allocated lines (a constant of the file), read through its user's synonyms",
+      {{"velmar/definition/KtVelmRp.cpp", "kInsertarControl", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
+       "the rebuild's insertion of its allocated lines (the file's constant kInsertarControl, sent by "
+       "EscribirControl), read through its user's synonyms",
        "EscribirControl"},
-      {{"velmar/definition/KtVelmRp.cpp", "TextoAntes", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
+      {{"velmar/definition/KtVelmRp.cpp", "EscribirControl", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
        "each rebuild deletes every control row, those of all definitions and users, and writes its own allocation: "
-       "the table holds only the last rebuild's lines, derived from its user's journal",
-       "EscribirControl"},
+       "the table holds only the last rebuild's lines, derived from its user's journal"},
       {{"velmar/projection/VelmProyectado.cpp", "BorrarFilas", "MA_VELM_PROYECTADO", "sentencia"}, Trato::CuentaYRechaza,
        "a saved projection's cells by name: replacing or deleting another user's that holds figures he may not read "
        "as saved is refused to him first (SuyaOSinGuardar), naming none of them"},
@@ -492,10 +460,22 @@ TEST(EscritoresConfidenciales, CadaEscrituraDeLasTablasConCuentasSinSinonimoEsta
   QStringList fuera;
   for (const Escritor& e : hallados)
     if (!listados.contains(e)) fuera << Texto(e);
+  const QStringList escaneadas = TablasConCuentasSinSinonimo();
   for (const Listado& l : ListaSinSinonimo()) {
+    if (!escaneadas.contains(Normal(l.escritor).tabla)) {
+      ADD_FAILURE() << Texto(l.escritor).toStdString() << ": listed, but its table "
+                    << Normal(l.escritor).tabla.toStdString()
+                    << " is not in the program's list of the tables that hold accounts, so the scan does not look "
+                       "for its writers: add the table, with its account columns, to CuentasOcultas::TablasConCuenta "
+                       "(src/data/CuentasOcultas.cpp) (ARCHITECTURE.md, \"How to add a table that holds an account\", "
+                       "step 3)";
+      continue;
+    }
     EXPECT_TRUE(hallados.contains(Normal(l.escritor)))
-        << Texto(l.escritor).toStdString() << ": listed, yet the scan finds no such write: take it out, or move it to "
-                                               "the list of the table it writes";
+        << Texto(l.escritor).toStdString() << ": listed, yet the scan finds no such write in its file: give the entry "
+                                               "the function or member that now sends the statement (or the "
+                                               "constant that holds it), or take it out when nothing writes the table "
+                                               "there any more";
     EXPECT_GT(qstrlen(l.motivo), 20u) << Texto(l.escritor).toStdString();
   }
   EXPECT_EQ(fuera.removeAll(QStringLiteral("velmar/Planta.cpp Vaciar MA_VELM-DETALLE (sentencia)")), 1);
@@ -603,7 +583,14 @@ QStringList EscritoresDeLaEjecucionNoListados(const QList<EscrituraRegistrada>& 
         QStringLiteral("%1 %2 %3 (%4)").arg(escritor->archivo.mid(4), escritor->funcion, e.que, e.forma);
     if (listado || vistos.contains(quien)) continue;
     vistos << quien;
-    fuera << quien + (e.sentencia.isEmpty() ? QString() : QStringLiteral(": ") + e.sentencia.simplified().left(160));
+    // The program's frames above it: a helper that sends another's statement is listed
+    // under the caller's name, with the helper in its enLaEjecucion.
+    QStringList llamadores;
+    for (qsizetype i = (escritor - e.marcos.constData()) + 1; i < e.marcos.size() && llamadores.size() < 3; ++i)
+      if (e.marcos[i].archivo.startsWith(QLatin1String("src/")) && !e.marcos[i].funcion.isEmpty())
+        llamadores << e.marcos[i].archivo.mid(4) + QLatin1Char(' ') + e.marcos[i].funcion;
+    fuera << quien + (llamadores.isEmpty() ? QString() : QStringLiteral(", called from ") + llamadores.join(QStringLiteral(", "))) +
+                 (e.sentencia.isEmpty() ? QString() : QStringLiteral(": ") + e.sentencia.simplified().left(160));
   }
   return fuera;
 }
@@ -617,7 +604,14 @@ TEST(EscritoresConfidenciales, CadaEscrituraDeLaEjecucionEstaEnLaLista) {
   const std::optional<QList<EscrituraRegistrada>> registro = RegistroParaComprobar(motivo);
   if (!registro) GTEST_SKIP() << motivo.toStdString();
   const QStringList fuera = EscritoresDeLaEjecucionNoListados(*registro, TablasConCuentas());
-  EXPECT_TRUE(fuera.isEmpty()) << "not listed:\n" << fuera.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(fuera.isEmpty())
+      << "written while the tests ran by a function that no writers' list of tests/data/EscritoresConfidencialesTest.cpp "
+         "names for that table and form: list the function that builds the statement, with its treatment and reason, "
+         "in Lista() (a table read through the synonyms), ListaVelmar() (the Velmar's tables), ListaDeOtrasTablas() "
+         "(the other tables that hold accounts) or ListaVistaEnLaEjecucion() (a table named only at run time); when "
+         "the function named is a helper that sends another's statement, add it to the listed writer's enLaEjecucion "
+         "(ARCHITECTURE.md, \"How to add a table that holds an account\", step 7):\n"
+      << fuera.join(QLatin1Char('\n')).toStdString();
 }
 
 // The run's record read by the check: processes that all saw nothing (a run narrowed

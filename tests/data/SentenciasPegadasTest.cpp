@@ -489,15 +489,11 @@ const QList<Permitido>& Permitidos() {
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders; the shared visibility condition"},
       {"velmar/definition/AlmacenVelmar.cpp", "LeerOcultas", {"ListaSaldos"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders; the shared visibility condition"},
-      {"velmar/definition/AlmacenVelmar.cpp", "SaldoSubgrupo", {"Columna"},
-       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/AlmacenVelmar.cpp", "Grabar", {"columnas", "marcas", "ListaSaldos"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/KtVelmRp.cpp", "LineasDeLosPeriodos", {"marcas"},
        "one placeholder for each fiscal year the rebuild reads"},
       {"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", {"columnas"},
-       "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
-      {"velmar/definition/AlmacenVelmarCuentas.cpp", "SaldosACero", {"ceros"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
   };
   return lista;

@@ -147,12 +147,13 @@ TEST_P(NadaOcultoEnPantallas, NingunaPantallaNiDialogoMuestraUnaCuentaOcultaNiSu
   EXPECT_TRUE(pasos_.isEmpty()) << pasos_.join('\n').toStdString();
   // Stored figures said to be rebuilt for their reader open for him, with his figures:
   // a record of theirs holding a hidden account was opened by its screen.
-  for (const auto& [tabla, valor] : claves_)
-    if (cuentas_en_tablas::TablasConCuenta().value(tabla).figuras == cuentas_en_tablas::Figuras::Reconstruidas)
-      EXPECT_TRUE(abiertos_.contains(tabla))
+  for (const auto& [tabla, valor] : claves_) {
+    if (cuentas_en_tablas::TablasConCuenta().value(tabla).figuras != cuentas_en_tablas::Figuras::Reconstruidas) continue;
+    EXPECT_TRUE(abiertos_.contains(tabla))
           << tabla.toStdString() << ": classified as figures rebuilt for their reader (Figuras::Reconstruidas in "
           << "Tratos(), tests/ruta/TablasConCuenta.h), yet no screen opened its record " << valor.toStdString()
           << ", typed into its key box: its opening is refused; correct its Tratos() entry";
+  }
   // The catalogue was walked whole: every screen and dialog was looked at.
   for (const char* nombre : {"frm_Velmar", "frm_VelmarP", "FrmTa_Bienes", "FrmTA_Interface", "FrmTA_Importacion",
                              "frmTA_TITCOPIADORES", "frmTA_RANGOS_DATOS_ADIC", "FrmMarcadores", "Frm_LibrosIva",

@@ -125,6 +125,7 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
     QStringList nombres;  // their names, each held by no other row
     // The key of each record holding a hidden account, by table (ClavesDeRegistro()).
     QList<std::pair<QString, QString>> claves;
+    QString falta;  // what the plant misses, failing every case's set-up
   };
 
   // The name of the saved projection another user built, whose figures include the
@@ -146,6 +147,7 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
   void SetUp() override {
     AppFixture::SetUp();
     const Plantado& p = Plantilla();
+    ASSERT_TRUE(p.falta.isEmpty()) << p.falta.toStdString();
     ocultas_ = p.codigos;
     nombres_ = p.nombres;
     claves_ = p.claves;
@@ -539,10 +541,13 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
     for (const QString& col : c->columnas) o << EnOcultas(col, p.codigos);
     if (o.isEmpty()) o << QStringLiteral("NOMBRE = '%1'").arg(ProyeccionAjena());
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT DISTINCT TRIM([%1]) FROM [%2] WHERE %3")
-                           .arg(k->columna, k.key(), o.join(QStringLiteral(" OR ")))))
-        << k.key().toStdString() << ": its key column in ClavesDeRegistro() (tests/ruta/TablasConCuenta.h), "
-        << k->columna.toStdString() << ", cannot be read: " << q.lastError().text().toStdString();
+    if (!q.exec(QStringLiteral("SELECT DISTINCT TRIM([%1]) FROM [%2] WHERE %3")
+                    .arg(k->columna, k.key(), o.join(QStringLiteral(" OR "))))) {
+      p.falta += k.key() + QStringLiteral(": its key column in ClavesDeRegistro() (tests/ruta/TablasConCuenta.h), ") +
+                 k->columna + QStringLiteral(", cannot be read (") + q.lastError().text() +
+                 QStringLiteral("): give the column a user types into its screen's key box\n");
+      continue;
+    }
     while (q.next()) {
       const QString valor = q.value(0).toString();
       bool tecleada = valor.isEmpty();
@@ -550,8 +555,8 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       if (!tecleada) p.claves.append({k.key(), valor});
     }
   }
-  EXPECT_TRUE(sinOcultas.isEmpty()) << "tables that hold accounts with no hidden one planted: "
-                                    << sinOcultas.join(' ').toStdString()
-                                    << " (plant one in OcultasFixture::Plantar, tests/ruta/OcultasFixture.h, in a row a "
-                                       "screen shows or saves)";
+  if (!sinOcultas.isEmpty())
+    p.falta = QStringLiteral("tables that hold accounts with no hidden one planted: ") + sinOcultas.join(QLatin1Char(' ')) +
+              QStringLiteral(" (plant one in OcultasFixture::Plantar, tests/ruta/OcultasFixture.h, in a row a screen "
+                             "shows or saves: ARCHITECTURE.md, \"How to add a table that holds an account\", step 6)");
 }

@@ -42,7 +42,7 @@ inline const Caso kCasos[] = {
     {"FrmPlantadaSinConsulta", Falta::SinConsulta, "TA_TITCOPIADORES", "CODIGO", "DESCRIPCION,DESDE,HASTA"},
     {"FrmPlantadaConsultaSinCodigo", Falta::ConsultaSinCodigo, "TA_RANGOS_DATOS_ADIC", "DESCRIPCION",
      "CUENTA-DESDE,CUENTA-HASTA"},
-    {"FrmPlantadaFocoFuera", Falta::FocoFuera, "TA_TITCOPIADORES", "CODIGO", "DESCRIPCION,DESDE,HASTA"},
+    {"FrmPlantadaFocoFuera", Falta::FocoFuera, "TA_IMPORTACUENTAS", "nombre", "CUENTA,Separador"},
 };
 
 class PantallaPlantada : public PantallaEdicion {

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -247,6 +248,7 @@ struct FuncionDefinida {
   int ultima = 0;
   qsizetype cuerpo = 0;  // its "{"
   qsizetype fin = 0;     // its "}"
+  qsizetype firma = 0;   // where its signature begins (its constructor's initializers between)
   int Lineas() const { return ultima - primera + 1; }
 };
 
@@ -382,13 +384,24 @@ inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto, bool suel
   const QList<Pieza> p = SinDirectivas(Piezas(texto));
   QList<FuncionDefinida> funciones;
   auto anotar = [&](const QString& nombre, qsizetype desde, qsizetype cuerpo, qsizetype fin) {
-    funciones.append({nombre, p[desde].linea, p[fin].linea, p[cuerpo].posicion, p[fin].posicion});
+    funciones.append({nombre, p[desde].linea, p[fin].linea, p[cuerpo].posicion, p[fin].posicion, p[desde].posicion});
   };
   qsizetype segmento = 0;
   for (qsizetype i = 0; i < p.size(); ++i) {
     if (Es(p, i, ";") || Es(p, i, "}")) {
       segmento = i + 1;
       continue;
+    }
+    // A macro's use at the start of a declaration (a name in capitals and its
+    // arguments, no ";" after it) stands alone: what follows begins anew.
+    if (i == segmento && p[i].tipo == Pieza::Nombre && Es(p, i + 1, "(") &&
+        QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9_]+$")).match(p[i].texto).hasMatch()) {
+      const qsizetype cierra = Pareja(p, i + 1);
+      if (cierra > i && !Es(p, cierra + 1, "{") && !Es(p, cierra + 1, ";") && !Es(p, cierra + 1, ":")) {
+        i = cierra;
+        segmento = cierra + 1;
+        continue;
+      }
     }
     if (!Es(p, i, "{")) continue;
     const QString ambito = Ambito(p, segmento, i);
@@ -422,6 +435,23 @@ inline QList<FuncionDefinida> FuncionesDefinidas(const QString& texto, bool suel
     segmento = fin + 1;
   }
   return funciones;
+}
+
+// Who holds the code at `pos` of `texto` (whose functions are `funciones`): the
+// innermost function or member whose body holds it, or else the variable or constant
+// whose declaration does (a statement kept in a file's constant); empty outside both.
+inline QString DuenoDe(const QString& texto, const QList<FuncionDefinida>& funciones, qsizetype pos) {
+  const FuncionDefinida* duena = nullptr;
+  for (const FuncionDefinida& f : funciones)
+    if (f.firma <= pos && pos <= f.fin && (!duena || f.firma >= duena->firma)) duena = &f;
+  if (duena) return duena->nombre;
+  const QList<Pieza> p = piezas_detalle::SinDirectivas(Piezas(texto));
+  qsizetype inicio = 0;
+  for (qsizetype i = 0; i < p.size() && p[i].posicion < pos; ++i)
+    if (Es(p, i, ";") || Es(p, i, "}")) inicio = i + 1;
+  for (qsizetype i = inicio + 1; i < p.size() && p[i].posicion < pos; ++i)
+    if ((Es(p, i, "=") || Es(p, i, "{")) && p[i - 1].tipo == Pieza::Nombre) return p[i - 1].texto;
+  return {};
 }
 
 // Every source file of the program under src/ but the engine layer and the route,

@@ -32,6 +32,12 @@ struct Connection::Impl {
   // time, so no statement may be sent until they end, on any engine.
   int reading = 0;
   std::function<void(const QString&)> observer;  // SetStatementObserver
+  // How many values each statement text wants, lexed once per text (as the engine
+  // prepares it once): a batch or a prepared command checks every row against it.
+  QHash<QString, qsizetype> placeholders;
+
+  // The placeholders of `statement`, from the count kept for its text.
+  qsizetype Placeholders(const QString& statement);
 
   // Shows the statement to the observer; call inside Guarded.
   void Observe(const QString& statement) {

@@ -20,7 +20,9 @@ namespace ado::interno {
 constexpr long kValueCount = static_cast<long>(static_cast<int>(0x80040E10u));
 constexpr long kNativeValueMissing = 8178;
 constexpr long kNativeTooManyValues = 8144;
-void CheckValueCount(Connection& owner, const QString& sql, qsizetype values);
+void CheckValueCount(Connection& owner, qsizetype placeholders, qsizetype values);
+// The placeholders a statement's text holds, read with the SQL lexer.
+qsizetype Placeholders(const QString& sql);
 // That error, for `placeholders` and `values`.
 Error ValueCountError(qsizetype placeholders, qsizetype values);
 

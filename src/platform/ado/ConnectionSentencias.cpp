@@ -79,10 +79,14 @@ Error ValueCountError(qsizetype placeholders, qsizetype values) {
   return {kValueCount, text, QStringLiteral("ADODB.Connection"), QStringLiteral("07002"), native};
 }
 
-void CheckValueCount(Connection& owner, const QString& sql, qsizetype values) {
+qsizetype Placeholders(const QString& sql) {
   qsizetype placeholders = 0;
   for (const SqlText::Token& t : SqlText::Tokenize(sql))
     if (t.IsPunct("?")) ++placeholders;
+  return placeholders;
+}
+
+void CheckValueCount(Connection& owner, qsizetype placeholders, qsizetype values) {
   if (placeholders == values) return;
   const Error error = ValueCountError(placeholders, values);
   owner.Errors().Add(error);
@@ -91,12 +95,20 @@ void CheckValueCount(Connection& owner, const QString& sql, qsizetype values) {
 
 }  // namespace interno
 
+qsizetype Connection::Impl::Placeholders(const QString& statement) {
+  const auto kept = placeholders.constFind(statement);
+  if (kept != placeholders.constEnd()) return kept.value();
+  // Texts the program builds are few; one built anew for every call must not grow it for ever.
+  if (placeholders.size() >= 4096) placeholders.clear();
+  return placeholders.insert(statement, interno::Placeholders(statement)).value();
+}
+
 Recordset Connection::Execute(const QString& sql, long* rowsAffected) { return Execute(sql, QList<Variant>(), rowsAffected); }
 
 Recordset Connection::Execute(const QString& sql, const QList<Variant>& parameters, long* rowsAffected) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  interno::CheckValueCount(*this, sql, parameters.size());
+  interno::CheckValueCount(*this, d_->Placeholders(sql), parameters.size());
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
 
   const QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
@@ -151,7 +163,7 @@ void Connection::ForEachRow(const QString& sql, const QList<Variant>& parameters
                             const std::function<void(const QList<Variant>& row)>& row) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  interno::CheckValueCount(*this, sql, parameters.size());
+  interno::CheckValueCount(*this, d_->Placeholders(sql), parameters.size());
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->Prepared(sql, parameters);
   QList<Variant> values;
@@ -180,7 +192,7 @@ void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parame
                                 const std::function<void(const RowView& row)>& row) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  interno::CheckValueCount(*this, sql, parameters.size());
+  interno::CheckValueCount(*this, d_->Placeholders(sql), parameters.size());
   const QList<QVariant> bound = ToStoredParameters(parameters, d_->kind);
   const QString text = d_->Prepared(sql, parameters);
   const Leyendo leyendo(d_->reading);
@@ -193,7 +205,8 @@ void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parame
 long Connection::ExecuteBatch(const QString& sql, const std::vector<QList<Variant>>& rows) {
   errors_.Clear();
   d_->EnsureUsable(*this);
-  for (const QList<Variant>& values : rows) interno::CheckValueCount(*this, sql, values.size());
+  const qsizetype placeholders = d_->Placeholders(sql);
+  for (const QList<Variant>& values : rows) interno::CheckValueCount(*this, placeholders, values.size());
   // Rows whose values want the statement written otherwise run as their own batch,
   // in the order given.
   std::vector<std::pair<QString, std::vector<QList<QVariant>>>> batches;
@@ -225,7 +238,7 @@ Command::Command(Connection& connection, const QString& sql) : cn_(connection), 
 void Command::Execute(const QList<Variant>& parameters, long* rowsAffected) {
   cn_.errors_.Clear();
   cn_.d_->EnsureUsable(cn_);
-  interno::CheckValueCount(cn_, sql_, parameters.size());
+  interno::CheckValueCount(cn_, cn_.d_->Placeholders(sql_), parameters.size());
   Engine* engine = cn_.d_->engine.get();
   // Routed and translated once: the engine keeps the statement prepared under that text.
   if (engine != engine_ || route_ != cn_.d_->hookGeneration) {  // first run, reopened, or a new route

@@ -211,7 +211,7 @@ void Recordset::OpenRows(const QString& source, Connection* connection, const QL
   Connection::Impl& cn = Impl::Usable(connection);
 
   const QString sql = IsBareTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
-  interno::CheckValueCount(*connection, sql, parameters.size());
+  interno::CheckValueCount(*connection, cn.Placeholders(sql), parameters.size());
   QStringList statements = parameters.isEmpty() ? SqlText::SplitStatements(sql) : QStringList{sql};
   if (statements.isEmpty()) statements << sql;
   const QList<QVariant> bound = ToStoredParameters(parameters, cn.kind);

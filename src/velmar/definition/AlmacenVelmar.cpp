@@ -387,19 +387,6 @@ bool Modificado(const QString& codigo) {
   return !v.IsNull() && !v.IsEmpty() && v.ToBool();
 }
 
-Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QString& subgrupo, int periodo) {
-  if (periodo < 1 || periodo > 12) throw VbError(VbErr::TypeMismatch, QStringLiteral("No coinciden los tipos"));
-  ado::Recordset rs;
-  rs.Open(QStringLiteral("SELECT %1 AS SALDO FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
-                                 "AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = ?")
-                      .arg(Columna(periodo)),
-          &Cn(), {Variant(codigo.trimmed()), Variant(grupo.trimmed()), Variant(subgrupo.trimmed())});
-  // Summed here, exactly: the engine's own sum of money may not be.
-  Currency suma;
-  for (; !rs.Eof(); rs.MoveNext()) suma += Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")));
-  return suma;
-}
-
 // --- Writing ------------------------------------------------------------------------------------------
 
 bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, const std::function<void()>& avance) {

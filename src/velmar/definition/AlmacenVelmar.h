@@ -111,8 +111,6 @@ bool OcultasSinLugar(const DefinicionVelmar& d);
 std::optional<QStringList> Periodos(const QString& codigo);
 // The MODIFICADO mark; false without a header.
 bool Modificado(const QString& codigo);
-// The sum of one period's balance (1..12) over the rows of one subgroup.
-Currency SaldoSubgrupo(const QString& codigo, const QString& grupo, const QString& subgrupo, int periodo);
 
 // --- Writing ------------------------------------------------------------------------------
 // Replaces every row of the definition by d, keeping the rows of accounts the user
@@ -177,8 +175,6 @@ void EscribirSaldos(const QList<FilaSaldos>& filas, const QList<SaldosVelmar>& s
 // The group and subgroup of every row holding the account (whole code, trimmed), in
 // the order the rows were written.
 QList<QPair<QString, QString>> FilasDeCuenta(const QString& codigo, const QString& cuenta);
-// Every balance of the definition's rows set to 0.
-void SaldosACero(const QString& codigo);
 // Adds the amounts to the balances of the first row of that group, subgroup and
 // account; false when there is no such row.
 bool SumarSaldos(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,

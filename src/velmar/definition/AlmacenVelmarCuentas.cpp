@@ -117,14 +117,6 @@ void EscribirSaldos(const QList<FilaSaldos>& filas, const QList<SaldosVelmar>& s
       QStringLiteral("UPDATE [MA_VELM-DETALLE] SET %1 WHERE ID = ?").arg(columnas.join(QStringLiteral(", "))), valores);
 }
 
-void SaldosACero(const QString& codigo) {
-  QStringList ceros;
-  for (int n = 1; n <= 12; ++n) ceros << Columna(n) + QStringLiteral(" = 0");
-  Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET %1 WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?")
-                   .arg(ceros.join(QStringLiteral(", "))),
-               QList<Variant>{Variant(codigo.trimmed())});
-}
-
 bool SumarSaldos(const QString& codigo, const QString& grupo, const QString& subgrupo, const QString& cuenta,
                  const SaldosVelmar& importes) {
   ado::Recordset fila;

@@ -47,34 +47,22 @@ int AgregarFila(QTableWidget* g, const QString& etiqueta = QString()) {
   return fila;
 }
 
-std::function<bool(const QString&)>& ReconstruccionInstalada() {
-  static std::function<bool(const QString&)> reconstruir;
-  static const bool unido = EstadoPrograma::Unir([] { reconstruir = nullptr; });
+CalculoSaldos& CalculoInstalado() {
+  static CalculoSaldos calcular;
+  static const bool unido = EstadoPrograma::Unir([] { calcular = nullptr; });
   (void)unido;
-  return reconstruir;
+  return calcular;
 }
 
 // The reader's real balances of the definition, `meses` periods of each subgroup in
-// the definition's order, each summed over the subgroup's rows and rounded as the
-// stored ones are (ObtieneSaldosGrupo): worked out from what he may read, nothing
-// written and no write lock taken. False when they could not be had (he has been
-// told): no figure may be shown then.
+// the definition's order, each summed over the subgroup's rows and rounded to whole
+// units: worked out from what he may read, nothing written and no write lock taken.
+// False when they could not be had (he has been told): no figure may be shown then.
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
                          QList<QList<Currency>>& saldos) {
   saldos.clear();
-  if (ReconstruccionInstalada()) {
-    if (!ReconstruccionInstalada()(codigo)) return false;
-    for (const GrupoVelmar& grupo : definicion.Grupos)
-      for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
-        QList<Currency> delSubgrupo;
-        for (int k = 1; k <= meses; ++k)
-          delSubgrupo << ObtieneSaldosGrupo(codigo, grupo.Nombre, subgrupo.Nombre, QString::number(k));
-        saldos << delSubgrupo;
-      }
-    return true;
-  }
   const std::optional<KtVelmRp::SaldosCalculados> calculados =
-      KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"));
+      CalculoInstalado() ? CalculoInstalado()(codigo) : KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"));
   if (!calculados) return false;
   // The rows a subgroup's sum takes in: those of its group and subgroup, the subgroup
   // row with its accounts; a row without a name belongs to none.
@@ -206,20 +194,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
 }
 
-void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstruir) {
-  ReconstruccionInstalada() = std::move(reconstruir);
-}
-
-Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
-                            const QString& periodo) {
-  Procedimiento p(QStringLiteral("ObtieneSaldosGrupo"));
-  Currency suma;
-  // The column number is the caller's period number, nothing typed by a user; it
-  // still must be a number from 1 to 12 to name a column.
-  p.Paso([&] { suma = AlmacenVelmar::SaldoSubgrupo(codigo, grupo, subgrupo, vbrt::Trim(periodo).toInt()); });
-  if (p.Abandonado()) return Currency();
-  return SaldoRedondeado(suma);
-}
+void SetCalculoSaldos(CalculoSaldos calcular) { CalculoInstalado() = std::move(calcular); }
 
 Variant ObtieneSaldoInicial(const QString& codigo, const QString& periodo) {
   ado::Recordset sumas;

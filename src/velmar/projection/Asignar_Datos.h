@@ -1,11 +1,13 @@
 #pragma once
 // A fresh projection built from a Velmar definition: the definition's months one
 // year ahead, continued month by month up to the end month; the first twelve months
-// of every subgroup hold the real balances the balance rebuild stored, and the first
-// month opens with the opening entries of the definition's principal accounts.
+// of every subgroup hold its reader's real balances, worked out from what he may read,
+// and the first month opens with the opening entries of the definition's principal
+// accounts.
 #include "platform/util/Currency.h"
 #include "platform/util/Variant.h"
 #include "velmar/definition/AlmacenVelmar.h"
+#include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
 class frm_VelmarP;
@@ -40,16 +42,13 @@ struct CifrasPropias {
 bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias);
 // A subgroup's key: its group's and its own name, as the grid's labels show them.
 QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo);
-// Makes the build show the stored balances, after `reconstruir` (a test whose
-// balances are laid down for its reader already; false: no figure is shown), instead
-// of the reader's worked out from the journal; nullptr: the reader's. Undone when
-// the program's state is reset.
-void SetReconstruccionSaldos(std::function<bool(const QString& codigo)> reconstruir);
+// How the build works out its reader's real balances: KtVelmRp::CalcularSaldos, unless
+// `calcular` is given (a test's: the same computation, with figures of its own laid
+// over; nullopt: none could be had, and no figure is shown); nullptr: the program's
+// own. Undone when the program's state is reset.
+using CalculoSaldos = std::function<std::optional<KtVelmRp::SaldosCalculados>(const QString& codigo)>;
+void SetCalculoSaldos(CalculoSaldos calcular);
 
-// The subgroup's stored balance of one period (1..12), rounded to whole units; 0
-// when there is none.
-Currency ObtieneSaldosGrupo(const QString& codigo, const QString& grupo, const QString& subgrupo,
-                            const QString& periodo);
 // Debit minus credit of the opening entries of the definition's principal accounts
 // that the user's chart shows, in the fiscal year holding the period ("mm/yyyy"), as
 // his journal shows them; Empty when abandoned.

@@ -18,6 +18,15 @@ namespace ReferenciaSaldos {
 
 namespace {
 
+// Every balance of the definition's rows set to 0, the reference rebuild's first step.
+void SaldosACero(const QString& codigo) {
+  QStringList ceros;
+  for (int n = 1; n <= 12; ++n) ceros << QStringLiteral("SALDOPERIODO%1 = 0").arg(n);
+  gDB().gCnn.Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET %1 WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?")
+                         .arg(ceros.join(QStringLiteral(", "))),
+                     QList<Variant>{Variant(codigo.trimmed())});
+}
+
 QString Sentencia(const QString& sql) { return gDB().ORACLE_Dicc(gDB().SS_TSinonimos(sql)); }
 
 int ValorInicial(const QString& texto) {
@@ -225,7 +234,7 @@ class Referencia {
   }
 
   void Recalcular(const QStringList& periodos) {
-    if (!proc_.Paso([&] { AlmacenVelmar::SaldosACero(codigo_); })) return;
+    if (!proc_.Paso([&] { SaldosACero(codigo_); })) return;
     ado::Recordset control;
     proc_.Paso([&] {
       control.Open(Sentencia(QStringLiteral("SELECT NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA, PERIODO, [DEBE-HABER], IMPORTE "

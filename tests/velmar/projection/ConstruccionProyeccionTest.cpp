@@ -1,6 +1,9 @@
 // Test kind: screen
 // The build of a projection from the demo definition FF2025.
 #include "ModulosProyeccionFixture.h"
+#include "support/OtroPuesto.h"
+
+#include <memory>
 
 #include "velmar/projection/Asignar_Datos.h"
 
@@ -173,32 +176,31 @@ TEST_F(ModulosProyeccionFixture, SaldoInicialDeLasCuentasPrincipalesEnElEjercici
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 }
 
-// The build holds no lock while it reads: another workstation writing meanwhile is
-// not kept waiting, and the build ends with no transaction left open.
+// The build holds no lock while it reads: it reads the journal and the definition
+// while another workstation holds the write lock with its own write under way, and it
+// ends with no transaction left open.
 TEST_F(ModulosProyeccionFixture, OtroPuestoEscribeMientrasSeArmaLaProyeccion) {
+  std::unique_ptr<OtroPuesto> otro;
   bool escritos = false;
-  SetReconstruccionSaldos([&](const QString&) {
-    ado::Connection otro;
-    otro.Open(gDB().gConnString);
-    otro.SetCommandTimeout(1);  // a wait on a lock of this build would fail it
-    try {
-      otro.Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO2 = 777777 "
-                                  "WHERE NOMBRE_SUBGRUPO = '02 - Sueldos'"));
-      escritos = true;
-    } catch (...) {
-    }
+  antesDeCalcular_ = [&] {
+    otro = std::make_unique<OtroPuesto>(gDB().gConnString);
+    otro->Cn().SetCommandTimeout(1);  // a wait on a lock of this build would fail it
+    otro->Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 777777"));
+    escritos = true;
     return true;
-  });
+  };
   Construir();
-  EXPECT_TRUE(escritos);
+  ASSERT_TRUE(escritos);
+  // The build read past the other workstation's lock, and saw none of its uncommitted write.
   EXPECT_EQ(T(5, 1), "2.000");
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  otro->Terminar();
 }
 
 // A rebuild that does not stand shows no figure, and leaves no transaction open.
 TEST_F(ModulosProyeccionFixture, UnaReconstruccionFallidaNoMuestraSaldos) {
-  SetReconstruccionSaldos([](const QString&) { return false; });
+  antesDeCalcular_ = [] { return false; };
   Construir();
   EXPECT_EQ(Fila(QStringLiteral("01 - Ventas al Contado")), -1);
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);

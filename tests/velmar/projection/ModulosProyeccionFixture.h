@@ -9,30 +9,57 @@
 #include "velmar/projection/ModulosProyeccion.h"
 #include "velmar/projection/PantallaProyeccionFixture.h"
 #include "velmar/projection/VelmProyectado.h"
+#include "velmar/definition/KtVelmRp.h"
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class ModulosProyeccionFixture : public PantallaProyeccionFixture {
  protected:
   void SetUp() override {
     PantallaProyeccionFixture::SetUp();
     FrmAux::Instalar();
-    // The balances a case lays down are the reader's: the build shows them as they
-    // are, not rebuilt from the journal.
-    SetReconstruccionSaldos([](const QString&) { return true; });
+    // The build works out its reader's balances as the program does; the figures a
+    // case lays down (Saldos()) then stand in for what the demo journal gives.
+    SetCalculoSaldos([this](const QString& codigo) { return Calculados(codigo); });
   }
 
-  // Balances on the demo definition's detail rows: Ventas al Contado holds two
+  // Balances on the demo definition's account rows: Ventas al Contado holds two
   // account rows, so 1000.25 each sums 2000.5 in month 1 (2000, half to even);
   // Sueldos holds one, -1500.5 in month 3 (-1500); Cobranzas 2.5 in month 12 (2).
   void Saldos() {
-    Sql("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 1000.25 WHERE NOMBRE_SUBGRUPO = '01 - Ventas al Contado' "
-        "AND LTRIM(RTRIM(CUENTA)) <> ''");
-    Sql("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO3 = -1500.5 WHERE NOMBRE_SUBGRUPO = '02 - Sueldos' "
-        "AND LTRIM(RTRIM(CUENTA)) <> ''");
-    Sql("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO12 = 2.5 WHERE NOMBRE_SUBGRUPO = '02 - Cobranzas' "
-        "AND LTRIM(RTRIM(CUENTA)) <> ''");
+    cifras_ = {{QStringLiteral("01 - Ventas al Contado"), 1, Currency::FromText(QStringLiteral("1000.25"))},
+               {QStringLiteral("02 - Sueldos"), 3, Currency::FromText(QStringLiteral("-1500.5"))},
+               {QStringLiteral("02 - Cobranzas"), 12, Currency::FromText(QStringLiteral("2.5"))}};
   }
+
+  // The program's own computation of the reader's balances (KtVelmRp::CalcularSaldos,
+  // the journal read as the build reads it), after `antesDeCalcular_` when a case sets
+  // it (false: none could be had), with each account row's figures those laid down.
+  std::optional<KtVelmRp::SaldosCalculados> Calculados(const QString& codigo) {
+    if (antesDeCalcular_ && !antesDeCalcular_()) return std::nullopt;
+    std::optional<KtVelmRp::SaldosCalculados> calculados =
+        KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"));
+    if (!calculados) return calculados;
+    for (int i = 0; i < calculados->Saldos.size(); ++i) {
+      const AlmacenVelmar::FilaSaldos& fila = calculados->Definicion.Filas.at(i);
+      SaldosVelmar laid{};
+      if (!fila.Cuenta.trimmed().isEmpty())
+        for (const Cifra& c : cifras_)
+          if (fila.Subgrupo.trimmed() == c.subgrupo) laid[c.mes - 1] = c.importe;
+      calculados->Saldos[i] = laid;
+    }
+    return calculados;
+  }
+
+  struct Cifra {
+    QString subgrupo;
+    int mes;
+    Currency importe;
+  };
+  QList<Cifra> cifras_;
+  std::function<bool()> antesDeCalcular_;
 
   // The grid built from FF2025 up to the end month, as the screen's build runs it.
   void Construir(const QString& fin = QStringLiteral("03/2027")) {

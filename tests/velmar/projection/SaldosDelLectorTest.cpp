@@ -13,6 +13,8 @@
 #include "velmar/projection/PantallaProyeccionFixture.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/util/Utilidades.h"
 #include "support/OtroPuesto.h"
 #include "support/UsuarioSinDerechos.h"
 
@@ -23,6 +25,19 @@ namespace {
 namespace cu = DemoEmpresa::cuentas;
 
 const QString kCodigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+
+// A subgroup's stored balance of one month (1..12) as the update left it: summed over
+// the subgroup's rows, exactly, and rounded to whole units as the grid shows it.
+Currency Guardado(const QString& grupo, const QString& subgrupo, int mes) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT SALDOPERIODO%1 AS SALDO FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ? "
+                         "AND LTRIM(RTRIM(NOMBRE_GRUPO)) = ? AND LTRIM(RTRIM(NOMBRE_SUBGRUPO)) = ?")
+              .arg(mes),
+          &gDB().gCnn, {Variant(kCodigo.trimmed()), Variant(grupo.trimmed()), Variant(subgrupo.trimmed())});
+  Currency suma;
+  for (; !rs.Eof(); rs.MoveNext()) suma += Utilidades::NoNuloImporte(rs.Value(QStringLiteral("SALDO")));
+  return suma.Round(0);
+}
 const QString kVentas = QStringLiteral("01 - Ventas al Contado");
 
 class SaldosDelLector : public PantallaProyeccionFixture {
@@ -75,7 +90,7 @@ TEST_F(SaldosDelLector, SinDerechosVeLoQuePuedeLeerYLosSaldosGuardadosQuedanComo
     for (const SubgrupoVelmar& s : g.Subgrupos) {
       const int r = Fila(delAdministrador, s.Nombre.trimmed());
       for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(ImporteCelda(Grilla(), r, k), ObtieneSaldosGrupo(kCodigo, g.Nombre, s.Nombre, QString::number(k)))
+        EXPECT_EQ(ImporteCelda(Grilla(), r, k), Guardado(g.Nombre, s.Nombre, k))
             << s.Nombre.toStdString() << " " << k;
       ++subgrupos;
     }
