@@ -203,6 +203,80 @@ TEST(PantallasCatalogadas, UnaVentanaPlantadaFueraDelCatalogoSeNombra) {
               c.fuera.join(QLatin1Char('\n')).toStdString());
 }
 
+// --- How a registered screen starts its session --------------------------------------------
+
+// Each screen RegistrarPantallas registers, with whether it is built as `[] { return new
+// X; }` (it opens the session itself) or as `TrasIniciarSesion<X>()` (the catalogue opens
+// it first), set against its own files (those of its folder whose names begin with its
+// class's): one line for each that opens the session where it should not, or never
+// where it should.
+QStringList SesionesMalIniciadas(const QString& raiz) {
+  const QString texto = Leer(raiz + QStringLiteral("/src/catalogo/Catalogo.cpp"));
+  const QList<Pieza> p = Piezas(texto);
+  QMap<QString, bool> propias;  // class, opens its own session
+  for (const FuncionDefinida& f : FuncionesDefinidas(texto)) {
+    if (f.nombre.section(QStringLiteral("::"), -1) != QLatin1String("RegistrarPantallas")) continue;
+    for (qsizetype i = 0; i + 2 < p.size(); ++i) {
+      if (p[i].posicion < f.cuerpo || p[i].posicion > f.fin) continue;
+      if (EsNombre(p, i, "TrasIniciarSesion") && Es(p, i + 1, "<") && p[i + 2].tipo == Pieza::Nombre)
+        propias.insert(p[i + 2].texto, false);
+      if (EsNombre(p, i, "new") && p[i + 1].tipo == Pieza::Nombre && Es(p, i + 2, ";")) propias.insert(p[i + 1].texto, true);
+    }
+  }
+  const QMap<QString, QString> ventanas = ClasesDeVentana(raiz);
+  static const QRegularExpression inicia(QStringLiteral("(?<![\\w:])(?:KTStuffContable::)?IniciarSesion\\s*\\("));
+  QStringList faltas;
+  for (auto c = propias.constBegin(); c != propias.constEnd(); ++c) {
+    const QFileInfo archivo(raiz + QLatin1Char('/') + ventanas.value(c.key()));
+    bool abre = false;
+    for (const QFileInfo& suyo : archivo.dir().entryInfoList({c.key() + QStringLiteral("*.cpp")}, QDir::Files))
+      abre = abre || inicia.match(SinComentarios(Leer(suyo.filePath()))).hasMatch();
+    if (c.value() && !abre)
+      faltas << c.key() + QStringLiteral(": registered as [] { return new ") + c.key() +
+                    QStringLiteral("; } in src/catalogo/Catalogo.cpp, yet its files never open the session: call "
+                                   "KTStuffContable::IniciarSesion() first in its load, or register it as "
+                                   "TrasIniciarSesion<") + c.key() +
+                    QStringLiteral(">() (ARCHITECTURE.md, \"How to add a screen\", step 4)");
+    if (!c.value() && abre)
+      faltas << c.key() + QStringLiteral(": registered as TrasIniciarSesion<") + c.key() +
+                    QStringLiteral(">() in src/catalogo/Catalogo.cpp, which opens the session before building it, yet "
+                                   "its load opens it again: take KTStuffContable::IniciarSesion() out of its load, or "
+                                   "register it as [] { return new ") + c.key() +
+                    QStringLiteral("; } (ARCHITECTURE.md, \"How to add a screen\", step 4)");
+  }
+  return faltas;
+}
+
+TEST(PantallasCatalogadas, CadaPantallaIniciaSuSesionComoLaRegistraElCatalogo) {
+  const QStringList faltas = SesionesMalIniciadas(QStringLiteral(VELMAR_SOURCE_DIR));
+  EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Planted: a screen built plainly that never opens the session, and one built after
+// the session that opens it again, are named; the two done right are not.
+TEST(PantallasCatalogadas, UnaPantallaPlantadaQueIniciaMalSuSesionSeNombra) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  planta::Escribir(dir.path(), QStringLiteral("src/catalogo/Catalogo.cpp"),
+                   QStringLiteral("namespace Catalogo {\nvoid RegistrarPantallas() {\n"
+                                  "  Registrar(QStringLiteral(\"FrmUno\"), [] { return new FrmUno; });\n"
+                                  "  Registrar(QStringLiteral(\"FrmDos\"), [] { return new FrmDos; });\n"
+                                  "  Registrar(QStringLiteral(\"FrmTres\"), TrasIniciarSesion<FrmTres>());\n"
+                                  "  Registrar(QStringLiteral(\"FrmCuatro\"), TrasIniciarSesion<FrmCuatro>());\n}\n}\n"));
+  for (const char* clase : {"FrmUno", "FrmDos", "FrmTres", "FrmCuatro"})
+    planta::Escribir(dir.path(), QStringLiteral("src/a/%1.h").arg(QLatin1String(clase)),
+                     QStringLiteral("class %1 : public QWidget {};\n").arg(QLatin1String(clase)));
+  planta::Escribir(dir.path(), QStringLiteral("src/a/FrmUno.cpp"), QStringLiteral("void FrmUno::Cargar() { KTStuffContable::IniciarSesion(); }\n"));
+  planta::Escribir(dir.path(), QStringLiteral("src/a/FrmDosCarga.cpp"), QStringLiteral("void FrmDos::Cargar() { Ver(); }\n"));
+  planta::Escribir(dir.path(), QStringLiteral("src/a/FrmTres.cpp"), QStringLiteral("void FrmTres::Cargar() { Ver(); }\n"));
+  planta::Escribir(dir.path(), QStringLiteral("src/a/FrmCuatroArmado.cpp"),
+                   QStringLiteral("void FrmCuatro::Cargar() {\n  if (!KTStuffContable::IniciarSesion()) return;\n}\n"));
+  const QStringList faltas = SesionesMalIniciadas(dir.path());
+  ASSERT_EQ(faltas.size(), 2) << faltas.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(faltas.at(0).startsWith(QLatin1String("FrmCuatro: registered as TrasIniciarSesion<FrmCuatro>()")));
+  EXPECT_TRUE(faltas.at(1).startsWith(QLatin1String("FrmDos: registered as [] { return new FrmDos; }")));
+}
+
 // --- What a screen's own files hold ------------------------------------------------------
 
 // A screen whose files hold a statement, or that answers a record's toolbar without

@@ -44,18 +44,21 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     if (NoSeGraban().contains(nombre)) return;
     // Each record holding a hidden account, its key typed into the key box whatever the
-    // box's lookup offers, saved unchanged.
-    CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
-      QAbstractButton* guardar = Grabar(ventana);
-      if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
-      const QMap<QString, QByteArray> antes = Huellas();
-      guardar->click();
-      QApplication::processEvents();
-      if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
-      for (const QString& t : Cambiadas(antes, Huellas()))
-        cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
-                       QStringLiteral("): ") + t;
-    });
+    // box's lookup offers, saved unchanged by the user it hides accounts from: what the
+    // hidden accounts leave stays. (These records are planted by hand, not stored as the
+    // program stores them, so the rest of them may come back in the program's own form.)
+    if (!GetParam().administrador)
+      CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
+        QAbstractButton* guardar = Grabar(ventana);
+        if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
+        const QMap<QString, QByteArray> antes = Ocultas();
+        guardar->click();
+        QApplication::processEvents();
+        if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
+        for (const QString& t : Cambiadas(antes, Ocultas()))
+          cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
+                         QStringLiteral("): hidden rows changed in ") + t;
+      });
     Soltar(ventana);
     QAbstractButton* grabar = Grabar(ventana);
     if (!grabar) {

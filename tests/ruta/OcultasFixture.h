@@ -19,6 +19,7 @@
 #include "schema/DemoEmpresa.h"
 #include "velmar/projection/FrmAux.h"
 #include "support/AppFixture.h"
+#include "support/VistasSinCuentas.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -310,16 +311,19 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
   void Soltar(QWidget* ventana) {
     auto* p = dynamic_cast<PantallaEdicion*>(ventana);
     UtilTav* barra = Barra(ventana);
-    for (int i = 0; p && barra && i < 2 && p->Modo != ModoEdicion::Ninguno && barra->HabilitaCancelar(); ++i)
+    for (int i = 0; p && barra && i < 2 && (p->Modo != ModoEdicion::Ninguno || p->DatosCargados) &&
+                    barra->HabilitaCancelar();
+         ++i)
       Pulsar(barra, "CANCELAR");
   }
 
   // The key box of a record's screen (PantallaEdicion), found as a user finds it
   // whatever has the focus: the box whose confirmed key starts a record (a key no
-  // record has). Null for another window, or when no box does.
+  // record has: the record's boxes open, its data count as loaded). Null for another
+  // window, or when no box does.
   QLineEdit* CajaClave(QWidget* ventana) {
     auto* p = dynamic_cast<PantallaEdicion*>(ventana);
-    if (!p || p->Modo != ModoEdicion::Ninguno) return nullptr;
+    if (!p || p->Modo != ModoEdicion::Ninguno || p->DatosCargados) return nullptr;
     QList<QLineEdit*> cajas;
     if (auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget()); foco && foco->window() == ventana)
       cajas << foco;
@@ -334,7 +338,7 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
     QLineEdit* clave = nullptr;
     for (QLineEdit* caja : cajas) {
       Teclear(caja, QStringLiteral("ZQ9"));
-      const bool empieza = p->Modo != ModoEdicion::Ninguno;
+      const bool empieza = p->Modo != ModoEdicion::Ninguno || p->DatosCargados;
       Soltar(ventana);
       caja->clear();
       if (empieza) {
@@ -362,6 +366,9 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
       paso(tabla, valor);
       Soltar(ventana);
     }
+    // The key box has the focus again, as after opening: its lookup is the one offered.
+    if (clave->window() == ventana && clave->isEnabled()) clave->setFocus();
+    QApplication::processEvents();
   }
 
   QString archivo_;
@@ -501,10 +508,6 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       "INSERT INTO AUX_TOTALES_DET (NOMBRE_GRUPO, CUENTA, SALDO) VALUES ('01-GRUPO', '" + diario + "', 990), "
       "('01-GRUPO', '" + desde + "', 10)",
       // The synonyms hide the accounts from every view of the chart and the journal.
-      "DROP VIEW SS_MA_CUENTAS",
-      "CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN " + lista,
-      "DROP VIEW SS_MV_ASIENTOS",
-      "CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) NOT IN " + lista,
       "DROP VIEW SS_AC_CUENTASDIARIO",
       "CREATE VIEW SS_AC_CUENTASDIARIO AS SELECT * FROM AC_CUENTASDIARIO WHERE TRIM(CODIGO) NOT IN " + lista,
       "DROP VIEW SS_AC_CUENTAS_DIARIO_CCOSTO",
@@ -514,7 +517,7 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       "UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'",
       "UPDATE TA_USUARIOS SET Administrador = 0",
   };
-  for (const QString& paso : pasos) crudo(paso);
+  for (const QString& paso : prueba::VistasSinCuentas(p.codigos) + pasos) crudo(paso);
   // Every table that holds accounts now holds a hidden one (a new table joins the
   // plant above, or the sweeps would not look at it).
   QStringList sinOcultas;

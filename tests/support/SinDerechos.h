@@ -6,6 +6,7 @@
 // the case left it, in its own file.
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
+#include "support/VistasSinCuentas.h"
 
 #include <QStringList>
 #include <functional>
@@ -13,11 +14,7 @@
 class SinDerechos {
  public:
   explicit SinDerechos(const QStringList& ocultas) {
-    QStringList lista;
-    for (const QString& c : ocultas) lista << QLatin1Char('\'') + c + QLatin1Char('\'');
-    gDB().gCnn.Execute(QStringLiteral("DROP VIEW SS_MA_CUENTAS"));
-    gDB().gCnn.Execute(QStringLiteral("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN (") +
-                       lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+    for (const QString& paso : prueba::VistasSinCuentas(ocultas, false)) gDB().gCnn.Execute(paso);
     gDB().gEsAdmin = false;
     DB_Dll::Confidencialidad = [] { return true; };
   }

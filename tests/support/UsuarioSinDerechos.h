@@ -6,6 +6,7 @@
 // reads his chart through its view); or, for the other side of a case, the same file
 // read by an administrator. Run on the file before the program connects to it.
 #include "platform/ado/SqliteDialect.h"
+#include "support/VistasSinCuentas.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,12 @@ namespace prueba {
 
 inline void UsuarioSinDerechos(const QString& archivo, const QStringList& ocultas, bool administrador = false,
                                bool confidencialidad = true) {
-  const QString lista = QStringLiteral("('") + ocultas.join(QStringLiteral("', '")) + QStringLiteral("')");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("usuario_sin_derechos"));
     db.setDatabaseName(archivo);
     ASSERT_TRUE(db.open());
     SqliteDialect::Install(db);
-    const QStringList pasos{
-        QStringLiteral("DROP VIEW SS_MA_CUENTAS"),
-        QStringLiteral("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN ") + lista,
-        QStringLiteral("DROP VIEW SS_MV_ASIENTOS"),
-        QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) NOT IN ") + lista,
+    const QStringList pasos = VistasSinCuentas(ocultas) + QStringList{
         QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'")
             .arg(confidencialidad ? QStringLiteral("SI") : QStringLiteral("NO")),
         QStringLiteral("UPDATE TA_USUARIOS SET Administrador = %1").arg(administrador ? 1 : 0),

@@ -3,6 +3,7 @@
 // definition's groups and one of its principal accounts, and for an administrator on
 // the same company: what the screen shows, and what its saves, deletion and copy keep.
 #include "velmar/definition/FrmVelmarFixture.h"
+#include "support/VistasSinCuentas.h"
 
 #include "velmar/definition/AlmacenVelmar.h"
 #include "platform/util/Procedimiento.h"
@@ -23,11 +24,7 @@ class EditorOcultas : public FrmVelmarFixture, public ::testing::WithParamInterf
   bool Administrador() const { return GetParam(); }
 
   void AntesDeCrear() override {
-    const QString lista = "('" + kOcultas.join(QStringLiteral("', '")) + "')";
-    Ejecutar("DROP VIEW SS_MA_CUENTAS");
-    Ejecutar("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN " + lista);
-    Ejecutar("DROP VIEW SS_MV_ASIENTOS");
-    Ejecutar("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) NOT IN " + lista);
+    for (const QString& paso : prueba::VistasSinCuentas(kOcultas)) Ejecutar(paso);
     Ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'SS_CONFIDENCIALIDAD'");
     Ejecutar(QStringLiteral("UPDATE TA_USUARIOS SET Administrador = %1").arg(Administrador() ? 1 : 0));
   }

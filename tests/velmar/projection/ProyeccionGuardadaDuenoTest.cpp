@@ -6,6 +6,7 @@
 // chart and in his journal, and is not his to replace or delete unless he may read
 // all of it as saved.
 #include "velmar/projection/ProyeccionLectorFixture.h"
+#include "support/VistasSinCuentas.h"
 
 #include "velmar/projection/DerechosProyeccion.h"
 
@@ -30,12 +31,9 @@ class ProyeccionConDueno : public ProyeccionDeOtroLector {
   // His synonyms: the chart without `plan`, the journal without their lines and, asked,
   // without the collection vouchers (type RC).
   void Vistas(const QStringList& plan, bool sinRecibos = false) {
-    const QString lista = QStringLiteral("('") + plan.join(QStringLiteral("', '")) + QStringLiteral("')");
-    Sql("DROP VIEW SS_MA_CUENTAS");
-    Sql("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE TRIM(CODIGO) NOT IN " + lista);
-    Sql("DROP VIEW SS_MV_ASIENTOS");
-    Sql("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE TRIM(CUENTA) NOT IN " + lista +
-        (sinRecibos ? QStringLiteral(" AND COALESCE(TRIM(TC), '') <> 'RC'") : QString()));
+    for (const QString& paso :
+         prueba::VistasSinCuentas(plan, true, sinRecibos ? QStringLiteral(" AND COALESCE(TRIM(TC), '') <> 'RC'") : QString()))
+      Sql(paso);
   }
 
   void Confidencialidad(bool on) {
