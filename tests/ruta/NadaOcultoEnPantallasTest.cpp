@@ -109,6 +109,16 @@ class NadaOcultoEnPantallas : public OcultasFixture {
                                    "(ARCHITECTURE.md, \"How to add a screen\", step 8)");
     CadaClaveOculta(ventana, clave, [&](const QString& tabla, const QString& valor) {
       if (p->EsModificacion()) abiertos_[tabla] << nombre;
+      // A key neither opened nor started as new was refused: the user is told why, in
+      // the words every screen uses for a record holding accounts he cannot see.
+      if (p->Modo == ModoEdicion::Ninguno && !p->DatosCargados &&
+          !usuario_.cajas.join(QLatin1Char('\n')).contains(QLatin1String("cuentas que su usuario no puede ver")))
+        pasos_ << nombre + QStringLiteral(": refused the record ") + valor + QStringLiteral(" of ") + tabla +
+                      QStringLiteral(" without telling its user why (") +
+                      usuario_.cajas.join(QStringLiteral(" | ")).simplified().left(160) +
+                      QStringLiteral("): refuse a record holding an account his chart hides with the shared text "
+                                     "AvisoConOcultas::Texto (chartside/AvisoConOcultas.h) (ARCHITECTURE.md, \"How to "
+                                     "add a screen\", step 8)");
       Mirar(nombre, QStringLiteral("clave tecleada %1 (%2)").arg(valor, tabla), ventana);
     });
   }
@@ -191,6 +201,20 @@ TEST_P(NadaOcultoEnPantallas, UnaPantallaPlantadaQueMuestraUnRegistroOcultoSeNom
     EXPECT_TRUE(std::any_of(pasos_.begin(), pasos_.end(), [&](const QString& h) { return h.startsWith(nombre + paso); }))
         << caso.nombre << ": " << pasos_.join('\n').toStdString();
   }
+  // A screen that refuses the record in words of its own is named too; it shows nothing.
+  plantadas::PantallaPlantada pantalla(plantadas::kRechazoSinAviso);
+  pantalla.show();
+  QApplication::setActiveWindow(&pantalla);
+  QApplication::processEvents();
+  halladas_.clear();
+  pasos_.clear();
+  usuario_.cajas.clear();
+  const QString nombre = QString::fromLatin1(plantadas::kRechazoSinAviso.nombre);
+  CadaClaveTecleada(nombre, &pantalla, QApplication::focusWidget(), CajaClave(&pantalla));
+  EXPECT_TRUE(halladas_.isEmpty()) << halladas_.join('\n').toStdString();
+  EXPECT_TRUE(std::any_of(pasos_.begin(), pasos_.end(), [&](const QString& h) {
+    return h.startsWith(nombre + QStringLiteral(": refused the record 2 of TA_TITCOPIADORES without telling"));
+  })) << pasos_.join('\n').toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
+#include "platform/util/Mensajes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@ enum class Falta {
   SinConsulta,        // its key box offers no lookup
   ConsultaSinCodigo,  // its key box's lookup goes to the lookup service over a table keyed otherwise
   FocoFuera,          // it opens with the focus in a tick box
+  RechazoSinAviso,    // it refuses a record bounded by an account its user cannot see, in words of its own
 };
 
 struct Caso {
@@ -44,6 +46,10 @@ inline const Caso kCasos[] = {
      "CUENTA-DESDE,CUENTA-HASTA"},
     {"FrmPlantadaFocoFuera", Falta::FocoFuera, "TA_IMPORTACUENTAS", "nombre", "CUENTA,Separador"},
 };
+// Refuses what it should, but not as every screen says it: left out of the cases above,
+// whose screens show and write what they should refuse.
+inline const Caso kRechazoSinAviso{"FrmPlantadaRechazoSinAviso", Falta::RechazoSinAviso, "TA_TITCOPIADORES", "CODIGO",
+                                   "DESCRIPCION,DESDE,HASTA"};
 
 class PantallaPlantada : public PantallaEdicion {
  public:
@@ -118,6 +124,18 @@ class PantallaPlantada : public PantallaEdicion {
                                                QStringLiteral(" FROM ") + Tabla() + QStringLiteral(" WHERE TRIM(") +
                                                Clave() + QStringLiteral(") = ?"),
                                            {Variant(clave)});
+    if (caso_.falta == Falta::RechazoSinAviso && !rs.Eof()) {
+      // The title's first account, looked up in the user's chart.
+      const QString desde = rs(1).Value().ToString().trimmed();
+      if (gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE TRIM(CODIGO) = ?"), {Variant(desde)})(0)
+              .Value()
+              .ToString()
+              .toInt() == 0) {
+        MsgBox(QStringLiteral("Registro no disponible."), vb::Exclamation, QStringLiteral("Aviso"));
+        Empezar();
+        return;
+      }
+    }
     CargarClave(
         !rs.Eof(),
         [&] {
