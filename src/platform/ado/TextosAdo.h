@@ -24,7 +24,7 @@ inline QString ConexionInutilizable() {
 inline QString ErrorNoEspecificado() { return QStringLiteral("Error no especificado"); }
 inline QString NoActualizable() {
   return QStringLiteral("El conjunto de registros actual no admite actualizaciones. Puede ser una limitación del "
-                        "proveedor o del tipo de bloqueo seleccionado.");
+                        "proveedor o del modo de edición elegido.");
 }
 inline QString TipoIncorrecto() {
   return QStringLiteral("La aplicación usa un valor de tipo incorrecto para la operación actual.");

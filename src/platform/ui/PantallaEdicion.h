@@ -51,7 +51,7 @@ class PantallaEdicion : public QWidget {
   // The key on the screen names no stored record: it was confirmed as new and not saved
   // since, whatever mode the screen's reset left (a screen that starts over on a new key
   // clears the mode it set).
-  bool ClaveSinGrabar() const { return EsAlta() || claveNueva_; }
+  bool ClaveSinGrabar() const { return EsAlta() || (claveNueva_ && !EsModificacion()); }
 
  protected:
   // The key box was confirmed: a stored key (`hallada`) is shown for change, a new one
