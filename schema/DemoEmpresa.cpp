@@ -359,12 +359,14 @@ void DefinicionVelmar(Carga& carga) {
                    {codigo, T(cuenta)});
 }
 
-// The fiscal years before the current one, closed, and a monthly index for each of
-// the four years, so that a fixed asset bought in any of them can be adjusted.
+// The fiscal years before the current one, closed as a year is closed (its result
+// accounts cancelled, the closing entry made), so that their publications can be
+// tried, and a monthly index for each of the four years, so that a fixed asset bought
+// in any of them can be adjusted.
 void EjerciciosAnterioresEIndices(Carga& carga) {
   for (int anio = kAnio - 3; anio < kAnio; ++anio)
     carga.Ejecutar(QStringLiteral("INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, \"Fecha Desde\", \"fecha hasta\", "
-                                  "CERRADO, CANCELACION, CIERRE) VALUES (?, ?, ?, ?, 1, 0, 1)"),
+                                  "CERRADO, CANCELACION, CIERRE) VALUES (?, ?, ?, ?, 1, 1, 1)"),
                    {anio, QStringLiteral("Ejercicio %1").arg(anio), QStringLiteral("%1-01-01 00:00:00").arg(anio),
                     QStringLiteral("%1-12-31 00:00:00").arg(anio)});
   // Two series that rise by a whole number each month from 100 in January of the

@@ -13,6 +13,7 @@
 #include "entries/Lbc_Asiento.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"
+#include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/ArchivosIni.h"
 #include "platform/util/Runtime.h"
@@ -132,6 +133,12 @@ void FrmCalculo_Bienes::UtilTav1_AccionBarra(const QString& clave) {
     if (accion == QLatin1String("CERRAR")) {
       close();
     } else if (accion == QLatin1String("CANCELAR") || accion == QLatin1String("NUEVO")) {
+      // Sheets built and not posted (perhaps with costs typed) are not dropped by one key
+      // unasked: CANCELAR asks as the close box does.
+      if (accion == QLatin1String("CANCELAR") && PlanillasSinAsentar() &&
+          MsgBox(PreguntaAbandonar(), vb::YesNo | vb::Exclamation | vb::DefaultButton2,
+                 QStringLiteral("Atención!!!")) != vb::Yes)
+        return;
       Inicializa();
     } else if (accion == QLatin1String("GRABAR")) {
       GrabarPlanilla();
@@ -206,8 +213,16 @@ void FrmCalculo_Bienes::resizeEvent(QResizeEvent* event) {
 void FrmCalculo_Bienes::closeEvent(QCloseEvent* event) {
   // Sheets built and not posted (perhaps with costs typed) go with the window: the
   // close box asks first, as the other screens' close boxes do.
-  QLineEdit* hasta = Caja(QStringLiteral("IdHasta"));
-  KTStuffContable::CerrarConElPrograma(*this, event, hasta && !hasta->isEnabled(),
-                                       QStringLiteral("¿Está seguro de abandonar la planilla sin realizar los asientos?"),
+  KTStuffContable::CerrarConElPrograma(*this, event, PlanillasSinAsentar(), PreguntaAbandonar(),
                                        QStringLiteral("Atención!!!"));
+}
+
+bool FrmCalculo_Bienes::PlanillasSinAsentar() {
+  // The range boxes close once the sheets are built, and open again when they go.
+  QLineEdit* hasta = Caja(QStringLiteral("IdHasta"));
+  return hasta && !hasta->isEnabled();
+}
+
+QString FrmCalculo_Bienes::PreguntaAbandonar() {
+  return QStringLiteral("¿Está seguro de abandonar la planilla sin realizar los asientos?");
 }

@@ -92,6 +92,9 @@ class FrmCalculo_Bienes : public QWidget {
   void Form_Resize();
   // The box of a DataField (letter case ignored); nullptr when none has it.
   QLineEdit* Caja(const QString& campo) const;
+  // Sheets built and not yet posted: CANCELAR and the close box ask before dropping them.
+  bool PlanillasSinAsentar();
+  static QString PreguntaAbandonar();
 
   // --- Parameters --------------------------------------------------------------------
   void txtfields_GotFocus(int indice);

@@ -391,8 +391,11 @@ void frmTA_TITCOPIADORES::UtilTav1_AccionBarra(const QString& Clave) {
     txtFields[0]->setFocus();
   } else if (k == QLatin1String("BORRAR")) {
     if (!Borrar([this] { return Actualizar_Datos(); }, true)) return;
+    DatosCargados = false;
     LeerPrimerTitulo(NombreTabla);
     Asignar_Datos();
+    // The first title is shown idle: a code typed next replaces its code.
+    FocoEnCodigo(true);
   } else if (k == QLatin1String("GRABAR")) {
     if (Grabar([this] { return Datosvalidos(); }, [this] { return Actualizar_Datos(); })) Inicializa();
     // Saved or refused, the code box: with the caret after the code, not over it, so

@@ -149,17 +149,16 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   }
 
   if (EsBaja()) {
-    // A code that names no stored title has nothing to delete: said, as any failed delete.
-    // Another workstation holding the database gives the busy box; the title stays.
+    // A code that names no stored title (typed over the one shown) has nothing to
+    // delete: the user is told so in plain words. Another workstation holding the
+    // database gives the busy box; the title stays.
     bool borrado = false;
-    if (!Transaccion::Escribir(cn, p, [&] {
-          if (AlmacenTablasPlan::BorrarTitulo(cn, NombreTabla, codigo) == 0)
-            throw VbError(ado::err::NoCurrentRecord,
-                          QStringLiteral("BOF o EOF es True, o el registro actual se eliminó."));
-          borrado = true;
-        }))
+    if (!Transaccion::Escribir(cn, p, [&] { borrado = AlmacenTablasPlan::BorrarTitulo(cn, NombreTabla, codigo) > 0; }))
       return false;
-    if (!borrado) return false;
+    if (!borrado) {
+      AvisarNadaQueBorrar();
+      return false;
+    }
     Inicializa();
     return true;
   }

@@ -1,4 +1,5 @@
 #include "data/FilaLeida.h"
+#include "platform/ado/TextosAdo.h"
 
 #include "platform/ado/AdoTypes.h"
 #include "platform/ado/Recordset.h"
@@ -17,7 +18,7 @@ Variant FilaLeida::Valor(const QString& columna) const {
   auto it = columnas_.constFind(columna.trimmed().toLower());
   if (it == columnas_.constEnd())
     throw ado::AdoError(ado::err::ItemNotFound,
-                        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                        ado::textos::ElementoNoEncontrado(),
                         QStringLiteral("ADODB.Recordset"));
   return *it;
 }

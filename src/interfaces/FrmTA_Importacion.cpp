@@ -127,8 +127,7 @@ void FrmTA_Importacion::Form_Load() {
 void FrmTA_Importacion::closeEvent(QCloseEvent* event) {
   // A mask open for editing (Cerrar is off then) is not dropped by the close box unasked.
   KTStuffContable::CerrarConElPrograma(*this, event, UtilTav1->Boton(QStringLiteral("GRABAR"))->isEnabled(),
-                                       QStringLiteral("¿Está seguro de abandonar la carga de datos?"),
-                                       QStringLiteral("Atención!!!"));
+                                       PreguntaAbandonar(), QStringLiteral("Atención!!!"));
 }
 
 // --- States --------------------------------------------------------------------------------
@@ -182,10 +181,12 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
     } else if (clave == QLatin1String("BORRAR")) {
       // A removal that did not stand leaves the mask on the screen.
       if (!Borrar([this] { return Grabado(); }, true)) return;
+      DatosCargados = false;
       Inicializa();
       Modo = ModoEdicion::Alta;
       DetalleOn(false);
-      txtFields[1]->setFocus();
+      // The screen is empty again: the next key is a mask's name.
+      txtFields[0]->setFocus();
     } else if (clave == QLatin1String("GRABAR")) {
       // A grid value that its own box refuses is never saved.
       if (Grabar([this] { return Datos_Validos() && Grillas_Validas(); }, [this] { return Grabado(); }))
@@ -198,6 +199,8 @@ void FrmTA_Importacion::UtilTav1_AccionBarra(const QString& Clave) {
     } else if (clave == QLatin1String("CERRAR")) {
       close();
     } else if (clave == QLatin1String("CANCELAR")) {
+      // A mask open for editing is not dropped unasked, as the close box asks.
+      if (!Abandonar(PreguntaAbandonar(), QStringLiteral("Atención!!!"))) return;
       Inicializa();
       txtFields[0]->setFocus();
     }

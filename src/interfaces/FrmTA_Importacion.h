@@ -75,6 +75,8 @@ class FrmTA_Importacion : public PantallaEdicion {
   // The name box confirmed: a stored mask is loaded for change, a new name starts one
   // with the other boxes emptied.
   void ConfirmarNombre(const QString& nombre);
+  // The question before a mask open for editing is dropped (CANCELAR, the close box).
+  static QString PreguntaAbandonar() { return QStringLiteral("¿Está seguro de abandonar la carga de datos?"); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;

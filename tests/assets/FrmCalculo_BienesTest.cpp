@@ -140,12 +140,13 @@ TEST_F(FrmCalculo_BienesTest, ElArchivoDePlanillasPropioSeVaConLaLimpieza) {
   TemporalesPlanilla::BorrarLibres(temporales.path());
   EXPECT_TRUE(QFile::exists(propia));
   Ini(QStringLiteral("[%1]\nLIMPIA TEMPORALES=SI\n[]\nLimpiarInis=SI\n").arg(Empresa()).toUtf8());
+  mensajes_.answers.enqueue(vb::Yes);
   frm_->UtilTav1_AccionBarra("CANCELAR");
   EXPECT_FALSE(QFile::exists(propia));
   // Nothing left to page through.
   frm_->CmdSiguiente->click();
   EXPECT_EQ(Grilla()->rowCount(), 0);
-  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
+  EXPECT_EQ(Textos(), QStringList{FrmCalculo_Bienes::PreguntaAbandonar()});
 }
 
 TEST_F(FrmCalculo_BienesTest, BotonesDeLaBarraEnAmbosEstados) {
@@ -164,9 +165,20 @@ TEST_F(FrmCalculo_BienesTest, BotonesDeLaBarraEnAmbosEstados) {
   for (const char* clave : {"BORRAR", "REPORTE"}) frm_->UtilTav1_AccionBarra(clave);
   EXPECT_EQ(estado(), "010100");
   EXPECT_FALSE(Grilla()->rowCount() == 0);
+  // CANCELAR asks before the sheets go, as the close box does: No keeps them.
+  frm_->UtilTav1_AccionBarra("cancelar");
+  EXPECT_EQ(Textos(), QStringList{FrmCalculo_Bienes::PreguntaAbandonar()});
+  EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Atención!!!"));
+  EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo | vb::Exclamation | vb::DefaultButton2);
+  EXPECT_EQ(estado(), "010100");
+  EXPECT_GT(Grilla()->rowCount(), 0);
+  mensajes_.answers.enqueue(vb::Yes);
   frm_->UtilTav1_AccionBarra("cancelar");
   EXPECT_EQ(estado(), "101100");
   EXPECT_EQ(Grilla()->rowCount(), 0);
+  // Nothing built, nothing asked.
+  mensajes_.shown.clear();
+  frm_->UtilTav1_AccionBarra("CANCELAR");
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('|').toStdString();
   frm_->UtilTav1_AccionBarra("CERRAR");
   EXPECT_EQ(finales_, 1);
@@ -190,6 +202,7 @@ TEST_F(FrmCalculo_BienesTest, AltConLaLetraDeNuevoOCancelarPulsaEseBoton) {
   QApplication::setActiveWindow(frm_.get());
   QWidget* foco = QApplication::focusWidget();
   ASSERT_TRUE(foco && foco->window() == frm_.get());
+  mensajes_.answers.enqueue(vb::Yes);
   QTest::keyClick(foco, Qt::Key_L, Qt::AltModifier);
   (void)QTest::qWaitFor([&] { return !spy.isEmpty(); }, 5000);
   ASSERT_EQ(spy.size(), 1);

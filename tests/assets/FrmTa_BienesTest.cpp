@@ -593,7 +593,7 @@ TEST_F(FrmTa_BienesTest, UnValorDeTipoEquivocadoTerminaLaGrabacionConSuMensaje) 
   ASSERT_EQ(mensajes_.shown.size(), 2);
   EXPECT_TRUE(mensajes_.shown[0].text.contains("3421"));
   EXPECT_EQ(mensajes_.shown[1].text,
-            "Application uses a value of the wrong type for the current operation. Grabación abortada! ");
+            "La aplicación usa un valor de tipo incorrecto para la operación actual. Grabación abortada! ");
   EXPECT_EQ(finales_, 0);
   EXPECT_TRUE(Filas(archivo_, "SELECT CODIGO FROM MA_CUENTAS WHERE BIENES = 1").isEmpty());
 }

@@ -361,11 +361,10 @@ TEST_F(RangosDatosAdic, BorrarUnNombreNuevoNoCambiaNada) {
   Rango("Caja", c::CajaCentral, c::CajaChica, "Clientes", true);
   Abrir();
   Llenar("No existe", c::CajaCentral, c::Deudores, "Clientes", true);
-  mensajes_.answers.enqueue(vb::Yes);
+  mensajes_.shown.clear();
   Barra("BORRAR");
-  // The confirmation, the error box of the missing row, and nothing saved.
-  ASSERT_EQ(mensajes_.shown.size(), 3) << Textos().join('|').toStdString();
-  EXPECT_EQ(mensajes_.shown[2].text, Transaccion::TextoNadaGrabado());
+  // Nothing stored to delete: said in plain words, nothing asked, nothing written.
+  EXPECT_EQ(Textos(), QStringList{PantallaEdicion::TextoNadaQueBorrar()});
   EXPECT_EQ(Rangos().size(), 1);
   EXPECT_TRUE(Marcas().isEmpty());
   EXPECT_TRUE(Editando());

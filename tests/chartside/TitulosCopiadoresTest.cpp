@@ -224,14 +224,23 @@ TEST_F(Titulos, BorrarCancelarYLaConsulta) {
   EXPECT_EQ(Caja(1)->text(), "Caja");
   EXPECT_EQ(Tildados(), QStringList{"AS"});
 
-  // A new code has nothing stored to delete: the error box says so.
+  // A new code has nothing stored to delete: the user is told so in plain words,
+  // nothing is asked, and the code stays for him to go on.
   Escribir(0, "9");
   mensajes_.shown.clear();
-  mensajes_.answers.enqueue(vb::Yes);
-  mensajes_.answers.enqueue(vb::Abort);
   Boton("BORRAR");
-  EXPECT_EQ(mensajes_.shown.size(), 2);
+  EXPECT_EQ(Textos(), QStringList{PantallaEdicion::TextoNadaQueBorrar()});
   EXPECT_TRUE(Editando());
+  EXPECT_TRUE(frm_->EsAlta());
+  EXPECT_EQ(Caja(0)->text().trimmed(), "9");
+  // A stored title's code typed over with one never saved, unconfirmed: the same.
+  Escribir(0, "1");
+  Caja(0)->setText("8");
+  mensajes_.shown.clear();
+  mensajes_.answers.enqueue(vb::Yes);
+  Boton("BORRAR");
+  EXPECT_EQ(Textos(), (QStringList{"Confirma la baja de este registro?", PantallaEdicion::TextoNadaQueBorrar()}));
+  EXPECT_EQ(Columna("SELECT CODIGO FROM TA_TITCOPIADORES"), QStringList{"   1"});
 
   // CANCELAR asks before leaving what was typed.
   mensajes_.shown.clear();

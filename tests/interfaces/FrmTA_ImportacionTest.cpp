@@ -137,7 +137,8 @@ TEST_F(FrmTA_ImportacionTest, UnaMascaraSeGrabaSeCargaYSeQuita) {
   EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty());
   EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTASDETALLE").isEmpty());
   EXPECT_TRUE(Filas("SELECT * FROM EQ_CONDIVA_IMPORTACION").isEmpty());
-  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
+  // The screen is empty: the next key is a mask's name.
+  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 0));
 }
 
 // Every button of each step is reached by Tab from the step's first box (the toolbar's
@@ -230,6 +231,7 @@ TEST_F(FrmTA_ImportacionTest, UnaVerificacionFallidaSeAvisaYUnPasoSaltadoSeRegis
 TEST_F(FrmTA_ImportacionTest, UnaGrabacionFallidaNoGuardaNadaYConservaLoEscrito) {
   TodoONada::Grabacion g;
   g.preparar = [&] {
+    if (frm->DatosCargados) mensajes_.answers.enqueue(vb::Yes);
     frm->UtilTav1_AccionBarra(QStringLiteral("CANCELAR"));  // whatever the last case left
     LlenarHastaDatos();
     Caja("txtFields", 3)->setText(QStringLiteral("COD"));
@@ -251,10 +253,19 @@ TEST_F(FrmTA_ImportacionTest, UnaGrabacionFallidaNoGuardaNadaYConservaLoEscrito)
   TodoONada::Comprobar(gDB().gCnn, QStringLiteral("TA_IMPORTACUENTASDETALLE"), 2, g, mensajes_);
 }
 
-TEST_F(FrmTA_ImportacionTest, CancelarVaciaLaPantallaSinPreguntar) {
+TEST_F(FrmTA_ImportacionTest, CancelarPreguntaAntesDeVaciarLaPantalla) {
   LlenarHastaDatos();
+  mensajes_.shown.clear();
   Boton("CANCELAR");
-  EXPECT_EQ(Textos(), QStringList());
+  // No, the default: the mask stays as typed.
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Atención!!!"));
+  EXPECT_EQ(mensajes_.shown[0].style, vb::YesNo | vb::Exclamation | vb::DefaultButton2);
+  EXPECT_EQ(Textos(), QStringList{FrmTA_Importacion::PreguntaAbandonar()});
+  EXPECT_EQ(Caja("txtFields", 0)->text(), QStringLiteral("MASC"));
+  EXPECT_TRUE(frm->UtilTav1->HabilitaGrabar());
+  mensajes_.answers.enqueue(vb::Yes);
+  Boton("CANCELAR");
   EXPECT_TRUE(Caja("txtFields", 0)->text().isEmpty());
   EXPECT_EQ(frm->PagEstructura->Estructura.Fin(), 0);
   EXPECT_EQ(frm->SSTab1->currentIndex(), 0);

@@ -98,6 +98,26 @@ TEST_F(PublicacionesTest, UnEjercicioAbiertoRechazaAntesDeQueSeEscribaNada) {
   EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), 0);
 }
 
+// The demo company's years before the current one are closed as a year is closed:
+// with one of them as the active year a new user links a document untouched; the
+// current year, still open, refuses as before.
+TEST_F(PublicacionesTest, UnEjercicioAnteriorDeLaDemoAdmitePublicaciones) {
+  const QString doc = Documento("memoria demo.doc");
+  for (const int anio : {DemoEmpresa::kAnio - 1, DemoEmpresa::kAnio}) {
+    KTStuffContable::gPeriodo = QString::number(anio);
+    mensajes_.shown.clear();
+    frmPublicaciones f;
+    const bool anterior = anio < DemoEmpresa::kAnio;
+    mensajes_.inputs << "Memoria";
+    if (anterior) CommonDialog::ResponderPrueba(doc);
+    f.UtilTav1_AccionBarra("NUEVO");
+    EXPECT_EQ(f.lstPublicaciones()->topLevelItemCount(), anterior ? 1 : 0) << anio;
+    EXPECT_EQ(mensajes_.LastText().startsWith("ATENCION"), !anterior) << mensajes_.LastText().toStdString();
+  }
+  EXPECT_EQ(Filas(archivo_, "SELECT EJERCICIO, REFERENCIA FROM TA_PUBLICACIONES"),
+            (QList<QStringList>{{QString::number(DemoEmpresa::kAnio - 1), "Memoria"}}));
+}
+
 TEST_F(PublicacionesTest, LasCajasDeReferenciaNoTomanMasQueLaColumna) {
   CerrarEjercicio(1, 1, 1);
   const QString doc = Documento("largo.doc");

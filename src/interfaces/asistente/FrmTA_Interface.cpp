@@ -264,10 +264,12 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
   } else if (clave == QLatin1String("BORRAR")) {
     // A removal that did not stand leaves the definition on the screen.
     if (!Borrar(guardar, true)) return;
+    DatosCargados = false;
     Inicializa();
     Modo = ModoEdicion::Alta;
     DetalleOn(false);
-    Enfocar(CajaEncabezado(1));
+    // The screen is empty again: the next key is a definition's name.
+    Enfocar(CajaEncabezado(0));
   } else if (clave == QLatin1String("GRABAR")) {
     // A grid value that its own box refuses is never saved. A failed save keeps the
     // definition's mode with what was typed, and only what reached the database may be

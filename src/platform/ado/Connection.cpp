@@ -1,5 +1,6 @@
 // The connection's settings, what its engine can do, its route, and its engine's failures raised as ADO's.
 #include "platform/ado/Connection.h"
+#include "platform/ado/TextosAdo.h"
 
 #include "platform/ado/AdoInternal.h"
 #include "platform/ado/ConnectionInterno.h"
@@ -25,9 +26,9 @@ using interno::RoutedConnections;
 void Connection::Impl::EnsureUsable(Connection& owner) {
   if (!open || !engine)
     RaisePlain(err::InvalidConnection,
-               QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+               textos::ConexionInutilizable());
   if (reading > 0)
-    RaisePlain(err::E_FAIL_, QStringLiteral("Connection is busy with results for another command"));
+    RaisePlain(err::E_FAIL_, QStringLiteral("La conexión está ocupada con los resultados de otro comando."));
   // The file itself is looked at by the engine as it runs the statement (and on a
   // failure, below): asking here would cost a system call per statement.
   if (!engine->IsOpen()) {
@@ -39,7 +40,7 @@ void Connection::Impl::EnsureUsable(Connection& owner) {
 void Connection::Impl::Raise(Connection& owner, const EngineFailure& failure) {
   for (const Error& e : failure.errors) owner.errors_.Add(e);
   if (level > 0 && engine && !engine->InTransaction()) level = 0;
-  const Error first = failure.errors.isEmpty() ? Error{err::E_FAIL_, QStringLiteral("Unspecified error"), QString(), QString(), 0} : failure.errors.first();
+  const Error first = failure.errors.isEmpty() ? Error{err::E_FAIL_, textos::ErrorNoEspecificado(), QString(), QString(), 0} : failure.errors.first();
   throw AdoError(first.Number, first.Description, first.Source);
 }
 
@@ -70,7 +71,7 @@ void Connection::Impl::Guarded(Connection& owner, const std::function<void()>& w
 ObjectState Connection::State() const { return d_->open ? adStateOpen : adStateClosed; }
 QString Connection::ConnectionString() const { return d_->connectionString; }
 void Connection::SetConnectionString(const QString& text) {
-  if (d_->open) RaisePlain(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  if (d_->open) RaisePlain(err::ObjectOpen, textos::ObjetoAbierto());
   d_->connectionString = text;
 }
 int Connection::CommandTimeout() const { return d_->commandTimeout; }
@@ -115,7 +116,7 @@ QSqlDatabase& Connection::Database() {
 Engine& Connection::GetEngine() {
   if (!d_->engine)
     RaisePlain(err::InvalidConnection,
-               QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+               textos::ConexionInutilizable());
   return *d_->engine;
 }
 

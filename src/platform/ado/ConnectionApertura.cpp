@@ -1,5 +1,6 @@
 // Opening and closing: the engine a connection string names, and an embedded file built or upgraded as it opens.
 #include "platform/ado/Connection.h"
+#include "platform/ado/TextosAdo.h"
 #include "platform/util/ErroresIgnorados.h"
 #include "platform/util/EstadoPrograma.h"
 
@@ -106,7 +107,7 @@ Connection::~Connection() {
 }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password) {
-  if (d_->open) RaisePlain(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  if (d_->open) RaisePlain(err::ObjectOpen, textos::ObjetoAbierto());
   if (!connectionString.isEmpty()) d_->connectionString = connectionString;
   errors_.Clear();
   if (!d_->hook) AdoptSharedHooks();
@@ -277,7 +278,7 @@ void Connection::OpenOdbc(const ConnectionTarget& target, const QString& name) {
 }
 
 void Connection::Close() {
-  if (!d_->open) RaisePlain(err::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+  if (!d_->open) RaisePlain(err::ObjectClosed, textos::ObjetoCerrado());
   if (d_->engine) {
     // A transaction left open is rolled back, as the server does when the
     // session ends.

@@ -1,4 +1,5 @@
 #include "platform/ado/Recordset.h"
+#include "platform/ado/TextosAdo.h"
 
 #include "platform/ado/RecordsetInterno.h"
 #include "platform/ado/AdoInternal.h"
@@ -97,7 +98,7 @@ const char* Recordset::Impl::Pull(PackedRows& into) {
   } catch (const EngineFailure& f) {
     stream.reset();
     if (connection && connection->d_->engine) connection->d_->Guarded(*connection, [&] { throw f; });
-    const Error e = f.errors.value(0, Error{err::E_FAIL_, QStringLiteral("Unspecified error"), QString(), QString(), 0});
+    const Error e = f.errors.value(0, Error{err::E_FAIL_, textos::ErrorNoEspecificado(), QString(), QString(), 0});
     throw AdoError(e.Number, e.Description, e.Source);
   }
   if (!more) stream.reset();
@@ -141,7 +142,7 @@ Recordset::Impl::Row* Recordset::Impl::Current() {
 Connection::Impl& Recordset::Impl::Usable(Connection* connection) {
   if (!connection || connection->State() != adStateOpen)
     Raise(err::InvalidConnection,
-          QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+          textos::ConexionInutilizable());
   connection->Errors().Clear();
   Connection::Impl& cn = *connection->d_;
   cn.EnsureUsable(*connection);
@@ -156,7 +157,7 @@ void Recordset::Impl::CheckCurrent() const {
   CheckOpen();
   if (pos < 0 || pos >= static_cast<long>(order.size())) RaiseNoCurrent();
   if (rows[order[pos]].deleted)
-    Raise(kDeletedRow, QStringLiteral("Row handle referred to a deleted row or a row marked for deletion."));
+    Raise(kDeletedRow, textos::FilaEliminada());
 }
 
 Recordset MakeRecordset(ResultSet&& result, Connection* connection, EngineKind engine) {
@@ -207,7 +208,7 @@ void Recordset::Open(const QString& source, Connection* connection, const QList<
 void Recordset::OpenRows(const QString& source, Connection* connection, const QList<Variant>& parameters,
                          CursorType cursorType, LockType lockType, bool streamed) {
   if (!d_) d_ = std::make_unique<Impl>();
-  if (d_->open) Raise(err::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+  if (d_->open) Raise(err::ObjectOpen, textos::ObjetoAbierto());
   Connection::Impl& cn = Impl::Usable(connection);
 
   const QString sql = IsBareTableName(source) ? QStringLiteral("SELECT * FROM ") + source.trimmed() : source;
@@ -374,7 +375,7 @@ void Recordset::Impl::FindWriteBack(TableMeta meta, Connection::Impl& cn, bool e
 
 void Recordset::Close() {
   if (!d_ || !d_->open) RaiseClosed();
-  if (d_->edit != adEditNone) Raise(err::IllegalOperation, QStringLiteral("Operation is not allowed in this context."));
+  if (d_->edit != adEditNone) Raise(err::IllegalOperation, textos::OperacionNoPermitida());
   d_->open = false;
   d_->stream.reset();
   d_->dropped = 0;
@@ -388,7 +389,7 @@ void Recordset::Close() {
 
 void Recordset::Requery() {
   d_->CheckOpen();
-  if (d_->edit != adEditNone) Raise(err::IllegalOperation, QStringLiteral("Operation is not allowed in this context."));
+  if (d_->edit != adEditNone) Raise(err::IllegalOperation, textos::OperacionNoPermitida());
   Connection* c = d_->connection;
   const QString source = d_->source;
   const QList<Variant> parameters = d_->parameters;

@@ -1,5 +1,6 @@
 // The recordset's fields: a column's value and its kind, read and set in the current row.
 #include "platform/ado/RecordsetInterno.h"
+#include "platform/ado/TextosAdo.h"
 #include "platform/ado/SqliteDialect.h"
 
 namespace ado {
@@ -160,13 +161,13 @@ void Field::SetValue(const Variant& v) {
   auto& d = *owner_->d_;
   d.CheckCurrent();
   if (!d.writable && d.lock == adLockReadOnly)
-    Raise(kNotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+    Raise(kNotUpdatable, textos::NoActualizable());
   // The table's declared type when the column is one of its own: drivers report some
   // types (MONEY through ODBC) as text.
   const int base = d.baseColumn.value(index_, -1);
   const ValueKind kind = base >= 0 ? d.table.columns[base].type.kind : d.columns.at(index_).type.kind;
   if (!ConvierteA(v, kind))
-    Raise(err::WrongType, QStringLiteral("Application uses a value of the wrong type for the current operation."));
+    Raise(err::WrongType, textos::TipoIncorrecto());
   Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
   if (d.edit == adEditNone) {
     d.before = d.Values(row);
@@ -188,7 +189,7 @@ int Fields::Count() const {
 Field Fields::Item(int index) const {
   owner_->d_->CheckOpen();
   if (index < 0 || index >= owner_->d_->columns.size())
-    Raise(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    Raise(err::ItemNotFound, textos::ElementoNoEncontrado());
   return Field(owner_, index);
 }
 
@@ -200,7 +201,7 @@ Field Fields::Item(const QString& name) const {
     const QString bare = BareName(name).toLower();
     it = owner_->d_->byName.constFind(bare);
     if (it == owner_->d_->byName.constEnd())
-      Raise(err::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+      Raise(err::ItemNotFound, textos::ElementoNoEncontrado());
   }
   return Field(owner_, it.value());
 }

@@ -1,6 +1,7 @@
 // Editing the recordset's rows: a new row, an edit undone, and the writing back of an
 // edited or deleted row to its base table.
 #include "platform/ado/RecordsetInterno.h"
+#include "platform/ado/TextosAdo.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqlText.h"
 #include "platform/ado/WriteBack.h"
@@ -18,7 +19,7 @@ namespace {
 
 void RequireWritable(const Recordset::Impl& d) {
   if (d.lock == adLockReadOnly || d.lock == adLockUnspecified)
-    Raise(kNotUpdatable, QStringLiteral("Current Recordset does not support updating. This may be a limitation of the provider, or of the selected locktype."));
+    Raise(kNotUpdatable, textos::NoActualizable());
 }
 
 [[noreturn]] void RaiseInto(Connection* c, const Error& e) {
@@ -27,7 +28,7 @@ void RequireWritable(const Recordset::Impl& d) {
 }
 
 void RaiseNoBaseTable(Connection* c) {
-  RaiseInto(c, {err::E_FAIL_, QStringLiteral("Insufficient base table information for updating or refreshing."),
+  RaiseInto(c, {err::E_FAIL_, textos::TablaBaseInsuficiente(),
                 QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
 }
 
@@ -45,7 +46,7 @@ void CheckLengths(Recordset::Impl& d, QVector<QVariant>& values) {
     qsizetype end = text.size();
     while (end > t.size && text[end - 1] == ' ') --end;
     if (end > t.size)
-      RaiseInto(d.connection, {err::DataOverflow, QStringLiteral("String or binary data would be truncated."),
+      RaiseInto(d.connection, {err::DataOverflow, textos::DatosTruncados(),
                                QStringLiteral("Microsoft OLE DB Provider for SQL Server"), QStringLiteral("22001"),
                                native::Truncation});
     values[i] = text.left(t.size);
@@ -148,7 +149,7 @@ void RequireSingleRow(Connection* c, ConnectionImpl& cn, Engine& engine, const Q
   cn.Guarded(*c, [&] { r = engine.Run(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where), bound); });
   if (r.rows.empty() || r.rows[0].isEmpty() || r.rows[0][0].toLongLong() <= 1) return;
   RaiseInto(c, {err::E_FAIL_,
-                QStringLiteral("Key column information is insufficient or incorrect. Too many rows were affected by update."),
+                textos::DemasiadasFilas(),
                 QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
 }
 
@@ -222,7 +223,7 @@ void Recordset::Update() {
       const ResultSet r = cn.Run(*c, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), bound);
       if (r.rowsAffected == 0)
         RaiseInto(c, {err::RowChanged,
-                      QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                      textos::FilaNoUbicada(),
                       QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
     }
     d_->Editable(row) = values;
@@ -255,7 +256,7 @@ void Recordset::Delete() {
   const ResultSet r = cn.Run(*c, QStringLiteral("DELETE FROM %1 WHERE %2").arg(engine.Quote(d_->baseTable), where), bound);
   if (r.rowsAffected == 0)
     RaiseInto(c, {err::RowChanged,
-                  QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                  textos::FilaNoUbicada(),
                   QStringLiteral("Microsoft Cursor Engine"), QString(), 0});
   row.deleted = true;
   --d_->live;

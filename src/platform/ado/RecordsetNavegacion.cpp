@@ -1,5 +1,6 @@
 // Moving through the recordset's rows, and the filter that narrows them.
 #include "platform/ado/RecordsetInterno.h"
+#include "platform/ado/TextosAdo.h"
 
 #include <QRegularExpression>
 
@@ -100,7 +101,7 @@ void Recordset::SetAbsolutePosition(long position) {
   d_->CheckOpen();
   Whole();
   if (position < 1 || position > d_->live)
-    Raise(err::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    Raise(err::NoCurrentRecord, textos::SinRegistroActualCorto());
   FinishEdit(*this, *d_);
   long n = 0;
   for (long p = 0; p < static_cast<long>(d_->order.size()); ++p) {
@@ -152,7 +153,7 @@ void Recordset::SetFilter(const QString& criteria) {
                                       QRegularExpression::CaseInsensitiveOption);
   for (const QString& part : d_->filter.split(splitAnd)) {
     const auto m = one.match(part);
-    if (!m.hasMatch()) Raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    if (!m.hasMatch()) Raise(3001, textos::ArgumentosIncorrectos());
     Condition cond;
     cond.column = ado::Fields(this).Item(BareName(m.captured(1))).index_;
     cond.op = m.captured(2).toUpper();

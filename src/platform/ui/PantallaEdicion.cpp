@@ -11,6 +11,7 @@ bool PantallaEdicion::CargarClave(bool hallada, const std::function<bool()>& mos
   // The mode is set before the record is shown or cleared: a reset that clears the
   // mode (a new key on a screen that starts over) has the last word.
   Modo = hallada ? ModoEdicion::Modificacion : ModoEdicion::Alta;
+  claveNueva_ = !hallada;
   if (!Grabando && !(hallada ? mostrar() : limpiar())) return false;
   DetalleOn(true);
   DatosCargados = true;
@@ -29,12 +30,29 @@ bool PantallaEdicion::ValidarEnOrden(int cantidad, const std::function<void(int)
 bool PantallaEdicion::Grabar(const std::function<bool()>& validar, const std::function<bool()>& guardar) {
   Grabando = true;
   const bool grabado = validar() && guardar();
-  if (grabado) DatosCargados = false;
+  if (grabado) {
+    DatosCargados = false;
+    claveNueva_ = false;
+  }
   Grabando = false;
   return grabado;
 }
 
+QString PantallaEdicion::TextoNadaQueBorrar() {
+  return QStringLiteral("Este registro todavía no fue grabado: no hay nada que borrar.");
+}
+
+void PantallaEdicion::AvisarNadaQueBorrar() {
+  MsgBox(TextoNadaQueBorrar(), vb::OKOnly | vb::Information, QStringLiteral("Atención!"));
+}
+
 bool PantallaEdicion::Borrar(const std::function<bool()>& guardar, bool confirmar) {
+  // A key confirmed as new names nothing stored: there is no removal to confirm or to
+  // write, and what was typed stays for the user to save or cancel.
+  if (ClaveSinGrabar()) {
+    AvisarNadaQueBorrar();
+    return false;
+  }
   if (confirmar && MsgBox(QStringLiteral("Confirma la baja de este registro?"),
                           vb::YesNo | vb::Exclamation | vb::DefaultButton2, QStringLiteral("Atención!")) != vb::Yes)
     return false;
@@ -51,6 +69,7 @@ bool PantallaEdicion::PuedeAbandonar(const QString& pregunta, const QString& tit
 bool PantallaEdicion::Abandonar(const QString& pregunta, const QString& titulo, int botones) {
   if (!PuedeAbandonar(pregunta, titulo, botones)) return false;
   DatosCargados = false;
+  claveNueva_ = false;
   return true;
 }
 

@@ -48,6 +48,11 @@ class PantallaEdicion : public QWidget {
   // with the toolbar's buttons to match.
   virtual void DetalleOn(bool on) = 0;
 
+  // The key on the screen names no stored record: it was confirmed as new and not saved
+  // since, whatever mode the screen's reset left (a screen that starts over on a new key
+  // clears the mode it set).
+  bool ClaveSinGrabar() const { return EsAlta() || (claveNueva_ && !EsModificacion()); }
+
  protected:
   // The key box was confirmed: a stored key (`hallada`) is shown for change, a new one
   // starts an add with the record's boxes cleared. While GRABAR re-checks, only the mode
@@ -65,9 +70,17 @@ class PantallaEdicion : public QWidget {
 
   // BORRAR: asked first ("Confirma la baja de este registro?") when `confirmar`; a No
   // leaves everything as it was. The mode becomes Baja, an earlier refused box is
-  // forgotten, and the removal is written; true when it was.
+  // forgotten, and the removal is written; true when it was. A record never saved (its
+  // key confirmed as new) has nothing to remove: the user is told so, nothing is asked
+  // and the screen keeps what was typed; false.
   bool Borrar(const std::function<bool()>& guardar, bool confirmar);
 
+ public:
+  // What the user is told when he deletes a record that was never saved.
+  static QString TextoNadaQueBorrar();
+  static void AvisarNadaQueBorrar();
+
+ protected:
   // True when nothing is loaded, or the user answers Yes to `pregunta` (asked with
   // `botones`; No is the default answer unless they say otherwise): what the screen holds
   // may then go.
@@ -80,4 +93,7 @@ class PantallaEdicion : public QWidget {
   // each of them. False for any other key, which the screen answers itself.
   bool BotonDeEdicion(const QString& clave, const std::function<bool()>& validar,
                       const std::function<bool()>& guardar, const std::function<void()>& empezar);
+
+ private:
+  bool claveNueva_ = false;
 };

@@ -65,6 +65,16 @@ bool EsTeclaDeVentana(QWidget* ventana, QKeyEvent* k) {
   return EsAtajoDeVentana(ventana, QKeySequence(QKeyCombination(mods, Qt::Key(k->key()))));
 }
 
+// Alt with a letter that no control of the window marks (a button's letter is taken
+// by its shortcut before the key gets here) would reach the focused box as the bare
+// letter, in lower case: a user who meant a button, or the answer of a question that
+// is not open, would find it typed into his data. Nothing is typed. AltGr, which
+// types characters, is not Alt (on Windows it comes with Ctrl).
+bool AltSinControl(const QKeyEvent* k) {
+  const Qt::KeyboardModifiers mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  return mods == Qt::AltModifier && !k->text().isEmpty() && k->text().at(0).isPrint();
+}
+
 // Watches the whole application's key presses, keeping those aimed inside its window:
 // a filter on the window alone would see a key only after the focused widget had
 // already used it.
@@ -99,6 +109,7 @@ class Teclas : public QObject {
     if (tecla == Qt::Key_F10 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)
       return TeclasPantalla::AbrirMenu(destino);
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return sinModificador && funcion_ && funcion_(tecla);
+    if (AltSinControl(k)) return true;
     if (!sinModificador) return false;
     if ((tecla == Qt::Key_Up || tecla == Qt::Key_Down) && ElegirActual(destino)) return true;
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

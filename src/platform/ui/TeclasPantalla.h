@@ -8,6 +8,7 @@
 //  - a key of the window's own actions and shortcuts (Ctrl+E on a toolbar) reaches them
 //    even where the focused box would keep it for its editing (Ctrl+E, the end of the
 //    line, on X11); a key that types a character stays with the box;
+//  - Alt with a letter that no control of the window marks types nothing into the box;
 //  - Shift+F10 opens the menu the screen gave the focused control, as the menu key does;
 //  - in a list with nothing picked, the first arrow picks the line marked current.
 // And a box that takes the focus holding text, by the keyboard or because the screen

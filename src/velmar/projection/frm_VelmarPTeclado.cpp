@@ -6,6 +6,7 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -160,6 +161,11 @@ void frm_VelmarP::txtfields_KeyDown(int indice, int keyCode, int /*shift*/) {
     // the window yet, and the application then has no focused widget to start from.
     if (indice != IndiceNombre() && !HayError) Controles::SiguienteCampo(13, focusWidget());
     if (EsModificacion()) Controles::SiguienteCampo(13, focusWidget());
+    // A projection opened or built is worked on in its grid, the boxes above it closed:
+    // the next key belongs there, whatever the boxes' chain found to stand on.
+    if (EsModificacion() && !HayError && FrmDetalle->isEnabled() && MSFlexGrid1->rowCount() > 1 &&
+        !FrmDetalle->isAncestorOf(focusWidget()))
+      MSFlexGrid1->setFocus(Qt::OtherFocusReason);
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(box).trimmed().isEmpty());
 }

@@ -176,7 +176,8 @@ TEST_F(FrmTA_InterfaceTest, BorrarPreguntaYAlConfirmarDejaLaPantallaVacia) {
   Boton("BORRAR");
   EXPECT_EQ(Caja("txtFields", 0)->text(), "");
   EXPECT_TRUE(f->EsAlta());
-  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 1));
+  // The screen is empty: the next key is a definition's name.
+  EXPECT_EQ(QApplication::focusWidget(), Caja("txtFields", 0));
 }
 
 TEST_F(FrmTA_InterfaceTest, NuevoVaciaLosBuffersYVuelveALaPrimeraPagina) {

@@ -161,7 +161,7 @@ TEST_F(PantallaProyeccionFixture, UnaTeclaDeLaBarraConLaCeldaAbiertaDevuelveElFo
     pulsar(Qt::Key_Return);
     pulsar(Qt::Key_Return);
     QApplication::setActiveWindow(frm_.get());  // back from the build's progress window
-    for (int i = 0; i < 3; ++i) pulsar(Qt::Key_Tab);
+    // The projection built, the keyboard is in its grid.
     ASSERT_EQ(QApplication::focusWidget(), Grilla()) << caso.toStdString();
     pulsar(Qt::Key_Home, Qt::ControlModifier);
     for (int i = 0; i < 6; ++i) pulsar(Qt::Key_Down);
