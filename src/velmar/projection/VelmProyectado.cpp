@@ -257,6 +257,39 @@ void Rehusada(frm_VelmarP& pantalla) {
          vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al operador"));
 }
 
+// Who saves it and what the grid's figures were built under go with it, so whoever
+// opens it later is shown what he may read of it: worked out from his chart and his
+// journal before the save takes the database, and placed in the table's cells as
+// their widths allow. Nothing when it could not be had or does not fit (he has been
+// told, and nothing is written).
+std::optional<QHash<QPair<int, int>, QString>> RegistroQueCabe(frm_VelmarP& pantalla, Procedimiento& p,
+                                                               const QString& codigo) {
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  DerechosProyeccion::Registro registro;
+  std::optional<QHash<QPair<int, int>, QString>> celdas;
+  p.Paso([&] { registro = DerechosProyeccion::AlGrabar(codigo, g, pantalla.Derechos.get()); });
+  if (!p.Abandonado()) p.Paso([&] { celdas = CeldasDelRegistro(g, registro); });
+  if (p.Abandonado() || !celdas) pantalla.HayError = true;
+  if (p.Abandonado()) {
+    Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
+    return std::nullopt;
+  }
+  if (!celdas)
+    MsgBox(QStringLiteral("La proyección no se puede grabar: lo que debe guardarse de los permisos con que se "
+                          "armaron sus cifras no cabe en las columnas de la tabla de proyecciones.") +
+               QStringLiteral("\n\n") + kNadaGrabado,
+           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  return celdas;
+}
+
+// A stored projection whose heading row has no "Total": nothing of it can be told from
+// what the user typed, and it is refused in plain words.
+void SinTotal() {
+  MsgBox(QStringLiteral("La proyección guardada con este nombre no tiene la columna \"Total\" en su fila de "
+                        "títulos: no se puede abrir."),
+         vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+}
+
 }  // namespace
 
 QString ConsultaProyecciones() {
@@ -294,25 +327,8 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     pantalla.HayError = true;
     Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
   };
-  // Who saves it and what the grid's figures were built under go with it, so whoever
-  // opens it later is shown what he may read of it. Worked out from his chart and his
-  // journal before the save takes the database, and placed in the table's cells as
-  // their widths allow: when it does not fit, nothing is written.
-  DerechosProyeccion::Registro registro;
   std::optional<QHash<QPair<int, int>, QString>> celdasRegistro;
-  if (!pantalla.EsBaja()) {
-    p.Paso([&] { registro = DerechosProyeccion::AlGrabar(codigo, g, pantalla.Derechos.get()); });
-    if (!p.Abandonado()) p.Paso([&] { celdasRegistro = CeldasDelRegistro(g, registro); });
-    if (p.Abandonado()) return nadaGrabado();
-    if (!celdasRegistro) {
-      pantalla.HayError = true;
-      MsgBox(QStringLiteral("La proyección no se puede grabar: lo que debe guardarse de los permisos con que se "
-                            "armaron sus cifras no cabe en las columnas de la tabla de proyecciones.") +
-                 QStringLiteral("\n\n") + kNadaGrabado,
-             vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
-      return;
-    }
-  }
+  if (!pantalla.EsBaja() && !(celdasRegistro = RegistroQueCabe(pantalla, p, codigo))) return;
 
   bool preguntado = false;
   for (int vuelta = 1;; ++vuelta) {
@@ -405,20 +421,12 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   });
   if (p.Abandonado() || !leido) return cerrar();
 
-  std::optional<int> columnas = 0;
+  std::optional<int> columnas;
   int filas = 0;
   std::optional<RegistroLeido> registro;
   p.Paso([&] { columnas = ColumnasLeidas(rs); });
-  if (p.Abandonado()) return cerrar();
-  if (!columnas) {
-    // No heading says where its columns end: nothing of it can be told from what the
-    // user typed.
-    cerrar();
-    MsgBox(QStringLiteral("La proyección guardada con este nombre no tiene la columna \"Total\" en su fila de "
-                          "títulos: no se puede abrir."),
-           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
-    return;
-  }
+  if (!p.Abandonado() && !columnas) SinTotal();
+  if (p.Abandonado() || !columnas) return cerrar();
   p.Paso([&] { filas = static_cast<int>(rs.RecordCount()); });
   p.Paso([&] { registro.emplace(rs, filas, *columnas); });
   p.Paso([&] {
