@@ -291,6 +291,8 @@ bool EsHex(const QString& t, int largo) {
 }
 
 QString TextoV3(const Registro& r) {
+  // Counts are kept in 16 bits: more than that is no record that fits any table.
+  if (r.cuentas.size() > kMaximo || (r.tecleadas && r.tecleadas->size() > kMaximo)) return QString();
   // Accounts in the order of their places.
   QList<const Cuenta*> orden;
   for (const Cuenta& c : r.cuentas) orden << &c;

@@ -134,7 +134,8 @@ Lectura Leer(const QString& codigo, const Registro& r);
 // record's; where it shows his own, his.
 Construccion AlCargar(const QTableWidget* grilla, const Registro& r, const Lectura& l);
 
-// The record as text, and back; nothing when a text is no whole record.
+// The record as text (empty when it holds more than it can count), and back; nothing
+// when a text is no whole record.
 QString Texto(const Registro& r);
 std::optional<Registro> DeTexto(const QString& texto);
 

@@ -137,8 +137,9 @@ std::optional<QHash<QPair<int, int>, QString>> CeldasDelRegistro(const QTableWid
     anchos << Ancho(rs, l.second);
   }
   gDB().CierraRecordset(rs);
-  const std::optional<QStringList> trozos = DerechosProyeccion::Trozos(DerechosProyeccion::Texto(registro), anchos);
-  if (!trozos) return std::nullopt;
+  const QString texto = DerechosProyeccion::Texto(registro);
+  const std::optional<QStringList> trozos = DerechosProyeccion::Trozos(texto, anchos);
+  if (texto.isEmpty() || !trozos) return std::nullopt;
   QHash<QPair<int, int>, QString> celdas;
   for (int i = 0; i < trozos->size(); ++i)
     if (!trozos->at(i).isEmpty()) celdas.insert(lugares.at(i), trozos->at(i));
