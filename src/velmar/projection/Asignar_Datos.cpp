@@ -15,6 +15,7 @@
 #include "platform/util/Utilidades.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/definition/KtVelmRp.h"
+#include "velmar/projection/DerechosProyeccion.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -119,6 +120,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   using namespace GrillaProyeccion;
   QTableWidget* g = pantalla.MSFlexGrid1;
   pantalla.Modo = ModoEdicion::Modificacion;
+  pantalla.Derechos.reset();
   Procedimiento p(QStringLiteral("Asignar_Datos"));
   std::optional<DefinicionVelmar> definicion;
   p.Paso([&] { definicion = AlmacenVelmar::Cargar(codigo); });
@@ -192,6 +194,13 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
     pantalla.Calcular_Totales(1);
   });
   p.Paso([&] { Marcar_Columna(g, m - 1, ColorMarca()); });
+  // Only a grid built whole is a projection: what its figures were built under, the
+  // rights of this moment, goes with it.
+  if (!p.Abandonado())
+    p.Paso([&] {
+      pantalla.Derechos = std::make_shared<const DerechosProyeccion::Construccion>(
+          DerechosProyeccion::AlConstruir(codigo, g));
+    });
 }
 
 void SetCalculoSaldos(CalculoSaldos calcular) { CalculoInstalado() = std::move(calcular); }

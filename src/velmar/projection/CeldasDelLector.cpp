@@ -23,13 +23,14 @@ int MesesReales(const QTableWidget* g, const DefinicionVelmar& d) {
 }
 
 // Which cells an account reaches:
-// - every real month of every subgroup: the balance rebuild lays what an entry's
-//   principal lines leave unmatched on the first account row it writes, which may sit
-//   in another subgroup, so an account read otherwise can move any subgroup's;
-// - the projected months of the subgroups that hold it: they were projected over its
-//   figures;
+// - every real month of every subgroup: the balance rebuild lays the difference an
+//   entry's principal lines leave on the first account row it writes, which may sit in
+//   another subgroup, so an account read otherwise can move any subgroup's;
+// - every projected month of those subgroups too: a projected month holds what was
+//   typed over the real ones (a variation only moves a cell's own amount), so it was
+//   projected over whatever reached them;
 // - the opening balance, for a principal account: it sums their opening entries.
-// True when a cell changed.
+// A row added on the screen holds only what was typed. True when a cell changed.
 bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const DerechosProyeccion::Registro& registro,
                    const DerechosProyeccion::Lectura& lectura, int meses) {
   using namespace GrillaProyeccion;
@@ -44,8 +45,8 @@ bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const Derechos
     SetTextMatrix(g, r, c, QString());
     cambiadas = true;
   };
-  // The subgroup rows the definition holds now, and those its accounts reached when
-  // saved (a subgroup since removed has no figure of his: its real months go empty).
+  // An earlier record tells the definition's rows by those its accounts reached when
+  // saved (a subgroup since removed has no figure of his: its months go empty).
   QSet<int> recordadas;
   for (const DerechosProyeccion::Cuenta& c : registro.cuentas)
     for (int f : c.filas) recordadas.insert(f);
@@ -59,15 +60,14 @@ bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const Derechos
     }
     const auto suyos = propias.subgrupos.constFind(ClaveSubgrupo(grupo, etiqueta));
     const bool deLaDefinicion = suyos != propias.subgrupos.constEnd();
-    // A row the user added is typed only.
-    if (!deLaDefinicion && !recordadas.contains(r)) continue;
-    if (!lectura.todo)
-      for (int c = 1; c <= meses; ++c) {
-        if (deLaDefinicion && c <= suyos->size()) poner(r, c, suyos->at(c - 1));
-        else vaciar(r, c);
-      }
-    if (lectura.proyectadas.contains(r))
-      for (int c = meses + 1; c <= g->columnCount() - 2; ++c) vaciar(r, c);
+    const bool tecleada =
+        registro.tecleadas ? registro.tecleadas->contains(r) : !deLaDefinicion && !recordadas.contains(r);
+    if (tecleada || lectura.todo) continue;
+    for (int c = 1; c <= meses; ++c) {
+      if (deLaDefinicion && c <= suyos->size()) poner(r, c, suyos->at(c - 1));
+      else vaciar(r, c);
+    }
+    for (int c = meses + 1; c <= g->columnCount() - 2; ++c) vaciar(r, c);
   }
   if (!lectura.inicial) poner(kFilaSaldoInicial, 1, propias.inicial);
   return cambiadas;
@@ -79,17 +79,25 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const Derecho
   using namespace GrillaProyeccion;
   const QString codigo = vbrt::Trim(Codigo);
   QTableWidget* g = pantalla.MSFlexGrid1;
-  // A grid without a subgroup row has no real balance to be his or not.
-  if (g->rowCount() < kPrimeraFilaGrupos || g->columnCount() < 3) return true;
   Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   DerechosProyeccion::Lectura lectura;
   CifrasPropias propias;
+  // A grid without a subgroup row has no real balance to be his or not.
+  const bool sinSubgrupos = g->rowCount() < kPrimeraFilaGrupos || g->columnCount() < 3;
   p.Paso([&] {
     lectura = DerechosProyeccion::Leer(codigo, registro);
-    if (!lectura.todo) propias.definicion = AlmacenVelmar::Cargar(codigo);
+    if (!lectura.todo && !sinSubgrupos) propias.definicion = AlmacenVelmar::Cargar(codigo);
   });
   if (p.Abandonado()) return false;
-  if (lectura.todo) return true;
+  // What each cell shown was built under goes with the grid to its next save.
+  const auto llevar = [&] {
+    pantalla.Derechos = std::make_shared<const DerechosProyeccion::Construccion>(
+        DerechosProyeccion::AlCargar(g, registro, lectura));
+  };
+  if (lectura.todo || sinSubgrupos) {
+    llevar();
+    return true;
+  }
   int meses = 0;
   if (propias.definicion) {
     meses = MesesReales(g, *propias.definicion);
@@ -104,6 +112,7 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const Derecho
     if (cambiadas) pantalla.Calcular_Totales(1);
   });
   if (p.Abandonado()) return false;
+  llevar();
   if (cambiadas)
     MsgBox(QStringLiteral("Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: se "
                           "muestran las suyas, sin lo proyectado sobre las otras."),

@@ -16,6 +16,7 @@
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -68,13 +69,12 @@ bool PonerCelda(QTableWidget* g, int r, int c, const QString& valor) {
 }
 
 // The grid's columns of a saved projection: those its heading row holds up to "TOTAL"
-// (counted from the fourth of the table's columns), all of them when none is.
-int ColumnasLeidas(ado::Recordset& rs) {
+// (counted from the fourth of the table's columns); nothing when none is.
+std::optional<int> ColumnasLeidas(ado::Recordset& rs) {
   const int campos = rs.Fields().Count();
-  int c = 3;
-  for (; c < campos; ++c)
-    if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs(c).Value())), QStringLiteral("TOTAL"))) break;
-  return c >= campos ? campos - 3 : c - 3;
+  for (int c = 3; c < campos; ++c)
+    if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs(c).Value())), QStringLiteral("TOTAL"))) return c - 3;
+  return std::nullopt;
 }
 
 QString SeleccionPorNombre() {
@@ -90,59 +90,81 @@ int CamposColumna(ado::Recordset& rs) {
   return k;
 }
 
+// A column's width as the table defines it.
+int Ancho(ado::Recordset& rs, int k) {
+  return static_cast<int>(std::clamp<long>(rs.Fields().Item(Columna(k)).DefinedSize(), 0, 4000));
+}
+
+// Whether the grid holds a projection built or loaded whole: its heading row ends in
+// "Total". A build the user cancelled leaves the heading row alone, with nothing to save.
+bool GrillaArmada(const QTableWidget* g) {
+  return g->rowCount() > 1 && g->columnCount() > 1 &&
+         vbrt::TextoIgual(vbrt::Trim(TextMatrix(g, 0, g->columnCount() - 1)), kTotal);
+}
+
 // The cells a saved projection's record may take, (grid row, COLUMNA number), in the
 // order its pieces go: past "Total" in every row, where the load never looks; then the
 // heading's label cell and the blank layout rows (under the heading, under the opening
 // balance, before the closing one), which hold nothing of the grid and which the load
-// empties.
+// empties. Only columns the table has.
 QList<QPair<int, int>> Lugares(int filas, int columnas, int campos) {
   QList<QPair<int, int>> lugares;
   for (int r = 0; r < filas; ++r)
     for (int k = columnas + 1; k <= campos; ++k) lugares.append({r, k});
-  if (filas > 0 && columnas > 0) lugares.append({0, 1});
+  if (filas > 0 && columnas > 0 && campos > 0) lugares.append({0, 1});
   QList<int> enBlanco;
   for (int r : {1, 3, filas - 2})
     if (r > 0 && r < filas && !enBlanco.contains(r)) enBlanco << r;
   for (int r : enBlanco)
-    for (int k = 1; k <= columnas; ++k) lugares.append({r, k});
+    for (int k = 1; k <= std::min(columnas, campos); ++k) lugares.append({r, k});
   return lugares;
 }
 
 // Where the save puts the record of the grid: (grid row, COLUMNA number) and the piece,
-// each cut to its column's width as the table defines it. The whole record when it
-// fits, else the owner alone (figures taken as built under full rights), else nothing.
-QHash<QPair<int, int>, QString> CeldasDelRegistro(ado::Recordset& rs, const QTableWidget* g,
-                                                  const DerechosProyeccion::Registro& registro) {
+// each cut to its column's width as the table defines it; nothing when it does not fit.
+// Reads the table's columns only.
+std::optional<QHash<QPair<int, int>, QString>> CeldasDelRegistro(const QTableWidget* g,
+                                                                 const DerechosProyeccion::Registro& registro) {
+  ado::Recordset rs;
+  gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 0, 1, -1,
+                       true);
+  if (!rs.IsOpen()) throw VbError(VbErr::Internal, QStringLiteral("MA_VELM_PROYECTADO"), QStringLiteral("Actualizar_Datos"));
   QList<QPair<int, int>> lugares;
   QList<int> anchos;
   for (const auto& l : Lugares(g->rowCount(), g->columnCount(), CamposColumna(rs))) {
     if (l.second <= g->columnCount() && !TextoAlmacenado(g, l.first, l.second - 1).isEmpty()) continue;
     lugares << l;
-    const long ancho = rs.Fields().Item(Columna(l.second)).DefinedSize();
-    anchos << static_cast<int>(std::clamp<long>(ancho, 0, 4000));
+    anchos << Ancho(rs, l.second);
   }
+  gDB().CierraRecordset(rs);
+  const QString texto = DerechosProyeccion::Texto(registro);
+  const std::optional<QStringList> trozos = DerechosProyeccion::Trozos(texto, anchos);
+  if (texto.isEmpty() || !trozos) return std::nullopt;
   QHash<QPair<int, int>, QString> celdas;
-  for (const QString& texto : {DerechosProyeccion::Texto(registro), DerechosProyeccion::TextoBreve(registro)}) {
-    const std::optional<QStringList> trozos = DerechosProyeccion::Trozos(texto, anchos);
-    if (!trozos) continue;
-    for (int i = 0; i < trozos->size(); ++i)
-      if (!trozos->at(i).isEmpty()) celdas.insert(lugares.at(i), trozos->at(i));
-    break;
-  }
+  for (int i = 0; i < trozos->size(); ++i)
+    if (!trozos->at(i).isEmpty()) celdas.insert(lugares.at(i), trozos->at(i));
   return celdas;
 }
 
-// A saved projection's record as its rows hold it, gathered row by row.
+// A saved projection's record as its rows hold it, gathered row by row. Its pieces
+// are taken only when they fill, without a gap, the first of the cells that could
+// take one: a lost piece leaves none.
 class RegistroLeido {
  public:
-  RegistroLeido(int filas, int columnas, int campos) : columnas_(columnas) {
+  RegistroLeido(ado::Recordset& rs, int filas, int columnas) : columnas_(columnas) {
+    const int campos = CamposColumna(rs);
     const QList<QPair<int, int>> lugares = Lugares(filas, columnas, campos);
-    for (int i = 0; i < lugares.size(); ++i) porFila_[lugares[i].first].append({lugares[i].second, i});
+    for (int i = 0; i < lugares.size(); ++i) {
+      porFila_[lugares[i].first].append({lugares[i].second, i});
+      anchos_ << Ancho(rs, lugares[i].second);
+      valores_ << QString();
+    }
   }
   // The current row of rs, grid row `fila`.
   void Fila(ado::Recordset& rs, int fila) {
     for (const auto& [k, orden] : porFila_.value(fila)) {
       const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(Columna(k))));
+      valores_[orden] = valor;
       if (DerechosProyeccion::EsTrozo(valor)) {
         trozos_.insert(orden, valor);
         if (k <= columnas_) celdas_.insert({fila, k - 1});
@@ -159,7 +181,18 @@ class RegistroLeido {
         break;
       }
   }
-  QString Texto() const { return DerechosProyeccion::Unir(trozos_.values()); }
+  QString Texto() const {
+    if (trozos_.isEmpty()) return QString();
+    const int minimo = DerechosProyeccion::AnchoMinimo(trozos_.first());
+    int esperado = 0;
+    for (auto t = trozos_.constBegin(); t != trozos_.constEnd(); ++t) {
+      // The next cell that could have taken a piece must hold this one.
+      while (esperado < t.key() && (anchos_[esperado] < minimo || !valores_[esperado].isEmpty())) ++esperado;
+      if (esperado != t.key()) return QString();
+      ++esperado;
+    }
+    return DerechosProyeccion::Unir(trozos_.values());
+  }
   const QString& MarcaAnterior() const { return marcaAnterior_; }
   // The grid cells that held the record, which show nothing.
   bool EsDelRegistro(int fila, int columna) const { return celdas_.contains({fila, columna}); }
@@ -167,50 +200,55 @@ class RegistroLeido {
  private:
   int columnas_;
   QHash<int, QList<QPair<int, int>>> porFila_;
+  QList<int> anchos_;
+  QStringList valores_;
   QMap<int, QString> trozos_;
   QSet<QPair<int, int>> celdas_;
   QString marcaAnterior_;
 };
 
-// Whether the projection saved under the name is another user's that holds figures
-// this user may not read as saved: then it is not his to replace or delete. His own
-// never is. False when nothing is saved under the name; empty when it could not be
-// told (he has been told).
-std::optional<bool> GuardadaAjena(const QString& nombre) {
+// The rows stored under a name, as they are: a digest of every value of every row (empty
+// when there is none), and the record they hold. A database failure raises.
+struct Guardada {
+  QByteArray huella;
   QString codigo;
   std::optional<RegistroLeido> registro;
-  bool ajena = false;
+};
+Guardada LeerGuardada(const QString& nombre) {
+  Guardada guardada;
   ado::Recordset rs;
-  Procedimiento p(QStringLiteral("Actualizar_Datos"));
-  p.Paso([&] { gDB().AbrirRecordset(SeleccionPorNombre(), {Variant(nombre)}, rs, &gDB().gCnn, 2, 1); });
-  if (!p.Abandonado())
-    p.Paso([&] {
-      if (rs.Eof()) return;
-      codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
-      registro.emplace(static_cast<int>(rs.RecordCount()), ColumnasLeidas(rs), CamposColumna(rs));
-      for (int r = 0; !rs.Eof(); ++r, rs.MoveNext()) registro->Fila(rs, r);
-    });
-  gDB().CierraRecordset(rs);
-  if (!p.Abandonado() && registro)
-    p.Paso([&] {
-      const DerechosProyeccion::Registro r =
-          DerechosProyeccion::Guardado(codigo, nullptr, registro->Texto(), registro->MarcaAnterior());
-      ajena = !DerechosProyeccion::EsDelUsuario(r) && !DerechosProyeccion::Leer(codigo, r).todo;
-    });
-  if (p.Abandonado()) return std::nullopt;
-  return ajena;
+  gDB().AbrirRecordset(SeleccionPorNombre(), {Variant(nombre)}, rs, &gDB().gCnn, 2, 1);
+  if (!rs.IsOpen()) throw VbError(VbErr::Internal, QStringLiteral("MA_VELM_PROYECTADO"), QStringLiteral("Actualizar_Datos"));
+  const std::shared_ptr<void> cerrar(nullptr, [&](void*) { gDB().CierraRecordset(rs); });
+  if (rs.Eof()) return guardada;
+  QCryptographicHash huella(QCryptographicHash::Sha256);
+  guardada.codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
+  guardada.registro.emplace(rs, static_cast<int>(rs.RecordCount()), ColumnasLeidas(rs).value_or(CamposColumna(rs)));
+  for (int r = 0; !rs.Eof(); ++r, rs.MoveNext()) {
+    guardada.registro->Fila(rs, r);
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+      const Variant v = rs(i).Value();
+      huella.addData((v.IsNull() ? QStringLiteral("\x1bN") : v.ToString()).toUtf8());
+      huella.addData(QByteArrayView("\x1f"));
+    }
+    huella.addData(QByteArrayView("\x1e"));
+  }
+  guardada.huella = huella.result();
+  return guardada;
 }
 
-// Another's saved projection holding figures this reader may not read as saved is
-// refused whole, naming nothing: true when the action may go on.
-bool SuyaOSinGuardar(frm_VelmarP& pantalla, const QString& nombre) {
-  const std::optional<bool> ajena = GuardadaAjena(nombre);
-  if (ajena && !*ajena) return true;
+// Whether the stored projection is another user's that holds figures this user may
+// not read as saved: then it is not his to replace or delete. His own never is. Reads
+// his chart and journal.
+bool Ajena(const Guardada& guardada) {
+  if (!guardada.registro) return false;
+  const DerechosProyeccion::Registro r = DerechosProyeccion::Guardado(guardada.codigo, nullptr, guardada.registro->Texto(),
+                                                                     guardada.registro->MarcaAnterior());
+  return !DerechosProyeccion::EsDelUsuario(r) && !DerechosProyeccion::Leer(guardada.codigo, r).todo;
+}
+
+void Rehusada(frm_VelmarP& pantalla) {
   pantalla.HayError = true;
-  if (!ajena) {
-    Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
-    return false;
-  }
   MsgBox((pantalla.EsBaja()
               ? QStringLiteral("La proyección guardada con este nombre tiene cifras que no son las que dan los saldos "
                                "de su usuario: no puede eliminarla.")
@@ -218,7 +256,39 @@ bool SuyaOSinGuardar(frm_VelmarP& pantalla, const QString& nombre) {
                                "saldos de su usuario: no puede reemplazarla. Grabe la suya con otro nombre.")) +
              QStringLiteral("\n\n") + kNadaGrabado,
          vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al operador"));
-  return false;
+}
+
+// Who saves it and what the grid's figures were built under go with it, so whoever
+// opens it later is shown what he may read of it: worked out from his chart and his
+// journal before the save takes the database, and placed in the table's cells as
+// their widths allow. Nothing when it could not be had or does not fit (he has been
+// told, and nothing is written).
+std::optional<QHash<QPair<int, int>, QString>> RegistroQueCabe(frm_VelmarP& pantalla, Procedimiento& p,
+                                                               const QString& codigo) {
+  QTableWidget* g = pantalla.MSFlexGrid1;
+  DerechosProyeccion::Registro registro;
+  std::optional<QHash<QPair<int, int>, QString>> celdas;
+  p.Paso([&] { registro = DerechosProyeccion::AlGrabar(codigo, g, pantalla.Derechos.get()); });
+  if (!p.Abandonado()) p.Paso([&] { celdas = CeldasDelRegistro(g, registro); });
+  if (p.Abandonado() || !celdas) pantalla.HayError = true;
+  if (p.Abandonado()) {
+    Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
+    return std::nullopt;
+  }
+  if (!celdas)
+    MsgBox(QStringLiteral("La proyección no se puede grabar: lo que debe guardarse de los permisos con que se "
+                          "armaron sus cifras no cabe en las columnas de la tabla de proyecciones.") +
+               QStringLiteral("\n\n") + kNadaGrabado,
+           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  return celdas;
+}
+
+// A stored projection whose heading row has no "Total": nothing of it can be told from
+// what the user typed, and it is refused in plain words.
+void SinTotal() {
+  MsgBox(QStringLiteral("La proyección guardada con este nombre no tiene la columna \"Total\" en su fila de "
+                        "títulos: no se puede abrir."),
+         vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
 }
 
 }  // namespace
@@ -246,64 +316,95 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
   if (!pantalla.EsBaja() && !pantalla.EsAlta() && !pantalla.EsModificacion()) return;
-  if (!SuyaOSinGuardar(pantalla, nombre)) return;
-  if (pantalla.EsBaja()) {
-    if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical + vb::Destructiva,
-               QStringLiteral("Aviso al operador")) != vb::Yes) {
-      pantalla.HayError = true;
-      return;
-    }
+  if (!pantalla.EsBaja() && !GrillaArmada(g)) {
+    pantalla.HayError = true;
+    MsgBox(QStringLiteral("No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla."),
+           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    return;
   }
 
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
-  const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
-  if (!t) {
-    pantalla.HayError = true;
-    return;
-  }
-  ado::Recordset rs;
-  DerechosProyeccion::Registro registro;
-  QHash<QPair<int, int>, QString> celdasRegistro;
-  t->Paso(p, [&] { BorrarFilas(nombre); });
-  if (!pantalla.EsBaja()) {
-    // Who saved it and what the grid's figures were built under go with it, so
-    // whoever opens it later is shown what he may read of it.
-    t->Paso(p, [&] { registro = DerechosProyeccion::DelUsuario(codigo, g); });
-    t->Paso(p, [&] {
-      // Opened empty: the rows are only appended.
-      gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,
-                           -1, true);
-      if (rs.State() == ado::adStateClosed) t->Fallar();
-    });
-    t->Paso(p, [&] { celdasRegistro = CeldasDelRegistro(rs, g, registro); });
-    for (int i = 0; i < g->rowCount() && !t->Fallida(); ++i) {
-      g->setCurrentCell(i, 0);
-      QCoreApplication::processEvents();
-      // A row is one statement: the cells are only set in memory until Update.
-      t->Paso(p, [&] {
-        Transaccion::AgregarFila(rs, [&] {
-          rs(QStringLiteral("Nombre")) = Variant(nombre);
-          rs(QStringLiteral("Codigo_Velm")) = Variant(codigo);
-          rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
-          for (int j = 0; j < g->columnCount(); ++j)
-            rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(TextoAlmacenado(g, i, j));
-          for (auto c = celdasRegistro.constBegin(); c != celdasRegistro.constEnd(); ++c)
-            if (c.key().first == i) rs(Columna(c.key().second)) = Variant(c.value());
-          rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
-        });
-      });
-    }
-  }
-  if (rs.State() != ado::adStateClosed && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
-  gDB().CierraRecordset(rs);
-  if (!t->Confirmar()) {
+  const auto nadaGrabado = [&] {
     pantalla.HayError = true;
     Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
+  };
+  std::optional<QHash<QPair<int, int>, QString>> celdasRegistro;
+  if (!pantalla.EsBaja() && !(celdasRegistro = RegistroQueCabe(pantalla, p, codigo))) return;
+
+  bool preguntado = false;
+  for (int vuelta = 1;; ++vuelta) {
+    // Another's saved projection holding figures he may not read as saved is refused
+    // whole, naming nothing; decided on what is stored, read with his rights outside
+    // the save's transaction.
+    Guardada antes;
+    bool ajena = false;
+    p.Paso([&] {
+      antes = LeerGuardada(nombre);
+      ajena = Ajena(antes);
+    });
+    if (p.Abandonado()) return nadaGrabado();
+    if (ajena) return Rehusada(pantalla);
+    if (pantalla.EsBaja() && !preguntado) {
+      if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"),
+                 vb::YesNo + vb::Critical + vb::Destructiva, QStringLiteral("Aviso al operador")) != vb::Yes) {
+        pantalla.HayError = true;
+        return;
+      }
+      preguntado = true;
+    }
+
+    const std::unique_ptr<Transaccion> t = Transaccion::Abrir(gDB().gCnn, p);
+    if (!t) {
+      pantalla.HayError = true;
+      return;
+    }
+    // What it decided on must be what is stored now: a save or deletion that waited
+    // on another workstation, which may have saved under the name meanwhile, decides
+    // again.
+    QByteArray ahora;
+    t->Paso(p, [&] { ahora = LeerGuardada(nombre).huella; });
+    if (!t->Fallida() && ahora != antes.huella) {
+      t->Deshacer();
+      if (vuelta < 5) continue;
+      return nadaGrabado();
+    }
+    ado::Recordset rs;
+    t->Paso(p, [&] { BorrarFilas(nombre); });
+    if (!pantalla.EsBaja()) {
+      t->Paso(p, [&] {
+        // Opened empty: the rows are only appended.
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,
+                             -1, true);
+        if (rs.State() == ado::adStateClosed) t->Fallar();
+      });
+      for (int i = 0; i < g->rowCount() && !t->Fallida(); ++i) {
+        g->setCurrentCell(i, 0);
+        QCoreApplication::processEvents();
+        // A row is one statement: the cells are only set in memory until Update.
+        t->Paso(p, [&] {
+          Transaccion::AgregarFila(rs, [&] {
+            rs(QStringLiteral("Nombre")) = Variant(nombre);
+            rs(QStringLiteral("Codigo_Velm")) = Variant(codigo);
+            rs(QStringLiteral("Periodo_Fin")) = Variant(periodoFin);
+            for (int j = 0; j < g->columnCount(); ++j)
+              rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(TextoAlmacenado(g, i, j));
+            for (auto c = celdasRegistro->constBegin(); c != celdasRegistro->constEnd(); ++c)
+              if (c.key().first == i) rs(Columna(c.key().second)) = Variant(c.value());
+            rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
+          });
+        });
+      }
+    }
+    if (rs.State() != ado::adStateClosed && rs.EditMode() == ado::adEditAdd) rs.CancelUpdate();
+    gDB().CierraRecordset(rs);
+    if (!t->Confirmar()) nadaGrabado();
+    return;
   }
 }
 
 void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   QTableWidget* g = pantalla.MSFlexGrid1;
+  pantalla.Derechos.reset();
   ado::Recordset rs;
   Procedimiento p(QStringLiteral("AsignaVelmProyectado"));
   auto cerrar = [&] { gDB().CierraRecordset(rs); };
@@ -321,15 +422,17 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   });
   if (p.Abandonado() || !leido) return cerrar();
 
-  int columnas = 0;
+  std::optional<int> columnas;
   int filas = 0;
   std::optional<RegistroLeido> registro;
   p.Paso([&] { columnas = ColumnasLeidas(rs); });
+  if (!p.Abandonado() && !columnas) SinTotal();
+  if (p.Abandonado() || !columnas) return cerrar();
   p.Paso([&] { filas = static_cast<int>(rs.RecordCount()); });
-  p.Paso([&] { registro.emplace(filas, columnas, CamposColumna(rs)); });
+  p.Paso([&] { registro.emplace(rs, filas, *columnas); });
   p.Paso([&] {
     g->setRowCount(filas);
-    g->setColumnCount(columnas);
+    g->setColumnCount(*columnas);
     g->setColumnWidth(0, Twips(kAnchoEtiquetaTwips));
     rs.MoveFirst();
   });
@@ -341,7 +444,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   QList<Ilegible> ilegibles;
   for (int r = 0; r < filas && !p.Abandonado(); ++r) {
     p.Paso([&] { registro->Fila(rs, r); });
-    for (int c = 0; c < columnas && !p.Abandonado(); ++c) {
+    for (int c = 0; c < *columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
         // A cell holding the record shows nothing.
         const QString valor = registro->EsDelRegistro(r, c)
@@ -363,9 +466,9 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
       rs.MoveNext();
     });
   }
-  if (!p.Abandonado() && filas > 0 && columnas > 0) {
+  if (!p.Abandonado() && filas > 0 && *columnas > 0) {
     p.Paso([&] {
-      Marcar_Columna(g, columnas - 1, ColorMarca());
+      Marcar_Columna(g, *columnas - 1, ColorMarca());
       if (filas > 2) Marcar_Fila(g, 2, ColorMarca());
       Marcar_Fila(g, filas - 1, ColorMarca());
     });

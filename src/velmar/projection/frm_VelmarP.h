@@ -20,7 +20,12 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
+
+namespace DerechosProyeccion {
+struct Construccion;
+}
 
 class QAction;
 class QGroupBox;
@@ -65,6 +70,9 @@ class frm_VelmarP : public PantallaEdicion {
 
   // --- State (the mode is the base's) ----------------------------------------------------
   std::int16_t CampoActual = 0;
+  // What the grid's figures were built under, from its build or its load to its save;
+  // null while the grid holds no projection built or loaded whole.
+  std::shared_ptr<const DerechosProyeccion::Construccion> Derechos;
 
   // --- The screen's operations ----------------------------------------------------------------
   void Inicializa();

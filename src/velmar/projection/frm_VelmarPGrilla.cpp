@@ -20,6 +20,7 @@ void frm_VelmarP::MsFlex_Inicializa() {
   TxtEdit->hide();
   columnaEditada_ = -1;
   filaEditada_ = -1;
+  Derechos.reset();
   GrillaProyeccion::MsFlex_Inicializa(MSFlexGrid1);
 }
 

@@ -10,6 +10,8 @@
 
 #include "velmar/projection/DerechosProyeccion.h"
 
+#include "support/OtroPuesto.h"
+
 #include <QCryptographicHash>
 
 namespace {
@@ -128,14 +130,12 @@ TEST_F(ProyeccionConDueno, LaSuyaTrasCadaCambioDelAdministrador) {
     if (caso.cambio) caso.cambio();
     QList<QStringList> esperada = suya;
     if (caso.queda != Queda::Entera) {
-      // His own build now, with what he typed where no newly hidden account reaches.
+      // His own build now: every month was built or typed over real months the newly
+      // hidden account reached; the opening balance stays as typed unless a principal
+      // account is the one.
       Construida(false);
-      if (caso.queda == Queda::SinSueldos) {
-        SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
-        Teclear(QString(), 1, "123456");
-      }
-      Teclear(kVentas, 13, "5000");
-      Teclear(kImpuestos, 14, "222");
+      SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
+      if (caso.queda == Queda::SinSueldos) Teclear(QString(), 1, "123456");
       frm_->Calcular_Totales(1);
       esperada = Celdas();
       ASSERT_NE(esperada[Fila(kSueldos)][1], QStringLiteral("1.234.567"));
@@ -145,10 +145,10 @@ TEST_F(ProyeccionConDueno, LaSuyaTrasCadaCambioDelAdministrador) {
     EXPECT_EQ(abierta, esperada);
     EXPECT_EQ(Textos(), caso.queda == Queda::Entera ? QStringList() : QStringList{kAviso});
     EXPECT_EQ(abierta[Fila(kSueldos)][1] == QStringLiteral("1.234.567"), caso.queda == Queda::Entera);
-    EXPECT_EQ(abierta[Fila(kSueldos)][13] == QStringLiteral("7.000"), caso.queda != Queda::SinSueldos);
+    EXPECT_EQ(abierta[Fila(kSueldos)][13] == QStringLiteral("7.000"), caso.queda == Queda::Entera);
     EXPECT_EQ(abierta[kFilaSaldoInicial][1] == QStringLiteral("123.456"), caso.queda != Queda::SinInicial);
-    EXPECT_EQ(abierta[Fila(kVentas)][13], QStringLiteral("5.000"));
-    EXPECT_EQ(abierta[Fila(kImpuestos)][14], QStringLiteral("222"));
+    EXPECT_EQ(abierta[Fila(kVentas)][13] == QStringLiteral("5.000"), caso.queda == Queda::Entera);
+    EXPECT_EQ(abierta[Fila(kImpuestos)][14] == QStringLiteral("222"), caso.queda == Queda::Entera);
     ReemplazaYBorra(QStringLiteral("MIA"), true);
     Restaurar();
     Sql("DELETE FROM MA_CUENTAS WHERE CODIGO = '" + nueva + "'");
@@ -205,11 +205,11 @@ TEST_F(ProyeccionConDueno, LaDeOtroSegunLoQueLeeEnSuPlanYEnSuDiario) {
     if (caso.comoSeGrabo) {
       EXPECT_EQ(abierta, guardadas.value(nombre));
     } else {
-      // His own real months, built from his own books; the month typed on a subgroup
-      // all of whose accounts he reads as its saver did stays.
+      // His own real months, built from his own books; the projected months, typed over
+      // real months what he reads otherwise reached, empty.
       const QList<QStringList> propia = Construida(false);
       for (int c = 1; c <= 12; ++c) EXPECT_EQ(abierta[Fila(kCobranzas)][c], propia[Fila(kCobranzas)][c]) << c;
-      EXPECT_EQ(abierta[Fila(kImpuestos)][13], QStringLiteral("222"));
+      EXPECT_TRUE(abierta[Fila(kImpuestos)][13].isEmpty());
       if (caso.sinRecibos) {
         EXPECT_NE(abierta[Fila(kCobranzas)][1], QStringLiteral("1.728.562"));
       }
@@ -250,7 +250,7 @@ TEST_F(ProyeccionConDueno, LasGrabadasAntesSinDuenoConocido) {
   ASSERT_FALSE(frm_->HayError);
   // As an older save left it: no record.
   for (int k = 1; k <= ColumnasGuardables(); ++k)
-    Sql(QStringLiteral("UPDATE MA_VELM_PROYECTADO SET COLUMNA%1 = '' WHERE COLUMNA%1 LIKE '#PROY2:%'").arg(k));
+    Sql(QStringLiteral("UPDATE MA_VELM_PROYECTADO SET COLUMNA%1 = '' WHERE COLUMNA%1 LIKE '#P3:%'").arg(k));
   ASSERT_TRUE(Filas(archivo_, "SELECT * FROM MA_VELM_PROYECTADO WHERE COLUMNA1 LIKE '#%' OR COLUMNA18 LIKE '#%'")
                   .isEmpty());
   Respaldar();
@@ -291,6 +291,183 @@ TEST_F(ProyeccionConDueno, LasGrabadasAntesSinDuenoConocido) {
   }
 }
 
+// What a grid's figures were built under goes with them to every save: the builder's
+// rights when he built it, or the record's where a projection he opened showed as
+// saved, widened by what he reads when he saves. Narrowed while his screen is open (in
+// his chart, in his journal, on a principal account), he saves under a new name, over
+// his own, or a copy of another's: neither a reader narrowed alike nor he himself is
+// shown as saved what was built under the wider rights.
+TEST_F(ProyeccionConDueno, LoGrabadoDiceConQueSeArmaronSusCifrasNoConQueSeGrabo) {
+  Vistas({cu::AmortRodados});
+  ComoUsuario("ADMIN", true);
+  Construida(true);
+  Actuar(QStringLiteral("DEL ADMINISTRADOR"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError);
+  Respaldar();
+
+  enum class Destino { Nuevo, LaSuya, CopiaDeOtro };
+  const struct {
+    const char* caso;
+    QStringList plan;
+    bool sinRecibos;
+    QString fila;  // the subgroup whose real months the narrowing reaches; empty: the opening balance
+  } cambios[] = {
+      {"su plan deja de ver Ventas", {cu::AmortRodados, cu::Ventas, cu::IvaDebito}, false, kVentas},
+      {"su diario deja de ver las cobranzas", {cu::AmortRodados}, true, kCobranzas},
+      {"su plan deja de ver Caja Chica, cuenta principal", {cu::AmortRodados, cu::CajaChica}, false, QString()},
+  };
+  for (const auto& cambio : cambios)
+    for (const auto& [destino, nombreDestino] : {std::pair{Destino::Nuevo, "con un nombre nuevo"},
+                                                 std::pair{Destino::LaSuya, "sobre la suya"},
+                                                 std::pair{Destino::CopiaDeOtro, "copia de la de otro"}}) {
+      SCOPED_TRACE(std::string(cambio.caso) + ", " + nombreDestino);
+      Restaurar();
+      Vistas({cu::AmortRodados});
+      ComoUsuario("ANA", false);
+      mensajes_.shown.clear();
+      if (destino == Destino::CopiaDeOtro) {
+        Abierta(QStringLiteral("DEL ADMINISTRADOR"));
+        ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();  // shown as saved
+      } else {
+        Construida(true);
+      }
+      if (destino == Destino::LaSuya) {
+        Actuar(QStringLiteral("DE ANA"), ModoEdicion::Alta);
+        ASSERT_FALSE(frm_->HayError);
+      }
+      const int fila = cambio.fila.isEmpty() ? kFilaSaldoInicial : Fila(cambio.fila);
+      const QStringList armada = Celdas()[fila];
+
+      // The administrator narrows her while her screen is open; she saves.
+      Vistas(cambio.plan, cambio.sinRecibos);
+      Actuar(QStringLiteral("DE ANA"), destino == Destino::LaSuya ? ModoEdicion::Modificacion : ModoEdicion::Alta);
+      ASSERT_FALSE(frm_->HayError) << Textos().join('\n').toStdString();
+
+      for (const char* lector : {"LUIS", "ANA"}) {
+        SCOPED_TRACE(lector);
+        ComoUsuario(lector, false);
+        const QList<QStringList> propia = Construida(false);
+        // The case means something: the figure built under her wider rights is not his.
+        ASSERT_NE(propia[fila][1], armada[1]);
+        mensajes_.shown.clear();
+        const QList<QStringList> abierta = Abierta(QStringLiteral("DE ANA"));
+        EXPECT_EQ(Textos(), QStringList{kAviso});
+        const int meses = cambio.fila.isEmpty() ? 1 : 12;
+        for (int c = 1; c <= meses; ++c) EXPECT_EQ(abierta[fila][c], propia[fila][c]) << c;
+      }
+    }
+}
+
+// Whose a projection is, as the suite's user table tells its users apart: letter case
+// and trailing blanks do not count there, a leading blank does.
+TEST_F(ProyeccionConDueno, ElDuenoEsElMismoUsuarioDeLaTablaDeUsuarios) {
+  Vistas({cu::AmortRodados});
+  ComoUsuario("LUIS", false);
+  Construida(false);
+  Actuar(QStringLiteral("MIA"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError);
+  Respaldar();
+  // Narrowed since: only its owner may still replace and delete it.
+  Vistas({cu::AmortRodados, cu::Sueldos});
+  for (const auto& [quien, suya] : {std::pair{"LUIS", true}, std::pair{"luis  ", true}, std::pair{" LUIS", false},
+                                    std::pair{"LUISA", false}}) {
+    SCOPED_TRACE(std::string("'") + quien + "'");
+    Restaurar();
+    ComoUsuario(quien, false);
+    ReemplazaYBorra(QStringLiteral("MIA"), suya);
+  }
+}
+
+// Two workstations: a save or a deletion that waited on the busy box decides on what is
+// stored when it runs. Another workstation saving the administrator's under the name
+// meanwhile makes it his, refused; nothing changed meanwhile, it goes on; given up
+// there, nothing is written.
+TEST_F(ProyeccionConDueno, LaQueEsperoOtroPuestoDecideSobreLoGuardadoCuandoCorre) {
+  Vistas({cu::AmortRodados});
+  ComoUsuario("ADMIN", true);
+  Construida(true);
+  Actuar(QStringLiteral("X"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError);
+  Sql("CREATE TABLE DEL_OTRO AS SELECT * FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'X'");
+  const QList<QStringList> delOtro = Filas(archivo_, "SELECT * FROM DEL_OTRO ORDER BY ID");
+  Vistas({cu::AmortRodados, cu::Ventas, cu::IvaDebito});
+  ComoUsuario("LUIS", false);
+  gDB().gCnn.SetCommandTimeout(1);  // the wait on the other writer, kept short here
+
+  enum class Queda { Suya, DelOtro, Nada };
+  const struct {
+    const char* caso;
+    ModoEdicion modo;
+    bool suyaAntes;
+    bool otroGraba;
+    int respuesta;  // to the busy box
+    Queda queda;
+    const char* aviso;  // how the box that tells him begins; empty: none
+  } casos[] = {
+      {"nueva; mientras, otro graba la suya", ModoEdicion::Alta, false, true, vb::Retry, Queda::DelOtro,
+       "Ya hay una proyección guardada con este nombre"},
+      {"nueva; nadie graba mientras", ModoEdicion::Alta, false, false, vb::Retry, Queda::Suya, ""},
+      {"sobre la suya; mientras, otro la reemplaza", ModoEdicion::Modificacion, true, true, vb::Retry, Queda::DelOtro,
+       "Ya hay una proyección guardada con este nombre"},
+      {"borra la suya; mientras, otro la reemplaza", ModoEdicion::Baja, true, true, vb::Retry, Queda::DelOtro,
+       "La proyección guardada con este nombre"},
+      {"borra la suya; nadie graba mientras", ModoEdicion::Baja, true, false, vb::Retry, Queda::Nada, ""},
+      {"nueva; la abandona en la caja", ModoEdicion::Alta, false, false, vb::Cancel, Queda::Nada, ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Sql("DELETE FROM MA_VELM_PROYECTADO");
+    Construida(false);
+    if (caso.suyaAntes) {
+      Actuar(QStringLiteral("X"), ModoEdicion::Alta);
+      ASSERT_FALSE(frm_->HayError);
+    }
+    Construida(false);
+    SetImporte(Grilla(), Fila(kSueldos), 14, Currency::FromText(QStringLiteral("999")));
+    OtroPuesto otro(gDB().gConnString);
+    OcupadaHastaQueTermine m;
+    if (caso.respuesta == vb::Retry)
+      m.antes = [&] {
+        if (caso.otroGraba) {
+          otro.Cn().Execute(QStringLiteral("DELETE FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'X'"));
+          otro.Cn().Execute(QStringLiteral("INSERT INTO MA_VELM_PROYECTADO SELECT * FROM DEL_OTRO"));
+          otro.Cn().CommitTrans();
+        } else {
+          otro.Terminar();
+        }
+      };
+    if (caso.modo == ModoEdicion::Baja) m.answers.enqueue(vb::Yes);
+    if (caso.respuesta != vb::Retry) m.answers.enqueue(caso.respuesta);
+    Caja(0)->setText(QStringLiteral("X"));
+    Caja(1)->setText(QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+    Caja(2)->setText(kFin);
+    frm_->Modo = caso.modo;
+    frm_->HayError = false;
+    SetMessageService(&m);
+    Actualizar_Datos(*frm_);
+    SetMessageService(&mensajes_);
+    otro.Terminar();
+    EXPECT_EQ(m.CajasOcupada(), 1);
+    EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+    EXPECT_EQ(frm_->HayError, caso.queda != Queda::Suya && !(caso.modo == ModoEdicion::Baja && caso.queda == Queda::Nada &&
+                                                             caso.respuesta == vb::Retry));
+    const QList<QStringList> x = Guardada(QStringLiteral("X"));
+    switch (caso.queda) {
+      case Queda::DelOtro: EXPECT_EQ(x, delOtro); break;
+      case Queda::Suya:
+        ASSERT_FALSE(x.isEmpty());
+        EXPECT_NE(x, delOtro);
+        EXPECT_EQ(Abierta(QStringLiteral("X"))[Fila(kSueldos)][14], QStringLiteral("999"));
+        break;
+      case Queda::Nada: EXPECT_TRUE(x.isEmpty()); break;
+    }
+    const QString aviso = QString::fromUtf8(caso.aviso);
+    bool dicho = aviso.isEmpty();
+    for (const auto& caja : m.shown) dicho = dicho || caja.text.startsWith(aviso);
+    EXPECT_TRUE(dicho) << m.LastText().toStdString();
+  }
+}
+
 // A table whose COLUMNA columns are as narrow as a server may have them (the longest
 // label of the demo definition fits; the older 50-character mark did not): the record is
 // cut to fit every cell, and the owner reads back from it.
@@ -324,7 +501,7 @@ TEST_F(ProyeccionEnColumnasAngostas, ElDuenoSeLeeDeCeldasAngostas) {
       if (DerechosProyeccion::EsTrozo(f.value(0)) && f.value(0).size() > kAncho) largas << f.value(0);
   EXPECT_TRUE(largas.isEmpty()) << largas.join(' ').toStdString();
   // Split over several cells.
-  EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM MA_VELM_PROYECTADO WHERE COLUMNA19 LIKE '#PROY2:%'"),
+  EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM MA_VELM_PROYECTADO WHERE COLUMNA19 LIKE '#P3:%'"),
             QList<QStringList>{{QStringLiteral("1")}});
   mensajes_.shown.clear();
   EXPECT_EQ(Abierta(QStringLiteral("MIA")), suya);
@@ -340,6 +517,55 @@ TEST_F(ProyeccionEnColumnasAngostas, ElDuenoSeLeeDeCeldasAngostas) {
     ReemplazaYBorra(QStringLiteral("MIA"), suyaEs);
     Restaurar();
   }
+}
+
+
+// The widest projection the screen makes (48 months: every column the table has) of a
+// definition of 2,000 accounts, on columns of 40 characters: its record fits, reads
+// back whole, and still tells the one account among them its owner no longer reads.
+TEST_F(ProyeccionEnColumnasAngostas, DosMilCuentasEnLaMasAnchaCaben) {
+  Sql("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 2000) INSERT INTO MA_CUENTAS "
+      "(CODIGO, DESCRIPCION) SELECT '88' || printf('%05d', I), 'Cuenta ' || I FROM N");
+  Sql("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) SELECT D.CODIGO_VELM, "
+      "D.NOMBRE_GRUPO, D.NOMBRE_SUBGRUPO, C.CODIGO FROM MA_CUENTAS C, (SELECT * FROM [MA_VELM-DETALLE] WHERE "
+      "TRIM(CUENTA) = '" + QString::fromLatin1(cu::Sueldos) + "' LIMIT 1) D WHERE C.CODIGO LIKE '88%'");
+  // One in a hundred of them hidden from him, and `mas` besides.
+  const auto vistas = [&](const QString& mas) {
+    const QString fuera = QStringLiteral("TRIM(COLUMNA) IN ('") + QString::fromLatin1(cu::Ventas) + "', '" +
+                          QString::fromLatin1(cu::IvaDebito) + "', '" + mas + "') OR TRIM(COLUMNA) LIKE '88%00'";
+    Sql("DROP VIEW SS_MA_CUENTAS");
+    Sql("CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS WHERE NOT (" +
+        QString(fuera).replace("COLUMNA", "CODIGO") + ")");
+    Sql("DROP VIEW SS_MV_ASIENTOS");
+    Sql("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE NOT (" +
+        QString(fuera).replace("COLUMNA", "CUENTA") + ")");
+  };
+  vistas(QString());
+  ComoUsuario("LUIS", false);
+  const int columnas = ColumnasGuardables();
+  ASSERT_EQ(columnas, 50);
+  SetReconstruccionSaldos([](const QString&) { return true; });
+  MsFlex_Inicializa(Grilla());
+  Caja(2)->setText(QDate(2026, 1, 1).addMonths(columnas - 3).toString(QStringLiteral("MM/yyyy")));
+  Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+  ASSERT_EQ(Grilla()->columnCount(), columnas);
+  Teclear(kSueldos, 1, "1234567");
+  Teclear(kSueldos, columnas - 2, "7000");
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> suya = Celdas();
+  Actuar(QStringLiteral("DOS MIL"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError) << Textos().join('\n').toStdString();
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  mensajes_.shown.clear();
+  EXPECT_EQ(Abierta(QStringLiteral("DOS MIL")), suya);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+
+  // One more of them hidden since: his own figures where it reached, and he is told.
+  vistas(QStringLiteral("8801234"));
+  const QList<QStringList> abierta = Abierta(QStringLiteral("DOS MIL"));
+  EXPECT_EQ(Textos(), QStringList{kAviso});
+  EXPECT_TRUE(abierta[Fila(kSueldos)][columnas - 2].isEmpty());
+  EXPECT_NE(abierta[Fila(kSueldos)][1], QStringLiteral("1.234.567"));
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
   ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
 
   ComoUsuario("LUIS", false);
-  const QList<QStringList> propia = Construida(false);
+  Construida(false);
+  // His own build as it comes, nothing typed.
+  SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> propia = Celdas();
   const int ventas = Fila(kVentas);
   // The case means something: the administrator's sales and opening balance are not his.
   ASSERT_FALSE(delAdministrador[ventas][1].isEmpty());
@@ -30,10 +34,9 @@ TEST_F(ProyeccionDeOtroLector, SinDerechosVeSusCifrasYNoLasDeQuienLaGrabo) {
   EXPECT_EQ(propia[ventas], QStringList{kVentas} + QStringList(propia[ventas].size() - 1));
 
   // Opened by name, the projection shows his own figures everywhere: the hidden
-  // accounts' subgroup empty (what was typed there was typed on their figures), the
-  // subgroups their entries reached and his opening balance as his rights give them,
-  // and the totals that follow; the month typed on a subgroup whose figures are his
-  // stays as saved. He is told, naming nothing.
+  // accounts' subgroup empty, every subgroup's real months and his opening balance as
+  // his rights give them, and the totals that follow; every projected month empty (it
+  // was typed over real months the hidden accounts reached). He is told, naming nothing.
   mensajes_.shown.clear();
   EXPECT_EQ(Abierta(QStringLiteral("PROYECCION 2026")), propia);
   EXPECT_EQ(Textos(), QStringList{QStringLiteral(
@@ -182,12 +185,11 @@ TEST_F(ProyeccionDeOtroLector, LaSuyaMasAnchaTambienEsSuya) {
 }
 
 // An administrator's projection opened by users whose charts hide different accounts:
-// a cell no hidden account can reach shows as saved, what he typed included; a real
-// month of a subgroup (the rebuild can move any subgroup's by an account hidden
-// anywhere in the definition), the projected months of a subgroup holding a hidden
-// account and, with a hidden principal account, the opening balance take the reader's
-// own figures; the totals follow. A chart that hides nothing of the definition sees
-// all of it as saved.
+// a cell no hidden account can reach shows as saved, what he typed included; every
+// real month (the rebuild can move any subgroup's by an account hidden anywhere in the
+// definition), every projected month (typed over those) and, with a hidden principal
+// account, the opening balance take the reader's own figures; the totals follow. A
+// chart that hides nothing of the definition sees all of it as saved.
 TEST_F(ProyeccionDeOtroLector, SoloLoQueLasOcultasAlcanzanSeReemplaza) {
   ASSERT_TRUE(gDB().gEsAdmin);
   Construida(true);
@@ -222,10 +224,9 @@ TEST_F(ProyeccionDeOtroLector, SoloLoQueLasOcultasAlcanzanSeReemplaza) {
     QList<QStringList> esperada = delAdministrador;
     if (!nada) {
       Construida(false);
-      Teclear(kImpuestos, 13, "222");
-      if (!caso.conOcultas.contains(kVentas)) Teclear(kVentas, 13, "5000");
-      // The fresh build comes with 7.000 typed on the wages.
-      if (caso.conOcultas.contains(kSueldos)) SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
+      // The fresh build comes with 7.000 typed on the wages; every projected month was
+      // typed over real months a hidden account reached.
+      SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
       if (!caso.principal) Teclear(QString(), 1, "123456");
       frm_->Calcular_Totales(1);
       esperada = Celdas();
@@ -234,7 +235,7 @@ TEST_F(ProyeccionDeOtroLector, SoloLoQueLasOcultasAlcanzanSeReemplaza) {
     mensajes_.shown.clear();
     const QList<QStringList> abierta = Abierta(QStringLiteral("DEL ADMINISTRADOR"));
     EXPECT_EQ(abierta, esperada);
-    EXPECT_EQ(abierta[Fila(kImpuestos)][13], QStringLiteral("222"));
+    EXPECT_EQ(abierta[Fila(kImpuestos)][13] == QStringLiteral("222"), nada);
     EXPECT_EQ(abierta[Fila(kImpuestos)][6] == QStringLiteral("111"), nada);
     EXPECT_EQ(abierta[kFilaSaldoInicial][1] == QStringLiteral("123.456"), !caso.principal);
     EXPECT_EQ(mensajes_.shown.size(), nada ? 0 : 1);
@@ -247,6 +248,46 @@ TEST_F(ProyeccionDeOtroLector, SoloLoQueLasOcultasAlcanzanSeReemplaza) {
       EXPECT_EQ(Guardada(QStringLiteral("DEL ADMINISTRADOR")), antes);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace proyeccion_lector;
+
+// A build cancelled while it works out the balances leaves the heading row alone:
+// there is nothing to save, and the save says so, writing nothing. A stored projection
+// whose heading row has no "Total" is refused in plain words, never an error number.
+TEST_F(ProyeccionDeOtroLector, SinProyeccionArmadaNadaSeGrabaYSinTotalNoSeAbre) {
+  ComoUsuario("LUIS", false);
+  MsFlex_Inicializa(Grilla());
+  Caja(2)->setText(kFin);
+  SetReconstruccionSaldos([](const QString&) { return false; });
+  Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+  SetReconstruccionSaldos(nullptr);
+  ASSERT_EQ(Grilla()->rowCount(), 1);
+  for (const ModoEdicion modo : {ModoEdicion::Alta, ModoEdicion::Modificacion}) {
+    Actuar(QStringLiteral("CANCELADA"), modo);
+    EXPECT_TRUE(frm_->HayError);
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral(
+                            "No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla.")});
+    EXPECT_TRUE(Guardada(QStringLiteral("CANCELADA")).isEmpty());
+  }
+
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  Sql("INSERT INTO MA_VELM_PROYECTADO (NOMBRE, Codigo_Velm, Periodo_Fin, COLUMNA1, COLUMNA2, Grupo) VALUES ('SIN TOTAL', '" +
+      codigo + "', '03/2027', '', '01/2026', 0), ('SIN TOTAL', '" + codigo + "', '03/2027', 'Ventas', '100', 0)");
+  mensajes_.shown.clear();
+  Abierta(QStringLiteral("SIN TOTAL"));
+  EXPECT_EQ(Textos(), QStringList{QStringLiteral(
+                          "La proyección guardada con este nombre no tiene la columna \"Total\" en su fila de títulos: "
+                          "no se puede abrir.")});
+  EXPECT_EQ(Grilla()->rowCount(), 1);
+  // Nor is there anything to save over it.
+  Actuar(QStringLiteral("SIN TOTAL"), ModoEdicion::Modificacion);
+  EXPECT_TRUE(frm_->HayError);
+  EXPECT_EQ(Guardada(QStringLiteral("SIN TOTAL")).size(), 2);
 }
 
 }  // namespace
