@@ -95,36 +95,105 @@ QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas) 
   return ocultas;
 }
 
-QHash<QString, QByteArray> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
-                                                const QString& condicion, const QList<Variant>& valores,
-                                                const QByteArray& sal) {
-  QHash<QString, QByteArray> huellas;
-  if (cuentas.isEmpty() || !DiarioAcotado()) return huellas;
-  QHash<QString, QStringList> claves;
+QByteArray LineasFuera::Huella(const QByteArray& sal) const {
+  QByteArray datos = sal;
+  datos += '|' + QByteArray::number(lineas);
+  for (quint64 v : suma) datos += '|' + QByteArray::number(v, 16);
+  return QCryptographicHash::hash(datos, QCryptographicHash::Sha256);
+}
+
+namespace {
+
+// A journal line's account as the rebuild matches it.
+QString ClaveCuenta(const QString& cuenta) { return cuenta.trimmed().toUpper(); }
+
+// A stored code as the database tells codes apart: the blanks that pad it on the right
+// and letter case aside, so a group read past the synonym and through it is the same.
+QString Grafia(const QString& cuenta) {
+  qsizetype n = cuenta.size();
+  while (n > 0 && cuenta[n - 1] == QLatin1Char(' ')) --n;
+  return cuenta.left(n).toUpper();
+}
+
+// The lines of each stored spelling of the accounts that `tabla` shows under the
+// condition, grouped on the account index: one statement per few hundred codes, and
+// one for the codes that begin with a blank (stored so by hand or by an import), which
+// sort before every digit and letter and which the rebuild counts as the code without
+// them. By stored spelling, in `porCodigo`.
+void ContarPorCodigo(ado::Connection& cn, const QString& tabla, const QStringList& cuentas, const QString& condicion,
+                     const QList<Variant>& valores, QHash<QString, long long>& porCodigo) {
+  const auto contar = [&](const QString& sentencia, const QList<Variant>& deCuentas) {
+    cn.ForEachRowView(sentencia, deCuentas + valores, [&](const ado::RowView& f) {
+      porCodigo[Grafia(f.Text(0))] += f.Integer(1);
+    });
+  };
   PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& deCuentas) {
-    // A line is his when his synonym shows the same line: its entry's key, sequence
-    // and account. The journal is read past the synonym for the keys alone.
-    ado::Recordset rs = cn.Execute(
-        QStringLiteral("SELECT LTRIM(RTRIM(TODAS.CUENTA)) AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, "
-                       "TODAS.MES_OPERATIVO AS M, TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S FROM "
-                       "@Admin_MV_ASIENTOS TODAS WHERE LTRIM(RTRIM(TODAS.CUENTA)) IN (%1)%2 AND NOT EXISTS (SELECT 1 "
-                       "FROM MV_ASIENTOS SUYAS WHERE SUYAS.PERIODO = TODAS.PERIODO AND SUYAS.TIPO_REG = TODAS.TIPO_REG "
-                       "AND SUYAS.MES_OPERATIVO = TODAS.MES_OPERATIVO AND SUYAS.[NUMERO ASIENTO] = "
-                       "TODAS.[NUMERO ASIENTO] AND SUYAS.SECUENCIA = TODAS.SECUENCIA AND SUYAS.CUENTA = TODAS.CUENTA)")
-            .arg(marcas, condicion),
-        deCuentas + valores);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList clave;
-      for (const char* c : {"P", "T", "M", "N", "S"})
-        clave << rs.Value(QString::fromLatin1(c)).ToString().trimmed();
-      claves[rs.Value(QStringLiteral("CUENTA")).ToString().trimmed()] << clave.join(QLatin1Char('|'));
-    }
+    contar(QStringLiteral("SELECT TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS FROM %1 TODAS WHERE TODAS.CUENTA IN (%2)%3 "
+                          "GROUP BY TODAS.CUENTA")
+               .arg(tabla, marcas, condicion),
+           deCuentas);
   });
-  for (auto c = claves.begin(); c != claves.end(); ++c) {
-    c->sort();
-    huellas.insert(c.key(), QCryptographicHash::hash(sal + c->join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256));
+  contar(QStringLiteral("SELECT TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS FROM %1 TODAS WHERE TODAS.CUENTA < ?%2 "
+                        "GROUP BY TODAS.CUENTA")
+             .arg(tabla, condicion),
+         {Variant(QStringLiteral("0"))});
+}
+
+}  // namespace
+
+QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
+                                                 const QString& condicion, const QList<Variant>& valores,
+                                                 const QSet<QString>& sumadas) {
+  QHash<QString, LineasFuera> fuera;
+  if (cuentas.isEmpty() || gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
+      !DB_Dll::Confidencialidad())
+    return fuera;
+  QSet<QString> pedidas;
+  for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
+  // Every line and his lines, counted by stored spelling: a spelling with fewer of his
+  // has lines left out.
+  QHash<QString, long long> todas;
+  QHash<QString, long long> suyas;
+  ContarPorCodigo(cn, QStringLiteral("@Admin_MV_ASIENTOS"), cuentas, condicion, valores, todas);
+  ContarPorCodigo(cn, QStringLiteral("MV_ASIENTOS"), cuentas, condicion, valores, suyas);
+  QStringList aSumar;
+  for (auto t = todas.constBegin(); t != todas.constEnd(); ++t) {
+    const QString clave = ClaveCuenta(t.key());
+    const long long faltan = t.value() - suyas.value(t.key());
+    if (!pedidas.contains(clave) || faltan <= 0) continue;
+    LineasFuera& f = fuera[clave];
+    f.lineas += faltan;
+    if (sumadas.contains(clave)) {
+      f.sumada = true;
+      aSumar << t.key();
+    }
   }
-  return huellas;
+  // A line is his when his synonym shows the same line: its entry's key, sequence and
+  // account. Only the spellings with lines left out are read, by their stored code.
+  PorTandas(aSumar, [&](const QString& marcas, const QList<Variant>& deCuentas) {
+    cn.ForEachRowView(
+        QStringLiteral("SELECT TODAS.CUENTA AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, TODAS.MES_OPERATIVO AS M, "
+                       "TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S FROM @Admin_MV_ASIENTOS TODAS WHERE "
+                       "TODAS.CUENTA IN (%1)%2 AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS SUYAS WHERE SUYAS.PERIODO = "
+                       "TODAS.PERIODO AND SUYAS.TIPO_REG = TODAS.TIPO_REG AND SUYAS.MES_OPERATIVO = TODAS.MES_OPERATIVO "
+                       "AND SUYAS.[NUMERO ASIENTO] = TODAS.[NUMERO ASIENTO] AND SUYAS.SECUENCIA = TODAS.SECUENCIA AND "
+                       "SUYAS.CUENTA = TODAS.CUENTA)")
+            .arg(marcas, condicion),
+        deCuentas + valores, [&](const ado::RowView& f) {
+          const auto l = fuera.find(ClaveCuenta(f.Text(0)));
+          if (l == fuera.end() || !l->sumada) return;
+          QStringList clave;
+          for (int c = 1; c <= 5; ++c) clave << f.Value(c).ToString().trimmed();
+          const QByteArray h =
+              QCryptographicHash::hash(clave.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha256);
+          for (int i = 0; i < 2; ++i) {
+            quint64 v = 0;
+            for (int b = 0; b < 8; ++b) v = (v << 8) | static_cast<quint8>(h[i * 8 + b]);
+            l->suma[static_cast<std::size_t>(i)] += v;
+          }
+        });
+  });
+  return fuera;
 }
 
 long long FilasOcultas(ado::Connection& cn, const QString& tabla, const QString& columna, const QString& condicion,

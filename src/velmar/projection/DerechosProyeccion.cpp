@@ -105,31 +105,54 @@ Meses MesesDeLaDefinicion(const QString& codigo) {
           {Variant(*desde), Variant(hasta->addMonths(1)), Variant(QString::number(vbrt::Val(Periodo_Fecha(primero))))}};
 }
 
-// What the user reads of each account now: 'N' hidden by his chart, 'P' with the
-// digest of the lines his journal leaves out, 'F' whole. `conDiario` false: his
-// journal is taken as whole.
+// The definition's accounts by code, once each, as the record lists them.
+QStringList CodigosDe(const QList<FilaCuenta>& filas) {
+  QStringList codigos;
+  QSet<QString> vistos;
+  for (const FilaCuenta& f : filas)
+    if (!vistos.contains(f.cuenta.toUpper())) {
+      vistos.insert(f.cuenta.toUpper());
+      codigos << f.cuenta;
+    }
+  return codigos;
+}
+
+QSet<QString> Todas(const QStringList& codigos) {
+  QSet<QString> todas;
+  for (const QString& c : codigos) todas.insert(c.toUpper());
+  return todas;
+}
+
+// What he reads now of `cuentas`: his chart, and with `conDiario` his journal in the
+// definition's months, the keys of the lines it leaves out summed for the accounts of
+// `sumadas` (upper case).
+LecturaActual Reunir(const QString& codigo, const QStringList& cuentas, bool conDiario, const QSet<QString>& sumadas) {
+  LecturaActual a;
+  a.codigo = codigo.trimmed();
+  if (gDB().gEsAdmin || cuentas.isEmpty()) return a;
+  for (const QString& c : CuentasOcultas::OcultasPorElPlan(gDB().gCnn, cuentas)) a.ocultas.insert(c.toUpper());
+  if (!conDiario) return a;
+  QStringList leidas;
+  for (const QString& c : cuentas)
+    if (!a.ocultas.contains(c.toUpper())) leidas << c;
+  const Meses m = MesesDeLaDefinicion(codigo);
+  a.fuera = CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, m.condicion, m.valores, sumadas);
+  return a;
+}
+
+// What the user reads of an account now: 'N' hidden by his chart, 'P' with the digest
+// of the lines his journal leaves out (empty when their keys were not summed), 'F'
+// whole.
 struct Vista {
   char estado = 'F';
   QString huella;
 };
-QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
-                                       bool conDiario) {
-  QHash<QString, Vista> vistas;
-  for (const QString& c : cuentas) vistas.insert(c, Vista{});
-  if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
-  const QSet<QString> ocultas = CuentasOcultas::OcultasPorElPlan(gDB().gCnn, cuentas);
-  QStringList leidas;
-  for (const QString& c : cuentas) {
-    if (ocultas.contains(c)) vistas[c].estado = 'N';
-    else leidas << c;
-  }
-  if (!conDiario) return vistas;
-  const Meses m = MesesDeLaDefinicion(codigo);
-  const QHash<QString, QByteArray> fuera =
-      CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, m.condicion, m.valores, sal.toUtf8());
-  for (auto f = fuera.begin(); f != fuera.end(); ++f)
-    vistas[f.key()] = Vista{'P', QString::fromLatin1(f.value().toHex().left(kLargoHuella))};
-  return vistas;
+Vista VistaDe(const LecturaActual& a, const QString& cuenta, const QString& sal) {
+  const QString clave = cuenta.trimmed().toUpper();
+  if (a.ocultas.contains(clave)) return Vista{'N', QString()};
+  const auto f = a.fuera.constFind(clave);
+  if (f == a.fuera.constEnd()) return Vista{};
+  return Vista{'P', f->sumada ? QString::fromLatin1(f->Huella(sal.toUtf8()).toHex().left(kLargoHuella)) : QString()};
 }
 
 enum class Modo { Actual, Completo, SoloPlan };
@@ -144,7 +167,8 @@ QString SalDe(const QString& codigo, const QTableWidget* grilla) {
   return Digerir(QString(), QStringLiteral("S"), textos.join(QChar(0x1f)), 8);
 }
 
-Registro Armar(const QString& codigo, const QTableWidget* grilla, Modo modo, const QString& sal) {
+Registro Armar(const QString& codigo, const QTableWidget* grilla, Modo modo, const QString& sal,
+              const LecturaActual* actual = nullptr) {
   Registro r;
   r.sal = sal;
   const QList<FilaCuenta> filas = CuentasDeLaDefinicion(codigo);
@@ -164,9 +188,9 @@ Registro Armar(const QString& codigo, const QTableWidget* grilla, Modo modo, con
     if (!f.principal && fila != subgrupos.constEnd() && !c.filas.contains(*fila)) c.filas << *fila;
   }
   if (modo == Modo::Completo) return r;
-  const QHash<QString, Vista> vistas = VistasDelUsuario(codigo, codigos, r.sal, modo == Modo::Actual);
+  const LecturaActual leida = actual ? LecturaActual{} : Reunir(codigo, codigos, modo == Modo::Actual, Todas(codigos));
   for (int i = 0; i < codigos.size(); ++i) {
-    const Vista v = vistas.value(codigos[i]);
+    const Vista v = VistaDe(actual ? *actual : leida, codigos[i], r.sal);
     r.cuentas[i].estado = v.estado;
     r.cuentas[i].huella = v.huella;
   }
@@ -186,8 +210,19 @@ QString MarcaAnterior(const QString& codigo) {
 
 }  // namespace
 
+LecturaActual LeerActual(const QString& codigo) {
+  const QStringList codigos = CodigosDe(CuentasDeLaDefinicion(codigo));
+  return Reunir(codigo, codigos, true, Todas(codigos));
+}
+
 Registro DelUsuario(const QString& codigo, const QTableWidget* grilla) {
   Registro r = Armar(codigo, grilla, gDB().gEsAdmin ? Modo::Completo : Modo::Actual, SalDe(codigo, grilla));
+  r.dueno = IdUsuario(r.sal);
+  return r;
+}
+
+Registro DelUsuario(const QString& codigo, const QTableWidget* grilla, const LecturaActual& actual) {
+  Registro r = Armar(codigo, grilla, gDB().gEsAdmin ? Modo::Completo : Modo::Actual, SalDe(codigo, grilla), &actual);
   r.dueno = IdUsuario(r.sal);
   return r;
 }
@@ -209,18 +244,24 @@ Registro Guardado(const QString& codigo, const QTableWidget* grilla, const QStri
 
 bool EsDelUsuario(const Registro& r) { return !r.dueno.isEmpty() && r.dueno == IdUsuario(r.sal); }
 
-Lectura Leer(const QString& codigo, const Registro& r) {
+namespace {
+
+Lectura LeerCon(const QString& codigo, const Registro& r, const LecturaActual* actual) {
   Lectura l;
   // A saver who read nothing of an account put nothing of it in the figures.
   QList<const Cuenta*> leidas;
   for (const Cuenta& c : r.cuentas)
     if (c.estado != 'N') leidas << &c;
-  if (leidas.isEmpty() || gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado()) return l;
+  if (leidas.isEmpty() || gDB().gEsAdmin) return l;
 
   // Each recorded account found by its digest: among the definition's accounts, and
   // for one since removed from it, in the chart.
   QHash<QString, QString> porId;
-  for (const FilaCuenta& f : CuentasDeLaDefinicion(codigo)) porId.insert(IdCuenta(r.sal, f.cuenta), f.cuenta);
+  QSet<QString> porIdDefinicion;
+  for (const FilaCuenta& f : CuentasDeLaDefinicion(codigo)) {
+    porId.insert(IdCuenta(r.sal, f.cuenta), f.cuenta);
+    porIdDefinicion.insert(f.cuenta.toUpper());
+  }
   const bool faltan = std::any_of(leidas.begin(), leidas.end(), [&](const Cuenta* c) { return !porId.contains(c->id); });
   if (faltan) {
     ado::Recordset rs =
@@ -231,17 +272,30 @@ Lectura Leer(const QString& codigo, const Registro& r) {
     }
   }
   QStringList codigos;
-  for (const Cuenta* c : leidas)
-    if (porId.contains(c->id) && !codigos.contains(porId.value(c->id))) codigos << porId.value(c->id);
-  const QHash<QString, Vista> vistas = VistasDelUsuario(codigo, codigos, r.sal, true);
+  QSet<QString> sumadas;
+  for (const Cuenta* c : leidas) {
+    if (!porId.contains(c->id)) continue;
+    const QString cuenta = porId.value(c->id);
+    if (!codigos.contains(cuenta)) codigos << cuenta;
+    if (c->estado == 'P') sumadas.insert(cuenta.toUpper());
+  }
+  // What he reads, read already when it covers these accounts (one since removed from
+  // the definition is not in it); otherwise read here, the keys summed only of the
+  // accounts whose saver had lines left out, the only ones compared by them.
+  const bool propia = actual && actual->codigo == codigo.trimmed() &&
+                      std::all_of(codigos.cbegin(), codigos.cend(), [&](const QString& c) {
+                        return porIdDefinicion.contains(c.toUpper());
+                      });
+  const LecturaActual leida = propia ? LecturaActual{} : Reunir(codigo, codigos, true, sumadas);
+  const LecturaActual& a = propia ? *actual : leida;
 
   for (const Cuenta* c : leidas) {
     const auto codigo = porId.constFind(c->id);
     // An account he can no longer be tested on is not known to be his to read.
     bool igual = false;
     if (codigo != porId.constEnd()) {
-      const Vista v = vistas.value(*codigo);
-      igual = v.estado == 'F' || (v.estado == 'P' && c->estado == 'P' && v.huella == c->huella);
+      const Vista v = VistaDe(a, *codigo, r.sal);
+      igual = v.estado == 'F' || (v.estado == 'P' && c->estado == 'P' && !v.huella.isEmpty() && v.huella == c->huella);
     }
     if (igual) continue;
     l.todo = false;
@@ -249,6 +303,14 @@ Lectura Leer(const QString& codigo, const Registro& r) {
     for (int f : c->filas) l.proyectadas.insert(f);
   }
   return l;
+}
+
+}  // namespace
+
+Lectura Leer(const QString& codigo, const Registro& r) { return LeerCon(codigo, r, nullptr); }
+
+Lectura Leer(const QString& codigo, const Registro& r, const LecturaActual& actual) {
+  return LeerCon(codigo, r, &actual);
 }
 
 QString Texto(const Registro& r) {

@@ -6,7 +6,10 @@
 // only when he may now read, of every account that reached it, all the saver read:
 // its figures are never compared with his to guess whose they are. Nothing recorded
 // names an account, a line or the saver: accounts and lines are salted digests.
+#include "data/CuentasOcultas.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,9 +36,22 @@ struct Registro {
   QList<Cuenta> cuentas;
 };
 
+// What gDB()'s user reads now of a definition's accounts: those his chart hides and,
+// with his journal narrowed, what it leaves out of each one's lines in the definition's
+// months (counted by account, with their keys summed, never kept). Read once: a save
+// reads it before its transaction and checks and records with it, so nothing reads
+// the journal while the write lock is held. A database failure raises.
+struct LecturaActual {
+  QString codigo;
+  QSet<QString> ocultas;                                  // upper case
+  QHash<QString, CuentasOcultas::LineasFuera> fuera;      // by upper-case code
+};
+LecturaActual LeerActual(const QString& codigo);
+
 // The record of a grid gDB()'s user is saving, built from the definition's accounts as
 // his chart and journal read them now (a database failure raises).
 Registro DelUsuario(const QString& codigo, const QTableWidget* grilla);
+Registro DelUsuario(const QString& codigo, const QTableWidget* grilla, const LecturaActual& actual);
 
 // The record of a saved projection from the text its cells hold. Rows saved before
 // owners were recorded (no text, or one cut short) count as built under full rights,
@@ -56,6 +72,8 @@ struct Lectura {
   QSet<int> proyectadas;   // rows whose projected months an account he reads otherwise reached
 };
 Lectura Leer(const QString& codigo, const Registro& r);
+// The same with what he reads already read (of the same definition).
+Lectura Leer(const QString& codigo, const Registro& r, const LecturaActual& actual);
 
 // The record as text, and back; nothing when a text is no record or is cut short.
 QString Texto(const Registro& r);

@@ -175,8 +175,9 @@ class RegistroLeido {
 // Whether the projection saved under the name is another user's that holds figures
 // this user may not read as saved: then it is not his to replace or delete. His own
 // never is. False when nothing is saved under the name; empty when it could not be
-// told (he has been told).
-std::optional<bool> GuardadaAjena(const QString& nombre) {
+// told (he has been told). `actual`: what he reads of the screen's definition, read
+// already.
+std::optional<bool> GuardadaAjena(const QString& nombre, const DerechosProyeccion::LecturaActual* actual) {
   QString codigo;
   std::optional<RegistroLeido> registro;
   bool ajena = false;
@@ -195,7 +196,8 @@ std::optional<bool> GuardadaAjena(const QString& nombre) {
     p.Paso([&] {
       const DerechosProyeccion::Registro r =
           DerechosProyeccion::Guardado(codigo, nullptr, registro->Texto(), registro->MarcaAnterior());
-      ajena = !DerechosProyeccion::EsDelUsuario(r) && !DerechosProyeccion::Leer(codigo, r).todo;
+      ajena = !DerechosProyeccion::EsDelUsuario(r) &&
+              !(actual ? DerechosProyeccion::Leer(codigo, r, *actual) : DerechosProyeccion::Leer(codigo, r)).todo;
     });
   if (p.Abandonado()) return std::nullopt;
   return ajena;
@@ -203,8 +205,9 @@ std::optional<bool> GuardadaAjena(const QString& nombre) {
 
 // Another's saved projection holding figures this reader may not read as saved is
 // refused whole, naming nothing: true when the action may go on.
-bool SuyaOSinGuardar(frm_VelmarP& pantalla, const QString& nombre) {
-  const std::optional<bool> ajena = GuardadaAjena(nombre);
+bool SuyaOSinGuardar(frm_VelmarP& pantalla, const QString& nombre,
+                     const DerechosProyeccion::LecturaActual* actual = nullptr) {
+  const std::optional<bool> ajena = GuardadaAjena(nombre, actual);
   if (ajena && !*ajena) return true;
   pantalla.HayError = true;
   if (!ajena) {
@@ -246,7 +249,24 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
   if (!pantalla.EsBaja() && !pantalla.EsAlta() && !pantalla.EsModificacion()) return;
-  if (!SuyaOSinGuardar(pantalla, nombre)) return;
+  // What he reads of the definition, his chart and his journal, is read once and
+  // before the transaction: it checks whose the saved projection is and goes into the
+  // record, and nothing reads the journal while the write lock is held.
+  std::optional<DerechosProyeccion::LecturaActual> actual;
+  DerechosProyeccion::Registro registro;
+  if (!pantalla.EsBaja()) {
+    Procedimiento lectura(QStringLiteral("Actualizar_Datos"));
+    lectura.Paso([&] {
+      actual = DerechosProyeccion::LeerActual(codigo);
+      registro = DerechosProyeccion::DelUsuario(codigo, g, *actual);
+    });
+    if (lectura.Abandonado()) {
+      pantalla.HayError = true;
+      Transaccion::AvisarNadaGrabado(pantalla.windowTitle());
+      return;
+    }
+  }
+  if (!SuyaOSinGuardar(pantalla, nombre, actual ? &*actual : nullptr)) return;
   if (pantalla.EsBaja()) {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"), vb::YesNo + vb::Critical + vb::Destructiva,
                QStringLiteral("Aviso al operador")) != vb::Yes) {
@@ -262,13 +282,11 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     return;
   }
   ado::Recordset rs;
-  DerechosProyeccion::Registro registro;
   QHash<QPair<int, int>, QString> celdasRegistro;
   t->Paso(p, [&] { BorrarFilas(nombre); });
   if (!pantalla.EsBaja()) {
-    // Who saved it and what the grid's figures were built under go with it, so
-    // whoever opens it later is shown what he may read of it.
-    t->Paso(p, [&] { registro = DerechosProyeccion::DelUsuario(codigo, g); });
+    // Who saved it and what the grid's figures were built under (the record read
+    // above) go with it, so whoever opens it later is shown what he may read of it.
     t->Paso(p, [&] {
       // Opened empty: the rows are only appended.
       gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 2, 3,
