@@ -23,7 +23,9 @@
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
+#include "velmar/definition/KtVelmRp.h"
 #include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/DerechosProyeccion.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/VelmProyectado.h"
 #include "velmar/projection/frm_VelmarP.h"
@@ -34,6 +36,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 
@@ -145,6 +149,21 @@ void Medir(frm_VelmarP& pantalla, int lineas, medicion::CuadrosContados& mensaje
     if (!mensajes.shown.isEmpty()) Salida() << " (el último: " << mensajes.LastText() << ")";
     Salida() << "; filas de la grilla " << pantalla.MSFlexGrid1->rowCount() << Qt::endl;
     mensajes.shown.clear();
+  }
+  // For reference, the two reads opening may make, each alone: what he reads of the
+  // definition's accounts (his chart, and what his journal leaves out of their lines
+  // in its months, counted by account), and his own balances, worked out as the
+  // update works them out.
+  const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
+  for (const auto& [nombre, paso] :
+       {std::pair<const char*, std::function<void()>>{"lo que lee de las cuentas de la definición",
+                                                      [&] { DerechosProyeccion::LeerActual(codigo); }},
+        std::pair<const char*, std::function<void()>>{"sus saldos calculados",
+                                                      [&] { KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Bench")); }}}) {
+    std::vector<double> cpu;
+    for (int v = 0; v < 3; ++v) cpu.push_back(medicion::Cronometrar(paso).cpuMs);
+    Salida() << "    (referencia) " << nombre << ", sin derechos: CPU " << medicion::Ms(medicion::Mediana(cpu))
+             << " ms (mediana de 3)" << Qt::endl;
   }
   Como(kAdministrador);
   Ejecutar(QStringLiteral("DELETE FROM MA_VELM_PROYECTADO"));

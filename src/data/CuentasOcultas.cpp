@@ -115,29 +115,59 @@ QString Grafia(const QString& cuenta) {
   return cuenta.left(n).toUpper();
 }
 
-// The lines of each stored spelling of the accounts that `tabla` shows under the
-// condition, grouped on the account index: one statement per few hundred codes, and
-// one for the codes that begin with a blank (stored so by hand or by an import), which
-// sort before every digit and letter and which the rebuild counts as the code without
-// them. By stored spelling, in `porCodigo`.
-void ContarPorCodigo(ado::Connection& cn, const QString& tabla, const QStringList& cuentas, const QString& condicion,
-                     const QList<Variant>& valores, QHash<QString, long long>& porCodigo) {
-  const auto contar = [&](const QString& sentencia, const QList<Variant>& deCuentas) {
-    cn.ForEachRowView(sentencia, deCuentas + valores, [&](const ado::RowView& f) {
-      porCodigo[Grafia(f.Text(0))] += f.Integer(1);
-    });
+// A line's key (fiscal year, voucher type, month, number, sequence) digested into two
+// numbers, the same on every engine and every build: two independent 64-bit FNV-1a
+// walks over its texts, so that sums of them tell sets of lines apart.
+std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
+  std::array<quint64, 2> h{14695981039346656037ULL, 14695981039346656037ULL ^ 0x9E3779B97F4A7C15ULL};
+  const auto agregar = [&](char16_t c) {
+    h[0] = (h[0] ^ c) * 1099511628211ULL;
+    h[1] = (h[1] ^ (c + 0x5bdU)) * 0x100000001B3ULL;
+    h[1] ^= h[1] >> 29;
   };
-  PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& deCuentas) {
-    contar(QStringLiteral("SELECT TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS FROM %1 TODAS WHERE TODAS.CUENTA IN (%2)%3 "
-                          "GROUP BY TODAS.CUENTA")
-               .arg(tabla, marcas, condicion),
-           deCuentas);
-  });
-  contar(QStringLiteral("SELECT TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS FROM %1 TODAS WHERE TODAS.CUENTA < ?%2 "
-                        "GROUP BY TODAS.CUENTA")
-             .arg(tabla, condicion),
-         {Variant(QStringLiteral("0"))});
+  for (int c = 1; c <= 5; ++c) {
+    const QString texto = f.Text(c).trimmed();
+    for (QChar ch : texto) agregar(ch.unicode());
+    agregar(u'|');
+  }
+  // The last bits mixed through the whole word.
+  for (quint64& v : h) {
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdULL;
+    v ^= v >> 33;
+  }
+  return h;
 }
+
+// The lines of the accounts that `tabla` shows under the condition, read on the
+// account index: one statement per few hundred codes, and one for the codes stored
+// with a leading blank (by hand or by an import), which sort before every digit and
+// letter and which the rebuild counts as the code without it. `columnas` is what each
+// row gives `fila`; `agrupar`, the rows grouped by stored spelling.
+void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columnas, bool agrupar,
+               const QStringList& cuentas, bool conBlancos, const QString& condicion, const QList<Variant>& valores,
+               const std::function<void(const ado::RowView&)>& fila) {
+  const QString grupo = agrupar ? QStringLiteral(" GROUP BY TODAS.CUENTA") : QString();
+  PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& deCuentas) {
+    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
+                          .arg(columnas, tabla, marcas, condicion, grupo),
+                      deCuentas + valores, fila);
+  });
+  if (conBlancos)
+    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA < ?%3%4").arg(columnas, tabla, condicion, grupo),
+                      QList<Variant>{Variant(QStringLiteral("0"))} + valores, fila);
+}
+
+const QString kClaves = QStringLiteral(
+    "TODAS.CUENTA AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, TODAS.MES_OPERATIVO AS M, "
+    "TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S");
+
+// Per account, on each side (all lines, his lines): how many, and their keys' sum.
+struct Lado {
+  long long lineas = 0;
+  std::array<quint64, 2> suma{};
+};
+using Lados = std::array<Lado, 2>;
 
 }  // namespace
 
@@ -150,49 +180,54 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
     return fuera;
   QSet<QString> pedidas;
   for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
-  // Every line and his lines, counted by stored spelling: a spelling with fewer of his
-  // has lines left out.
-  QHash<QString, long long> todas;
-  QHash<QString, long long> suyas;
-  ContarPorCodigo(cn, QStringLiteral("@Admin_MV_ASIENTOS"), cuentas, condicion, valores, todas);
-  ContarPorCodigo(cn, QStringLiteral("MV_ASIENTOS"), cuentas, condicion, valores, suyas);
-  QStringList aSumar;
-  for (auto t = todas.constBegin(); t != todas.constEnd(); ++t) {
-    const QString clave = ClaveCuenta(t.key());
-    const long long faltan = t.value() - suyas.value(t.key());
-    if (!pedidas.contains(clave) || faltan <= 0) continue;
-    LineasFuera& f = fuera[clave];
-    f.lineas += faltan;
-    if (sumadas.contains(clave)) {
-      f.sumada = true;
-      aSumar << t.key();
-    }
-  }
+  const QString tablas[2] = {QStringLiteral("@Admin_MV_ASIENTOS"), QStringLiteral("MV_ASIENTOS")};
   // A line is his when his synonym shows the same line: its entry's key, sequence and
-  // account. Only the spellings with lines left out are read, by their stored code.
-  PorTandas(aSumar, [&](const QString& marcas, const QList<Variant>& deCuentas) {
-    cn.ForEachRowView(
-        QStringLiteral("SELECT TODAS.CUENTA AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, TODAS.MES_OPERATIVO AS M, "
-                       "TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S FROM @Admin_MV_ASIENTOS TODAS WHERE "
-                       "TODAS.CUENTA IN (%1)%2 AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS SUYAS WHERE SUYAS.PERIODO = "
-                       "TODAS.PERIODO AND SUYAS.TIPO_REG = TODAS.TIPO_REG AND SUYAS.MES_OPERATIVO = TODAS.MES_OPERATIVO "
-                       "AND SUYAS.[NUMERO ASIENTO] = TODAS.[NUMERO ASIENTO] AND SUYAS.SECUENCIA = TODAS.SECUENCIA AND "
-                       "SUYAS.CUENTA = TODAS.CUENTA)")
-            .arg(marcas, condicion),
-        deCuentas + valores, [&](const ado::RowView& f) {
-          const auto l = fuera.find(ClaveCuenta(f.Text(0)));
-          if (l == fuera.end() || !l->sumada) return;
-          QStringList clave;
-          for (int c = 1; c <= 5; ++c) clave << f.Value(c).ToString().trimmed();
-          const QByteArray h =
-              QCryptographicHash::hash(clave.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha256);
-          for (int i = 0; i < 2; ++i) {
-            quint64 v = 0;
-            for (int b = 0; b < 8; ++b) v = (v << 8) | static_cast<quint8>(h[i * 8 + b]);
-            l->suma[static_cast<std::size_t>(i)] += v;
-          }
-        });
-  });
+  // account. Each side is read once on the account index and nothing is kept of a
+  // line: what his synonym leaves out of an account is the difference of the counts
+  // and of the sums of the keys (no line is looked for in his view).
+  QHash<QString, Lados> lados;
+  const auto sumar = [&](int lado, const QStringList& codigos, bool conBlancos) {
+    PorCuenta(cn, tablas[lado], kClaves, false, codigos, conBlancos, condicion, valores, [&](const ado::RowView& f) {
+      const QString clave = ClaveCuenta(f.Text(0));
+      if (!pedidas.contains(clave) || !sumadas.contains(clave)) return;
+      const std::array<quint64, 2> h = HuellaDeLinea(f);
+      Lado& l = lados[clave][static_cast<std::size_t>(lado)];
+      ++l.lineas;
+      l.suma[0] += h[0];
+      l.suma[1] += h[1];
+    });
+  };
+  bool todas = true;
+  for (const QString& c : pedidas) todas = todas && sumadas.contains(c);
+  if (todas) {
+    // Every account's keys wanted: the sums count the lines too.
+    for (int lado = 0; lado < 2; ++lado) sumar(lado, cuentas, true);
+  } else {
+    // Counted first by stored spelling; the keys only of the spellings of the accounts
+    // asked for that have lines left out.
+    QHash<QString, long long> porGrafia[2];
+    for (int lado = 0; lado < 2; ++lado)
+      PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true, cuentas, true,
+                condicion, valores, [&](const ado::RowView& f) { porGrafia[lado][Grafia(f.Text(0))] += f.Integer(1); });
+    QStringList aSumar;
+    for (auto t = porGrafia[0].constBegin(); t != porGrafia[0].constEnd(); ++t) {
+      const QString clave = ClaveCuenta(t.key());
+      const long long faltan = t.value() - porGrafia[1].value(t.key());
+      if (!pedidas.contains(clave) || faltan <= 0) continue;
+      if (sumadas.contains(clave)) aSumar << t.key();
+      else fuera[clave].lineas += faltan;
+    }
+    for (int lado = 0; lado < 2 && !aSumar.isEmpty(); ++lado) sumar(lado, aSumar, false);
+  }
+  for (auto l = lados.constBegin(); l != lados.constEnd(); ++l) {
+    const Lado& todasLas = l.value()[0];
+    const Lado& suyas = l.value()[1];
+    if (todasLas.lineas <= suyas.lineas) continue;
+    LineasFuera& f = fuera[l.key()];
+    f.lineas = todasLas.lineas - suyas.lineas;
+    f.sumada = true;
+    for (std::size_t i = 0; i < 2; ++i) f.suma[i] = todasLas.suma[i] - suyas.suma[i];
+  }
   return fuera;
 }
 
