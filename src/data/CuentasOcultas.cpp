@@ -65,14 +65,16 @@ namespace {
 
 // The codes a few hundred at a time, each run with its own placeholders: servers cap
 // the values one statement binds.
-void PorTandas(const QStringList& cuentas, const std::function<void(const QString& marcas, const QList<Variant>& valores)>& tanda) {
+// `tal`: the codes bound as given (a stored spelling, leading blanks kept).
+void PorTandas(const QStringList& cuentas, const std::function<void(const QString& marcas, const QList<Variant>& valores)>& tanda,
+               bool tal = false) {
   constexpr int kTanda = 500;
   for (int i = 0; i < cuentas.size(); i += kTanda) {
     QStringList marcas;
     QList<Variant> valores;
     for (const QString& c : cuentas.mid(i, kTanda)) {
       marcas << QStringLiteral("?");
-      valores << Variant(c.trimmed());
+      valores << Variant(tal ? c : c.trimmed());
     }
     tanda(marcas.join(QLatin1Char(',')), valores);
   }
@@ -143,16 +145,26 @@ std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
 // account index: one statement per few hundred codes, and one for the codes stored
 // with a leading blank (by hand or by an import), which sort before every digit and
 // letter and which the rebuild counts as the code without it. `columnas` is what each
-// row gives `fila`; `agrupar`, the rows grouped by stored spelling.
+// row gives `fila`; `agrupar`, the rows grouped by stored spelling. Without `cuentas`
+// the condition alone picks the lines, in one statement.
 void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columnas, bool agrupar,
                const QStringList& cuentas, bool conBlancos, const QString& condicion, const QList<Variant>& valores,
                const std::function<void(const ado::RowView&)>& fila) {
   const QString grupo = agrupar ? QStringLiteral(" GROUP BY TODAS.CUENTA") : QString();
-  PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& deCuentas) {
-    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
-                          .arg(columnas, tabla, marcas, condicion, grupo),
-                      deCuentas + valores, fila);
-  });
+  if (cuentas.isEmpty() && conBlancos) {
+    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE 1 = 1%3%4").arg(columnas, tabla, condicion, grupo),
+                      valores, fila);
+    return;
+  }
+  // Codes read without the range of blank-led ones are stored spellings, bound as they are.
+  PorTandas(
+      cuentas,
+      [&](const QString& marcas, const QList<Variant>& deCuentas) {
+        cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
+                              .arg(columnas, tabla, marcas, condicion, grupo),
+                          deCuentas + valores, fila);
+      },
+      !conBlancos);
   if (conBlancos)
     cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA < ?%3%4").arg(columnas, tabla, condicion, grupo),
                       QList<Variant>{Variant(QStringLiteral("0"))} + valores, fila);
@@ -171,9 +183,15 @@ using Lados = std::array<Lado, 2>;
 
 }  // namespace
 
+void LineasFuera::Sumar(const LineasFuera& otra) {
+  lineas += otra.lineas;
+  sumada = sumada || otra.sumada;
+  for (std::size_t i = 0; i < suma.size(); ++i) suma[i] += otra.suma[i];
+}
+
 QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
                                                  const QString& condicion, const QList<Variant>& valores,
-                                                 const QSet<QString>& sumadas) {
+                                                 const QSet<QString>& sumadas, bool porCuenta) {
   QHash<QString, LineasFuera> fuera;
   if (cuentas.isEmpty() || gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
       !DB_Dll::Confidencialidad())
@@ -181,6 +199,9 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
   QSet<QString> pedidas;
   for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
   const QString tablas[2] = {QStringLiteral("@Admin_MV_ASIENTOS"), QStringLiteral("MV_ASIENTOS")};
+  // The accounts the statements name: all of them, or, read by the condition alone,
+  // none (every line it picks comes, and the accounts are told apart here).
+  const QStringList nombradas = porCuenta ? cuentas : QStringList();
   // A line is his when his synonym shows the same line: its entry's key, sequence and
   // account. Each side is read once on the account index and nothing is kept of a
   // line: what his synonym leaves out of an account is the difference of the counts
@@ -201,14 +222,21 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
   for (const QString& c : pedidas) todas = todas && sumadas.contains(c);
   if (todas) {
     // Every account's keys wanted: the sums count the lines too.
-    for (int lado = 0; lado < 2; ++lado) sumar(lado, cuentas, true);
+    for (int lado = 0; lado < 2; ++lado) sumar(lado, nombradas, true);
   } else {
     // Counted first by stored spelling; the keys only of the spellings of the accounts
     // asked for that have lines left out.
     QHash<QString, long long> porGrafia[2];
     for (int lado = 0; lado < 2; ++lado)
-      PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true, cuentas, true,
-                condicion, valores, [&](const ado::RowView& f) { porGrafia[lado][Grafia(f.Text(0))] += f.Integer(1); });
+      if (porCuenta)
+        PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true, nombradas, true,
+                  condicion, valores, [&](const ado::RowView& f) { porGrafia[lado][Grafia(f.Text(0))] += f.Integer(1); });
+      else
+        PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA"), false, nombradas, true, condicion, valores,
+                  [&](const ado::RowView& f) {
+                    const QString grafia = Grafia(f.Text(0));
+                    if (pedidas.contains(ClaveCuenta(grafia))) ++porGrafia[lado][grafia];
+                  });
     QStringList aSumar;
     for (auto t = porGrafia[0].constBegin(); t != porGrafia[0].constEnd(); ++t) {
       const QString clave = ClaveCuenta(t.key());

@@ -84,10 +84,16 @@ QHash<QString, int> FilasDeSubgrupos(const QTableWidget* g) {
 }
 
 // The journal lines that count for an account of the definition: those of its months,
-// and the opening entries its first month's fiscal year holds.
-struct Meses {
+// and the opening entries its first month's fiscal year holds. Two parts, each served
+// by an index of its own: the months by the date (every account's lines come, told
+// apart as they come), the opening entries outside them by the account.
+struct Parte {
   QString condicion;
   QList<Variant> valores;
+  bool porCuenta = false;
+};
+struct Meses {
+  QList<Parte> partes;
 };
 Meses MesesDeLaDefinicion(const QString& codigo) {
   QList<QDate> meses;
@@ -98,11 +104,15 @@ Meses MesesDeLaDefinicion(const QString& codigo) {
     const QDate d(vbrt::Mid(p, 4, 4).toInt(), vbrt::Mid(p, 1, 2).toInt(), 1);
     if (d.isValid()) meses << d;
   }
-  if (meses.isEmpty()) return {QStringLiteral(" AND 1 = 0"), {}};
+  if (meses.isEmpty()) return {};
   const auto [desde, hasta] = std::minmax_element(meses.begin(), meses.end());
-  return {QStringLiteral(" AND ((TODAS.FECHA >= ? AND TODAS.FECHA < ?) OR (TODAS.ES_SALDO_APERTURA = 1 AND "
-                         "TODAS.PERIODO = ?))"),
-          {Variant(*desde), Variant(hasta->addMonths(1)), Variant(QString::number(vbrt::Val(Periodo_Fecha(primero))))}};
+  const Variant inicio(*desde);
+  const Variant fin(hasta->addMonths(1));
+  return {{Parte{QStringLiteral(" AND TODAS.FECHA >= ? AND TODAS.FECHA < ?"), {inicio, fin}, false},
+           Parte{QStringLiteral(" AND TODAS.PERIODO = ? AND TODAS.ES_SALDO_APERTURA = 1 AND (TODAS.FECHA IS NULL OR "
+                                "TODAS.FECHA < ? OR TODAS.FECHA >= ?)"),
+                 {Variant(QString::number(vbrt::Val(Periodo_Fecha(primero)))), inicio, fin},
+                 true}}};
 }
 
 // The definition's accounts by code, once each, as the record lists them.
@@ -135,8 +145,10 @@ LecturaActual Reunir(const QString& codigo, const QStringList& cuentas, bool con
   QStringList leidas;
   for (const QString& c : cuentas)
     if (!a.ocultas.contains(c.toUpper())) leidas << c;
-  const Meses m = MesesDeLaDefinicion(codigo);
-  a.fuera = CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, m.condicion, m.valores, sumadas);
+  for (const Parte& p : MesesDeLaDefinicion(codigo).partes)
+    for (const auto& [cuenta, fuera] :
+         CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion, p.valores, sumadas, p.porCuenta).asKeyValueRange())
+      a.fuera[cuenta].Sumar(fuera);
   return a;
 }
 

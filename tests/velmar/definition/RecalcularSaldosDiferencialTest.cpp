@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Diarios, RebuildDiferencial,
                                            CasoDiferencial{"PocosAsientosMuchasRepeticiones", 44u, 40, true, true, false},
                                            CasoDiferencial{"EjerciciosAntesYDespues", 55u, 200, true, false, true},
                                            CasoDiferencial{"FechasQueNoSonFechas", 66u, 200, true, true, true, true},
-                                           CasoDiferencial{"FechasQueNoSonFechasSinParar", 77u, 30, false, false, false, true}),
+                                           CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true}),
                          [](const ::testing::TestParamInfo<CasoDiferencial>& i) { return std::string(i.param.nombre); });
 
 }  // namespace
