@@ -65,14 +65,16 @@ namespace {
 
 // The codes a few hundred at a time, each run with its own placeholders: servers cap
 // the values one statement binds.
-void PorTandas(const QStringList& cuentas, const std::function<void(const QString& marcas, const QList<Variant>& valores)>& tanda) {
+// `tal`: the codes bound as given (a stored spelling, leading blanks kept).
+void PorTandas(const QStringList& cuentas, const std::function<void(const QString& marcas, const QList<Variant>& valores)>& tanda,
+               bool tal = false) {
   constexpr int kTanda = 500;
   for (int i = 0; i < cuentas.size(); i += kTanda) {
     QStringList marcas;
     QList<Variant> valores;
     for (const QString& c : cuentas.mid(i, kTanda)) {
       marcas << QStringLiteral("?");
-      valores << Variant(c.trimmed());
+      valores << Variant(tal ? c : c.trimmed());
     }
     tanda(marcas.join(QLatin1Char(',')), valores);
   }
@@ -95,36 +97,166 @@ QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas) 
   return ocultas;
 }
 
-QHash<QString, QByteArray> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
-                                                const QString& condicion, const QList<Variant>& valores,
-                                                const QByteArray& sal) {
-  QHash<QString, QByteArray> huellas;
-  if (cuentas.isEmpty() || !DiarioAcotado()) return huellas;
-  QHash<QString, QStringList> claves;
-  PorTandas(cuentas, [&](const QString& marcas, const QList<Variant>& deCuentas) {
-    // A line is his when his synonym shows the same line: its entry's key, sequence
-    // and account. The journal is read past the synonym for the keys alone.
-    ado::Recordset rs = cn.Execute(
-        QStringLiteral("SELECT LTRIM(RTRIM(TODAS.CUENTA)) AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, "
-                       "TODAS.MES_OPERATIVO AS M, TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S FROM "
-                       "@Admin_MV_ASIENTOS TODAS WHERE LTRIM(RTRIM(TODAS.CUENTA)) IN (%1)%2 AND NOT EXISTS (SELECT 1 "
-                       "FROM MV_ASIENTOS SUYAS WHERE SUYAS.PERIODO = TODAS.PERIODO AND SUYAS.TIPO_REG = TODAS.TIPO_REG "
-                       "AND SUYAS.MES_OPERATIVO = TODAS.MES_OPERATIVO AND SUYAS.[NUMERO ASIENTO] = "
-                       "TODAS.[NUMERO ASIENTO] AND SUYAS.SECUENCIA = TODAS.SECUENCIA AND SUYAS.CUENTA = TODAS.CUENTA)")
-            .arg(marcas, condicion),
-        deCuentas + valores);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList clave;
-      for (const char* c : {"P", "T", "M", "N", "S"})
-        clave << rs.Value(QString::fromLatin1(c)).ToString().trimmed();
-      claves[rs.Value(QStringLiteral("CUENTA")).ToString().trimmed()] << clave.join(QLatin1Char('|'));
-    }
-  });
-  for (auto c = claves.begin(); c != claves.end(); ++c) {
-    c->sort();
-    huellas.insert(c.key(), QCryptographicHash::hash(sal + c->join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256));
+QByteArray LineasFuera::Huella(const QByteArray& sal) const {
+  QByteArray datos = sal;
+  datos += '|' + QByteArray::number(lineas);
+  for (quint64 v : suma) datos += '|' + QByteArray::number(v, 16);
+  return QCryptographicHash::hash(datos, QCryptographicHash::Sha256);
+}
+
+namespace {
+
+// A journal line's account as the rebuild matches it.
+QString ClaveCuenta(const QString& cuenta) { return cuenta.trimmed().toUpper(); }
+
+// A stored code as the database tells codes apart: the blanks that pad it on the right
+// and letter case aside, so a group read past the synonym and through it is the same.
+QString Grafia(const QString& cuenta) {
+  qsizetype n = cuenta.size();
+  while (n > 0 && cuenta[n - 1] == QLatin1Char(' ')) --n;
+  return cuenta.left(n).toUpper();
+}
+
+// A line's key (fiscal year, voucher type, month, number, sequence) digested into two
+// numbers, the same on every engine and every build: two independent 64-bit FNV-1a
+// walks over its texts, so that sums of them tell sets of lines apart.
+std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
+  std::array<quint64, 2> h{14695981039346656037ULL, 14695981039346656037ULL ^ 0x9E3779B97F4A7C15ULL};
+  const auto agregar = [&](char16_t c) {
+    h[0] = (h[0] ^ c) * 1099511628211ULL;
+    h[1] = (h[1] ^ (c + 0x5bdU)) * 0x100000001B3ULL;
+    h[1] ^= h[1] >> 29;
+  };
+  for (int c = 1; c <= 5; ++c) {
+    const QString texto = f.Text(c).trimmed();
+    for (QChar ch : texto) agregar(ch.unicode());
+    agregar(u'|');
   }
-  return huellas;
+  // The last bits mixed through the whole word.
+  for (quint64& v : h) {
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdULL;
+    v ^= v >> 33;
+  }
+  return h;
+}
+
+// The lines of the accounts that `tabla` shows under the condition, read on the
+// account index: one statement per few hundred codes, and one for the codes stored
+// with a leading blank (by hand or by an import), which sort before every digit and
+// letter and which the rebuild counts as the code without it. `columnas` is what each
+// row gives `fila`; `agrupar`, the rows grouped by stored spelling. Without `cuentas`
+// the condition alone picks the lines, in one statement.
+void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columnas, bool agrupar,
+               const QStringList& cuentas, bool conBlancos, const QString& condicion, const QList<Variant>& valores,
+               const std::function<void(const ado::RowView&)>& fila) {
+  const QString grupo = agrupar ? QStringLiteral(" GROUP BY TODAS.CUENTA") : QString();
+  if (cuentas.isEmpty() && conBlancos) {
+    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE 1 = 1%3%4").arg(columnas, tabla, condicion, grupo),
+                      valores, fila);
+    return;
+  }
+  // Codes read without the range of blank-led ones are stored spellings, bound as they are.
+  PorTandas(
+      cuentas,
+      [&](const QString& marcas, const QList<Variant>& deCuentas) {
+        cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
+                              .arg(columnas, tabla, marcas, condicion, grupo),
+                          deCuentas + valores, fila);
+      },
+      !conBlancos);
+  if (conBlancos)
+    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA < ?%3%4").arg(columnas, tabla, condicion, grupo),
+                      QList<Variant>{Variant(QStringLiteral("0"))} + valores, fila);
+}
+
+const QString kClaves = QStringLiteral(
+    "TODAS.CUENTA AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, TODAS.MES_OPERATIVO AS M, "
+    "TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S");
+
+// Per account, on each side (all lines, his lines): how many, and their keys' sum.
+struct Lado {
+  long long lineas = 0;
+  std::array<quint64, 2> suma{};
+};
+using Lados = std::array<Lado, 2>;
+
+}  // namespace
+
+void LineasFuera::Sumar(const LineasFuera& otra) {
+  lineas += otra.lineas;
+  sumada = sumada || otra.sumada;
+  for (std::size_t i = 0; i < suma.size(); ++i) suma[i] += otra.suma[i];
+}
+
+QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
+                                                 const QString& condicion, const QList<Variant>& valores,
+                                                 const QSet<QString>& sumadas, bool porCuenta) {
+  QHash<QString, LineasFuera> fuera;
+  if (cuentas.isEmpty() || gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
+      !DB_Dll::Confidencialidad())
+    return fuera;
+  QSet<QString> pedidas;
+  for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
+  const QString tablas[2] = {QStringLiteral("@Admin_MV_ASIENTOS"), QStringLiteral("MV_ASIENTOS")};
+  // The accounts the statements name: all of them, or, read by the condition alone,
+  // none (every line it picks comes, and the accounts are told apart here).
+  const QStringList nombradas = porCuenta ? cuentas : QStringList();
+  // A line is his when his synonym shows the same line: its entry's key, sequence and
+  // account. Each side is read once on the account index and nothing is kept of a
+  // line: what his synonym leaves out of an account is the difference of the counts
+  // and of the sums of the keys (no line is looked for in his view).
+  QHash<QString, Lados> lados;
+  const auto sumar = [&](int lado, const QStringList& codigos, bool conBlancos) {
+    PorCuenta(cn, tablas[lado], kClaves, false, codigos, conBlancos, condicion, valores, [&](const ado::RowView& f) {
+      const QString clave = ClaveCuenta(f.Text(0));
+      if (!pedidas.contains(clave) || !sumadas.contains(clave)) return;
+      const std::array<quint64, 2> h = HuellaDeLinea(f);
+      Lado& l = lados[clave][static_cast<std::size_t>(lado)];
+      ++l.lineas;
+      l.suma[0] += h[0];
+      l.suma[1] += h[1];
+    });
+  };
+  bool todas = true;
+  for (const QString& c : pedidas) todas = todas && sumadas.contains(c);
+  if (todas) {
+    // Every account's keys wanted: the sums count the lines too.
+    for (int lado = 0; lado < 2; ++lado) sumar(lado, nombradas, true);
+  } else {
+    // Counted first by stored spelling; the keys only of the spellings of the accounts
+    // asked for that have lines left out.
+    QHash<QString, long long> porGrafia[2];
+    for (int lado = 0; lado < 2; ++lado)
+      if (porCuenta)
+        PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true, nombradas, true,
+                  condicion, valores, [&](const ado::RowView& f) { porGrafia[lado][Grafia(f.Text(0))] += f.Integer(1); });
+      else
+        PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA"), false, nombradas, true, condicion, valores,
+                  [&](const ado::RowView& f) {
+                    const QString grafia = Grafia(f.Text(0));
+                    if (pedidas.contains(ClaveCuenta(grafia))) ++porGrafia[lado][grafia];
+                  });
+    QStringList aSumar;
+    for (auto t = porGrafia[0].constBegin(); t != porGrafia[0].constEnd(); ++t) {
+      const QString clave = ClaveCuenta(t.key());
+      const long long faltan = t.value() - porGrafia[1].value(t.key());
+      if (!pedidas.contains(clave) || faltan <= 0) continue;
+      if (sumadas.contains(clave)) aSumar << t.key();
+      else fuera[clave].lineas += faltan;
+    }
+    for (int lado = 0; lado < 2 && !aSumar.isEmpty(); ++lado) sumar(lado, aSumar, false);
+  }
+  for (auto l = lados.constBegin(); l != lados.constEnd(); ++l) {
+    const Lado& todasLas = l.value()[0];
+    const Lado& suyas = l.value()[1];
+    if (todasLas.lineas <= suyas.lineas) continue;
+    LineasFuera& f = fuera[l.key()];
+    f.lineas = todasLas.lineas - suyas.lineas;
+    f.sumada = true;
+    for (std::size_t i = 0; i < 2; ++i) f.suma[i] = todasLas.suma[i] - suyas.suma[i];
+  }
+  return fuera;
 }
 
 long long FilasOcultas(ado::Connection& cn, const QString& tabla, const QString& columna, const QString& condicion,

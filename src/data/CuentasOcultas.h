@@ -7,6 +7,7 @@
 #include "platform/util/Variant.h"
 
 #include <QByteArray>
+#include <array>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -53,15 +54,34 @@ bool CuentaOculta(ado::Connection& cn, const QString& cuenta);
 // codes: only codes the caller gave come back.
 QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas);
 
-// For each of `cuentas` (codes, trimmed) whose journal lines `condicion` selects (" AND
+// What his journal synonym leaves out of the lines of one account that a condition picks.
+struct LineasFuera {
+  long long lineas = 0;  // how many
+  // Their keys, each digested and summed, in whatever order they are read; only for
+  // the accounts whose keys were asked for (sumada).
+  bool sumada = false;
+  std::array<quint64, 2> suma{};
+  // The digest of those lines preceded by `sal`: two users whose synonyms leave out
+  // the same lines of an account get the same one, whatever salt they share.
+  QByteArray Huella(const QByteArray& sal) const;
+  // What two parts of the lines leave out, together.
+  void Sumar(const LineasFuera& otra);
+};
+
+// For each of `cuentas` (codes, trimmed, compared as the rebuild compares them: blanks
+// around them and letter case aside) whose journal lines `condicion` selects (" AND
 // ...", the program's own text on the alias TODAS, its values bound) and his journal
-// synonym leaves out, a digest of those lines' keys preceded by `sal`: two users whose
-// synonyms leave out the same lines of an account get the same digest. Accounts none
-// of whose lines are left out are absent. The keys are read past his synonym to be
-// digested, never kept nor shown; empty when his journal is not narrowed.
-QHash<QString, QByteArray> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
-                                                const QString& condicion, const QList<Variant>& valores,
-                                                const QByteArray& sal);
+// synonym leaves out, how many, and for those of `sumadas` (upper case) the sum of
+// their keys. Accounts none of whose lines are left out are absent; nothing when his
+// journal is not narrowed (an administrator, the confidentiality off). The lines are
+// read past his synonym and through it, once each side, and nothing is kept of a line:
+// the keys are digested and summed as they come, so memory follows the accounts, not
+// the journal. `porCuenta`: the condition is served on the account index, a few
+// hundred codes a statement (a few lines of many accounts); otherwise it is served by
+// itself (a range of dates) and the accounts are told apart as the lines come.
+QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
+                                                 const QString& condicion, const QList<Variant>& valores,
+                                                 const QSet<QString>& sumadas, bool porCuenta = true);
 
 // How many rows of `tabla` that `condicion` (" WHERE ...", the program's own text, its
 // values bound) selects hold, in `columna`, an account the user's chart hides. Only

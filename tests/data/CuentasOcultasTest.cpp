@@ -107,7 +107,62 @@ TEST_P(CuentasOcultasCasos, CadaPreguntaSeRespondeComoLaRutaLeeSusSinonimos) {
   EXPECT_EQ(CuentasOcultas::LineasDiarioOcultas(cn, QStringLiteral(" WHERE FECHA < ?"),
                                                 {Variant(QDate(2025, 4, 1))}),
             c.lineasOcultas / 2);
+  // What his journal synonym leaves out, by account: only with the switch on.
+  const QHash<QString, CuentasOcultas::LineasFuera> fuera = CuentasOcultas::LineasFueraPorCuenta(
+      cn, {QStringLiteral("1101"), QStringLiteral("4101")}, QString(), {}, {QStringLiteral("1101"), QStringLiteral("4101")});
+  const bool diarioAcotado = !c.administrador && c.confidencialidad && *c.diarioOculta;
+  EXPECT_EQ(fuera.keys(), diarioAcotado ? QList<QString>{QString::fromLatin1(c.diarioOculta)} : QList<QString>{});
+  if (diarioAcotado) {
+    EXPECT_EQ(fuera.value(QString::fromLatin1(c.diarioOculta)).lineas, 2);
+  }
   EXPECT_TRUE(mensajes.shown.isEmpty());
+}
+
+// The lines his journal synonym leaves out of an account, whatever blanks or letter
+// case its code is stored with: counted, and their keys summed into a digest that two
+// synonyms leaving out the same lines share, and that other lines change.
+class LineasFuera : public BaseDatosPrueba {};
+
+TEST_F(LineasFuera, CadaGrafiaDeLaCuentaCuentaYLaHuellaSigueALasLineas) {
+  struct Vista {
+    const char* nombre;
+    const char* deja;  // the condition of the lines his synonym shows
+    long long fuera;   // lines of 4101 left out
+    int huella;        // views with the same number leave out the same lines
+  };
+  const Vista vistas[] = {
+      {"SinAbrilDeVentas", "NOT (MES_OPERATIVO = 4 AND TRIM(CUENTA) = '4101')", 2, 1},
+      {"LoMismoDichoDeOtroModo", "TRIM(CUENTA) <> '4101' OR MES_OPERATIVO <> 4", 2, 1},
+      {"SinMarzoDeVentas", "NOT (MES_OPERATIVO = 3 AND TRIM(CUENTA) = '4101')", 1, 2},
+      {"TodoElDiario", "1 = 1", 0, 0},
+  };
+  fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 3, 10), {{"1101", "100", 'D'}, {"4101", "100", 'H'}});
+  // April's sales lines stored with blanks around the code and in lower case.
+  fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 4, 10), {{"1101", "50", 'D'}, {" 4101 ", "30", 'H'}, {"4101", "20", 'h'}});
+  gDB().gCnn.Execute(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ' 4101  ' WHERE CUENTA = ' 4101 '"));
+  const bool admin = gDB().gEsAdmin;
+  const auto confidencialidad = DB_Dll::Confidencialidad;
+  gDB().gEsAdmin = false;
+  DB_Dll::Confidencialidad = [] { return true; };
+  QHash<int, QByteArray> huellas;
+  for (const Vista& v : vistas) {
+    gDB().gCnn.Execute(QStringLiteral("DROP VIEW SS_MV_ASIENTOS"));
+    gDB().gCnn.Execute(QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE ") +
+                       QLatin1String(v.deja));
+    const auto fuera = CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, {QStringLiteral("4101"), QStringLiteral("1101")},
+                                                            QStringLiteral(" AND TODAS.FECHA >= ?"),
+                                                            {Variant(QDate(2025, 1, 1))}, {QStringLiteral("4101")});
+    EXPECT_FALSE(fuera.contains(QStringLiteral("1101"))) << v.nombre;
+    EXPECT_EQ(fuera.value(QStringLiteral("4101")).lineas, v.fuera) << v.nombre;
+    if (v.fuera == 0) continue;
+    const QByteArray h = fuera.value(QStringLiteral("4101")).Huella("sal");
+    for (auto o = huellas.constBegin(); o != huellas.constEnd(); ++o)
+      EXPECT_EQ(o.value() == h, o.key() == v.huella) << v.nombre;
+    huellas.insert(v.huella, h);
+    EXPECT_NE(fuera.value(QStringLiteral("4101")).Huella("otra sal"), h) << v.nombre;
+  }
+  gDB().gEsAdmin = admin;
+  DB_Dll::Confidencialidad = confidencialidad;
 }
 
 // Every table the program's list names is one of the file's, with the columns named.

@@ -349,8 +349,10 @@ const QList<Permitido>& Permitidos() {
        "a condition its callers write in their code, its values bound"},
       {"data/CuentasOcultas.cpp", "OcultasPorElPlan", {"marcas", "CuentaVisible"},
        "one placeholder per account, the codes bound; the shared visibility condition"},
-      {"data/CuentasOcultas.cpp", "LineasFueraPorCuenta", {"marcas", "condicion"},
-       "one placeholder per account, the codes bound; a condition its callers write in their code, its values bound"},
+      {"data/CuentasOcultas.cpp", "PorCuenta", {"columnas", "tabla", "marcas", "condicion", "grupo"},
+       "columns, the journal's name (as read past the synonym or through it) and a grouping written in the same "
+       "file; one placeholder per account, the codes bound; a condition its callers write in their code, its values "
+       "bound"},
       {"platform/ui/Listados.cpp", "Consulta", {"nombre"}, "the listing's own table name, bracketed"},
       {"app/KTStuffContableConfiguracion.cpp", "Cfg", {"gTablaConfiguracion"},
        "the configuration table's name, set by the program at start-up"},

@@ -25,6 +25,15 @@ int Portador(const QList<RegAsignacion>& e, bool (*escribe)(const RegAsignacion&
 
 }  // namespace
 
+bool FechaLegible(const Variant& fecha) {
+  if (fecha.IsNull()) return false;
+  try {
+    return fecha.ToDate().isValid();
+  } catch (const VbError&) {
+    return false;
+  }
+}
+
 CuentasDefinicion::CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& filas) {
   QHash<QString, int> primera;
   for (int i = 0; i < filas.size(); ++i) {
@@ -57,6 +66,7 @@ void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar:
     bool primera = true;
     for (int fila : cuentas.Filas(linea.Cuenta)) {
       if (filas[fila].NombreNulo || linea.Fecha.IsNull()) Nulo();
+      if (!FechaLegible(linea.Fecha)) throw FechaIlegible{l};
       if (linea.MesOperativo < 0 || linea.MesOperativo > 255) Desborde();
       if (linea.NumeroAsiento < std::numeric_limits<std::int32_t>::min() ||
           linea.NumeroAsiento > std::numeric_limits<std::int32_t>::max())

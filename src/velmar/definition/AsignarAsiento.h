@@ -60,12 +60,23 @@ class CuentasDefinicion {
   QList<int> ninguna_;
 };
 
+// A matched line whose date is no date (a hand edit, an import that wrote an empty
+// text): its control row cannot be written. Linea is the line's place in the entry.
+struct FechaIlegible {
+  int Linea = -1;
+};
+
+// Whether a journal date reads as a date: a date, a text in one of the forms the
+// runtime reads, or a number of days.
+bool FechaLegible(const Variant& fecha);
+
 namespace KtVelmRp {
 
 // Matches the entry's lines against the definition's account rows and hands the
 // control rows of the four passes, in order, to `escribir`. Raises VbError as the
 // row-by-row allocation did (a null date or amount on a matched line, an operating
-// month outside 0 to 255, more than 32,767 elements).
+// month outside 0 to 255, more than 32,767 elements); a matched line whose date
+// cannot be read raises FechaIlegible.
 void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar::FilaSaldos>& filas,
                     const std::vector<LineaDiario>& lineas, Currency DebePrincipal, Currency HaberPrincipal,
                     const std::function<void(const Asignado&)>& escribir);

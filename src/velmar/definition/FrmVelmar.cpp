@@ -105,6 +105,7 @@ void FrmVelmar::Form_Load() {
   CargarCuentasDisponibles(QString());
   Utilidades::CentrarFormulario(this, false);
   KTStuffContable::PrepararFormulario(this);
+  OfrecerActualizacion();
   Inicializa();
 }
 

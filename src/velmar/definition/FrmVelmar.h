@@ -145,6 +145,10 @@ class FrmVelmar : public PantallaEdicion {
   void CrearArbol();
   void CrearMenuSigno();
   void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
+  // "Actualizar Saldos" is offered only to a user who may update the balances; to any
+  // other it shows unticked and disabled, its tip saying why.
+  void OfrecerActualizacion();
+  void NegarActualizacion();
   void Rechazar(QLineEdit* caja, const QString& mensaje);
   int IndiceCodigo() const { return Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields); }
   // Each header box takes no more than its column holds; the tree's names likewise.

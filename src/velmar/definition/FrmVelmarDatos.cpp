@@ -38,6 +38,22 @@ const QString FrmVelmar::kFueraDelPlan = QStringLiteral("(no está en el plan de
 
 void FrmVelmar::SetRecalculo(Recalculo recalculo) { RecalculoInstalado() = std::move(recalculo); }
 
+void FrmVelmar::NegarActualizacion() {
+  ChkCalcula->setChecked(false);
+  ChkCalcula->setEnabled(false);
+  ChkCalcula->setToolTip(KtVelmRp::TextoSinDerecho());
+}
+
+void FrmVelmar::OfrecerActualizacion() {
+  // Whether he may is asked again at the save; a failure to tell here leaves the box
+  // as it is.
+  try {
+    if (!KtVelmRp::PuedeActualizar()) NegarActualizacion();
+  } catch (...) {
+    ErrorIgnorado(Q_FUNC_INFO);
+  }
+}
+
 // --- Load ------------------------------------------------------------------------------------
 
 void FrmVelmar::Asignar_Datos(QString& Codigo) {
@@ -171,6 +187,23 @@ void FrmVelmar::Actualizar_Datos() {
              vb::Exclamation, QStringLiteral("Aviso al Operador"));
       return;
     }
+    // A user who may not update the balances hears it before anything is saved, and
+    // chooses whether the definition is saved without them.
+    if (ChkCalcula->isChecked()) {
+      const bool puede = p.Valor<bool>([] { return KtVelmRp::PuedeActualizar(); });
+      if (p.Abandonado()) {
+        HayError = true;
+        return;
+      }
+      if (!puede) {
+        NegarActualizacion();
+        if (MsgBox(KtVelmRp::TextoSinDerecho() + QStringLiteral("\n\n¿Graba la definición sin actualizar sus saldos?"),
+                   vb::YesNo | vb::Question, QStringLiteral("Aviso al Operador")) != vb::Yes) {
+          HayError = true;
+          return;
+        }
+      }
+    }
     Utilidades::RelojDeArena(true);
     relojPuesto = true;
     Progreso::Abrir(QStringLiteral("Velmar  Armado Previo"), false);
@@ -183,11 +216,12 @@ void FrmVelmar::Actualizar_Datos() {
     Progreso::Terminar();
     if (!grabado) return nadaGrabado();
 
+    // The save stands whatever the update gives; the update says so itself.
     if (ChkCalcula->isChecked()) {
       if (RecalculoInstalado())
         RecalculoInstalado()(codigo);
       else
-        KtVelmRp::ArmarSaldosVelm(codigo);
+        KtVelmRp::ArmarSaldosVelm(codigo, KtVelmRp::Tras::Grabacion);
     }
     return;
   }

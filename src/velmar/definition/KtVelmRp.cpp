@@ -73,6 +73,29 @@ QString LineasDeLosPeriodos(qsizetype periodos) {
          kOrdenDelDiario;
 }
 
+// An entry the run takes holds a line whose date cannot be read: the run stops, and
+// the user is told which entry it is.
+struct AsientoIlegible {
+  QString asiento;  // the entry as the user finds it: voucher type, number, month, fiscal year
+  QString fecha;    // what the line holds
+};
+
+// What the user is told of an entry that stopped the read.
+QString TextoIlegible(const AsientoIlegible& a) {
+  return QStringLiteral("el ") + a.asiento + QStringLiteral(" tiene una línea cuya fecha no puede leerse") +
+         (a.fecha.trimmed().isEmpty() ? QStringLiteral(" (está vacía).") : QStringLiteral(" (\"%1\").").arg(a.fecha));
+}
+
+// The day of a journal date; invalid when it is none (a Null, an empty text, a word).
+// A line of an entry outside the definition's months is read as it is: one whose date
+// cannot be read opens no entry in any month, as the database's month filter never
+// matched it, and stops nothing.
+QDate DiaDe(const Variant& fecha) {
+  if (fecha.IsNull()) return QDate();
+  if (fecha.Type() == VarType::Date) return fecha.ToDate().date();
+  return FechaLegible(fecha) ? fecha.ToDate().date() : QDate();
+}
+
 // The leading number of a text; 0 when it does not begin with one.
 int ValorInicial(const QString& texto) {
   const QString t = texto.trimmed();
@@ -132,7 +155,7 @@ class Reconstruccion {
  public:
   // `grabar`: the run writes what it works out (the update); otherwise it only reads
   // and hands the balances back.
-  Reconstruccion(QString codigo, bool grabar, const QString& rutina)
+  Reconstruccion(QString codigo, bool grabar, const QString& rutina, Tras tras = Tras::Nada)
       : proc_(rutina, [](const VbError& e, const QString& rutina) {
           Utilidades::RelojDeArena(false);
           const int respuesta = Utilidades::InformarError(e, vb::CajaError, rutina);
@@ -140,7 +163,8 @@ class Reconstruccion {
           return respuesta;
         }),
         codigo_(codigo.trimmed()),
-        grabar_(grabar) {}
+        grabar_(grabar),
+        tras_(tras) {}
 
   // True when the new balances stand; a failed or cancelled run leaves every balance
   // and control row as before it, and says so once.
@@ -153,12 +177,10 @@ class Reconstruccion {
     const bool preguntado = proc_.Paso([&] { acotado = CuentasOcultas::UsuarioAcotado(); });
     if (!preguntado || acotado) {
       if (acotado)
-        MsgBox(QStringLiteral("Su usuario no puede ver todas las cuentas y asientos de la empresa: los saldos del "
-                              "Velmar solo puede actualizarlos un usuario que los vea todos.\n\n") +
-                   Transaccion::TextoNadaGrabado(),
-               vb::Exclamation, QStringLiteral("Aviso al Operador"));
+        MsgBox(TextoSinDerecho() + QStringLiteral("\n\n") + NadaGrabado(), vb::Exclamation,
+               QStringLiteral("Aviso al Operador"));
       else
-        Transaccion::AvisarNadaGrabado(kTitulo);
+        AvisarNadaGrabado();
       return false;
     }
     // The connection's usual page cache serves: the journal is read once, in the
@@ -174,7 +196,7 @@ class Reconstruccion {
     const std::unique_ptr<Transaccion> transaccion = Transaccion::Abrir(cn, proc_);
     if (!transaccion) {
       Utilidades::RelojDeArena(false);
-      Transaccion::AvisarNadaGrabado(kTitulo);
+      AvisarNadaGrabado();
       return false;
     }
     Progreso::Abrir(kTitulo, true);
@@ -185,16 +207,34 @@ class Reconstruccion {
     }
 
     bool hecho = false;
-    if (proc_.Abandonado() || cancelado_)
+    if (proc_.Abandonado() || cancelado_ || ilegible_)
       transaccion->Deshacer();
     else
       hecho = transaccion->Confirmar();
 
     Progreso::Terminar();
     Utilidades::RelojDeArena(false);
-    if (!hecho) Transaccion::AvisarNadaGrabado(kTitulo);
-    return hecho;
+    if (hecho) return true;
+    if (ilegible_)
+      MsgBox(QStringLiteral("No se actualizaron los saldos: ") + TextoIlegible(*ilegible_) +
+                 QStringLiteral(" Corrija la fecha de esa línea y vuelva a actualizar los saldos.\n\n") + NadaGrabado(),
+             vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    else if (cancelado_ && tras_ == Tras::Grabacion)
+      MsgBox(QStringLiteral("Se canceló la actualización de los saldos.\n\n") + NadaGrabado(), vb::Information, kTitulo);
+    else
+      AvisarNadaGrabado();
+    return false;
   }
+
+  // What stands when the update ends without writing: nothing at all, or, right after
+  // the definition's save, the save and not the balances.
+  QString NadaGrabado() const {
+    if (tras_ == Tras::Grabacion)
+      return QStringLiteral("La definición quedó grabada, pero sus saldos no se actualizaron: siguen como estaban "
+                            "antes de grabarla.");
+    return Transaccion::TextoNadaGrabado();
+  }
+  void AvisarNadaGrabado() const { MsgBox(NadaGrabado(), vb::Information, kTitulo); }
 
   // The same reading and allocation, with nothing written: each statement reads as
   // it finds the database, without a transaction (which on the embedded file would
@@ -207,8 +247,12 @@ class Reconstruccion {
     Progreso::Abrir(kTituloCalculo, true);
     Leer();
     Progreso::Terminar();
-    if (cancelado_) {
+    if (cancelado_ || ilegible_) {
       Utilidades::RelojDeArena(false);
+      if (ilegible_)
+        MsgBox(QStringLiteral("No se pudieron calcular los saldos: ") + TextoIlegible(*ilegible_) +
+                   QStringLiteral(" Corrija la fecha de esa línea y vuelva a intentarlo."),
+               vb::Exclamation, QStringLiteral("Aviso al Operador"));
       return std::nullopt;
     }
     QSet<QString> ocultas;
@@ -276,6 +320,8 @@ class Reconstruccion {
         for (int p = 0; p < 12; ++p) Guardar(p);
       } catch (const Cancelado&) {
         cancelado_ = true;
+      } catch (const AsientoIlegible& a) {
+        ilegible_ = a;
       }
     });
   }
@@ -304,8 +350,7 @@ class Reconstruccion {
     // column orders them: any time of the first day is on or after its start.
     qint64 leidas = 0;
     Recorrer(LineasDeLosPeriodos(ejercicios.size()), ejercicios, [&](const LineaDiario& l) {
-      if (l.Fecha.IsNull()) return;
-      const QDate dia = l.Fecha.ToDate().date();
+      const QDate dia = DiaDe(l.Fecha);
       if (dia.isValid() && dia >= desde && dia < hasta) ++leidas;
     });
     qint64 enLasFechas = -1;
@@ -424,10 +469,10 @@ class Reconstruccion {
   int PeriodoDelAsiento() const {
     int periodo = -1;
     for (const LineaDiario& l : lineas_) {
-      if (l.Excluida || l.Fecha.IsNull()) continue;
-      const QDateTime fecha = l.Fecha.ToDate();
-      if (!fecha.isValid()) continue;
-      const auto p = periodoDelMes_.constFind(MesDe(fecha.date()));
+      if (l.Excluida) continue;
+      const QDate dia = DiaDe(l.Fecha);
+      if (!dia.isValid()) continue;
+      const auto p = periodoDelMes_.constFind(MesDe(dia));
       if (p != periodoDelMes_.constEnd() && (periodo < 0 || *p < periodo)) periodo = *p;
     }
     return periodo;
@@ -451,6 +496,25 @@ class Reconstruccion {
         HaberPrincipal += l.Importe.ToCurrency();
     }
     if (!(DebePrincipal + HaberPrincipal > Currency())) return;
+    try {
+      Asignar(periodo, DebePrincipal, HaberPrincipal);
+    } catch (const FechaIlegible& f) {
+      const LineaDiario& l = lineas_.at(static_cast<std::size_t>(f.Linea));
+      const QString ejercicio = periodoEnCurso_.IsNull() ? QStringLiteral("sin ejercicio")
+                                                          : QStringLiteral("del ejercicio ") + periodoEnCurso_.ToString().trimmed();
+      // The entry is named by its key, never by the line's account, which the
+      // reader's chart may hide.
+      const QString tipo = l.TipoReg.trimmed();
+      throw AsientoIlegible{QStringLiteral("asiento %1 número %2 %3 (mes operativo %4)")
+                                .arg(tipo.isEmpty() ? QStringLiteral("sin tipo") : QStringLiteral("de tipo ") + tipo)
+                                .arg(l.NumeroAsiento)
+                                .arg(ejercicio)
+                                .arg(l.MesOperativo),
+                            l.Fecha.IsNull() ? QString() : l.Fecha.ToString()};
+    }
+  }
+
+  void Asignar(int periodo, Currency DebePrincipal, Currency HaberPrincipal) {
     AsignarAsiento(*cuentas_, definicion_.Filas, lineas_, DebePrincipal, HaberPrincipal, [&](const Asignado& a) {
       const LineaDiario& l = lineas_[a.Linea];
       FilaControl c;
@@ -504,6 +568,7 @@ class Reconstruccion {
   Procedimiento proc_;
   QString codigo_;
   bool grabar_ = true;
+  Tras tras_ = Tras::Nada;
   AlmacenVelmar::DefinicionSaldos definicion_;
   QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
   std::optional<CuentasDefinicion> cuentas_;
@@ -524,14 +589,22 @@ class Reconstruccion {
   std::vector<qint64> secuencias_;  // each line's sequence number
   QElapsedTimer reloj_;
   bool cancelado_ = false;
+  std::optional<AsientoIlegible> ilegible_;  // the entry that stopped the read
 };
 
 }  // namespace
 
-bool ArmarSaldosVelm(const QString& Codigo) {
-  Reconstruccion run(Codigo, true, kRutina);
+bool ArmarSaldosVelm(const QString& Codigo, Tras tras) {
+  Reconstruccion run(Codigo, true, kRutina, tras);
   return run.Ejecutar();
 }
+
+QString TextoSinDerecho() {
+  return QStringLiteral("Su usuario no puede ver todas las cuentas y asientos de la empresa: los saldos del Velmar "
+                        "solo puede actualizarlos un usuario que los vea todos.");
+}
+
+bool PuedeActualizar() { return gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado(); }
 
 std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina) {
   Reconstruccion run(Codigo, false, rutina);

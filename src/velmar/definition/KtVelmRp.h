@@ -17,7 +17,15 @@ namespace KtVelmRp {
 // The stored balances are the definition's, which every reader and the suite's
 // other programs take as whole: a user who does not see every account and line
 // (CuentasOcultas::UsuarioAcotado) is told so and nothing is written.
-bool ArmarSaldosVelm(const QString& Codigo);
+// Tras::Grabacion: it runs right after the definition's save, which stands whatever it
+// gives; a run that writes nothing then says so of the balances alone.
+enum class Tras { Nada, Grabacion };
+bool ArmarSaldosVelm(const QString& Codigo, Tras tras = Tras::Nada);
+
+// Whether gDB()'s user may update the balances (he sees every account and line), and
+// why not when he may not. A failure to tell raises.
+bool PuedeActualizar();
+QString TextoSinDerecho();
 
 // What the update would store, worked out for gDB()'s user and handed back: nothing
 // is written and no write lock is taken, so it runs on a database that another

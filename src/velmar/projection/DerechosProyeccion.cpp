@@ -139,12 +139,15 @@ QHash<QString, int> FilasDeSubgrupos(const QTableWidget* g) {
 }
 
 // The journal lines that count for an account of the definition: those of its months,
-// and the opening entries its first month's fiscal year holds.
-struct Meses {
+// and the opening entries its first month's fiscal year holds. Two parts, each served
+// by an index of its own: the months by the date (every account's lines come, told
+// apart as they come), the opening entries outside them by the account.
+struct Parte {
   QString condicion;
   QList<Variant> valores;
+  bool porCuenta = false;
 };
-Meses MesesDeLaDefinicion(const QString& codigo) {
+QList<Parte> MesesDeLaDefinicion(const QString& codigo) {
   QList<QDate> meses;
   QString primero;
   for (const QString& p : AlmacenVelmar::Periodos(codigo).value_or(QStringList())) {
@@ -153,17 +156,23 @@ Meses MesesDeLaDefinicion(const QString& codigo) {
     const QDate d(vbrt::Mid(p, 4, 4).toInt(), vbrt::Mid(p, 1, 2).toInt(), 1);
     if (d.isValid()) meses << d;
   }
-  if (meses.isEmpty()) return {QStringLiteral(" AND 1 = 0"), {}};
+  if (meses.isEmpty()) return {};
   const auto [desde, hasta] = std::minmax_element(meses.begin(), meses.end());
-  return {QStringLiteral(" AND ((TODAS.FECHA >= ? AND TODAS.FECHA < ?) OR (TODAS.ES_SALDO_APERTURA = 1 AND "
-                         "TODAS.PERIODO = ?))"),
-          {Variant(*desde), Variant(hasta->addMonths(1)), Variant(QString::number(vbrt::Val(Periodo_Fecha(primero))))}};
+  const Variant inicio(*desde);
+  const Variant fin(hasta->addMonths(1));
+  return {Parte{QStringLiteral(" AND TODAS.FECHA >= ? AND TODAS.FECHA < ?"), {inicio, fin}, false},
+          Parte{QStringLiteral(" AND TODAS.PERIODO = ? AND TODAS.ES_SALDO_APERTURA = 1 AND (TODAS.FECHA IS NULL OR "
+                               "TODAS.FECHA < ? OR TODAS.FECHA >= ?)"),
+                {Variant(QString::number(vbrt::Val(Periodo_Fecha(primero)))), inicio, fin},
+                true}};
 }
 
 // What the user reads of each account now, by the code as given. `conDiario` false:
-// his journal is taken as whole.
+// his journal is taken as whole. The digest of the lines his journal leaves out is
+// worked out only for the accounts of `huellas` (capitals; nullptr: every one): the
+// others' are only counted, and show as 'P' with no digest, which matches none.
 QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
-                                       bool conDiario) {
+                                       bool conDiario, const QSet<QString>* huellas = nullptr) {
   QHash<QString, Vista> vistas;
   for (const QString& c : cuentas) vistas.insert(c, Vista{});
   if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
@@ -171,16 +180,26 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
   QSet<QString> ocultasClave;
   for (const QString& c : ocultas) ocultasClave.insert(Clave(c));
   QStringList leidas;
+  QSet<QString> todas;
   for (const QString& c : cuentas) {
     if (ocultas.contains(c) || ocultasClave.contains(Clave(c))) vistas[c].estado = 'N';
-    else leidas << c;
+    else {
+      leidas << c;
+      todas.insert(Clave(c));
+    }
   }
-  if (!conDiario) return vistas;
-  const Meses m = MesesDeLaDefinicion(codigo);
-  const QHash<QString, QByteArray> fuera =
-      CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, m.condicion, m.valores, sal.toUtf8());
-  for (auto f = fuera.begin(); f != fuera.end(); ++f)
-    vistas[f.key()] = Vista{'P', QString::fromLatin1(f.value().toHex().left(kLargoHuella))};
+  if (!conDiario || leidas.isEmpty()) return vistas;
+  QHash<QString, CuentasOcultas::LineasFuera> fuera;
+  for (const Parte& p : MesesDeLaDefinicion(codigo))
+    for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion, p.valores,
+                                                                             huellas ? *huellas : todas, p.porCuenta)
+                                            .asKeyValueRange())
+      fuera[cuenta].Sumar(lineas);
+  for (const QString& c : leidas) {
+    const auto f = fuera.constFind(Clave(c));
+    if (f == fuera.constEnd() || f->lineas <= 0) continue;
+    vistas[c] = Vista{'P', f->sumada ? QString::fromLatin1(f->Huella(sal.toUtf8()).toHex().left(kLargoHuella)) : QString()};
+  }
   return vistas;
 }
 
@@ -436,9 +455,8 @@ Construccion AlConstruir(const QString& codigo, const QTableWidget* grilla) {
   const Cuentas cuentas = LasDeLaDefinicion(codigo);
   c.principales = cuentas.principales;
   for (const QString& s : FilasDeSubgrupos(grilla).keys()) c.subgrupos.insert(s);
-  const bool todas = gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado();
   const QHash<QString, Vista> vistas =
-      todas ? QHash<QString, Vista>() : VistasDelUsuario(codigo, cuentas.codigos, c.sal, true);
+      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, cuentas.codigos, c.sal, true);
   for (const QString& codigoCuenta : cuentas.codigos) c.cuentas.insert(Clave(codigoCuenta), vistas.value(codigoCuenta));
   return c;
 }
@@ -469,9 +487,8 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
       claves.insert(c.key());
       codigos << c.key();
     }
-  const bool todas = gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado();
   const QHash<QString, Vista> vistas =
-      todas ? QHash<QString, Vista>() : VistasDelUsuario(codigo, codigos, base.sal, true);
+      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, codigos, base.sal, true);
 
   Registro r;
   r.sal = base.sal;
@@ -556,7 +573,7 @@ Lectura Leer(const QString& codigo, const Registro& r) {
   QList<const Cuenta*> leidas;
   for (const Cuenta& c : r.cuentas)
     if (c.estado != 'N') leidas << &c;
-  if (leidas.isEmpty() || gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado()) return l;
+  if (leidas.isEmpty() || gDB().gEsAdmin) return l;
 
   // What he reads of every account that reached the saved figures and of every one his
   // own figures would be built from.

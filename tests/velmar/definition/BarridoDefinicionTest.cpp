@@ -68,8 +68,8 @@ TEST_F(BarridoDefinicion, Grabar) {
 }
 
 // The rebuild runs after the save is committed, under its own transaction: a refusal
-// in it leaves the definition saved with the balances it had, and says the rebuild
-// was undone.
+// in it leaves the definition saved with the balances it had, and says so: the save
+// stood, the balances were not updated (never that nothing was saved).
 TEST_F(BarridoDefinicion, GrabarYActualizarSaldos) {
   Barrido::Escritura e = Base();
   e.preparar = [&] { Editor(); };
@@ -81,7 +81,9 @@ TEST_F(BarridoDefinicion, GrabarYActualizarSaldos) {
                         Cargar(false);
                         Boton("GRABAR");
                       },
-                      true, {}});
+                      false,
+                      QStringLiteral("La definición quedó grabada, pero sus saldos no se actualizaron: siguen como "
+                                     "estaban antes de grabarla.")});
   Barrido::Recorrer(e);
 }
 

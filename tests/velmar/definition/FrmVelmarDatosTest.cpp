@@ -2,6 +2,7 @@
 // The definition editor: loading, saving, re-saving and deleting definitions, with
 // the rows checked in the database on a separate handle.
 #include "velmar/definition/FrmVelmarFixture.h"
+#include "support/SinDerechos.h"
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -277,6 +278,9 @@ TEST_F(EditorDatos, CuentasCompartidasListaCadaCuentaUbicadaUnaVez) {
 
 namespace {
 
+const QString kSinSaldos = QStringLiteral(
+    "La definición quedó grabada, pero sus saldos no se actualizaron: siguen como estaban antes de grabarla.");
+
 class EditorSaldos : public EditorDatos {
  protected:
   // Every row of the demo definition with its twelve balances, in a stable order.
@@ -324,9 +328,72 @@ TEST_F(EditorSaldos, CancelarLaActualizacionDejaLosSaldosComoEstaban) {
   ASSERT_TRUE(cancelado);
   EXPECT_EQ(Saldos(), antes);
   ASSERT_EQ(mensajes_.shown.size(), 1);
-  EXPECT_EQ(mensajes_.shown[0].text, Transaccion::TextoNadaGrabado());
+  // The save stands: the box says what did not happen, not that nothing was saved.
+  EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("Se canceló la actualización de los saldos.\n\n") + kSinSaldos);
   EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Actualizando Saldos"));
+  EXPECT_TRUE(frm_->ChkCalcula->isEnabled());
   EXPECT_EQ(Filas("SELECT MODIFICADO FROM MA_VELMAR WHERE CODIGO='FF2025'").value(0).value(0), QStringLiteral("1"));
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+}
+
+// A user whose chart hides an account may not update the balances. Narrowed while the
+// screen is open, with "Actualizar Saldos" ticked, he hears it before anything is
+// saved and chooses: No saves nothing; Yes saves the definition alone. Either way the
+// box ends unticked and disabled, its tip saying why, and no box says that nothing
+// was saved of a save that stands. A screen opened by him offers no update at all.
+struct CasoSinDerecho {
+  const char* nombre;
+  int respuesta;
+};
+
+void PrintTo(const CasoSinDerecho& c, std::ostream* os) { *os << c.nombre; }
+
+class EditorSinDerecho : public EditorSaldos, public ::testing::WithParamInterface<CasoSinDerecho> {};
+
+TEST_P(EditorSinDerecho, SeLeDiceAntesDeGrabarYLaCasillaQuedaComoEs) {
+  const auto antes = Saldos();
+  Escribir(0, "FF2025");
+  SinDerechos sinDerechos({QString::fromLatin1(cu::Muebles)});
+  Caja(1)->setText(QStringLiteral("Nombre Cambiado"));
+  frm_->ChkCalcula->setChecked(true);
+  Respuestas({GetParam().respuesta});
+  Boton("GRABAR");
+  ASSERT_EQ(mensajes_.shown.size(), 1) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(mensajes_.shown[0].text,
+            KtVelmRp::TextoSinDerecho() + QStringLiteral("\n\n¿Graba la definición sin actualizar sus saldos?"));
+  const bool grabada = GetParam().respuesta == vb::Yes;
+  EXPECT_EQ(Filas("SELECT NOMBRE FROM MA_VELMAR WHERE CODIGO='FF2025'").value(0).value(0),
+            grabada ? QStringLiteral("Nombre Cambiado") : QStringLiteral("Flujo de Fondos 2025"));
+  EXPECT_EQ(Saldos(), antes);
+  EXPECT_FALSE(frm_->ChkCalcula->isChecked());
+  EXPECT_FALSE(frm_->ChkCalcula->isEnabled());
+  EXPECT_EQ(frm_->ChkCalcula->toolTip(), KtVelmRp::TextoSinDerecho());
+  EXPECT_EQ(frm_->UtilTav1->HabilitaGrabar(), !grabada);
+  EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
+
+  frm_.reset();
+  frm_ = std::make_unique<FrmVelmar>();
+  frm_->show();
+  EXPECT_FALSE(frm_->ChkCalcula->isChecked());
+  EXPECT_FALSE(frm_->ChkCalcula->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Respuestas, EditorSinDerecho,
+                         ::testing::Values(CasoSinDerecho{"NoGrabaNada", vb::No},
+                                           CasoSinDerecho{"SiGrabaLaDefinicionSola", vb::Yes}),
+                         [](const ::testing::TestParamInfo<CasoSinDerecho>& i) { return std::string(i.param.nombre); });
+
+// The update run right after a save that stands, refused or given up: its box speaks
+// of the balances, never of the save.
+TEST_F(EditorSaldos, LaActualizacionTrasGrabarRechazadaHablaSoloDeLosSaldos) {
+  const auto antes = Saldos();
+  {
+    SinDerechos sinDerechos({QString::fromLatin1(cu::Muebles)});
+    EXPECT_FALSE(KtVelmRp::ArmarSaldosVelm(QStringLiteral("FF2025"), KtVelmRp::Tras::Grabacion));
+  }
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, KtVelmRp::TextoSinDerecho() + QStringLiteral("\n\n") + kSinSaldos);
+  EXPECT_EQ(Saldos(), antes);
   EXPECT_EQ(gDB().gCnn.TransactionLevel(), 0);
 }
 

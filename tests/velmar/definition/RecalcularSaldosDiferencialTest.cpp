@@ -19,6 +19,7 @@ struct CasoDiferencial {
   bool dosEjercicios;  // the same entry numbers in the fiscal year before
   bool periodosRaros;  // an empty period, a month listed twice, a text that is no month
   bool ejercicioSiguiente;  // the fiscal year after too, some of its lines dated in the definition's months
+  bool fechasRaras = false;  // now and then a line whose date is no date: an empty text or a word
 };
 
 void PrintTo(const CasoDiferencial& c, std::ostream* os) { *os << c.nombre; }
@@ -67,11 +68,13 @@ class RebuildDiferencial : public RecalcularSaldosFixture, public ::testing::Wit
         for (int l = 1; l <= lineas; ++l) {
           QDate fecha(anio, mes, entre(1, 28));
           if (entre(0, 9) == 0) fecha = fecha.addMonths(entre(-2, 2));  // a line dated in another month
+          Variant dia(fecha);
+          if (c.fechasRaras && entre(0, 39) == 0) dia = Variant(entre(0, 1) ? QStringLiteral("") : QStringLiteral("x"));
           const QString cuenta = QString::fromLatin1(kCuentas[entre(0, static_cast<int>(std::size(kCuentas)) - 1)]);
           const char* dh = entre(0, 30) == 0 ? "X" : (entre(0, 1) ? "D" : (entre(0, 5) ? "H" : "h"));
           const Currency importe = Currency::FromText(QStringLiteral("%1.%2").arg(entre(0, 900)).arg(entre(0, 99), 2, 10, QLatin1Char('0')));
           filas.push_back({Variant(QString::number(anio)), Variant(tipo), Variant(mes), Variant(numero), Variant(l),
-                           Variant(cuenta), Variant(fecha), Variant(QString::fromLatin1(dh)), Variant(importe),
+                           Variant(cuenta), dia, Variant(QString::fromLatin1(dh)), Variant(importe),
                            Variant(marca == 0 ? 1 : 0), Variant(marca == 1 ? 1 : 0)});
         }
       }
@@ -105,16 +108,23 @@ class RebuildDiferencial : public RecalcularSaldosFixture, public ::testing::Wit
   }
 };
 
+// A journal where the row-by-row rebuild stops (a line of an entry it allocates holds
+// a date that is no date) makes the set-based one stop too: both store nothing.
 TEST_P(RebuildDiferencial, DaLasFilasDeControlYLosSaldosDelRearmadoFilaPorFila) {
   Preparar(GetParam());
-  ASSERT_TRUE(ReferenciaSaldos::ArmarSaldosVelm(kCodigo));
+  Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 1, SALDOPERIODO12 = 3"));
+  const auto antes = Saldos(kCodigo);
+  const bool referencia = ReferenciaSaldos::ArmarSaldosVelm(kCodigo);
   const QStringList control = Control();
   const auto saldos = Saldos(kCodigo);
-  ASSERT_GT(control.size(), 10);
+  if (referencia) ASSERT_GT(control.size(), 10);
+  else EXPECT_EQ(saldos, antes);
+  mensajes.shown.clear();
 
   Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 1, SALDOPERIODO12 = 3"));
-  ASSERT_TRUE(KtVelmRp::ArmarSaldosVelm(kCodigo));
-  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  EXPECT_EQ(KtVelmRp::ArmarSaldosVelm(kCodigo), referencia);
+  if (referencia) EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  else EXPECT_TRUE(mensajes.LastText().startsWith(QStringLiteral("No se actualizaron los saldos: el asiento")));
   EXPECT_EQ(Control(), control);
   EXPECT_EQ(Saldos(kCodigo), saldos);
 }
@@ -124,7 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Diarios, RebuildDiferencial,
                                            CasoDiferencial{"DosEjerciciosConLosMismosNumeros", 22u, 250, true, false, false},
                                            CasoDiferencial{"PeriodosVaciosRepetidosYRaros", 33u, 300, true, true, false},
                                            CasoDiferencial{"PocosAsientosMuchasRepeticiones", 44u, 40, true, true, false},
-                                           CasoDiferencial{"EjerciciosAntesYDespues", 55u, 200, true, false, true}),
+                                           CasoDiferencial{"EjerciciosAntesYDespues", 55u, 200, true, false, true},
+                                           CasoDiferencial{"FechasQueNoSonFechas", 66u, 200, true, true, true, true},
+                                           CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true}),
                          [](const ::testing::TestParamInfo<CasoDiferencial>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

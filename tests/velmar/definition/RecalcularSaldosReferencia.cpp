@@ -99,11 +99,15 @@ class Referencia {
   void Periodo() {
     ado::Recordset diario;
     proc_.Paso([&] {
+      // The month's days, as a filter on the server's date column picks them: a text
+      // that is no date (the embedded file lets one be stored) is in no month.
+      const QDate mes(ValorInicial(periodo_.mid(3, 4)), ValorInicial(periodo_.left(2)), 1);
       diario.Open(Sentencia(QStringLiteral("SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS "
-                                           "WHERE MONTH(FECHA) = ? AND YEAR(FECHA) = ? AND ESRESUMEN = 0 "
+                                           "WHERE FECHA >= ? AND FECHA < ? AND ESRESUMEN = 0 "
                                            "AND ES_SALDO_APERTURA = 0 "
                                            "ORDER BY TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO")),
-                  &gDB().gCnn, {Variant(ValorInicial(periodo_.left(2))), Variant(ValorInicial(periodo_.mid(3, 4)))});
+                  &gDB().gCnn,
+                  {mes.isValid() ? Variant(mes) : Variant::Null(), mes.isValid() ? Variant(mes.addMonths(1)) : Variant::Null()});
     });
     for (; !proc_.Abandonado() && diario.IsOpen() && !diario.Eof(); diario.MoveNext()) {
       proc_.Paso([&] {
