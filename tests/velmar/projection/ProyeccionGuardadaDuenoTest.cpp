@@ -544,7 +544,7 @@ TEST_F(ProyeccionEnColumnasAngostas, DosMilCuentasEnLaMasAnchaCaben) {
   ComoUsuario("LUIS", false);
   const int columnas = ColumnasGuardables();
   ASSERT_EQ(columnas, 50);
-  SetReconstruccionSaldos([](const QString&) { return true; });
+  SetCalculoSaldos(nullptr);
   MsFlex_Inicializa(Grilla());
   Caja(2)->setText(QDate(2026, 1, 1).addMonths(columnas - 3).toString(QStringLiteral("MM/yyyy")));
   Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));

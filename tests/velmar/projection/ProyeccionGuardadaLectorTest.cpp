@@ -263,9 +263,9 @@ TEST_F(ProyeccionDeOtroLector, SinProyeccionArmadaNadaSeGrabaYSinTotalNoSeAbre) 
   ComoUsuario("LUIS", false);
   MsFlex_Inicializa(Grilla());
   Caja(2)->setText(kFin);
-  SetReconstruccionSaldos([](const QString&) { return false; });
+  SetCalculoSaldos([](const QString&) -> std::optional<KtVelmRp::SaldosCalculados> { return std::nullopt; });
   Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
-  SetReconstruccionSaldos(nullptr);
+  SetCalculoSaldos(nullptr);
   ASSERT_EQ(Grilla()->rowCount(), 1);
   for (const ModoEdicion modo : {ModoEdicion::Alta, ModoEdicion::Modificacion}) {
     Actuar(QStringLiteral("CANCELADA"), modo);
