@@ -50,15 +50,9 @@ bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const Derechos
   QSet<int> recordadas;
   for (const DerechosProyeccion::Cuenta& c : registro.cuentas)
     for (int f : c.filas) recordadas.insert(f);
-  QString grupo;
-  for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
-    const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
-    if (etiqueta.isEmpty()) continue;
-    if (Marcada(g, r, 0)) {
-      grupo = etiqueta;
-      continue;
-    }
-    const auto suyos = propias.subgrupos.constFind(ClaveSubgrupo(grupo, etiqueta));
+  for (const FilaSubgrupo& s : Subgrupos(g)) {
+    const int r = s.fila;
+    const auto suyos = propias.subgrupos.constFind(ClaveSubgrupo(s.grupo, s.subgrupo));
     const bool deLaDefinicion = suyos != propias.subgrupos.constEnd();
     const bool tecleada =
         registro.tecleadas ? registro.tecleadas->contains(r) : !deLaDefinicion && !recordadas.contains(r);

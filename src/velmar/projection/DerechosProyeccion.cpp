@@ -125,16 +125,9 @@ Cuentas LasDeLaDefinicion(const QString& codigo) {
 
 // The grid's subgroup rows by their group's and their own label.
 QHash<QString, int> FilasDeSubgrupos(const QTableWidget* g) {
-  using namespace GrillaProyeccion;
   QHash<QString, int> filas;
-  if (!g) return filas;
-  QString grupo;
-  for (int r = kPrimeraFilaGrupos; r <= g->rowCount() - 3; ++r) {
-    const QString etiqueta = vbrt::Trim(TextMatrix(g, r, 0));
-    if (etiqueta.isEmpty()) continue;
-    if (Marcada(g, r, 0)) grupo = etiqueta;
-    else filas.insert(ClaveSubgrupo(grupo, etiqueta), r);
-  }
+  for (const GrillaProyeccion::FilaSubgrupo& s : GrillaProyeccion::Subgrupos(g))
+    filas.insert(ClaveSubgrupo(s.grupo, s.subgrupo), s.fila);
   return filas;
 }
 

@@ -96,6 +96,19 @@ bool Marcada(const QTableWidget* grilla, int fila, int columna) {
   return c.isValid() && c == ColorMarca();
 }
 
+QList<FilaSubgrupo> Subgrupos(const QTableWidget* grilla) {
+  QList<FilaSubgrupo> filas;
+  if (!grilla) return filas;
+  QString grupo;
+  for (int r = kPrimeraFilaGrupos; r <= grilla->rowCount() - 3; ++r) {
+    const QString etiqueta = vbrt::Trim(TextMatrix(grilla, r, 0));
+    if (etiqueta.isEmpty()) continue;
+    if (Marcada(grilla, r, 0)) grupo = etiqueta;
+    else filas.append(FilaSubgrupo{r, grupo, etiqueta});
+  }
+  return filas;
+}
+
 Currency RedondearImporte(Currency importe) { return importe.Round(0); }
 
 QString FormatoImporte(Currency importe) {

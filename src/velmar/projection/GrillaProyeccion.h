@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -47,6 +48,17 @@ constexpr int Twips(int twips) { return EnTwips::APixeles(twips); }
 QColor ColorMarca();
 // True when the cell's background is the marker colour.
 bool Marcada(const QTableWidget* grilla, int fila, int columna);
+
+// The grid's subgroup rows, top to bottom, each with its group's label and its own: a
+// marked label opens a group, an unmarked one is a subgroup of the last group opened,
+// a blank row is layout. The rows below the last three (the closing balance and its
+// neighbours) are not subgroups.
+struct FilaSubgrupo {
+  int fila = 0;
+  QString grupo;
+  QString subgrupo;
+};
+QList<FilaSubgrupo> Subgrupos(const QTableWidget* grilla);
 
 // --- Cells (the control's TextMatrix / CellBackColor / CellFontBold) ----------------------
 // Out of range raises VbError 381.
