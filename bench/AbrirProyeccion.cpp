@@ -13,6 +13,7 @@
 // CPU, "ratio: X" (target 2.5) and the peak memory against the file's size (target a
 // tenth, at a million lines). "NO CUMPLE" marks a figure over its target.
 #include "ApiC.h"
+#include "EmpresaBench.h"
 #include "Medicion.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
@@ -183,17 +184,7 @@ int main(int argc, char** argv) {
   int resultado = 0;
   try {
     QTemporaryDir carpeta;
-    if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
-    qputenv("TEMP", carpeta.path().toUtf8());
-    ado::SetEmbeddedFolder(carpeta.path());
-    EsquemaEmbebido::Registrar();
-    KTStuffContable::SetCarpetaPrograma(carpeta.path() + QLatin1Char('/'));
-    KTStuffContable::SetNombrePrograma(QStringLiteral("velmar"));
-    KTStuffContable::SetManejadorFin([](int) {});
-    ArchivosIni::SetCarpetas({carpeta.path() + QLatin1Char('/')});
-    EsquemaEmbebido::CrearArchivo(carpeta.filePath(QStringLiteral("VELMAR.db")), true);
-    KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=") +
-                                        QString::fromLatin1(DemoEmpresa::kUsuario) + QLatin1Char(';'));
+    medicion::PrepararEmpresaDemo(carpeta);
     {
       auto pantalla = std::make_unique<frm_VelmarP>();  // its load opens the session
       if (!gDB().gOpenFlag) throw std::runtime_error("no connection");

@@ -1,7 +1,11 @@
 #pragma once
 // The company file the benchmarks run on: a new embedded database in a temporary
 // folder, gDB() connected to it as the program connects, and a generated journal.
+#include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/util/ArchivosIni.h"
+#include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
 
@@ -27,6 +31,23 @@ inline int AbrirEmpresaConDiario(const QTemporaryDir& carpeta, const QString& no
                      {Variant(anio), Variant(QStringLiteral("Ejercicio %1").arg(anio)), Variant(QDate(anio, 1, 1)),
                       Variant(QDate(anio, 12, 31))});
   return GeneradorDiario::Generar(gDB().gCnn, lineas, anio, semilla);
+}
+
+// The demo company made in the folder (also the program's TEMP and its settings'
+// folder) as the program makes it on first run, and the command line its screens open
+// their session with: the demo user on that file. Nothing is connected yet.
+inline void PrepararEmpresaDemo(const QTemporaryDir& carpeta) {
+  if (!carpeta.isValid()) throw std::runtime_error("no temporary folder");
+  qputenv("TEMP", carpeta.path().toUtf8());
+  ado::SetEmbeddedFolder(carpeta.path());
+  EsquemaEmbebido::Registrar();
+  KTStuffContable::SetCarpetaPrograma(carpeta.path() + QLatin1Char('/'));
+  KTStuffContable::SetNombrePrograma(QStringLiteral("velmar"));
+  KTStuffContable::SetManejadorFin([](int) {});
+  ArchivosIni::SetCarpetas({carpeta.path() + QLatin1Char('/')});
+  EsquemaEmbebido::CrearArchivo(carpeta.filePath(QStringLiteral("VELMAR.db")), true);
+  KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=") +
+                                      QString::fromLatin1(DemoEmpresa::kUsuario) + QLatin1Char(';'));
 }
 
 }  // namespace medicion

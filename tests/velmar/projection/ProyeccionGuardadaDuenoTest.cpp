@@ -545,14 +545,8 @@ TEST_F(ProyeccionEnColumnasAngostas, DosMilCuentasEnLaMasAnchaCaben) {
   const int columnas = ColumnasGuardables();
   ASSERT_EQ(columnas, 50);
   SetCalculoSaldos(nullptr);
-  MsFlex_Inicializa(Grilla());
-  Caja(2)->setText(QDate(2026, 1, 1).addMonths(columnas - 3).toString(QStringLiteral("MM/yyyy")));
-  Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+  const QList<QStringList> suya = LaMasAnchaTecleada(columnas);
   ASSERT_EQ(Grilla()->columnCount(), columnas);
-  Teclear(kSueldos, 1, "1234567");
-  Teclear(kSueldos, columnas - 2, "7000");
-  frm_->Calcular_Totales(1);
-  const QList<QStringList> suya = Celdas();
   Actuar(QStringLiteral("DOS MIL"), ModoEdicion::Alta);
   ASSERT_FALSE(frm_->HayError) << Textos().join('\n').toStdString();
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();

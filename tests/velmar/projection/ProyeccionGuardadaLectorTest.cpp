@@ -167,14 +167,8 @@ TEST_F(ProyeccionDeOtroLector, LaSuyaMasAnchaTambienEsSuya) {
   ComoUsuario("LUIS", false);
   const int columnas = ColumnasGuardables();
   ASSERT_GE(columnas, 16);
-  MsFlex_Inicializa(Grilla());
-  Caja(2)->setText(QDate(2026, 1, 1).addMonths(columnas - 3).toString(QStringLiteral("MM/yyyy")));
-  Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+  const QList<QStringList> suya = LaMasAnchaTecleada(columnas);
   ASSERT_EQ(Grilla()->columnCount(), columnas);
-  Teclear(kSueldos, 1, "1234567");
-  Teclear(kSueldos, columnas - 2, "7000");
-  frm_->Calcular_Totales(1);
-  const QList<QStringList> suya = Celdas();
   Actuar(QStringLiteral("ANCHA"), ModoEdicion::Alta);
   ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
   EXPECT_EQ(Abierta(QStringLiteral("ANCHA")), suya);

@@ -10,6 +10,8 @@
 #include "schema/EscritorDiario.h"
 #include "support/UsuarioSinDerechos.h"
 
+#include <QDate>
+
 using namespace GrillaProyeccion;
 
 namespace proyeccion_lector {
@@ -64,6 +66,19 @@ class ProyeccionDeOtroLector : public PantallaProyeccionFixture {
   void Teclear(const QString& etiqueta, int columna, const char* importe) {
     const int fila = etiqueta.isEmpty() ? kFilaSaldoInicial : Fila(etiqueta);
     SetImporte(Grilla(), fila, columna, Currency::FromText(QString::fromLatin1(importe)));
+  }
+
+  // The widest projection the table takes (`columnas` of them, heading and "Total"
+  // included), built by him with figures typed in its first and last month; its cells.
+  QList<QStringList> LaMasAnchaTecleada(int columnas) {
+    MsFlex_Inicializa(Grilla());
+    Caja(2)->setText(QDate(2026, 1, 1).addMonths(columnas - 3).toString(QStringLiteral("MM/yyyy")));
+    Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
+    EXPECT_EQ(Grilla()->columnCount(), columnas);
+    Teclear(kSueldos, 1, "1234567");
+    Teclear(kSueldos, columnas - 2, "7000");
+    frm_->Calcular_Totales(1);
+    return Celdas();
   }
 
   // The grid saved (adding, replacing) or deleted under the name, as the toolbar's
