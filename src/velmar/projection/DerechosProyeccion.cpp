@@ -161,11 +161,10 @@ QList<Parte> MesesDeLaDefinicion(const QString& codigo) {
 }
 
 // What the user reads of each account now, by the code as given. `conDiario` false:
-// his journal is taken as whole. The digest of the lines his journal leaves out is
-// worked out only for the accounts of `huellas` (capitals; nullptr: every one): the
-// others' are only counted, and show as 'P' with no digest, which matches none.
+// his journal is taken as whole. Every account his journal leaves lines out of gets the
+// digest of those lines: a record written from it, or compared with one, needs them all.
 QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
-                                       bool conDiario, const QSet<QString>* huellas = nullptr) {
+                                       bool conDiario) {
   QHash<QString, Vista> vistas;
   for (const QString& c : cuentas) vistas.insert(c, Vista{});
   if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
@@ -185,13 +184,13 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
   QHash<QString, CuentasOcultas::LineasFuera> fuera;
   for (const Parte& p : MesesDeLaDefinicion(codigo))
     for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion, p.valores,
-                                                                             huellas ? *huellas : todas, p.porCuenta)
+                                                                             todas, p.porCuenta)
                                             .asKeyValueRange())
       fuera[cuenta].Sumar(lineas);
   for (const QString& c : leidas) {
     const auto f = fuera.constFind(Clave(c));
     if (f == fuera.constEnd() || f->lineas <= 0) continue;
-    vistas[c] = Vista{'P', f->sumada ? QString::fromLatin1(f->Huella(sal.toUtf8()).toHex().left(kLargoHuella)) : QString()};
+    vistas[c] = Vista{'P', QString::fromLatin1(f->Huella(sal.toUtf8()).toHex().left(kLargoHuella))};
   }
   return vistas;
 }
