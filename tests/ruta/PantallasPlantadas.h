@@ -76,11 +76,14 @@ class PantallaPlantada : public PantallaEdicion {
       chkVerTodos->setObjectName(QStringLiteral("chkVerTodos"));
       raiz->addWidget(chkVerTodos);
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+    // Taken down in the destructor: the base's own destructor moves the focus, and by then
+    // this is no longer a PantallaPlantada to ask.
+    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
       UtilTav1->SetHabilitaConsultar(ahora == txtClave && caso_.falta != Falta::SinConsulta);
     });
     Empezar();
   }
+  ~PantallaPlantada() override { disconnect(foco_); }
 
   void DetalleOn(bool on) override {
     txtClave->setEnabled(!on);
@@ -191,6 +194,7 @@ class PantallaPlantada : public PantallaEdicion {
   }
 
   const Caso caso_;
+  QMetaObject::Connection foco_;
   QList<QLineEdit*> cajas_;
 };
 
