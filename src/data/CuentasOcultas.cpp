@@ -6,6 +6,9 @@
 
 #include <QCryptographicHash>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace CuentasOcultas {
 
@@ -117,9 +120,10 @@ QString Grafia(const QString& cuenta) {
   return cuenta.left(n).toUpper();
 }
 
-// A line's key (fiscal year, voucher type, month, number, sequence) digested into two
-// numbers, the same on every engine and every build: two independent 64-bit FNV-1a
-// walks over its texts, so that sums of them tell sets of lines apart.
+}  // namespace
+
+// Two independent 64-bit FNV-1a walks over the texts, so that sums of them tell sets
+// of lines apart; each text is taken trimmed, as its UTF-16 code units.
 std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
   std::array<quint64, 2> h{14695981039346656037ULL, 14695981039346656037ULL ^ 0x9E3779B97F4A7C15ULL};
   const auto agregar = [&](char16_t c) {
@@ -127,9 +131,21 @@ std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
     h[1] = (h[1] ^ (c + 0x5bdU)) * 0x100000001B3ULL;
     h[1] ^= h[1] >> 29;
   };
+  // The blanks QString::trimmed takes off, among ASCII.
+  const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   for (int c = 1; c <= 5; ++c) {
-    const QString texto = f.Text(c).trimmed();
-    for (QChar ch : texto) agregar(ch.unicode());
+    // Millions of lines are read: a key that is plain ASCII is walked where the
+    // engine holds it, with no QString made.
+    std::string_view ascii;
+    ado::RowView::Digitos digitos;
+    if (f.TextAscii(c, ascii, digitos)) {
+      while (!ascii.empty() && blanco(ascii.front())) ascii.remove_prefix(1);
+      while (!ascii.empty() && blanco(ascii.back())) ascii.remove_suffix(1);
+      for (char ch : ascii) agregar(static_cast<char16_t>(ch));
+    } else {
+      const QString texto = f.Text(c).trimmed();
+      for (QChar ch : texto) agregar(ch.unicode());
+    }
     agregar(u'|');
   }
   // The last bits mixed through the whole word.
@@ -140,6 +156,8 @@ std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
   }
   return h;
 }
+
+namespace {
 
 // The lines of the accounts that `tabla` shows under the condition, read on the
 // account index: one statement per few hundred codes, and one for the codes stored
@@ -181,6 +199,12 @@ struct Lado {
 };
 using Lados = std::array<Lado, 2>;
 
+// A stored spelling looked up as the engine hands it, with no string made.
+struct TextoCrudo {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+};
+
 }  // namespace
 
 void LineasFuera::Sumar(const LineasFuera& otra) {
@@ -206,13 +230,31 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
   // account. Each side is read once on the account index and nothing is kept of a
   // line: what his synonym leaves out of an account is the difference of the counts
   // and of the sums of the keys (no line is looked for in his view).
+  // Every account summed has its place before the first line is read, so that a line
+  // finds it by the account's stored spelling, looked up once.
   QHash<QString, Lados> lados;
+  for (const QString& c : pedidas)
+    if (sumadas.contains(c)) lados.insert(c, Lados{});
+  std::unordered_map<std::string, Lados*, TextoCrudo, std::equal_to<>> porTexto;
   const auto sumar = [&](int lado, const QStringList& codigos, bool conBlancos) {
     PorCuenta(cn, tablas[lado], kClaves, false, codigos, conBlancos, condicion, valores, [&](const ado::RowView& f) {
-      const QString clave = ClaveCuenta(f.Text(0));
-      if (!pedidas.contains(clave) || !sumadas.contains(clave)) return;
+      std::string_view texto;
+      ado::RowView::Digitos digitos;
+      Lados* ls = nullptr;
+      if (f.TextAscii(0, texto, digitos)) {
+        auto t = porTexto.find(texto);
+        if (t == porTexto.end()) {
+          const auto l = lados.find(ClaveCuenta(QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size()))));
+          t = porTexto.emplace(std::string(texto), l == lados.end() ? nullptr : &*l).first;
+        }
+        ls = t->second;
+      } else {
+        const auto l = lados.find(ClaveCuenta(f.Text(0)));
+        if (l != lados.end()) ls = &*l;
+      }
+      if (!ls) return;
       const std::array<quint64, 2> h = HuellaDeLinea(f);
-      Lado& l = lados[clave][static_cast<std::size_t>(lado)];
+      Lado& l = (*ls)[static_cast<std::size_t>(lado)];
       ++l.lineas;
       l.suma[0] += h[0];
       l.suma[1] += h[1];

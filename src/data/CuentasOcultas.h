@@ -17,6 +17,7 @@
 
 namespace ado {
 class Connection;
+class RowView;
 }
 
 namespace CuentasOcultas {
@@ -82,6 +83,11 @@ struct LineasFuera {
 QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
                                                  const QString& condicion, const QList<Variant>& valores,
                                                  const QSet<QString>& sumadas, bool porCuenta = true);
+
+// A journal line's key (fiscal year, voucher type, month, number, sequence: columns 1
+// to 5 of the row) digested into two numbers, the same on every engine and every
+// build, whether the row hands its texts as ASCII or only as Text.
+std::array<quint64, 2> HuellaDeLinea(const ado::RowView& fila);
 
 // How many rows of `tabla` that `condicion` (" WHERE ...", the program's own text, its
 // values bound) selects hold, in `columna`, an account the user's chart hides. Only

@@ -165,6 +165,56 @@ TEST_F(LineasFuera, CadaGrafiaDeLaCuentaCuentaYLaHuellaSigueALasLineas) {
   DB_Dll::Confidencialidad = confidencialidad;
 }
 
+// A row that hands its values only as Text, as an engine without a raw reading does.
+class SoloTexto final : public ado::RowView {
+ public:
+  explicit SoloTexto(const ado::RowView& f) : f_(f) {}
+  int Count() const override { return f_.Count(); }
+  Variant Value(int column) const override { return f_.Value(column); }
+  QString Text(int column) const override { return f_.Text(column); }
+
+ private:
+  const ado::RowView& f_;
+};
+
+// A line's key digests the same whether the engine hands its texts as ASCII in place
+// or only as Text: keys padded with blanks and tabs, past ASCII, without a fiscal year,
+// and numbers stored as whole, negative, huge or fractional.
+TEST_F(LineasFuera, LaHuellaDeUnaLineaNoDependeDeComoLaEntregaElMotor) {
+  fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 3, 10), {{"1101", "100", 'D'}, {"4101", "100", 'H'}});
+  fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 4, 10), {{"1101", "50", 'D'}, {"4101", "30", 'H'}, {"4101", "20", 'H'}});
+  const char* raras[] = {
+      "UPDATE MV_ASIENTOS SET TIPO_REG = ' fc\t' WHERE ID = (SELECT MIN(ID) FROM MV_ASIENTOS)",
+      "UPDATE MV_ASIENTOS SET TIPO_REG = 'ÑA ', PERIODO = NULL WHERE ID = (SELECT MIN(ID) + 1 FROM MV_ASIENTOS)",
+      "UPDATE MV_ASIENTOS SET [NUMERO ASIENTO] = 5.5, PERIODO = ' 25 ' WHERE ID = (SELECT MIN(ID) + 2 FROM MV_ASIENTOS)",
+      "UPDATE MV_ASIENTOS SET [NUMERO ASIENTO] = -3, SECUENCIA = 9007199254740993 WHERE ID = (SELECT MIN(ID) + 3 "
+      "FROM MV_ASIENTOS)",
+  };
+  for (const char* sql : raras) gDB().gCnn.Execute(QString::fromUtf8(sql));
+  int enSuSitio = 0;
+  int filas = 0;
+  QSet<QPair<quint64, quint64>> distintas;
+  gDB().gCnn.ForEachRowView(
+      QStringLiteral("SELECT CUENTA, PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA FROM MV_ASIENTOS"), {},
+      [&](const ado::RowView& f) {
+        const std::array<quint64, 2> h = CuentasOcultas::HuellaDeLinea(f);
+        EXPECT_EQ(h, CuentasOcultas::HuellaDeLinea(SoloTexto(f))) << f.Text(2).toStdString();
+        bool ascii = true;
+        for (int c = 1; c <= 5; ++c) {
+          std::string_view t;
+          ado::RowView::Digitos d;
+          ascii = ascii && f.TextAscii(c, t, d);
+        }
+        enSuSitio += ascii ? 1 : 0;
+        ++filas;
+        distintas.insert({h[0], h[1]});
+      });
+  // Both readings were tried, and no two lines share a digest.
+  EXPECT_GT(enSuSitio, 0);
+  EXPECT_LT(enSuSitio, filas);
+  EXPECT_EQ(distintas.size(), filas);
+}
+
 // Every table the program's list names is one of the file's, with the columns named.
 TEST(CuentasOcultasLista, CadaTablaDeLaListaEstaEnElEsquemaConSusColumnas) {
   TempDatabase base(TempDatabase::ConDemo);

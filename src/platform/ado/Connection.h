@@ -8,8 +8,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QSqlDatabase;
@@ -50,6 +52,12 @@ class RowView {
   // The value as a whole number, rounded as a Variant rounds it: Null gives 0. Text
   // that is no number raises as the Variant does.
   virtual qint64 Integer(int column) const;
+  // Text(column) when it is plain ASCII the engine hands without a QString made, seen
+  // in place (valid until the next column is asked for) or written into `numero` (a
+  // whole number's digits); false when the caller must take Text. A builder that
+  // digests millions of keys reads them this way.
+  using Digitos = std::array<char, 24>;
+  virtual bool TextAscii(int column, std::string_view& texto, Digitos& numero) const;
 };
 
 class Connection {

@@ -4,6 +4,7 @@
 
 #include "platform/ado/PackedRows.h"
 
+#include <charconv>
 #include <deque>
 #include <memory>
 
@@ -54,6 +55,27 @@ class SqliteRowView final : public RowView {
     if (type == SQLITE_NULL) return QString();
     if (type == SQLITE_TEXT && columns_.at(column).type.kind == ValueKind::Text) return reader_.Text(st_, column);
     return RowView::Text(column);
+  }
+
+  bool TextAscii(int column, std::string_view& texto, Digitos& numero) const override {
+    const int type = sqlite3_column_type(st_, column);
+    const ValueKind kind = columns_.at(column).type.kind;
+    if (type == SQLITE_TEXT && kind == ValueKind::Text) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+      const int n = sqlite3_column_bytes(st_, column);
+      // Anything past ASCII is decoded by Text: its UTF-16 is not its bytes.
+      for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80 || p[i] == '\0') return false;
+      texto = std::string_view(p, static_cast<std::size_t>(n));
+      return true;
+    }
+    // Read as Value reads it: a Variant of the whole number, whose text is its digits.
+    if (type == SQLITE_INTEGER && (kind == ValueKind::Integer || kind == ValueKind::Dynamic)) {
+      const auto r = std::to_chars(numero.data(), numero.data() + numero.size(), sqlite3_column_int64(st_, column));
+      texto = std::string_view(numero.data(), static_cast<std::size_t>(r.ptr - numero.data()));
+      return true;
+    }
+    return false;
   }
 
   qint64 Integer(int column) const override {
