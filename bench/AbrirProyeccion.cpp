@@ -153,12 +153,12 @@ void Medir(frm_VelmarP& pantalla, int lineas, medicion::CuadrosContados& mensaje
   }
   // For reference, the two reads opening may make, each alone: what he reads of the
   // definition's accounts (his chart, and what his journal leaves out of their lines
-  // in its months, counted by account), and his own balances, worked out as the
-  // update works them out.
+  // in its months, counted by account, as a save reads it too), and his own balances,
+  // worked out as the update works them out.
   const QString codigo = QString::fromLatin1(DemoEmpresa::kCodigoVelmar);
   for (const auto& [nombre, paso] :
        {std::pair<const char*, std::function<void()>>{"lo que lee de las cuentas de la definición",
-                                                      [&] { DerechosProyeccion::AlConstruir(codigo, nullptr); }},
+                                                      [&] { DerechosProyeccion::AlGrabar(codigo, nullptr, nullptr); }},
         std::pair<const char*, std::function<void()>>{"sus saldos calculados",
                                                       [&] { KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Bench")); }}}) {
     std::vector<double> cpu;

@@ -31,10 +31,13 @@ bool PlanAcotado() {
                                 PlanDelUsuario() + QStringLiteral(" V)")) > 0;
 }
 
+bool DiarioPorSinonimo() {
+  return !gDB().gEsAdmin && gDB().gCnn.State() == ado::adStateOpen && DB_Dll::Confidencialidad &&
+         DB_Dll::Confidencialidad();
+}
+
 bool DiarioAcotado() {
-  if (gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
-      !DB_Dll::Confidencialidad())
-    return false;
+  if (!DiarioPorSinonimo()) return false;
   ado::Connection& cn = gDB().gCnn;
   return Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM @Admin_MV_ASIENTOS TODAS")) >
          Contar(cn, QStringLiteral("SELECT COUNT(*) AS FILAS FROM MV_ASIENTOS"));
@@ -100,7 +103,17 @@ QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas) 
   return ocultas;
 }
 
-QByteArray LineasFuera::Huella(const QByteArray& sal) const {
+void SumaDeLineas::Agregar(const std::array<quint64, 2>& huella) {
+  ++lineas;
+  for (std::size_t i = 0; i < suma.size(); ++i) suma[i] += huella[i];
+}
+
+void SumaDeLineas::Sumar(const SumaDeLineas& otra) {
+  lineas += otra.lineas;
+  for (std::size_t i = 0; i < suma.size(); ++i) suma[i] += otra.suma[i];
+}
+
+QByteArray SumaDeLineas::Huella(const QByteArray& sal) const {
   QByteArray datos = sal;
   datos += '|' + QByteArray::number(lineas);
   for (quint64 v : suma) datos += '|' + QByteArray::number(v, 16);
@@ -124,7 +137,7 @@ QString Grafia(const QString& cuenta) {
 
 // Two independent 64-bit FNV-1a walks over the texts, so that sums of them tell sets
 // of lines apart; each text is taken trimmed, as its UTF-16 code units.
-std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
+std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f, const ColumnasClave& columnas) {
   std::array<quint64, 2> h{14695981039346656037ULL, 14695981039346656037ULL ^ 0x9E3779B97F4A7C15ULL};
   const auto agregar = [&](char16_t c) {
     h[0] = (h[0] ^ c) * 1099511628211ULL;
@@ -133,7 +146,7 @@ std::array<quint64, 2> HuellaDeLinea(const ado::RowView& f) {
   };
   // The blanks QString::trimmed takes off, among ASCII.
   const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  for (int c = 1; c <= 5; ++c) {
+  for (int c : columnas) {
     // Millions of lines are read: a key that is plain ASCII is walked where the
     // engine holds it, with no QString made.
     std::string_view ascii;
@@ -193,11 +206,7 @@ const QString kClaves = QStringLiteral(
     "TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S");
 
 // Per account, on each side (all lines, his lines): how many, and their keys' sum.
-struct Lado {
-  long long lineas = 0;
-  std::array<quint64, 2> suma{};
-};
-using Lados = std::array<Lado, 2>;
+using Lados = std::array<SumaDeLineas, 2>;
 
 // A stored spelling looked up as the engine hands it, with no string made.
 struct TextoCrudo {
@@ -208,18 +217,16 @@ struct TextoCrudo {
 }  // namespace
 
 void LineasFuera::Sumar(const LineasFuera& otra) {
-  lineas += otra.lineas;
+  SumaDeLineas::Sumar(otra);
   sumada = sumada || otra.sumada;
-  for (std::size_t i = 0; i < suma.size(); ++i) suma[i] += otra.suma[i];
+  suyas.Sumar(otra.suyas);
 }
 
 QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
                                                  const QString& condicion, const QList<Variant>& valores,
                                                  const QSet<QString>& sumadas, bool porCuenta) {
   QHash<QString, LineasFuera> fuera;
-  if (cuentas.isEmpty() || gDB().gEsAdmin || gDB().gCnn.State() != ado::adStateOpen || !DB_Dll::Confidencialidad ||
-      !DB_Dll::Confidencialidad())
-    return fuera;
+  if (cuentas.isEmpty() || !DiarioPorSinonimo()) return fuera;
   QSet<QString> pedidas;
   for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
   const QString tablas[2] = {QStringLiteral("@Admin_MV_ASIENTOS"), QStringLiteral("MV_ASIENTOS")};
@@ -253,11 +260,7 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
         if (l != lados.end()) ls = &*l;
       }
       if (!ls) return;
-      const std::array<quint64, 2> h = HuellaDeLinea(f);
-      Lado& l = (*ls)[static_cast<std::size_t>(lado)];
-      ++l.lineas;
-      l.suma[0] += h[0];
-      l.suma[1] += h[1];
+      (*ls)[static_cast<std::size_t>(lado)].Agregar(HuellaDeLinea(f));
     });
   };
   bool todas = true;
@@ -290,15 +293,42 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
     for (int lado = 0; lado < 2 && !aSumar.isEmpty(); ++lado) sumar(lado, aSumar, false);
   }
   for (auto l = lados.constBegin(); l != lados.constEnd(); ++l) {
-    const Lado& todasLas = l.value()[0];
-    const Lado& suyas = l.value()[1];
+    const SumaDeLineas& todasLas = l.value()[0];
+    const SumaDeLineas& suyas = l.value()[1];
     if (todasLas.lineas <= suyas.lineas) continue;
     LineasFuera& f = fuera[l.key()];
     f.lineas = todasLas.lineas - suyas.lineas;
     f.sumada = true;
     for (std::size_t i = 0; i < 2; ++i) f.suma[i] = todasLas.suma[i] - suyas.suma[i];
+    f.suyas = suyas;
   }
   return fuera;
+}
+
+SumasPorCuenta::SumasPorCuenta(const LineasQueCuentan& regla, const QStringList& cuentas) : regla_(regla) {
+  // Every account has its place before the first line, so the places stay put.
+  for (const QString& c : cuentas) sumas_.insert(ClaveCuenta(c), SumaDeLineas{});
+}
+
+void SumasPorCuenta::Linea(const ado::RowView& f, const Columnas& columnas, const QString& cuenta, const QDate& dia) {
+  auto t = porTexto_.constFind(cuenta);
+  if (t == porTexto_.constEnd()) {
+    const auto s = sumas_.find(ClaveCuenta(cuenta));
+    t = porTexto_.insert(cuenta, s == sumas_.end() ? nullptr : &*s);
+  }
+  if (!*t) return;
+  // As the statements of LineasQueCuentan pick them: the months by date, the fiscal
+  // year's opening entries outside them.
+  bool entra = dia.isValid() && dia >= regla_.desde && dia < regla_.hasta;
+  if (!entra && f.Integer(columnas.apertura) == 1) {
+    const QString periodo = f.Text(columnas.periodo);
+    entra = !periodo.isNull() && periodo.trimmed() == regla_.ejercicio;
+  }
+  if (entra) (*t)->Agregar(HuellaDeLinea(f, columnas.clave));
+}
+
+void SumasPorCuenta::Vaciar() {
+  for (SumaDeLineas& s : sumas_) s = SumaDeLineas{};
 }
 
 long long FilasOcultas(ado::Connection& cn, const QString& tabla, const QString& columna, const QString& condicion,

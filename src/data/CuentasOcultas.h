@@ -7,6 +7,7 @@
 #include "platform/util/Variant.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <array>
 #include <QHash>
 #include <QList>
@@ -55,18 +56,35 @@ bool CuentaOculta(ado::Connection& cn, const QString& cuenta);
 // codes: only codes the caller gave come back.
 QSet<QString> OcultasPorElPlan(ado::Connection& cn, const QStringList& cuentas);
 
-// What his journal synonym leaves out of the lines of one account that a condition picks.
-struct LineasFuera {
-  long long lineas = 0;  // how many
-  // Their keys, each digested and summed, in whatever order they are read; only for
-  // the accounts whose keys were asked for (sumada).
-  bool sumada = false;
+// Some journal lines of one account: how many, and their keys (HuellaDeLinea) summed,
+// in whatever order they are read.
+struct SumaDeLineas {
+  long long lineas = 0;
   std::array<quint64, 2> suma{};
-  // The digest of those lines preceded by `sal`: two users whose synonyms leave out
-  // the same lines of an account get the same one, whatever salt they share.
+  void Agregar(const std::array<quint64, 2>& huella);
+  void Sumar(const SumaDeLineas& otra);
+  // The digest of those lines preceded by `sal`: two readings of the same lines get
+  // the same one, whatever salt they share.
   QByteArray Huella(const QByteArray& sal) const;
+};
+
+// What his journal synonym leaves out of the lines of one account that a condition
+// picks: how many, and, for the accounts whose keys were asked for (sumada), their
+// keys' sum, and the same of the lines he reads.
+struct LineasFuera : SumaDeLineas {
+  bool sumada = false;
+  SumaDeLineas suyas;
   // What two parts of the lines leave out, together.
   void Sumar(const LineasFuera& otra);
+};
+
+// The journal lines that count for the accounts of a statement of months: those
+// dated in [desde, hasta), and the opening entries (ES_SALDO_APERTURA 1) of fiscal year
+// `ejercicio` dated outside them or not at all.
+struct LineasQueCuentan {
+  QDate desde;
+  QDate hasta;
+  QString ejercicio;
 };
 
 // For each of `cuentas` (codes, trimmed, compared as the rebuild compares them: blanks
@@ -84,10 +102,41 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
                                                  const QString& condicion, const QList<Variant>& valores,
                                                  const QSet<QString>& sumadas, bool porCuenta = true);
 
-// A journal line's key (fiscal year, voucher type, month, number, sequence: columns 1
-// to 5 of the row) digested into two numbers, the same on every engine and every
-// build, whether the row hands its texts as ASCII or only as Text.
-std::array<quint64, 2> HuellaDeLinea(const ado::RowView& fila);
+// Whether the route reads gDB()'s user's journal through his synonym: he is no
+// administrator and the confidentiality is on. Nothing is read.
+bool DiarioPorSinonimo();
+
+// The lines that count (a LineasQueCuentan) of each of a set of accounts, their keys
+// summed as a read of the journal hands them: a reader who goes through the lines
+// anyway tells what he read without a second read. Accounts by code, trimmed, in
+// capitals; lines of other accounts are passed over.
+class SumasPorCuenta {
+ public:
+  SumasPorCuenta(const LineasQueCuentan& regla, const QStringList& cuentas);
+  // One line: its row, the columns of its key (as HuellaDeLinea takes them), of its
+  // fiscal year and of its opening mark, its account and its day (invalid: no date).
+  struct Columnas {
+    std::array<int, 5> clave;
+    int periodo;
+    int apertura;
+  };
+  void Linea(const ado::RowView& fila, const Columnas& columnas, const QString& cuenta, const QDate& dia);
+  // Nothing read yet.
+  void Vaciar();
+  const QHash<QString, SumaDeLineas>& Sumas() const { return sumas_; }
+
+ private:
+  LineasQueCuentan regla_;
+  QHash<QString, SumaDeLineas> sumas_;
+  QHash<QString, SumaDeLineas*> porTexto_;  // each stored spelling met, to its account's sums
+};
+
+// A journal line's key (fiscal year, voucher type, month, number, sequence: the row's
+// columns in `columnas`, columns 1 to 5 unless told) digested into two numbers, the
+// same on every engine and every build, whether the row hands its texts as ASCII or
+// only as Text.
+using ColumnasClave = std::array<int, 5>;
+std::array<quint64, 2> HuellaDeLinea(const ado::RowView& fila, const ColumnasClave& columnas = {1, 2, 3, 4, 5});
 
 // How many rows of `tabla` that `condicion` (" WHERE ...", the program's own text, its
 // values bound) selects hold, in `columna`, an account the user's chart hides. Only

@@ -48,6 +48,8 @@ const QString kColumnasDelDiario = QStringLiteral(
     "SELECT PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, "
     "ES_SALDO_APERTURA, SECUENCIA");
 const QString kOrdenDelDiario = QStringLiteral(" ORDER BY PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO]");
+// Where a line's key, fiscal year and opening mark stand in those columns.
+const CuentasOcultas::SumasPorCuenta::Columnas kColumnasSuyas{{0, 1, 2, 3, 10}, 0, 9};
 const QString kLineasDelDiario = kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS") + kOrdenDelDiario;
 
 // The fiscal years that share a day with the definition's months: their entries are
@@ -236,6 +238,10 @@ class Reconstruccion {
   }
   void AvisarNadaGrabado() const { MsgBox(NadaGrabado(), vb::Information, kTitulo); }
 
+  // Each line read that the rule counts is digested by its account, for a projection
+  // to tell what its figures were built from.
+  void Digerir(const CuentasOcultas::LineasQueCuentan& regla) { regla_ = regla; }
+
   // The same reading and allocation, with nothing written: each statement reads as
   // it finds the database, without a transaction (which on the embedded file would
   // take the write lock).
@@ -268,6 +274,7 @@ class Reconstruccion {
     c.Saldos = SaldosDeFilas(definicion_.Filas.size(), periodos_, sumas_);
     for (int i = 0; i < c.Saldos.size(); ++i)
       if (ocultas.contains(definicion_.Filas[i].Cuenta.trimmed().toUpper())) c.Saldos[i] = SaldosVelmar{};
+    if (suyas_) c.Suyas = suyas_->Sumas();
     c.Definicion = std::move(definicion_);
     return c;
   }
@@ -281,6 +288,11 @@ class Reconstruccion {
     cuentas_.emplace(definicion_.Filas);
     sumas_.resize(definicion_.Filas.size());
     for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
+    if (regla_) {
+      QStringList cuentas = definicion_.Principales;
+      for (const AlmacenVelmar::FilaSaldos& f : definicion_.Filas) cuentas << f.Cuenta;
+      suyas_.emplace(*regla_, cuentas);
+    }
     for (int n = 1; n <= 12; ++n) periodos_ << QString();
     if (proc_.Abandonado() || !definicion_.Periodos) return;
     for (int n = 0; n < 12; ++n) {
@@ -377,6 +389,7 @@ class Reconstruccion {
       delPeriodo_[p].clear();
     }
     hayClave_ = false;
+    if (suyas_) suyas_->Vaciar();
     lineas_.clear();
     secuencias_.clear();
   }
@@ -412,6 +425,7 @@ class Reconstruccion {
     l.TipoReg = std::move(tipo);
     // A Null in these raises too.
     l.Excluida = f.Value(8).ToLong() != 0 || f.Value(9).ToLong() != 0;
+    if (suyas_) suyas_->Linea(f, kColumnasSuyas, l.Cuenta, DiaDe(l.Fecha));
     lineas_.push_back(std::move(l));
     secuencias_.push_back(f.Integer(10));
   }
@@ -590,6 +604,8 @@ class Reconstruccion {
   QElapsedTimer reloj_;
   bool cancelado_ = false;
   std::optional<AsientoIlegible> ilegible_;  // the entry that stopped the read
+  std::optional<CuentasOcultas::LineasQueCuentan> regla_;
+  std::optional<CuentasOcultas::SumasPorCuenta> suyas_;
 };
 
 }  // namespace
@@ -606,8 +622,10 @@ QString TextoSinDerecho() {
 
 bool PuedeActualizar() { return gDB().gEsAdmin || !CuentasOcultas::UsuarioAcotado(); }
 
-std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina) {
+std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina,
+                                               const CuentasOcultas::LineasQueCuentan* digerir) {
   Reconstruccion run(Codigo, false, rutina);
+  if (digerir && CuentasOcultas::DiarioPorSinonimo()) run.Digerir(*digerir);
   return run.Calcular();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/CuentasOcultas.h"
 #include "velmar/definition/AlmacenVelmar.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,10 +38,14 @@ QString TextoSinDerecho();
 struct SaldosCalculados {
   AlmacenVelmar::DefinicionSaldos Definicion;
   QList<SaldosVelmar> Saldos;
+  // With `digerir`, when his journal is read through his synonym: of each account of
+  // the definition (code trimmed, in capitals), the lines he read that the rule counts.
+  QHash<QString, CuentasOcultas::SumaDeLineas> Suyas;
 };
 // Failures go to `rutina`'s error box; any answer but a Retry that succeeds gives
 // nothing, and no figure may be shown then.
-std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina);
+std::optional<SaldosCalculados> CalcularSaldos(const QString& Codigo, const QString& rutina,
+                                               const CuentasOcultas::LineasQueCuentan* digerir = nullptr);
 
 // Runs one statement on gDB().gCnn unchanged, inside whatever transaction the
 // caller has open. Failures are reported (retry repeats) and never reach the caller.

@@ -59,12 +59,19 @@ CalculoSaldos& CalculoInstalado() {
 // the definition's order, each summed over the subgroup's rows and rounded to whole
 // units: worked out from what he may read, nothing written and no write lock taken.
 // False when they could not be had (he has been told): no figure may be shown then.
+// `suyas`: a build's, which keeps what it read of each account (see KtVelmRp::SaldosCalculados).
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
-                         QList<QList<Currency>>& saldos) {
+                         QList<QList<Currency>>& saldos,
+                         QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr) {
   saldos.clear();
+  std::optional<CuentasOcultas::LineasQueCuentan> regla;
+  if (suyas && CuentasOcultas::DiarioPorSinonimo()) regla = DerechosProyeccion::LineasQueCuentan(codigo);
+  const CuentasOcultas::LineasQueCuentan* digerir = regla ? &*regla : nullptr;
   const std::optional<KtVelmRp::SaldosCalculados> calculados =
-      CalculoInstalado() ? CalculoInstalado()(codigo) : KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"));
+      CalculoInstalado() ? CalculoInstalado()(codigo, digerir)
+                         : KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"), digerir);
   if (!calculados) return false;
+  if (suyas) *suyas = calculados->Suyas;
   // The rows a subgroup's sum takes in: those of its group and subgroup, the subgroup
   // row with its accounts; a row without a name belongs to none.
   QHash<QString, SaldosVelmar> porSubgrupo;
@@ -145,9 +152,10 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   });
   if (p.Abandonado()) return;
 
+  QHash<QString, CuentasOcultas::SumaDeLineas> suyas;  // what the build read of each account
   if (!definicion->Grupos.isEmpty()) {
     QList<QList<Currency>> saldos;
-    if (!SaldosReconstruidos(codigo, *definicion, std::min(np, 12), saldos)) return;
+    if (!SaldosReconstruidos(codigo, *definicion, std::min(np, 12), saldos, &suyas)) return;
     p.Paso([&] {
       AgregarFila(g);
       AgregarFila(g, kSaldoInicial);
@@ -199,7 +207,7 @@ void Asignar_Datos(frm_VelmarP& pantalla, const QString& codigo) {
   if (!p.Abandonado())
     p.Paso([&] {
       pantalla.Derechos = std::make_shared<const DerechosProyeccion::Construccion>(
-          DerechosProyeccion::AlConstruir(codigo, g));
+          DerechosProyeccion::AlConstruir(codigo, g, suyas));
     });
 }
 

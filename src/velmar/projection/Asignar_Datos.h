@@ -46,7 +46,8 @@ QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo);
 // `calcular` is given (a test's: the same computation, with figures of its own laid
 // over; nullopt: none could be had, and no figure is shown); nullptr: the program's
 // own. Undone when the program's state is reset.
-using CalculoSaldos = std::function<std::optional<KtVelmRp::SaldosCalculados>(const QString& codigo)>;
+using CalculoSaldos = std::function<std::optional<KtVelmRp::SaldosCalculados>(
+    const QString& codigo, const CuentasOcultas::LineasQueCuentan* digerir)>;
 void SetCalculoSaldos(CalculoSaldos calcular);
 
 // Debit minus credit of the opening entries of the definition's principal accounts

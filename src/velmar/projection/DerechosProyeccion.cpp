@@ -141,23 +141,20 @@ struct Parte {
   bool porCuenta = false;
 };
 QList<Parte> MesesDeLaDefinicion(const QString& codigo) {
-  QList<QDate> meses;
-  QString primero;
-  for (const QString& p : AlmacenVelmar::Periodos(codigo).value_or(QStringList())) {
-    if (p.isEmpty()) break;
-    if (primero.isEmpty()) primero = p;
-    const QDate d(vbrt::Mid(p, 4, 4).toInt(), vbrt::Mid(p, 1, 2).toInt(), 1);
-    if (d.isValid()) meses << d;
-  }
-  if (meses.isEmpty()) return {};
-  const auto [desde, hasta] = std::minmax_element(meses.begin(), meses.end());
-  const Variant inicio(*desde);
-  const Variant fin(hasta->addMonths(1));
+  const std::optional<CuentasOcultas::LineasQueCuentan> regla = LineasQueCuentan(codigo);
+  if (!regla) return {};
+  const Variant inicio(regla->desde);
+  const Variant fin(regla->hasta);
   return {Parte{QStringLiteral(" AND TODAS.FECHA >= ? AND TODAS.FECHA < ?"), {inicio, fin}, false},
           Parte{QStringLiteral(" AND TODAS.PERIODO = ? AND TODAS.ES_SALDO_APERTURA = 1 AND (TODAS.FECHA IS NULL OR "
                                "TODAS.FECHA < ? OR TODAS.FECHA >= ?)"),
-                {Variant(QString::number(vbrt::Val(Periodo_Fecha(primero)))), inicio, fin},
+                {Variant(regla->ejercicio), inicio, fin},
                 true}};
+}
+
+// A digest as a record keeps it.
+QString Digerido(const CuentasOcultas::SumaDeLineas& lineas, const QString& sal) {
+  return QString::fromLatin1(lineas.Huella(sal.toUtf8()).toHex().left(kLargoHuella));
 }
 
 // What the user reads of each account now, by the code as given. `conDiario` false:
@@ -190,7 +187,7 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
   for (const QString& c : leidas) {
     const auto f = fuera.constFind(Clave(c));
     if (f == fuera.constEnd() || f->lineas <= 0) continue;
-    vistas[c] = Vista{'P', QString::fromLatin1(f->Huella(sal.toUtf8()).toHex().left(kLargoHuella))};
+    vistas[c] = Vista{'P', Digerido(*f, sal), Digerido(f->suyas, sal)};
   }
   return vistas;
 }
@@ -434,6 +431,21 @@ QString PrefijoDe(const QString& texto) {
 
 }  // namespace
 
+std::optional<CuentasOcultas::LineasQueCuentan> LineasQueCuentan(const QString& codigo) {
+  QList<QDate> meses;
+  QString primero;
+  for (const QString& p : AlmacenVelmar::Periodos(codigo).value_or(QStringList())) {
+    if (p.isEmpty()) break;
+    if (primero.isEmpty()) primero = p;
+    const QDate d(vbrt::Mid(p, 4, 4).toInt(), vbrt::Mid(p, 1, 2).toInt(), 1);
+    if (d.isValid()) meses << d;
+  }
+  if (meses.isEmpty()) return std::nullopt;
+  const auto [desde, hasta] = std::minmax_element(meses.begin(), meses.end());
+  return CuentasOcultas::LineasQueCuentan{*desde, hasta->addMonths(1),
+                                          QString::number(vbrt::Val(Periodo_Fecha(primero)))};
+}
+
 Vista LaMasAmplia(const Vista& a, const Vista& b) {
   if (a.estado == 'N') return b;
   if (b.estado == 'N') return a;
@@ -441,17 +453,40 @@ Vista LaMasAmplia(const Vista& a, const Vista& b) {
   return Vista{};
 }
 
-Construccion AlConstruir(const QString& codigo, const QTableWidget* grilla) {
+Construccion AlConstruir(const QString& codigo, const QTableWidget* grilla,
+                         const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas) {
   Construccion c;
   c.sal = SalDe(codigo, grilla);
   const Cuentas cuentas = LasDeLaDefinicion(codigo);
   c.principales = cuentas.principales;
   for (const QString& s : FilasDeSubgrupos(grilla).keys()) c.subgrupos.insert(s);
+  // His chart is read now; of his journal, what the build read of it: which of the
+  // lines he read were left out of them is told at the save, which reads both sides.
   const QHash<QString, Vista> vistas =
-      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, cuentas.codigos, c.sal, true);
-  for (const QString& codigoCuenta : cuentas.codigos) c.cuentas.insert(Clave(codigoCuenta), vistas.value(codigoCuenta));
+      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, cuentas.codigos, c.sal, false);
+  const bool porSinonimo = CuentasOcultas::DiarioPorSinonimo();
+  for (const QString& codigoCuenta : cuentas.codigos) {
+    Vista v = vistas.value(codigoCuenta);
+    if (v.estado == 'F' && porSinonimo) v = Vista{'S', QString(), Digerido(suyas.value(Clave(codigoCuenta)), c.sal)};
+    c.cuentas.insert(Clave(codigoCuenta), v);
+  }
   return c;
 }
+
+namespace {
+
+// What is recorded of an account: what the grid's figures were built under, widened by
+// what he reads now. Built from the lines he read then: the lines left out of those
+// now, when he reads the same lines now; otherwise the figures are taken as built
+// under full rights, the safe side (whoever does not read the account whole is shown
+// his own).
+Vista AlGrabarse(const Vista& construida, const Vista& ahora) {
+  if (construida.estado != 'S') return LaMasAmplia(construida, ahora);
+  if (ahora.estado == 'P' && ahora.suyas == construida.suyas) return Vista{'P', ahora.huella, QString()};
+  return Vista{};
+}
+
+}  // namespace
 
 Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Construccion* construccion) {
   Construccion base;
@@ -490,8 +525,8 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
   for (const QString& c : codigos) {
     const QString k = Clave(c);
     clavesOrden << k;
-    const Vista construida = construccion ? base.cuentas.value(k, Vista{'N', QString()}) : Vista{};
-    const Vista v = LaMasAmplia(construida, vistas.value(c));
+    const Vista construida = construccion ? base.cuentas.value(k, Vista{'N', QString(), QString()}) : Vista{};
+    const Vista v = AlGrabarse(construida, vistas.value(c));
     r.cuentas.append(Cuenta{QString::number(Lugar(r.sal, c, n)), v.estado, v.huella,
                             base.principales.contains(k) || ahora.principales.contains(k), {}});
   }
@@ -555,7 +590,7 @@ Lectura Leer(const QString& codigo, const Registro& r) {
   }
   for (const Cuenta& c : r.cuentas)
     for (const QString& k : porId.values(c.id)) {
-      const Vista v{c.estado, c.huella};
+      const Vista v{c.estado, c.huella, QString()};
       const auto antes = l.guardadas.constFind(k);
       l.guardadas.insert(k, antes == l.guardadas.constEnd() ? v : LaMasAmplia(*antes, v));
       if (c.principal) l.principales.insert(k);
@@ -606,7 +641,7 @@ Construccion AlCargar(const QTableWidget* grilla, const Registro& r, const Lectu
   c.principales = l.principales;
   // Shown as saved, the grid holds what the saver read; where his own figures were put
   // in, what he reads too.
-  const Vista nada{'N', QString()};
+  const Vista nada{'N', QString(), QString()};
   for (auto g = l.guardadas.constBegin(); g != l.guardadas.constEnd(); ++g)
     c.cuentas.insert(g.key(), l.todo ? g.value() : LaMasAmplia(g.value(), l.propias.value(g.key(), nada)));
   if (!l.todo)

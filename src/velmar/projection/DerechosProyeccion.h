@@ -43,6 +43,8 @@
 // with an 8-hex digest of the lines left out, "*" for a principal account and "-<row>"
 // for each subgroup row holding it), or the short "S<sal>;U<owner>;*." of a record
 // that did not fit (built under full rights). They are read, never written.
+#include "data/CuentasOcultas.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -56,10 +58,13 @@ class QTableWidget;
 namespace DerechosProyeccion {
 
 // What a user read of one account: 'F' whole, 'N' hidden by his chart, 'P' all but
-// some journal lines, with the salted digest of those lines.
+// some journal lines, with the salted digest of those lines and of those he read;
+// built from the lines he read ('S'), with their digest, which left out none or some
+// is told when it is saved. A record holds no 'S'.
 struct Vista {
   char estado = 'F';
   QString huella;
+  QString suyas;
 };
 // The wider of two: what either read. Two different sets of lines left out: whole.
 Vista LaMasAmplia(const Vista& a, const Vista& b);
@@ -93,9 +98,17 @@ struct Registro {
   std::optional<QSet<int>> tecleadas;
 };
 
-// A fresh build's rights: gDB()'s user's now, for every account of the definition (a
-// database failure raises).
-Construccion AlConstruir(const QString& codigo, const QTableWidget* grilla);
+// A fresh build's rights, for every account of the definition: what gDB()'s user's
+// chart hides now, and, when his journal is read through his synonym, the lines of each
+// account the build read (`suyas`, KtVelmRp::SaldosCalculados::Suyas, an account not in
+// it read none). A database failure raises.
+Construccion AlConstruir(const QString& codigo, const QTableWidget* grilla,
+                         const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas = {});
+
+// The lines a build reads that count for the record of each account of the definition
+// (its months, and its first month's fiscal year's opening entries); nothing when the
+// definition names no month (a database failure raises).
+std::optional<CuentasOcultas::LineasQueCuentan> LineasQueCuentan(const QString& codigo);
 
 // The record a save writes: what the grid's figures were built under (nullptr: taken
 // as built under full rights) widened by what the saver reads now, account by

@@ -22,7 +22,9 @@ class ModulosProyeccionFixture : public PantallaProyeccionFixture {
     FrmAux::Instalar();
     // The build works out its reader's balances as the program does; the figures a
     // case lays down (Saldos()) then stand in for what the demo journal gives.
-    SetCalculoSaldos([this](const QString& codigo) { return Calculados(codigo); });
+    SetCalculoSaldos([this](const QString& codigo, const CuentasOcultas::LineasQueCuentan* digerir) {
+      return Calculados(codigo, digerir);
+    });
   }
 
   // Balances on the demo definition's account rows: Ventas al Contado holds two
@@ -37,10 +39,11 @@ class ModulosProyeccionFixture : public PantallaProyeccionFixture {
   // The program's own computation of the reader's balances (KtVelmRp::CalcularSaldos,
   // the journal read as the build reads it), after `antesDeCalcular_` when a case sets
   // it (false: none could be had), with each account row's figures those laid down.
-  std::optional<KtVelmRp::SaldosCalculados> Calculados(const QString& codigo) {
+  std::optional<KtVelmRp::SaldosCalculados> Calculados(const QString& codigo,
+                                                      const CuentasOcultas::LineasQueCuentan* digerir = nullptr) {
     if (antesDeCalcular_ && !antesDeCalcular_()) return std::nullopt;
     std::optional<KtVelmRp::SaldosCalculados> calculados =
-        KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"));
+        KtVelmRp::CalcularSaldos(codigo, QStringLiteral("Asignar_Datos"), digerir);
     if (!calculados) return calculados;
     for (int i = 0; i < calculados->Saldos.size(); ++i) {
       const AlmacenVelmar::FilaSaldos& fila = calculados->Definicion.Filas.at(i);

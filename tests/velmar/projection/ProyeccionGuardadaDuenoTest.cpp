@@ -10,6 +10,7 @@
 
 #include "velmar/projection/DerechosProyeccion.h"
 
+#include "support/Fixtures.h"
 #include "support/OtroPuesto.h"
 
 #include <QCryptographicHash>
@@ -356,6 +357,41 @@ TEST_F(ProyeccionConDueno, LoGrabadoDiceConQueSeArmaronSusCifrasNoConQueSeGrabo)
         for (int c = 1; c <= meses; ++c) EXPECT_EQ(abierta[fila][c], propia[fila][c]) << c;
       }
     }
+}
+
+// The other side of the above: built and saved under a journal that leaves lines out, it
+// opens as saved for her and for a reader whose journal leaves out the same lines, new
+// entries they both read or not; an entry only her synonym leaves out since gives each
+// of them his own.
+TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
+  Vistas({cu::AmortRodados}, true);
+  Confidencialidad(true);
+  ComoUsuario("ANA", false);
+  Construida(false);
+  Teclear(kCobranzas, 1, "1234567");
+  frm_->Calcular_Totales(1);
+  const QList<QStringList> suya = Celdas();
+  Actuar(QStringLiteral("DE ANA"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError);
+  const auto abiertaPor = [&](const char* usuario) {
+    ComoUsuario(usuario, false);
+    mensajes_.shown.clear();
+    return Abierta(QStringLiteral("DE ANA"));
+  };
+  for (const char* usuario : {"ANA", "LUIS"}) {
+    EXPECT_EQ(abiertaPor(usuario), suya) << usuario;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << usuario << ": " << mensajes_.LastText().toStdString();
+  }
+  fixtures::AgregarAsiento(gDB().gCnn, QDate(DemoEmpresa::kAnio, 3, 10), {{cu::CajaChica, 100, 'D'}, {cu::Ventas, 100, 'H'}});
+  EXPECT_EQ(abiertaPor("LUIS"), suya);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  const int recibo = fixtures::AgregarAsiento(gDB().gCnn, QDate(DemoEmpresa::kAnio, 3, 11),
+                                              {{cu::CajaChica, 50, 'D'}, {cu::Ventas, 50, 'H'}});
+  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE [NUMERO ASIENTO] = %1").arg(recibo));
+  for (const char* usuario : {"ANA", "LUIS"}) {
+    EXPECT_NE(abiertaPor(usuario)[Fila(kVentas)], suya[Fila(kVentas)]) << usuario;
+    EXPECT_EQ(Textos(), QStringList{kAviso}) << usuario;
+  }
 }
 
 // Whose a projection is, as the suite's user table tells its users apart: letter case

@@ -257,7 +257,9 @@ TEST_F(ProyeccionDeOtroLector, SinProyeccionArmadaNadaSeGrabaYSinTotalNoSeAbre) 
   ComoUsuario("LUIS", false);
   MsFlex_Inicializa(Grilla());
   Caja(2)->setText(kFin);
-  SetCalculoSaldos([](const QString&) -> std::optional<KtVelmRp::SaldosCalculados> { return std::nullopt; });
+  SetCalculoSaldos([](const QString&, const CuentasOcultas::LineasQueCuentan*) -> std::optional<KtVelmRp::SaldosCalculados> {
+    return std::nullopt;
+  });
   Asignar_Datos(*frm_, QString::fromLatin1(DemoEmpresa::kCodigoVelmar));
   SetCalculoSaldos(nullptr);
   ASSERT_EQ(Grilla()->rowCount(), 1);
