@@ -62,7 +62,9 @@ TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
     Soltar(ventana);
     QAbstractButton* grabar = Grabar(ventana);
     if (!grabar) {
-      if (Preparaciones().contains(nombre)) Preparaciones()[nombre](ventana, ocultas_);
+      if (Preparaciones().contains(nombre))
+        if (const QString falta = Preparar(nombre, Preparaciones()[nombre], ventana, ocultas_); !falta.isEmpty())
+          sinRegistro << falta;
       grabar = Grabar(ventana);
     }
     if (!grabar) {
@@ -124,6 +126,57 @@ TEST(PreparacionFaltante, UnaPantallaDeRegistroSinRegistroNiPreparacionSeNombra)
   EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmTA_Lado"), &p).isEmpty());
   QWidget otra;
   EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmKT_About"), &otra).isEmpty());
+}
+
+// A maintainer's preparations of a side table's first record, naming a hidden account:
+// one that stores it as the administrator, since its user may not, and one that leaves
+// the program another session's user, are named with the step; the one that stores it
+// as the sweep's user is not.
+class PreparacionAjena : public AppFixture {};
+
+TEST_F(PreparacionAjena, UnaPreparacionQueNoCorreComoElUsuarioDelBarridoSeNombra) {
+  Conectar();
+  gDB().gEsAdmin = false;
+  const QString sesion = KTStuffContable::gUsuarioSesion;
+  const auto guardar = [](const QString& codigo, const QStringList& ocultas) {
+    gDB().gCnn.Execute(QStringLiteral("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES "
+                                      "(?, 'Caja', ?, ?, '')"),
+                       {Variant(codigo), Variant(ocultas.value(0)), Variant(ocultas.value(0))});
+  };
+  const struct {
+    const char* caso;
+    Preparacion paso;
+    const char* como;  // how the program ran apart from the sweep; none when empty
+  } casos[] = {
+      {"as the sweep's user", [&](QWidget*, const QStringList& o) { guardar(QStringLiteral("  95"), o); }, ""},
+      {"as the administrator",
+       [&](QWidget*, const QStringList& o) {
+         gDB().gEsAdmin = true;
+         guardar(QStringLiteral("  96"), o);
+         gDB().gEsAdmin = false;
+       },
+       ", administrator,"},
+      {"left as another",
+       [&](QWidget*, const QStringList& o) {
+         KTStuffContable::gUsuarioSesion = QStringLiteral("OTRO");
+         guardar(QStringLiteral("  97"), o);
+       },
+       "(session OTRO,"},
+  };
+  QWidget ventana;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const QString falta = Preparar(QStringLiteral("FrmTA_Lado"), c.paso, &ventana, {QStringLiteral("11010101001")});
+    KTStuffContable::gUsuarioSesion = sesion;
+    if (!*c.como) {
+      EXPECT_TRUE(falta.isEmpty()) << falta.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(falta.startsWith(QLatin1String("FrmTA_Lado: its step in Preparaciones() (tests/ruta/BarridoCatalogo.h) ran "
+                                               "as ")) &&
+                falta.contains(QLatin1String(c.como)) && falta.endsWith(QLatin1String("step 6)")))
+        << falta.toStdString();
+  }
 }
 
 }  // namespace
