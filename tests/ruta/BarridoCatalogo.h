@@ -82,7 +82,9 @@ inline const QMap<QString, QString>& NoSeGraban() {
 // the projection reads to tell its user once that the definition changed); and the row
 // number of a table whose save replaces a record's rows whole, which nothing refers to.
 inline QStringList Sellos(const QString& tabla) {
-  static const QStringList renumeradas{QStringLiteral("MA_VELM-DETALLE"), QStringLiteral("MA_VELM_PROYECTADO")};
+  static const QStringList renumeradas{QStringLiteral("MA_VELM-DETALLE"),       QStringLiteral("MA_VELM_PROYECTADO"),
+                                       QStringLiteral("TA_INTERFACES_DETALLE"), QStringLiteral("EQ_TC_INTERFACE"),
+                                       QStringLiteral("EQ_CTA_INTERFACE"),      QStringLiteral("EQ_COND_INTERFACES")};
   QStringList sellos{QStringLiteral("fechahora_modificacion"), QStringLiteral("MODIFICADO")};
   if (renumeradas.contains(tabla, Qt::CaseInsensitive)) sellos << QStringLiteral("ID");
   return sellos;

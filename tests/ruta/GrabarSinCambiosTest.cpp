@@ -24,10 +24,15 @@ class GrabarSinCambios : public OcultasFixture {
   // account's balance as the journal gives it at the save, so the planted figures, no
   // balances of the journal, are left out here; the writes' sweep holds the hidden
   // accounts' saved balances to what they were.
-  QMap<QString, QByteArray> Huellas() {
+  // `sinTabla` leaves a table out.
+  QMap<QString, QByteArray> Huellas(const QString& sinTabla = QString()) {
     QMap<QString, QByteArray> h;
+    const auto filas = [&](const QString& tabla) -> std::optional<QString> {
+      if (tabla.compare(sinTabla, Qt::CaseInsensitive) == 0) return std::nullopt;
+      return QString();
+    };
     LeerArchivo(archivo_, [&](QSqlDatabase& db) {
-      h = barrido_catalogo::Huellas(db, {}, {{QStringLiteral("AUX_TOTALES_DET"), {QStringLiteral("SALDO")}}});
+      h = barrido_catalogo::Huellas(db, filas, {{QStringLiteral("AUX_TOTALES_DET"), {QStringLiteral("SALDO")}}});
     });
     return h;
   }
@@ -40,25 +45,30 @@ INSTANTIATE_TEST_SUITE_P(Usuarios, GrabarSinCambios, ::testing::Values(UsuarioDe
 
 TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
   QStringList grabadas, sinGrabar, sinRegistro, cambios;
+  QMap<QString, QByteArray> tecleadas;  // every table, as the last typed record's save left it
+  const QString sinTabla = GetParam().administrador ? QStringLiteral("MA_VELM_PROYECTADO") : QString();
   ElegirPrimera();
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     if (NoSeGraban().contains(nombre)) return;
     // Each record holding a hidden account, its key typed into the key box whatever the
-    // box's lookup offers, saved unchanged by the user it hides accounts from: what the
-    // hidden accounts leave stays. (These records are planted by hand, not stored as the
-    // program stores them, so the rest of them may come back in the program's own form.)
-    if (!GetParam().administrador)
-      CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
-        QAbstractButton* guardar = Grabar(ventana);
-        if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
-        const QMap<QString, QByteArray> antes = Ocultas();
-        guardar->click();
-        QApplication::processEvents();
-        if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
-        for (const QString& t : Cambiadas(antes, Ocultas()))
-          cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
-                         QStringLiteral("): hidden rows changed in ") + t;
-      });
+    // box's lookup offers, saved unchanged: every row of every table stays, the hidden
+    // accounts' and the rest. The administrator's save of the projection another user
+    // saved records him as its saver, by design, so that table is left out for him.
+    CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
+      QAbstractButton* guardar = Grabar(ventana);
+      if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
+      // What one save leaves is what the next finds: the tables are read once a save.
+      if (tecleadas.isEmpty()) tecleadas = Huellas(sinTabla);
+      guardar->click();
+      QApplication::processEvents();
+      if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
+      const QMap<QString, QByteArray> despues = Huellas(sinTabla);
+      for (const QString& t : Cambiadas(std::exchange(tecleadas, despues), despues))
+        cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
+                       QStringLiteral("): rows changed in ") + t;
+    });
+    // The sweep's own steps below write; the next screen's typed keys read afresh.
+    tecleadas.clear();
     Soltar(ventana);
     QAbstractButton* grabar = Grabar(ventana);
     if (!grabar) {
