@@ -20,14 +20,12 @@
 
 namespace barra_edicion {
 
-// Yes to every question, Abort at an error box; each box is kept with whether the
-// screen's base was saving when it came up.
-class Respuestas : public MessageService {
+// A user who goes on: Yes to a question, Abort at an error box, OK to the rest; every
+// box's text is kept.
+class SigueAdelante : public MessageService {
  public:
-  explicit Respuestas(const PantallaEdicion* p) : p_(p) {}
   int Mostrar(const CajaMensaje& caja) override {
     textos << caja.prompt;
-    grabando = grabando || p_->Grabando;
     const int botones = caja.style & 0xF;
     if (botones == vb::AbortRetryIgnore) return vb::Abort;
     if (botones == vb::YesNo || botones == vb::YesNoCancel) return vb::Yes;
@@ -36,6 +34,16 @@ class Respuestas : public MessageService {
   }
   QString Pedir(const CajaEntrada& caja) override { return caja.defaultText; }
   QStringList textos;
+};
+
+// The same, keeping whether the screen's base was saving when a box came up.
+class Respuestas : public SigueAdelante {
+ public:
+  explicit Respuestas(const PantallaEdicion* p) : p_(p) {}
+  int Mostrar(const CajaMensaje& caja) override {
+    grabando = grabando || p_->Grabando;
+    return SigueAdelante::Mostrar(caja);
+  }
   bool grabando = false;
 
  private:

@@ -30,20 +30,7 @@
 
 namespace {
 
-// A user who goes on: Yes to a question, Abort at an error box, OK to the rest.
-class SigueAdelante : public MessageService {
- public:
-  int Mostrar(const CajaMensaje& caja) override {
-    textos << caja.prompt;
-    const int botones = caja.style & 0xF;
-    if (botones == vb::AbortRetryIgnore) return vb::Abort;
-    if (botones == vb::YesNo || botones == vb::YesNoCancel) return vb::Yes;
-    if (botones == vb::RetryCancel || botones == vb::OKCancel) return vb::Cancel;
-    return vb::OK;
-  }
-  QString Pedir(const CajaEntrada& caja) override { return caja.defaultText; }
-  QStringList textos;
-};
+using barra_edicion::SigueAdelante;
 
 // What a user should never read for a record he only typed: an error number, the
 // routine that failed, the recordset's words, English.
