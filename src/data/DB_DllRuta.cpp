@@ -10,6 +10,7 @@
 #include "platform/ado/WriteBack.h"
 
 #include <QRegularExpression>
+#include <utility>
 
 // --- Row confidentiality ------------------------------------------------------------------
 
@@ -215,6 +216,10 @@ std::function<void(const QString&)>& RegistroDeSentencias() {
 void RegistroRuta::Instalar(Registro registro) {
   RegistroDeSentencias() = std::move(registro.sentencia);
   ado::SetWriteBackObserver(std::move(registro.recordset));
+}
+
+std::function<void(const QString&)> RegistroRuta::CambiarSentencia(std::function<void(const QString&)> sentencia) {
+  return std::exchange(RegistroDeSentencias(), std::move(sentencia));
 }
 
 void RegistroRuta::Sentencia(const QString& sentencia) {

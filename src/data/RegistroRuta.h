@@ -15,6 +15,9 @@ struct Registro {
   std::function<void(const QString& tabla, const char* como)> recordset;
 };
 void Instalar(Registro registro);
+// The statements' hook alone replaced, the recordsets' kept; the hook it replaced comes
+// back, for a test that watches a while and hands on what it sees.
+std::function<void(const QString& sentencia)> CambiarSentencia(std::function<void(const QString& sentencia)> sentencia);
 
 // The route's own call, for each statement it is handed.
 void Sentencia(const QString& sentencia);

@@ -7,6 +7,7 @@
 //    opens, after Cancelar and after GRABAR; on a control of the window after F6 and
 //    after a stored record is opened; in the grid once a saved projection is shown.
 // The sweep walks the catalogue, so a new record screen is tried here unlisted.
+#include "BarraDeEdicion.h"
 #include "CatalogoFixture.h"
 #include "catalogo/Catalogo.h"
 #include "data/DB_Dll.h"
@@ -29,20 +30,7 @@
 
 namespace {
 
-// A user who goes on: Yes to a question, Abort at an error box, OK to the rest.
-class SigueAdelante : public MessageService {
- public:
-  int Mostrar(const CajaMensaje& caja) override {
-    textos << caja.prompt;
-    const int botones = caja.style & 0xF;
-    if (botones == vb::AbortRetryIgnore) return vb::Abort;
-    if (botones == vb::YesNo || botones == vb::YesNoCancel) return vb::Yes;
-    if (botones == vb::RetryCancel || botones == vb::OKCancel) return vb::Cancel;
-    return vb::OK;
-  }
-  QString Pedir(const CajaEntrada& caja) override { return caja.defaultText; }
-  QStringList textos;
-};
+using barra_edicion::SigueAdelante;
 
 // What a user should never read for a record he only typed: an error number, the
 // routine that failed, the recordset's words, English.
@@ -149,6 +137,7 @@ TEST_F(RegistrosDelCatalogo, ClaveNuevaF6CancelarAbrirYGrabarDejanElFocoDondeVaL
     UtilTav* barra = Barra(ventana);
     if (!clave || !barra) return falta(QStringLiteral("al abrir"), QStringLiteral("sin caja de clave o sin barra"));
     focoEn(QStringLiteral("al abrir"), clave);
+    faltas << barra_edicion::Faltas(nombre, p, clave, QStringLiteral("96"));
 
     // A key never saved, then F6.
     usuario_.textos.clear();
@@ -228,6 +217,115 @@ TEST_F(RegistrosDelCatalogo, ClaveNuevaF6CancelarAbrirYGrabarDejanElFocoDondeVaL
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
   // An import interface stored is opened and saved by its own tests (FrmTA_InterfaceGrabarTest).
   EXPECT_EQ(sinRegistro, QStringList{QStringLiteral("FrmTA_Interface")});
+}
+
+// A side table's record screen as a maintainer might write it, each time with one piece
+// of its toolbar's wiring left out or done its own way; its records are kept in memory.
+enum class Cableado { Completo, BarraSinNombre, SinTeclas, SinConectar, DetalleSinBarra, CancelarPropio, BorrarPropio, GrabarPropio };
+
+class FrmTA_Plantada : public PantallaEdicion {
+ public:
+  explicit FrmTA_Plantada(Cableado c) : c_(c) {
+    auto* raiz = new QVBoxLayout(this);
+    UtilTav1 = new UtilTav(this);
+    UtilTav1->setObjectName(c == Cableado::BarraSinNombre ? QStringLiteral("Barra") : QStringLiteral("UtilTav1"));
+    if (c != Cableado::SinConectar) connect(UtilTav1, &UtilTav::AccionBarra, this, [this](const QString& k) { UtilTav1_AccionBarra(k); });
+    raiz->addWidget(UtilTav1);
+    txtfields_0 = new QLineEdit(this);
+    txtfields_0->setObjectName(QStringLiteral("txtfields_0"));
+    connect(txtfields_0, &QLineEdit::returnPressed, this, [this] {
+      const QString k = txtfields_0->text().trimmed();
+      CargarClave(
+          guardados_.contains(k), [&] { return txtfields_1->setText(guardados_.value(k)), true; },
+          [&] { return txtfields_1->clear(), true; });
+      txtfields_1->setFocus();
+    });
+    txtfields_1 = new QLineEdit(this);
+    txtfields_1->setObjectName(QStringLiteral("txtfields_1"));
+    raiz->addWidget(txtfields_0);
+    raiz->addWidget(txtfields_1);
+    if (c != Cableado::SinTeclas) TeclasPantalla::Instalar(this, {}, [this](int tecla) { return UtilTav1->ProcesarTecla(tecla); });
+    Empezar();
+  }
+  void DetalleOn(bool on) override {
+    txtfields_0->setEnabled(!on);
+    txtfields_1->setEnabled(on);
+    if (c_ == Cableado::DetalleSinBarra) return;
+    UtilTav1->SetHabilitaNuevo(!on);
+    UtilTav1->SetHabilitaGrabar(on);
+    UtilTav1->SetHabilitaBorrar(on);
+    UtilTav1->SetHabilitaCancelar(on);
+    UtilTav1->SetHabilitaCerrar(!on);
+  }
+  UtilTav* UtilTav1;
+  QLineEdit* txtfields_0;
+  QLineEdit* txtfields_1;
+
+ private:
+  void Empezar() {
+    Modo = ModoEdicion::Ninguno;
+    DatosCargados = false;
+    txtfields_0->clear();
+    txtfields_1->clear();
+    DetalleOn(false);
+    txtfields_0->setFocus();
+  }
+  bool Validar() {
+    if (!txtfields_1->text().trimmed().isEmpty()) return true;
+    MsgBox(QStringLiteral("Falta la descripción."), vb::Exclamation, QStringLiteral("Atención"));
+    return false;
+  }
+  bool Guardar() { return guardados_.insert(txtfields_0->text().trimmed(), txtfields_1->text()), true; }
+  void UtilTav1_AccionBarra(const QString& k) {
+    if (c_ == Cableado::CancelarPropio && k == QLatin1String("CANCELAR")) return Empezar();
+    if (c_ == Cableado::GrabarPropio && k == QLatin1String("GRABAR")) {
+      if (Validar() && Guardar()) Empezar();
+      return;
+    }
+    if (c_ == Cableado::BorrarPropio && k == QLatin1String("BORRAR")) {
+      guardados_.remove(txtfields_0->text().trimmed());
+      MsgBox(QStringLiteral("Registro eliminado."), vb::Information, QStringLiteral("Atención"));
+      return Empezar();
+    }
+    if (BotonDeEdicion(k, [this] { return Validar(); }, [this] { return Guardar(); }, [this] { Empezar(); })) return;
+    if (k == QLatin1String("BORRAR") && Borrar([this] { return guardados_.remove(txtfields_0->text().trimmed()) > 0; }, true))
+      Empezar();
+  }
+  const Cableado c_;
+  QMap<QString, QString> guardados_{{QStringLiteral("1"), QStringLiteral("Uno")}};
+};
+
+// Each piece of the wiring left out is named with the screen and its mend; wired as
+// the page says, nothing is.
+TEST(BarraDeEdicion, UnaPantallaPlantadaConSuBarraMalCableadaSeNombra) {
+  const struct {
+    Cableado c;
+    const char* falta;  // how the one line begins, after the screen's name; none when empty
+  } casos[] = {
+      {Cableado::Completo, ""},
+      {Cableado::BarraSinNombre, "its toolbar is named \"Barra\": give it a UtilTav named UtilTav1"},
+      {Cableado::SinTeclas, "F9 (CANCELAR) pressed in txtfields_1 never reaches its toolbar: hand the window's keys"},
+      {Cableado::SinConectar, "its toolbar's CANCELAR does nothing: connect UtilTav1's AccionBarra"},
+      {Cableado::DetalleSinBarra, "with only its key box open, its toolbar offers GRABAR or CANCELAR: its DetalleOn"},
+      {Cableado::CancelarPropio, "CANCELAR dropped the record without asking: hand CANCELAR to BotonDeEdicion"},
+      {Cableado::BorrarPropio, "BORRAR on a key never saved said \"Registro eliminado.\": run BORRAR through"},
+      {Cableado::GrabarPropio, "GRABAR refused its empty record (\"Falta la descripción.\") outside the base's save"},
+  };
+  for (const auto& caso : casos) {
+    FrmTA_Plantada p(caso.c);
+    p.show();
+    QApplication::setActiveWindow(&p);
+    QApplication::processEvents();
+    const QStringList faltas = barra_edicion::Faltas(QStringLiteral("FrmTA_Plantada"), &p, p.txtfields_0, QStringLiteral("96"));
+    const QString esperada = QStringLiteral("FrmTA_Plantada: ") + QString::fromUtf8(caso.falta);
+    if (!*caso.falta) {
+      EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+      continue;
+    }
+    ASSERT_EQ(faltas.size(), 1) << esperada.toStdString() << "\n" << faltas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faltas.first().startsWith(esperada) && faltas.first().endsWith(QLatin1String("step 3)")))
+        << faltas.first().toStdString();
+  }
 }
 
 // Alt with a letter that no control of the window marks types nothing into the box

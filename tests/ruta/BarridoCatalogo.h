@@ -7,6 +7,7 @@
 #include "app/KTStuffContable.h"
 #include "catalogo/Catalogo.h"
 #include "data/DB_Dll.h"
+#include "data/RegistroRuta.h"
 #include "interfaces/asistente/FrmTA_Interface.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
@@ -81,7 +82,9 @@ inline const QMap<QString, QString>& NoSeGraban() {
 // the projection reads to tell its user once that the definition changed); and the row
 // number of a table whose save replaces a record's rows whole, which nothing refers to.
 inline QStringList Sellos(const QString& tabla) {
-  static const QStringList renumeradas{QStringLiteral("MA_VELM-DETALLE"), QStringLiteral("MA_VELM_PROYECTADO")};
+  static const QStringList renumeradas{QStringLiteral("MA_VELM-DETALLE"),       QStringLiteral("MA_VELM_PROYECTADO"),
+                                       QStringLiteral("TA_INTERFACES_DETALLE"), QStringLiteral("EQ_TC_INTERFACE"),
+                                       QStringLiteral("EQ_CTA_INTERFACE"),      QStringLiteral("EQ_COND_INTERFACES")};
   QStringList sellos{QStringLiteral("fechahora_modificacion"), QStringLiteral("MODIFICADO")};
   if (renumeradas.contains(tabla, Qt::CaseInsensitive)) sellos << QStringLiteral("ID");
   return sellos;
@@ -135,6 +138,37 @@ inline const QMap<QString, Preparacion>& Preparaciones() {
        }},
   };
   return pasos;
+}
+
+// Who the program runs as: its database user and session user, whether he is an
+// administrator, and the confidentiality switch as the route reads it.
+inline QString QuienCorre() {
+  return QStringLiteral("%1 (session %2, %3, confidentiality %4)")
+      .arg(gDB().gUsuario, KTStuffContable::gUsuarioSesion,
+           gDB().gEsAdmin ? QStringLiteral("administrator") : QStringLiteral("no administrator"),
+           DB_Dll::Confidencialidad && DB_Dll::Confidencialidad() ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+// The step `paso` that gives the screen `nombre` its first record, run as the sweep
+// runs it: as the user the sweep walks the catalogue as, so the record it stores is his
+// own. Empty when every statement it sent, and the program after it, ran as him;
+// otherwise what to do.
+inline QString Preparar(const QString& nombre, const Preparacion& paso, QWidget* ventana, const QStringList& ocultas) {
+  const QString barrido = QuienCorre();
+  QStringList otros;
+  const auto previo = RegistroRuta::CambiarSentencia(nullptr);
+  RegistroRuta::CambiarSentencia([&](const QString& sentencia) {
+    if (previo) previo(sentencia);
+    if (const QString quien = QuienCorre(); quien != barrido && !otros.contains(quien)) otros << quien;
+  });
+  paso(ventana, ocultas);
+  RegistroRuta::CambiarSentencia(previo);
+  if (const QString quien = QuienCorre(); quien != barrido && !otros.contains(quien)) otros << quien;
+  if (otros.isEmpty()) return {};
+  return nombre + QStringLiteral(": its step in Preparaciones() (tests/ruta/BarridoCatalogo.h) ran as ") +
+         otros.join(QStringLiteral(" and as ")) + QStringLiteral(", while the sweep walks the catalogue as ") + barrido +
+         QStringLiteral(": take out what changes the program's user, so the record it stores is the sweep's user's own "
+                        "and saved again by him (ARCHITECTURE.md, \"How to add a screen\", step 6)");
 }
 
 // A record's screen (PantallaEdicion) about to be saved unchanged must hold a stored

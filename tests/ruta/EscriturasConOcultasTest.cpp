@@ -303,7 +303,9 @@ class EscriturasConOcultas : public OcultasFixture {
       if (!barrido_catalogo::Grabar(ventana) && preparada) {
         // The preparation takes the first row each lookup offers.
         elegir_ = 0;
-        barrido_catalogo::Preparaciones()[nombre](ventana, ocultas_);
+        if (const QString f = barrido_catalogo::Preparar(nombre, barrido_catalogo::Preparaciones()[nombre], ventana, ocultas_);
+            !f.isEmpty())
+          halladas_ << f;
         elegir_ = -1;
       }
       const QString cambio =
@@ -448,7 +450,9 @@ TEST_P(EscriturasConOcultas, CadaCopiaSobreUnRegistroConservaLoOcultoOSeRehusa) 
     if (nombre == QLatin1String("frm_VelmarP")) {
       Cargar(ventana, clave, 0);
       elegir_ = 0;
-      barrido_catalogo::Preparaciones()[nombre](ventana, ocultas_);
+      if (const QString f = barrido_catalogo::Preparar(nombre, barrido_catalogo::Preparaciones()[nombre], ventana, ocultas_);
+          !f.isEmpty())
+        halladas_ << f;
       elegir_ = -1;
       auto* f = qobject_cast<frm_VelmarP*>(ventana);
       Comprobar(nombre, QStringLiteral("copia sobre otra"), [&] {

@@ -24,10 +24,15 @@ class GrabarSinCambios : public OcultasFixture {
   // account's balance as the journal gives it at the save, so the planted figures, no
   // balances of the journal, are left out here; the writes' sweep holds the hidden
   // accounts' saved balances to what they were.
-  QMap<QString, QByteArray> Huellas() {
+  // `sinTabla` leaves a table out.
+  QMap<QString, QByteArray> Huellas(const QString& sinTabla = QString()) {
     QMap<QString, QByteArray> h;
+    const auto filas = [&](const QString& tabla) -> std::optional<QString> {
+      if (tabla.compare(sinTabla, Qt::CaseInsensitive) == 0) return std::nullopt;
+      return QString();
+    };
     LeerArchivo(archivo_, [&](QSqlDatabase& db) {
-      h = barrido_catalogo::Huellas(db, {}, {{QStringLiteral("AUX_TOTALES_DET"), {QStringLiteral("SALDO")}}});
+      h = barrido_catalogo::Huellas(db, filas, {{QStringLiteral("AUX_TOTALES_DET"), {QStringLiteral("SALDO")}}});
     });
     return h;
   }
@@ -40,29 +45,36 @@ INSTANTIATE_TEST_SUITE_P(Usuarios, GrabarSinCambios, ::testing::Values(UsuarioDe
 
 TEST_P(GrabarSinCambios, CadaPantallaGrabadaSinCambiosDejaCadaTablaComoEstaba) {
   QStringList grabadas, sinGrabar, sinRegistro, cambios;
+  QMap<QString, QByteArray> tecleadas;  // every table, as the last typed record's save left it
+  const QString sinTabla = GetParam().administrador ? QStringLiteral("MA_VELM_PROYECTADO") : QString();
   ElegirPrimera();
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     if (NoSeGraban().contains(nombre)) return;
     // Each record holding a hidden account, its key typed into the key box whatever the
-    // box's lookup offers, saved unchanged by the user it hides accounts from: what the
-    // hidden accounts leave stays. (These records are planted by hand, not stored as the
-    // program stores them, so the rest of them may come back in the program's own form.)
-    if (!GetParam().administrador)
-      CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
-        QAbstractButton* guardar = Grabar(ventana);
-        if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
-        const QMap<QString, QByteArray> antes = Ocultas();
-        guardar->click();
-        QApplication::processEvents();
-        if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
-        for (const QString& t : Cambiadas(antes, Ocultas()))
-          cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
-                         QStringLiteral("): hidden rows changed in ") + t;
-      });
+    // box's lookup offers, saved unchanged: every row of every table stays, the hidden
+    // accounts' and the rest. The administrator's save of the projection another user
+    // saved records him as its saver, by design, so that table is left out for him.
+    CadaClaveOculta(ventana, CajaClave(ventana), [&](const QString& tabla, const QString& valor) {
+      QAbstractButton* guardar = Grabar(ventana);
+      if (!dynamic_cast<PantallaEdicion*>(ventana)->EsModificacion() || !guardar) return;
+      // What one save leaves is what the next finds: the tables are read once a save.
+      if (tecleadas.isEmpty()) tecleadas = Huellas(sinTabla);
+      guardar->click();
+      QApplication::processEvents();
+      if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
+      const QMap<QString, QByteArray> despues = Huellas(sinTabla);
+      for (const QString& t : Cambiadas(std::exchange(tecleadas, despues), despues))
+        cambios << nombre + QStringLiteral(" (clave tecleada ") + valor + QStringLiteral(" de ") + tabla +
+                       QStringLiteral("): rows changed in ") + t;
+    });
+    // The sweep's own steps below write; the next screen's typed keys read afresh.
+    tecleadas.clear();
     Soltar(ventana);
     QAbstractButton* grabar = Grabar(ventana);
     if (!grabar) {
-      if (Preparaciones().contains(nombre)) Preparaciones()[nombre](ventana, ocultas_);
+      if (Preparaciones().contains(nombre))
+        if (const QString falta = Preparar(nombre, Preparaciones()[nombre], ventana, ocultas_); !falta.isEmpty())
+          sinRegistro << falta;
       grabar = Grabar(ventana);
     }
     if (!grabar) {
@@ -124,6 +136,57 @@ TEST(PreparacionFaltante, UnaPantallaDeRegistroSinRegistroNiPreparacionSeNombra)
   EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmTA_Lado"), &p).isEmpty());
   QWidget otra;
   EXPECT_TRUE(SinRegistroQueGrabar(QStringLiteral("FrmKT_About"), &otra).isEmpty());
+}
+
+// A maintainer's preparations of a side table's first record, naming a hidden account:
+// one that stores it as the administrator, since its user may not, and one that leaves
+// the program another session's user, are named with the step; the one that stores it
+// as the sweep's user is not.
+class PreparacionAjena : public AppFixture {};
+
+TEST_F(PreparacionAjena, UnaPreparacionQueNoCorreComoElUsuarioDelBarridoSeNombra) {
+  Conectar();
+  gDB().gEsAdmin = false;
+  const QString sesion = KTStuffContable::gUsuarioSesion;
+  const auto guardar = [](const QString& codigo, const QStringList& ocultas) {
+    gDB().gCnn.Execute(QStringLiteral("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES "
+                                      "(?, 'Caja', ?, ?, '')"),
+                       {Variant(codigo), Variant(ocultas.value(0)), Variant(ocultas.value(0))});
+  };
+  const struct {
+    const char* caso;
+    Preparacion paso;
+    const char* como;  // how the program ran apart from the sweep; none when empty
+  } casos[] = {
+      {"as the sweep's user", [&](QWidget*, const QStringList& o) { guardar(QStringLiteral("  95"), o); }, ""},
+      {"as the administrator",
+       [&](QWidget*, const QStringList& o) {
+         gDB().gEsAdmin = true;
+         guardar(QStringLiteral("  96"), o);
+         gDB().gEsAdmin = false;
+       },
+       ", administrator,"},
+      {"left as another",
+       [&](QWidget*, const QStringList& o) {
+         KTStuffContable::gUsuarioSesion = QStringLiteral("OTRO");
+         guardar(QStringLiteral("  97"), o);
+       },
+       "(session OTRO,"},
+  };
+  QWidget ventana;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const QString falta = Preparar(QStringLiteral("FrmTA_Lado"), c.paso, &ventana, {QStringLiteral("11010101001")});
+    KTStuffContable::gUsuarioSesion = sesion;
+    if (!*c.como) {
+      EXPECT_TRUE(falta.isEmpty()) << falta.toStdString();
+      continue;
+    }
+    EXPECT_TRUE(falta.startsWith(QLatin1String("FrmTA_Lado: its step in Preparaciones() (tests/ruta/BarridoCatalogo.h) ran "
+                                               "as ")) &&
+                falta.contains(QLatin1String(c.como)) && falta.endsWith(QLatin1String("step 6)")))
+        << falta.toStdString();
+  }
 }
 
 }  // namespace

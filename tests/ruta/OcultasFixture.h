@@ -484,9 +484,12 @@ inline void OcultasFixture::Plantar(QSqlDatabase& db, Plantado& p) {
       "'DESC', ' ', ' ')",
       // A whole definition, as the wizard saves one: each basic datum names a field of
       // its file, and each condition compares a field with a value.
-      "INSERT INTO TA_INTERFACES (nombre, subdiario, Nombre_Archivo, Tipo_Archivo, SEPARADOR, FECHA_BASICOS, "
-      "TC_BASICOS, SUCNUMLET_BASICOS, IMPORTETOTAL_BASICOS, CUENTA_PRINCIPAL_BASICOS) VALUES ('VENTAS', '" +
-          subdiario + "', 'VENTAS.TXT', 'D', ';', 'FECHA', 'TC', 'NUMERO', 'IMPORTE', 'CUENTA')",
+      // Its boxes left empty hold the empty text, as the wizard writes them; its voucher
+      // number's format was never chosen, which the wizard's list of formats does not hold.
+      "INSERT INTO TA_INTERFACES (nombre, subdiario, Nombre_Archivo, Tipo_Archivo, SEPARADOR, Calificador, "
+      "FECHA_BASICOS, TC_BASICOS, SUCNUMLET_BASICOS, FORMATO_SUC_NUM_LET, IMPORTETOTAL_BASICOS, VENCIMIENTO_BASICOS, "
+      "CUENTA_PRINCIPAL_BASICOS) VALUES ('VENTAS', '" + subdiario + "', 'VENTAS.TXT', 'D', ';', '', 'FECHA', 'TC', "
+      "'NUMERO', '', 'IMPORTE', '', 'CUENTA')",
       "INSERT INTO TA_INTERFACES_DETALLE (Interface, Nombre_CAMPO, TIPO_DATO, Longitud, Formato, Secuencia) VALUES "
       "('VENTAS', 'FECHA', 'Fecha', '8', 'DDMMAAAA', 1), ('VENTAS', 'TC', 'Texto', '2', '', 2), "
       "('VENTAS', 'NUMERO', 'Texto', '13', '', 3), ('VENTAS', 'IMPORTE', 'Numérico', '12', 'S.Dec(Punto)', 4), "

@@ -499,6 +499,16 @@ void PaginaAsistente::PonerControles(ArmadoAsistente::FilaEncabezado& fila, cons
   }
 }
 
+// A fixed list shows what the definition stores even when the list lacks it (another
+// program of the suite, or an earlier version, wrote it; or nothing was chosen), so an
+// unchanged save writes back what was stored, not the list's first entry.
+void PaginaAsistente::PonerEnLista(QComboBox* lista, const QString& valor) {
+  if (lista->isEditable() || lista->findText(valor) >= 0) return lista->setCurrentText(valor);
+  if (valor.isEmpty()) return lista->setCurrentIndex(-1);
+  lista->addItem(valor);
+  lista->setCurrentIndex(lista->count() - 1);
+}
+
 void PaginaAsistente::CargarControles(Procedimiento& p, const QList<QWidget*>& controles,
                                       const FilaLeida& encabezado) {
   // Every control that stands for a column shows it; the VAT-book boxes carry the
@@ -508,7 +518,7 @@ void PaginaAsistente::CargarControles(Procedimiento& p, const QList<QWidget*>& c
     if (campo.isEmpty()) continue;
     p.Paso([&] {
       if (auto* caja = qobject_cast<QLineEdit*>(control)) caja->setText(Columna(encabezado, campo));
-      else if (auto* lista = qobject_cast<QComboBox*>(control)) lista->setCurrentText(Columna(encabezado, campo));
+      else if (auto* lista = qobject_cast<QComboBox*>(control)) PonerEnLista(lista, Columna(encabezado, campo));
     });
   }
 }

@@ -198,6 +198,7 @@ class PaginaAsistente : public QWidget {
   // header row (those hidden by code stay out) or shown from the stored one.
   static void PonerControles(ArmadoAsistente::FilaEncabezado& fila, const QList<QWidget*>& controles);
   static void CargarControles(Procedimiento& p, const QList<QWidget*>& controles, const FilaLeida& encabezado);
+  static void PonerEnLista(QComboBox* lista, const QString& valor);
   static QString Columna(const FilaLeida& encabezado, const QString& nombre);
 
   FrmTA_Interface& f;

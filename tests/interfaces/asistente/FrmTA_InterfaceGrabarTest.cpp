@@ -237,4 +237,27 @@ TEST_F(FrmTA_InterfaceGrabar, CargaSeparadorYTipoDeArchivo) {
   }
 }
 
+// The voucher number's format as the definition stores it, one the wizard's list holds
+// or not (another program of the suite wrote it, or none was chosen), is shown as stored
+// and saved back unchanged, never as the list's first format; a new definition starts
+// from the list alone.
+TEST_F(FrmTA_InterfaceGrabar, ElFormatoDelComprobanteSeMuestraYSeGrabaComoEstaGuardado) {
+  for (const QString& formato : {QString(""), QStringLiteral("SSSS/NNNNNNNN/L"), QStringLiteral("L-SSSS-NNNNNNNN")}) {
+    SCOPED_TRACE(formato.toStdString());
+    gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
+    gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR, SUCNUMLET_BASICOS, "
+                       "FORMATO_SUC_NUM_LET) VALUES ('X', 'D', ';', 'NUMERO', ?)",
+                       {Variant(formato)});
+    Cargar("X");
+    ASSERT_TRUE(f->EsModificacion());
+    EXPECT_EQ(f->PagBasicos->CmbFormatoComprobante->currentText(), formato);
+    f->Actualizar_Datos();
+    EXPECT_FALSE(f->HayError) << Textos().join('\n').toStdString();
+    EXPECT_EQ(Consulta("SELECT FORMATO_SUC_NUM_LET FROM TA_INTERFACES"), QStringList{formato});
+  }
+  Cargar("NUEVA");
+  EXPECT_EQ(f->PagBasicos->CmbFormatoComprobante->count(), 6);
+  EXPECT_EQ(f->PagBasicos->CmbFormatoComprobante->currentText(), "SSSS-NNNNNNNN-L");
+}
+
 }  // namespace
