@@ -310,13 +310,17 @@ SumasPorCuenta::SumasPorCuenta(const LineasQueCuentan& regla, const QStringList&
   for (const QString& c : cuentas) sumas_.insert(ClaveCuenta(c), SumaDeLineas{});
 }
 
-void SumasPorCuenta::Linea(const ado::RowView& f, const Columnas& columnas, const QString& cuenta, const QDate& dia) {
+SumaDeLineas* SumasPorCuenta::De(const QString& cuenta) {
   auto t = porTexto_.constFind(cuenta);
   if (t == porTexto_.constEnd()) {
     const auto s = sumas_.find(ClaveCuenta(cuenta));
     t = porTexto_.insert(cuenta, s == sumas_.end() ? nullptr : &*s);
   }
-  if (!*t) return;
+  return *t;
+}
+
+void SumasPorCuenta::Linea(const ado::RowView& f, const Columnas& columnas, SumaDeLineas& suma,
+                           const QDate& dia) const {
   // As the statements of LineasQueCuentan pick them: the months by date, the fiscal
   // year's opening entries outside them.
   bool entra = dia.isValid() && dia >= regla_.desde && dia < regla_.hasta;
@@ -324,7 +328,7 @@ void SumasPorCuenta::Linea(const ado::RowView& f, const Columnas& columnas, cons
     const QString periodo = f.Text(columnas.periodo);
     entra = !periodo.isNull() && periodo.trimmed() == regla_.ejercicio;
   }
-  if (entra) (*t)->Agregar(HuellaDeLinea(f, columnas.clave));
+  if (entra) suma.Agregar(HuellaDeLinea(f, columnas.clave));
 }
 
 void SumasPorCuenta::Vaciar() {

@@ -113,14 +113,18 @@ bool DiarioPorSinonimo();
 class SumasPorCuenta {
  public:
   SumasPorCuenta(const LineasQueCuentan& regla, const QStringList& cuentas);
-  // One line: its row, the columns of its key (as HuellaDeLinea takes them), of its
-  // fiscal year and of its opening mark, its account and its day (invalid: no date).
+  // One line of an account asked for: its row, the columns of its key (as
+  // HuellaDeLinea takes them), of its fiscal year and of its opening mark, its
+  // account's sums and its day (invalid: no date).
   struct Columnas {
     std::array<int, 5> clave;
     int periodo;
     int apertura;
   };
-  void Linea(const ado::RowView& fila, const Columnas& columnas, const QString& cuenta, const QDate& dia);
+  // The sums of the line's account as stored, looked up once per spelling; nullptr for
+  // an account not asked for, whose lines are passed over.
+  SumaDeLineas* De(const QString& cuenta);
+  void Linea(const ado::RowView& fila, const Columnas& columnas, SumaDeLineas& suma, const QDate& dia) const;
   // Nothing read yet.
   void Vaciar();
   const QHash<QString, SumaDeLineas>& Sumas() const { return sumas_; }

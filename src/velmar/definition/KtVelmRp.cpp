@@ -425,7 +425,8 @@ class Reconstruccion {
     l.TipoReg = std::move(tipo);
     // A Null in these raises too.
     l.Excluida = f.Value(8).ToLong() != 0 || f.Value(9).ToLong() != 0;
-    if (suyas_) suyas_->Linea(f, kColumnasSuyas, l.Cuenta, DiaDe(l.Fecha));
+    if (suyas_)
+      if (CuentasOcultas::SumaDeLineas* suma = suyas_->De(l.Cuenta)) suyas_->Linea(f, kColumnasSuyas, *suma, DiaDe(l.Fecha));
     lineas_.push_back(std::move(l));
     secuencias_.push_back(f.Integer(10));
   }
