@@ -184,12 +184,8 @@ int main(int argc, char** argv) {
   int resultado = 0;
   try {
     QTemporaryDir carpeta;
-    medicion::PrepararEmpresaDemo(carpeta);
     {
-      auto pantalla = std::make_unique<frm_VelmarP>();  // its load opens the session
-      if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
-      pantalla->show();
-      QCoreApplication::processEvents();
+      const std::unique_ptr<frm_VelmarP> pantalla = medicion::PantallaProyeccionDemo(carpeta);
       Sinonimos();
       const bool admin = gDB().gEsAdmin;
       const QString usuario = gDB().gUsuario;

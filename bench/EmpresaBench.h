@@ -8,9 +8,12 @@
 #include "schema/DemoEmpresa.h"
 #include "schema/EsquemaEmbebido.h"
 #include "schema/GeneradorDiario.h"
+#include "velmar/projection/frm_VelmarP.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <memory>
 #include <stdexcept>
 
 namespace medicion {
@@ -48,6 +51,17 @@ inline void PrepararEmpresaDemo(const QTemporaryDir& carpeta) {
   EsquemaEmbebido::CrearArchivo(carpeta.filePath(QStringLiteral("VELMAR.db")), true);
   KTStuffContable::SetLineaDeComandos(QStringLiteral("@DbName=VELMAR;@Usuario=") +
                                       QString::fromLatin1(DemoEmpresa::kUsuario) + QLatin1Char(';'));
+}
+
+// The demo company made in the folder and the projection screen opened on it, shown,
+// as a user opens it: its load opens the session.
+inline std::unique_ptr<frm_VelmarP> PantallaProyeccionDemo(const QTemporaryDir& carpeta) {
+  PrepararEmpresaDemo(carpeta);
+  auto pantalla = std::make_unique<frm_VelmarP>();
+  if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
+  pantalla->show();
+  QCoreApplication::processEvents();
+  return pantalla;
 }
 
 }  // namespace medicion

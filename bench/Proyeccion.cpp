@@ -307,12 +307,8 @@ int main(int argc, char** argv) {
   int resultado = 0;
   try {
     QTemporaryDir carpeta;
-    medicion::PrepararEmpresaDemo(carpeta);
     {
-      auto pantalla = std::make_unique<frm_VelmarP>();  // its load opens the session
-      if (!gDB().gOpenFlag) throw std::runtime_error("no connection");
-      pantalla->show();
-      QCoreApplication::processEvents();
+      const std::unique_ptr<frm_VelmarP> pantalla = medicion::PantallaProyeccionDemo(carpeta);
       for (int n : lineas) MedirProyeccion(*pantalla, n);
       MedirVariosEjercicios(*pantalla, lineas.last());
       if (!mensajes.shown.isEmpty()) throw std::runtime_error(("message: " + mensajes.LastText()).toStdString());

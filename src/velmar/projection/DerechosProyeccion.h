@@ -103,7 +103,7 @@ struct Registro {
 // account the build read (`suyas`, KtVelmRp::SaldosCalculados::Suyas, an account not in
 // it read none). A database failure raises.
 Construccion AlConstruir(const QString& codigo, const QTableWidget* grilla,
-                         const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas = {});
+                         const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas);
 
 // The lines a build reads that count for the record of each account of the definition
 // (its months, and its first month's fiscal year's opening entries); nothing when the
