@@ -338,7 +338,9 @@ void PaginaBasicos::Cargar(Procedimiento& p, const FilaLeida& encabezado, const 
     Marcar(ChkAfectaLibros, !libro.isEmpty(), [this] { ChkAfectaLibros_Click(); });
     if (libro.isEmpty()) return;
     CmbLibrosTipo->setEnabled(true);
-    CmbLibrosTipo->setCurrentText(libro);
+    // Told apart as the save tells them (Es): a book stored in other capitals shows as
+    // itself, never as the choice left from the record shown before.
+    CmbLibrosTipo->setCurrentIndex(CmbLibrosTipo->findText(libro, Qt::MatchFixedString));
     Armar_LibrosIva(libro);
   });
   p.Paso([&] {

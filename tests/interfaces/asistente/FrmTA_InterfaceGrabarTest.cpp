@@ -260,4 +260,21 @@ TEST_F(FrmTA_InterfaceGrabar, ElFormatoDelComprobanteSeMuestraYSeGrabaComoEstaGu
   EXPECT_EQ(f->PagBasicos->CmbFormatoComprobante->currentText(), "SSSS-NNNNNNNN-L");
 }
 
+// The VAT book a definition stores in other capitals shows and saves as that book.
+TEST_F(FrmTA_InterfaceGrabar, ElLibroDeIvaSeMuestraYSeGrabaComoEstaGuardado) {
+  for (const char* libro : {"VENTAS", "ventas", "COMPRAS"}) {
+    SCOPED_TRACE(libro);
+    gDB().gCnn.Execute("DELETE FROM TA_INTERFACES");
+    gDB().gCnn.Execute("INSERT INTO TA_INTERFACES (nombre, Tipo_Archivo, SEPARADOR, LIVA_TIPO) VALUES ('X', 'D', ';', ?)",
+                       {Variant(QString::fromLatin1(libro))});
+    Cargar("X");
+    ASSERT_TRUE(f->EsModificacion());
+    EXPECT_EQ(f->PagBasicos->CmbLibrosTipo->currentText().toUpper(), QString::fromLatin1(libro).toUpper());
+    f->Actualizar_Datos();
+    EXPECT_FALSE(f->HayError) << Textos().join('\n').toStdString();
+    const QStringList grabado = Consulta("SELECT UPPER(LIVA_TIPO) FROM TA_INTERFACES");
+    EXPECT_EQ(grabado, QStringList{QString::fromLatin1(libro).toUpper()});
+  }
+}
+
 }  // namespace
