@@ -132,7 +132,7 @@ void Medir(frm_VelmarP& pantalla, int lineas, medicion::CuadrosContados& mensaje
     const medicion::Comparacion c =
         medicion::Medir([&] { Abrir(pantalla, a.nombre); }, [&] { medicion::CorrerC(barrido, anio); }, 3);
     const QString trabajo = QStringLiteral("Proyección guardada abierta %1, %2 líneas (%3 suyas)")
-                                .arg(QLatin1String(a.quien))
+                                .arg(QString::fromUtf8(a.quien))
                                 .arg(total)
                                 .arg(suyas);
     Salida() << trabajo << Qt::endl;

@@ -196,9 +196,28 @@ void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columna
                           deCuentas + valores, fila);
       },
       !conBlancos);
-  if (conBlancos)
-    cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA < ?%3%4").arg(columnas, tabla, condicion, grupo),
-                      QList<Variant>{Variant(QStringLiteral("0"))} + valores, fila);
+  if (!conBlancos) return;
+  // The blank-led spellings are found first, on the account index alone, and then read
+  // as the others are. A range on the account beside the condition's own equalities
+  // (a fiscal year) lets a planner without statistics take the condition's index and
+  // walk the whole year's lines for the few that are led by a blank. A spelling that
+  // is itself one of the codes asked for was read with them.
+  QSet<QString> pedidas;
+  for (const QString& c : cuentas) pedidas.insert(Grafia(c.trimmed()));
+  QStringList grafias;
+  cn.ForEachRowView(QStringLiteral("SELECT DISTINCT TODAS.CUENTA AS CUENTA FROM %1 TODAS WHERE TODAS.CUENTA < ?").arg(tabla),
+                    {Variant(QStringLiteral("0"))}, [&](const ado::RowView& f) {
+                      const QString grafia = f.Text(0);
+                      if (!pedidas.contains(Grafia(grafia))) grafias << grafia;
+                    });
+  PorTandas(
+      grafias,
+      [&](const QString& marcas, const QList<Variant>& deCuentas) {
+        cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
+                              .arg(columnas, tabla, marcas, condicion, grupo),
+                          deCuentas + valores, fila);
+      },
+      true);
 }
 
 const QString kClaves = QStringLiteral(
@@ -282,14 +301,19 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
                     const QString grafia = Grafia(f.Text(0));
                     if (pedidas.contains(ClaveCuenta(grafia))) ++porGrafia[lado][grafia];
                   });
-    QStringList aSumar;
+    // An account summed has every spelling summed, so that its lines he reads are all
+    // in its sums too, not only those of the spellings with lines left out.
+    QSet<QString> conFuera;
     for (auto t = porGrafia[0].constBegin(); t != porGrafia[0].constEnd(); ++t) {
       const QString clave = ClaveCuenta(t.key());
       const long long faltan = t.value() - porGrafia[1].value(t.key());
       if (!pedidas.contains(clave) || faltan <= 0) continue;
-      if (sumadas.contains(clave)) aSumar << t.key();
+      if (sumadas.contains(clave)) conFuera.insert(clave);
       else fuera[clave].lineas += faltan;
     }
+    QStringList aSumar;
+    for (auto t = porGrafia[0].constBegin(); t != porGrafia[0].constEnd(); ++t)
+      if (conFuera.contains(ClaveCuenta(t.key()))) aSumar << t.key();
     for (int lado = 0; lado < 2 && !aSumar.isEmpty(); ++lado) sumar(lado, aSumar, false);
   }
   for (auto l = lados.constBegin(); l != lados.constEnd(); ++l) {
@@ -303,6 +327,21 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
     f.suyas = suyas;
   }
   return fuera;
+}
+
+QHash<QString, long long> LineasDeTodos(ado::Connection& cn, const QStringList& cuentas, const QString& condicion,
+                                        const QList<Variant>& valores) {
+  QHash<QString, long long> lineas;
+  // No read runs without codes: it would take every line.
+  if (cuentas.isEmpty()) return lineas;
+  QSet<QString> pedidas;
+  for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
+  PorCuenta(cn, QStringLiteral("@Admin_MV_ASIENTOS"), QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true,
+            cuentas, true, condicion, valores, [&](const ado::RowView& f) {
+              const QString clave = ClaveCuenta(f.Text(0));
+              if (pedidas.contains(clave)) lineas[clave] += f.Integer(1);
+            });
+  return lineas;
 }
 
 SumasPorCuenta::SumasPorCuenta(const LineasQueCuentan& regla, const QStringList& cuentas) : regla_(regla) {
@@ -328,7 +367,9 @@ void SumasPorCuenta::Linea(const ado::RowView& f, const Columnas& columnas, Suma
     const QString periodo = f.Text(columnas.periodo);
     entra = !periodo.isNull() && periodo.trimmed() == regla_.ejercicio;
   }
-  if (entra) suma.Agregar(HuellaDeLinea(f, columnas.clave));
+  if (!entra) return;
+  if (regla_.soloContar) ++suma.lineas;
+  else suma.Agregar(HuellaDeLinea(f, columnas.clave));
 }
 
 void SumasPorCuenta::Vaciar() {

@@ -85,6 +85,8 @@ struct LineasQueCuentan {
   QDate desde;
   QDate hasta;
   QString ejercicio;
+  // The lines are only counted, their keys not summed: a reader who needs no digest.
+  bool soloContar = false;
 };
 
 // For each of `cuentas` (codes, trimmed, compared as the rebuild compares them: blanks
@@ -101,6 +103,14 @@ struct LineasQueCuentan {
 QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStringList& cuentas,
                                                  const QString& condicion, const QList<Variant>& valores,
                                                  const QSet<QString>& sumadas, bool porCuenta = true);
+
+// How many of the same lines there are, read past his journal synonym only, by account
+// (code trimmed, in capitals; accounts with none are absent). They are counted on the
+// account index, grouped by the database, so an index that holds the condition's
+// columns serves them without a row of the journal. For a reader who counted his own
+// lines in another read (SumasPorCuenta): whether his synonym leaves any out.
+QHash<QString, long long> LineasDeTodos(ado::Connection& cn, const QStringList& cuentas, const QString& condicion,
+                                        const QList<Variant>& valores);
 
 // Whether the route reads gDB()'s user's journal through his synonym: he is no
 // administrator and the confidentiality is on. Nothing is read.

@@ -140,6 +140,18 @@ TEST_F(LineasFuera, CadaGrafiaDeLaCuentaCuentaYLaHuellaSigueALasLineas) {
   // April's sales lines stored with blanks around the code and in lower case.
   fixtures::AgregarAsiento(gDB().gCnn, QDate(2025, 4, 10), {{"1101", "50", 'D'}, {" 4101 ", "30", 'H'}, {"4101", "20", 'h'}});
   gDB().gCnn.Execute(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ' 4101  ' WHERE CUENTA = ' 4101 '"));
+  gDB().gCnn.Execute(QStringLiteral("UPDATE MV_ASIENTOS SET CUENTA = ' 1101' WHERE MES_OPERATIVO = 4 AND CUENTA = '1101'"));
+  const QStringList cuentas{QStringLiteral("4101"), QStringLiteral("1101")};
+  const QString desde = QStringLiteral(" AND TODAS.FECHA >= ?");
+  // All the lines, as a reader who counted his own elsewhere takes them: each spelling
+  // counted once, with its account.
+  const QHash<QString, long long> todas =
+      CuentasOcultas::LineasDeTodos(gDB().gCnn, cuentas, desde, {Variant(QDate(2025, 1, 1))});
+  EXPECT_EQ(todas, (QHash<QString, long long>{{QStringLiteral("1101"), 2}, {QStringLiteral("4101"), 3}}));
+  CuentasOcultas::SumaDeLineas ventas;
+  gDB().gCnn.ForEachRowView(QStringLiteral("SELECT CUENTA, PERIODO, TIPO_REG, MES_OPERATIVO, [NUMERO ASIENTO], "
+                                           "SECUENCIA FROM MV_ASIENTOS WHERE UPPER(TRIM(CUENTA)) = '4101'"),
+                            {}, [&](const ado::RowView& f) { ventas.Agregar(CuentasOcultas::HuellaDeLinea(f)); });
   const bool admin = gDB().gEsAdmin;
   const auto confidencialidad = DB_Dll::Confidencialidad;
   gDB().gEsAdmin = false;
@@ -149,12 +161,17 @@ TEST_F(LineasFuera, CadaGrafiaDeLaCuentaCuentaYLaHuellaSigueALasLineas) {
     gDB().gCnn.Execute(QStringLiteral("DROP VIEW SS_MV_ASIENTOS"));
     gDB().gCnn.Execute(QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE ") +
                        QLatin1String(v.deja));
-    const auto fuera = CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, {QStringLiteral("4101"), QStringLiteral("1101")},
-                                                            QStringLiteral(" AND TODAS.FECHA >= ?"),
-                                                            {Variant(QDate(2025, 1, 1))}, {QStringLiteral("4101")});
+    const auto fuera = CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, cuentas, desde, {Variant(QDate(2025, 1, 1))},
+                                                            {QStringLiteral("4101")});
     EXPECT_FALSE(fuera.contains(QStringLiteral("1101"))) << v.nombre;
     EXPECT_EQ(fuera.value(QStringLiteral("4101")).lineas, v.fuera) << v.nombre;
     if (v.fuera == 0) continue;
+    // What is left out and what he reads are all the lines, key by key, whichever
+    // spellings lost lines.
+    CuentasOcultas::SumaDeLineas suyasYFuera = fuera.value(QStringLiteral("4101")).suyas;
+    suyasYFuera.Sumar(fuera.value(QStringLiteral("4101")));
+    EXPECT_EQ(suyasYFuera.lineas, ventas.lineas) << v.nombre;
+    EXPECT_EQ(suyasYFuera.suma, ventas.suma) << v.nombre;
     const QByteArray h = fuera.value(QStringLiteral("4101")).Huella("sal");
     for (auto o = huellas.constBegin(); o != huellas.constEnd(); ++o)
       EXPECT_EQ(o.value() == h, o.key() == v.huella) << v.nombre;

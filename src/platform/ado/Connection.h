@@ -52,6 +52,8 @@ class RowView {
   // The value as a whole number, rounded as a Variant rounds it: Null gives 0. Text
   // that is no number raises as the Variant does.
   virtual qint64 Integer(int column) const;
+  // Whether the value is Null, without a Variant made where the engine can tell.
+  virtual bool IsNull(int column) const;
   // Text(column) when it is plain ASCII the engine hands without a QString made, seen
   // in place (valid until the next column is asked for) or written into `numero` (a
   // whole number's digits); false when the caller must take Text. A builder that

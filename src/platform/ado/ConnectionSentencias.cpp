@@ -188,6 +188,8 @@ qint64 RowView::Integer(int column) const {
   return v.IsNull() ? 0 : v.ToLong();
 }
 
+bool RowView::IsNull(int column) const { return Value(column).IsNull(); }
+
 bool RowView::TextAscii(int, std::string_view&, Digitos&) const { return false; }
 
 void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parameters,

@@ -18,6 +18,8 @@
 #include <sys/types.h>
 #endif
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,7 +83,8 @@ class Lease {
 // and a large read then costs far fewer allocations.
 class RowReader {
  public:
-  explicit RowReader(sqlite3_stmt* st) : count_(sqlite3_column_count(st)), seen_(count_), next_(count_, 0) {}
+  explicit RowReader(sqlite3_stmt* st)
+      : count_(sqlite3_column_count(st)), seen_(count_), next_(count_, 0), known_(count_) {}
   void Read(sqlite3_stmt* st, QVector<QVariant>& row) {
     row.resize(count_);
     for (int c = 0; c < count_; ++c) {
@@ -111,7 +114,22 @@ class RowReader {
     const int hit = next_[c];
     next_[c] = static_cast<unsigned char>(1 - hit);
     seen[hit].bytes.assign(p, n);
-    seen[hit].text = QString::fromUtf8(p, n);
+    // A code (an account, a voucher type) comes back row after row, though seldom in
+    // two rows running: each short text met is kept once, up to a bound, and every
+    // row that holds it shares it instead of decoding and allocating it again.
+    if (n > kShort) {
+      seen[hit].text = QString::fromUtf8(p, n);
+      return seen[hit].text;
+    }
+    Known& known = known_[c];
+    const std::string_view bytes(p, static_cast<std::size_t>(n));
+    const auto k = known.find(bytes);
+    if (k != known.end()) {
+      seen[hit].text = k->second;
+    } else {
+      seen[hit].text = QString::fromUtf8(p, n);
+      if (known.size() < kKnown) known.emplace(std::string(bytes), seen[hit].text);
+    }
     return seen[hit].text;
   }
 
@@ -120,9 +138,17 @@ class RowReader {
     std::string bytes;
     QString text;
   };
+  struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  };
+  using Known = std::unordered_map<std::string, QString, BytesHash, std::equal_to<>>;
+  static constexpr int kShort = 32;
+  static constexpr std::size_t kKnown = 256;
   int count_;
   std::vector<std::array<Seen, 2>> seen_;
   std::vector<unsigned char> next_;  // which of the two a new text replaces
+  std::vector<Known> known_;         // per column, the short texts met
 };
 
 // Whether the database file is still the one opened. Asked before every statement,

@@ -78,6 +78,8 @@ class SqliteRowView final : public RowView {
     return false;
   }
 
+  bool IsNull(int column) const override { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
+
   qint64 Integer(int column) const override {
     const int type = sqlite3_column_type(st_, column);
     if (type == SQLITE_NULL) return 0;

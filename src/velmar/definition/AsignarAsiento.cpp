@@ -66,7 +66,7 @@ void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar:
     bool primera = true;
     for (int fila : cuentas.Filas(linea.Cuenta)) {
       if (filas[fila].NombreNulo || linea.Fecha.IsNull()) Nulo();
-      if (!FechaLegible(linea.Fecha)) throw FechaIlegible{l};
+      if (!linea.Dia.isValid()) throw FechaIlegible{l};
       if (linea.MesOperativo < 0 || linea.MesOperativo > 255) Desborde();
       if (linea.NumeroAsiento < std::numeric_limits<std::int32_t>::min() ||
           linea.NumeroAsiento > std::numeric_limits<std::int32_t>::max())

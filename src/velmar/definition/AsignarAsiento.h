@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,6 +23,7 @@ struct LineaDiario {
   long long NumeroAsiento = 0;
   QString TipoReg;
   bool Excluida = false;  // a summary or opening-balance line: it opens no entry in its month
+  QDate Dia;              // the day of Fecha, worked out once; invalid when it has none or cannot be read
 };
 
 // One matched account row (Fila, in the definition's ID order) of one line (Linea,

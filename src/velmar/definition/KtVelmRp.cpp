@@ -98,6 +98,11 @@ QDate DiaDe(const Variant& fecha) {
   return FechaLegible(fecha) ? fecha.ToDate().date() : QDate();
 }
 
+// A whole number a line must hold, read as its Variant reads it: a Null raises.
+qint64 Entero(const ado::RowView& f, int columna) {
+  return f.IsNull(columna) ? f.Value(columna).ToLong() : f.Integer(columna);
+}
+
 // The leading number of a text; 0 when it does not begin with one.
 int ValorInicial(const QString& texto) {
   const QString t = texto.trimmed();
@@ -362,8 +367,7 @@ class Reconstruccion {
     // column orders them: any time of the first day is on or after its start.
     qint64 leidas = 0;
     Recorrer(LineasDeLosPeriodos(ejercicios.size()), ejercicios, [&](const LineaDiario& l) {
-      const QDate dia = DiaDe(l.Fecha);
-      if (dia.isValid() && dia >= desde && dia < hasta) ++leidas;
+      if (l.Dia.isValid() && l.Dia >= desde && l.Dia < hasta) ++leidas;
     });
     qint64 enLasFechas = -1;
     gDB().gCnn.ForEachRowView(kLineasEnLasFechas, {Variant(desde), Variant(hasta)},
@@ -402,8 +406,8 @@ class Reconstruccion {
     const Variant periodo = f.Value(0);
     QString tipo = f.Text(1);
     // A Null in these raises, as it always did.
-    const qint64 mes = f.Value(2).ToLong();
-    const qint64 numero = f.Value(3).ToLong();
+    const qint64 mes = Entero(f, 2);
+    const qint64 numero = Entero(f, 3);
     const bool mismo = hayClave_ && mes == mesEnCurso_ && numero == numeroEnCurso_ &&
                        periodo.IsNull() == periodoEnCurso_.IsNull() && MismoTexto(tipo, tipoEnCurso_) &&
                        (periodo.IsNull() || MismoTexto(periodo.ToString(), periodoEnCurso_.ToString()));
@@ -420,15 +424,30 @@ class Reconstruccion {
     l.DebeHaber = f.Text(5).trimmed().toUpper();
     l.Importe = f.Value(6);
     l.Fecha = f.Value(7);
+    l.Dia = DiaDeLaFila(f, l.Fecha);
     l.MesOperativo = mes;
     l.NumeroAsiento = numero;
     l.TipoReg = std::move(tipo);
     // A Null in these raises too.
-    l.Excluida = f.Value(8).ToLong() != 0 || f.Value(9).ToLong() != 0;
+    l.Excluida = Entero(f, 8) != 0 || Entero(f, 9) != 0;
     if (suyas_)
-      if (CuentasOcultas::SumaDeLineas* suma = suyas_->De(l.Cuenta)) suyas_->Linea(f, kColumnasSuyas, *suma, DiaDe(l.Fecha));
+      if (CuentasOcultas::SumaDeLineas* suma = suyas_->De(l.Cuenta)) suyas_->Linea(f, kColumnasSuyas, *suma, l.Dia);
     lineas_.push_back(std::move(l));
     secuencias_.push_back(f.Integer(10));
+  }
+
+  // The day of the line's date: the lines of an entry repeat its date's text, so the
+  // text last worked out is kept with its day.
+  QDate DiaDeLaFila(const ado::RowView& f, const Variant& fecha) {
+    std::string_view texto;
+    ado::RowView::Digitos digitos;
+    if (!f.TextAscii(7, texto, digitos)) return DiaDe(fecha);
+    if (!hayFecha_ || texto != ultimaFecha_) {
+      ultimaFecha_.assign(texto);
+      ultimoDia_ = DiaDe(fecha);
+      hayFecha_ = true;
+    }
+    return ultimoDia_;
   }
 
   // The entry's lines by sequence number, then by account: the rest of the journal's
@@ -484,10 +503,8 @@ class Reconstruccion {
   int PeriodoDelAsiento() const {
     int periodo = -1;
     for (const LineaDiario& l : lineas_) {
-      if (l.Excluida) continue;
-      const QDate dia = DiaDe(l.Fecha);
-      if (!dia.isValid()) continue;
-      const auto p = periodoDelMes_.constFind(MesDe(dia));
+      if (l.Excluida || !l.Dia.isValid()) continue;
+      const auto p = periodoDelMes_.constFind(MesDe(l.Dia));
       if (p != periodoDelMes_.constEnd() && (periodo < 0 || *p < periodo)) periodo = *p;
     }
     return periodo;
@@ -533,8 +550,8 @@ class Reconstruccion {
     AsignarAsiento(*cuentas_, definicion_.Filas, lineas_, DebePrincipal, HaberPrincipal, [&](const Asignado& a) {
       const LineaDiario& l = lineas_[a.Linea];
       FilaControl c;
-      const QDateTime fecha = l.Fecha.ToDate();
-      c.Fecha = fecha;
+      // Only a control row that is written needs its date and time.
+      if (grabar_) c.Fecha = l.Fecha.ToDate();
       c.Importe = a.Importe;
       c.Diferencia = a.Diferencia.value_or(Currency());
       c.ConDiferencia = a.Diferencia.has_value();
@@ -600,6 +617,10 @@ class Reconstruccion {
   qint64 mesEnCurso_ = 0;
   qint64 numeroEnCurso_ = 0;
   bool hayClave_ = false;
+  // The last date text read as text, and its day.
+  std::string ultimaFecha_;
+  QDate ultimoDia_;
+  bool hayFecha_ = false;
   std::vector<LineaDiario> lineas_;
   std::vector<qint64> secuencias_;  // each line's sequence number
   QElapsedTimer reloj_;

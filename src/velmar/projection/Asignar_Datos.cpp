@@ -59,13 +59,15 @@ CalculoSaldos& CalculoInstalado() {
 // the definition's order, each summed over the subgroup's rows and rounded to whole
 // units: worked out from what he may read, nothing written and no write lock taken.
 // False when they could not be had (he has been told): no figure may be shown then.
-// `suyas`: a build's, which keeps what it read of each account (see KtVelmRp::SaldosCalculados).
+// `suyas`: a build's, which keeps what it read of each account (see KtVelmRp::SaldosCalculados),
+// their lines only counted when `soloContar`.
 bool SaldosReconstruidos(const QString& codigo, const DefinicionVelmar& definicion, int meses,
                          QList<QList<Currency>>& saldos,
-                         QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr) {
+                         QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr, bool soloContar = false) {
   saldos.clear();
   std::optional<CuentasOcultas::LineasQueCuentan> regla;
   if (suyas && CuentasOcultas::DiarioPorSinonimo()) regla = DerechosProyeccion::LineasQueCuentan(codigo);
+  if (regla) regla->soloContar = soloContar;
   const CuentasOcultas::LineasQueCuentan* digerir = regla ? &*regla : nullptr;
   const std::optional<KtVelmRp::SaldosCalculados> calculados =
       CalculoInstalado() ? CalculoInstalado()(codigo, digerir)
@@ -267,9 +269,10 @@ QString Periodo_Fecha(const QString& periodo) {
   return resultado;
 }
 
-bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias) {
+bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias,
+                       QHash<QString, CuentasOcultas::SumaDeLineas>* contadas) {
   QList<QList<Currency>> saldos;
-  if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos)) return false;
+  if (!SaldosReconstruidos(codigo, *propias.definicion, meses, saldos, contadas, true)) return false;
   int i = 0;
   for (const GrupoVelmar& grupo : propias.definicion->Grupos)
     for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos)

@@ -38,8 +38,11 @@ struct CifrasPropias {
   Currency inicial;
 };
 // His real balances, `meses` of each subgroup, and his opening balance. False when
-// they could not be had (he has been told).
-bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias);
+// they could not be had (he has been told). `contadas`: how many of each account's
+// lines the read of his journal took (see KtVelmRp::SaldosCalculados::Suyas), counted
+// only, with no digest of their keys.
+bool CifrasDeSuUsuario(const QString& codigo, int meses, CifrasPropias& propias,
+                       QHash<QString, CuentasOcultas::SumaDeLineas>* contadas = nullptr);
 // A subgroup's key: its group's and its own name, as the grid's labels show them.
 QString ClaveSubgrupo(const QString& grupo, const QString& subgrupo);
 // How the build works out its reader's real balances: KtVelmRp::CalcularSaldos, unless

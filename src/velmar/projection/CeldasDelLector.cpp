@@ -1,5 +1,6 @@
 #include "velmar/projection/CeldasDelLector.h"
 
+#include "data/CuentasOcultas.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/Runtime.h"
@@ -78,9 +79,26 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const Derecho
   CifrasPropias propias;
   // A grid without a subgroup row has no real balance to be his or not.
   const bool sinSubgrupos = g->rowCount() < kPrimeraFilaGrupos || g->columnCount() < 3;
+  // Another's projection, opened by a reader whose journal is narrowed, nearly always
+  // holds lines he does not read: his own figures are worked out first, and what that
+  // read took of each account's lines is set against the journal's lines counted on
+  // the account index. That is one read of his lines, where telling first whether he
+  // needs his figures read them once to tell and again to work them out.
+  bool calculadas = false;
+  QHash<QString, CuentasOcultas::SumaDeLineas> suyas;
+  int meses = 0;
+  if (!sinSubgrupos && CuentasOcultas::DiarioPorSinonimo() && !DerechosProyeccion::EsDelUsuario(registro)) {
+    p.Paso([&] { propias.definicion = AlmacenVelmar::Cargar(codigo); });
+    if (p.Abandonado()) return false;
+    if (propias.definicion && !propias.definicion->Grupos.isEmpty()) {
+      meses = MesesReales(g, *propias.definicion);
+      if (!CifrasDeSuUsuario(codigo, meses, propias, &suyas)) return false;
+      calculadas = true;
+    }
+  }
   p.Paso([&] {
-    lectura = DerechosProyeccion::Leer(codigo, registro);
-    if (!lectura.todo && !sinSubgrupos) propias.definicion = AlmacenVelmar::Cargar(codigo);
+    lectura = DerechosProyeccion::Leer(codigo, registro, calculadas ? &suyas : nullptr);
+    if (!lectura.todo && !sinSubgrupos && !propias.definicion) propias.definicion = AlmacenVelmar::Cargar(codigo);
   });
   if (p.Abandonado()) return false;
   // What each cell shown was built under goes with the grid to its next save.
@@ -92,13 +110,14 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const Derecho
     llevar();
     return true;
   }
-  int meses = 0;
-  if (propias.definicion) {
-    meses = MesesReales(g, *propias.definicion);
-    if (!propias.definicion->Grupos.isEmpty() && !CifrasDeSuUsuario(codigo, meses, propias)) return false;
-  } else {
-    // No definition left to rebuild his figures from: no real month may be shown.
-    meses = std::min(12, g->columnCount() - 2);
+  if (!calculadas) {
+    if (propias.definicion) {
+      meses = MesesReales(g, *propias.definicion);
+      if (!propias.definicion->Grupos.isEmpty() && !CifrasDeSuUsuario(codigo, meses, propias)) return false;
+    } else {
+      // No definition left to rebuild his figures from: no real month may be shown.
+      meses = std::min(12, g->columnCount() - 2);
+    }
   }
   bool cambiadas = false;
   p.Paso([&] {

@@ -157,11 +157,53 @@ QString Digerido(const CuentasOcultas::SumaDeLineas& lineas, const QString& sal)
   return QString::fromLatin1(lineas.Huella(sal.toUtf8()).toHex().left(kLargoHuella));
 }
 
+// What his journal leaves out of accounts whose lines he counted already (`suyas`, by
+// code in capitals): the journal's lines of them are counted on the account index, and
+// only the accounts of `conHuella` that have lines left out are read on both sides for
+// the digest of those lines. An account not in `suyas` is not among them.
+QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& codigo, const QStringList& cuentas,
+                                                               const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas,
+                                                               const QSet<QString>& conHuella) {
+  QHash<QString, long long> todas;
+  const QList<Parte> partes = MesesDeLaDefinicion(codigo);
+  for (const Parte& p : partes)
+    for (const auto& [cuenta, lineas] :
+         CuentasOcultas::LineasDeTodos(gDB().gCnn, cuentas, p.condicion, p.valores).asKeyValueRange())
+      todas[cuenta] += lineas;
+  QHash<QString, CuentasOcultas::LineasFuera> fuera;
+  QStringList aDigerir;
+  QSet<QString> digeridas;
+  for (const QString& c : cuentas) {
+    const QString k = Clave(c);
+    const long long faltan = todas.value(k) - suyas.value(k).lineas;
+    // Fewer lines now than he read: the journal changed in between. Either way what he
+    // read is not all there is.
+    if (faltan == 0) continue;
+    if (conHuella.contains(k)) {
+      aDigerir << c;
+      digeridas.insert(k);
+    } else {
+      fuera[k].lineas = std::max(1LL, faltan);
+    }
+  }
+  for (const Parte& p : aDigerir.isEmpty() ? QList<Parte>() : partes)
+    for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, aDigerir, p.condicion,
+                                                                             p.valores, digeridas, p.porCuenta)
+                                            .asKeyValueRange())
+      fuera[cuenta].Sumar(lineas);
+  return fuera;
+}
+
 // What the user reads of each account now, by the code as given. `conDiario` false:
 // his journal is taken as whole. Every account his journal leaves lines out of gets the
 // digest of those lines: a record written from it, or compared with one, needs them all.
+// `suyas`: how many lines he read of some accounts (by code in capitals), which are not
+// read again; of those, only the accounts of `conHuella` get a digest (a 'P' without one
+// tells only that lines are left out).
 QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
-                                       bool conDiario) {
+                                       bool conDiario,
+                                       const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr,
+                                       const QSet<QString>& conHuella = {}) {
   QHash<QString, Vista> vistas;
   for (const QString& c : cuentas) vistas.insert(c, Vista{});
   if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
@@ -177,17 +219,27 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
       todas.insert(Clave(c));
     }
   }
-  if (!conDiario || leidas.isEmpty()) return vistas;
+  if (!conDiario || leidas.isEmpty() || !CuentasOcultas::DiarioPorSinonimo()) return vistas;
   QHash<QString, CuentasOcultas::LineasFuera> fuera;
-  for (const Parte& p : MesesDeLaDefinicion(codigo))
-    for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion, p.valores,
-                                                                             todas, p.porCuenta)
-                                            .asKeyValueRange())
-      fuera[cuenta].Sumar(lineas);
-  for (const QString& c : leidas) {
+  QStringList yaLeidas;
+  if (suyas) {
+    QStringList otras;
+    for (const QString& c : leidas) (suyas->contains(Clave(c)) ? yaLeidas : otras) << c;
+    leidas = otras;
+    fuera = FueraDeLasContadas(codigo, yaLeidas, *suyas, conHuella);
+  }
+  if (!leidas.isEmpty())
+    for (const Parte& p : MesesDeLaDefinicion(codigo))
+      for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion,
+                                                                               p.valores, todas, p.porCuenta)
+                                              .asKeyValueRange())
+        fuera[cuenta].Sumar(lineas);
+  const QSet<QString> contadas(yaLeidas.begin(), yaLeidas.end());
+  for (const QString& c : leidas + yaLeidas) {
     const auto f = fuera.constFind(Clave(c));
     if (f == fuera.constEnd() || f->lineas <= 0) continue;
-    vistas[c] = Vista{'P', Digerido(*f, sal), Digerido(f->suyas, sal)};
+    vistas[c] = f->sumada || !contadas.contains(c) ? Vista{'P', Digerido(*f, sal), Digerido(f->suyas, sal)}
+                                                   : Vista{'P', QString(), QString()};
   }
   return vistas;
 }
@@ -449,7 +501,8 @@ std::optional<CuentasOcultas::LineasQueCuentan> LineasQueCuentan(const QString& 
 Vista LaMasAmplia(const Vista& a, const Vista& b) {
   if (a.estado == 'N') return b;
   if (b.estado == 'N') return a;
-  if (a.estado == 'P' && b.estado == 'P' && a.huella == b.huella) return a;
+  // Lines left out with no digest of them are no known set: not the same as any.
+  if (a.estado == 'P' && b.estado == 'P' && !a.huella.isEmpty() && a.huella == b.huella) return a;
   return Vista{};
 }
 
@@ -526,7 +579,9 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
     const QString k = Clave(c);
     clavesOrden << k;
     const Vista construida = construccion ? base.cuentas.value(k, Vista{'N', QString(), QString()}) : Vista{};
-    const Vista v = AlGrabarse(construida, vistas.value(c));
+    Vista v = AlGrabarse(construida, vistas.value(c));
+    // A record keeps no set of lines left out that it cannot tell: taken as whole.
+    if (v.estado == 'P' && v.huella.isEmpty()) v = Vista{};
     r.cuentas.append(Cuenta{QString::number(Lugar(r.sal, c, n)), v.estado, v.huella,
                             base.principales.contains(k) || ahora.principales.contains(k), {}});
   }
@@ -560,7 +615,7 @@ bool EsDelUsuario(const Registro& r) {
   return r.dueno == Digerir(r.sal, QStringLiteral("U"), nombre.trimmed().toUpper(), 12);
 }
 
-Lectura Leer(const QString& codigo, const Registro& r) {
+Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas) {
   Lectura l;
   // Each recorded account found by its digest among the definition's accounts; when
   // those are not exactly the recorded ones, among the whole chart too. Where several
@@ -615,7 +670,13 @@ Lectura Leer(const QString& codigo, const Registro& r) {
       claves.insert(Clave(c));
       codigos << c;
     }
-  const QHash<QString, Vista> leidasAhora = VistasDelUsuario(codigo, codigos, r.sal, true);
+  // Read already, an account's lines need their keys read again only where a digest of
+  // what is left out of them can tell anything: one the saver read whole is his to read
+  // only if he reads it whole too.
+  QSet<QString> conHuella;
+  for (const QString& k : claves)
+    if (l.guardadas.value(k, Vista{'N', QString(), QString()}).estado != 'F') conHuella.insert(k);
+  const QHash<QString, Vista> leidasAhora = VistasDelUsuario(codigo, codigos, r.sal, true, suyas, conHuella);
   QHash<QString, Vista> vistas;
   for (auto v = leidasAhora.constBegin(); v != leidasAhora.constEnd(); ++v) vistas.insert(Clave(v.key()), v.value());
   l.propias = vistas;

@@ -141,7 +141,11 @@ struct Lectura {
   QHash<QString, Vista> propias;    // as he reads them now, when that was read
   QSet<QString> principales;        // the recorded principal accounts found
 };
-Lectura Leer(const QString& codigo, const Registro& r);
+// `suyas`: how many lines of the definition's accounts a read of his journal counted
+// (KtVelmRp::SaldosCalculados::Suyas), so that of them only the journal's lines are
+// counted, and both sides are read only where a digest is needed.
+Lectura Leer(const QString& codigo, const Registro& r,
+             const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr);
 
 // What the grid of a loaded projection was built under: where it shows as saved, the
 // record's; where it shows his own, his.
