@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -52,8 +53,8 @@ class RowView {
   // The value as a whole number, rounded as a Variant rounds it: Null gives 0. Text
   // that is no number raises as the Variant does.
   virtual qint64 Integer(int column) const;
-  // Whether the value is Null, without a Variant made where the engine can tell.
-  virtual bool IsNull(int column) const;
+  // Integer(column), told from a Null (nothing) in the same look at the value.
+  virtual std::optional<qint64> IntegerOrNull(int column) const;
   // Text(column) when it is plain ASCII the engine hands without a QString made, seen
   // in place (valid until the next column is asked for) or written into `numero` (a
   // whole number's digits); false when the caller must take Text. A builder that

@@ -188,7 +188,11 @@ qint64 RowView::Integer(int column) const {
   return v.IsNull() ? 0 : v.ToLong();
 }
 
-bool RowView::IsNull(int column) const { return Value(column).IsNull(); }
+std::optional<qint64> RowView::IntegerOrNull(int column) const {
+  const Variant v = Value(column);
+  if (v.IsNull()) return std::nullopt;
+  return v.ToLong();
+}
 
 bool RowView::TextAscii(int, std::string_view&, Digitos&) const { return false; }
 

@@ -78,11 +78,11 @@ class SqliteRowView final : public RowView {
     return false;
   }
 
-  bool IsNull(int column) const override { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
+  qint64 Integer(int column) const override { return IntegerOrNull(column).value_or(0); }
 
-  qint64 Integer(int column) const override {
+  std::optional<qint64> IntegerOrNull(int column) const override {
     const int type = sqlite3_column_type(st_, column);
-    if (type == SQLITE_NULL) return 0;
+    if (type == SQLITE_NULL) return std::nullopt;
     const ValueKind kind = columns_.at(column).type.kind;
     if (type == SQLITE_INTEGER && (kind == ValueKind::Integer || kind == ValueKind::Dynamic))
       return sqlite3_column_int64(st_, column);

@@ -41,13 +41,20 @@ CuentasDefinicion::CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& fil
     porCuenta_[Clave(f.Cuenta)].append(i);
     const QString nombres = Clave(f.Grupo) + QChar(0x1f) + Clave(f.Subgrupo) + QChar(0x1f) + Clave(f.Cuenta);
     destino_.append(primera.value(nombres, i));
+    positiva_.append(!f.Grupo.trimmed().contains(QStringLiteral("(-)")));
     primera.insert(nombres, destino_.last());
   }
 }
 
 const QList<int>& CuentasDefinicion::Filas(const QString& cuenta) const {
+  const auto g = porGrafia_.constFind(cuenta);
+  if (g != porGrafia_.constEnd()) return **g;
   const auto f = porCuenta_.constFind(Clave(cuenta));
-  return f == porCuenta_.constEnd() ? ninguna_ : *f;
+  const QList<int>& filas = f == porCuenta_.constEnd() ? ninguna_ : *f;
+  // Bounded: a journal of countless spellings keeps only the first ones met.
+  constexpr qsizetype kGrafias = 4096;
+  if (porGrafia_.size() < kGrafias) porGrafia_.insert(cuenta, &filas);
+  return filas;
 }
 
 namespace KtVelmRp {
@@ -74,7 +81,7 @@ void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar:
       RegAsignacion r;
       r.Fila = fila;
       r.Linea = l;
-      r.Positivo = !filas[fila].Grupo.trimmed().contains(QStringLiteral("(-)"));
+      r.Positivo = cuentas.Positiva(fila);
       if (primera) {
         if (linea.Importe.IsNull()) Nulo();
         if (linea.DebeHaber == QLatin1String("D")) r.Debe = linea.Importe.ToCurrency();

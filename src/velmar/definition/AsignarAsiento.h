@@ -55,11 +55,17 @@ class CuentasDefinicion {
   // The row that receives what is allocated to row i: the first one with the same
   // group, subgroup and account (a definition may hold a row twice).
   int Destino(int fila) const { return destino_.at(fila); }
+  // Whether row i adds what comes in: its group is not marked "(-)".
+  bool Positiva(int fila) const { return positiva_.at(fila); }
 
  private:
   QHash<QString, QList<int>> porCuenta_;
   QList<int> destino_;
+  QList<bool> positiva_;
   QList<int> ninguna_;
+  // Each stored spelling looked up, to its rows: a journal names the same few accounts
+  // line after line, so the code is trimmed and put in capitals once per spelling.
+  mutable QHash<QString, const QList<int>*> porGrafia_;
 };
 
 // A matched line whose date is no date (a hand edit, an import that wrote an empty

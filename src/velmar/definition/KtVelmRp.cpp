@@ -100,7 +100,8 @@ QDate DiaDe(const Variant& fecha) {
 
 // A whole number a line must hold, read as its Variant reads it: a Null raises.
 qint64 Entero(const ado::RowView& f, int columna) {
-  return f.IsNull(columna) ? f.Value(columna).ToLong() : f.Integer(columna);
+  if (const std::optional<qint64> n = f.IntegerOrNull(columna)) return *n;
+  return f.Value(columna).ToLong();
 }
 
 // The leading number of a text; 0 when it does not begin with one.
@@ -502,9 +503,16 @@ class Reconstruccion {
   // lines that open entries; -1 when none does.
   int PeriodoDelAsiento() const {
     int periodo = -1;
+    // An entry's lines mostly share one day: its month is worked out once.
+    QDate dia;
+    int mes = 0;
     for (const LineaDiario& l : lineas_) {
       if (l.Excluida || !l.Dia.isValid()) continue;
-      const auto p = periodoDelMes_.constFind(MesDe(l.Dia));
+      if (l.Dia != dia) {
+        dia = l.Dia;
+        mes = MesDe(dia);
+      }
+      const auto p = periodoDelMes_.constFind(mes);
       if (p != periodoDelMes_.constEnd() && (periodo < 0 || *p < periodo)) periodo = *p;
     }
     return periodo;
@@ -521,7 +529,7 @@ class Reconstruccion {
     Currency DebePrincipal;
     Currency HaberPrincipal;
     for (const LineaDiario& l : lineas_) {
-      if (!principales_.contains(l.Cuenta.trimmed().toUpper())) continue;
+      if (!EsPrincipal(l.Cuenta)) continue;
       if (l.DebeHaber == QLatin1String("D"))
         DebePrincipal += l.Importe.ToCurrency();
       else
@@ -544,6 +552,17 @@ class Reconstruccion {
                                 .arg(l.MesOperativo),
                             l.Fecha.IsNull() ? QString() : l.Fecha.ToString()};
     }
+  }
+
+  // Whether a line's account, as stored, is one of the definition's principal ones:
+  // told once per spelling, the journal naming the same few line after line.
+  bool EsPrincipal(const QString& cuenta) {
+    const auto g = principalPorGrafia_.constFind(cuenta);
+    if (g != principalPorGrafia_.constEnd()) return *g;
+    const bool principal = principales_.contains(cuenta.trimmed().toUpper());
+    constexpr qsizetype kGrafias = 4096;
+    if (principalPorGrafia_.size() < kGrafias) principalPorGrafia_.insert(cuenta, principal);
+    return principal;
   }
 
   void Asignar(int periodo, Currency DebePrincipal, Currency HaberPrincipal) {
@@ -605,6 +624,7 @@ class Reconstruccion {
   QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
   std::optional<CuentasDefinicion> cuentas_;
   QSet<QString> principales_;
+  QHash<QString, bool> principalPorGrafia_;
   QHash<int, int> periodoDelMes_;  // month (MesDe) -> first period in course that names it
   // The control rows of each period in course: a batch in memory, the rest in its file.
   std::array<std::optional<ControlesPendientes>, 12> pendientes_;
