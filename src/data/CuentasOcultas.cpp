@@ -187,15 +187,19 @@ void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columna
                       valores, fila);
     return;
   }
-  // Codes read without the range of blank-led ones are stored spellings, bound as they are.
-  PorTandas(
-      cuentas,
-      [&](const QString& marcas, const QList<Variant>& deCuentas) {
-        cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
-                              .arg(columnas, tabla, marcas, condicion, grupo),
-                          deCuentas + valores, fila);
-      },
-      !conBlancos);
+  // `tal`: the codes are stored spellings, bound as they are.
+  const auto leer = [&](const QStringList& codigos, bool tal) {
+    PorTandas(
+        codigos,
+        [&](const QString& marcas, const QList<Variant>& deCuentas) {
+          cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
+                                .arg(columnas, tabla, marcas, condicion, grupo),
+                            deCuentas + valores, fila);
+        },
+        tal);
+  };
+  // Codes read without the range of blank-led ones are stored spellings.
+  leer(cuentas, !conBlancos);
   if (!conBlancos) return;
   // The blank-led spellings are found first, on the account index alone, and then read
   // as the others are. A range on the account beside the condition's own equalities
@@ -210,14 +214,7 @@ void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columna
                       const QString grafia = f.Text(0);
                       if (!pedidas.contains(Grafia(grafia))) grafias << grafia;
                     });
-  PorTandas(
-      grafias,
-      [&](const QString& marcas, const QList<Variant>& deCuentas) {
-        cn.ForEachRowView(QStringLiteral("SELECT %1 FROM %2 TODAS WHERE TODAS.CUENTA IN (%3)%4%5")
-                              .arg(columnas, tabla, marcas, condicion, grupo),
-                          deCuentas + valores, fila);
-      },
-      true);
+  leer(grafias, true);
 }
 
 const QString kClaves = QStringLiteral(
