@@ -280,7 +280,7 @@ class Reconstruccion {
     c.Saldos = SaldosDeFilas(definicion_.Filas.size(), periodos_, sumas_);
     for (int i = 0; i < c.Saldos.size(); ++i)
       if (ocultas.contains(definicion_.Filas[i].Cuenta.trimmed().toUpper())) c.Saldos[i] = SaldosVelmar{};
-    if (suyas_) c.Suyas = suyas_->Sumas();
+    if (suyas_ && diarioLeido_) c.Suyas = suyas_->Sumas();
     c.Definicion = std::move(definicion_);
     return c;
   }
@@ -336,6 +336,7 @@ class Reconstruccion {
             Recorrer(LineasDeLosPeriodos(periodos.size()), periodos);
         }
         for (int p = 0; p < 12; ++p) Guardar(p);
+        diarioLeido_ = true;
       } catch (const Cancelado&) {
         cancelado_ = true;
       } catch (const AsientoIlegible& a) {
@@ -645,6 +646,7 @@ class Reconstruccion {
   std::vector<qint64> secuencias_;  // each line's sequence number
   QElapsedTimer reloj_;
   bool cancelado_ = false;
+  bool diarioLeido_ = false;  // the journal's read ran to its end
   std::optional<AsientoIlegible> ilegible_;  // the entry that stopped the read
   std::optional<CuentasOcultas::LineasQueCuentan> regla_;
   std::optional<CuentasOcultas::SumasPorCuenta> suyas_;

@@ -40,6 +40,8 @@ struct SaldosCalculados {
   QList<SaldosVelmar> Saldos;
   // With `digerir`, when his journal is read through his synonym: of each account of
   // the definition (code trimmed, in capitals), the lines he read that the rule counts.
+  // Empty when the journal was not read (a definition with no month or no principal
+  // account allocates nothing and reads no line).
   QHash<QString, CuentasOcultas::SumaDeLineas> Suyas;
 };
 // Failures go to `rutina`'s error box; any answer but a Retry that succeeds gives
