@@ -394,6 +394,24 @@ TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
   }
 }
 
+// A definition with no principal account allocates nothing, and working out a reader's
+// figures reads no journal line: that read tells nothing of the lines he reads. Another's
+// projection of it opens as saved for a reader whose synonyms leave nothing out, with the
+// confidentiality on.
+TEST_F(ProyeccionConDueno, SinCuentasPrincipalesLaDeOtroSeMuestraComoSeGuardo) {
+  Vistas({});
+  Sql(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+  ComoUsuario("ADMIN", true);
+  const QList<QStringList> guardada = Construida(false);
+  Actuar(QStringLiteral("SIN PRINCIPALES"), ModoEdicion::Alta);
+  ASSERT_FALSE(frm_->HayError);
+  Confidencialidad(true);
+  ComoUsuario("LUIS", false);
+  mensajes_.shown.clear();
+  EXPECT_EQ(Abierta(QStringLiteral("SIN PRINCIPALES")), guardada);
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+}
+
 // Whose a projection is, as the suite's user table tells its users apart: letter case
 // and trailing blanks do not count there, a leading blank does.
 TEST_F(ProyeccionConDueno, ElDuenoEsElMismoUsuarioDeLaTablaDeUsuarios) {
