@@ -234,12 +234,11 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
                                                                                p.valores, todas, p.porCuenta)
                                               .asKeyValueRange())
         fuera[cuenta].Sumar(lineas);
-  const QSet<QString> contadas(yaLeidas.begin(), yaLeidas.end());
+  // Every account read on both sides was summed; one only counted has no digest.
   for (const QString& c : leidas + yaLeidas) {
     const auto f = fuera.constFind(Clave(c));
     if (f == fuera.constEnd() || f->lineas <= 0) continue;
-    vistas[c] = f->sumada || !contadas.contains(c) ? Vista{'P', Digerido(*f, sal), Digerido(f->suyas, sal)}
-                                                   : Vista{'P', QString(), QString()};
+    vistas[c] = f->sumada ? Vista{'P', Digerido(*f, sal), Digerido(f->suyas, sal)} : Vista{'P', QString(), QString()};
   }
   return vistas;
 }
