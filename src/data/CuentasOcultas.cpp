@@ -217,6 +217,16 @@ void PorCuenta(ado::Connection& cn, const QString& tabla, const QString& columna
   leer(grafias, true);
 }
 
+// How many lines of each stored spelling (Grafia) of the accounts `tabla` shows under
+// the condition, counted by the database on the account index.
+QHash<QString, long long> ContadasPorGrafia(ado::Connection& cn, const QString& tabla, const QStringList& cuentas,
+                                            const QString& condicion, const QList<Variant>& valores) {
+  QHash<QString, long long> n;
+  PorCuenta(cn, tabla, QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true, cuentas, true, condicion,
+            valores, [&](const ado::RowView& f) { n[Grafia(f.Text(0))] += f.Integer(1); });
+  return n;
+}
+
 const QString kClaves = QStringLiteral(
     "TODAS.CUENTA AS CUENTA, TODAS.PERIODO AS P, TODAS.TIPO_REG AS T, TODAS.MES_OPERATIVO AS M, "
     "TODAS.[NUMERO ASIENTO] AS N, TODAS.SECUENCIA AS S");
@@ -290,8 +300,7 @@ QHash<QString, LineasFuera> LineasFueraPorCuenta(ado::Connection& cn, const QStr
     QHash<QString, long long> porGrafia[2];
     for (int lado = 0; lado < 2; ++lado)
       if (porCuenta)
-        PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true, nombradas, true,
-                  condicion, valores, [&](const ado::RowView& f) { porGrafia[lado][Grafia(f.Text(0))] += f.Integer(1); });
+        porGrafia[lado] = ContadasPorGrafia(cn, tablas[lado], nombradas, condicion, valores);
       else
         PorCuenta(cn, tablas[lado], QStringLiteral("TODAS.CUENTA AS CUENTA"), false, nombradas, true, condicion, valores,
                   [&](const ado::RowView& f) {
@@ -333,11 +342,10 @@ QHash<QString, long long> LineasDeTodos(ado::Connection& cn, const QStringList& 
   if (cuentas.isEmpty()) return lineas;
   QSet<QString> pedidas;
   for (const QString& c : cuentas) pedidas.insert(ClaveCuenta(c));
-  PorCuenta(cn, QStringLiteral("@Admin_MV_ASIENTOS"), QStringLiteral("TODAS.CUENTA AS CUENTA, COUNT(*) AS FILAS"), true,
-            cuentas, true, condicion, valores, [&](const ado::RowView& f) {
-              const QString clave = ClaveCuenta(f.Text(0));
-              if (pedidas.contains(clave)) lineas[clave] += f.Integer(1);
-            });
+  const QHash<QString, long long> porGrafia =
+      ContadasPorGrafia(cn, QStringLiteral("@Admin_MV_ASIENTOS"), cuentas, condicion, valores);
+  for (auto g = porGrafia.constBegin(); g != porGrafia.constEnd(); ++g)
+    if (pedidas.contains(ClaveCuenta(g.key()))) lineas[ClaveCuenta(g.key())] += g.value();
   return lineas;
 }
 
