@@ -3,6 +3,7 @@
 #include "platform/util/VbError.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -34,7 +35,8 @@ bool FechaLegible(const Variant& fecha) {
   }
 }
 
-CuentasDefinicion::CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& filas) {
+CuentasDefinicion::CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& filas, QSet<QString> principales)
+    : principales_(std::move(principales)) {
   QHash<QString, int> primera;
   for (int i = 0; i < filas.size(); ++i) {
     const AlmacenVelmar::FilaSaldos& f = filas[i];
@@ -46,15 +48,16 @@ CuentasDefinicion::CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& fil
   }
 }
 
-const QList<int>& CuentasDefinicion::Filas(const QString& cuenta) const {
+CuentasDefinicion::Grafia CuentasDefinicion::DeLaGrafia(const QString& cuenta) const {
   const auto g = porGrafia_.constFind(cuenta);
-  if (g != porGrafia_.constEnd()) return **g;
-  const auto f = porCuenta_.constFind(Clave(cuenta));
-  const QList<int>& filas = f == porCuenta_.constEnd() ? ninguna_ : *f;
+  if (g != porGrafia_.constEnd()) return {*g->filas, g->principal};
+  const QString clave = Clave(cuenta);
+  const auto f = porCuenta_.constFind(clave);
+  const Conocida conocida{f == porCuenta_.constEnd() ? &ninguna_ : &*f, principales_.contains(clave)};
   // Bounded: a journal of countless spellings keeps only the first ones met.
   constexpr qsizetype kGrafias = 4096;
-  if (porGrafia_.size() < kGrafias) porGrafia_.insert(cuenta, &filas);
-  return filas;
+  if (porGrafia_.size() < kGrafias) porGrafia_.insert(cuenta, conocida);
+  return {*conocida.filas, conocida.principal};
 }
 
 namespace KtVelmRp {

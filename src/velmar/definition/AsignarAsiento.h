@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -49,9 +50,12 @@ struct Asignado {
 // blanks around them and letter case do not count.
 class CuentasDefinicion {
  public:
-  explicit CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& filas);
+  // `principales`: the definition's principal accounts, in capitals.
+  CuentasDefinicion(const QList<AlmacenVelmar::FilaSaldos>& filas, QSet<QString> principales);
   // The rows holding the account, in ID order.
-  const QList<int>& Filas(const QString& cuenta) const;
+  const QList<int>& Filas(const QString& cuenta) const { return DeLaGrafia(cuenta).filas; }
+  // Whether the account is one of the definition's principal ones.
+  bool Principal(const QString& cuenta) const { return DeLaGrafia(cuenta).principal; }
   // The row that receives what is allocated to row i: the first one with the same
   // group, subgroup and account (a definition may hold a row twice).
   int Destino(int fila) const { return destino_.at(fila); }
@@ -59,13 +63,26 @@ class CuentasDefinicion {
   bool Positiva(int fila) const { return positiva_.at(fila); }
 
  private:
+  // What is known of an account as a line stores it.
+  struct Grafia {
+    const QList<int>& filas;
+    bool principal;
+  };
+  Grafia DeLaGrafia(const QString& cuenta) const;
+
   QHash<QString, QList<int>> porCuenta_;
+  QSet<QString> principales_;
   QList<int> destino_;
   QList<bool> positiva_;
   QList<int> ninguna_;
-  // Each stored spelling looked up, to its rows: a journal names the same few accounts
-  // line after line, so the code is trimmed and put in capitals once per spelling.
-  mutable QHash<QString, const QList<int>*> porGrafia_;
+  // Each stored spelling looked up, to its rows and principal mark: a journal names the
+  // same few accounts line after line, so the code is trimmed and put in capitals once
+  // per spelling.
+  struct Conocida {
+    const QList<int>* filas;
+    bool principal;
+  };
+  mutable QHash<QString, Conocida> porGrafia_;
 };
 
 // A matched line whose date is no date (a hand edit, an import that wrote an empty

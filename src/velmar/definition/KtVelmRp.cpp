@@ -291,9 +291,9 @@ class Reconstruccion {
   // month listed twice takes its entries the first time), and summed by row.
   void Leer() {
     proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
-    cuentas_.emplace(definicion_.Filas);
-    sumas_.resize(definicion_.Filas.size());
     for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
+    cuentas_.emplace(definicion_.Filas, principales_);
+    sumas_.resize(definicion_.Filas.size());
     if (regla_) {
       QStringList cuentas = definicion_.Principales;
       for (const AlmacenVelmar::FilaSaldos& f : definicion_.Filas) cuentas << f.Cuenta;
@@ -530,7 +530,7 @@ class Reconstruccion {
     Currency DebePrincipal;
     Currency HaberPrincipal;
     for (const LineaDiario& l : lineas_) {
-      if (!EsPrincipal(l.Cuenta)) continue;
+      if (!cuentas_->Principal(l.Cuenta)) continue;
       if (l.DebeHaber == QLatin1String("D"))
         DebePrincipal += l.Importe.ToCurrency();
       else
@@ -553,17 +553,6 @@ class Reconstruccion {
                                 .arg(l.MesOperativo),
                             l.Fecha.IsNull() ? QString() : l.Fecha.ToString()};
     }
-  }
-
-  // Whether a line's account, as stored, is one of the definition's principal ones:
-  // told once per spelling, the journal naming the same few line after line.
-  bool EsPrincipal(const QString& cuenta) {
-    const auto g = principalPorGrafia_.constFind(cuenta);
-    if (g != principalPorGrafia_.constEnd()) return *g;
-    const bool principal = principales_.contains(cuenta.trimmed().toUpper());
-    constexpr qsizetype kGrafias = 4096;
-    if (principalPorGrafia_.size() < kGrafias) principalPorGrafia_.insert(cuenta, principal);
-    return principal;
   }
 
   void Asignar(int periodo, Currency DebePrincipal, Currency HaberPrincipal) {
@@ -625,7 +614,6 @@ class Reconstruccion {
   QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
   std::optional<CuentasDefinicion> cuentas_;
   QSet<QString> principales_;
-  QHash<QString, bool> principalPorGrafia_;
   QHash<int, int> periodoDelMes_;  // month (MesDe) -> first period in course that names it
   // The control rows of each period in course: a batch in memory, the rest in its file.
   std::array<std::optional<ControlesPendientes>, 12> pendientes_;
