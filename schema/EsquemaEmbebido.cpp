@@ -41,6 +41,7 @@ const PasoVersion kPasos[] = {
     {12, {":/schema/sql/09_auxledgers_corridas.sql"}},
     {13, {":/schema/sql/15_talonarios_contadores.sql"}},
     {14, {":/schema/sql/09_auxledgers_largos_bytes.sql"}},
+    {15, {":/schema/sql/05_velmar_ejercicios.sql"}},
 };
 
 QStringList Leer(const char* nombre);

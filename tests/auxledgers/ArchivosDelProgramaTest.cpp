@@ -26,8 +26,10 @@
 
 namespace {
 
-// The step that gave the work tables their length checks.
+// The step that gave the work tables their length checks, and the one that mended
+// them: the programs in between rewrote their casts.
 constexpr int kPasoLargos = 10;
+constexpr int kPasoBytes = 14;
 const QString kConvertirBlob =
     QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE CHARINDEX('CONVERT_(''BLOB''', sql) > 0");
 
@@ -46,15 +48,18 @@ class ArchivosDelPrograma : public ::testing::Test {
   }
 
   // A file as the program of `version` left it (0: the first releases, unstamped).
-  // Those programs sent the work tables' length checks through the rewriting that
-  // turned CAST(x AS BLOB) into CONVERT_('BLOB', x).
+  // The programs before the mending step sent the work tables' length checks through
+  // the rewriting that turned CAST(x AS BLOB) into CONVERT_('BLOB', x).
   QString ArchivoEnVersion(int version) {
     const QString path = carpeta.filePath(QStringLiteral("V%1.db").arg(version));
     ado::SetEmbeddedCreator([version](ado::Connection& cn) {
       static const QRegularExpression blob(QStringLiteral(R"(CAST\((\w+) AS BLOB\))"));
       const QStringList todas = EsquemaEmbebido::SentenciasDesde(0);
       const qsizetype hasta = todas.size() - EsquemaEmbebido::SentenciasDesde(std::max(version, 1)).size();
-      for (qsizetype i = 0; i < hasta; ++i) cn.Execute(QString(todas[i]).replace(blob, QStringLiteral("CONVERT_('BLOB', \\1)")));
+      const qsizetype reescritas =
+          todas.size() - EsquemaEmbebido::SentenciasDesde(std::max(std::min(version, kPasoBytes - 1), 1)).size();
+      for (qsizetype i = 0; i < hasta; ++i)
+        cn.Execute(i < reescritas ? QString(todas[i]).replace(blob, QStringLiteral("CONVERT_('BLOB', \\1)")) : todas[i]);
       if (version > 0) cn.Execute(EsquemaEmbebido::SentenciaVersion(version));
     });
     ado::Connection cn;
@@ -114,7 +119,7 @@ TEST_F(ArchivosDelPrograma, LosLibrosSeArmanEnUnArchivoDeCadaVersionAnteriorActu
   for (int version = 0; version < EsquemaEmbebido::VersionActual(); ++version) {
     SCOPED_TRACE(version);
     const QString path = ArchivoEnVersion(version);
-    if (version >= kPasoLargos) {
+    if (version >= kPasoLargos && version < kPasoBytes) {
       // As those programs left it: checks the engine cannot run.
       ado::SetEmbeddedUpgrader(nullptr);
       ado::Connection cn;
@@ -141,10 +146,10 @@ TEST_F(ArchivosDelPrograma, UnaActualizacionQueNoTerminaLoDiceYDejaElArchivoComo
   const int anterior = EsquemaEmbebido::VersionActual() - 1;
   const QString path = ArchivoEnVersion(anterior);
   {
-    // The last step's table is already there, as a hand-mended file may have it.
+    // A table under the name of the last step's index, as a hand-mended file may have it.
     ado::Connection cn;
     cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=") + path);
-    cn.Execute(QStringLiteral("CREATE TABLE AUX_MAYORES_NUEVA (X INT)"));
+    cn.Execute(QStringLiteral("CREATE TABLE IX_MV_ASIENTOS_PERIODO_FECHA (X INT)"));
     cn.Close();
   }
   EsquemaEmbebido::Registrar();

@@ -493,8 +493,10 @@ const QList<Permitido>& Permitidos() {
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders; the shared visibility condition"},
       {"velmar/definition/AlmacenVelmar.cpp", "Grabar", {"columnas", "marcas", "ListaSaldos"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
-      {"velmar/definition/KtVelmRp.cpp", "LineasDeLosPeriodos", {"marcas"},
+      {"velmar/definition/KtVelmRp.cpp", "LineasDeLosPeriodos", {"Marcas"},
        "one placeholder for each fiscal year the rebuild reads"},
+      {"velmar/definition/KtVelmRp.cpp", "OtrosEjerciciosEnLasFechas", {"Marcas"},
+       "one placeholder for each fiscal year the rebuild looks for lines of, and for each it reads"},
       {"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", {"columnas"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
   };

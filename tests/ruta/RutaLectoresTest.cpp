@@ -899,6 +899,9 @@ const Permiso kPermisos[] = {
      "asks only whether the account is in the chart at all, so that one since removed keeps showing"},
     {"FROM MA_CUENTAS TODAS", "CuentasOcultas counts the chart's rows past the user's synonym: only a count is read"},
     {"FROM MV_ASIENTOS TODAS", "CuentasOcultas counts the journal's lines past the user's synonym: only a count is read"},
+    {"FROM MV_ASIENTOS EJERCICIOS",
+     "the balance rebuild finds which fiscal years the journal holds past the user's synonym: only a year is read, "
+     "never a line"},
     {"IN (SELECT LTRIM(RTRIM(CODIGO)) FROM MA_CUENTAS)",
      "asks only whether the account is in the chart at all, so that one outside it stays as for an administrator, "
      "or counts those the user's chart hides"},

@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -56,8 +55,16 @@ const QString kLineasDelDiario = kColumnasDelDiario + QStringLiteral(" FROM MV_A
 // nearly always all those with a line in the months.
 const QString kEjerciciosDeLasFechas =
     QStringLiteral("SELECT PERIODO FROM MV_EJERCICIOS WHERE [Fecha Desde] < ? AND [fecha hasta] >= ?");
-// The lines dated in the months, counted on the date index alone.
-const QString kLineasEnLasFechas = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA >= ? AND FECHA < ?");
+// The journal's fiscal years one after the other, each found by a seek on an index led
+// by the year. Only which years there are is read, never a line, so the whole journal
+// is asked whatever the user's synonym leaves out of it: through the synonym each
+// would look up lines until it met one he reads.
+const QString kPrimerEjercicio = QStringLiteral("SELECT MIN(PERIODO) FROM @Admin_MV_ASIENTOS EJERCICIOS");
+const QString kEjercicioSiguiente =
+    QStringLiteral("SELECT MIN(PERIODO) FROM @Admin_MV_ASIENTOS EJERCICIOS WHERE PERIODO > ?");
+// His lines of no fiscal year dated in the months, on the index of years and dates.
+const QString kSinEjercicioEnLasFechas =
+    QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE PERIODO IS NULL AND FECHA >= ? AND FECHA < ?");
 // The fiscal years of the lines dated in the months, each line looked up: only when
 // some line of those is of a year the fiscal years table did not give.
 const QString kPeriodosDeLasFechas =
@@ -67,12 +74,66 @@ const QString kInsertarControl = QStringLiteral(
     "INSERT INTO MA_VELM_CONTROL (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, PERIODO, CUENTA, MES_OPERATIVO, "
     "[NUMERO ASIENTO], FECHA, TIPO_REG, IMPORTE, Importe_Dif, [DEBE-HABER]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
+// One placeholder for each of so many values, as an IN list takes them.
+QString Marcas(qsizetype valores) {
+  QStringList marcas;
+  for (qsizetype i = 0; i < valores; ++i) marcas << QStringLiteral("?");
+  return marcas.join(QStringLiteral(", "));
+}
+
 // The read of the entries of some fiscal years, one placeholder for each.
 QString LineasDeLosPeriodos(qsizetype periodos) {
-  QStringList marcas;
-  for (qsizetype i = 0; i < periodos; ++i) marcas << QStringLiteral("?");
-  return kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS WHERE PERIODO IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')') +
+  return kColumnasDelDiario + QStringLiteral(" FROM MV_ASIENTOS WHERE PERIODO IN (") + Marcas(periodos) + QLatin1Char(')') +
          kOrdenDelDiario;
+}
+
+// His lines dated in the months of some fiscal years that are none of those read: each
+// year a seek on the index of years and dates. The years read are left out by the
+// engine too, which alone tells which of its spellings of a year are one year.
+QString OtrosEjerciciosEnLasFechas(qsizetype otros, qsizetype leidos) {
+  return QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE PERIODO IN (") + Marcas(otros) +
+         QStringLiteral(") AND FECHA >= ? AND FECHA < ? AND PERIODO NOT IN (") + Marcas(leidos) + QLatin1Char(')');
+}
+
+// How many fiscal years one statement asks about.
+constexpr qsizetype kEjerciciosPorSentencia = 100;
+
+// A single whole number a statement answers.
+qint64 Contar(const QString& sql, const QList<Variant>& valores) {
+  qint64 n = 0;
+  gDB().gCnn.ForEachRowView(sql, valores, [&](const ado::RowView& f) { n = f.Integer(0); });
+  return n;
+}
+
+// Whether a line the user reads, dated in the months, is of no fiscal year or of one
+// not among `leidos`. Counting the months' lines and setting them against those read
+// walked the date index and, through a synonym, looked up every line of the months;
+// these are a few seeks whatever the journal's size.
+bool OtroEjercicioEnLasFechas(const QList<Variant>& leidos, const QDate& desde, const QDate& hasta) {
+  const QList<Variant> fechas{Variant(desde), Variant(hasta)};
+  if (Contar(kSinEjercicioEnLasFechas, fechas) > 0) return true;
+  QSet<QString> textos;
+  for (const Variant& v : leidos) textos.insert(v.ToString());
+  QList<Variant> otros;
+  std::optional<QString> ultimo;
+  for (;;) {
+    Variant siguiente = Variant::Null();
+    gDB().gCnn.ForEachRowView(ultimo ? kEjercicioSiguiente : kPrimerEjercicio,
+                              ultimo ? QList<Variant>{Variant(*ultimo)} : QList<Variant>{},
+                              [&](const ado::RowView& f) { siguiente = f.Value(0); });
+    if (siguiente.IsNull()) break;
+    const QString texto = siguiente.ToString();
+    // An engine that hands the same year back would never end: taken as another year,
+    // which reads the months' own years instead.
+    if (ultimo && texto == *ultimo) return true;
+    ultimo = texto;
+    if (!textos.contains(texto)) otros << siguiente;
+  }
+  for (qsizetype i = 0; i < otros.size(); i += kEjerciciosPorSentencia) {
+    const QList<Variant> tanda = otros.mid(i, kEjerciciosPorSentencia);
+    if (Contar(OtrosEjerciciosEnLasFechas(tanda.size(), leidos.size()), tanda + fechas + leidos) > 0) return true;
+  }
+  return false;
 }
 
 // An entry the run takes holds a line whose date cannot be read: the run stops, and
@@ -354,8 +415,9 @@ class Reconstruccion {
   }
 
   // Reads the entries of the fiscal years that share a day with the definition's
-  // months; true when every line dated in the months was among them, so that no
-  // other entry can be taken. False, reading nothing, when no such year is on record.
+  // months, and true, when no line he reads dated in the months is of another year or
+  // of none, so that no other entry can be taken. False, reading nothing, when no such
+  // year is on record or a line of another year is there.
   bool LeerEjercicios() {
     Reiniciar();
     const auto [desde, hasta] = Fechas();
@@ -364,26 +426,14 @@ class Reconstruccion {
       const Variant periodo = f.Value(0);
       if (!periodo.IsNull()) ejercicios << Variant(QString::number(periodo.ToLong()));
     });
-    if (ejercicios.isEmpty()) return false;
-    // The lines read that are dated in the months, told by their day as the date
-    // column orders them: any time of the first day is on or after its start.
-    qint64 leidas = 0;
-    Recorrer(LineasDeLosPeriodos(ejercicios.size()), ejercicios, [&](const LineaDiario& l) {
-      if (l.Dia.isValid() && l.Dia >= desde && l.Dia < hasta) ++leidas;
-    });
-    qint64 enLasFechas = -1;
-    gDB().gCnn.ForEachRowView(kLineasEnLasFechas, {Variant(desde), Variant(hasta)},
-                              [&](const ado::RowView& f) { enLasFechas = f.Integer(0); });
-    return leidas == enLasFechas;
+    if (ejercicios.isEmpty() || OtroEjercicioEnLasFechas(ejercicios, desde, hasta)) return false;
+    Recorrer(LineasDeLosPeriodos(ejercicios.size()), ejercicios);
+    return true;
   }
 
-  // One ordered read of the journal's lines, each also handed to `vista` when given.
-  void Recorrer(const QString& sql, const QList<Variant>& valores,
-                const std::function<void(const LineaDiario&)>& vista = {}) {
-    gDB().gCnn.ForEachRowView(sql, valores, [&](const ado::RowView& fila) {
-      Linea(fila);
-      if (vista) vista(lineas_.back());
-    });
+  // One ordered read of the journal's lines.
+  void Recorrer(const QString& sql, const QList<Variant>& valores) {
+    gDB().gCnn.ForEachRowView(sql, valores, [&](const ado::RowView& fila) { Linea(fila); });
     CerrarAsiento();
   }
 

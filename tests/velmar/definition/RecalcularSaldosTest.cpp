@@ -260,6 +260,24 @@ TEST_P(RebuildOtrosEjercicios, SoloCuentanLosAsientosConLineasEnLosMeses) {
   while (fila < calculados->Definicion.Filas.size() && calculados->Definicion.Filas[fila].Cuenta.trimmed() != "4101") ++fila;
   ASSERT_LT(fila, calculados->Saldos.size());
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(calculados->Saldos[fila][n - 1], Currency::FromInt(esperados[n - 1])) << n;
+
+  // A reader whose journal synonym leaves out April's entry: the lines of other years he
+  // reads in the months are his too, found through his synonym while the years are
+  // looked up in the whole journal.
+  Cn().Execute(QStringLiteral("DROP VIEW SS_MV_ASIENTOS"));
+  Cn().Execute(QStringLiteral("CREATE VIEW SS_MV_ASIENTOS AS SELECT * FROM MV_ASIENTOS WHERE NOT (MES_OPERATIVO = 4 "
+                              "AND [NUMERO ASIENTO] = %1)")
+                   .arg(numero));
+  const auto confidencialidad = DB_Dll::Confidencialidad;
+  DB_Dll::Confidencialidad = [] { return true; };
+  gDB().gEsAdmin = false;
+  const std::optional<KtVelmRp::SaldosCalculados> suyos = KtVelmRp::CalcularSaldos(kCod, QStringLiteral("Prueba"));
+  gDB().gEsAdmin = true;
+  DB_Dll::Confidencialidad = confidencialidad;
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+  ASSERT_TRUE(suyos.has_value());
+  esperados[3] = 0;
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(suyos->Saldos[fila][n - 1], Currency::FromInt(esperados[n - 1])) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Diarios, RebuildOtrosEjercicios,
