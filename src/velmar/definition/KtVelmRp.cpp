@@ -352,8 +352,9 @@ class Reconstruccion {
   // month listed twice takes its entries the first time), and summed by row.
   void Leer() {
     proc_.Paso([&] { definicion_ = AlmacenVelmar::LeerParaSaldos(codigo_); });
-    for (const QString& c : definicion_.Principales) principales_.insert(c.toUpper());
-    cuentas_.emplace(definicion_.Filas, principales_);
+    QSet<QString> principales;
+    for (const QString& c : definicion_.Principales) principales.insert(c.toUpper());
+    cuentas_.emplace(definicion_.Filas, std::move(principales));
     sumas_.resize(definicion_.Filas.size());
     if (regla_) {
       QStringList cuentas = definicion_.Principales;
@@ -369,7 +370,7 @@ class Reconstruccion {
       // A month that is no date holds no line.
       if (desde.isValid() && !periodoDelMes_.contains(MesDe(desde))) periodoDelMes_.insert(MesDe(desde), n);
     }
-    if (periodoDelMes_.isEmpty() || principales_.isEmpty()) return;
+    if (periodoDelMes_.isEmpty() || definicion_.Principales.isEmpty()) return;
     if (grabar_)
       proc_.Paso([&] {
         for (auto& p : pendientes_) p.emplace();
@@ -663,7 +664,6 @@ class Reconstruccion {
   AlmacenVelmar::DefinicionSaldos definicion_;
   QStringList periodos_;  // the header's twelve texts, trimmed; empty where none
   std::optional<CuentasDefinicion> cuentas_;
-  QSet<QString> principales_;
   QHash<int, int> periodoDelMes_;  // month (MesDe) -> first period in course that names it
   // The control rows of each period in course: a batch in memory, the rest in its file.
   std::array<std::optional<ControlesPendientes>, 12> pendientes_;
