@@ -2,9 +2,11 @@
 // A user whose chart hides accounts, each held by a row of every table that holds
 // accounts, opens every screen and dialog of the catalogue, loads each record its key
 // box's lookup offers, opens the lookup of every box that has one and the screen's
-// listing: no title, text, caption, tip, list, grid cell or message box shows a hidden
+// listing, chooses, confirms and double-clicks every item of its lists, trees and grids
+// and types each such key into every other box that takes one: no title, text, caption, tip, list, grid cell or message box shows a hidden
 // account's code or name. The sweep walks the catalogue, so a new screen is looked
 // at without anyone listing it.
+#include "ruta/AperturasDeRegistro.h"
 #include "ruta/FallasConocidas.h"
 #include "ruta/OcultasFixture.h"
 #include "ruta/PantallasPlantadas.h"
@@ -123,6 +125,22 @@ class NadaOcultoEnPantallas : public OcultasFixture {
     });
   }
 
+  // Every other way the record screen opens a record, as the user without rights: each
+  // item of its lists, trees and grids chosen, confirmed and double-clicked, and each
+  // key of a record holding a hidden account typed into each other box open with its key.
+  void CadaApertura(const QString& nombre, QWidget* ventana, QLineEdit* clave) {
+    if (!dynamic_cast<PantallaEdicion*>(ventana)) return;
+    const aperturas::Usuario u{[&](const QString& paso) { Mirar(nombre, paso, ventana); }, [&] { Soltar(ventana); },
+                               [&](QWidget* modal) { consultadas_ << TextosDe(modal); }};
+    Soltar(ventana);
+    aperturas::CadaElemento(ventana, u);
+    QStringList valores;
+    for (const auto& [tabla, valor] : claves_) valores << valor;
+    aperturas::CadaOtraCaja(ventana, clave, valores, u, [](QLineEdit* caja, const QString& v) { Teclear(caja, v); });
+    if (clave && clave->window() == ventana && clave->isEnabled()) clave->setFocus();
+    QApplication::processEvents();
+  }
+
   QStringList halladas_;
   QStringList pasos_;  // steps of a record's screen left out, each with its fix
   QMap<QString, QStringList> abiertos_;
@@ -150,6 +168,7 @@ TEST_P(NadaOcultoEnPantallas, NingunaPantallaNiDialogoMuestraUnaCuentaOcultaNiSu
     QLineEdit* clave = CajaClave(ventana);
     CadaRegistro(nombre, ventana, barra, clave ? clave : foco);
     CadaClaveTecleada(nombre, ventana, foco, clave);
+    CadaApertura(nombre, ventana, clave);
     CadaConsulta(nombre, ventana, barra);
   });
   const QStringList faltas = cuentas_en_tablas::FaltasSinConocidas(halladas_, QStringLiteral("vista"));
@@ -215,6 +234,35 @@ TEST_P(NadaOcultoEnPantallas, UnaPantallaPlantadaQueMuestraUnRegistroOcultoSeNom
   EXPECT_TRUE(std::any_of(pasos_.begin(), pasos_.end(), [&](const QString& h) {
     return h.startsWith(nombre + QStringLiteral(": refused the record 2 of TA_TITCOPIADORES without telling"));
   })) << pasos_.join('\n').toStdString();
+}
+
+// A record screen whose key box refuses a record holding a hidden account, as every
+// screen does, while its list of records opens any of them on a double click: the sweep
+// names the screen by that way, the key typed finding nothing.
+TEST_P(NadaOcultoEnPantallas, UnaPantallaPlantadaQueAbreUnRegistroOcultoDesdeSuListaSeNombra) {
+  ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+  Consultas();
+  const QString nombre = QString::fromLatin1(plantadas::kAbreDesdeLista.nombre);
+  plantadas::PantallaPlantada pantalla(plantadas::kAbreDesdeLista);
+  pantalla.show();
+  QApplication::setActiveWindow(&pantalla);
+  QApplication::processEvents();
+  ASSERT_GT(pantalla.lstRegistros->count(), 1);
+  QLineEdit* clave = CajaClave(&pantalla);
+  ASSERT_EQ(clave, pantalla.txtClave);
+  CadaClaveTecleada(nombre, &pantalla, QApplication::focusWidget(), clave);
+  EXPECT_TRUE(halladas_.isEmpty()) << halladas_.join('\n').toStdString();
+  EXPECT_TRUE(pasos_.isEmpty()) << pasos_.join('\n').toStdString();
+  CadaApertura(nombre, &pantalla, clave);
+  const QString esperada = nombre + QStringLiteral(": vista elemento ");
+  QStringList porLaLista;
+  for (const QString& h : halladas_)
+    if (h.startsWith(esperada) && h.contains(QLatin1String("de lstRegistros (doble clic): ")) &&
+        h.contains(ocultas_.first()))
+      porLaLista << h;
+  EXPECT_FALSE(porLaLista.isEmpty()) << halladas_.join('\n').toStdString();
+  // Enter on an item opens nothing there: only the double click shows it.
+  for (const QString& h : halladas_) EXPECT_FALSE(h.contains(QLatin1String("(Enter)"))) << h.toStdString();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "ruta/BarridoCatalogo.h"
+#include "ruta/CajaDeClave.h"
 #include "ruta/TablasConCuenta.h"
 #include "schema/DemoEmpresa.h"
 #include "velmar/projection/FrmAux.h"
@@ -263,11 +264,7 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
   }
 
   // The window's own toolbar, if it has one.
-  static UtilTav* Barra(QWidget* ventana) {
-    for (UtilTav* barra : ventana->findChildren<UtilTav*>())
-      if (barra->window() == ventana) return barra;
-    return nullptr;
-  }
+  static UtilTav* Barra(QWidget* ventana) { return caja_clave::Barra(ventana); }
 
   // Every lookup lists its rows to the sweep, then takes row `elegir_` or is cancelled.
   void Consultas() {
@@ -295,60 +292,20 @@ class OcultasFixture : public AppFixture, public ::testing::WithParamInterface<U
     FrmAux::SetPresentador([this](FrmAux& d) { consultadas_ << TextosDe(&d); });
   }
 
-  void Pulsar(UtilTav* barra, const char* clave) {
-    barra->Boton(QString::fromLatin1(clave))->click();
-    QApplication::processEvents();
-    if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
-  }
+  static void Pulsar(UtilTav* barra, const char* clave) { caja_clave::Pulsar(barra, clave); }
 
   // A key typed into a box and confirmed, as a user types it.
-  static void Teclear(QLineEdit* caja, const QString& texto) {
-    QApplication::setActiveWindow(caja->window());
-    barrido_catalogo::Confirmar(caja, texto);
-  }
+  static void Teclear(QLineEdit* caja, const QString& texto) { caja_clave::Teclear(caja, texto); }
 
   // A record's screen taken back to its key box: CANCELAR, its question answered Yes.
-  void Soltar(QWidget* ventana) {
-    auto* p = dynamic_cast<PantallaEdicion*>(ventana);
-    UtilTav* barra = Barra(ventana);
-    for (int i = 0; p && barra && i < 2 && (p->Modo != ModoEdicion::Ninguno || p->DatosCargados) &&
-                    barra->HabilitaCancelar();
-         ++i)
-      Pulsar(barra, "CANCELAR");
-  }
+  static void Soltar(QWidget* ventana) { caja_clave::Soltar(ventana); }
 
-  // The key box of a record's screen (PantallaEdicion), found as a user finds it
-  // whatever has the focus: the box whose confirmed key starts a record (a key no
-  // record has: the record's boxes open, its data count as loaded). Null for another
-  // window, or when no box does.
+  // The key box of a record's screen, found as a user finds it (caja_clave::Hallar); the
+  // boxes its tries brought up are no part of what the sweep looks at.
   QLineEdit* CajaClave(QWidget* ventana) {
-    auto* p = dynamic_cast<PantallaEdicion*>(ventana);
-    if (!p || p->Modo != ModoEdicion::Ninguno || p->DatosCargados) return nullptr;
-    QList<QLineEdit*> cajas;
-    if (auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget()); foco && foco->window() == ventana)
-      cajas << foco;
-    for (QLineEdit* caja : ventana->findChildren<QLineEdit*>())
-      if (!cajas.contains(caja) && caja->window() == ventana && caja->isVisibleTo(ventana) && caja->isEnabled() &&
-          !caja->isReadOnly() && !qobject_cast<QComboBox*>(caja->parentWidget()) &&
-          !qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) &&
-          !(caja->parentWidget() && qobject_cast<QAbstractItemView*>(caja->parentWidget()->parentWidget())))
-        cajas << caja;
-    QWidget* foco = QApplication::focusWidget();
     const QStringList cajasAntes = usuario_.cajas;
-    QLineEdit* clave = nullptr;
-    for (QLineEdit* caja : cajas) {
-      Teclear(caja, QStringLiteral("ZQ9"));
-      const bool empieza = p->Modo != ModoEdicion::Ninguno || p->DatosCargados;
-      Soltar(ventana);
-      caja->clear();
-      if (empieza) {
-        clave = caja;
-        break;
-      }
-    }
+    QLineEdit* clave = caja_clave::Hallar(ventana);
     usuario_.cajas = cajasAntes;
-    if (foco && foco->window() == ventana) foco->setFocus();
-    QApplication::processEvents();
     return clave;
   }
 

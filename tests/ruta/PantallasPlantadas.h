@@ -7,6 +7,7 @@
 // on its key box, with a lookup the lookup service cannot serve (a table whose key is
 // not CODIGO), or opening with the focus away from its key box; and a check-list dialog
 // with a box that filters its list, whose Aceptar writes only a changed tick.
+#include "chartside/AvisoConOcultas.h"
 #include "chartside/DialogoTildes.h"
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
@@ -30,6 +31,7 @@ enum class Falta {
   ConsultaSinCodigo,  // its key box's lookup goes to the lookup service over a table keyed otherwise
   FocoFuera,          // it opens with the focus in a tick box
   RechazoSinAviso,    // it refuses a record bounded by an account its user cannot see, in words of its own
+  AbreDesdeLista,     // its key box refuses such a record as every screen does, its list opens it on a double click
 };
 
 struct Caso {
@@ -50,6 +52,10 @@ inline const Caso kCasos[] = {
 // whose screens show and write what they should refuse.
 inline const Caso kRechazoSinAviso{"FrmPlantadaRechazoSinAviso", Falta::RechazoSinAviso, "TA_TITCOPIADORES", "CODIGO",
                                    "DESCRIPCION,DESDE,HASTA"};
+// Its key box is sound; its list of every title, read blind to the user's chart, opens
+// the one double-clicked whatever accounts it holds.
+inline const Caso kAbreDesdeLista{"FrmPlantadaAbreDesdeLista", Falta::AbreDesdeLista, "TA_TITCOPIADORES", "CODIGO",
+                                  "DESCRIPCION,DESDE,HASTA"};
 
 class PantallaPlantada : public PantallaEdicion {
  public:
@@ -70,6 +76,19 @@ class PantallaPlantada : public PantallaEdicion {
       Controles::SetDataField(caja, columna);
       raiz->addWidget(caja);
       cajas_ << caja;
+    }
+    if (caso.falta == Falta::AbreDesdeLista) {
+      lstRegistros = new QListWidget(this);
+      lstRegistros->setObjectName(QStringLiteral("lstRegistros"));
+      for (ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT ") + Clave() + QStringLiteral(" FROM ") + Tabla() +
+                                                  QStringLiteral(" ORDER BY 1"));
+           !rs.Eof(); rs.MoveNext())
+        lstRegistros->addItem(rs(0).Value().ToString().trimmed());
+      connect(lstRegistros, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) {
+        txtClave->setText(i->text());
+        Cargar(i->text(), false);
+      });
+      raiz->addWidget(lstRegistros);
     }
     if (caso.falta == Falta::FocoFuera) {
       chkVerTodos = new QCheckBox(QStringLiteral("Ver todos"), this);
@@ -98,6 +117,7 @@ class PantallaPlantada : public PantallaEdicion {
   UtilTav* UtilTav1 = nullptr;
   QLineEdit* txtClave = nullptr;
   QCheckBox* chkVerTodos = nullptr;
+  QListWidget* lstRegistros = nullptr;
 
  private:
   QString Tabla() const { return QLatin1Char('[') + QString::fromLatin1(caso_.tabla) + QLatin1Char(']'); }
@@ -123,18 +143,26 @@ class PantallaPlantada : public PantallaEdicion {
   void ConfirmarClave() {
     const QString clave = txtClave->text().trimmed();
     if (clave.isEmpty()) return;
+    Cargar(clave, caso_.falta == Falta::RechazoSinAviso || caso_.falta == Falta::AbreDesdeLista);
+  }
+
+  // The record of `clave`; `rehusar` refuses one whose first account the user's chart hides.
+  void Cargar(const QString& clave, bool rehusar) {
     ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT ") + Columnas().join(QLatin1Char(',')) +
                                                QStringLiteral(" FROM ") + Tabla() + QStringLiteral(" WHERE TRIM(") +
                                                Clave() + QStringLiteral(") = ?"),
                                            {Variant(clave)});
-    if (caso_.falta == Falta::RechazoSinAviso && !rs.Eof()) {
+    if (rehusar && !rs.Eof()) {
       // The title's first account, looked up in the user's chart.
       const QString desde = rs(1).Value().ToString().trimmed();
       if (gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE TRIM(CODIGO) = ?"), {Variant(desde)})(0)
               .Value()
               .ToString()
               .toInt() == 0) {
-        MsgBox(QStringLiteral("Registro no disponible."), vb::Exclamation, QStringLiteral("Aviso"));
+        MsgBox(caso_.falta == Falta::RechazoSinAviso ? QStringLiteral("Registro no disponible.")
+                                                     : AvisoConOcultas::Texto(QStringLiteral("El título")) +
+                                                           QLatin1Char('.'),
+               vb::Exclamation, QStringLiteral("Aviso"));
         Empezar();
         return;
       }

@@ -4,6 +4,7 @@
 // the connection's own refusals) is written in English.
 #include "AdoPaths.h"
 #include "platform/ado/TextosAdo.h"
+#include "support/PiezasCodigo.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,14 @@ bool EnIngles(const QString& texto) {
   return texto.contains(palabras);
 }
 
-// The sentences (literals ending in a full stop) that a source file writes in English.
+// The sentences (QStringLiteral's literals ending in a full stop) that a source file
+// writes in English, its code read as the compiler reads it (support/PiezasCodigo.h).
 QStringList FrasesEnIngles(const QString& fuente) {
-  static const QRegularExpression literal(QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+  const QList<Pieza> p = Piezas(fuente);
   QStringList frases;
-  for (auto it = literal.globalMatch(fuente); it.hasNext();) {
-    const QString texto = it.next().captured(1);
+  for (qsizetype i = 0; i + 2 < p.size(); ++i) {
+    if (!EsNombre(p, i, "QStringLiteral") || !Es(p, i + 1, "(") || p[i + 2].tipo != Pieza::Texto) continue;
+    const QString& texto = p[i + 2].texto;
     if (texto.trimmed().endsWith(QLatin1Char('.')) && texto.count(QLatin1Char(' ')) >= 2 && EnIngles(texto))
       frases << texto;
   }
