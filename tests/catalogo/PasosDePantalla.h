@@ -13,18 +13,24 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QVariant>
 #include <QWidget>
 
 namespace pasos_pantalla {
 
-// The screens the suite leaves without the set-up, with why.
+// The screens with a toolbar that the suite leaves without the set-up, with why: the
+// suite's own list of the screens whose load calls it leaves them out.
 inline const QMap<QString, QString>& SinPreparar() {
   static const QMap<QString, QString> m{
-      {QStringLiteral("FrmDep"), QStringLiteral("the purge, which the suite leaves without it")}};
+      {QStringLiteral("FrmDep"), QStringLiteral("the purge, which the suite leaves without it")},
+      {QStringLiteral("Frm_LibrosIva"),
+       QStringLiteral("the VAT books' dialog, whose load only centres it, picks its book and fills its list")}};
   return m;
 }
 
@@ -47,10 +53,12 @@ inline QString Texto(const QWidget* w) {
 }
 
 // What the window `ventana` of the screen `nombre` left out of the two steps.
-// A window of Qt's own (the file dialog) is no screen of the program's, and is passed over.
+// Qt's standard boxes (a message, an input, the file dialog), which the program shows as
+// they are, are no screens of its own, and are passed over.
 inline QStringList Faltas(const QString& nombre, QWidget* ventana) {
   QStringList faltas;
-  if (QString::fromLatin1(ventana->metaObject()->className()).startsWith(QLatin1Char('Q'))) return faltas;
+  if (qobject_cast<QFileDialog*>(ventana) || qobject_cast<QInputDialog*>(ventana) || qobject_cast<QMessageBox*>(ventana))
+    return faltas;
   if (!SinPreparar().contains(nombre))
     for (const char* barra : {"UtilTav1", "TBarRep1", "Util0011"}) {
       const QObject* b = ventana->findChild<QObject*>(QString::fromLatin1(barra));

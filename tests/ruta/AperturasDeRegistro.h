@@ -101,7 +101,12 @@ inline void CadaElemento(QWidget* ventana, const Usuario& u) {
         QApplication::processEvents();
         if (doble) {
           const QRect celda = vista->visualRect(i);
-          QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+          // As a user's double click reaches the window: a press and its release, then the
+          // second press, which comes as the double click, and its release.
+          QTest::mousePress(vista->viewport(), Qt::LeftButton, {}, celda.center());
+          QTest::mouseRelease(vista->viewport(), Qt::LeftButton, {}, celda.center());
+          if (vista) QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {}, celda.center());
+          if (vista) QTest::mouseRelease(vista->viewport(), Qt::LeftButton, {}, celda.center());
         } else {
           QTest::keyClick(vista, Qt::Key_Return);
         }
