@@ -6,6 +6,7 @@
 #include "BaseDatosPrueba.h"
 
 #include "platform/ado/Recordset.h"
+#include "support/PiezasCodigo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -232,7 +233,8 @@ TEST(RutaUnica, NingunArchivoFueraDeLosDatosLlegaALaBaseSinLaRuta) {
       if (ruta.startsWith(QLatin1String("src/platform/ado/")) || ruta.startsWith(QLatin1String("src/data/"))) continue;
       QFile f(it.filePath());
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      const QString texto = QString::fromUtf8(f.readAll());
+      // The code as the compiler reads it: a comment that names an interface uses none.
+      const QString texto = SinComentarios(QString::fromUtf8(f.readAll()));
       if (!crudo.match(texto).hasMatch()) continue;
       if (excepciones.contains(ruta))
         usadas.insert(ruta);

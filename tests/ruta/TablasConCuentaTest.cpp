@@ -8,6 +8,7 @@
 #include "ruta/TablasConCuenta.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlText.h"
+#include "support/PiezasCodigo.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST(TablasConCuenta, CadaClasificacionEsCoherente) {
     const QString ruta = it.next();
     if (ruta.endsWith(QLatin1String("/data/CuentasOcultas.cpp"))) continue;
     QFile f(ruta);
-    if (f.open(QIODevice::ReadOnly)) fuentes += QString::fromUtf8(f.readAll());
+    if (f.open(QIODevice::ReadOnly)) fuentes += SinComentarios(QString::fromUtf8(f.readAll()));
   }
   for (auto k = ClavesDeRegistro().constBegin(); k != ClavesDeRegistro().constEnd(); ++k) {
     EXPECT_TRUE(TablasConCuenta().contains(k.key()))
@@ -207,7 +208,7 @@ QStringList TablasDelProgramaSinClasificar(const QString& raiz) {
     if (ruta.contains(QLatin1String("/platform/ado/")) || ruta.contains(QLatin1String("/data/"))) continue;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) continue;
-    for (const QString& nombre : TablasCreadas(QString::fromUtf8(f.readAll())))
+    for (const QString& nombre : TablasCreadas(SinComentarios(QString::fromUtf8(f.readAll()))))
       if (!TablasDelPrograma().contains(nombre)) faltas << QDir(raiz).relativeFilePath(ruta) + QStringLiteral(": ") + nombre;
   }
   return faltas;
@@ -221,7 +222,7 @@ TEST(TablasConCuenta, CadaTablaQueElProgramaCreaAlCorrerEstaClasificada) {
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     QFile f(it.next());
-    if (f.open(QIODevice::ReadOnly)) todo += QString::fromUtf8(f.readAll());
+    if (f.open(QIODevice::ReadOnly)) todo += SinComentarios(QString::fromUtf8(f.readAll()));
   }
   const QStringList creadas = TablasCreadas(todo);
   for (const QString& nombre : TablasDelPrograma().keys()) EXPECT_TRUE(creadas.contains(nombre)) << nombre.toStdString();
