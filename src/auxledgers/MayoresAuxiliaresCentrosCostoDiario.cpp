@@ -34,7 +34,8 @@ DiarioDelEjercicio::Asiento DiarioDelEjercicio::Buscar(ado::Connection& cn, cons
     DeTipo leido;
     Leer(cn, ejercicio, tipo, leido);
     // Kept only once read whole: a read that failed is made again on the next try.
-    suyo = tipos_.insert(tipo, std::move(leido));
+    // Moved in: a copy would hold the year's lines twice.
+    suyo = tipos_.emplace(tipo, std::move(leido));
   }
   const auto a = suyo->asientos.find({mes, numero});
   if (a == suyo->asientos.end()) return {};
