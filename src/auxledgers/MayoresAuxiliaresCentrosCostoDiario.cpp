@@ -50,6 +50,22 @@ void DiarioDelEjercicio::Leer(ado::Connection& cn, const QString& ejercicio, con
       "a.LETRA FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? "
       "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.ID");
   QString cuenta;
+  // Lines read one after another mostly repeat a column's text (an entry's voucher,
+  // a journal's detail): the last text of each column is named without a look-up.
+  struct Ultimo {
+    QString texto;
+    std::uint32_t id = 0;
+    bool hay = false;
+    std::uint32_t Id(Textos& textos, const QString& leido) {
+      // Equal texts alone are not enough: a null and an empty text are told apart.
+      if (!hay || leido.isNull() != texto.isNull() || leido != texto) {
+        id = textos.Id(leido);
+        texto = leido;
+        hay = true;
+      }
+      return id;
+    }
+  } columnas[6];
   std::pair<double, double> ultimo;
   std::uint32_t* cuantas = nullptr;  // of the entry being read
   cn.ForEachRowView(sql, {Variant(ejercicio), Variant(tipo)}, [&](const ado::RowView& f) {
@@ -75,7 +91,7 @@ void DiarioDelEjercicio::Leer(ado::Connection& cn, const QString& ejercicio, con
     while (largo > 0 && cuenta.at(largo - 1) == QLatin1Char(' ')) --largo;
     if (largo < cuenta.size()) cuenta.truncate(largo);
     LineaDiario& d = suyo.lineas.emplace_back();
-    d.cuenta = textos_.Id(cuenta);
+    d.cuenta = columnas[5].Id(textos_, cuenta);
     const Variant secuencia = f.Value(3);
     if (secuencia.IsNull() || secuencia.IsEmpty()) {
       d.rangoSecuencia = 0;
@@ -86,11 +102,11 @@ void DiarioDelEjercicio::Leer(ado::Connection& cn, const QString& ejercicio, con
       d.rangoSecuencia = 1;
       d.secuencia = secuencia.ToDouble();
     }
-    d.detalle = textos_.Id(Utilidades::NoNuloTexto(f.Value(4)));
-    d.tc = textos_.Id(Utilidades::NoNuloTexto(f.Value(5)));
-    d.sucursal = textos_.Id(Utilidades::NoNuloTexto(f.Value(6)));
-    d.numero = textos_.Id(Utilidades::NoNuloTexto(f.Value(7)));
-    d.letra = textos_.Id(Utilidades::NoNuloTexto(f.Value(8)));
+    d.detalle = columnas[0].Id(textos_, f.Text(4));
+    d.tc = columnas[1].Id(textos_, f.Text(5));
+    d.sucursal = columnas[2].Id(textos_, f.Text(6));
+    d.numero = columnas[3].Id(textos_, f.Text(7));
+    d.letra = columnas[4].Id(textos_, f.Text(8));
   });
 }
 
