@@ -35,24 +35,11 @@ using namespace centros_costo;
 using ValoresLeidos::ComoFecha;
 using ValoresLeidos::Importe;
 
-// A journal line of an entry some cost-centre line names: its account (trailing
-// blanks off, as the engine compares it), its order in the entry and the texts a
-// cost-centre row takes from it.
-struct LineaDiario {
-  QString cuenta;
-  Variant secuencia;
-  std::size_t leida = 0;  // its place in the order the journal was read
-  QString detalle, tc, sucursal, numero, letra;
-  std::size_t siguiente = 0;  // the entry's next line after this one, plus one; 0 for none
-};
-
 // An entry the cost-centre lines name, by its register type (trimmed, as the lines
 // give it, numbered in the order first met), month and number, with its journal
-// lines once they are read.
+// lines once they are found.
 struct AsientoCentros {
-  Variant mes, numero;      // as the lines give them, to bind
-  std::size_t primera = 0;  // its first journal line, plus one; 0 for none
-  QStringList cuentas;      // the accounts of the lines that name it: only their journal lines are kept
+  DiarioDelEjercicio::Asiento lineas;
 };
 using ClaveAsiento = std::tuple<int, double, double>;
 struct HashAsiento {
@@ -94,36 +81,27 @@ class Bloques {
   std::size_t tamano_ = 0;
 };
 
-// Where a value stands in an ascending SQL order: nulls first, then numbers, then texts.
-int CompararOrden(const Variant& a, const Variant& b) {
-  const auto rango = [](const Variant& v) {
-    if (v.IsNull() || v.IsEmpty()) return 0;
-    return v.Type() == VarType::String ? 2 : 1;
-  };
-  const int ra = rango(a), rb = rango(b);
-  if (ra != rb) return ra < rb ? -1 : 1;
-  if (ra == 1) {
-    const double x = a.ToDouble(), y = b.ToDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-  }
-  if (ra == 2) return a.ToString().compare(b.ToString());
+// How a journal line's sequence stands against another's in an ascending SQL
+// order: nulls first, then numbers, then texts.
+int CompararOrden(const LineaDiario& a, const LineaDiario& b, const Textos& textos) {
+  if (a.rangoSecuencia != b.rangoSecuencia) return a.rangoSecuencia < b.rangoSecuencia ? -1 : 1;
+  if (a.rangoSecuencia == 1) return a.secuencia < b.secuencia ? -1 : (a.secuencia > b.secuencia ? 1 : 0);
+  if (a.rangoSecuencia == 2) return textos[a.secuenciaTexto].compare(textos[b.secuenciaTexto]);
   return 0;
 }
 
 // The journal line a cost-centre line belongs to: the first of its entry's lines on
-// its account, in sequence order; null when there is none. Accounts meet as the
-// engine compares them, trailing blanks and letter case aside.
-const LineaDiario* LineaDeDiario(const LineaCentro& l, const Bloques<LineaDiario>& diario) {
+// its account, in sequence order, then in the order read; null when there is none.
+// Accounts meet as the engine compares them, trailing blanks and letter case aside.
+const LineaDiario* LineaDeDiario(const LineaCentro& l, const Textos& textos) {
   if (!l.entrada) return nullptr;
   const LineaDiario* elegida = nullptr;
-  for (std::size_t n = l.entrada->primera; n > 0; n = diario[n - 1].siguiente) {
-    const LineaDiario& d = diario[n - 1];
-    if (d.cuenta != l.cuenta && d.cuenta.compare(l.cuenta, Qt::CaseInsensitive) != 0) continue;
-    if (elegida) {
-      const int orden = CompararOrden(d.secuencia, elegida->secuencia);
-      if (!(orden < 0 || (orden == 0 && d.leida < elegida->leida))) continue;
-    }
-    elegida = &d;
+  const DiarioDelEjercicio::Asiento& a = l.entrada->lineas;
+  for (const LineaDiario* d = a.primera; d != a.primera + a.cuantas; ++d) {
+    const QString& cuenta = textos[d->cuenta];
+    if (cuenta != l.cuenta && cuenta.compare(l.cuenta, Qt::CaseInsensitive) != 0) continue;
+    if (elegida && CompararOrden(*d, *elegida, textos) >= 0) continue;
+    elegida = d;
   }
   return elegida;
 }
@@ -131,8 +109,6 @@ const LineaDiario* LineaDeDiario(const LineaCentro& l, const Bloques<LineaDiario
 // How many list elements one set of reads serves: their codes are bound in the
 // statements, and a server takes a limited number of values.
 constexpr qsizetype kCentrosPorLectura = 50;
-// How many entry numbers one journal read binds.
-constexpr std::size_t kAsientosPorLectura = 100;
 constexpr std::size_t kFilasPorLote = 2048;
 // A read of a centre's lines takes the accounts that together hold about this many
 // lines, and at most this many accounts (bound in the statement): what the run
@@ -180,7 +156,7 @@ struct MayoresAuxiliares::CorridaCentros {
   Bloques<LineaCentro> lineas;
   std::unordered_map<ClaveAsiento, AsientoCentros, HashAsiento> asientos;
   QStringList tipos;  // the register types of the entries, as numbered in their keys
-  Bloques<LineaDiario> diario;
+  DiarioDelEjercicio diario;
   // The last written key and its group's balances.
   QString ultimoCentro, ultimaCuenta;
   Currency anterior, periodo, parcial;
@@ -295,78 +271,19 @@ struct MayoresAuxiliares::CorridaCentros {
             tipos << tipo;
           }
           AsientoCentros& a = asientos[ClaveAsiento(static_cast<int>(n), f[8].ToDouble(), f[3].ToDouble())];
-          a.mes = f[8];
-          a.numero = f[3];
-          if (!a.cuentas.contains(l.cuenta)) a.cuentas << l.cuenta;
           l.entrada = &a;
         }
       });
     });
   }
 
-  // The journal lines of the entries the lines read last name, read through the
-  // entry's index, type and month at a time, some numbers in each read. Every line
-  // of an entry comes: a filter by account made each read cost more than the lines
-  // it left out.
+  // The journal lines of the entries the lines read last name, from the fiscal
+  // year's journal, each register type read once for the run.
   bool LeerDiario() {
     return t.Paso(p, [&] {
-      diario.clear();
-      // The entries by type, month and number: a read takes some numbers of one type and month.
-      std::vector<std::pair<ClaveAsiento, AsientoCentros*>> orden;
-      orden.reserve(asientos.size());
       for (auto& [clave, a] : asientos) {
-        a.primera = 0;
-        orden.emplace_back(clave, &a);
-      }
-      std::sort(orden.begin(), orden.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-      QString sql = QStringLiteral(
-          "SELECT a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, a.LETRA "
-          "FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? AND a.MES_OPERATIVO = ? AND "
-          "a.[NUMERO ASIENTO] IN (?");
-      for (std::size_t i = 1; i < kAsientosPorLectura; ++i) sql += QStringLiteral(", ?");
-      sql += QLatin1Char(')');
-      for (std::size_t desde = 0; desde < orden.size();) {
-        const auto [tipo, mes, primero] = orden[desde].first;
-        std::size_t hasta = desde + 1;
-        while (hasta < orden.size() && hasta - desde < kAsientosPorLectura && std::get<0>(orden[hasta].first) == tipo &&
-               std::get<1>(orden[hasta].first) == mes)
-          ++hasta;
-        // The last number fills the places left over: one statement serves every read.
-        QList<Variant> valores{Variant(ejercicio), Variant(tipos.at(tipo)), orden[desde].second->mes};
-        for (std::size_t n = 0; n < kAsientosPorLectura; ++n)
-          valores << orden[std::min(desde + n, hasta - 1)].second->numero;
-        const auto inicio = orden.begin() + static_cast<std::ptrdiff_t>(desde);
-        const auto fin = orden.begin() + static_cast<std::ptrdiff_t>(hasta);
-        // Most lines read are on other accounts: their texts are never read.
-        cn.ForEachRowView(sql, valores, [&](const ado::RowView& f) {
-          const Variant cuentaLeida = f.Value(1);
-          if (cuentaLeida.IsNull()) return;  // an account that is null equals none
-          const ClaveAsiento clave(tipo, mes, f.Value(0).ToDouble());
-          const auto a = std::lower_bound(inicio, fin, clave, [](const auto& x, const ClaveAsiento& c) { return x.first < c; });
-          if (a == fin || a->first != clave) return;
-          QString cuenta = ValoresSql::Texto(cuentaLeida);
-          qsizetype largo = cuenta.size();
-          while (largo > 0 && cuenta.at(largo - 1) == QLatin1Char(' ')) --largo;
-          if (largo < cuenta.size()) cuenta.truncate(largo);
-          // A journal line on no account of the lines that name its entry is never chosen.
-          const QStringList& suyas = a->second->cuentas;
-          if (std::none_of(suyas.begin(), suyas.end(), [&](const QString& c) {
-                return cuenta == c || cuenta.compare(c, Qt::CaseInsensitive) == 0;
-              }))
-            return;
-          LineaDiario& d = diario.emplace_back();
-          d.cuenta = cuenta;
-          d.secuencia = f.Value(2);
-          d.leida = diario.size();
-          d.detalle = Utilidades::NoNuloTexto(f.Value(3));
-          d.tc = Utilidades::NoNuloTexto(f.Value(4));
-          d.sucursal = Utilidades::NoNuloTexto(f.Value(5));
-          d.numero = Utilidades::NoNuloTexto(f.Value(6));
-          d.letra = Utilidades::NoNuloTexto(f.Value(7));
-          d.siguiente = a->second->primera;
-          a->second->primera = diario.size();
-        });
-        desde = hasta;
+        const auto [tipo, mes, numero] = clave;
+        a.lineas = diario.Buscar(cn, ejercicio, tipos.at(tipo), mes, numero);
       }
     });
   }
@@ -394,7 +311,8 @@ struct MayoresAuxiliares::CorridaCentros {
           const Currency importe = Importe(l.importe);
           const auto dia = ComoFecha(l.fecha);
           const Currency nuevoParcial = l.debe ? parcial + importe : parcial - importe;
-          const LineaDiario* d = LineaDeDiario(l, diario);
+          const LineaDiario* d = LineaDeDiario(l, diario.textos());
+          const Textos& x = diario.textos();
           // A centre's rows share its code, and lines of one day follow each other:
           // each is made once for them.
           if (l.ccosto != alineadoDe || alineado.IsEmpty()) {
@@ -407,8 +325,9 @@ struct MayoresAuxiliares::CorridaCentros {
           }
           fila = {Variant(l.cuenta), Variant(usuario), alineado,
                   l.asiento, l.secuencia, dia ? fechaFila : l.fecha, l.tipoReg,
-                  d ? Columna(d->detalle) : vacio, d ? Columna(d->tc) : vacio, d ? Columna(d->sucursal) : vacio,
-                  d ? Columna(d->numero) : vacio, d ? Columna(d->letra) : vacio,
+                  d ? Columna(x[d->detalle]) : vacio, d ? Columna(x[d->tc]) : vacio,
+                  d ? Columna(x[d->sucursal]) : vacio, d ? Columna(x[d->numero]) : vacio,
+                  d ? Columna(x[d->letra]) : vacio,
                   Variant(l.debe ? importe : Currency()), Variant(l.debe ? Currency() : importe),
                   Variant(nuevoParcial), Variant(anterior), Variant(periodo), Variant(anterior + periodo)};
           parcial = nuevoParcial;

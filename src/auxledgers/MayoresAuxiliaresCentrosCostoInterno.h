@@ -8,7 +8,17 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ado {
+class Connection;
+}
 
 namespace centros_costo {
 
@@ -41,5 +51,63 @@ inline QString RecortadoEn(const QString& columna, int valores) {
   return QStringLiteral("CASE WHEN %1 IN (%2) THEN 1 WHEN LTRIM(RTRIM(%1)) IN (%2) THEN 1 ELSE 0 END = 1")
       .arg(columna, lista);
 }
+
+// Texts met many times over (a journal's details, its voucher numbers), each kept
+// once and named by a number; the null text is number 0.
+class Textos {
+ public:
+  std::uint32_t Id(const QString& texto);
+  const QString& operator[](std::uint32_t id) const { return textos_[id]; }
+  void clear();
+
+ private:
+  QList<QString> textos_{QString()};
+  QHash<QString, std::uint32_t> ids_;
+};
+
+// A journal line as the cost-centre rows take it: its account (trailing blanks
+// off, as the engine compares it), its order in the entry and the texts a row
+// takes from it.
+struct LineaDiario {
+  std::uint32_t cuenta = 0, detalle = 0, tc = 0, sucursal = 0, numero = 0, letra = 0;
+  // Its sequence as an ascending SQL order ranks it: 0 null, 1 a number, 2 a text.
+  std::uint8_t rangoSecuencia = 0;
+  std::uint32_t secuenciaTexto = 0;
+  double secuencia = 0;
+};
+
+// The journal lines of the fiscal year of each register type the cost-centre lines
+// name, each type read once for the run, in one pass in entry order: the lines of
+// every centre find their entries here, where a read per centre took each entry's
+// lines again for every centre its lines were spread over.
+class DiarioDelEjercicio {
+ public:
+  // An entry's lines, in the order of their rows.
+  struct Asiento {
+    const LineaDiario* primera = nullptr;
+    std::uint32_t cuantas = 0;
+  };
+  // The entry of the type (trimmed, as the lines give it), month and number, read
+  // with the rest of its type's lines the first time the type is asked for; none
+  // when the journal holds no line of it.
+  Asiento Buscar(ado::Connection& cn, const QString& ejercicio, const QString& tipo, double mes, double numero);
+  const Textos& textos() const { return textos_; }
+  void clear();
+
+ private:
+  struct Hash {
+    std::size_t operator()(const std::pair<double, double>& c) const {
+      const std::hash<double> h;
+      return h(c.second) * 31u + h(c.first);
+    }
+  };
+  struct DeTipo {
+    std::vector<LineaDiario> lineas;
+    std::unordered_map<std::pair<double, double>, std::pair<std::uint32_t, std::uint32_t>, Hash> asientos;
+  };
+  void Leer(ado::Connection& cn, const QString& ejercicio, const QString& tipo, DeTipo& suyo);
+  QHash<QString, DeTipo> tipos_;
+  Textos textos_;
+};
 
 }  // namespace centros_costo

@@ -87,7 +87,8 @@ std::shared_ptr<MayoresAuxiliares::SaldosCcosto> MayoresAuxiliares::LeerSaldosCc
     parametros << Variant(ejercicio) << previo << Variant(ejercicio) << previo;
     QString ultimoCentro, ultimaCuenta;
     SaldosCcosto::Cuenta* cuenta = nullptr;
-    cn.ForEachRow(
+    // Each line is taken column by column as the sum needs it: most lines only add up.
+    cn.ForEachRowView(
         QStringLiteral("SELECT c.CCOSTO, c.CUENTA, CASE WHEN %1 THEN 1 WHEN %2 AND c.FECHA < ? THEN 2 "
                        "WHEN %2 AND c.FECHA >= ? AND c.FECHA <= ? THEN 3 ELSE 0 END AS SUMA, "
                        "CASE WHEN c.[DEBE-HABER] = 'D' THEN 1 WHEN c.[DEBE-HABER] = 'H' THEN -1 ELSE 0 END AS LADO, "
@@ -96,18 +97,19 @@ std::shared_ptr<MayoresAuxiliares::SaldosCcosto> MayoresAuxiliares::LeerSaldosCc
                      RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(centros.size())),
                      RecortadoEn(QStringLiteral("c.PERIODO"), 2)) +
             CuentaVisibleCentros(),
-        parametros, [&](const QList<Variant>& f) {
-          const qint64 suma = Utilidades::NoNuloNum(f[2]).ToLong();
-          const qint64 lado = Utilidades::NoNuloNum(f[3]).ToLong();
+        parametros, [&](const ado::RowView& f) {
+          const qint64 suma = f.Integer(2);
+          const qint64 lado = f.Integer(3);
           if (suma == 0 || lado == 0) return;
           // Neighbouring lines mostly share their key: the last one serves them.
-          const QString centro = ValoresSql::Texto(f[0]), codigo = ValoresSql::Texto(f[1]);
+          const QString centro = ValoresSql::Texto(f.Value(0)), codigo = ValoresSql::Texto(f.Value(1));
           if (!cuenta || centro != ultimoCentro || codigo != ultimaCuenta) {
             cuenta = &nuevo->cuentas[SaldosCcosto::Llave(centro, codigo)];
             ultimoCentro = centro;
             ultimaCuenta = codigo;
           }
-          const Currency importe = lado > 0 ? Importe(f[4]) : -Importe(f[4]);
+          const Variant leido = f.Value(4);
+          const Currency importe = lado > 0 ? Importe(leido) : -Importe(leido);
           (suma == 1 ? cuenta->arrastre : suma == 2 ? cuenta->previo : cuenta->periodo) += importe;
         });
   });
