@@ -301,4 +301,26 @@ TEST_F(TecladoAsistente, CadaPaginaSeAlcanzaPorTecladoYLosBotonesTienenSuLetra) 
   EXPECT_TRUE(!mensajes_.shown.isEmpty() || Contar("TA_INTERFACES") != "0");
 }
 
+
+// A blank date field is refused without a word: the save from the last page still
+// shows where it stopped, the box's page in view and the box (its list) in focus, and
+// writes nothing.
+TEST_F(TecladoAsistente, UnaFechaEnBlancoSinMensajeMuestraDondeSeDetuvo) {
+  // The name confirmed by Enter opens the definition for saving.
+  Enfocar(Caja("txtFields", 0));
+  QTest::keyClicks(Caja("txtFields", 0), "MASCARA");
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(f->UtilTav1->HabilitaGrabar());
+  PaginasValidas();
+  Caja("txtFields", 4)->clear();
+  f->SSTab1->setCurrentIndex(4);
+  mensajes_.shown.clear();
+  Tecla(Qt::Key_F5);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
+  QWidget* foco = QApplication::focusWidget();
+  EXPECT_TRUE(foco == Caja("txtFields", 4) || foco == f->PagBasicos->CmbFields) << Foco().toStdString();
+  EXPECT_EQ(Contar("TA_INTERFACES"), "0");
+}
+
 }  // namespace
