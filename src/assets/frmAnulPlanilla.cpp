@@ -174,12 +174,49 @@ void frmAnulPlanilla::CmdAnular_Click() {
            vb::Critical | vb::OKOnly, QStringLiteral("Aviso al Operador!!!"));
     return;
   }
+  // The question's "cuenta seleccionada" is the control's own account: the user chose a
+  // control number, so the control, its account and its entries are named under it.
+  const Mostrado m = LoMostrado(id);
   if (MsgBox(QStringLiteral("Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta "
-                            "seleccionada"),
+                            "seleccionada") +
+                 QStringLiteral("\n\n") + m.control + m.cuenta + m.asientos + QLatin1Char('.'),
              vb::Question | vb::YesNo | vb::Destructiva, kAviso) != vb::Yes)
     return;
-  AnularControl::Anular_Control(id, Asiento());
+  const bool anulado = AnularControl::Anular_Control(id, Asiento());
   Cargar_Controles();
+  // The tree's mark alone is easy to miss: what was reversed is told. A failure has
+  // told its own story.
+  if (anulado)
+    MsgBox(QStringLiteral("El ") + m.control + m.cuenta + QStringLiteral(" quedó anulado") + m.contrasentados +
+               QLatin1Char('.'),
+           vb::Information, kAviso);
+}
+
+frmAnulPlanilla::Mostrado frmAnulPlanilla::LoMostrado(const QString& id) const {
+  QStringList cuentas, asientos;
+  for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* fila = ListView1->topLevelItem(i);
+    const QString cuenta = fila->text(3).trimmed();
+    if (!cuenta.isEmpty() && !cuentas.contains(cuenta)) cuentas << cuenta;
+    if (!fila->text(4).trimmed().isEmpty()) asientos << fila->text(4).trimmed();
+  }
+  auto enumerar = [](QStringList l) {
+    if (l.size() < 2) return l.join(QString());
+    const QString ultimo = l.takeLast();
+    return l.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+  };
+  Mostrado m;
+  m.control = QStringLiteral("Nº de Control ") + id.trimmed();
+  if (!cuentas.isEmpty())
+    m.cuenta = (cuentas.size() == 1 ? QStringLiteral(" (cuenta ") : QStringLiteral(" (cuentas ")) + enumerar(cuentas) +
+               QLatin1Char(')');
+  if (!asientos.isEmpty()) {
+    const bool uno = asientos.size() == 1;
+    m.asientos = (uno ? QStringLiteral(": asiento ") : QStringLiteral(": asientos ")) + enumerar(asientos);
+    m.contrasentados = (uno ? QStringLiteral(": se contrasentó el asiento ") : QStringLiteral(": se contrasentaron los asientos ")) +
+                       enumerar(asientos);
+  }
+  return m;
 }
 
 void frmAnulPlanilla::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,13 @@ class frmAnulPlanilla : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The control on show as the user reads it: "Nº de Control 4", " (cuenta 1205)" and
+  // its entries, for the question and for what the annulment tells.
+  struct Mostrado {
+    QString control, cuenta, asientos, contrasentados;
+  };
+  Mostrado LoMostrado(const QString& id) const;
+
   Lbc_Asiento& Asiento();
   std::unique_ptr<Lbc_Asiento> asiento_;
   // The control whose rows the list shows (empty when none), and whether its node

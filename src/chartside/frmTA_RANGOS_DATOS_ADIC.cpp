@@ -40,6 +40,8 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al operador...");
 const QString kNinguna = QStringLiteral("(Ninguna)");
+// What an account's name label shows beside an empty account box.
+const QString kSinCuenta = QStringLiteral("....");
 
 // A box wide enough for `caracteres` characters of its own font.
 void AnchoPara(QWidget* w, int caracteres, QChar muestra) {
@@ -106,7 +108,7 @@ void frmTA_RANGOS_DATOS_ADIC::CrearControles() {
     QLineEdit* caja = txtFields[i + 1];
     AnchoPara(caja, 20, QLatin1Char('0'));
     g->addWidget(caja, i + 1, 1);
-    auto* d = new QLabel(QStringLiteral("...."), Frame1);
+    auto* d = new QLabel(kSinCuenta, Frame1);
     d->setObjectName(QStringLiteral("lblDesc_%1").arg(i));
     d->setFont(pequena);
     // An account's description may be long: it wraps rather than being cut.
@@ -196,6 +198,9 @@ void frmTA_RANGOS_DATOS_ADIC::Inicializa() {
 void frmTA_RANGOS_DATOS_ADIC::InicializaDetalle() {
   Procedimiento p(QStringLiteral("InicializaDetalle"));
   p.Paso([this] { Controles::LimpiarCampos(this, 1); });
+  // The accounts' names go with the emptied account boxes (after a save, a removal, a
+  // new range): beside an empty box they would name an account no longer there.
+  for (QLabel* etiqueta : lblDesc) etiqueta->setText(kSinCuenta);
   QStringList vistas;
   p.Paso([&] {
     vistas = AlmacenTablasPlan::Vistas();

@@ -14,6 +14,7 @@
 #include "interfaces/PaginaImportacionEstructura.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Twips.h"
@@ -45,12 +46,12 @@ FrmTA_Importacion::FrmTA_Importacion(QWidget* parent) : PantallaEdicion(parent) 
 
   ArmarPaginas();
 
-  CmdAnterior = PaginaImportacion::Boton(this, QStringLiteral("CmdAnterior"), QStringLiteral("<< Anterior   "), 3660,
+  CmdAnterior = PaginaImportacion::Boton(this, QStringLiteral("CmdAnterior"), QStringLiteral("<< An&terior   "), 3660,
                                          5730, 1500);
-  CmdSiguiente = PaginaImportacion::Boton(this, QStringLiteral("CmdSiguiente"), QStringLiteral("  Siguiente >>"),
+  CmdSiguiente = PaginaImportacion::Boton(this, QStringLiteral("CmdSiguiente"), QStringLiteral("  &Siguiente >>"),
                                           5220, 5730, 1500);
   CmdTerminar =
-      PaginaImportacion::Boton(this, QStringLiteral("CmdTerminar"), QStringLiteral("Terminar"), 6780, 5730, 1500);
+      PaginaImportacion::Boton(this, QStringLiteral("CmdTerminar"), QStringLiteral("Ter&minar"), 6780, 5730, 1500);
   CmdAnterior->setEnabled(false);
   CmdTerminar->setEnabled(false);
   connect(CmdSiguiente, &QPushButton::clicked, this, [this] { CmdSiguiente_Click(); });
@@ -248,11 +249,21 @@ bool FrmTA_Importacion::ValidaTab(int Tab) {
 void FrmTA_Importacion::Campo_Valida(QLineEdit* Control, int Index, bool Confirmar) {
   HayError = false;
   QString mensaje;
+  PaginaImportacion* suya = nullptr;
   for (PaginaImportacion* pagina : Paginas())
-    if (pagina->isAncestorOf(Control)) mensaje = pagina->Validar(Control, Index);
+    if (pagina->isAncestorOf(Control)) {
+      suya = pagina;
+      mensaje = pagina->Validar(Control, Index);
+    }
   if (mensaje.isEmpty()) return;
   HayError = true;
-  if (Confirmar) MsgBox(mensaje, vb::Exclamation + vb::OKOnly, QStringLiteral("Aviso al Operador"));
+  if (!Confirmar) return;
+  // The save checks every page's boxes wherever the user stands: the refused box is
+  // shown on its own page, named under the message, and takes the focus there.
+  if (suya && SSTab1->currentWidget() != suya) SSTab1->setCurrentWidget(suya);
+  Rechazo::Rechazar(Control, mensaje, vb::Exclamation + vb::OKOnly, QStringLiteral("Aviso al Operador"));
+  // Turning the page may have checked the box left behind; this refusal stands.
+  HayError = true;
 }
 
 bool FrmTA_Importacion::Datos_Validos() {

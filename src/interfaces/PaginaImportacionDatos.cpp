@@ -8,6 +8,7 @@
 #include "interfaces/FrmTA_ImportacionInterno.h"
 #include "interfaces/PaginaImportacionDefinicion.h"
 #include "interfaces/PaginaImportacionEstructura.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Runtime.h"
 
@@ -63,14 +64,17 @@ void PaginaImportacionDatos::ArmarEquivalencias() {
   auto* equiv = new QGroupBox(QStringLiteral("Equivalencias de Condiciones de IVA"), this);
   equiv->setObjectName(QStringLiteral("FrmEquivalencias"));
   EnTwips::Ubicar(equiv, 120, 1740, 8000, 2340);
-  Etiqueta(equiv, QStringLiteral("Valor Leido"), 120, 300, 2500);
-  Etiqueta(equiv, QStringLiteral("Equiv."), 2700, 300, 800);
-  Etiqueta(equiv, QStringLiteral("Descripcion"), 3600, 300, 3000);
+  const char* encabezados[3] = {"Valor Leido", "Equiv.", "Descripcion"};
+  Etiqueta(equiv, QString::fromLatin1(encabezados[0]), 120, 300, 2500);
+  Etiqueta(equiv, QString::fromLatin1(encabezados[1]), 2700, 300, 800);
+  Etiqueta(equiv, QString::fromLatin1(encabezados[2]), 3600, 300, 3000);
   const char* columnas[3] = {"Codigo_Leido", "equivalencia", "Descripcion"};
   const int lefts[3] = {120, 2700, 3600}, anchos[3] = {2520, 840, 4200}, largos[3] = {100, 4, 0};
   for (int i = 0; i < 9; ++i) {
     const int c = i % 3;
     EquivTxt[i]->setParent(equiv);
+    // A refusal names the box by its column's heading and its line on the page.
+    Rechazo::SetRotulo(EquivTxt[i], QStringLiteral("%1 %2").arg(QString::fromLatin1(encabezados[c])).arg(i / 3 + 1));
     EnTwips::Ubicar(EquivTxt[i], lefts[c], 570 + (i / 3) * 330, anchos[c], 315);
     Controles::SetDataField(EquivTxt[i], QString::fromLatin1(columnas[c]));
     if (largos[c]) EquivTxt[i]->setMaxLength(largos[c]);

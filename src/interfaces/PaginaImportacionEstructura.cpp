@@ -3,6 +3,7 @@
 
 #include "interfaces/ChequeosMascara.h"
 #include "interfaces/FrmTA_Importacion.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/Twips.h"
 #include "platform/util/Runtime.h"
 
@@ -24,6 +25,10 @@ void PaginaImportacionEstructura::Armar() {
   for (int i = 0; i < 12; ++i) {
     brwtxt[i]->setParent(this);
     const int fila = i / 2;
+    // A refusal names the box by its column's heading and its line on the page.
+    Rechazo::SetRotulo(brwtxt[i], QStringLiteral("%1 %2")
+                                      .arg(i % 2 == 0 ? QStringLiteral("Nombre del Campo") : QStringLiteral("Longitud"))
+                                      .arg(fila + 1));
     if (i % 2 == 0) {
       EnTwips::Ubicar(brwtxt[i], 240, 840 + fila * 330, 5100, 315);
       Controles::SetDataField(brwtxt[i], QStringLiteral("NOMBRE"));

@@ -13,6 +13,7 @@
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -369,7 +370,7 @@ TEST_F(AnularControlTest, LaPantallaListaVerificaConfirmaYRevierteUnControl) {
   mensajes.answers.enqueue(vb::No);
   QTest::mouseClick(f.CmdAnular, Qt::LeftButton);
   ASSERT_EQ(mensajes.shown.size(), 1);
-  EXPECT_EQ(mensajes.shown.last().text,
+  EXPECT_EQ(mensajes.shown.last().text.section("\n\n", 0, 0),
             "Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta seleccionada");
   EXPECT_EQ(mensajes.shown.last().style, vb::Question | vb::YesNo | vb::Destructiva);
   EXPECT_EQ(RespuestaPorDefecto(mensajes.shown.last().style), vb::No);
@@ -438,6 +439,51 @@ TEST_F(AnularControlTest, LaListaSigueAlTecladoYAnularTomaElControlMostrado) {
   f.CmdAnular->setFocus();
   QTest::keyClick(f.CmdAnular, Qt::Key_Space);
   EXPECT_EQ(Anulados(), (QStringList{"1|1", "2|1"}));
+}
+
+// By keys alone: the question keeps its words and names under them the control on show,
+// its account and its entries; after Sí the screen says what was reversed. No asks
+// nothing more.
+TEST_F(AnularControlTest, LaPreguntaNombraElControlYLaAnulacionDiceLoContrasentado) {
+  frmAnulPlanilla f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.TreeView1->setFocus();
+  f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(0));
+  QTest::keyClick(f.TreeView1, Qt::Key_Down);
+  ASSERT_EQ(f.TreeView1->currentItem()->text(0), "1");
+  ASSERT_EQ(f.ListView1->topLevelItemCount(), 3);
+  const QString cuenta = f.ListView1->topLevelItem(0)->text(3);
+  ASSERT_FALSE(cuenta.isEmpty());
+  const QString pregunta =
+      "Este proceso contrasentará los asiento generados por la planilla de calculo de la cuenta seleccionada\n\n"
+      "Nº de Control 1 (cuenta " + cuenta + "): asientos 12-0000001, 12-0000002 y 12-0000003.";
+  struct Caso {
+    int respuesta;
+    QStringList textos;
+    QStringList anulados;
+  };
+  const Caso casos[] = {
+      {vb::No, {pregunta}, {"1|0", "2|0"}},
+      {vb::Yes,
+       {pregunta, "El Nº de Control 1 (cuenta " + cuenta +
+                      ") quedó anulado: se contrasentaron los asientos 12-0000001, 12-0000002 y 12-0000003."},
+       {"1|1", "2|0"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.respuesta);
+    mensajes.shown.clear();
+    mensajes.answers.enqueue(c.respuesta);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    // A button pressed by its letter is seen pressing down first, then clicks.
+    (void)QTest::qWaitFor([&] { return mensajes.shown.size() >= c.textos.size(); }, 5000);
+    QStringList textos;
+    for (const auto& m : mensajes.shown) textos << m.text;
+    EXPECT_EQ(textos, c.textos);
+    EXPECT_EQ(Anulados(), c.anulados);
+  }
+  EXPECT_EQ(mensajes.shown.last().style & vb::Information, vb::Information);
+  EXPECT_EQ(Textos(f.TreeView1), (QStringList{"Nº de Control", "1- Anulado", "2"}));
 }
 
 // A control with a line on an account the user's chart hides, in any of its entries:

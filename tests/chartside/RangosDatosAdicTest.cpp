@@ -357,6 +357,38 @@ TEST_F(RangosDatosAdic, BorrarQuitaLasMarcasYVuelveATodaLaTabla) {
   EXPECT_TRUE(mensajes_.shown.isEmpty());
 }
 
+// The accounts' names go with the account boxes the screen empties: after a save, a
+// deletion and a cancel, by keys, nothing names an account beside an empty box.
+TEST_F(RangosDatosAdic, LosNombresDeLasCuentasSeVacianConSusCajas) {
+  Rango("Caja", c::CajaCentral, c::CajaChica);
+  Abrir();
+  struct Caso {
+    const char* caso;
+    Qt::Key tecla;
+    int respuesta;  // the answer to the question the key asks, 0 when none
+    int rangos;     // ranges stored after it
+  };
+  const Caso casos[] = {{"grabar", Qt::Key_F5, 0, 1}, {"cancelar", Qt::Key_F9, vb::Yes, 1}, {"borrar", Qt::Key_F6, vb::Yes, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.caso);
+    Escribir(0, "Caja");
+    ASSERT_TRUE(frm_->EsModificacion());
+    Escribir(1, c::CajaCentral);
+    Escribir(2, c::CajaChica);
+    ASSERT_EQ(frm_->lblDesc[0]->text(), "Caja Central");
+    ASSERT_EQ(frm_->lblDesc[1]->text(), "Caja Chica");
+    if (k.respuesta) mensajes_.answers.enqueue(k.respuesta);
+    QTest::keyClick(QApplication::focusWidget(), k.tecla);
+    EXPECT_EQ(Rangos().size(), k.rangos);
+    EXPECT_TRUE(Inactiva());
+    EXPECT_EQ(Mostrado(), (QStringList{"", "", "", "(Ninguna)", "0"}));
+    EXPECT_EQ(frm_->lblDesc[0]->text(), "....");
+    EXPECT_EQ(frm_->lblDesc[1]->text(), "....");
+    EXPECT_EQ(QApplication::focusWidget(), Caja(0));
+    mensajes_.shown.clear();
+  }
+}
+
 TEST_F(RangosDatosAdic, BorrarUnNombreNuevoNoCambiaNada) {
   Rango("Caja", c::CajaCentral, c::CajaChica, "Clientes", true);
   Abrir();

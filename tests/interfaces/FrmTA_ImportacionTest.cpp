@@ -9,6 +9,7 @@
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
 #include "support/Fixtures.h"
+#include "support/MnemonicosRepetidos.h"
 #include "platform/util/VbError.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 // Readable texts in failure messages.
@@ -304,6 +306,99 @@ TEST_F(FrmTA_ImportacionTest, LasConsultasLlenanSuCajaYLaConfirman) {
   EXPECT_EQ(Textos(), QStringList());
   DB_Dll::SelectorGrilla = nullptr;
   KTStuffContable::SetBuscadorConsultas({});
+}
+
+
+// A refusal of the save names its box under the message and puts the focus in it, on
+// its own page, wherever F5 was pressed; the first refused box is the only one told.
+TEST_F(FrmTA_ImportacionTest, UnRechazoDeLaGrabacionNombraSuCajaYLaEnfocaEnSuPagina) {
+  LlenarHastaDatos();
+  struct Caso {
+    const char* caso;
+    std::function<void()> preparar;
+    QString texto;
+    QString caja;
+    int pagina;
+    QString foco;
+  };
+  const Caso casos[] = {
+      {"cuenta vacía", [&] { Caja("txtFields", 1)->clear(); }, QStringLiteral("Debe informar una cuenta"),
+       QStringLiteral("Cuenta título que Actualiza"), 0, QStringLiteral("txtFields_1")},
+      {"cuenta que no es título", [&] { Caja("txtFields", 1)->setText(QStringLiteral("ZZZ")); },
+       QStringLiteral("La cuenta ingresada no existe"), QStringLiteral("Cuenta título que Actualiza"), 0,
+       QStringLiteral("txtFields_1")},
+      {"código vacío",
+       [&] {
+         Caja("txtFields", 1)->setText(QStringLiteral("9"));
+         Caja("txtFields", 3)->clear();
+       },
+       QStringLiteral("Debe informar a que campo se relacionará el Código"), QStringLiteral("1.- Código"), 2,
+       QStringLiteral("CmbFields")},
+      {"campo repetido",
+       [&] {
+         Caja("txtFields", 3)->setText(QStringLiteral("COD"));
+         Caja("txtFields", 4)->setText(QStringLiteral("cod"));
+       },
+       QStringLiteral("Campo ya Informado"), QStringLiteral("1.- Código"), 2, QStringLiteral("CmbFields")},
+      {"nombre de campo repetido",
+       [&] {
+         Caja("txtFields", 4)->setText(QStringLiteral("CONDIVA"));
+         frm->SSTab1->setCurrentIndex(1);
+         Escribir(Caja("brwtxt", 2), QStringLiteral("COD"));
+       },
+       // The first row of the two that share the name is the first refused.
+       QStringLiteral("El nombre de este campo ya fue informado"), QStringLiteral("Nombre del Campo 1"), 1,
+       QStringLiteral("brwtxt_0")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    c.preparar();
+    // F5 from the last page's equivalences.
+    frm->SSTab1->setCurrentIndex(2);
+    Caja("EquivTxt", 0)->setFocus();
+    mensajes_.shown.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_EQ(mensajes_.shown[0].text, c.texto);
+    EXPECT_EQ(mensajes_.shown[0].campo, c.caja);
+    EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(frm->SSTab1->currentIndex(), c.pagina);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco);
+    EXPECT_TRUE(Filas("SELECT * FROM TA_IMPORTACUENTAS").isEmpty());
+  }
+}
+
+// The wizard's buttons answer their Alt letters without meeting another control's on
+// any page, and the page keys turn the page from the field-name list too.
+TEST_F(FrmTA_ImportacionTest, LosBotonesDelAsistenteTienenSuLetraYLasPaginasSusTeclas) {
+  LlenarHastaDatos();
+  for (int pagina = 0; pagina < 3; ++pagina) {
+    frm->SSTab1->setCurrentIndex(pagina);
+    EXPECT_EQ(MnemonicosRepetidos(frm.get()), QStringList()) << pagina;
+  }
+  frm->SSTab1->setCurrentIndex(2);
+  ASSERT_EQ(QApplication::focusWidget(), frm->PagDatos->CmbFields);
+  const QString elegido = frm->PagDatos->CmbFields->currentText();
+  QTest::keyClick(frm->PagDatos->CmbFields, Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 1);
+  EXPECT_EQ(Caja("txtFields", 3)->text(), elegido.trimmed());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 2);
+  // A button pressed by its letter is seen pressing down first, then clicks.
+  auto esperar = [](const std::function<bool()>& hecho) { (void)QTest::qWaitFor(hecho, 5000); };
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+  esperar([&] { return frm->SSTab1->currentIndex() == 1; });
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+  esperar([&] { return frm->SSTab1->currentIndex() == 2; });
+  EXPECT_EQ(frm->SSTab1->currentIndex(), 2);
+  Caja("txtFields", 3)->setText(QStringLiteral("COD"));
+  Caja("txtFields", 4)->setText(QStringLiteral("CONDIVA"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+  esperar([&] { return !Filas("SELECT nombre FROM TA_IMPORTACUENTAS").isEmpty(); });
+  EXPECT_EQ(Filas("SELECT nombre FROM TA_IMPORTACUENTAS"), QStringList{"MASC"});
+  EXPECT_EQ(Textos(), QStringList());
 }
 
 }  // namespace

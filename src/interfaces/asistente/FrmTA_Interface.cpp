@@ -114,9 +114,9 @@ void FrmTA_Interface::CrearControles() {
 
   auto* abajo = new QHBoxLayout;
   abajo->setContentsMargins(6, 0, 6, 0);
-  CmdAnterior = Boton(QStringLiteral("<< Anterior   "), QStringLiteral("CmdAnterior"), this);
-  CmdSiguiente = Boton(QStringLiteral("  Siguiente >>"), QStringLiteral("CmdSiguiente"), this);
-  CmdTerminar = Boton(QStringLiteral("Terminar"), QStringLiteral("CmdTerminar"), this);
+  CmdAnterior = Boton(QStringLiteral("<< An&terior   "), QStringLiteral("CmdAnterior"), this);
+  CmdSiguiente = Boton(QStringLiteral("  &Siguiente >>"), QStringLiteral("CmdSiguiente"), this);
+  CmdTerminar = Boton(QStringLiteral("Ter&minar"), QStringLiteral("CmdTerminar"), this);
   CmdAnterior->setEnabled(false);
   CmdTerminar->setEnabled(false);
   abajo->addStretch();

@@ -392,10 +392,17 @@ bool PaginaAsistente::Revisar(int desde, int hasta) {
 
 void PaginaAsistente::Rehusar(QLineEdit* caja, bool conMensaje, const QString& mensaje) {
   f.HayError = true;
-  if (!conMensaje || mensaje.isEmpty()) return;
+  if (!conMensaje) return;
   // A box of another page (a save asked for from the last one) is brought into view so
   // that it can take the focus.
   if (f.SSTab1->currentWidget() != this) f.SSTab1->setCurrentWidget(this);
+  if (mensaje.isEmpty()) {
+    // Refused without a word: the box still takes the focus, so that a save or a step
+    // that stops shows the user where it stopped.
+    caja->setFocus(Qt::OtherFocusReason);
+    f.HayError = true;
+    return;
+  }
   Rechazo::Rechazar(caja, mensaje, vb::Exclamation + vb::OKOnly, QStringLiteral("Aviso al Operador"));
   // Moving the focus checks the box it leaves: the refusal stands whatever that says.
   f.HayError = true;

@@ -54,7 +54,8 @@ const QLabel* EtiquetaVecina(const QWidget* caja) {
 
 QString Rotulo(const QWidget* caja) {
   if (!caja) return QString();
-  const QString propio = caja->property(kRotulo).toString();
+  // A caption the screen gave is read as a label's would be: "Nombre:" names "Nombre".
+  const QString propio = Limpio(caja->property(kRotulo).toString());
   if (!propio.isEmpty()) return propio;
   for (const QLabel* l : caja->window()->findChildren<QLabel*>())
     if (l->buddy() == caja && Legible(l)) return Limpio(l->text());

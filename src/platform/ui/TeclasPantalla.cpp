@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
@@ -65,6 +66,36 @@ bool EsTeclaDeVentana(QWidget* ventana, QKeyEvent* k) {
   return EsAtajoDeVentana(ventana, QKeySequence(QKeyCombination(mods, Qt::Key(k->key()))));
 }
 
+// Ctrl+Tab and Ctrl+PgDn turn a tab control's page forward, Ctrl+Shift+Tab and Ctrl+PgUp
+// back, as the tab control itself does (round the ends, over disabled pages), also when
+// the focus is in one of the page's lists or grids, which would take them for moving
+// their own line: a keyboard user must reach every page.
+bool PasarPagina(QWidget* destino, const QKeyEvent* k) {
+  const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+  const int tecla = k->key();
+  int paso = 0;
+  if (mods == Qt::ControlModifier && (tecla == Qt::Key_Tab || tecla == Qt::Key_PageDown)) paso = 1;
+  else if (mods == Qt::ControlModifier && tecla == Qt::Key_PageUp) paso = -1;
+  else if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && (tecla == Qt::Key_Backtab || tecla == Qt::Key_Tab))
+    paso = -1;
+  if (paso == 0) return false;
+  QTabWidget* paginas = nullptr;
+  for (QWidget* w = destino; w && !paginas; w = w->isWindow() ? nullptr : w->parentWidget())
+    paginas = qobject_cast<QTabWidget*>(w);
+  if (!paginas || paginas->count() < 2) return false;
+  int pagina = paginas->currentIndex();
+  for (int vuelta = 0; vuelta < paginas->count(); ++vuelta) {
+    pagina = (pagina + paso + paginas->count()) % paginas->count();
+    if (!paginas->isTabEnabled(pagina) || !paginas->isTabVisible(pagina)) continue;
+    if (pagina == paginas->currentIndex()) return true;
+    paginas->setCurrentIndex(pagina);
+    // A page that put the focus on its first box keeps it; otherwise the tabs take it.
+    if (!paginas->isAncestorOf(QApplication::focusWidget())) paginas->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return true;
+}
+
 // Alt with a letter that no control of the window marks (a button's letter is taken
 // by its shortcut before the key gets here) would reach the focused box as the bare
 // letter, in lower case: a user who meant a button, or the answer of a question that
@@ -110,6 +141,7 @@ class Teclas : public QObject {
       return TeclasPantalla::AbrirMenu(destino);
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return sinModificador && funcion_ && funcion_(tecla);
     if (AltSinControl(k)) return true;
+    if (PasarPagina(destino, k)) return true;
     if (!sinModificador) return false;
     if ((tecla == Qt::Key_Up || tecla == Qt::Key_Down) && ElegirActual(destino)) return true;
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

@@ -9,6 +9,8 @@
 //    even where the focused box would keep it for its editing (Ctrl+E, the end of the
 //    line, on X11); a key that types a character stays with the box;
 //  - Alt with a letter that no control of the window marks types nothing into the box;
+//  - Ctrl+Tab, Ctrl+PgDn (forward), Ctrl+Shift+Tab and Ctrl+PgUp (back) turn the page of
+//    the tab control around the focus, also from a list or grid on the page;
 //  - Shift+F10 opens the menu the screen gave the focused control, as the menu key does;
 //  - in a list with nothing picked, the first arrow picks the line marked current.
 // And a box that takes the focus holding text, by the keyboard or because the screen

@@ -31,8 +31,10 @@ TEST_F(FrmTA_InterfaceTest, AbreEnLaPrimeraPaginaSinDefinicion) {
   EXPECT_FALSE(f->CmdAnterior->isEnabled());
   EXPECT_TRUE(f->CmdSiguiente->isEnabled());
   EXPECT_FALSE(f->CmdTerminar->isEnabled());
-  EXPECT_EQ(f->CmdSiguiente->text(), "  Siguiente >>");
-  EXPECT_EQ(f->CmdAnterior->text(), "<< Anterior   ");
+  // The captions read as always; the marked letter is only the Alt key.
+  EXPECT_EQ(f->CmdSiguiente->text().remove('&'), "  Siguiente >>");
+  EXPECT_EQ(f->CmdAnterior->text().remove('&'), "<< Anterior   ");
+  EXPECT_EQ(f->CmdTerminar->text().remove('&'), "Terminar");
   EXPECT_TRUE(f->UtilTav1->HabilitaNuevo());
   EXPECT_TRUE(f->UtilTav1->HabilitaCerrar());
   EXPECT_FALSE(f->UtilTav1->HabilitaGrabar());

@@ -7,8 +7,10 @@
 
 #include "data/DB_Dll.h"
 #include "platform/toolbar/UtilTav.h"
+#include "support/MnemonicosRepetidos.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -217,6 +220,107 @@ TEST_F(TecladoAsistente, UnaCajaConTextoSeSeleccionaEntera) {
   EXPECT_EQ(archivo->selectedText(), "ventas.txt");
   QTest::keyClicks(archivo, "compras.txt");
   EXPECT_EQ(archivo->text(), "compras.txt");
+}
+
+
+// Every page is reached by Ctrl+Tab and Ctrl+PgDn (and back by Ctrl+PgUp and
+// Ctrl+Shift+Tab) wherever the focus is, page 3's lists included, which would take
+// those keys for their own lines; the wizard's buttons answer their Alt letters, and no
+// page marks a letter twice.
+TEST_F(TecladoAsistente, CadaPaginaSeAlcanzaPorTecladoYLosBotonesTienenSuLetra) {
+  PaginasValidas();
+  PaginaBasicos* p = f->PagBasicos;
+  struct Caso {
+    const char* donde;
+    std::function<QWidget*()> enfocar;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers mod;
+    int hasta;
+  };
+  const Caso casos[] = {
+      {"lista sobre la caja, Ctrl+Tab", [&] { return static_cast<QWidget*>(p->CmbFields); }, Qt::Key_Tab,
+       Qt::ControlModifier, 3},
+      {"lista sobre la caja, Ctrl+PgDn", [&] { return static_cast<QWidget*>(p->CmbFields); }, Qt::Key_PageDown,
+       Qt::ControlModifier, 3},
+      {"formato, Ctrl+PgDn", [&] { return static_cast<QWidget*>(p->CmbFormatoComprobante); }, Qt::Key_PageDown,
+       Qt::ControlModifier, 3},
+      {"libros, Ctrl+Tab", [&] { return static_cast<QWidget*>(p->CmbLibrosTipo); }, Qt::Key_Tab, Qt::ControlModifier,
+       3},
+      {"formato, Ctrl+PgUp", [&] { return static_cast<QWidget*>(p->CmbFormatoComprobante); }, Qt::Key_PageUp,
+       Qt::ControlModifier, 1},
+      {"libros, Ctrl+Shift+Tab", [&] { return static_cast<QWidget*>(p->CmbLibrosTipo); }, Qt::Key_Backtab,
+       Qt::ControlModifier | Qt::ShiftModifier, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.donde);
+    f->SSTab1->setCurrentIndex(2);
+    // The list laid over a box is reached through its box.
+    if (c.enfocar() == p->CmbFields) Enfocar(p->Txt(PaginaBasicos::kPrimeraCaja));
+    else {
+      c.enfocar()->setEnabled(true);
+      Enfocar(c.enfocar());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), c.enfocar());
+    const int elegido = qobject_cast<QComboBox*>(c.enfocar())->currentIndex();
+    Tecla(c.tecla, c.mod);
+    EXPECT_EQ(f->SSTab1->currentIndex(), c.hasta);
+    // The list kept its choice.
+    EXPECT_EQ(qobject_cast<QComboBox*>(c.enfocar())->currentIndex(), elegido);
+  }
+  // From page 4 on to page 5 and round to page 1, by keys alone.
+  f->SSTab1->setCurrentIndex(3);
+  Tecla(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(f->SSTab1->currentIndex(), 4);
+  EXPECT_TRUE(f->CmdTerminar->isEnabled());
+  Tecla(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+
+  // The buttons' letters, each page's letters told apart.
+  for (QPushButton* b : {f->CmdAnterior, f->CmdSiguiente, f->CmdTerminar})
+    EXPECT_FALSE(QKeySequence::mnemonic(b->text()).isEmpty()) << b->objectName().toStdString();
+  for (int pagina = 0; pagina < 5; ++pagina) {
+    f->SSTab1->setCurrentIndex(pagina);
+    EXPECT_EQ(MnemonicosRepetidos(f.get()), QStringList()) << pagina;
+  }
+  // Alt+S goes on from a checked page, Alt+T goes back, Alt+M saves from the last page.
+  // A button pressed by its letter is seen pressing down first, then clicks.
+  auto esperar = [](const std::function<bool()>& hecho) { (void)QTest::qWaitFor(hecho, 5000); };
+  f->SSTab1->setCurrentIndex(0);
+  Enfocar(Caja("txtFields", 1));
+  Tecla(Qt::Key_S, Qt::AltModifier);
+  esperar([&] { return f->SSTab1->currentIndex() == 1; });
+  EXPECT_EQ(f->SSTab1->currentIndex(), 1);
+  Tecla(Qt::Key_T, Qt::AltModifier);
+  esperar([&] { return f->SSTab1->currentIndex() == 0; });
+  EXPECT_EQ(f->SSTab1->currentIndex(), 0);
+  f->SSTab1->setCurrentIndex(4);
+  mensajes_.shown.clear();
+  Tecla(Qt::Key_M, Qt::AltModifier);
+  // The save ran: it checked the definition and spoke, or wrote it.
+  esperar([&] { return !mensajes_.shown.isEmpty() || Contar("TA_INTERFACES") != "0"; });
+  EXPECT_TRUE(!mensajes_.shown.isEmpty() || Contar("TA_INTERFACES") != "0");
+}
+
+
+// A blank date field is refused without a word: the save from the last page still
+// shows where it stopped, the box's page in view and the box (its list) in focus, and
+// writes nothing.
+TEST_F(TecladoAsistente, UnaFechaEnBlancoSinMensajeMuestraDondeSeDetuvo) {
+  // The name confirmed by Enter opens the definition for saving.
+  Enfocar(Caja("txtFields", 0));
+  QTest::keyClicks(Caja("txtFields", 0), "MASCARA");
+  Tecla(Qt::Key_Return);
+  ASSERT_TRUE(f->UtilTav1->HabilitaGrabar());
+  PaginasValidas();
+  Caja("txtFields", 4)->clear();
+  f->SSTab1->setCurrentIndex(4);
+  mensajes_.shown.clear();
+  Tecla(Qt::Key_F5);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
+  QWidget* foco = QApplication::focusWidget();
+  EXPECT_TRUE(foco == Caja("txtFields", 4) || foco == f->PagBasicos->CmbFields) << Foco().toStdString();
+  EXPECT_EQ(Contar("TA_INTERFACES"), "0");
 }
 
 }  // namespace

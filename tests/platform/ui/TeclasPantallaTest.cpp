@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -160,6 +162,85 @@ TEST_F(Ventana, UnAtajoSeMuestraEnLaAyudaYSeAtiendeDesdeCualquierControl) {
   barra->setEnabled(false);
   QTest::keyClick(caja, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(pulsada, 2);
+}
+
+
+// The page keys turn a tab control's page from any of its controls, a list or a list
+// laid over a box included, round the ends and over a disabled page; outside a tab
+// control they stay with the control.
+TEST(PaginasPorTeclado, LasTeclasDePaginaPasanLaPaginaDesdeCualquierControl) {
+  QWidget ventana;
+  auto* l = new QVBoxLayout(&ventana);
+  auto* fuera = new QListWidget(&ventana);
+  fuera->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+  auto* paginas = new QTabWidget(&ventana);
+  l->addWidget(fuera);
+  l->addWidget(paginas);
+  QList<QWidget*> controles;
+  for (int i = 0; i < 4; ++i) {
+    auto* pagina = new QWidget;
+    auto* v = new QVBoxLayout(pagina);
+    QWidget* control = nullptr;
+    if (i == 1) {
+      auto* lista = new QListWidget(pagina);
+      lista->addItems({QStringLiteral("Caja"), QStringLiteral("Bancos"), QStringLiteral("Deudores")});
+      control = lista;
+    } else if (i == 2) {
+      auto* combo = new QComboBox(pagina);
+      combo->addItems({QStringLiteral("COD"), QStringLiteral("DES"), QStringLiteral(" ")});
+      control = combo;
+    } else {
+      control = new QLineEdit(pagina);
+    }
+    v->addWidget(control);
+    controles << control;
+    paginas->addTab(pagina, QString::number(i + 1));
+  }
+  TeclasPantalla::Instalar(&ventana, {});
+  ventana.show();
+  QApplication::setActiveWindow(&ventana);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+
+  const struct {
+    int desde;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int hasta;
+  } casos[] = {{0, Qt::Key_Tab, Qt::ControlModifier, 1},
+               {1, Qt::Key_Tab, Qt::ControlModifier, 2},
+               {1, Qt::Key_PageDown, Qt::ControlModifier, 2},
+               {2, Qt::Key_PageDown, Qt::ControlModifier, 3},
+               {2, Qt::Key_Tab, Qt::ControlModifier, 3},
+               {3, Qt::Key_Tab, Qt::ControlModifier, 0},
+               {1, Qt::Key_PageUp, Qt::ControlModifier, 0},
+               {2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+               {0, Qt::Key_PageUp, Qt::ControlModifier, 3}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.desde << " key " << c.tecla);
+    paginas->setCurrentIndex(c.desde);
+    controles[c.desde]->setFocus();
+    const int linea = c.desde == 1 ? static_cast<QListWidget*>(controles[1])->currentRow() : -1;
+    QTest::keyClick(controles[c.desde], c.tecla, c.modificadores);
+    EXPECT_EQ(paginas->currentIndex(), c.hasta);
+    if (c.desde == 1) {
+      EXPECT_EQ(static_cast<QListWidget*>(controles[1])->currentRow(), linea);
+    }
+    if (c.desde == 2) {
+      EXPECT_EQ(static_cast<QComboBox*>(controles[2])->currentIndex(), 0);
+    }
+  }
+  // A disabled page is passed over.
+  paginas->setTabEnabled(1, false);
+  paginas->setCurrentIndex(0);
+  controles[0]->setFocus();
+  QTest::keyClick(controles[0], Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(paginas->currentIndex(), 2);
+  // A list outside the tab control keeps its own keys.
+  fuera->setFocus();
+  fuera->setCurrentRow(0);
+  QTest::keyClick(fuera, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(paginas->currentIndex(), 2);
+  EXPECT_EQ(fuera->currentRow(), 2);
 }
 
 }  // namespace
