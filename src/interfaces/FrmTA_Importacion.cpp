@@ -14,6 +14,7 @@
 #include "interfaces/PaginaImportacionEstructura.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/ui/Listados.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/ui/SeleccionAlEnfocar.h"
 #include "platform/ui/TeclasPantalla.h"
 #include "platform/ui/Twips.h"
@@ -252,7 +253,9 @@ void FrmTA_Importacion::Campo_Valida(QLineEdit* Control, int Index, bool Confirm
     if (pagina->isAncestorOf(Control)) mensaje = pagina->Validar(Control, Index);
   if (mensaje.isEmpty()) return;
   HayError = true;
-  if (Confirmar) MsgBox(mensaje, vb::Exclamation + vb::OKOnly, QStringLiteral("Aviso al Operador"));
+  // The rule's own words, the box named under them and given the focus, as every
+  // refused box of the program is ("Campo ya Informado" alone says not which).
+  if (Confirmar) Rechazo::Rechazar(Control, mensaje, vb::Exclamation + vb::OKOnly, QStringLiteral("Aviso al Operador"));
 }
 
 bool FrmTA_Importacion::Datos_Validos() {
