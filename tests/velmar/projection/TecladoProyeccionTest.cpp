@@ -298,8 +298,30 @@ void PulsarBoton(const char* clave) {
 // the definition changed comes up as a window of its own and goes with Enter, and then,
 // as after a plain reopening, the keyboard is in the grid: the arrows move along its
 // rows and a digit opens the current cell.
+// Under a window manager the window comes back active only after the box has gone,
+// whatever the program did meanwhile: the notice is given over the screen as the
+// reopening leaves it, so what the box hands the keyboard back to is the grid.
+class CajasQueMiranLaGrilla : public CajasEnVentana {
+ public:
+  explicit CajasQueMiranLaGrilla(frm_VelmarP& f) : f_(f) {}
+  QStringList debajo;  // for each box, the state of the screen under it
+  int Mostrar(const CajaMensaje& caja) override {
+    QTableWidget* g = f_.MSFlexGrid1;
+    debajo << QStringLiteral("%1 %2 %3")
+                  .arg(g->isEnabled() ? "abierta" : "cerrada",
+                       f_.focusWidget() == g ? "con el teclado" : "sin el teclado",
+                       g->currentIndex().isValid() && g->viewport()->rect().contains(g->visualRect(g->currentIndex()))
+                           ? "celda a la vista"
+                           : "celda fuera de la vista");
+    return CajasEnVentana::Mostrar(caja);
+  }
+
+ private:
+  frm_VelmarP& f_;
+};
+
 TEST_F(PantallaProyeccionFixture, ReabiertaConOSinAvisoElTecladoQuedaEnLaGrilla) {
-  CajasEnVentana cajas;
+  CajasQueMiranLaGrilla cajas(*frm_);
   frm_->Inicializa();
   QApplication::setActiveWindow(frm_.get());
   Teclear(QStringLiteral("GUARDADA"));
@@ -323,7 +345,9 @@ TEST_F(PantallaProyeccionFixture, ReabiertaConOSinAvisoElTecladoQuedaEnLaGrilla)
     ASSERT_EQ(cajas.shown.size(), avisada ? 1 : 0);
     if (avisada) {
       EXPECT_EQ(cajas.shown[0].text, QStringLiteral("El Velmar seleccionado ha sido actualizado"));
+      EXPECT_EQ(cajas.debajo.value(0), QStringLiteral("abierta con el teclado celda a la vista"));
     }
+    cajas.debajo.clear();
     QTableWidget* g = Grilla();
     ASSERT_GT(g->rowCount(), 3);
     ASSERT_EQ(QApplication::focusWidget(), g);
