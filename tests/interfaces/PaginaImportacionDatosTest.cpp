@@ -129,4 +129,44 @@ TEST_F(PaginaImportacionDatosTest, ElValorLeidoSigueElTipoDeArchivo) {
   EXPECT_TRUE(Textos().isEmpty());
 }
 
+// A file field chosen for a second box is refused by keys as by the save: the text
+// "Campo ya Informado" stays as it is, the line under it names the box refused, and
+// the keyboard is back on that box's list. Enter refuses the box confirmed; the save
+// refuses the first of the two, the code's box.
+TEST_F(PaginaImportacionDatosTest, CampoYaInformadoNombraSuCaja) {
+  LlenarHastaDatos();  // names COD and CONDIVA; the list over the code box
+  QComboBox* lista = frm->PagDatos->CmbFields;
+  auto pulsar = [](Qt::Key tecla) { QTest::keyClick(QApplication::focusWidget(), tecla); };
+  auto rehusada = [&](int caja, const char* rotulo) {
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("Campo ya Informado"));
+    EXPECT_EQ(mensajes_.shown[0].campo, QString::fromUtf8(rotulo));
+    EXPECT_EQ(mensajes_.shown[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(QApplication::focusWidget(), lista);
+    EXPECT_EQ(lista->property("Indice").toInt(), caja);
+    EXPECT_TRUE(Filas("SELECT NOMBRE FROM TA_IMPORTACUENTAS").isEmpty());
+    mensajes_.shown.clear();
+  };
+  pulsar(Qt::Key_Down);
+  pulsar(Qt::Key_Return);
+  ASSERT_EQ(lista->property("Indice").toInt(), 4);
+  EXPECT_TRUE(Textos().isEmpty());
+
+  // Enter on the description holding the code's field.
+  pulsar(Qt::Key_Down);
+  ASSERT_EQ(Caja("txtFields", 4)->text(), QStringLiteral("COD"));
+  pulsar(Qt::Key_Return);
+  rehusada(4, "2.- Descripcion");
+  pulsar(Qt::Key_Down);  // CONDIVA
+  pulsar(Qt::Key_Return);
+  EXPECT_TRUE(Textos().isEmpty());
+
+  // The save with the tax number on the code's field.
+  ASSERT_EQ(lista->property("Indice").toInt(), 5);
+  pulsar(Qt::Key_Down);
+  ASSERT_EQ(Caja("txtFields", 5)->text(), QStringLiteral("COD"));
+  pulsar(Qt::Key_F5);
+  rehusada(3, "1.- Código");
+}
+
 }  // namespace

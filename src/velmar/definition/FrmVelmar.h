@@ -13,7 +13,8 @@
 // Tests find the controls by their objectName: "txtfields_0" .. "txtfields_13",
 // "UtilTav1" (buttons "btnGRABAR" ...), "TreeView1", "lstCuentas",
 // "LstCuentasPrincipales", "OptTCuenta_0", "OptTCuenta_1", "ChkCalcula",
-// "CmdAgregarCuentaP", "CmdQuitarCuentaP", "lbldescCuenta", "Toolbar1".
+// "CmdAgregarCuentaP", "CmdQuitarCuentaP", "lbldescCuenta", "lblSinActualizacion",
+// "Toolbar1".
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 
@@ -61,6 +62,8 @@ class FrmVelmar : public PantallaEdicion {
   QFrame* frmTree = nullptr;
   QTreeWidget* TreeView1 = nullptr;
   QLabel* lbldescCuenta = nullptr;
+  // Under everything, shown once "Actualizar Saldos" is denied: why, in words.
+  QLabel* lblSinActualizacion = nullptr;
   QMenu* MNU_Oculto = nullptr;
 
   // --- Form-level state ------------------------------------------------------------
@@ -146,9 +149,11 @@ class FrmVelmar : public PantallaEdicion {
   void CrearMenuSigno();
   void ValidarPeriodo(int Index, QLineEdit* Control, const QString& v, const QString& f);
   // "Actualizar Saldos" is offered only to a user who may update the balances; to any
-  // other it shows unticked and disabled, its tip saying why.
+  // other it shows unticked and disabled, and why on a line of the window (a disabled
+  // box never takes the keyboard, and its tip is read only under the mouse).
   void OfrecerActualizacion();
   void NegarActualizacion();
+  void MostrarSinActualizacion(const QString& motivo);
   void Rechazar(QLineEdit* caja, const QString& mensaje);
   int IndiceCodigo() const { return Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields); }
   // Each header box takes no more than its column holds; the tree's names likewise.

@@ -76,6 +76,11 @@ void FrmVelmar::CrearControles() {
   lbldescCuenta->setPalette(pal);
   Ubicar(lbldescCuenta, 5040, 5640, 4575, 255);
 
+  lblSinActualizacion = new QLabel(this);
+  lblSinActualizacion->setObjectName(QStringLiteral("lblSinActualizacion"));
+  lblSinActualizacion->setWordWrap(true);
+  lblSinActualizacion->hide();
+
   // The screen sees every key before its controls (the toolbar's shortcuts).
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   // Function keys from any control, Enter on a focused button, Shift+F10 for the tree's
@@ -126,6 +131,17 @@ void FrmVelmar::CrearCabecera() {
   ChkCalcula->setObjectName(QStringLiteral("ChkCalcula"));
   ChkCalcula->setToolTip(QStringLiteral("Este proceso Actualiza el Saldo de los Subgrupos"));
   Ubicar(ChkCalcula, 240, 840, 1935, 255);
+}
+
+// The window grows by the lines the reason takes, under every other control: the
+// screen's own places stay where they were.
+void FrmVelmar::MostrarSinActualizacion(const QString& motivo) {
+  lblSinActualizacion->setText(motivo);
+  const int ancho = Tw(9675 - 240);
+  const int alto = lblSinActualizacion->heightForWidth(ancho);
+  lblSinActualizacion->setGeometry(Tw(120), Tw(5925), ancho, alto);
+  lblSinActualizacion->show();
+  setFixedSize(Tw(9675), Tw(5925) + alto + Tw(60));
 }
 
 void FrmVelmar::CrearCuentasPrincipales(const QFont& pequena) {

@@ -42,6 +42,7 @@ void FrmVelmar::NegarActualizacion() {
   ChkCalcula->setChecked(false);
   ChkCalcula->setEnabled(false);
   ChkCalcula->setToolTip(KtVelmRp::TextoSinDerecho());
+  MostrarSinActualizacion(KtVelmRp::TextoSinDerecho());
 }
 
 void FrmVelmar::OfrecerActualizacion() {

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ui/Rechazo.h"
 #include "platform/util/Mensajes.h"
 #include "platform/util/Procedimiento.h"
 #include "platform/util/ErroresIgnorados.h"
@@ -318,8 +319,15 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   if (!pantalla.EsBaja() && !pantalla.EsAlta() && !pantalla.EsModificacion()) return;
   if (!pantalla.EsBaja() && !GrillaArmada(g)) {
     pantalla.HayError = true;
-    MsgBox(QStringLiteral("No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla."),
-           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    const QString texto =
+        QStringLiteral("No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla.");
+    // The box the text sends him to takes the keyboard, where he can still confirm it;
+    // a loaded projection's end month is closed, and the box alone speaks.
+    QLineEdit* fin = pantalla.CajaPeriodoFin();
+    if (fin && fin->isEnabled())
+      Rechazo::Rechazar(fin, texto, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    else
+      MsgBox(texto, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
     return;
   }
 

@@ -162,4 +162,7 @@ class frm_VelmarP : public PantallaEdicion {
   bool confirmando_ = false;
   // The last commit refused what was typed: the current cell stays on it.
   bool rechazada_ = false;
+  // A projection just loaded whose definition was saved since: told after the Enter
+  // that loaded it has placed the keyboard.
+  bool avisoPendiente_ = false;
 };

@@ -71,7 +71,9 @@ void frm_VelmarP::ValidarNombre(QLineEdit* caja, const QString& v) {
           CajaCodigo()->setEnabled(false);
           CajaPeriodoFin()->setEnabled(false);
         });
-        p.Paso([&] { AvisarDefinicionModificada(); });
+        // Told once the screen stands as a plain reopening leaves it (its grid open and
+        // with the keyboard): the box then hands the keyboard back there.
+        p.Paso([&] { avisoPendiente_ = true; });
         return !p.Abandonado();
       },
       [&] {

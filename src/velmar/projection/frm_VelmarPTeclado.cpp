@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableWidget>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,7 @@ void frm_VelmarP::txtfields_KeyDown(int indice, int keyCode, int /*shift*/) {
     if (EsModificacion() && !HayError && FrmDetalle->isEnabled() && MSFlexGrid1->rowCount() > 1 &&
         !FrmDetalle->isAncestorOf(focusWidget()))
       MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    if (std::exchange(avisoPendiente_, false)) AvisarDefinicionModificada();
   }
   UtilTav1->SetHabilitaConsultar(!Controles::Tag(box).trimmed().isEmpty());
 }

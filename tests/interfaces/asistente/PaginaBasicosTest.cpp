@@ -173,4 +173,43 @@ TEST_F(PaginaBasicosTest, LaListaDeCamposSeEligeYSeDejaConElTeclado) {
   EXPECT_FALSE(fila.Tiene("IMPORTETOTAL_BASICOS"));
 }
 
+// A file field chosen for a second basic-data box is refused by keys: the text stays
+// the box's own ("Campo ya Informado", or "Campo Informado" for the voucher's date and
+// number), the line under it names the box refused as its caption reads, and the list
+// stays over that box until another field is chosen.
+TEST_F(PaginaBasicosTest, CampoYaInformadoNombraSuCaja) {
+  Filas(f->PagEstructura->Estructura, {{"FECHA"}, {"IMPORTE"}, {"NRO"}});
+  f->SSTab1->setCurrentIndex(2);
+  QApplication::processEvents();
+  QComboBox* lista = f->PagBasicos->CmbFields;
+  ASSERT_EQ(QApplication::focusWidget(), lista);
+  ASSERT_EQ(lista->property("Tag").toString(), "4");
+  auto pulsar = [](Qt::Key tecla) {
+    QTest::keyClick(QApplication::focusWidget(), tecla);
+    QApplication::processEvents();
+  };
+  pulsar(Qt::Key_Down);  // FECHA for the date
+  pulsar(Qt::Key_Return);
+  ASSERT_TRUE(mensajes_.shown.isEmpty());
+  ASSERT_EQ(lista->property("Tag").toString(), "5");
+  mensajes_.shown.clear();
+  pulsar(Qt::Key_Down);  // FECHA again, for the voucher type
+  pulsar(Qt::Key_Return);
+  ASSERT_EQ(mensajes_.shown.size(), 1);
+  EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("Campo ya Informado"));
+  const QString rotulo = mensajes_.shown[0].campo;
+  EXPECT_FALSE(rotulo.isEmpty());
+  bool leido = false;
+  for (QLabel* l : f->PagBasicos->findChildren<QLabel*>())
+    leido = leido || (l->isVisible() && l->text().remove(QLatin1Char('&')).contains(rotulo));
+  EXPECT_TRUE(leido) << rotulo.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), lista);
+  EXPECT_EQ(lista->property("Tag").toString(), "5");
+  mensajes_.shown.clear();
+  pulsar(Qt::Key_Down);  // IMPORTE
+  pulsar(Qt::Key_Return);
+  EXPECT_TRUE(mensajes_.shown.isEmpty());
+  EXPECT_NE(lista->property("Tag").toString(), "5");
+}
+
 }  // namespace

@@ -3,14 +3,19 @@
 // toolbar's keys from every control.
 #include "velmar/definition/FrmVelmarFixture.h"
 
+#include "support/SinDerechos.h"
 #include "support/TeclasEnCadaControl.h"
+#include "velmar/definition/KtVelmRp.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -100,6 +105,70 @@ TEST_F(TecladoVelmar, LosBotonesYElMenuDelArbolSeAlcanzanConTeclas) {
 TEST_F(TecladoVelmar, LasTeclasDeLaBarraLleganDesdeCadaControl) {
   Escribir(0, "FF2025");
   EXPECT_EQ(ControlesSinTecla(frm_.get(), frm_->UtilTav1, QStringLiteral("REPORTE")), QStringList());
+}
+
+// Why "Actualizar Saldos" is closed to a user who may not see every account is read on
+// the window itself, whole: a disabled box never takes the keyboard and its tip shows
+// only under the mouse. Told at once to a user narrowed when the screen opens; to one
+// narrowed while it is open, once his save with the box ticked has asked him. The line
+// goes under every control, covering none, and the window still fits a screen of
+// 1280x800 or 1366x768 with its title bar and a panel.
+TEST_F(TecladoVelmar, ElMotivoDeNoActualizarSaldosSeLeeEnLaVentana) {
+  const auto leido = [&](const char* caso) {
+    SCOPED_TRACE(caso);
+    QLabel* motivo = frm_->findChild<QLabel*>(QStringLiteral("lblSinActualizacion"));
+    ASSERT_NE(motivo, nullptr);
+    EXPECT_TRUE(motivo->isVisible());
+    EXPECT_EQ(motivo->text(), KtVelmRp::TextoSinDerecho());
+    EXPECT_FALSE(frm_->ChkCalcula->isEnabled());
+    EXPECT_TRUE(frm_->rect().contains(motivo->geometry()));
+    EXPECT_GE(motivo->height(), motivo->heightForWidth(motivo->width()));
+    for (QWidget* w : frm_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w != motivo && w->isVisible()) {
+        EXPECT_FALSE(w->geometry().intersects(motivo->geometry())) << w->objectName().toStdString();
+      }
+    }
+    for (const QSize pantalla : {QSize(1280, 800), QSize(1366, 768)}) {
+      EXPECT_LE(frm_->width(), pantalla.width());
+      EXPECT_LE(frm_->height() + 80, pantalla.height());
+    }
+    // Tab goes round the window without stopping on the closed box.
+    Caja(0)->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_NE(QApplication::focusWidget(), frm_->ChkCalcula);
+    }
+  };
+
+  // Narrowed while the screen is open: nothing said until his save asks.
+  QTest::keyClicks(Caja(0), QStringLiteral("FF2025"));
+  QTest::keyClick(Caja(0), Qt::Key_Return);
+  QLabel* motivo = frm_->findChild<QLabel*>(QStringLiteral("lblSinActualizacion"));
+  ASSERT_NE(motivo, nullptr);
+  EXPECT_FALSE(motivo->isVisible());
+  const int alto = frm_->height();
+  Caja(1)->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 40 && QApplication::focusWidget() != frm_->ChkCalcula; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), frm_->ChkCalcula);
+  QTest::keyClick(frm_->ChkCalcula, Qt::Key_Space);
+  ASSERT_TRUE(frm_->ChkCalcula->isChecked());
+  {
+    SinDerechos sinDerechos({QString::fromLatin1(DemoEmpresa::cuentas::Muebles)});
+    Respuestas({vb::No});
+    QTest::keyClick(frm_->ChkCalcula, Qt::Key(UtilTav::TeclaDe(QStringLiteral("GRABAR"))));
+    ASSERT_EQ(mensajes_.shown.size(), 1);
+    EXPECT_TRUE(mensajes_.shown[0].text.startsWith(KtVelmRp::TextoSinDerecho()));
+    EXPECT_GT(frm_->height(), alto);
+    leido("narrowed while open");
+
+    // Narrowed when the screen opens: told before he types anything.
+    frm_.reset();
+    frm_ = std::make_unique<FrmVelmar>();
+    frm_->show();
+    QApplication::setActiveWindow(frm_.get());
+    leido("narrowed at the start");
+  }
 }
 
 }  // namespace

@@ -280,3 +280,133 @@ TEST_F(PantallaProyeccionFixture, LosMesesSonLaFilaFijaDeLaGrilla) {
   EXPECT_TRUE(g->viewport()->rect().contains(ultima)) << "\"Saldo Final\" cut: " << ultima.bottom() << " > "
                                                      << g->viewport()->height();
 }
+
+namespace {
+
+// Each key to the control that holds the keyboard then, as the user's keys go.
+void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+}
+void Teclear(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
+void PulsarBoton(const char* clave) {
+  Pulsar(Qt::Key(UtilTav::TeclaDe(QString::fromLatin1(clave))));
+}
+
+}  // namespace
+
+// A saved projection opened again, its definition saved since or not: the notice that
+// the definition changed comes up as a window of its own and goes with Enter, and then,
+// as after a plain reopening, the keyboard is in the grid: the arrows move along its
+// rows and a digit opens the current cell.
+// Under a window manager the window comes back active only after the box has gone,
+// whatever the program did meanwhile: the notice is given over the screen as the
+// reopening leaves it, so what the box hands the keyboard back to is the grid.
+class CajasQueMiranLaGrilla : public CajasEnVentana {
+ public:
+  explicit CajasQueMiranLaGrilla(frm_VelmarP& f) : f_(f) {}
+  QStringList debajo;  // for each box, the state of the screen under it
+  int Mostrar(const CajaMensaje& caja) override {
+    QTableWidget* g = f_.MSFlexGrid1;
+    debajo << QStringLiteral("%1 %2 %3")
+                  .arg(g->isEnabled() ? "abierta" : "cerrada",
+                       f_.focusWidget() == g ? "con el teclado" : "sin el teclado",
+                       g->currentIndex().isValid() && g->viewport()->rect().contains(g->visualRect(g->currentIndex()))
+                           ? "celda a la vista"
+                           : "celda fuera de la vista");
+    return CajasEnVentana::Mostrar(caja);
+  }
+
+ private:
+  frm_VelmarP& f_;
+};
+
+TEST_F(PantallaProyeccionFixture, ReabiertaConOSinAvisoElTecladoQuedaEnLaGrilla) {
+  CajasQueMiranLaGrilla cajas(*frm_);
+  frm_->Inicializa();
+  QApplication::setActiveWindow(frm_.get());
+  Teclear(QStringLiteral("GUARDADA"));
+  Pulsar(Qt::Key_Return);
+  Teclear(QStringLiteral("FF2025"));
+  Pulsar(Qt::Key_Return);
+  Pulsar(Qt::Key_Return);
+  QApplication::setActiveWindow(frm_.get());  // back from the build's progress window
+  ASSERT_EQ(QApplication::focusWidget(), Grilla());
+  PulsarBoton("GRABAR");
+  ASSERT_EQ(cajas.shown.size(), 0) << cajas.LastText().toStdString();
+  ASSERT_FALSE(Filas(archivo_, "SELECT NOMBRE FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'GUARDADA'").isEmpty());
+  ASSERT_EQ(QApplication::focusWidget(), Caja(0));
+
+  for (const bool avisada : {true, false}) {
+    SCOPED_TRACE(avisada ? "definition saved since" : "plain reopening");
+    if (avisada) Sql("UPDATE [MA_VELMAR] SET MODIFICADO = 1 WHERE CODIGO = 'FF2025'");
+    cajas.shown.clear();
+    Teclear(QStringLiteral("GUARDADA"));
+    Pulsar(Qt::Key_Return);
+    ASSERT_EQ(cajas.shown.size(), avisada ? 1 : 0);
+    if (avisada) {
+      EXPECT_EQ(cajas.shown[0].text, QStringLiteral("El Velmar seleccionado ha sido actualizado"));
+      EXPECT_EQ(cajas.debajo.value(0), QStringLiteral("abierta con el teclado celda a la vista"));
+    }
+    cajas.debajo.clear();
+    QTableWidget* g = Grilla();
+    ASSERT_GT(g->rowCount(), 3);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    // Where he stands is in view and marked, as a build leaves it: the closing balance.
+    const auto aLaVista = [g] {
+      const QRect celda = g->visualRect(g->currentIndex());
+      return g->currentIndex().isValid() && g->viewport()->rect().contains(celda) &&
+             g->selectionModel()->isSelected(g->currentIndex());
+    };
+    EXPECT_EQ(g->item(g->currentRow(), 0)->text().trimmed(), QStringLiteral("Saldo Final"));
+    EXPECT_TRUE(aLaVista());
+    const int fila = g->currentRow();
+    Pulsar(Qt::Key_Up);
+    EXPECT_EQ(g->currentRow(), fila - 1);
+    EXPECT_TRUE(aLaVista());
+    Pulsar(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 6; ++i) Pulsar(Qt::Key_Down);
+    Pulsar(Qt::Key_Right);
+    EXPECT_TRUE(aLaVista());
+    Teclear(QStringLiteral("5"));
+    EXPECT_EQ(QApplication::focusWidget(), frm_->TxtEdit);
+    Pulsar(Qt::Key_Escape);
+    EXPECT_EQ(Caja(0)->text(), QStringLiteral("GUARDADA"));
+    cajas.answers.enqueue(vb::Yes);
+    PulsarBoton("CANCELAR");
+    ASSERT_EQ(QApplication::focusWidget(), Caja(0));
+  }
+}
+
+// GRABAR before the end month was confirmed: nothing is built, nothing saved, and the
+// box that says so sends the keyboard to "Periodo Fin", its month selected, whichever
+// header box the key was pressed in; Enter there builds the projection.
+TEST_F(PantallaProyeccionFixture, SinProyeccionArmadaGrabarLlevaAlPeriodoFin) {
+  CajasEnVentana cajas;
+  for (const int desde : {1, 2}) {
+    SCOPED_TRACE(desde);
+    frm_->Inicializa();
+    QApplication::setActiveWindow(frm_.get());
+    Teclear(QStringLiteral("NUEVA"));
+    Pulsar(Qt::Key_Return);
+    Teclear(QStringLiteral("FF2025"));
+    Pulsar(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), Caja(2));
+    if (desde == 1) Pulsar(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), Caja(desde));
+    cajas.shown.clear();
+    PulsarBoton("GRABAR");
+    ASSERT_EQ(cajas.shown.size(), 1);
+    EXPECT_EQ(cajas.shown[0].text,
+              QStringLiteral("No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla."));
+    EXPECT_EQ(cajas.shown[0].campo, QStringLiteral("Periodo Fin"));
+    EXPECT_TRUE(Filas(archivo_, "SELECT NOMBRE FROM MA_VELM_PROYECTADO WHERE NOMBRE = 'NUEVA'").isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), Caja(2));
+    EXPECT_EQ(Caja(2)->selectedText(), Caja(2)->text());
+    Pulsar(Qt::Key_Return);
+    QApplication::setActiveWindow(frm_.get());  // back from the build's progress window
+    EXPECT_GT(Grilla()->rowCount(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), Grilla());
+    cajas.answers.enqueue(vb::Yes);
+    PulsarBoton("CANCELAR");
+  }
+}
