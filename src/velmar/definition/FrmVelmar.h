@@ -16,10 +16,12 @@
 // "CmdAgregarCuentaP", "CmdQuitarCuentaP", "lbldescCuenta", "Toolbar1".
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -86,7 +88,9 @@ class FrmVelmar : public PantallaEdicion {
   static QString FormatoPeriodo(const QString& Texto);
 
   // --- Tree and account lists -------------------------------------------------------
-  void CargarCuentasDisponibles(const QString& Exclusion);
+  // `Lanzar`: a failed read raises to the caller (a load, whose own error box then
+  // decides) instead of showing its box here.
+  void CargarCuentasDisponibles(const QString& Exclusion, bool Lanzar = false);
   void OptTCuenta_Click(int Index);
   void Toolbar1_ButtonClick(int Button);
   void CmdAddGrupo_Click();
@@ -123,8 +127,14 @@ class FrmVelmar : public PantallaEdicion {
     Actualizar_Datos();
     return !HayError;
   }
-  // The definition as the screen holds it: header boxes, tree and principal list.
+  // The definition as the screen holds it: header boxes, tree and principal list, and
+  // what the load of a stored one left unseen.
   DefinicionVelmar DefinicionEnPantalla() const;
+  // The last load stopped before the whole definition was on the screen (the user left
+  // an error box, skipped a step, or the definition was gone): until the screen starts
+  // over nothing of it may be written.
+  bool CargaIncompleta() const { return cargaIncompleta_; }
+  static QString TextoCargaIncompleta();
   // Shown after the code of a principal account that the chart of accounts lacks.
   static const QString kFueraDelPlan;
 
@@ -161,5 +171,11 @@ class FrmVelmar : public PantallaEdicion {
   int largoGrupo_ = 60;
   int largoSubgrupo_ = 60;
   bool editandoNodo_ = false;
+  bool cargaIncompleta_ = false;
+  // The definition on the screen was loaded whole since the screen last started over:
+  // only then may a save change it or a deletion remove it.
+  bool cargaEntera_ = false;
+  // What the user's rights hid when the definition on the screen was loaded.
+  std::optional<OcultasCargadas> ocultasCargadas_;
   QString textoAntesDeEditar_;
 };

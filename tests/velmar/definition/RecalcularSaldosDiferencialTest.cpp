@@ -20,6 +20,9 @@ struct CasoDiferencial {
   bool periodosRaros;  // an empty period, a month listed twice, a text that is no month
   bool ejercicioSiguiente;  // the fiscal year after too, some of its lines dated in the definition's months
   bool fechasRaras = false;  // now and then a line whose date is no date: an empty text or a word
+  // now and then a date written as a bare number of days, a text the database reads
+  // as no date
+  bool numerosComoFecha = false;
 };
 
 void PrintTo(const CasoDiferencial& c, std::ostream* os) { *os << c.nombre; }
@@ -69,7 +72,10 @@ class RebuildDiferencial : public RecalcularSaldosFixture, public ::testing::Wit
           QDate fecha(anio, mes, entre(1, 28));
           if (entre(0, 9) == 0) fecha = fecha.addMonths(entre(-2, 2));  // a line dated in another month
           Variant dia(fecha);
-          if (c.fechasRaras && entre(0, 39) == 0) dia = Variant(entre(0, 1) ? QStringLiteral("") : QStringLiteral("x"));
+          if (c.fechasRaras && entre(0, 39) == 0)
+            dia = Variant(entre(0, 1) ? QStringLiteral("") : QStringLiteral("x"));
+          else if (c.numerosComoFecha && entre(0, 19) == 0)
+            dia = Variant(QString::number(QDate(1899, 12, 30).daysTo(fecha)));
           const QString cuenta = QString::fromLatin1(kCuentas[entre(0, static_cast<int>(std::size(kCuentas)) - 1)]);
           const char* dh = entre(0, 30) == 0 ? "X" : (entre(0, 1) ? "D" : (entre(0, 5) ? "H" : "h"));
           const Currency importe = Currency::FromText(QStringLiteral("%1.%2").arg(entre(0, 900)).arg(entre(0, 99), 2, 10, QLatin1Char('0')));
@@ -136,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Diarios, RebuildDiferencial,
                                            CasoDiferencial{"PocosAsientosMuchasRepeticiones", 44u, 40, true, true, false},
                                            CasoDiferencial{"EjerciciosAntesYDespues", 55u, 200, true, false, true},
                                            CasoDiferencial{"FechasQueNoSonFechas", 66u, 200, true, true, true, true},
-                                           CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true}),
+                                           CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true},
+                                           // Unreadable dates on sides no pass writes, and dates as bare numbers.
+                                           CasoDiferencial{"FechasIlegiblesYNumeros1", 101u, 300, true, false, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros3", 303u, 300, false, false, true, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros4", 404u, 300, true, false, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros5", 505u, 300, true, true, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros6", 606u, 300, false, true, true, true, true}),
                          [](const ::testing::TestParamInfo<CasoDiferencial>& i) { return std::string(i.param.nombre); });
 
 }  // namespace
