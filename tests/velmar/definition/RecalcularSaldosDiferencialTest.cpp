@@ -7,6 +7,7 @@
 #include "velmar/definition/KtVelmRp.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 #include <random>
 
@@ -128,7 +129,18 @@ TEST_P(RebuildDiferencial, DaLasFilasDeControlYLosSaldosDelRearmadoFilaPorFila) 
   mensajes.shown.clear();
 
   Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 1, SALDOPERIODO12 = 3"));
-  EXPECT_EQ(KtVelmRp::ArmarSaldosVelm(kCodigo), referencia);
+  const auto previos = Saldos(kCodigo);
+  const bool actualizado = KtVelmRp::ArmarSaldosVelm(kCodigo);
+  // Better than the reference, the one way allowed: a line whose date is a bare number
+  // of days, which the reference took for a day and the database's month filter for
+  // none, stops the update naming its entry and what the line holds, storing nothing.
+  if (referencia && !actualizado && GetParam().numerosComoFecha) {
+    static const QRegularExpression kNumero(QStringLiteral("tiene una línea cuya fecha no puede leerse \\(\"\\d+\"\\)"));
+    EXPECT_TRUE(mensajes.LastText().contains(kNumero)) << mensajes.LastText().toStdString();
+    EXPECT_EQ(Saldos(kCodigo), previos);
+    return;
+  }
+  EXPECT_EQ(actualizado, referencia);
   if (referencia) EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
   else EXPECT_TRUE(mensajes.LastText().startsWith(QStringLiteral("No se actualizaron los saldos: el asiento")));
   EXPECT_EQ(Control(), control);
@@ -145,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Diarios, RebuildDiferencial,
                                            CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true},
                                            // Unreadable dates on sides no pass writes, and dates as bare numbers.
                                            CasoDiferencial{"FechasIlegiblesYNumeros1", 101u, 300, true, false, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros2", 202u, 300, true, true, true, true, true},
                                            CasoDiferencial{"FechasIlegiblesYNumeros3", 303u, 300, false, false, true, true, true},
                                            CasoDiferencial{"FechasIlegiblesYNumeros4", 404u, 300, true, false, false, true, true},
                                            CasoDiferencial{"FechasIlegiblesYNumeros5", 505u, 300, true, true, false, true, true},
