@@ -160,6 +160,9 @@ class FrmVelmar : public PantallaEdicion {
   void OfrecerActualizacion();
   void NegarActualizacion();
   void Rechazar(QLineEdit* caja, const QString& mensaje);
+  // A save or deletion of a definition the screen did not load whole is refused, the
+  // user told so: true then.
+  bool SinCargaEntera();
   int IndiceCodigo() const { return Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields); }
   // Each header box takes no more than its column holds; the tree's names likewise.
   void LimitarCajas();

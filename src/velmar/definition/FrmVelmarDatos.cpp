@@ -196,16 +196,19 @@ DefinicionVelmar FrmVelmar::DefinicionEnPantalla() const {
   return d;
 }
 
-void FrmVelmar::Actualizar_Datos() {
-  const QString codigo = txtfields[Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields)]->text().trimmed();
+bool FrmVelmar::SinCargaEntera() {
   // Part of a definition written as the whole would drop the rest; and a stored one
   // the screen never loaded (its key's lookup failed, so it started as new, and the
   // save's check found it) is not the user's to replace or delete unseen.
-  if ((EsModificacion() || EsBaja()) && !cargaEntera_) {
-    HayError = true;
-    MsgBox(TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
-    return;
-  }
+  if (!(EsModificacion() || EsBaja()) || cargaEntera_) return false;
+  HayError = true;
+  MsgBox(TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  return true;
+}
+
+void FrmVelmar::Actualizar_Datos() {
+  const QString codigo = txtfields[Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields)]->text().trimmed();
+  if (SinCargaEntera()) return;
   bool relojPuesto = false;
   // Before the error box the busy pointer goes off.
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [&](const VbError& error, const QString& rutina) {
@@ -286,14 +289,9 @@ void FrmVelmar::Actualizar_Datos() {
                QStringLiteral("Confirmación")) != vb::Yes)
       return;
     // Rows his rights hid at the load are not his to delete, even where he may see
-    // them now: he deletes only what he was shown.
-    if (ocultasCargadas_ && !ocultasCargadas_->Vacia()) {
-      HayError = true;
-      MsgBox(QStringLiteral("El Velmar contiene cuentas que su usuario no puede ver y no puede eliminarse."),
-             vb::Exclamation, QStringLiteral("Aviso al Operador"));
-      return;
-    }
-    const bool ocultas = p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(codigo); });
+    // them now: he deletes only what he was shown; nor those they hide now.
+    const bool ocultas = (ocultasCargadas_ && !ocultasCargadas_->Vacia()) ||
+                         p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(codigo); });
     if (p.Abandonado()) return;
     if (ocultas) {
       HayError = true;
