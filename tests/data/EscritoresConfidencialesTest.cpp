@@ -283,7 +283,8 @@ const QList<Listado>& ListaVelmar() {
   static const QList<Listado> lista{
       {{"velmar/definition/AlmacenVelmar.cpp", "Grabar", "[MA_VELM-DETALLE", "sentencia"}, Trato::SoloVisibles,
        "the definition's save writes the rows the screen showed its user (read through CuentaVisible) and puts the "
-       "rows of accounts he cannot see back as they were, under their group and subgroup, in the same transaction"},
+       "rows of accounts his rights hid when the screen loaded them back as they were, under their group and "
+       "subgroup, in the same transaction: each account once, whatever his rights became since"},
       {{"velmar/definition/AlmacenVelmar.cpp", "Grabar", "MA_VELM_CTAS_PRINCIPALES", "sentencia"}, Trato::SoloVisibles,
        "as the detail rows: the principal accounts he was shown, and the hidden ones written back unchanged"},
       {{"velmar/definition/AlmacenVelmar.cpp", "BorrarFilas", "[MA_VELM-DETALLE", "sentencia"}, Trato::CuentaYRechaza,
@@ -295,11 +296,11 @@ const QList<Listado>& ListaVelmar() {
       {{"velmar/definition/AlmacenVelmarCuentas.cpp", "Ubicar", "[MA_VELM-DETALLE", "recordset"}, Trato::SoloVisibles,
        "moves the one account the user picked from the chart his synonyms show; one his chart hides is refused "
        "before its rows are read"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
+      {{"velmar/definition/AlmacenVelmarCopia.cpp", "Copiar", "[MA_VELM-DETALLE", "recordset"}, Trato::Todas,
        "the copy adds under a new code every row of the source, those of accounts its user cannot see included: "
        "the copy is the definition's own, and he sees no more of it than of the source; it replaces no definition "
        "holding such an account (refused first), and its progress names none"},
-      {{"velmar/definition/AlmacenVelmar.cpp", "Copiar", "MA_VELM_CTAS_PRINCIPALES", "recordset"}, Trato::Todas,
+      {{"velmar/definition/AlmacenVelmarCopia.cpp", "Copiar", "MA_VELM_CTAS_PRINCIPALES", "recordset"}, Trato::Todas,
        "as the detail rows' copy: every principal account of the source"},
       {{"velmar/definition/AlmacenVelmarCuentas.cpp", "EscribirSaldos", "[MA_VELM-DETALLE", "sentencia"}, Trato::Todas,
        "the balance rebuild sets every row's balances from the journal read through its user's synonym; the stored "
@@ -378,8 +379,8 @@ const QList<Listado>& ListaDeOtrasTablas() {
        "Escribir@auxledgers/MayoresAuxiliaresMayor.cpp "
        "MovimientosDeUnaVez@auxledgers/MayoresAuxiliaresMayorUnaVez.cpp"},
       // The Velmar's rebuild and saved projections.
-      {{"velmar/definition/KtVelmRp.cpp", "kInsertarControl", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
-       "the rebuild's insertion of its allocated lines (the file's constant kInsertarControl, sent by "
+      {{"velmar/definition/KtVelmRpInterno.h", "kInsertarControl", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,
+       "the rebuild's insertion of its allocated lines (the constant kInsertarControl its files share, sent by "
        "EscribirControl), read through its user's synonyms",
        "EscribirControl"},
       {{"velmar/definition/KtVelmRp.cpp", "EscribirControl", "MA_VELM_CONTROL", "sentencia"}, Trato::Reconstruida,

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -21,6 +22,26 @@
 
 using vb::ButtonsOf;
 using vb::DefaultIndex;
+
+namespace {
+
+// A box answers to Alt and a button's letter, never to the letter alone: the user who
+// was typing into the screen when it came up would answer it with his next word.
+class SinLetraSola : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const bool letra = (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z) || (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9);
+    if (letra && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 void InstalarMensajesDialogo() {
   static DialogMessageService dialogos;
@@ -114,6 +135,8 @@ int DialogMessageService::Mostrar(const CajaMensaje& caja) {
   // The window manager draws the title with its own (often bold) font beside its icon
   // and buttons: a box as narrow as a short text would cut its title.
   if (auto* botonera = box.findChild<QDialogButtonBox*>()) botonera->setMinimumWidth(AnchoParaTitulo(title));
+  SinLetraSola sinLetraSola;
+  box.installEventFilter(&sinLetraSola);
   box.exec();
   const int index = buttons.indexOf(box.clickedButton());
   if (index < 0) return answers.contains(vb::Cancel) ? vb::Cancel : answers.last();

@@ -89,6 +89,18 @@ class Herencia {
  public:
   explicit Herencia(QList<FilaGuardada> filas) : filas_(std::move(filas)) {}
 
+  // The balances of the stored row of exactly those names and account, when one is left.
+  std::optional<SaldosVelmar> TomarMisma(const QString& grupo, const QString& subgrupo, const QString& cuenta) {
+    for (FilaGuardada& f : filas_) {
+      if (f.usada || !Igual(f.cuenta, cuenta) || !Igual(SinNumero(f.grupo), SinNumero(grupo)) ||
+          !Igual(SinNumero(f.subgrupo), SinNumero(subgrupo)))
+        continue;
+      f.usada = true;
+      return f.saldos;
+    }
+    return std::nullopt;
+  }
+
   SaldosVelmar Tomar(const QString& grupo, const QString& subgrupo, const QString& cuenta) {
     const bool esSubgrupo = cuenta.trimmed().isEmpty();
     FilaGuardada* otra = nullptr;
@@ -146,6 +158,20 @@ Ocultas LeerOcultas(const QString& codigo) {
   return o;
 }
 
+OcultasCargadas Cargadas(const Ocultas& o) {
+  OcultasCargadas c;
+  for (const FilaGuardada& f : o.detalle) c.Detalle.append({f.grupo, f.subgrupo, f.cuenta, f.saldos});
+  c.Principales = o.principales;
+  return c;
+}
+
+Ocultas DeCargadas(const OcultasCargadas& c) {
+  Ocultas o;
+  for (const FilaOcultaVelmar& f : c.Detalle) o.detalle.append({f.Grupo, f.Subgrupo, f.Cuenta, f.Saldos});
+  o.principales = c.Principales;
+  return o;
+}
+
 // Where a hidden row goes in d: the position of the group and subgroup of the same
 // names (numbers aside); nothing when the user removed or renamed either.
 // A group keeps its accounts when only its sign changes.
@@ -168,6 +194,28 @@ bool SinLugar(const DefinicionVelmar& d, const Ocultas& o) {
   return std::any_of(o.detalle.begin(), o.detalle.end(), [&](const FilaGuardada& f) { return !Lugar(d, f); });
 }
 
+// The hidden rows a save of d keeps: those its load left out; for a definition not
+// loaded, those hidden now but an account d holds in the same place, so that no
+// account is written twice.
+Ocultas QueGuardar(const DefinicionVelmar& d, const QString& codigo) {
+  if (d.Ocultas) return DeCargadas(*d.Ocultas);
+  Ocultas o = LeerOcultas(codigo);
+  o.detalle.removeIf([&](const FilaGuardada& f) {
+    const std::optional<QPair<int, int>> lugar = Lugar(d, f);
+    if (!lugar) return false;
+    const QList<CuentaVelmar>& cuentas = d.Grupos[lugar->first].Subgrupos[lugar->second].Cuentas;
+    return std::any_of(cuentas.begin(), cuentas.end(), [&](const CuentaVelmar& c) { return Igual(c.Codigo, f.cuenta); });
+  });
+  o.principales.removeIf([&](const QString& c) {
+    return std::any_of(d.Principales.begin(), d.Principales.end(), [&](const QString& x) { return Igual(x, c); });
+  });
+  return o;
+}
+
+}  // namespace
+
+namespace interno {
+
 // A retried row starts again from a clean edit.
 void NuevaFila(ado::Recordset& rs) {
   if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
@@ -186,9 +234,7 @@ bool BorrarFilas(Transaccion& t, Procedimiento& p, const QString& codigo) {
   return true;
 }
 
-}  // namespace
-
-namespace interno {
+QStringList PrincipalesOcultas(const QString& codigo) { return LeerOcultas(codigo).principales; }
 
 // A guard that may fail to begin; the failure goes to the caller's contract, a
 // database busy with another workstation's work to its own box. Null when the user
@@ -312,6 +358,7 @@ std::optional<DefinicionVelmar> Cargar(const QString& Codigo) {
       });
   }
   d.Principales = CuentasPrincipales(codigo);
+  d.Ocultas = Cargadas(LeerOcultas(codigo));
   return d;
 }
 
@@ -366,7 +413,7 @@ OcultasVelmar DondeOcultas(const QString& codigo) {
   return d;
 }
 
-bool OcultasSinLugar(const DefinicionVelmar& d) { return SinLugar(d, LeerOcultas(d.Codigo.trimmed())); }
+bool OcultasSinLugar(const DefinicionVelmar& d) { return SinLugar(d, QueGuardar(d, d.Codigo.trimmed())); }
 
 std::optional<QStringList> Periodos(const QString& codigo) {
   ado::Recordset rs;
@@ -399,9 +446,14 @@ bool Grabar(const DefinicionVelmar& d, bool esModificacion, Procedimiento& p, co
   Ocultas ocultas;
   if (!t->Paso(p, [&] {
         herencia.emplace(FilasGuardadas(codigo));
-        ocultas = LeerOcultas(codigo);
+        ocultas = QueGuardar(d, codigo);
       }))
     return t->Confirmar();
+  // A hidden row keeps the balances stored for it now (a rebuild since the load
+  // counts), taken before any other row may inherit them; those read at the load
+  // when it is gone.
+  for (FilaGuardada& o : ocultas.detalle)
+    if (const std::optional<SaldosVelmar> s = herencia->TomarMisma(o.grupo, o.subgrupo, o.cuenta)) o.saldos = *s;
   // A hidden account whose group or subgroup is gone would be lost with it; the
   // screen refuses that before, this keeps the rows should another caller try.
   if (SinLugar(d, ocultas)) return false;
@@ -475,103 +527,6 @@ bool Borrar(const QString& codigo, Procedimiento& p) {
   // Accounts the user cannot see are not his to delete; the screen refuses before.
   if (ocultas) return false;
   BorrarFilas(*t, p, codigo.trimmed());
-  return t->Confirmar();
-}
-
-bool Copiar(const QString& Origen, const QString& Nuevo, const std::optional<QStringList>& periodos, Procedimiento& p,
-            const std::function<void(const QString&)>& avance) {
-  const QString origen = Origen.trimmed();
-  const QString nuevo = Nuevo.trimmed();
-  if (nuevo.size() > LargosColumnas().codigo) return false;
-  const int anchoNombre = LargosColumnas().nombre;
-  const std::unique_ptr<Transaccion> t = Comenzar(p);
-  if (!t) return false;
-  // The definition replaced must not hold accounts its user cannot see. The copy is
-  // the definition's own, whole: the rows of such accounts are copied too, and he sees
-  // them in the copy no more than in the source; only the progress must not name one.
-  bool ocultas = false;
-  QStringList principalesOcultas;
-  if (!t->Paso(p, [&] {
-        ocultas = TieneOcultas(nuevo);
-        principalesOcultas = LeerOcultas(origen).principales;
-      }))
-    return t->Confirmar();
-  if (ocultas) return false;
-  // The replacement and the copy stand or fall together.
-  if (!BorrarFilas(*t, p, nuevo)) return t->Confirmar();
-  // Each table read by the source's code, and opened empty for adding the copy's rows.
-  const char* const tablas[4][2] = {
-      {"SELECT * FROM [MA_VELMAR] WHERE LTRIM(RTRIM(CODIGO)) = ?", "SELECT * FROM [MA_VELMAR] WHERE 1 = 0"},
-      {"SELECT * FROM [MA_VELM-GRUPO] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?", "SELECT * FROM [MA_VELM-GRUPO] WHERE 1 = 0"},
-      {"SELECT * FROM [MA_VELM-DETALLE] WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?", "SELECT * FROM [MA_VELM-DETALLE] WHERE 1 = 0"},
-      {"SELECT * FROM MA_VELM_CTAS_PRINCIPALES WHERE LTRIM(RTRIM(CODIGO_VELM)) = ?",
-       "SELECT * FROM MA_VELM_CTAS_PRINCIPALES WHERE 1 = 0"}};
-  ado::Recordset fuentes[4], destinos[4];
-  for (int i = 0; i < 4; ++i) {
-    if (!t->Paso(p, [&] { fuentes[i].Open(QString::fromLatin1(tablas[i][0]), &Cn(), {Variant(origen)}); }) ||
-        !t->Paso(p, [&] {
-          destinos[i].Open(QString::fromLatin1(tablas[i][1]), &Cn(), ado::adOpenDynamic, ado::adLockOptimistic);
-        }))
-      return t->Confirmar();
-  }
-  ado::Recordset& cabecera = fuentes[0];
-  if (!cabecera.Eof() && !t->Paso(p, [&] {
-        ado::Recordset& destino = destinos[0];
-        NuevaFila(destino);
-        ado::Fields campos = cabecera.Fields();
-        for (int i = 0; i < campos.Count(); ++i) {
-          const QString nombre = campos[i].Name().trimmed();
-          if (nombre.compare(QStringLiteral("CODIGO"), Qt::CaseInsensitive) == 0) {
-            destino(nombre) = Variant(nuevo);
-          } else if (nombre.compare(QStringLiteral("Nombre"), Qt::CaseInsensitive) == 0) {
-            const QString fuente = Utilidades::NoNuloTexto(campos[i].Value()).trimmed();
-            destino(nombre) = Variant(Utilidades::RecortarTexto(QStringLiteral("Copia de ") + fuente, anchoNombre));
-          } else if (!periodos) {
-            destino(nombre) = Utilidades::NoNulo(campos[i].Value());
-          }
-        }
-        if (periodos)
-          for (int n = 1; n <= periodos->size() && n <= 12; ++n)
-            destino(QStringLiteral("PERIODO %1").arg(n)) = Variant(periodos->at(n - 1));
-        destino.Update();
-      }))
-    return t->Confirmar();
-
-  struct Parte {
-    const char* texto;
-    const char* campoTexto;
-    bool esDetalle;
-  };
-  const Parte partes[3] = {{"Copiando Grupo: ", "NOMBRE", false},
-                           {"Copiando Sub Grupo: ", "NOMBRE_SUBGRUPO", true},
-                           {"Copiando Cuentas Principales: ", "CUENTA", false}};
-  for (int k = 0; k < 3; ++k) {
-    ado::Recordset& fuente = fuentes[k + 1];
-    ado::Recordset& destino = destinos[k + 1];
-    for (; !fuente.Eof(); fuente.MoveNext()) {
-      if (!t->Paso(p, [&] {
-            const QString dato = Texto(fuente, QString::fromLatin1(partes[k].campoTexto));
-            const bool oculto = k == 2 && principalesOcultas.contains(dato.trimmed());
-            if (avance) avance(QString::fromUtf8(partes[k].texto) + (oculto ? QString() : dato));
-            NuevaFila(destino);
-            ado::Fields campos = fuente.Fields();
-            for (int i = 0; i < campos.Count(); ++i) {
-              const QString original = campos[i].Name();
-              const QString nombre = original.trimmed();
-              if (nombre.compare(QStringLiteral("CODIGO_VELM"), Qt::CaseInsensitive) == 0)
-                destino(nombre) = Variant(nuevo);
-              else if (partes[k].esDetalle && nombre.contains(QStringLiteral("SALDO"), Qt::CaseInsensitive))
-                destino(nombre) = Variant(Currency());
-              else if (partes[k].esDetalle && original.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
-                continue;  // the table numbers its rows
-              else
-                destino(nombre) = Utilidades::NoNulo(campos[i].Value());
-            }
-            destino.Update();
-          }))
-        return t->Confirmar();
-    }
-  }
   return t->Confirmar();
 }
 

@@ -41,6 +41,22 @@ struct GrupoVelmar {
   QList<SubgrupoVelmar> Subgrupos;
 };
 
+// A row of an account the user could not see when the definition was loaded: never
+// shown, put back by his save under its group and subgroup as they then stand.
+struct FilaOcultaVelmar {
+  QString Grupo;     // as stored
+  QString Subgrupo;  // as stored
+  QString Cuenta;
+  SaldosVelmar Saldos{};
+};
+
+// What the user's rights hid of a definition when it was loaded.
+struct OcultasCargadas {
+  QList<FilaOcultaVelmar> Detalle;
+  QStringList Principales;  // account codes
+  bool Vacia() const { return Detalle.isEmpty() && Principales.isEmpty(); }
+};
+
 struct DefinicionVelmar {
   QString Codigo;
   QString Nombre;
@@ -48,6 +64,11 @@ struct DefinicionVelmar {
   bool Modificado = false;
   QList<GrupoVelmar> Grupos;
   QStringList Principales;  // account codes
+  // The rows the load left out, read under the rights of that moment: the save keeps
+  // these and no others unseen, whatever the rights are when it runs. Nothing for a
+  // definition that was not loaded (a new one): the save then keeps unseen the rows
+  // hidden when it runs, but an account the definition holds in the same place.
+  std::optional<OcultasCargadas> Ocultas;
 };
 
 namespace AlmacenVelmar {
@@ -104,8 +125,8 @@ struct OcultasVelmar {
   bool principales = false;
 };
 OcultasVelmar DondeOcultas(const QString& codigo);
-// Whether d drops the group or subgroup of an account the user cannot see (a save of
-// d would have nowhere to keep it).
+// Whether d drops the group or subgroup of an account the user cannot see (those
+// hidden at d's load, when it was loaded): a save of d would have nowhere to keep it.
 bool OcultasSinLugar(const DefinicionVelmar& d);
 // The twelve period texts of the header (trimmed), or nothing without a header.
 std::optional<QStringList> Periodos(const QString& codigo);
@@ -114,7 +135,9 @@ bool Modificado(const QString& codigo);
 
 // --- Writing ------------------------------------------------------------------------------
 // Replaces every row of the definition by d, keeping the rows of accounts the user
-// cannot see under their group and subgroup (false when d drops one of those): groups and subgroups renumbered by
+// could not see at d's load (d.Ocultas) under their group and subgroup (false when d
+// drops one of those): each account d holds is written once, as d holds it, and each
+// hidden one once, even where his rights changed since the load. Groups and subgroups renumbered by
 // position, one subgroup row per subgroup before its accounts. The balances of the
 // rows that stay are kept (matched on the whole account code, or on the names for a
 // subgroup row); only a rebuild changes them. esModificacion marks MODIFICADO.

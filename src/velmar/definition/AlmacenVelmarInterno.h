@@ -22,4 +22,11 @@ inline QString Columna(int n) { return QStringLiteral("SALDOPERIODO%1").arg(n); 
 
 std::unique_ptr<Transaccion> Comenzar(Procedimiento& p);
 
+// A retried row starts again from a clean edit.
+void NuevaFila(ado::Recordset& rs);
+// Deletes the definition's rows from the four tables, as steps of `t`.
+bool BorrarFilas(Transaccion& t, Procedimiento& p, const QString& codigo);
+// The principal accounts of the definition the user cannot see now (trimmed).
+QStringList PrincipalesOcultas(const QString& codigo);
+
 }  // namespace AlmacenVelmar::interno

@@ -76,7 +76,6 @@ void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar:
     bool primera = true;
     for (int fila : cuentas.Filas(linea.Cuenta)) {
       if (filas[fila].NombreNulo || linea.Fecha.IsNull()) Nulo();
-      if (!linea.Dia.isValid()) throw FechaIlegible{l};
       if (linea.MesOperativo < 0 || linea.MesOperativo > 255) Desborde();
       if (linea.NumeroAsiento < std::numeric_limits<std::int32_t>::min() ||
           linea.NumeroAsiento > std::numeric_limits<std::int32_t>::max())
@@ -103,6 +102,22 @@ void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar:
     }
   }
 
+  // Which passes run is known now. A line whose date cannot be read stops the entry
+  // only when a pass writes it (its control row needs the date), before anything of
+  // the entry is written; on a side no pass writes it holds the figures up for nothing.
+  const bool salidaExacta = HaberPrincipal != Currency() && HaberPrincipal == DebeAsignado;
+  const bool entradaConDiferencia = DebePrincipal != HaberAsignado;
+  const bool entradaExacta = DebePrincipal != Currency() && DebePrincipal == HaberAsignado;
+  const bool salidaConDiferencia = HaberPrincipal != DebeAsignado;
+  int ilegible = -1;
+  for (const RegAsignacion& r : e) {
+    if (lineas[r.Linea].Dia.isValid()) continue;
+    const bool escrita = ((salidaExacta || salidaConDiferencia) && Salida(r)) ||
+                         ((entradaConDiferencia || entradaExacta) && Entrada(r));
+    if (escrita && (ilegible < 0 || r.Linea < ilegible)) ilegible = r.Linea;
+  }
+  if (ilegible >= 0) throw FechaIlegible{ilegible};
+
   const auto pase = [&](bool (*escribe)(const RegAsignacion&), bool debe, std::optional<Currency> diferencia) {
     const int portador = diferencia ? Portador(e, escribe) : -1;
     for (int i = 0; i < e.size(); ++i) {
@@ -116,10 +131,10 @@ void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar:
       escribir(a);
     }
   };
-  if (HaberPrincipal != Currency() && HaberPrincipal == DebeAsignado) pase(Salida, false, std::nullopt);
-  if (DebePrincipal != HaberAsignado) pase(Entrada, true, DebePrincipal - HaberAsignado);
-  if (DebePrincipal != Currency() && DebePrincipal == HaberAsignado) pase(Entrada, true, std::nullopt);
-  if (HaberPrincipal != DebeAsignado) pase(Salida, false, HaberPrincipal - DebeAsignado);
+  if (salidaExacta) pase(Salida, false, std::nullopt);
+  if (entradaConDiferencia) pase(Entrada, true, DebePrincipal - HaberAsignado);
+  if (entradaExacta) pase(Entrada, true, std::nullopt);
+  if (salidaConDiferencia) pase(Salida, false, HaberPrincipal - DebeAsignado);
 }
 
 }  // namespace KtVelmRp

@@ -100,8 +100,8 @@ namespace KtVelmRp {
 // Matches the entry's lines against the definition's account rows and hands the
 // control rows of the four passes, in order, to `escribir`. Raises VbError as the
 // row-by-row allocation did (a null date or amount on a matched line, an operating
-// month outside 0 to 255, more than 32,767 elements); a matched line whose date
-// cannot be read raises FechaIlegible.
+// month outside 0 to 255, more than 32,767 elements); a line whose date cannot be
+// read raises FechaIlegible when a pass writes it, before anything is handed over.
 void AsignarAsiento(const CuentasDefinicion& cuentas, const QList<AlmacenVelmar::FilaSaldos>& filas,
                     const std::vector<LineaDiario>& lineas, Currency DebePrincipal, Currency HaberPrincipal,
                     const std::function<void(const Asignado&)>& escribir);

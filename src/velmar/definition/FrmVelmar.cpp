@@ -345,6 +345,9 @@ void FrmVelmar::Inicializa() {
   p.Paso([this] {
     Modo = ModoEdicion::Ninguno;
     Grabando = false;
+    cargaIncompleta_ = false;
+    cargaEntera_ = false;
+    ocultasCargadas_.reset();
   });
   p.Paso([this] { Controles::LimpiarCampos(this, 1, QStringLiteral("txtfields")); });
   p.Paso([this] { DetalleOn(false); });
@@ -377,6 +380,11 @@ void FrmVelmar::DetalleOn(bool Enabled) {
   UtilTav1->SetHabilitaCerrar(!Enabled);
   UtilTav1->SetHabilitaCancelar(Enabled);
   UtilTav1->SetHabilitaReporte(true);
+  // What a load left unfinished may be looked at and cancelled, never written.
+  if (Enabled && cargaIncompleta_) {
+    UtilTav1->SetHabilitaBorrar(false);
+    UtilTav1->SetHabilitaGrabar(false);
+  }
 }
 
 void FrmVelmar::ArmarRaiz() {

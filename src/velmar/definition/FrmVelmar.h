@@ -17,10 +17,12 @@
 // "Toolbar1".
 #include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
+#include "velmar/definition/AlmacenVelmar.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -89,7 +91,9 @@ class FrmVelmar : public PantallaEdicion {
   static QString FormatoPeriodo(const QString& Texto);
 
   // --- Tree and account lists -------------------------------------------------------
-  void CargarCuentasDisponibles(const QString& Exclusion);
+  // `Lanzar`: a failed read raises to the caller (a load, whose own error box then
+  // decides) instead of showing its box here.
+  void CargarCuentasDisponibles(const QString& Exclusion, bool Lanzar = false);
   void OptTCuenta_Click(int Index);
   void Toolbar1_ButtonClick(int Button);
   void CmdAddGrupo_Click();
@@ -126,8 +130,14 @@ class FrmVelmar : public PantallaEdicion {
     Actualizar_Datos();
     return !HayError;
   }
-  // The definition as the screen holds it: header boxes, tree and principal list.
+  // The definition as the screen holds it: header boxes, tree and principal list, and
+  // what the load of a stored one left unseen.
   DefinicionVelmar DefinicionEnPantalla() const;
+  // The last load stopped before the whole definition was on the screen (the user left
+  // an error box, skipped a step, or the definition was gone): until the screen starts
+  // over nothing of it may be written.
+  bool CargaIncompleta() const { return cargaIncompleta_; }
+  static QString TextoCargaIncompleta();
   // Shown after the code of a principal account that the chart of accounts lacks.
   static const QString kFueraDelPlan;
 
@@ -155,6 +165,9 @@ class FrmVelmar : public PantallaEdicion {
   void NegarActualizacion();
   void MostrarSinActualizacion(const QString& motivo);
   void Rechazar(QLineEdit* caja, const QString& mensaje);
+  // A save or deletion of a definition the screen did not load whole is refused, the
+  // user told so: true then.
+  bool SinCargaEntera();
   int IndiceCodigo() const { return Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields); }
   // Each header box takes no more than its column holds; the tree's names likewise.
   void LimitarCajas();
@@ -166,5 +179,11 @@ class FrmVelmar : public PantallaEdicion {
   int largoGrupo_ = 60;
   int largoSubgrupo_ = 60;
   bool editandoNodo_ = false;
+  bool cargaIncompleta_ = false;
+  // The definition on the screen was loaded whole since the screen last started over:
+  // only then may a save change it or a deletion remove it.
+  bool cargaEntera_ = false;
+  // What the user's rights hid when the definition on the screen was loaded.
+  std::optional<OcultasCargadas> ocultasCargadas_;
   QString textoAntesDeEditar_;
 };

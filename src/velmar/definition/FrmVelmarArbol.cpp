@@ -124,12 +124,16 @@ QString FrmVelmar::NumeroSubGrupo(const QTreeWidgetItem* Grupo) { return Numero(
 
 // --- Account lists ------------------------------------------------------------------------------
 
-void FrmVelmar::CargarCuentasDisponibles(const QString& Exclusion) {
+void FrmVelmar::CargarCuentasDisponibles(const QString& Exclusion, bool Lanzar) {
   QList<AlmacenContable::CuentaNombrada> cuentas;
-  try {
-    cuentas = AlmacenContable::LeerCuentasImputables(AlmacenContable::Fallo::Caja, true);
-  } catch (...) {
-    Utilidades::InformarError(Procedimiento::ErrorActual(), 0, QStringLiteral("CargarCuentasDisponibles"));
+  if (Lanzar) {
+    cuentas = AlmacenContable::LeerCuentasImputables(AlmacenContable::Fallo::Lanzar, true);
+  } else {
+    try {
+      cuentas = AlmacenContable::LeerCuentasImputables(AlmacenContable::Fallo::Caja, true);
+    } catch (...) {
+      Utilidades::InformarError(Procedimiento::ErrorActual(), 0, QStringLiteral("CargarCuentasDisponibles"));
+    }
   }
   lstCuentas->clear();
   QStringList lineas;

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -28,8 +29,12 @@ FrmVelmar::Recalculo& RecalculoInstalado() {
   return recalculo;
 }
 
+// A read that fails raises to the load's own error box: a description given up there
+// leaves the load unfinished, where a lookup that answered its own box would let it
+// go on as if whole.
 QString Descripcion(const QString& codigo) {
-  return AlmacenContable::DescripcionCuenta(codigo).ToString().trimmed();
+  const std::optional<AlmacenContable::FilaCuenta> fila = AlmacenContable::LeerCuenta(codigo);
+  return fila ? Utilidades::NoNuloTexto(fila->descripcion).trimmed() : QString();
 }
 
 }  // namespace
@@ -57,13 +62,36 @@ void FrmVelmar::OfrecerActualizacion() {
 
 // --- Load ------------------------------------------------------------------------------------
 
+QString FrmVelmar::TextoCargaIncompleta() {
+  return QStringLiteral("El Velmar no se cargó completo: no puede grabarse ni eliminarse. "
+                        "Cancele y vuelva a ingresar su código para cargarlo entero.");
+}
+
 void FrmVelmar::Asignar_Datos(QString& Codigo) {
   const QString codigo = Codigo.trimmed();
   Modo = ModoEdicion::Modificacion;
+  // Until the last step stands the screen holds part of the definition at most.
+  cargaIncompleta_ = true;
+  cargaEntera_ = false;
+  ocultasCargadas_.reset();
   Procedimiento p(QStringLiteral("Asignar_Datos"));
+  // A step skipped after its error box leaves the load as short as one abandoned.
+  bool entera = true;
+  const auto paso = [&](const std::function<void()>& f) {
+    bool hecho = false;
+    p.Paso([&] {
+      f();
+      hecho = true;
+    });
+    if (!hecho) entera = false;
+    return !p.Abandonado();
+  };
+  const auto incompleta = [&] {
+    MsgBox(TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  };
   std::optional<DefinicionVelmar> d;
-  p.Paso([&] { d = AlmacenVelmar::Cargar(codigo); });
-  if (p.Abandonado() || !d) return;
+  paso([&] { d = AlmacenVelmar::Cargar(codigo); });
+  if (p.Abandonado() || !d) return incompleta();
 
   const QStringList valores = QStringList{d->Codigo, d->Nombre} + d->Periodos;
   for (QLineEdit* caja : txtfields) {
@@ -77,49 +105,67 @@ void FrmVelmar::Asignar_Datos(QString& Codigo) {
   NombreDefinicion = txtfields[Controles::IndiceCampo(QStringLiteral("NOMBRE"), txtfields)]->text();
   ArmarRaiz();
 
+  // A definition may hold a name or an account twice where the tree wants one key
+  // each (another program of the suite wrote it so): the repeated node takes a key
+  // of its own, and the screen shows, and a save keeps, what is stored.
+  QSet<QString> claves{QStringLiteral("D")};
+  const auto libre = [&](const QString& clave) {
+    QString k = clave;
+    for (int n = 2; claves.contains(k); ++n) k = clave + QString::number(n) + QLatin1Char('|');
+    claves.insert(k);
+    return k;
+  };
   QString detalle = QStringLiteral("|");
   QTreeWidgetItem* raiz = Nodo(QStringLiteral("D"));
   for (const GrupoVelmar& grupo : d->Grupos) {
     const QString g = grupo.Nombre.trimmed();
     QTreeWidgetItem* nodoGrupo = nullptr;
-    if (!p.Paso([&] { nodoGrupo = AgregarNodo(raiz, QStringLiteral("G|") + g + QLatin1Char('|'), g, 1); })) return;
+    if (!paso([&] { nodoGrupo = AgregarNodo(raiz, libre(QStringLiteral("G|") + g + QLatin1Char('|')), g, 1); }))
+      return incompleta();
     if (!nodoGrupo) continue;
     for (const SubgrupoVelmar& subgrupo : grupo.Subgrupos) {
       const QString s = subgrupo.Nombre.trimmed();
       QTreeWidgetItem* nodoSubgrupo = nullptr;
       detalle += QLatin1Char('|');  // the subgroup row's blank account
-      if (!p.Paso([&] {
-            nodoSubgrupo =
-                AgregarNodo(nodoGrupo, QStringLiteral("SG|") + g + QLatin1Char('|') + s + QLatin1Char('|'), s, 2);
+      if (!paso([&] {
+            nodoSubgrupo = AgregarNodo(
+                nodoGrupo, libre(QStringLiteral("SG|") + g + QLatin1Char('|') + s + QLatin1Char('|')), s, 2);
             nodoSubgrupo->setExpanded(false);
           }))
-        return;
+        return incompleta();
       if (!nodoSubgrupo) continue;
       for (const CuentaVelmar& cuenta : subgrupo.Cuentas) {
         const QString c = cuenta.Codigo.trimmed();
         detalle += c + QLatin1Char('|');
-        if (!p.Paso([&] {
+        if (!paso([&] {
               AgregarNodo(nodoSubgrupo,
-                          QStringLiteral("CSG|") + g + QLatin1Char('|') + s + QLatin1Char('|') + c + QLatin1Char('|'),
+                          libre(QStringLiteral("CSG|") + g + QLatin1Char('|') + s + QLatin1Char('|') + c +
+                                QLatin1Char('|')),
                           c, 3);
             }))
-          return;
+          return incompleta();
       }
     }
   }
 
   LstCuentasPrincipales->clear();
-  if (d->Principales.isEmpty()) return;
-  QString principal = QStringLiteral("|");
-  for (const QString& c : d->Principales) {
-    // An account missing from the chart stays a principal account, marked, so that
-    // the next save keeps it rather than dropping it unseen.
-    QString descripcion;
-    if (!p.Paso([&] { descripcion = Descripcion(c); })) return;
-    LstCuentasPrincipales->addItem(c + QStringLiteral(" - ") + (descripcion.isEmpty() ? kFueraDelPlan : descripcion));
-    principal += c + QLatin1Char('|');
+  if (!d->Principales.isEmpty()) {
+    QString principal = QStringLiteral("|");
+    for (const QString& c : d->Principales) {
+      // An account missing from the chart stays a principal account, marked, so that
+      // the next save keeps it rather than dropping it unseen.
+      QString descripcion;
+      if (!paso([&] { descripcion = Descripcion(c); })) return incompleta();
+      LstCuentasPrincipales->addItem(c + QStringLiteral(" - ") +
+                                     (descripcion.isEmpty() ? kFueraDelPlan : descripcion));
+      principal += c + QLatin1Char('|');
+    }
+    if (!paso([&] { CargarCuentasDisponibles(principal + detalle, true); })) return incompleta();
   }
-  p.Paso([&] { CargarCuentasDisponibles(principal + detalle); });
+  if (!entera) return incompleta();
+  cargaIncompleta_ = false;
+  cargaEntera_ = true;
+  ocultasCargadas_ = d->Ocultas;
 }
 
 // --- Save and delete ------------------------------------------------------------------------------
@@ -147,11 +193,23 @@ DefinicionVelmar FrmVelmar::DefinicionEnPantalla() const {
   }
   for (int i = 0; i < LstCuentasPrincipales->count(); ++i)
     d.Principales << LstCuentasPrincipales->item(i)->text().section(QLatin1Char('-'), 0, 0).trimmed();
+  if (EsModificacion()) d.Ocultas = ocultasCargadas_;
   return d;
+}
+
+bool FrmVelmar::SinCargaEntera() {
+  // Part of a definition written as the whole would drop the rest; and a stored one
+  // the screen never loaded (its key's lookup failed, so it started as new, and the
+  // save's check found it) is not the user's to replace or delete unseen.
+  if (!(EsModificacion() || EsBaja()) || cargaEntera_) return false;
+  HayError = true;
+  MsgBox(TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  return true;
 }
 
 void FrmVelmar::Actualizar_Datos() {
   const QString codigo = txtfields[Controles::IndiceCampo(QStringLiteral("CODIGO"), txtfields)]->text().trimmed();
+  if (SinCargaEntera()) return;
   bool relojPuesto = false;
   // Before the error box the busy pointer goes off.
   Procedimiento p(QStringLiteral("Actualizar_Datos"), [&](const VbError& error, const QString& rutina) {
@@ -231,7 +289,10 @@ void FrmVelmar::Actualizar_Datos() {
     if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar?"), vb::YesNo | vb::Question | vb::Destructiva,
                QStringLiteral("Confirmación")) != vb::Yes)
       return;
-    const bool ocultas = p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(codigo); });
+    // Rows his rights hid at the load are not his to delete, even where he may see
+    // them now: he deletes only what he was shown; nor those they hide now.
+    const bool ocultas = (ocultasCargadas_ && !ocultasCargadas_->Vacia()) ||
+                         p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(codigo); });
     if (p.Abandonado()) return;
     if (ocultas) {
       HayError = true;

@@ -179,6 +179,28 @@ TEST(CajaReal, SiYNoRespondenAAltYSuLetra) {
   }
 }
 
+// The user typing into the screen when an error box comes up does not answer it with
+// his next word: a button's letter alone answers nothing, Alt and the letter does.
+TEST(CajaReal, UnaLetraSolaNoRespondeLaCaja) {
+  DialogMessageService real;
+  bool abiertaTrasTeclear = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* caja = qobject_cast<QMessageBox*>(w);
+      if (!caja || !caja->isVisible()) continue;
+      QApplication::setActiveWindow(caja);
+      for (Qt::Key tecla : {Qt::Key_R, Qt::Key_O, Qt::Key_A, Qt::Key_S, Qt::Key_1})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : caja, tecla);
+      QApplication::processEvents();
+      abiertaTrasTeclear = caja->isVisible();
+      QTest::keyClick(caja, Qt::Key_A, Qt::AltModifier);
+    }
+  });
+  EXPECT_EQ(real.MsgBox(QStringLiteral("Error 5: rechazado"), vb::CajaError, QStringLiteral("Error")),
+            vb::Abort);
+  EXPECT_TRUE(abiertaTrasTeclear);
+}
+
 TEST(CajaReal, UnaLineaDelTextoNoSeCortaALaMitad) {
   DialogMessageService real;
   const QString cr = QStringLiteral("\r");

@@ -143,4 +143,71 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFecha{"DentroUnaPalabraLeyendoTodoElDiario", "x", true, false, false, Lectura::SinEjercicio}),
     [](const ::testing::TestParamInfo<CasoFecha>& i) { return std::string(i.param.nombre); });
 
+// A line whose date cannot be read stops the update only where a pass writes it: on a
+// side no pass writes (a debit on an income row, a side that is neither D nor H) the
+// figures are worked out and stored. And a date written as a bare number of days
+// ('45731' is 15/03/2025) is no date to the update, as it is none to the database's
+// month filter: an August entry whose lines hold it stays out of the months, in a
+// fiscal year that is read or not.
+struct CasoLado {
+  const char* nombre;
+  const char* cuenta;
+  int importe;
+  char lado;
+  const char* fecha;
+  const char* periodo;  // the August entry's fiscal year; nullptr: the line joins March's entry
+};
+
+TEST_F(RecalcularSaldosFixture, UnaFechaIlegibleQueNingunPaseEscribeNoDetieneNada) {
+  const CasoLado casos[] = {
+      {"debe en una fila de ingresos", "4101", 5, 'D', "x", nullptr},
+      {"lado que no es D ni H", "4101", 5, 'X', "", nullptr},
+      {"numero como fecha, ejercicio leido", "5101", 7, 'H', "45731", "2025"},
+      {"numero como fecha, ejercicio no leido", "5101", 7, 'H', "45731", "2024"},
+  };
+  int numero = 100;
+  for (const CasoLado& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Cn().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+    Cn().Execute(QStringLiteral("DELETE FROM MV_EJERCICIOS"));
+    Cn().Execute(QStringLiteral("DELETE FROM [MA_VELMAR]"));
+    Cn().Execute(QStringLiteral("DELETE FROM [MA_VELM-GRUPO]"));
+    Cn().Execute(QStringLiteral("DELETE FROM [MA_VELM-DETALLE]"));
+    Cn().Execute(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
+    fixtures::AgregarEjercicio(Cn(), 2024, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    fixtures::AgregarEjercicio(Cn(), 2025, QDate(2025, 1, 1), QDate(2025, 12, 31));
+    QStringList meses;
+    for (int n = 1; n <= 6; ++n) meses << QStringLiteral("%1/2025").arg(n, 2, 10, QLatin1Char('0'));
+    Definicion(kCod, meses,
+               {{QStringLiteral("01 - Ingresos (+)"), QStringLiteral("01 - Ventas"), {QStringLiteral("4101")}},
+                {QStringLiteral("02 - Egresos (-)"), QStringLiteral("01 - Compras"), {QStringLiteral("5101")}}},
+               {QStringLiteral("1101")});
+    fixtures::OpcionesAsiento marzo;
+    marzo.numero = ++numero;
+    AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}}, marzo);
+    fixtures::OpcionesAsiento otro;
+    otro.numero = c.periodo ? ++numero : marzo.numero;
+    if (c.periodo) otro.periodo = QString::fromLatin1(c.periodo);
+    const int anio = c.periodo ? QString::fromLatin1(c.periodo).toInt() : 2025;
+    if (c.periodo)
+      AgregarAsiento(Cn(), QDate(anio, 8, 10), {{"1101", c.importe, 'D'}, {c.cuenta, c.importe, c.lado}}, otro);
+    else
+      AgregarAsiento(Cn(), QDate(2025, 3, 10), {{c.cuenta, c.importe, c.lado}}, otro);
+    Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = ? WHERE [NUMERO ASIENTO] = ? AND TRIM(CUENTA) = ? "
+                                "AND [DEBE-HABER] = ?"),
+                 {Variant(QString::fromLatin1(c.fecha)), Variant(otro.numero), Variant(QString::fromLatin1(c.cuenta)),
+                  Variant(QString(QLatin1Char(c.lado)))});
+    if (c.periodo)
+      Cn().Execute(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = ? WHERE [NUMERO ASIENTO] = ?"),
+                   {Variant(QString::fromLatin1(c.fecha)), Variant(otro.numero)});
+    mensajes.shown.clear();
+    EXPECT_TRUE(KtVelmRp::ArmarSaldosVelm(kCod));
+    EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+    for (int n = 1; n <= 12; ++n) {
+      EXPECT_EQ(Saldo(kCod, "4101", n), Currency::FromInt(n == 3 ? 100 : 0)) << n;
+      EXPECT_EQ(Saldo(kCod, "5101", n), Currency()) << n;
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "velmar/definition/KtVelmRp.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 #include <random>
 
@@ -20,6 +21,9 @@ struct CasoDiferencial {
   bool periodosRaros;  // an empty period, a month listed twice, a text that is no month
   bool ejercicioSiguiente;  // the fiscal year after too, some of its lines dated in the definition's months
   bool fechasRaras = false;  // now and then a line whose date is no date: an empty text or a word
+  // now and then a date written as a bare number of days, a text the database reads
+  // as no date
+  bool numerosComoFecha = false;
 };
 
 void PrintTo(const CasoDiferencial& c, std::ostream* os) { *os << c.nombre; }
@@ -69,7 +73,10 @@ class RebuildDiferencial : public RecalcularSaldosFixture, public ::testing::Wit
           QDate fecha(anio, mes, entre(1, 28));
           if (entre(0, 9) == 0) fecha = fecha.addMonths(entre(-2, 2));  // a line dated in another month
           Variant dia(fecha);
-          if (c.fechasRaras && entre(0, 39) == 0) dia = Variant(entre(0, 1) ? QStringLiteral("") : QStringLiteral("x"));
+          if (c.fechasRaras && entre(0, 39) == 0)
+            dia = Variant(entre(0, 1) ? QStringLiteral("") : QStringLiteral("x"));
+          else if (c.numerosComoFecha && entre(0, 19) == 0)
+            dia = Variant(QString::number(QDate(1899, 12, 30).daysTo(fecha)));
           const QString cuenta = QString::fromLatin1(kCuentas[entre(0, static_cast<int>(std::size(kCuentas)) - 1)]);
           const char* dh = entre(0, 30) == 0 ? "X" : (entre(0, 1) ? "D" : (entre(0, 5) ? "H" : "h"));
           const Currency importe = Currency::FromText(QStringLiteral("%1.%2").arg(entre(0, 900)).arg(entre(0, 99), 2, 10, QLatin1Char('0')));
@@ -122,7 +129,18 @@ TEST_P(RebuildDiferencial, DaLasFilasDeControlYLosSaldosDelRearmadoFilaPorFila) 
   mensajes.shown.clear();
 
   Cn().Execute(QStringLiteral("UPDATE [MA_VELM-DETALLE] SET SALDOPERIODO1 = 1, SALDOPERIODO12 = 3"));
-  EXPECT_EQ(KtVelmRp::ArmarSaldosVelm(kCodigo), referencia);
+  const auto previos = Saldos(kCodigo);
+  const bool actualizado = KtVelmRp::ArmarSaldosVelm(kCodigo);
+  // Better than the reference, the one way allowed: a line whose date is a bare number
+  // of days, which the reference took for a day and the database's month filter for
+  // none, stops the update naming its entry and what the line holds, storing nothing.
+  if (referencia && !actualizado && GetParam().numerosComoFecha) {
+    static const QRegularExpression kNumero(QStringLiteral("tiene una línea cuya fecha no puede leerse \\(\"\\d+\"\\)"));
+    EXPECT_TRUE(mensajes.LastText().contains(kNumero)) << mensajes.LastText().toStdString();
+    EXPECT_EQ(Saldos(kCodigo), previos);
+    return;
+  }
+  EXPECT_EQ(actualizado, referencia);
   if (referencia) EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
   else EXPECT_TRUE(mensajes.LastText().startsWith(QStringLiteral("No se actualizaron los saldos: el asiento")));
   EXPECT_EQ(Control(), control);
@@ -136,7 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Diarios, RebuildDiferencial,
                                            CasoDiferencial{"PocosAsientosMuchasRepeticiones", 44u, 40, true, true, false},
                                            CasoDiferencial{"EjerciciosAntesYDespues", 55u, 200, true, false, true},
                                            CasoDiferencial{"FechasQueNoSonFechas", 66u, 200, true, true, true, true},
-                                           CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true}),
+                                           CasoDiferencial{"FechasQueNoSonFechasEnPocosAsientos", 77u, 30, false, false, false, true},
+                                           // Unreadable dates on sides no pass writes, and dates as bare numbers.
+                                           CasoDiferencial{"FechasIlegiblesYNumeros1", 101u, 300, true, false, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros2", 202u, 300, true, true, true, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros3", 303u, 300, false, false, true, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros4", 404u, 300, true, false, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros5", 505u, 300, true, true, false, true, true},
+                                           CasoDiferencial{"FechasIlegiblesYNumeros6", 606u, 300, false, true, true, true, true}),
                          [](const ::testing::TestParamInfo<CasoDiferencial>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

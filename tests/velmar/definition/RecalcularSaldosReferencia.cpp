@@ -53,7 +53,7 @@ Variant NoNulo(const Variant& v) {
 struct Elemento {
   QString grupo, subgrupo, cuenta, tipo;
   long long mes = 0, numero = 0;
-  QDateTime fecha;
+  Variant fecha;  // as read: converted only when its control row is written
   Currency debe, haber;
   bool positivo = false;
 };
@@ -171,7 +171,7 @@ class Referencia {
         r.grupo = grupo;
         r.subgrupo = subgrupo;
         r.cuenta = NoNulo(lineas.Value(QStringLiteral("CUENTA"))).ToString();
-        r.fecha = NoNulo(lineas.Value(QStringLiteral("FECHA"))).ToDate();
+        r.fecha = NoNulo(lineas.Value(QStringLiteral("FECHA")));
         r.mes = lineas.Value(QStringLiteral("MES_OPERATIVO")).ToLong();
         if (r.mes < 0 || r.mes > 255) throw VbError(VbErr::Overflow, QStringLiteral("Desbordamiento"));
         r.numero = lineas.Value(QStringLiteral("NUMERO ASIENTO")).ToLong();
@@ -221,6 +221,7 @@ class Referencia {
   }
 
   void Control(const Elemento& r, Currency importe, const Variant& dif, const QString& dh) {
+    const QDateTime fecha = r.fecha.ToDate();
     control_.AddNew();
     control_("CODIGO_VELM") = Variant(codigo_);
     control_("NOMBRE_GRUPO") = Variant(r.grupo);
@@ -229,7 +230,7 @@ class Referencia {
     control_("CUENTA") = Variant(r.cuenta);
     control_("MES_OPERATIVO") = Variant(r.mes);
     control_("NUMERO ASIENTO") = Variant(r.numero);
-    control_("FECHA") = r.fecha.isValid() ? Variant(r.fecha) : Variant::Null();
+    control_("FECHA") = fecha.isValid() ? Variant(fecha) : Variant::Null();
     control_("TIPO_REG") = Variant(r.tipo);
     control_("IMPORTE") = Variant(importe);
     if (!dif.IsEmpty()) control_("Importe_Dif") = dif;
