@@ -6,6 +6,7 @@
 #include "platform/util/Runtime.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/ContadoresDiario.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
 #include <QCryptographicHash>
@@ -129,9 +130,13 @@ QString Digerido(const CuentasOcultas::SumaDeLineas& lineas, const QString& sal)
 // code in capitals): the journal's lines of them are counted on the account index, and
 // only the accounts of `conHuella` that have lines left out are read on both sides for
 // the digest of those lines. An account not in `suyas` is not among them.
+// `hasta`: the lines posted before the save, when a record tells them: an account with
+// lines left out is then read on both sides, whatever the record says of it, to tell
+// whether only later lines are.
 QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& codigo, const QStringList& cuentas,
                                                                const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas,
-                                                               const QSet<QString>& conHuella) {
+                                                               const QSet<QString>& conHuella,
+                                                               const QList<Parte>* hasta) {
   QHash<QString, long long> todas;
   const QList<Parte> partes = MesesDeLaDefinicion(codigo);
   for (const Parte& p : partes)
@@ -147,14 +152,14 @@ QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& co
     // Fewer lines now than he read: the journal changed in between. Either way what he
     // read is not all there is.
     if (faltan == 0) continue;
-    if (conHuella.contains(k)) {
+    if (hasta || conHuella.contains(k)) {
       aDigerir << c;
       digeridas.insert(k);
     } else {
       fuera[k].lineas = std::max(1LL, faltan);
     }
   }
-  for (const Parte& p : aDigerir.isEmpty() ? QList<Parte>() : partes)
+  for (const Parte& p : aDigerir.isEmpty() ? QList<Parte>() : hasta ? *hasta : partes)
     for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, aDigerir, p.condicion,
                                                                              p.valores, digeridas, p.porCuenta)
                                             .asKeyValueRange())
@@ -167,11 +172,14 @@ QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& co
 // digest of those lines: a record written from it, or compared with one, needs them all.
 // `suyas`: how many lines he read of some accounts (by code in capitals), which are not
 // read again; of those, only the accounts of `conHuella` get a digest (a 'P' without one
-// tells only that lines are left out).
+// tells only that lines are left out). `contadores`: the journal's counters at a save;
+// only the lines they count are compared (a line posted later went into no saved
+// figure).
 QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
                                        bool conDiario,
                                        const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr,
-                                       const QSet<QString>& conHuella = {}) {
+                                       const QSet<QString>& conHuella = {},
+                                       const std::optional<QList<Contador>>& contadores = std::nullopt) {
   QHash<QString, Vista> vistas;
   for (const QString& c : cuentas) vistas.insert(c, Vista{});
   if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
@@ -188,16 +196,24 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
     }
   }
   if (!conDiario || leidas.isEmpty() || !CuentasOcultas::DiarioPorSinonimo()) return vistas;
+  QList<Parte> partes = MesesDeLaDefinicion(codigo);
+  if (contadores) {
+    const ContadoresDiario::Condicion hasta = ContadoresDiario::Hasta(*contadores);
+    for (Parte& p : partes) {
+      p.condicion += hasta.first;
+      p.valores += hasta.second;
+    }
+  }
   QHash<QString, CuentasOcultas::LineasFuera> fuera;
   QStringList yaLeidas;
   if (suyas) {
     QStringList otras;
     for (const QString& c : leidas) (suyas->contains(Clave(c)) ? yaLeidas : otras) << c;
     leidas = otras;
-    fuera = FueraDeLasContadas(codigo, yaLeidas, *suyas, conHuella);
+    fuera = FueraDeLasContadas(codigo, yaLeidas, *suyas, conHuella, contadores ? &partes : nullptr);
   }
   if (!leidas.isEmpty())
-    for (const Parte& p : MesesDeLaDefinicion(codigo))
+    for (const Parte& p : partes)
       for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion,
                                                                                p.valores, todas, p.porCuenta)
                                               .asKeyValueRange())
@@ -351,10 +367,16 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
   // In the order of their codes: the record keeps accounts of equal place so, and a
   // reader tells them apart by it.
   std::sort(codigos.begin(), codigos.end(), [](const QString& a, const QString& b) { return Clave(a) < Clave(b); });
+  // The journal's counters first: a line posted after them is left out of what he is
+  // judged to read now, and of what a reader is judged on later.
+  QList<ContadoresDiario::Condicion> condiciones;
+  for (const Parte& p : MesesDeLaDefinicion(codigo)) condiciones.append({p.condicion, p.valores});
+  const std::optional<QList<Contador>> contadores = ContadoresDiario::Leer(condiciones);
   const QHash<QString, Vista> vistas =
-      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, codigos, base.sal, true);
+      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, codigos, base.sal, true, nullptr, {}, contadores);
 
   Registro r;
+  r.contadores = contadores;
   r.sal = base.sal;
   r.dueno = IdUsuario(r.sal);
   const int n = static_cast<int>(codigos.size());
@@ -498,7 +520,8 @@ Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, Cuen
   QSet<QString> conHuella;
   for (const QString& k : claves)
     if (l.guardadas.value(k, Vista{'N', QString(), QString()}).estado != 'F') conHuella.insert(k);
-  const QHash<QString, Vista> leidasAhora = VistasDelUsuario(codigo, codigos, r.sal, true, suyas, conHuella);
+  const QHash<QString, Vista> leidasAhora =
+      VistasDelUsuario(codigo, codigos, r.sal, true, suyas, conHuella, r.contadores);
   QHash<QString, Vista> vistas;
   for (auto v = leidasAhora.constBegin(); v != leidasAhora.constEnd(); ++v) vistas.insert(Clave(v.key()), v.value());
   l.propias = vistas;

@@ -19,6 +19,8 @@ constexpr int kLargoHuella = 8;
 // The low bits of an account's place kept whole.
 constexpr int kBitsRice = 9;
 constexpr int kMaximo = 65535;
+// Where a current record's counters begin: no base64url character.
+const QChar kContadores = QLatin1Char('~');
 
 // Bits written and read most significant first.
 class Bits {
@@ -114,7 +116,31 @@ QString TextoV4(const Registro& r) {
   for (int f : tecleadas) b.Poner(static_cast<quint64>(f), 16);
   for (const Cuenta* c : orden)
     if (c->estado == 'P') b.Poner(c->huella.toULongLong(nullptr, 16), 32);
-  const QString cuerpo = Cabeza(r.sal, r.dueno) + r.conjunto + QString::fromLatin1(b.Bytes().toBase64(Base64()));
+  QString cuerpo = Cabeza(r.sal, r.dueno) + r.conjunto + QString::fromLatin1(b.Bytes().toBase64(Base64()));
+  if (r.contadores) {
+    QStringList tipos;
+    for (const Contador& k : *r.contadores)
+      if (!tipos.contains(k.tipo)) tipos << k.tipo;
+    if (r.contadores->size() > kMaximo || tipos.size() > 0xFF) return QString();
+    Bits c;
+    c.Poner(static_cast<quint64>(tipos.size()), 8);
+    for (const QString& t : tipos) {
+      const QByteArray l = t.toLatin1();
+      if (t.size() > 4 || QString::fromLatin1(l) != t) return QString();
+      c.Poner(static_cast<quint64>(l.size()), 3);
+      for (char ch : l) c.Poner(static_cast<unsigned char>(ch), 8);
+    }
+    c.Poner(static_cast<quint64>(r.contadores->size()), 16);
+    for (const Contador& k : *r.contadores) {
+      if (k.periodo < 0 || k.periodo > 0xFFFF || k.mes < 0 || k.mes > 0xFF || k.maximo < 0 || k.maximo > 0xFFFFFFFFLL)
+        return QString();
+      c.Poner(static_cast<quint64>(k.periodo), 16);
+      c.Poner(static_cast<quint64>(k.mes), 8);
+      c.Poner(static_cast<quint64>(tipos.indexOf(k.tipo)), 8);
+      c.Poner(static_cast<quint64>(k.maximo), 32);
+    }
+    cuerpo += kContadores + QString::fromLatin1(c.Bytes().toBase64(Base64()));
+  }
   return cuerpo + kFin + Digerir(QString(), QStringLiteral("R"), cuerpo, 8);
 }
 
@@ -134,7 +160,43 @@ std::optional<Registro> DeTextoV34(const QString& texto) {
   r.sal = cuerpo.mid(1, 8);
   r.dueno = cuerpo.mid(9, 12);
   r.conjunto = cuerpo.mid(cabeza, 10);
-  const QByteArray b64 = cuerpo.mid(cabeza + 10).toLatin1();
+  QString bits = cuerpo.mid(cabeza + 10);
+  // The journal's counters follow the bits in a current record.
+  const qsizetype marca = bits.indexOf(kContadores);
+  if (marca >= 0) {
+    if (version < 4) return std::nullopt;
+    const auto c = QByteArray::fromBase64Encoding(bits.mid(marca + 1).toLatin1(),
+                                                  Base64() | QByteArray::AbortOnBase64DecodingErrors);
+    if (!c) return std::nullopt;
+    Bits b(*c);
+    quint64 cuantos = 0;
+    if (!b.Tomar(8, cuantos)) return std::nullopt;
+    QStringList tipos;
+    for (quint64 i = 0; i < cuantos; ++i) {
+      quint64 largo = 0;
+      if (!b.Tomar(3, largo) || largo > 4) return std::nullopt;
+      QByteArray l;
+      for (quint64 j = 0; j < largo; ++j) {
+        quint64 ch = 0;
+        if (!b.Tomar(8, ch)) return std::nullopt;
+        l.append(static_cast<char>(ch));
+      }
+      tipos << QString::fromLatin1(l);
+    }
+    if (!b.Tomar(16, cuantos)) return std::nullopt;
+    r.contadores.emplace();
+    for (quint64 i = 0; i < cuantos; ++i) {
+      quint64 periodo = 0, mes = 0, tipo = 0, maximo = 0;
+      if (!b.Tomar(16, periodo) || !b.Tomar(8, mes) || !b.Tomar(8, tipo) || tipo >= static_cast<quint64>(tipos.size()) ||
+          !b.Tomar(32, maximo))
+        return std::nullopt;
+      r.contadores->append({static_cast<int>(periodo), static_cast<int>(mes), tipos.at(static_cast<qsizetype>(tipo)),
+                            static_cast<qint64>(maximo)});
+    }
+    if (!b.Agotado()) return std::nullopt;
+    bits.truncate(marca);
+  }
+  const QByteArray b64 = bits.toLatin1();
   const auto decodificado = QByteArray::fromBase64Encoding(b64, Base64() | QByteArray::AbortOnBase64DecodingErrors);
   if (!decodificado) return std::nullopt;
   Bits b(*decodificado);

@@ -24,7 +24,7 @@
 // Version 4, the text the save splits over cells:
 //
 //   "4" sal(8 hex) owner(12 hex) head-check(4 hex) set(10 hex) bits(base64url, no
-//   padding) "." check(8 hex)
+//   padding) ["~" counters] "." check(8 hex)
 //
 // - owner: the salted digest of the saver's user key as the suite's user table compares
 //   it (case and trailing blanks ignored, a leading blank kept).
@@ -37,9 +37,13 @@
 //   - the principal accounts: a count of 16 bits, then each one's index, 16 bits;
 //   - the rows that hold only what was typed: a count of 16 bits, then each grid row;
 //   - per account with lines left out, in order, the 32-bit salted digest of their keys.
+// - counters, when recorded: "~" and, base64url: the register types, a count of 8
+//   bits, each its length (3 bits) and its Latin-1 characters (8 bits each); then a
+//   count of 16 bits, and per fiscal year, operating month and type its year (16 bits),
+//   its month (8), its type's index (8) and its highest entry number (32).
 // - check: a digest of everything before it.
 //
-// Version 3 is the same without the head-check, beginning "3", with accounts of equal
+// Version 3 is the same without the head-check and the counters, beginning "3", with accounts of equal
 // place in no known order. Version 2 is a text "S<sal>;U<owner>;<account>;...;." (each
 // account: a 10-hex digest, its state F, N or P with an 8-hex digest of the lines left
 // out, "*" for a principal account and "-<row>" for each subgroup row holding it), or
@@ -63,6 +67,17 @@ struct Cuenta {
   QList<int> filas;      // version 2: the grid rows of the subgroups that hold it
 };
 
+// The journal's counter of one fiscal year, operating month and register type (entries
+// are numbered apart in each) when a projection was saved: the highest entry number of
+// the lines that count.
+struct Contador {
+  int periodo = 0;
+  int mes = 0;
+  QString tipo;  // as stored, blanks kept; at most 4 Latin-1 characters
+  qint64 maximo = 0;
+  bool operator==(const Contador&) const = default;
+};
+
 struct Registro {
   int version = 4;
   QString sal;
@@ -76,6 +91,11 @@ struct Registro {
   // The rows that hold only what was typed; unset in a version 2 record, which tells
   // them by the rows its accounts name.
   std::optional<QSet<int>> tecleadas;
+  // The journal's counters at the save, of every fiscal year and operating month the
+  // lines that count held: a line of an entry numbered past its month's counter, or of
+  // a month not among them, was posted later and went into no saved figure. Unset in
+  // earlier records: every line counts.
+  std::optional<QList<Contador>> contadores;
 };
 
 // A salted digest as the record keeps them: `largo` hex digits of what, of which kind.

@@ -285,8 +285,8 @@ TEST_F(ProyeccionConDueno, LoGrabadoDiceConQueSeArmaronSusCifrasNoConQueSeGrabo)
 
 // The other side of the above: built and saved under a journal that leaves lines out, it
 // opens as saved for her and for a reader whose journal leaves out the same lines, new
-// entries they both read or not; an entry only her synonym leaves out since gives each
-// of them his own.
+// entries they both read or not, and an entry posted since that neither reads; a line
+// of an entry that was there when she saved, left out since, gives each of them his own.
 TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
   Vistas({cu::AmortRodados}, true);
   Confidencialidad(true);
@@ -306,7 +306,22 @@ TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
   const int recibo = fixtures::AgregarAsiento(gDB().gCnn, QDate(DemoEmpresa::kAnio, 3, 11),
                                               {{cu::CajaChica, 50, 'D'}, {cu::Ventas, 50, 'H'}});
-  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE [NUMERO ASIENTO] = %1").arg(recibo));
+  const QString anio = QString::number(DemoEmpresa::kAnio);
+  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE [NUMERO ASIENTO] = %1 AND PERIODO = '%2' AND "
+                     "MES_OPERATIVO = 3 AND IMPORTE = 50")
+          .arg(recibo)
+          .arg(anio));
+  // A collection posted after the save, which neither of them reads: nothing changes.
+  for (const char* usuario : {"ANA", "LUIS"}) {
+    EXPECT_EQ(abiertaPor(usuario), suya) << usuario;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << usuario << ": " << mensajes_.LastText().toStdString();
+  }
+  // A line of an entry that was there when she saved it, left out of their journal
+  // since: each of them is shown his own, on the safe side.
+  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE ID = (SELECT MIN(ID) FROM MV_ASIENTOS WHERE TRIM(CUENTA) "
+                     "= '%1' AND PERIODO = '%2' AND MES_OPERATIVO = 2 AND ES_SALDO_APERTURA = 0 AND "
+                     "COALESCE(TRIM(TC), '') <> 'RC')")
+          .arg(QString::fromLatin1(cu::Ventas), anio));
   for (const char* usuario : {"ANA", "LUIS"}) {
     EXPECT_NE(abiertaPor(usuario)[Fila(kVentas)], suya[Fila(kVentas)]) << usuario;
     if (QLatin1String(usuario) == QLatin1String("ANA")) EXPECT_TRUE(AvisoAlDueno(Textos(), {kVentas}));

@@ -38,6 +38,10 @@ Registro Ejemplo(int n, int parciales) {
     c.principal = i % 100 == 1;
     r.cuentas << c;
   }
+  // The journal's counters at the save, in every other one.
+  if (n % 2 == 0)
+    r.contadores = QList<Contador>{{2026, 1, QStringLiteral("  AS"), 120}, {2026, 2, QStringLiteral("  RC"), 7},
+                                   {2025, 13, QString(), 0}, {2026, 2, QStringLiteral("  AS"), 4294967295LL}};
   // Equal places keep the order they were given in.
   std::stable_sort(r.cuentas.begin(), r.cuentas.end(),
                    [](const Cuenta& a, const Cuenta& b) { return a.id.toULongLong() < b.id.toULongLong(); });
@@ -46,7 +50,7 @@ Registro Ejemplo(int n, int parciales) {
 
 bool Iguales(const Registro& a, const Registro& b) {
   if (a.version != b.version || a.sal != b.sal || a.dueno != b.dueno || a.conjunto != b.conjunto || a.lista != b.lista ||
-      a.tecleadas != b.tecleadas || a.cuentas.size() != b.cuentas.size())
+      a.tecleadas != b.tecleadas || a.contadores != b.contadores || a.cuentas.size() != b.cuentas.size())
     return false;
   for (int i = 0; i < a.cuentas.size(); ++i) {
     const Cuenta& x = a.cuentas[i];
@@ -153,13 +157,21 @@ TEST(RegistroProyeccion, LosDeLaVersionTresSeLeen) {
   const QString texto4 = Texto(actual);
   ASSERT_TRUE(texto4.startsWith(QLatin1Char('4')));
   const QString cuerpo4 = texto4.left(texto4.lastIndexOf(QLatin1Char('.')));
-  const QString cuerpo3 = QStringLiteral("3") + cuerpo4.mid(1, 20) + cuerpo4.mid(25);
+  // Without the counters, which it did not keep.
+  QString resto = cuerpo4.mid(25);
+  ASSERT_GE(resto.indexOf(QLatin1Char('~')), 0);
+  resto.truncate(resto.indexOf(QLatin1Char('~')));
+  const QString cuerpo3 = QStringLiteral("3") + cuerpo4.mid(1, 20) + resto;
   const QString texto3 = cuerpo3 + QStringLiteral(".") + Digerir(QString(), QStringLiteral("R"), cuerpo3, 8);
   const std::optional<Registro> leido = DeTexto(Unir(*Trozos(texto3, QList<int>(40, 30))));
   ASSERT_TRUE(leido);
   Registro esperado = actual;
   esperado.version = 3;
+  esperado.contadores.reset();
   EXPECT_TRUE(Iguales(*leido, esperado));
+  // Counters in a version 3 record: none of its own.
+  const QString conContadores = cuerpo3 + cuerpo4.mid(cuerpo4.indexOf(QLatin1Char('~')));
+  EXPECT_FALSE(DeTexto(conContadores + QStringLiteral(".") + Digerir(QString(), QStringLiteral("R"), conContadores, 8)));
   QString cambiado = texto3;
   cambiado[40] = cambiado[40] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
   EXPECT_FALSE(DeTexto(cambiado));
