@@ -144,6 +144,40 @@ QString TextoV4(const Registro& r) {
   return cuerpo + kFin + Digerir(QString(), QStringLiteral("R"), cuerpo, 8);
 }
 
+// A current record's counters, from the base64url text after its mark; nothing when it
+// is not whole.
+std::optional<QList<Contador>> ContadoresDeTexto(const QString& texto) {
+  const auto c = QByteArray::fromBase64Encoding(texto.toLatin1(), Base64() | QByteArray::AbortOnBase64DecodingErrors);
+  if (!c) return std::nullopt;
+  Bits b(*c);
+  quint64 cuantos = 0;
+  if (!b.Tomar(8, cuantos)) return std::nullopt;
+  QStringList tipos;
+  for (quint64 i = 0; i < cuantos; ++i) {
+    quint64 largo = 0;
+    if (!b.Tomar(3, largo) || largo > 4) return std::nullopt;
+    QByteArray l;
+    for (quint64 j = 0; j < largo; ++j) {
+      quint64 ch = 0;
+      if (!b.Tomar(8, ch)) return std::nullopt;
+      l.append(static_cast<char>(ch));
+    }
+    tipos << QString::fromLatin1(l);
+  }
+  if (!b.Tomar(16, cuantos)) return std::nullopt;
+  QList<Contador> contadores;
+  for (quint64 i = 0; i < cuantos; ++i) {
+    quint64 periodo = 0, mes = 0, tipo = 0, maximo = 0;
+    if (!b.Tomar(16, periodo) || !b.Tomar(8, mes) || !b.Tomar(8, tipo) || tipo >= static_cast<quint64>(tipos.size()) ||
+        !b.Tomar(32, maximo))
+      return std::nullopt;
+    contadores.append({static_cast<int>(periodo), static_cast<int>(mes), tipos.at(static_cast<qsizetype>(tipo)),
+                       static_cast<qint64>(maximo)});
+  }
+  if (!b.Agotado()) return std::nullopt;
+  return contadores;
+}
+
 std::optional<Registro> DeTextoV34(const QString& texto) {
   const qsizetype fin = texto.lastIndexOf(kFin);
   if (fin < 0) return std::nullopt;
@@ -165,35 +199,8 @@ std::optional<Registro> DeTextoV34(const QString& texto) {
   const qsizetype marca = bits.indexOf(kContadores);
   if (marca >= 0) {
     if (version < 4) return std::nullopt;
-    const auto c = QByteArray::fromBase64Encoding(bits.mid(marca + 1).toLatin1(),
-                                                  Base64() | QByteArray::AbortOnBase64DecodingErrors);
-    if (!c) return std::nullopt;
-    Bits b(*c);
-    quint64 cuantos = 0;
-    if (!b.Tomar(8, cuantos)) return std::nullopt;
-    QStringList tipos;
-    for (quint64 i = 0; i < cuantos; ++i) {
-      quint64 largo = 0;
-      if (!b.Tomar(3, largo) || largo > 4) return std::nullopt;
-      QByteArray l;
-      for (quint64 j = 0; j < largo; ++j) {
-        quint64 ch = 0;
-        if (!b.Tomar(8, ch)) return std::nullopt;
-        l.append(static_cast<char>(ch));
-      }
-      tipos << QString::fromLatin1(l);
-    }
-    if (!b.Tomar(16, cuantos)) return std::nullopt;
-    r.contadores.emplace();
-    for (quint64 i = 0; i < cuantos; ++i) {
-      quint64 periodo = 0, mes = 0, tipo = 0, maximo = 0;
-      if (!b.Tomar(16, periodo) || !b.Tomar(8, mes) || !b.Tomar(8, tipo) || tipo >= static_cast<quint64>(tipos.size()) ||
-          !b.Tomar(32, maximo))
-        return std::nullopt;
-      r.contadores->append({static_cast<int>(periodo), static_cast<int>(mes), tipos.at(static_cast<qsizetype>(tipo)),
-                            static_cast<qint64>(maximo)});
-    }
-    if (!b.Agotado()) return std::nullopt;
+    r.contadores = ContadoresDeTexto(bits.mid(marca + 1));
+    if (!r.contadores) return std::nullopt;
     bits.truncate(marca);
   }
   const QByteArray b64 = bits.toLatin1();
