@@ -391,6 +391,9 @@ const QList<Listado>& ListaDeOtrasTablas() {
        "as saved is refused to him first (SuyaOSinGuardar), naming none of them"},
       {{"velmar/projection/VelmProyectado.cpp", "Actualizar_Datos", "MA_VELM_PROYECTADO", "recordset"}, Trato::SoloVisibles,
        "appends the cells of the user's own projection, after the same refusal"},
+      {{"velmar/projection/VelmProyectado.cpp", "Bloquear", "MA_VELM_PROYECTADO", "sentencia"}, Trato::SoloVisibles,
+       "the lock only: the name's rows and the table's first row set to themselves, no value changed, before the "
+       "save or deletion reads again what it decides on"},
   };
   return lista;
 }

@@ -349,10 +349,15 @@ const QList<Permitido>& Permitidos() {
        "a condition its callers write in their code, its values bound"},
       {"data/CuentasOcultas.cpp", "OcultasPorElPlan", {"marcas", "CuentaVisible"},
        "one placeholder per account, the codes bound; the shared visibility condition"},
-      {"data/CuentasOcultas.cpp", "PorCuenta", {"columnas", "tabla", "marcas", "condicion", "grupo"},
+      {"data/HuellasDiario.cpp", "PorCuenta", {"columnas", "tabla", "marcas", "condicion", "grupo"},
        "columns, the journal's name (as read past the synonym or through it) and a grouping written in the same "
        "file; one placeholder per account, the codes bound; a condition its callers write in their code, its values "
        "bound"},
+      {"velmar/projection/ContadoresDiario.cpp", "Leer", {"p"},
+       "the conditions on the journal's lines its one caller writes in its code (the definition's months and "
+       "opening entries), their values bound"},
+      {"velmar/projection/ContadoresDiario.cpp", "Hasta", {"partes"},
+       "one condition per counter, written in the same function, its values bound"},
       {"platform/ui/Listados.cpp", "Consulta", {"nombre"}, "the listing's own table name, bracketed"},
       {"app/KTStuffContableConfiguracion.cpp", "Cfg", {"gTablaConfiguracion"},
        "the configuration table's name, set by the program at start-up"},

@@ -31,20 +31,25 @@ int MesesReales(const QTableWidget* g, const DefinicionVelmar& d) {
 //   typed over the real ones (a variation only moves a cell's own amount), so it was
 //   projected over whatever reached them;
 // - the opening balance, for a principal account: it sums their opening entries.
-// A row added on the screen holds only what was typed. True when a cell changed.
-bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const DerechosProyeccion::Registro& registro,
-                   const DerechosProyeccion::Lectura& lectura, int meses) {
+// A row added on the screen holds only what was typed. Its owner's projected months are
+// what he typed, whatever he reads now: they stay. The rows where a cell changed, in
+// order.
+QList<int> PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const DerechosProyeccion::Registro& registro,
+                         const DerechosProyeccion::Lectura& lectura, int meses, bool suya) {
   using namespace GrillaProyeccion;
-  bool cambiadas = false;
+  QList<int> cambiadas;
+  const auto cambiada = [&](int r) {
+    if (!cambiadas.contains(r)) cambiadas << r;
+  };
   const auto poner = [&](int r, int c, const Currency& importe) {
     if (ImporteCelda(g, r, c) == importe) return;
     SetImporte(g, r, c, importe);
-    cambiadas = true;
+    cambiada(r);
   };
   const auto vaciar = [&](int r, int c) {
     if (vbrt::Trim(TextMatrix(g, r, c)).isEmpty()) return;
     SetTextMatrix(g, r, c, QString());
-    cambiadas = true;
+    cambiada(r);
   };
   // An earlier record tells the definition's rows by those its accounts reached when
   // saved (a subgroup since removed has no figure of his: its months go empty).
@@ -62,9 +67,11 @@ bool PonerLasSuyas(QTableWidget* g, const CifrasPropias& propias, const Derechos
       if (deLaDefinicion && c <= suyos->size()) poner(r, c, suyos->at(c - 1));
       else vaciar(r, c);
     }
-    for (int c = meses + 1; c <= g->columnCount() - 2; ++c) vaciar(r, c);
+    if (!suya)
+      for (int c = meses + 1; c <= g->columnCount() - 2; ++c) vaciar(r, c);
   }
   if (!lectura.inicial) poner(kFilaSaldoInicial, 1, propias.inicial);
+  std::sort(cambiadas.begin(), cambiadas.end());
   return cambiadas;
 }
 
@@ -119,16 +126,28 @@ bool CifrasDelLector(frm_VelmarP& pantalla, const QString& Codigo, const Derecho
       meses = std::min(12, g->columnCount() - 2);
     }
   }
-  bool cambiadas = false;
+  QList<int> cambiadas;
+  const bool suya = DerechosProyeccion::EsDelUsuario(registro);
   p.Paso([&] {
-    cambiadas = PonerLasSuyas(g, propias, registro, lectura, meses);
-    if (cambiadas) pantalla.Calcular_Totales(1);
+    cambiadas = PonerLasSuyas(g, propias, registro, lectura, meses, suya);
+    if (!cambiadas.isEmpty()) pantalla.Calcular_Totales(1);
   });
   if (p.Abandonado()) return false;
   llevar();
-  if (cambiadas)
+  if (cambiadas.isEmpty()) return true;
+  if (suya) {
+    // His own: he is told which rows show his balances now.
+    QStringList filas;
+    for (int r : cambiadas) filas << vbrt::Trim(TextMatrix(g, r, 0));
+    MsgBox(QStringLiteral("Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: en "
+                          "los meses reales de estas filas se muestran las suyas; los meses proyectados quedan como "
+                          "los grabó.\n\n") +
+               filas.join(QLatin1Char('\n')),
+           vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
+  } else {
     MsgBox(QStringLiteral("Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: se "
                           "muestran las suyas, sin lo proyectado sobre las otras."),
            vb::OKOnly + vb::Information, QStringLiteral("Aviso al Operador"));
+  }
   return true;
 }

@@ -6,52 +6,27 @@
 #include "platform/util/Runtime.h"
 #include "velmar/definition/AlmacenVelmar.h"
 #include "velmar/projection/Asignar_Datos.h"
+#include "velmar/projection/ContadoresDiario.h"
 #include "velmar/projection/GrillaProyeccion.h"
 
 #include <QCryptographicHash>
 #include <QDate>
 #include <QHash>
 #include <QMultiHash>
-#include <QRegularExpression>
 #include <QTableWidget>
-#include <QtEndian>
 #include <algorithm>
 
 namespace DerechosProyeccion {
 
 namespace {
 
-const QString kPrefijo = QStringLiteral("#P3:");
-const QString kPrefijoAnterior = QStringLiteral("#PROY2:");
-const QString kMarcaAnterior = QStringLiteral("#DERECHOS:");
-// An earlier record's own end: one cut anywhere lacks it.
-const QChar kFin = QLatin1Char('.');
 constexpr int kLargoId = 10;
 constexpr int kLargoHuella = 8;
-// The low bits of an account's place kept whole: a code not recorded lands on a
-// recorded place once in 2^kBitsRice.
-constexpr int kBitsRice = 9;
-constexpr int kMaximo = 65535;
-
-QString Digerir(const QString& sal, const QString& que, const QString& texto, int largo) {
-  return QString::fromLatin1(
-      QCryptographicHash::hash((sal + QLatin1Char('|') + que + QLatin1Char('|') + texto).toUtf8(),
-                               QCryptographicHash::Sha256)
-          .toHex()
-          .left(largo));
-}
 
 QString Clave(const QString& codigo) { return codigo.trimmed().toUpper(); }
 
 QString IdCuenta(const QString& sal, const QString& codigo) {
   return Digerir(sal, QStringLiteral("C"), Clave(codigo), kLargoId);
-}
-
-// An account's place in a record of n accounts.
-quint64 Lugar(const QString& sal, const QString& codigo, int n) {
-  const QByteArray h =
-      QCryptographicHash::hash((sal + QStringLiteral("|L|") + Clave(codigo)).toUtf8(), QCryptographicHash::Sha256);
-  return qFromBigEndian<quint64>(h.constData()) % (static_cast<quint64>(std::max(n, 1)) << kBitsRice);
 }
 
 // How a code is found in a record.
@@ -69,12 +44,6 @@ QString ClaveUsuario() {
 }
 
 QString IdUsuario(const QString& sal) { return Digerir(sal, QStringLiteral("U"), ClaveUsuario(), 12); }
-
-QString Conjunto(const QString& sal, QStringList claves) {
-  std::sort(claves.begin(), claves.end());
-  claves.erase(std::unique(claves.begin(), claves.end()), claves.end());
-  return Digerir(sal, QStringLiteral("D"), claves.join(QLatin1Char('\n')), 10);
-}
 
 // One row of the definition that names an account: its subgroup's, or a principal one.
 struct FilaCuenta {
@@ -161,9 +130,13 @@ QString Digerido(const CuentasOcultas::SumaDeLineas& lineas, const QString& sal)
 // code in capitals): the journal's lines of them are counted on the account index, and
 // only the accounts of `conHuella` that have lines left out are read on both sides for
 // the digest of those lines. An account not in `suyas` is not among them.
+// `hasta`: the lines posted before the save, when a record tells them: an account with
+// lines left out is then read on both sides, whatever the record says of it, to tell
+// whether only later lines are.
 QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& codigo, const QStringList& cuentas,
                                                                const QHash<QString, CuentasOcultas::SumaDeLineas>& suyas,
-                                                               const QSet<QString>& conHuella) {
+                                                               const QSet<QString>& conHuella,
+                                                               const QList<Parte>* hasta) {
   QHash<QString, long long> todas;
   const QList<Parte> partes = MesesDeLaDefinicion(codigo);
   for (const Parte& p : partes)
@@ -179,14 +152,14 @@ QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& co
     // Fewer lines now than he read: the journal changed in between. Either way what he
     // read is not all there is.
     if (faltan == 0) continue;
-    if (conHuella.contains(k)) {
+    if (hasta || conHuella.contains(k)) {
       aDigerir << c;
       digeridas.insert(k);
     } else {
       fuera[k].lineas = std::max(1LL, faltan);
     }
   }
-  for (const Parte& p : aDigerir.isEmpty() ? QList<Parte>() : partes)
+  for (const Parte& p : aDigerir.isEmpty() ? QList<Parte>() : hasta ? *hasta : partes)
     for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, aDigerir, p.condicion,
                                                                              p.valores, digeridas, p.porCuenta)
                                             .asKeyValueRange())
@@ -199,11 +172,14 @@ QHash<QString, CuentasOcultas::LineasFuera> FueraDeLasContadas(const QString& co
 // digest of those lines: a record written from it, or compared with one, needs them all.
 // `suyas`: how many lines he read of some accounts (by code in capitals), which are not
 // read again; of those, only the accounts of `conHuella` get a digest (a 'P' without one
-// tells only that lines are left out).
+// tells only that lines are left out). `contadores`: the journal's counters at a save;
+// only the lines they count are compared (a line posted later went into no saved
+// figure).
 QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList& cuentas, const QString& sal,
                                        bool conDiario,
                                        const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr,
-                                       const QSet<QString>& conHuella = {}) {
+                                       const QSet<QString>& conHuella = {},
+                                       const std::optional<QList<Contador>>& contadores = std::nullopt) {
   QHash<QString, Vista> vistas;
   for (const QString& c : cuentas) vistas.insert(c, Vista{});
   if (gDB().gEsAdmin || cuentas.isEmpty()) return vistas;
@@ -220,16 +196,24 @@ QHash<QString, Vista> VistasDelUsuario(const QString& codigo, const QStringList&
     }
   }
   if (!conDiario || leidas.isEmpty() || !CuentasOcultas::DiarioPorSinonimo()) return vistas;
+  QList<Parte> partes = MesesDeLaDefinicion(codigo);
+  if (contadores) {
+    const ContadoresDiario::Condicion hasta = ContadoresDiario::Hasta(*contadores);
+    for (Parte& p : partes) {
+      p.condicion += hasta.first;
+      p.valores += hasta.second;
+    }
+  }
   QHash<QString, CuentasOcultas::LineasFuera> fuera;
   QStringList yaLeidas;
   if (suyas) {
     QStringList otras;
     for (const QString& c : leidas) (suyas->contains(Clave(c)) ? yaLeidas : otras) << c;
     leidas = otras;
-    fuera = FueraDeLasContadas(codigo, yaLeidas, *suyas, conHuella);
+    fuera = FueraDeLasContadas(codigo, yaLeidas, *suyas, conHuella, contadores ? &partes : nullptr);
   }
   if (!leidas.isEmpty())
-    for (const Parte& p : MesesDeLaDefinicion(codigo))
+    for (const Parte& p : partes)
       for (const auto& [cuenta, lineas] : CuentasOcultas::LineasFueraPorCuenta(gDB().gCnn, leidas, p.condicion,
                                                                                p.valores, todas, p.porCuenta)
                                               .asKeyValueRange())
@@ -291,193 +275,7 @@ QString MarcaAnterior(const QString& codigo) {
   cuentas.erase(std::unique(cuentas.begin(), cuentas.end()), cuentas.end());
   const QByteArray huella =
       QCryptographicHash::hash(cuentas.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex();
-  return kMarcaAnterior + QString::fromLatin1(huella.left(40));
-}
-
-// Bits written and read most significant first.
-class Bits {
- public:
-  Bits() = default;
-  explicit Bits(QByteArray bytes) : bytes_(std::move(bytes)) {}
-  void Poner(quint64 valor, int cuantos) {
-    for (int i = cuantos - 1; i >= 0; --i) Uno((valor >> i) & 1U);
-  }
-  void Uno(bool bit) {
-    if (largo_ % 8 == 0) bytes_.append('\0');
-    if (bit) bytes_[largo_ / 8] = static_cast<char>(static_cast<unsigned char>(bytes_[largo_ / 8]) | (0x80U >> (largo_ % 8)));
-    ++largo_;
-  }
-  // False once a read ran past the end.
-  bool Tomar(int cuantos, quint64& valor) {
-    valor = 0;
-    for (int i = 0; i < cuantos; ++i) {
-      bool bit = false;
-      if (!Leer(bit)) return false;
-      valor = (valor << 1) | (bit ? 1U : 0U);
-    }
-    return true;
-  }
-  bool Leer(bool& bit) {
-    if (leido_ >= bytes_.size() * 8) return false;
-    bit = (static_cast<unsigned char>(bytes_[leido_ / 8]) >> (7 - leido_ % 8)) & 1U;
-    ++leido_;
-    return true;
-  }
-  // What is left unread is only the padding of the last byte, all zeros.
-  bool Agotado() const {
-    if (bytes_.size() * 8 - leido_ >= 8) return false;
-    for (qsizetype i = leido_; i < bytes_.size() * 8; ++i)
-      if ((static_cast<unsigned char>(bytes_[i / 8]) >> (7 - i % 8)) & 1U) return false;
-    return true;
-  }
-  const QByteArray& Bytes() const { return bytes_; }
-
- private:
-  QByteArray bytes_;
-  qsizetype largo_ = 0;
-  qsizetype leido_ = 0;
-};
-
-QByteArray::Base64Options Base64() {
-  return QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-}
-
-bool EsHex(const QString& t, int largo) {
-  if (t.size() != largo) return false;
-  return std::all_of(t.begin(), t.end(), [](QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-  });
-}
-
-QString TextoV3(const Registro& r) {
-  // Counts are kept in 16 bits: more than that is no record that fits any table.
-  if (r.cuentas.size() > kMaximo || (r.tecleadas && r.tecleadas->size() > kMaximo)) return QString();
-  // Accounts in the order of their places.
-  QList<const Cuenta*> orden;
-  for (const Cuenta& c : r.cuentas) orden << &c;
-  std::stable_sort(orden.begin(), orden.end(),
-                   [](const Cuenta* a, const Cuenta* b) { return a->id.toULongLong() < b->id.toULongLong(); });
-  Bits b;
-  b.Poner(static_cast<quint64>(orden.size()), 16);
-  quint64 anterior = 0;
-  for (const Cuenta* c : orden) {
-    const quint64 lugar = c->id.toULongLong();
-    const quint64 d = lugar - anterior;
-    anterior = lugar;
-    for (quint64 q = d >> kBitsRice; q > 0; --q) b.Uno(true);
-    b.Uno(false);
-    b.Poner(d & ((1U << kBitsRice) - 1), kBitsRice);
-  }
-  for (const Cuenta* c : orden) b.Poner(c->estado == 'N' ? 1 : c->estado == 'P' ? 2 : 0, 2);
-  QList<int> principales;
-  for (int i = 0; i < orden.size(); ++i)
-    if (orden[i]->principal) principales << i;
-  b.Poner(static_cast<quint64>(principales.size()), 16);
-  for (int i : principales) b.Poner(static_cast<quint64>(i), 16);
-  QList<int> tecleadas = r.tecleadas ? r.tecleadas->values() : QList<int>();
-  std::sort(tecleadas.begin(), tecleadas.end());
-  b.Poner(static_cast<quint64>(tecleadas.size()), 16);
-  for (int f : tecleadas) b.Poner(static_cast<quint64>(f), 16);
-  for (const Cuenta* c : orden)
-    if (c->estado == 'P') b.Poner(c->huella.toULongLong(nullptr, 16), 32);
-  const QString cuerpo = QStringLiteral("3") + r.sal + r.dueno + r.conjunto + QString::fromLatin1(b.Bytes().toBase64(Base64()));
-  return cuerpo + kFin + Digerir(QString(), QStringLiteral("R"), cuerpo, 8);
-}
-
-std::optional<Registro> DeTextoV3(const QString& texto) {
-  const qsizetype fin = texto.lastIndexOf(kFin);
-  if (fin < 0) return std::nullopt;
-  const QString cuerpo = texto.left(fin);
-  if (texto.mid(fin + 1) != Digerir(QString(), QStringLiteral("R"), cuerpo, 8)) return std::nullopt;
-  if (cuerpo.size() < 31 || !EsHex(cuerpo.mid(1, 8), 8) || !EsHex(cuerpo.mid(9, 12), 12) || !EsHex(cuerpo.mid(21, 10), 10))
-    return std::nullopt;
-  Registro r;
-  r.sal = cuerpo.mid(1, 8);
-  r.dueno = cuerpo.mid(9, 12);
-  r.conjunto = cuerpo.mid(21, 10);
-  const QByteArray b64 = cuerpo.mid(31).toLatin1();
-  const auto decodificado = QByteArray::fromBase64Encoding(b64, Base64() | QByteArray::AbortOnBase64DecodingErrors);
-  if (!decodificado) return std::nullopt;
-  Bits b(*decodificado);
-  quint64 n = 0;
-  if (!b.Tomar(16, n)) return std::nullopt;
-  quint64 lugar = 0;
-  for (quint64 i = 0; i < n; ++i) {
-    quint64 q = 0;
-    for (bool bit = true;;) {
-      if (!b.Leer(bit)) return std::nullopt;
-      if (!bit) break;
-      if (++q > (n << kBitsRice)) return std::nullopt;
-    }
-    quint64 resto = 0;
-    if (!b.Tomar(kBitsRice, resto)) return std::nullopt;
-    lugar += (q << kBitsRice) | resto;
-    if (lugar >= (std::max<quint64>(n, 1) << kBitsRice)) return std::nullopt;
-    Cuenta c;
-    c.id = QString::number(lugar);
-    r.cuentas << c;
-  }
-  for (Cuenta& c : r.cuentas) {
-    quint64 e = 0;
-    if (!b.Tomar(2, e) || e > 2) return std::nullopt;
-    c.estado = e == 1 ? 'N' : e == 2 ? 'P' : 'F';
-  }
-  quint64 cuantos = 0;
-  if (!b.Tomar(16, cuantos)) return std::nullopt;
-  for (quint64 i = 0; i < cuantos; ++i) {
-    quint64 k = 0;
-    if (!b.Tomar(16, k) || k >= n) return std::nullopt;
-    r.cuentas[static_cast<qsizetype>(k)].principal = true;
-  }
-  if (!b.Tomar(16, cuantos)) return std::nullopt;
-  r.tecleadas.emplace();
-  for (quint64 i = 0; i < cuantos; ++i) {
-    quint64 f = 0;
-    if (!b.Tomar(16, f)) return std::nullopt;
-    r.tecleadas->insert(static_cast<int>(f));
-  }
-  for (Cuenta& c : r.cuentas)
-    if (c.estado == 'P') {
-      quint64 h = 0;
-      if (!b.Tomar(32, h)) return std::nullopt;
-      c.huella = QStringLiteral("%1").arg(h, kLargoHuella, 16, QLatin1Char('0'));
-    }
-  if (!b.Agotado()) return std::nullopt;
-  return r;
-}
-
-std::optional<Registro> DeTextoV2(const QString& texto) {
-  if (!texto.endsWith(kFin)) return std::nullopt;
-  const QStringList partes = texto.chopped(1).split(QLatin1Char(';'));
-  if (partes.size() < 2 || !partes[0].startsWith(QLatin1Char('S')) || !partes[1].startsWith(QLatin1Char('U')))
-    return std::nullopt;
-  Registro r;
-  r.version = 2;
-  r.sal = partes[0].mid(1);
-  r.dueno = partes[1].mid(1);
-  if (!EsHex(r.sal, 8) || !EsHex(r.dueno, 12)) return std::nullopt;
-  if (partes.size() == 3 && partes[2] == QLatin1String("*")) {
-    r.lista = false;
-    return r;
-  }
-  static const QRegularExpression cuenta(QStringLiteral("^([0-9a-f]{10})(F|N|P[0-9a-f]{8})(\\*?)((?:-\\d+)*)$"));
-  for (const QString& p : partes.mid(2)) {
-    const QRegularExpressionMatch m = cuenta.match(p);
-    if (!m.hasMatch()) return std::nullopt;
-    Cuenta c;
-    c.id = m.captured(1);
-    c.estado = m.captured(2).at(0).toLatin1();
-    if (c.estado == 'P') c.huella = m.captured(2).mid(1);
-    c.principal = !m.captured(3).isEmpty();
-    for (const QString& f : m.captured(4).split(QLatin1Char('-'), Qt::SkipEmptyParts)) c.filas << f.toInt();
-    r.cuentas << c;
-  }
-  return r;
-}
-
-QString PrefijoDe(const QString& texto) {
-  // An earlier record's text begins with its salt's "S"; this one's with its version.
-  return texto.startsWith(QLatin1Char('S')) ? kPrefijoAnterior : kPrefijo;
+  return PrefijoMarcaAnterior() + QString::fromLatin1(huella.left(40));
 }
 
 }  // namespace
@@ -566,10 +364,19 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
       claves.insert(c.key());
       codigos << c.key();
     }
+  // In the order of their codes: the record keeps accounts of equal place so, and a
+  // reader tells them apart by it.
+  std::sort(codigos.begin(), codigos.end(), [](const QString& a, const QString& b) { return Clave(a) < Clave(b); });
+  // The journal's counters first: a line posted after them is left out of what he is
+  // judged to read now, and of what a reader is judged on later.
+  QList<ContadoresDiario::Condicion> condiciones;
+  for (const Parte& p : MesesDeLaDefinicion(codigo)) condiciones.append({p.condicion, p.valores});
+  const std::optional<QList<Contador>> contadores = ContadoresDiario::Leer(condiciones);
   const QHash<QString, Vista> vistas =
-      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, codigos, base.sal, true);
+      gDB().gEsAdmin ? QHash<QString, Vista>() : VistasDelUsuario(codigo, codigos, base.sal, true, nullptr, {}, contadores);
 
   Registro r;
+  r.contadores = contadores;
   r.sal = base.sal;
   r.dueno = IdUsuario(r.sal);
   const int n = static_cast<int>(codigos.size());
@@ -592,12 +399,22 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
 }
 
 Registro Guardado(const QString& codigo, const QTableWidget* grilla, const QString& texto,
-                  const QString& marcaAnterior) {
+                  const QString& marcaAnterior, bool conTrozos) {
   if (const std::optional<Registro> r = DeTexto(texto)) {
     if (r->lista) return *r;
     Registro completo = Armar(codigo, grilla, Modo::Completo, r->sal);
     completo.dueno = r->dueno;
     return completo;
+  }
+  if (conTrozos) {
+    // Pieces that make no record: nothing of it is believed but its saver, when its
+    // head is whole; taken as built under full rights, so whoever reads less is shown
+    // his own.
+    const std::optional<Registro> cabeza = CabezaDeTexto(texto);
+    Registro ilegible = Armar(codigo, grilla, Modo::Completo, cabeza ? cabeza->sal : SalDe(codigo, nullptr));
+    ilegible.ilegible = true;
+    if (cabeza) ilegible.dueno = cabeza->dueno;
+    return ilegible;
   }
   // His chart hiding what the saver's hid says nothing of the journal the saver read:
   // taken as whole, so a reader whose journal leaves lines out is shown his own.
@@ -608,21 +425,23 @@ Registro Guardado(const QString& codigo, const QTableWidget* grilla, const QStri
 
 bool EsDelUsuario(const Registro& r) {
   if (r.dueno.isEmpty()) return false;
-  if (r.version >= 3) return r.dueno == IdUsuario(r.sal);
+  // An unreadable record's saver is known only from a current head.
+  if (r.version >= 3 || r.ilegible) return r.dueno == IdUsuario(r.sal);
   const QString nombre = gDB().gUsuario;
   if (!nombre.isEmpty() && nombre.front().isSpace()) return false;
   return r.dueno == Digerir(r.sal, QStringLiteral("U"), nombre.trimmed().toUpper(), 12);
 }
 
-Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas) {
-  Lectura l;
-  // Each recorded account found by its digest among the definition's accounts; when
-  // those are not exactly the recorded ones, among the whole chart too. Where several
-  // codes answer to one, each counts.
+Correspondencia Hallar(const Registro& r, const QStringList& deLaDefinicion,
+                       const std::function<QStringList()>& delPlan) {
+  Correspondencia h;
+  // Each recorded account found by its place (an earlier record: its digest) among the
+  // definition's accounts; when those are not exactly the recorded ones, among the
+  // whole chart too.
   QSet<QString> ids;
   for (const Cuenta& c : r.cuentas) ids.insert(c.id);
   QMultiHash<QString, QString> porId;
-  QHash<QString, QString> escritas;  // each code found as it is written
+  QHash<QString, QString>& escritas = h.escritas;
   QStringList halladas;
   const auto poner = [&](const QString& codigoCuenta) {
     const QString k = Clave(codigoCuenta);
@@ -633,17 +452,43 @@ Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, Cuen
     porId.insert(id, k);
     halladas << k;
   };
-  const QStringList deLaDefinicion = LasDeLaDefinicion(codigo).codigos;
   for (const QString& c : deLaDefinicion) poner(c);
   const bool todas = std::all_of(ids.begin(), ids.end(), [&](const QString& id) { return porId.contains(id); });
   const bool exactas = todas && (r.version < 3 || Conjunto(r.sal, halladas) == r.conjunto);
   if (!exactas) {
+    for (const QString& c : delPlan()) poner(c);
+  }
+  // The codes each recorded account answers to. When the recorded set is found whole,
+  // a current record tells accounts of equal place apart by the order of their codes:
+  // each answers to exactly one. Otherwise every code at its place answers to it.
+  QHash<QString, QList<int>> entradas;
+  for (int i = 0; i < r.cuentas.size(); ++i) entradas[r.cuentas[i].id] << i;
+  QList<QStringList>& codigosDe = h.codigosDe;
+  codigosDe.resize(r.cuentas.size());
+  for (auto e = entradas.constBegin(); e != entradas.constEnd(); ++e) {
+    QStringList codigosAhi = porId.values(e.key());
+    std::sort(codigosAhi.begin(), codigosAhi.end());
+    const bool unoAUno = exactas && r.version >= 4 && codigosAhi.size() == e->size();
+    for (int j = 0; j < e->size(); ++j) codigosDe[e->at(j)] = unoAUno ? QStringList{codigosAhi.at(j)} : codigosAhi;
+  }
+  return h;
+}
+
+Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas) {
+  Lectura l;
+  const QStringList deLaDefinicion = LasDeLaDefinicion(codigo).codigos;
+  const Correspondencia halladas = Hallar(r, deLaDefinicion, [] {
+    QStringList todas;
     ado::Recordset rs =
         gDB().gCnn.Execute(QStringLiteral("SELECT LTRIM(RTRIM(TODAS.CODIGO)) AS C FROM @Admin_MA_CUENTAS TODAS"));
-    for (; !rs.Eof(); rs.MoveNext()) poner(rs.Value(QStringLiteral("C")).ToString());
-  }
-  for (const Cuenta& c : r.cuentas)
-    for (const QString& k : porId.values(c.id)) {
+    for (; !rs.Eof(); rs.MoveNext()) todas << rs.Value(QStringLiteral("C")).ToString();
+    return todas;
+  });
+  const QList<QStringList>& codigosDe = halladas.codigosDe;
+  const QHash<QString, QString>& escritas = halladas.escritas;
+  for (int i = 0; i < r.cuentas.size(); ++i)
+    for (const QString& k : codigosDe.at(i)) {
+      const Cuenta& c = r.cuentas.at(i);
       const Vista v{c.estado, c.huella, QString()};
       const auto antes = l.guardadas.constFind(k);
       l.guardadas.insert(k, antes == l.guardadas.constEnd() ? v : LaMasAmplia(*antes, v));
@@ -651,9 +496,9 @@ Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, Cuen
     }
 
   // A saver who read nothing of an account put nothing of it in the figures.
-  QList<const Cuenta*> leidas;
-  for (const Cuenta& c : r.cuentas)
-    if (c.estado != 'N') leidas << &c;
+  QList<int> leidas;
+  for (int i = 0; i < r.cuentas.size(); ++i)
+    if (r.cuentas.at(i).estado != 'N') leidas << i;
   if (leidas.isEmpty() || gDB().gEsAdmin) return l;
 
   // What he reads of every account that reached the saved figures and of every one his
@@ -675,13 +520,15 @@ Lectura Leer(const QString& codigo, const Registro& r, const QHash<QString, Cuen
   QSet<QString> conHuella;
   for (const QString& k : claves)
     if (l.guardadas.value(k, Vista{'N', QString(), QString()}).estado != 'F') conHuella.insert(k);
-  const QHash<QString, Vista> leidasAhora = VistasDelUsuario(codigo, codigos, r.sal, true, suyas, conHuella);
+  const QHash<QString, Vista> leidasAhora =
+      VistasDelUsuario(codigo, codigos, r.sal, true, suyas, conHuella, r.contadores);
   QHash<QString, Vista> vistas;
   for (auto v = leidasAhora.constBegin(); v != leidasAhora.constEnd(); ++v) vistas.insert(Clave(v.key()), v.value());
   l.propias = vistas;
 
-  for (const Cuenta* c : leidas) {
-    const QList<QString> codigosDeC = porId.values(c->id);
+  for (int i : leidas) {
+    const Cuenta* c = &r.cuentas.at(i);
+    const QStringList& codigosDeC = codigosDe.at(i);
     // An account he can no longer be tested on is not known to be his to read.
     bool igual = !codigosDeC.isEmpty();
     for (const QString& k : codigosDeC) {
@@ -717,67 +564,5 @@ Construccion AlCargar(const QTableWidget* grilla, const Registro& r, const Lectu
   }
   return c;
 }
-
-QString Texto(const Registro& r) {
-  if (r.version >= 3) return TextoV3(r);
-  QStringList partes{QStringLiteral("S") + r.sal, QStringLiteral("U") + r.dueno};
-  if (!r.lista) return partes.join(QLatin1Char(';')) + QStringLiteral(";*") + kFin;
-  for (const Cuenta& c : r.cuentas) {
-    QString t = c.id + QLatin1Char(c.estado);
-    if (c.estado == 'P') t += c.huella;
-    if (c.principal) t += QStringLiteral("*");
-    for (int f : c.filas) t += QLatin1Char('-') + QString::number(f);
-    partes << t;
-  }
-  return partes.join(QLatin1Char(';')) + kFin;
-}
-
-std::optional<Registro> DeTexto(const QString& texto) {
-  if (texto.startsWith(QLatin1Char('3'))) return DeTextoV3(texto);
-  if (texto.startsWith(QLatin1Char('S'))) return DeTextoV2(texto);
-  return std::nullopt;
-}
-
-bool EsTrozo(const QString& texto) {
-  const QString t = texto.trimmed();
-  return t.startsWith(kPrefijo) || t.startsWith(kPrefijoAnterior);
-}
-
-int AnchoMinimo(const QString& trozo) {
-  return static_cast<int>((trozo.trimmed().startsWith(kPrefijoAnterior) ? kPrefijoAnterior : kPrefijo).size()) + 1;
-}
-
-std::optional<QStringList> Trozos(const QString& texto, const QList<int>& anchos) {
-  const QString prefijo = PrefijoDe(texto);
-  QStringList trozos;
-  qsizetype desde = 0;
-  for (int ancho : anchos) {
-    if (desde >= texto.size()) break;
-    const qsizetype cabe = std::min<qsizetype>(ancho, 4000) - prefijo.size();
-    if (cabe <= 0) {
-      trozos << QString();
-      continue;
-    }
-    trozos << prefijo + texto.mid(desde, cabe);
-    desde += cabe;
-  }
-  if (desde < texto.size()) return std::nullopt;
-  return trozos;
-}
-
-QString Unir(const QStringList& trozos) {
-  QString texto;
-  QString prefijo;
-  for (const QString& t : trozos) {
-    if (!EsTrozo(t)) continue;
-    const QString de = t.trimmed().startsWith(kPrefijo) ? kPrefijo : kPrefijoAnterior;
-    if (!prefijo.isEmpty() && de != prefijo) return QString();
-    prefijo = de;
-    texto += t.trimmed().mid(de.size());
-  }
-  return texto;
-}
-
-bool EsMarcaAnterior(const QString& texto) { return texto.trimmed().startsWith(kMarcaAnterior); }
 
 }  // namespace DerechosProyeccion

@@ -7,43 +7,10 @@
 // of every account that reached it, all that went into it: its figures are never
 // compared with his to guess whose they are. Nothing recorded names an account, a
 // line or the saver: accounts and lines are salted digests.
-//
-// The record's layout (the text the save splits over cells of MA_VELM_PROYECTADO):
-//
-//   "3" sal(8 hex) owner(12 hex) set(10 hex) bits(base64url, no padding) "." check(8 hex)
-//
-// - sal: the grid's own salt, taken when it was built (kept by a load), so the same
-//   account has another digest in every projection built.
-// - owner: the salted digest of the saver's user key as the suite's user table
-//   compares it (case and trailing blanks ignored, a leading blank kept).
-// - set: the salted digest of the recorded accounts' codes (capitals, sorted), which
-//   tells whether the definition's accounts now are exactly those recorded.
-// - bits, read in this order, most significant bit first:
-//   - n, 16 bits: how many accounts;
-//   - the accounts' places, a sorted set coded by differences (Golomb-Rice, 9 low
-//     bits): each account's place is a salted digest of its code modulo n * 512, so a
-//     code not recorded lands on a recorded place once in 512;
-//   - per account, in the order of its place, 2 bits: 0 read whole, 1 hidden by the
-//     chart, 2 some journal lines left out;
-//   - the principal accounts: a count of 16 bits, then each one's index, 16 bits;
-//   - the rows that hold only what was typed (subgroups added on the screen): a
-//     count of 16 bits, then each grid row, 16 bits;
-//   - per account with lines left out, in order, the 32-bit salted digest of their keys.
-// - check: a digest of everything before it: a record that lost or gained a piece, or
-//   one piece of which changed, is no record.
-//
-// Each piece of it begins with "#P3:" and is cut to its cell's column width as the
-// recordset reports it. Cells are taken in this order: past "Total" in every row,
-// the heading's label cell, then the blank layout rows (under the heading, under the
-// opening balance, before the closing one), skipping the cells that hold anything of
-// the grid. The pieces fill the cells that can take one without a gap.
-//
-// Projections saved by earlier versions hold pieces beginning "#PROY2:", with a text
-// "S<sal>;U<owner>;<account>;...;." (each account: a 10-hex digest, its state F, N or P
-// with an 8-hex digest of the lines left out, "*" for a principal account and "-<row>"
-// for each subgroup row holding it), or the short "S<sal>;U<owner>;*." of a record
-// that did not fit (built under full rights). They are read, never written.
+// The record's text and rules are RegistroProyeccion.h; where it lies in the table's
+// cells, CeldasRegistro.h.
 #include "data/CuentasOcultas.h"
+#include "velmar/projection/RegistroProyeccion.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -51,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QTableWidget;
@@ -77,27 +45,6 @@ struct Construccion {
   QSet<QString> subgrupos;        // ClaveSubgrupo of the rows that hold the definition's figures
 };
 
-// One account of the definition as the saved figures saw it.
-struct Cuenta {
-  QString id;            // how a code is found: see IdDe
-  char estado = 'F';
-  QString huella;        // for 'P'
-  bool principal = false;
-  QList<int> filas;      // earlier records: the grid rows of the subgroups that hold it
-};
-
-struct Registro {
-  int version = 3;
-  QString sal;
-  QString dueno;         // the saver's digest; empty when not known
-  bool lista = true;     // false: an earlier short record, built under full rights
-  QString conjunto;      // the digest of the recorded codes
-  QList<Cuenta> cuentas;
-  // The rows that hold only what was typed; unset in an earlier record, which
-  // tells them by the rows its accounts name.
-  std::optional<QSet<int>> tecleadas;
-};
-
 // A fresh build's rights, for every account of the definition: what gDB()'s user's
 // chart hides now, and, when his journal is read through his synonym, the lines of each
 // account the build read (`suyas`, KtVelmRp::SaldosCalculados::Suyas, an account not in
@@ -121,8 +68,11 @@ Registro AlGrabar(const QString& codigo, const QTableWidget* grilla, const Const
 // full rights, or, when their older mark says their saver's chart hid what this
 // reader's chart hides, hidden exactly those accounts from; their owner is unknown. A
 // database failure raises.
+// `conTrozos`: pieces of a record were found; when they make none, the record is
+// unreadable (`ilegible`), taken as built under full rights, its saver known only by
+// its head.
 Registro Guardado(const QString& codigo, const QTableWidget* grilla, const QString& texto,
-                  const QString& marcaAnterior);
+                  const QString& marcaAnterior, bool conTrozos = false);
 
 // Whether gDB()'s user is the one who saved it: the same user of the suite's user
 // table (an earlier record, which kept his name trimmed on both sides, cannot tell a
@@ -147,27 +97,21 @@ struct Lectura {
 Lectura Leer(const QString& codigo, const Registro& r,
              const QHash<QString, CuentasOcultas::SumaDeLineas>* suyas = nullptr);
 
+// Which codes each recorded account answers to (by code in capitals, as written in
+// `escritas`), found among the definition's accounts now, and, when those are not
+// exactly the recorded set, among the whole chart (`delPlan`, read only then). A
+// current record found whole tells each account exactly, equal places included;
+// otherwise every code at an account's place answers to it, and the reader is judged
+// on all of them (an account no code answers to is not known to be his to read).
+struct Correspondencia {
+  QList<QStringList> codigosDe;       // per recorded account, in the record's order
+  QHash<QString, QString> escritas;   // each code found, as written
+};
+Correspondencia Hallar(const Registro& r, const QStringList& deLaDefinicion,
+                       const std::function<QStringList()>& delPlan);
+
 // What the grid of a loaded projection was built under: where it shows as saved, the
 // record's; where it shows his own, his.
 Construccion AlCargar(const QTableWidget* grilla, const Registro& r, const Lectura& l);
-
-// The record as text (empty when it holds more than it can count), and back; nothing
-// when a text is no whole record.
-QString Texto(const Registro& r);
-std::optional<Registro> DeTexto(const QString& texto);
-
-// Pieces: each opens with its version's prefix, so a cell that holds one is known from
-// a heading or a label.
-bool EsTrozo(const QString& texto);
-// The shortest width a cell must have to take a piece of the text's kind.
-int AnchoMinimo(const QString& trozo);
-// The text cut into pieces for cells of the given widths, in order (an empty piece for
-// a cell too narrow); nothing when it does not fit them.
-std::optional<QStringList> Trozos(const QString& texto, const QList<int>& anchos);
-// Pieces read back, in order, joined; empty when they are of different kinds.
-QString Unir(const QStringList& trozos);
-
-// The mark older saves recorded in the heading row.
-bool EsMarcaAnterior(const QString& texto);
 
 }  // namespace DerechosProyeccion

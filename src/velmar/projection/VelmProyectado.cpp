@@ -12,6 +12,7 @@
 #include "platform/util/VbError.h"
 #include "velmar/projection/Asignar_Datos.h"
 #include "velmar/projection/CeldasDelLector.h"
+#include "velmar/projection/CeldasRegistro.h"
 #include "velmar/projection/DerechosProyeccion.h"
 #include "velmar/projection/GrillaProyeccion.h"
 #include "velmar/projection/frm_VelmarP.h"
@@ -22,7 +23,6 @@
 #include <QMap>
 #include <QSet>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <algorithm>
 #include <memory>
@@ -38,6 +38,18 @@ QString Caja(QLineEdit* caja) { return caja ? vbrt::Trim(caja->text()) : QString
 void BorrarFilas(const QString& nombre) {
   gDB().gCnn.Execute(QStringLiteral("DELETE FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ?"),
                      QList<Variant>{Variant(nombre)});
+}
+
+// What a save or deletion decides on, locked for the rest of its transaction: the rows
+// stored under the name, the table's first row and the definition's header row.
+void Bloquear(const QString& nombre, const QString& codigo) {
+  gDB().gCnn.Execute(QStringLiteral("UPDATE MA_VELM_PROYECTADO SET NOMBRE = NOMBRE WHERE LTRIM(RTRIM(NOMBRE)) = ?"),
+                     QList<Variant>{Variant(nombre)});
+  gDB().gCnn.Execute(QStringLiteral("UPDATE MA_VELM_PROYECTADO SET ID = ID WHERE ID = (SELECT MIN(ID) FROM "
+                                    "MA_VELM_PROYECTADO)"));
+  if (!codigo.isEmpty())
+    gDB().gCnn.Execute(QStringLiteral("UPDATE [MA_VELMAR] SET CODIGO = CODIGO WHERE LTRIM(RTRIM(CODIGO)) = ?"),
+                       QList<Variant>{Variant(codigo)});
 }
 
 const QString kNadaGrabado = QStringLiteral(
@@ -69,31 +81,19 @@ bool PonerCelda(QTableWidget* g, int r, int c, const QString& valor) {
   return numero || r < 1 || c < 1 || vbrt::Trim(valor).isEmpty();
 }
 
-// The grid's columns of a saved projection: those its heading row holds up to "TOTAL"
-// (counted from the fourth of the table's columns); nothing when none is.
+// The grid's columns of a saved projection: those its heading row holds up to "TOTAL";
+// nothing when none is.
 std::optional<int> ColumnasLeidas(ado::Recordset& rs) {
-  const int campos = rs.Fields().Count();
-  for (int c = 3; c < campos; ++c)
-    if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs(c).Value())), QStringLiteral("TOTAL"))) return c - 3;
+  const int campos = CeldasRegistro::ColumnasDeLaTabla(rs);
+  for (int k = 1; k <= campos; ++k)
+    if (vbrt::TextoIgual(vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(CeldasRegistro::Columna(k)))),
+                         QStringLiteral("TOTAL")))
+      return k;
   return std::nullopt;
 }
 
 QString SeleccionPorNombre() {
   return QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE LTRIM(RTRIM(NOMBRE)) = ? ORDER BY ID");
-}
-
-QString Columna(int k) { return QStringLiteral("COLUMNA%1").arg(k); }
-
-// How many COLUMNAn columns the table has.
-int CamposColumna(ado::Recordset& rs) {
-  int k = 0;
-  while (rs.Fields().Contains(Columna(k + 1))) ++k;
-  return k;
-}
-
-// A column's width as the table defines it.
-int Ancho(ado::Recordset& rs, int k) {
-  return static_cast<int>(std::clamp<long>(rs.Fields().Item(Columna(k)).DefinedSize(), 0, 4000));
 }
 
 // Whether the grid holds a projection built or loaded whole: its heading row ends in
@@ -103,117 +103,26 @@ bool GrillaArmada(const QTableWidget* g) {
          vbrt::TextoIgual(vbrt::Trim(TextMatrix(g, 0, g->columnCount() - 1)), kTotal);
 }
 
-// The cells a saved projection's record may take, (grid row, COLUMNA number), in the
-// order its pieces go: past "Total" in every row, where the load never looks; then the
-// heading's label cell and the blank layout rows (under the heading, under the opening
-// balance, before the closing one), which hold nothing of the grid and which the load
-// empties. Only columns the table has.
-QList<QPair<int, int>> Lugares(int filas, int columnas, int campos) {
-  QList<QPair<int, int>> lugares;
-  for (int r = 0; r < filas; ++r)
-    for (int k = columnas + 1; k <= campos; ++k) lugares.append({r, k});
-  if (filas > 0 && columnas > 0 && campos > 0) lugares.append({0, 1});
-  QList<int> enBlanco;
-  for (int r : {1, 3, filas - 2})
-    if (r > 0 && r < filas && !enBlanco.contains(r)) enBlanco << r;
-  for (int r : enBlanco)
-    for (int k = 1; k <= std::min(columnas, campos); ++k) lugares.append({r, k});
-  return lugares;
-}
-
-// Where the save puts the record of the grid: (grid row, COLUMNA number) and the piece,
-// each cut to its column's width as the table defines it; nothing when it does not fit.
-// Reads the table's columns only.
+// Where the save puts the record of the grid, as CeldasRegistro lays it; nothing when
+// it does not fit. Reads the table's columns only.
 std::optional<QHash<QPair<int, int>, QString>> CeldasDelRegistro(const QTableWidget* g,
                                                                  const DerechosProyeccion::Registro& registro) {
   ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 0, 1, -1,
                        true);
   if (!rs.IsOpen()) throw VbError(VbErr::Internal, QStringLiteral("MA_VELM_PROYECTADO"), QStringLiteral("Actualizar_Datos"));
-  QList<QPair<int, int>> lugares;
-  QList<int> anchos;
-  for (const auto& l : Lugares(g->rowCount(), g->columnCount(), CamposColumna(rs))) {
-    if (l.second <= g->columnCount() && !TextoAlmacenado(g, l.first, l.second - 1).isEmpty()) continue;
-    lugares << l;
-    anchos << Ancho(rs, l.second);
-  }
-  gDB().CierraRecordset(rs);
-  const QString texto = DerechosProyeccion::Texto(registro);
-  const std::optional<QStringList> trozos = DerechosProyeccion::Trozos(texto, anchos);
-  if (texto.isEmpty() || !trozos) return std::nullopt;
-  QHash<QPair<int, int>, QString> celdas;
-  for (int i = 0; i < trozos->size(); ++i)
-    if (!trozos->at(i).isEmpty()) celdas.insert(lugares.at(i), trozos->at(i));
-  return celdas;
+  const std::shared_ptr<void> cerrar(nullptr, [&](void*) { gDB().CierraRecordset(rs); });
+  return CeldasRegistro::AlGrabar(
+      rs, g->rowCount(), g->columnCount(),
+      [&](int fila, int columna) { return !TextoAlmacenado(g, fila, columna).isEmpty(); }, registro);
 }
-
-// A saved projection's record as its rows hold it, gathered row by row. Its pieces
-// are taken only when they fill, without a gap, the first of the cells that could
-// take one: a lost piece leaves none.
-class RegistroLeido {
- public:
-  RegistroLeido(ado::Recordset& rs, int filas, int columnas) : columnas_(columnas) {
-    const int campos = CamposColumna(rs);
-    const QList<QPair<int, int>> lugares = Lugares(filas, columnas, campos);
-    for (int i = 0; i < lugares.size(); ++i) {
-      porFila_[lugares[i].first].append({lugares[i].second, i});
-      anchos_ << Ancho(rs, lugares[i].second);
-      valores_ << QString();
-    }
-  }
-  // The current row of rs, grid row `fila`.
-  void Fila(ado::Recordset& rs, int fila) {
-    for (const auto& [k, orden] : porFila_.value(fila)) {
-      const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(Columna(k))));
-      valores_[orden] = valor;
-      if (DerechosProyeccion::EsTrozo(valor)) {
-        trozos_.insert(orden, valor);
-        if (k <= columnas_) celdas_.insert({fila, k - 1});
-      }
-    }
-    // The mark older saves recorded in the heading row.
-    if (fila == 0)
-      for (int k : {columnas_ + 1, 1}) {
-        if (!rs.Fields().Contains(Columna(k))) continue;
-        const QString valor = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(Columna(k))));
-        if (!DerechosProyeccion::EsMarcaAnterior(valor)) continue;
-        marcaAnterior_ = valor;
-        if (k == 1) celdas_.insert({0, 0});
-        break;
-      }
-  }
-  QString Texto() const {
-    if (trozos_.isEmpty()) return QString();
-    const int minimo = DerechosProyeccion::AnchoMinimo(trozos_.first());
-    int esperado = 0;
-    for (auto t = trozos_.constBegin(); t != trozos_.constEnd(); ++t) {
-      // The next cell that could have taken a piece must hold this one.
-      while (esperado < t.key() && (anchos_[esperado] < minimo || !valores_[esperado].isEmpty())) ++esperado;
-      if (esperado != t.key()) return QString();
-      ++esperado;
-    }
-    return DerechosProyeccion::Unir(trozos_.values());
-  }
-  const QString& MarcaAnterior() const { return marcaAnterior_; }
-  // The grid cells that held the record, which show nothing.
-  bool EsDelRegistro(int fila, int columna) const { return celdas_.contains({fila, columna}); }
-
- private:
-  int columnas_;
-  QHash<int, QList<QPair<int, int>>> porFila_;
-  QList<int> anchos_;
-  QStringList valores_;
-  QMap<int, QString> trozos_;
-  QSet<QPair<int, int>> celdas_;
-  QString marcaAnterior_;
-};
 
 // The rows stored under a name, as they are: a digest of every value of every row (empty
 // when there is none), and the record they hold. A database failure raises.
 struct Guardada {
   QByteArray huella;
   QString codigo;
-  std::optional<RegistroLeido> registro;
+  std::optional<CeldasRegistro::Leido> registro;
 };
 Guardada LeerGuardada(const QString& nombre) {
   Guardada guardada;
@@ -224,7 +133,8 @@ Guardada LeerGuardada(const QString& nombre) {
   if (rs.Eof()) return guardada;
   QCryptographicHash huella(QCryptographicHash::Sha256);
   guardada.codigo = vbrt::Trim(Utilidades::NoNuloTexto(rs.Value(QStringLiteral("Codigo_Velm"))));
-  guardada.registro.emplace(rs, static_cast<int>(rs.RecordCount()), ColumnasLeidas(rs).value_or(CamposColumna(rs)));
+  guardada.registro.emplace(rs, static_cast<int>(rs.RecordCount()),
+                            ColumnasLeidas(rs).value_or(CeldasRegistro::ColumnasDeLaTabla(rs)));
   for (int r = 0; !rs.Eof(); ++r, rs.MoveNext()) {
     guardada.registro->Fila(rs, r);
     for (int i = 0; i < rs.Fields().Count(); ++i) {
@@ -238,25 +148,45 @@ Guardada LeerGuardada(const QString& nombre) {
   return guardada;
 }
 
-// Whether the stored projection is another user's that holds figures this user may
-// not read as saved: then it is not his to replace or delete. His own never is. Reads
-// his chart and journal.
-bool Ajena(const Guardada& guardada) {
-  if (!guardada.registro) return false;
-  const DerechosProyeccion::Registro r = DerechosProyeccion::Guardado(guardada.codigo, nullptr, guardada.registro->Texto(),
-                                                                     guardada.registro->MarcaAnterior());
-  return !DerechosProyeccion::EsDelUsuario(r) && !DerechosProyeccion::Leer(guardada.codigo, r).todo;
+// The record of the stored rows, as this user reads it.
+DerechosProyeccion::Registro RegistroDe(const QString& codigo, const QTableWidget* g, const CeldasRegistro::Leido& leido) {
+  // Pieces that make no record still tell its saver by their beginning.
+  const QString texto = leido.Texto();
+  return DerechosProyeccion::Guardado(codigo, g, texto.isEmpty() ? leido.Comienzo() : texto, leido.MarcaAnterior(),
+                                      leido.ConTrozos());
 }
 
-void Rehusada(frm_VelmarP& pantalla) {
+// Whether the stored projection is another user's that holds figures this user may
+// not read as saved: then it is not his to replace or delete. His own never is, nor any
+// to the administrator, whether or not its record can be read. Reads his chart and
+// journal.
+enum class Ajenidad { Suya, Ajena, AjenaIlegible };
+Ajenidad Ajena(const Guardada& guardada) {
+  if (!guardada.registro) return Ajenidad::Suya;
+  const DerechosProyeccion::Registro r = RegistroDe(guardada.codigo, nullptr, *guardada.registro);
+  if (DerechosProyeccion::EsDelUsuario(r) || gDB().gEsAdmin || DerechosProyeccion::Leer(guardada.codigo, r).todo)
+    return Ajenidad::Suya;
+  return r.ilegible ? Ajenidad::AjenaIlegible : Ajenidad::Ajena;
+}
+
+void Rehusada(frm_VelmarP& pantalla, Ajenidad ajenidad) {
   pantalla.HayError = true;
-  MsgBox((pantalla.EsBaja()
-              ? QStringLiteral("La proyección guardada con este nombre tiene cifras que no son las que dan los saldos "
-                               "de su usuario: no puede eliminarla.")
-              : QStringLiteral("Ya hay una proyección guardada con este nombre, con cifras que no son las que dan los "
-                               "saldos de su usuario: no puede reemplazarla. Grabe la suya con otro nombre.")) +
-             QStringLiteral("\n\n") + kNadaGrabado,
-         vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al operador"));
+  QString texto;
+  if (ajenidad == Ajenidad::AjenaIlegible)
+    texto = pantalla.EsBaja() ? QStringLiteral("La proyección guardada con este nombre tiene dañado el registro de los "
+                                               "permisos con que se armaron sus cifras: solo quien la grabó o el "
+                                               "administrador pueden eliminarla.")
+                              : QStringLiteral("Ya hay una proyección guardada con este nombre y el registro de los "
+                                               "permisos con que se armaron sus cifras está dañado: solo quien la "
+                                               "grabó o el administrador pueden reemplazarla. Grabe la suya con otro "
+                                               "nombre.");
+  else
+    texto = pantalla.EsBaja()
+                ? QStringLiteral("La proyección guardada con este nombre tiene cifras que no son las que dan los saldos "
+                                 "de su usuario: no puede eliminarla.")
+                : QStringLiteral("Ya hay una proyección guardada con este nombre, con cifras que no son las que dan los "
+                                 "saldos de su usuario: no puede reemplazarla. Grabe la suya con otro nombre.");
+  MsgBox(texto + QStringLiteral("\n\n") + kNadaGrabado, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al operador"));
 }
 
 // Who saves it and what the grid's figures were built under go with it, so whoever
@@ -299,14 +229,11 @@ QString ConsultaProyecciones() {
 }
 
 int ColumnasGuardables() {
-  int columnas = 0;
   ado::Recordset rs;
   gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_VELM_PROYECTADO WHERE 1 = 0"), rs, &gDB().gCnn, 0, 1, -1,
                        true);
   if (!rs.IsOpen()) return 0;
-  static const QRegularExpression columna(QStringLiteral("^COLUMNA\\d+$"), QRegularExpression::CaseInsensitiveOption);
-  for (int i = 0; i < rs.Fields().Count(); ++i)
-    if (columna.match(rs.Fields()[i].Name()).hasMatch()) ++columnas;
+  const int columnas = CeldasRegistro::ColumnasDeLaTabla(rs);
   gDB().CierraRecordset(rs);
   return columnas;
 }
@@ -345,13 +272,13 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     // whole, naming nothing; decided on what is stored, read with his rights outside
     // the save's transaction.
     Guardada antes;
-    bool ajena = false;
+    Ajenidad ajena = Ajenidad::Suya;
     p.Paso([&] {
       antes = LeerGuardada(nombre);
       ajena = Ajena(antes);
     });
     if (p.Abandonado()) return nadaGrabado();
-    if (ajena) return Rehusada(pantalla);
+    if (ajena != Ajenidad::Suya) return Rehusada(pantalla, ajena);
     if (pantalla.EsBaja() && !preguntado) {
       if (MsgBox(QStringLiteral("¿Realmente desea eliminar este Velmar Proyectado?"),
                  vb::YesNo + vb::Critical + vb::Destructiva, QStringLiteral("Aviso al operador")) != vb::Yes) {
@@ -369,7 +296,11 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
     // What it decided on must be what is stored now: a save or deletion that waited
     // on another workstation, which may have saved under the name meanwhile, decides
     // again.
+    // Locked before it is read, on every engine: the rows under the name, and the
+    // table's first row and the definition's header, which every save of a name not
+    // yet stored takes too, so two saves of one new name run one after the other.
     QByteArray ahora;
+    t->Paso(p, [&] { Bloquear(nombre, codigo); });
     t->Paso(p, [&] { ahora = LeerGuardada(nombre).huella; });
     if (!t->Fallida() && ahora != antes.huella) {
       t->Deshacer();
@@ -397,7 +328,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
             for (int j = 0; j < g->columnCount(); ++j)
               rs(QStringLiteral("columna%1").arg(j + 1)) = Variant(TextoAlmacenado(g, i, j));
             for (auto c = celdasRegistro->constBegin(); c != celdasRegistro->constEnd(); ++c)
-              if (c.key().first == i) rs(Columna(c.key().second)) = Variant(c.value());
+              if (c.key().first == i) rs(CeldasRegistro::Columna(c.key().second)) = Variant(c.value());
             rs(QStringLiteral("Grupo")) = Variant(Marcada(g, i, 0));
           });
         });
@@ -432,7 +363,7 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
 
   std::optional<int> columnas;
   int filas = 0;
-  std::optional<RegistroLeido> registro;
+  std::optional<CeldasRegistro::Leido> registro;
   p.Paso([&] { columnas = ColumnasLeidas(rs); });
   if (!p.Abandonado() && !columnas) SinTotal();
   if (p.Abandonado() || !columnas) return cerrar();
@@ -454,10 +385,9 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
     p.Paso([&] { registro->Fila(rs, r); });
     for (int c = 0; c < *columnas && !p.Abandonado(); ++c) {
       p.Paso([&] {
-        // A cell holding the record shows nothing.
-        const QString valor = registro->EsDelRegistro(r, c)
-                                  ? QString()
-                                  : Utilidades::NoNuloTexto(rs.Value(QStringLiteral("COLUMNA%1").arg(c + 1)));
+        // No piece of a record shows, wherever it lies and whether or not it is whole.
+        QString valor = Utilidades::NoNuloTexto(rs.Value(CeldasRegistro::Columna(c + 1)));
+        if (CeldasRegistro::EsDelRegistro(valor)) valor.clear();
         // An amount no setting could have written stays as it was stored, and the user
         // is told where: it is never taken for 0 without a word.
         if (!PonerCelda(g, r, c, valor)) ilegibles.append({r, c, valor});
@@ -487,10 +417,13 @@ void AsignaVelmProyectado(frm_VelmarP& pantalla, const QString& nombre) {
   // reached the saved ones; none of the grid's may be shown when his could not be
   // rebuilt.
   std::optional<DerechosProyeccion::Registro> guardado;
-  p.Paso([&] {
-    guardado = DerechosProyeccion::Guardado(Caja(pantalla.CajaCodigo()), g, registro->Texto(), registro->MarcaAnterior());
-  });
+  p.Paso([&] { guardado = RegistroDe(Caja(pantalla.CajaCodigo()), g, *registro); });
   if (p.Abandonado()) return;
+  if (guardado->ilegible && (gDB().gEsAdmin || DerechosProyeccion::EsDelUsuario(*guardado)))
+    MsgBox(QStringLiteral("El registro de los permisos con que se armaron las cifras de esta proyección está dañado y "
+                          "no se puede leer: se muestran las cifras que dan los saldos de su usuario donde él no lee "
+                          "todo. Puede grabarla de nuevo o eliminarla."),
+           vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
   if (!CifrasDelLector(pantalla, Caja(pantalla.CajaCodigo()), *guardado)) {
     MsFlex_Inicializa(g);
     throw VbError(VbErr::Internal,

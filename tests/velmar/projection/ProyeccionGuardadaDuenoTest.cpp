@@ -1,12 +1,12 @@
 // Test kind: screen
 // A saved projection stays its saver's whatever the administrator changes later: he
 // saves over it and deletes it; it opens whole after he gains rights, and after he
-// loses some only the cells the newly hidden accounts reach take his own figures.
+// loses some only its real months take his own figures, his projected months staying
+// as he typed them.
 // Another user's is shown to a reader cell by cell by what he may read now, in his
 // chart and in his journal, and is not his to replace or delete unless he may read
 // all of it as saved.
-#include "velmar/projection/ProyeccionLectorFixture.h"
-#include "support/VistasSinCuentas.h"
+#include "velmar/projection/ProyeccionConDuenoFixture.h"
 
 #include "velmar/projection/DerechosProyeccion.h"
 
@@ -19,69 +19,6 @@ namespace {
 
 using namespace proyeccion_lector;
 
-const QString kCobranzas = QStringLiteral("02 - Cobranzas");
-const QString kAviso = QStringLiteral(
-    "Algunas cifras de la proyección guardada no son las que dan los saldos de su usuario: se muestran las suyas, sin "
-    "lo proyectado sobre las otras.");
-
-class ProyeccionConDueno : public ProyeccionDeOtroLector {
- protected:
-  void TearDown() override {
-    if (confidencialidad_) DB_Dll::Confidencialidad = *confidencialidad_;
-    ProyeccionDeOtroLector::TearDown();
-  }
-
-  // His synonyms: the chart without `plan`, the journal without their lines and, asked,
-  // without the collection vouchers (type RC).
-  void Vistas(const QStringList& plan, bool sinRecibos = false) {
-    for (const QString& paso :
-         prueba::VistasSinCuentas(plan, true, sinRecibos ? QStringLiteral(" AND COALESCE(TRIM(TC), '') <> 'RC'") : QString()))
-      Sql(paso);
-  }
-
-  void Confidencialidad(bool on) {
-    if (!confidencialidad_) confidencialidad_ = DB_Dll::Confidencialidad;
-    DB_Dll::Confidencialidad = [on] { return on; };
-  }
-
-  // The saved projections and the definition as they are now, and back.
-  void Respaldar() {
-    Sql("CREATE TABLE RESPALDO_P AS SELECT * FROM MA_VELM_PROYECTADO");
-    Sql("CREATE TABLE RESPALDO_D AS SELECT * FROM [MA_VELM-DETALLE]");
-  }
-  void Restaurar() {
-    Sql("DELETE FROM MA_VELM_PROYECTADO");
-    Sql("INSERT INTO MA_VELM_PROYECTADO SELECT * FROM RESPALDO_P");
-    Sql("DELETE FROM [MA_VELM-DETALLE]");
-    Sql("INSERT INTO [MA_VELM-DETALLE] SELECT * FROM RESPALDO_D");
-  }
-
-  // Saving over it and deleting it, as the user now is: both allowed, or both refused
-  // with nothing written.
-  void ReemplazaYBorra(const QString& nombre, bool permitido) {
-    const auto antes = Guardada(nombre);
-    Actuar(nombre, ModoEdicion::Modificacion);
-    EXPECT_EQ(frm_->HayError, !permitido);
-    if (permitido) {
-      EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
-    } else {
-      EXPECT_EQ(Guardada(nombre), antes);
-    }
-    Actuar(nombre, ModoEdicion::Baja);
-    EXPECT_EQ(frm_->HayError, !permitido);
-    EXPECT_EQ(Guardada(nombre).isEmpty(), permitido);
-  }
-
-  // A definition row of the wages' subgroup for the account.
-  void CuentaEnSueldos(const QString& cuenta) {
-    Sql("INSERT INTO [MA_VELM-DETALLE] (CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA) SELECT CODIGO_VELM, "
-        "NOMBRE_GRUPO, NOMBRE_SUBGRUPO, '" + cuenta + "' FROM [MA_VELM-DETALLE] WHERE TRIM(CUENTA) = '" +
-        QString::fromLatin1(cu::Sueldos) + "'");
-  }
-
-  std::optional<std::function<bool()>> confidencialidad_;
-};
-
 // His own "MIA", typed on a real month, on projected months of a subgroup he sees and
 // of one whose accounts he does not, and on the opening balance: after each change the
 // administrator makes, what must stay as typed stays, what the newly hidden accounts
@@ -89,15 +26,10 @@ class ProyeccionConDueno : public ProyeccionDeOtroLector {
 TEST_F(ProyeccionConDueno, LaSuyaTrasCadaCambioDelAdministrador) {
   const QStringList suyas{cu::Ventas, cu::IvaDebito, cu::CajaChica, cu::AmortRodados};
   Vistas(suyas);
-  ComoUsuario("LUIS", false);
-  Construida(false);  // 7.000 in 01/2027 of the wages
-  Teclear(kSueldos, 1, "1234567");
-  Teclear(kVentas, 13, "5000");
-  Teclear(kImpuestos, 14, "222");
-  Teclear(QString(), 1, "123456");
-  frm_->Calcular_Totales(1);
-  const QList<QStringList> suya = Celdas();
-  Actuar(QStringLiteral("MIA"), ModoEdicion::Alta);
+  // 7.000 in 01/2027 of the wages, from the build.
+  const QList<QStringList> suya = Grabada(
+      "LUIS", false, QStringLiteral("MIA"),
+      {{kSueldos, 1, "1234567"}, {kVentas, 13, "5000"}, {kImpuestos, 14, "222"}, {QString(), 1, "123456"}});
   ASSERT_FALSE(frm_->HayError);
   ASSERT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
   Respaldar();
@@ -131,11 +63,12 @@ TEST_F(ProyeccionConDueno, LaSuyaTrasCadaCambioDelAdministrador) {
     if (caso.cambio) caso.cambio();
     QList<QStringList> esperada = suya;
     if (caso.queda != Queda::Entera) {
-      // His own build now: every month was built or typed over real months the newly
-      // hidden account reached; the opening balance stays as typed unless a principal
-      // account is the one.
+      // His own build now in the real months, the newly hidden account having reached
+      // them; every projected month as he typed it, and the opening balance too unless
+      // a principal account is the one.
       Construida(false);
-      SetTextMatrix(Grilla(), Fila(kSueldos), 13, QString());
+      Teclear(kVentas, 13, "5000");
+      Teclear(kImpuestos, 14, "222");
       if (caso.queda == Queda::SinSueldos) Teclear(QString(), 1, "123456");
       frm_->Calcular_Totales(1);
       esperada = Celdas();
@@ -144,12 +77,13 @@ TEST_F(ProyeccionConDueno, LaSuyaTrasCadaCambioDelAdministrador) {
     mensajes_.shown.clear();
     const QList<QStringList> abierta = Abierta(QStringLiteral("MIA"));
     EXPECT_EQ(abierta, esperada);
-    EXPECT_EQ(Textos(), caso.queda == Queda::Entera ? QStringList() : QStringList{kAviso});
+    if (caso.queda == Queda::Entera) EXPECT_EQ(Textos(), QStringList());
+    else EXPECT_TRUE(AvisoAlDueno(Textos(), {kSueldos})) << Textos().join('\n').toStdString();
     EXPECT_EQ(abierta[Fila(kSueldos)][1] == QStringLiteral("1.234.567"), caso.queda == Queda::Entera);
-    EXPECT_EQ(abierta[Fila(kSueldos)][13] == QStringLiteral("7.000"), caso.queda == Queda::Entera);
+    EXPECT_EQ(abierta[Fila(kSueldos)][13], QStringLiteral("7.000"));
     EXPECT_EQ(abierta[kFilaSaldoInicial][1] == QStringLiteral("123.456"), caso.queda != Queda::SinInicial);
-    EXPECT_EQ(abierta[Fila(kVentas)][13] == QStringLiteral("5.000"), caso.queda == Queda::Entera);
-    EXPECT_EQ(abierta[Fila(kImpuestos)][14] == QStringLiteral("222"), caso.queda == Queda::Entera);
+    EXPECT_EQ(abierta[Fila(kVentas)][13], QStringLiteral("5.000"));
+    EXPECT_EQ(abierta[Fila(kImpuestos)][14], QStringLiteral("222"));
     ReemplazaYBorra(QStringLiteral("MIA"), true);
     Restaurar();
     Sql("DELETE FROM MA_CUENTAS WHERE CODIGO = '" + nueva + "'");
@@ -166,12 +100,8 @@ TEST_F(ProyeccionConDueno, LaDeOtroSegunLoQueLeeEnSuPlanYEnSuDiario) {
   QMap<QString, QList<QStringList>> guardadas;
   for (const auto& [nombre, quien, admin] : {std::tuple{"DEL ADMINISTRADOR", "ADMIN", true},
                                              std::tuple{"DE ANA", "ANA", false}}) {
-    ComoUsuario(quien, admin);
-    Construida(true);
-    Teclear(kImpuestos, 13, "222");
-    frm_->Calcular_Totales(1);
-    guardadas.insert(QString::fromLatin1(nombre), Celdas());
-    Actuar(QString::fromLatin1(nombre), ModoEdicion::Alta);
+    guardadas.insert(QString::fromLatin1(nombre),
+                     Grabada(quien, admin, QString::fromLatin1(nombre), {{kImpuestos, 13, "222"}}, true));
     ASSERT_FALSE(frm_->HayError);
   }
   // The case means something: the collections of January are there.
@@ -226,7 +156,7 @@ TEST_F(ProyeccionConDueno, LaDeOtroSegunLoQueLeeEnSuPlanYEnSuDiario) {
   ComoUsuario("ANA", false);
   mensajes_.shown.clear();
   EXPECT_NE(Abierta(QStringLiteral("DE ANA")), guardadas.value(QStringLiteral("DE ANA")));
-  EXPECT_EQ(Textos(), QStringList{kAviso});
+  EXPECT_TRUE(AvisoAlDueno(Textos(), {kCobranzas})) << Textos().join('\n').toStdString();
   ReemplazaYBorra(QStringLiteral("DE ANA"), true);
   // The administrator reads everything: never refused.
   ComoUsuario("ADMIN", true);
@@ -242,12 +172,7 @@ TEST_F(ProyeccionConDueno, LaDeOtroSegunLoQueLeeEnSuPlanYEnSuDiario) {
 TEST_F(ProyeccionConDueno, LasGrabadasAntesSinDuenoConocido) {
   const QStringList suyas{cu::Ventas, cu::IvaDebito, cu::CajaChica};
   Vistas(suyas);
-  ComoUsuario("LUIS", false);
-  Construida(false);
-  Teclear(kSueldos, 1, "1234567");
-  frm_->Calcular_Totales(1);
-  const QList<QStringList> suya = Celdas();
-  Actuar(QStringLiteral("VIEJA"), ModoEdicion::Alta);
+  const QList<QStringList> suya = Grabada("LUIS", false, QStringLiteral("VIEJA"), {{kSueldos, 1, "1234567"}});
   ASSERT_FALSE(frm_->HayError);
   // As an older save left it: no record.
   for (int k = 1; k <= ColumnasGuardables(); ++k)
@@ -300,9 +225,7 @@ TEST_F(ProyeccionConDueno, LasGrabadasAntesSinDuenoConocido) {
 // shown as saved what was built under the wider rights.
 TEST_F(ProyeccionConDueno, LoGrabadoDiceConQueSeArmaronSusCifrasNoConQueSeGrabo) {
   Vistas({cu::AmortRodados});
-  ComoUsuario("ADMIN", true);
-  Construida(true);
-  Actuar(QStringLiteral("DEL ADMINISTRADOR"), ModoEdicion::Alta);
+  Grabada("ADMIN", true, QStringLiteral("DEL ADMINISTRADOR"), {}, true);
   ASSERT_FALSE(frm_->HayError);
   Respaldar();
 
@@ -352,7 +275,8 @@ TEST_F(ProyeccionConDueno, LoGrabadoDiceConQueSeArmaronSusCifrasNoConQueSeGrabo)
         ASSERT_NE(propia[fila][1], armada[1]);
         mensajes_.shown.clear();
         const QList<QStringList> abierta = Abierta(QStringLiteral("DE ANA"));
-        EXPECT_EQ(Textos(), QStringList{kAviso});
+        if (QLatin1String(lector) == QLatin1String("ANA")) EXPECT_TRUE(AvisoAlDueno(Textos()));
+        else EXPECT_EQ(Textos(), QStringList{kAviso});
         const int meses = cambio.fila.isEmpty() ? 1 : 12;
         for (int c = 1; c <= meses; ++c) EXPECT_EQ(abierta[fila][c], propia[fila][c]) << c;
       }
@@ -361,17 +285,12 @@ TEST_F(ProyeccionConDueno, LoGrabadoDiceConQueSeArmaronSusCifrasNoConQueSeGrabo)
 
 // The other side of the above: built and saved under a journal that leaves lines out, it
 // opens as saved for her and for a reader whose journal leaves out the same lines, new
-// entries they both read or not; an entry only her synonym leaves out since gives each
-// of them his own.
+// entries they both read or not, and an entry posted since that neither reads; a line
+// of an entry that was there when she saved, left out since, gives each of them his own.
 TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
   Vistas({cu::AmortRodados}, true);
   Confidencialidad(true);
-  ComoUsuario("ANA", false);
-  Construida(false);
-  Teclear(kCobranzas, 1, "1234567");
-  frm_->Calcular_Totales(1);
-  const QList<QStringList> suya = Celdas();
-  Actuar(QStringLiteral("DE ANA"), ModoEdicion::Alta);
+  const QList<QStringList> suya = Grabada("ANA", false, QStringLiteral("DE ANA"), {{kCobranzas, 1, "1234567"}});
   ASSERT_FALSE(frm_->HayError);
   const auto abiertaPor = [&](const char* usuario) {
     ComoUsuario(usuario, false);
@@ -387,10 +306,26 @@ TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
   const int recibo = fixtures::AgregarAsiento(gDB().gCnn, QDate(DemoEmpresa::kAnio, 3, 11),
                                               {{cu::CajaChica, 50, 'D'}, {cu::Ventas, 50, 'H'}});
-  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE [NUMERO ASIENTO] = %1").arg(recibo));
+  const QString anio = QString::number(DemoEmpresa::kAnio);
+  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE [NUMERO ASIENTO] = %1 AND PERIODO = '%2' AND "
+                     "MES_OPERATIVO = 3 AND IMPORTE = 50")
+          .arg(recibo)
+          .arg(anio));
+  // A collection posted after the save, which neither of them reads: nothing changes.
+  for (const char* usuario : {"ANA", "LUIS"}) {
+    EXPECT_EQ(abiertaPor(usuario), suya) << usuario;
+    EXPECT_TRUE(mensajes_.shown.isEmpty()) << usuario << ": " << mensajes_.LastText().toStdString();
+  }
+  // A line of an entry that was there when she saved it, left out of their journal
+  // since: each of them is shown his own, on the safe side.
+  Sql(QStringLiteral("UPDATE MV_ASIENTOS SET TC = 'RC' WHERE ID = (SELECT MIN(ID) FROM MV_ASIENTOS WHERE TRIM(CUENTA) "
+                     "= '%1' AND PERIODO = '%2' AND MES_OPERATIVO = 2 AND ES_SALDO_APERTURA = 0 AND "
+                     "COALESCE(TRIM(TC), '') <> 'RC')")
+          .arg(QString::fromLatin1(cu::Ventas), anio));
   for (const char* usuario : {"ANA", "LUIS"}) {
     EXPECT_NE(abiertaPor(usuario)[Fila(kVentas)], suya[Fila(kVentas)]) << usuario;
-    EXPECT_EQ(Textos(), QStringList{kAviso}) << usuario;
+    if (QLatin1String(usuario) == QLatin1String("ANA")) EXPECT_TRUE(AvisoAlDueno(Textos(), {kVentas}));
+    else EXPECT_EQ(Textos(), QStringList{kAviso}) << usuario;
   }
 }
 
@@ -401,9 +336,7 @@ TEST_F(ProyeccionConDueno, LaArmadaConElDiarioAcotadoSigueSiendoLaSuya) {
 TEST_F(ProyeccionConDueno, SinCuentasPrincipalesLaDeOtroSeMuestraComoSeGuardo) {
   Vistas({});
   Sql(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
-  ComoUsuario("ADMIN", true);
-  const QList<QStringList> guardada = Construida(false);
-  Actuar(QStringLiteral("SIN PRINCIPALES"), ModoEdicion::Alta);
+  const QList<QStringList> guardada = Grabada("ADMIN", true, QStringLiteral("SIN PRINCIPALES"));
   ASSERT_FALSE(frm_->HayError);
   Confidencialidad(true);
   ComoUsuario("LUIS", false);
@@ -416,9 +349,7 @@ TEST_F(ProyeccionConDueno, SinCuentasPrincipalesLaDeOtroSeMuestraComoSeGuardo) {
 // and trailing blanks do not count there, a leading blank does.
 TEST_F(ProyeccionConDueno, ElDuenoEsElMismoUsuarioDeLaTablaDeUsuarios) {
   Vistas({cu::AmortRodados});
-  ComoUsuario("LUIS", false);
-  Construida(false);
-  Actuar(QStringLiteral("MIA"), ModoEdicion::Alta);
+  Grabada("LUIS", false, QStringLiteral("MIA"));
   ASSERT_FALSE(frm_->HayError);
   Respaldar();
   // Narrowed since: only its owner may still replace and delete it.
@@ -522,33 +453,10 @@ TEST_F(ProyeccionConDueno, LaQueEsperoOtroPuestoDecideSobreLoGuardadoCuandoCorre
   }
 }
 
-// A table whose COLUMNA columns are as narrow as a server may have them (the longest
-// label of the demo definition fits; the older 50-character mark did not): the record is
-// cut to fit every cell, and the owner reads back from it.
-constexpr int kAncho = 40;
-
-class ProyeccionEnColumnasAngostas : public ProyeccionConDueno {
- protected:
-  void AntesDeCrear() override {
-    ProyeccionConDueno::AntesDeCrear();
-    QStringList columnas;
-    for (int k = 1; k <= 50; ++k) columnas << QStringLiteral("COLUMNA%1 VARCHAR(%2) COLLATE TEXTO").arg(k).arg(kAncho);
-    Sql("DROP TABLE MA_VELM_PROYECTADO");
-    Sql("CREATE TABLE MA_VELM_PROYECTADO (ID INTEGER PRIMARY KEY AUTOINCREMENT, NOMBRE VARCHAR(50) COLLATE TEXTO NOT "
-        "NULL, Codigo_Velm VARCHAR(10) COLLATE TEXTO, Periodo_Fin VARCHAR(7) COLLATE TEXTO, " +
-        columnas.join(QStringLiteral(", ")) + ", Grupo BIT DEFAULT 0)");
-  }
-};
-
 TEST_F(ProyeccionEnColumnasAngostas, ElDuenoSeLeeDeCeldasAngostas) {
   Vistas({cu::Ventas, cu::IvaDebito, cu::CajaChica});
-  ComoUsuario("LUIS", false);
-  Construida(false);
-  Teclear(kSueldos, 1, "1234567");
-  frm_->Calcular_Totales(1);
-  const QList<QStringList> suya = Celdas();
-  Actuar(QStringLiteral("MIA"), ModoEdicion::Alta);
-  ASSERT_FALSE(frm_->HayError) << Textos().join('\n').toStdString();
+  const QList<QStringList> suya = Grabada("LUIS", false, QStringLiteral("MIA"), {{kSueldos, 1, "1234567"}});
+  ASSERT_FALSE(frm_->HayError);
   QStringList largas;
   for (int k = 1; k <= 50; ++k)
     for (const QStringList& f : Filas(archivo_, QStringLiteral("SELECT COLUMNA%1 FROM MA_VELM_PROYECTADO").arg(k)))
@@ -611,8 +519,9 @@ TEST_F(ProyeccionEnColumnasAngostas, DosMilCuentasEnLaMasAnchaCaben) {
   // One more of them hidden since: his own figures where it reached, and he is told.
   vistas(QStringLiteral("8801234"));
   const QList<QStringList> abierta = Abierta(QStringLiteral("DOS MIL"));
-  EXPECT_EQ(Textos(), QStringList{kAviso});
-  EXPECT_TRUE(abierta[Fila(kSueldos)][columnas - 2].isEmpty());
+  EXPECT_TRUE(AvisoAlDueno(Textos(), {kSueldos})) << Textos().join('\n').toStdString();
+  // Its projected months are his, as typed.
+  EXPECT_EQ(abierta[Fila(kSueldos)][columnas - 2], QStringLiteral("7.000"));
   EXPECT_NE(abierta[Fila(kSueldos)][1], QStringLiteral("1.234.567"));
 }
 
