@@ -43,12 +43,13 @@ DiarioDelEjercicio::Asiento DiarioDelEjercicio::Buscar(ado::Connection& cn, cons
 }
 
 // The type's lines of the fiscal year, entry after entry, each entry's in the order
-// of its rows, as a read of the entry alone gives them.
+// of its rows, as a read of the entry alone gives them: the journal's entry index
+// walks them so; the suite's journal has no column of its own to order them by.
 void DiarioDelEjercicio::Leer(ado::Connection& cn, const QString& ejercicio, const QString& tipo, DeTipo& suyo) {
   const QString sql = QStringLiteral(
       "SELECT a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.DETALLE, a.TC, a.SUCURSAL, a.NUMERO, "
       "a.LETRA FROM MV_ASIENTOS a WHERE a.PERIODO = ? AND a.TIPO_REG = ? "
-      "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.ID");
+      "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO]");
   QString cuenta;
   // Lines read one after another mostly repeat a column's text (an entry's voucher,
   // a journal's detail): the last text of each column is named without a look-up.

@@ -222,6 +222,19 @@ void SinTotal() {
          vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
 }
 
+void RehusarSinArmar(frm_VelmarP& pantalla) {
+  pantalla.HayError = true;
+  const QString texto =
+      QStringLiteral("No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla.");
+  // The box the text sends him to takes the keyboard, where he can still confirm it;
+  // a loaded projection's end month is closed, and the box alone speaks.
+  QLineEdit* fin = pantalla.CajaPeriodoFin();
+  if (fin && fin->isEnabled())
+    Rechazo::Rechazar(fin, texto, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+  else
+    MsgBox(texto, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
+}
+
 }  // namespace
 
 QString ConsultaProyecciones() {
@@ -244,19 +257,7 @@ void Actualizar_Datos(frm_VelmarP& pantalla) {
   const QString codigo = Caja(pantalla.CajaCodigo());
   const QString periodoFin = Caja(pantalla.CajaPeriodoFin());
   if (!pantalla.EsBaja() && !pantalla.EsAlta() && !pantalla.EsModificacion()) return;
-  if (!pantalla.EsBaja() && !GrillaArmada(g)) {
-    pantalla.HayError = true;
-    const QString texto =
-        QStringLiteral("No hay ninguna proyección armada para grabar: confirme el Periodo Fin para armarla.");
-    // The box the text sends him to takes the keyboard, where he can still confirm it;
-    // a loaded projection's end month is closed, and the box alone speaks.
-    QLineEdit* fin = pantalla.CajaPeriodoFin();
-    if (fin && fin->isEnabled())
-      Rechazo::Rechazar(fin, texto, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
-    else
-      MsgBox(texto, vb::OKOnly + vb::Exclamation, QStringLiteral("Aviso al Operador"));
-    return;
-  }
+  if (!pantalla.EsBaja() && !GrillaArmada(g)) return RehusarSinArmar(pantalla);
 
   Procedimiento p(QStringLiteral("Actualizar_Datos"));
   const auto nadaGrabado = [&] {

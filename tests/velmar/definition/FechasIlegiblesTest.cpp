@@ -34,11 +34,11 @@ struct CasoFecha {
 
 void PrintTo(const CasoFecha& c, std::ostream* os) { *os << c.nombre; }
 
-class FechasIlegibles : public RecalcularSaldosFixture, public ::testing::WithParamInterface<CasoFecha> {
+class DefinicionDeSeisMeses : public RecalcularSaldosFixture {
  protected:
-  // A definition of January to June 2025; March holds 1101 D 100 / 4101 H 100, August
-  // 1101 D 7 / 5101 H 7. The line given its FECHA is March's 4101 or August's 5101.
-  void Preparar(const CasoFecha& c) {
+  // The fiscal years 2024 and 2025 and a definition of January to June 2025 with one
+  // income row (4101), one expense row (5101) and 1101 as principal account.
+  void EjerciciosYDefinicion() {
     fixtures::AgregarEjercicio(Cn(), 2024, QDate(2024, 1, 1), QDate(2024, 12, 31));
     fixtures::AgregarEjercicio(Cn(), 2025, QDate(2025, 1, 1), QDate(2025, 12, 31));
     QStringList meses;
@@ -47,6 +47,15 @@ class FechasIlegibles : public RecalcularSaldosFixture, public ::testing::WithPa
                {{QStringLiteral("01 - Ingresos (+)"), QStringLiteral("01 - Ventas"), {QStringLiteral("4101")}},
                 {QStringLiteral("02 - Egresos (-)"), QStringLiteral("01 - Compras"), {QStringLiteral("5101")}}},
                {QStringLiteral("1101")});
+  }
+};
+
+class FechasIlegibles : public DefinicionDeSeisMeses, public ::testing::WithParamInterface<CasoFecha> {
+ protected:
+  // A definition of January to June 2025; March holds 1101 D 100 / 4101 H 100, August
+  // 1101 D 7 / 5101 H 7. The line given its FECHA is March's 4101 or August's 5101.
+  void Preparar(const CasoFecha& c) {
+    EjerciciosYDefinicion();
     const int marzo = AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}});
     fixtures::OpcionesAsiento agosto;
     agosto.numero = 40;
@@ -158,7 +167,7 @@ struct CasoLado {
   const char* periodo;  // the August entry's fiscal year; nullptr: the line joins March's entry
 };
 
-TEST_F(RecalcularSaldosFixture, UnaFechaIlegibleQueNingunPaseEscribeNoDetieneNada) {
+TEST_F(DefinicionDeSeisMeses, UnaFechaIlegibleQueNingunPaseEscribeNoDetieneNada) {
   const CasoLado casos[] = {
       {"debe en una fila de ingresos", "4101", 5, 'D', "x", nullptr},
       {"lado que no es D ni H", "4101", 5, 'X', "", nullptr},
@@ -174,14 +183,7 @@ TEST_F(RecalcularSaldosFixture, UnaFechaIlegibleQueNingunPaseEscribeNoDetieneNad
     Cn().Execute(QStringLiteral("DELETE FROM [MA_VELM-GRUPO]"));
     Cn().Execute(QStringLiteral("DELETE FROM [MA_VELM-DETALLE]"));
     Cn().Execute(QStringLiteral("DELETE FROM MA_VELM_CTAS_PRINCIPALES"));
-    fixtures::AgregarEjercicio(Cn(), 2024, QDate(2024, 1, 1), QDate(2024, 12, 31));
-    fixtures::AgregarEjercicio(Cn(), 2025, QDate(2025, 1, 1), QDate(2025, 12, 31));
-    QStringList meses;
-    for (int n = 1; n <= 6; ++n) meses << QStringLiteral("%1/2025").arg(n, 2, 10, QLatin1Char('0'));
-    Definicion(kCod, meses,
-               {{QStringLiteral("01 - Ingresos (+)"), QStringLiteral("01 - Ventas"), {QStringLiteral("4101")}},
-                {QStringLiteral("02 - Egresos (-)"), QStringLiteral("01 - Compras"), {QStringLiteral("5101")}}},
-               {QStringLiteral("1101")});
+    EjerciciosYDefinicion();
     fixtures::OpcionesAsiento marzo;
     marzo.numero = ++numero;
     AgregarAsiento(Cn(), QDate(2025, 3, 10), {{"1101", 100, 'D'}, {"4101", 100, 'H'}}, marzo);
