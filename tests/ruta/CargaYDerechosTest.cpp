@@ -224,10 +224,10 @@ class BarridoCargaYDerechos : public OcultasFixture {
         Pulsar(barra, accion);
         const QMap<QString, QByteArray> despues = Tablas();
         for (const QString& t : Cambiadas(antes, despues))
-          halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2, %3: rows changed in %4")
+          halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2, %3: rows changed in %4 (%5)")
                                     .arg(k)
                                     .arg(total)
-                                    .arg(QLatin1String(accion), t);
+                                    .arg(QLatin1String(accion), t, c.sentencia);
         // What it wrote would stand in every next step's way: the screen is named once.
         if (despues != antes) {
           Soltar(ventana);
@@ -310,7 +310,7 @@ TEST_P(BarridoCargaYDerechos, UnaPantallaPlantadaSeNombra) {
   CargasAnuladas(QStringLiteral("FrmPlantadaCargaPartida"), &pantalla, clave);
   EXPECT_TRUE(std::any_of(halladas_.begin(), halladas_.end(), [](const QString& h) {
     return h.startsWith(QLatin1String("FrmPlantadaCargaPartida: carga anulada en su sentencia ")) &&
-           h.endsWith(QLatin1String(", GRABAR: rows changed in TA_TITCOPIADORES"));
+           h.contains(QLatin1String(", GRABAR: rows changed in TA_TITCOPIADORES ("));
   })) << halladas_.join('\n').toStdString();
 }
 

@@ -13,19 +13,14 @@ namespace cuentas_en_tablas {
 inline const QMap<QString, QString>& FallasConocidas() {
   // An entry is "screen: step" with the reason, as QStringLiteral pairs.
   static const QMap<QString, QString> m{
-      {QStringLiteral("frmTA_TITCOPIADORES: carga anulada"),
-       QStringLiteral("its load refused at the chart's check of hidden accounts lets the refusal out of the screen; "
-                      "refused at the title's read and answered Anular, BORRAR deletes the title half loaded")},
-      {QStringLiteral("frmTA_RANGOS_DATOS_ADIC: carga anulada"),
-       QStringLiteral("its load refused at the chart's check of hidden accounts lets the refusal out of the screen; "
-                      "refused at the range's read and answered Anular, BORRAR deletes the range half loaded and "
-                      "rewrites MA_CUENTAS")},
-      {QStringLiteral("FrmTA_Interface: carga anulada"),
-       QStringLiteral("its load refused at a detail table's read and answered Anular, GRABAR saves the definition "
-                      "half loaded (TA_INTERFACES_DETALLE, EQ_CTA_INTERFACE, EQ_COND_INTERFACES)")},
-      {QStringLiteral("frm_VelmarP: carga anulada"),
-       QStringLiteral("its load refused at the definition's mark of change (SELECT MODIFICADO FROM MA_VELMAR) lets "
-                      "the refusal out of the screen")},
+      {QStringLiteral("frmTA_TITCOPIADORES: carga anulada en su sentencia 4 de 6, BORRAR"),
+       QStringLiteral("the title's read refused and answered Anular leaves BORRAR to delete the title half loaded")},
+      {QStringLiteral("frmTA_RANGOS_DATOS_ADIC: carga anulada en su sentencia 4 de 9, BORRAR"),
+       QStringLiteral("the range's read refused and answered Anular leaves BORRAR to delete the range half loaded, "
+                      "and it rewrites MA_CUENTAS")},
+      {QStringLiteral("FrmTA_Interface: carga anulada en su sentencia 6 de 8, GRABAR"),
+       QStringLiteral("the read of its voucher equivalences refused and answered Anular leaves GRABAR to save the "
+                      "definition half loaded (TA_INTERFACES_DETALLE, EQ_CTA_INTERFACE, EQ_COND_INTERFACES)")},
   };
   return m;
 }
