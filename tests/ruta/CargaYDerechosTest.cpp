@@ -205,6 +205,8 @@ class BarridoCargaYDerechos : public OcultasFixture {
     if (!pantalla || !clave || !barra) return;
     const int total = Cargar(ventana, clave, 0).sentencias;
     if (!pantalla->EsModificacion()) return;
+    // What the screen shows of the record loaded whole.
+    const QStringList entero = TextosDe(ventana);
     Soltar(ventana);
     cargadas_ << nombre;
     const QMap<QString, QByteArray> antes = Tablas();
@@ -218,6 +220,12 @@ class BarridoCargaYDerechos : public OcultasFixture {
                                   .arg(k)
                                   .arg(total)
                                   .arg(c.sentencia);
+      // A screen that read the record again by itself (a box's check after the key's)
+      // holds it whole: its actions are the user's to take.
+      if (pantalla->EsModificacion() && TextosDe(ventana) == entero) {
+        Soltar(ventana);
+        continue;
+      }
       for (const char* accion : {"GRABAR", "BORRAR"}) {
         usuario_.cajas.clear();
         // As the user presses it, or its key: a disabled button raises nothing.
