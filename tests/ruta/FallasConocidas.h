@@ -1,6 +1,7 @@
 #pragma once
 // THE ONE TABLE OF KNOWN FAULTS the confidentiality sweeps over the catalogue
-// (NadaOcultoEnPantallasTest, EscriturasConOcultasTest) meet and that are still to be
+// (NadaOcultoEnPantallasTest, EscriturasConOcultasTest, and the load sweep of
+// CargaYDerechosTest) meet and that are still to be
 // mended: "screen: step" with the reason. A sweep takes a fault listed here as
 // expected, and fails on a listed entry that no longer fails, so that the entry is
 // removed the moment its screen is mended. A fault stays here only until then.
