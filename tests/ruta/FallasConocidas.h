@@ -19,9 +19,6 @@ inline const QMap<QString, QString>& FallasConocidas() {
       {QStringLiteral("frmTA_RANGOS_DATOS_ADIC: carga anulada en su sentencia 4 de 9, BORRAR"),
        QStringLiteral("the range's read refused and answered Anular leaves BORRAR to delete the range half loaded, "
                       "and it rewrites MA_CUENTAS")},
-      {QStringLiteral("FrmTA_Interface: carga anulada en su sentencia 6 de 8, GRABAR"),
-       QStringLiteral("the read of its voucher equivalences refused and answered Anular leaves GRABAR to save the "
-                      "definition half loaded (TA_INTERFACES_DETALLE, EQ_CTA_INTERFACE, EQ_COND_INTERFACES)")},
   };
   return m;
 }
