@@ -342,7 +342,9 @@ void frmTA_RANGOS_DATOS_ADIC::ConsultaCampo() {
   QString respuesta;
   if (vbrt::TextoIgual(tag, QStringLiteral("TA_RANGOS_DATOS_ADIC"))) {
     consulta.CampoDevuelto = QStringLiteral("DESCRIPCION");
-    consulta.ConsultaSearch(AlmacenTablasPlan::ConsultaRangos(NombreTabla));
+    // The lookup's statement reads the user's chart: a refusal there opens nothing.
+    Procedimiento p(QStringLiteral("ConsultaCampo"));
+    if (!p.Paso([&] { consulta.ConsultaSearch(AlmacenTablasPlan::ConsultaRangos(NombreTabla)); })) return;
     respuesta = Utilidades::NoNuloTexto(consulta.ValorDevuelto).trimmed();
   } else if (vbrt::TextoIgual(tag, QStringLiteral("MA_CUENTAS"))) {
     // Only the accounts the check accepts are offered: postable and not disabled.

@@ -299,8 +299,13 @@ void frmTA_TITCOPIADORES::ConsultaCampo() {
   QString visibles, devuelto, descripcion;
   Procedimiento p(QStringLiteral("ConsultaCampo"));
   // The titles lookup offers only the titles whose bounds the user's chart shows.
-  const QString donde = tabla.compare(NombreTabla, Qt::CaseInsensitive) == 0 ? AlmacenTablasPlan::CondicionTitulosVisibles() : QString();
-  if (!p.Paso([&] { Def_QConsulta::QConsulta(tabla, visibles, devuelto, descripcion, true, donde); })) return;
+  // The condition reads the user's chart: a refusal there is the lookup's, answered in its box.
+  if (!p.Paso([&] {
+        const QString donde =
+            tabla.compare(NombreTabla, Qt::CaseInsensitive) == 0 ? AlmacenTablasPlan::CondicionTitulosVisibles() : QString();
+        Def_QConsulta::QConsulta(tabla, visibles, devuelto, descripcion, true, donde);
+      }))
+    return;
   caja->setText(devuelto.trimmed());
   caja->setFocus();
   txtFields_KeyDown(CampoActual, Qt::Key_Return);

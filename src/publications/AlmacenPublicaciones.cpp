@@ -141,6 +141,18 @@ QStringList GruposConOcultas(ado::Connection& cn) {
   return grupos;
 }
 
+QStringList FilasOcultas(ado::Connection& cn) {
+  QStringList filas;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("SELECT NOMBRE_GRUPO, CUENTA FROM AUX_TOTALES_DET WHERE NOT ") +
+              Visible(QStringLiteral("AUX_TOTALES_DET")) + QStringLiteral(" ORDER BY 1, 2"),
+          &cn);
+  for (; !rs.Eof(); rs.MoveNext())
+    filas << Utilidades::NoNuloTexto(rs.Value(QStringLiteral("NOMBRE_GRUPO"))).trimmed() + QLatin1Char('|') +
+                 Utilidades::NoNuloTexto(rs.Value(QStringLiteral("CUENTA"))).trimmed();
+  return filas;
+}
+
 AltasAgrupacion::AltasAgrupacion()
     : totales_(std::make_unique<ado::Recordset>()), detalle_(std::make_unique<ado::Recordset>()) {
   gDB().AbrirRecordset(QStringLiteral("AUX_TOTALES"), *totales_, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);

@@ -77,6 +77,9 @@ QStringList VaciarAgrupacion(ado::Connection& cn);
 // The stored groups' labels (trimmed) that hold an account the user's rights hide:
 // the save keeps them whole, so they are not his to remove (raises).
 QStringList GruposConOcultas(ado::Connection& cn);
+// The stored rows his rights hide, as "group|account": what a save keeps unseen must be
+// what was hidden when the grouping was shown, or the save would write a row twice.
+QStringList FilasOcultas(ado::Connection& cn);
 
 // Adds groups and their accounts to the grouping inside the caller's transaction, row
 // by row as AltasPublicaciones does. Making it raises when either table does not open.

@@ -444,7 +444,7 @@ bool FrmMarcadores::Actualizar_Datos() {
     return Utilidades::InformarError(e, vb::CajaError, r);
   });
   bool ok = false;
-  bool rehusado = false;
+  bool rehusado = false, cambiaron = false;
   const QList<QTreeWidgetItem*> nodos = NodosEnOrden();
   const auto etiqueta = [](const QString& clave) {
     return Utilidades::QuitarCaracteres(clave.mid(1).trimmed(), QStringLiteral("|"));
@@ -459,7 +459,10 @@ bool FrmMarcadores::Actualizar_Datos() {
     // back with what he cannot see, so its removal is refused before anything is written.
     rehusado = std::any_of(conservados.cbegin(), conservados.cend(),
                            [&](const QString& g) { return !enArbol.contains(g, Qt::CaseInsensitive); });
-    if (rehusado) t->Fallar();
+    // Rights changed since the tree was built: what the save would keep unseen is not
+    // what the tree left out, so nothing is written.
+    t->Paso(p, [&] { cambiaron = !rehusado && AlmacenPublicaciones::FilasOcultas(cn) != ocultasAlCargar_; });
+    if (rehusado || cambiaron) t->Fallar();
     t->Paso(p, [&] { AlmacenPublicaciones::VaciarAgrupacion(cn); });
     std::optional<AlmacenPublicaciones::AltasAgrupacion> altas;
     t->Paso(p, [&] { altas.emplace(); });
@@ -487,7 +490,7 @@ bool FrmMarcadores::Actualizar_Datos() {
     reloj = false;
     altas.reset();
     ok = t->Confirmar();
-    if (!ok && !rehusado) Transaccion::AvisarNadaGrabado(windowTitle());
+    if (!ok && !rehusado && !cambiaron) Transaccion::AvisarNadaGrabado(windowTitle());
   }
   frmTree_->setEnabled(true);
   frmCuenta_->setEnabled(true);
@@ -495,6 +498,10 @@ bool FrmMarcadores::Actualizar_Datos() {
   command1_->setEnabled(true);
   cmdCancelar_->setEnabled(true);
   guardando_ = false;
+  if (cambiaron)
+    MsgBox(QStringLiteral("Sus permisos cambiaron mientras la agrupación estaba abierta. No se grabó ningún cambio: "
+                          "ciérrela y ábrala de nuevo."),
+           vb::Exclamation, QStringLiteral("Aviso al Operador"));
   if (rehusado)
     MsgBox(QStringLiteral("Un grupo que quitó contiene cuentas que su usuario no puede ver. No se grabó ningún cambio."),
            vb::Exclamation, QStringLiteral("Aviso al Operador"));
@@ -512,6 +519,7 @@ void FrmMarcadores::ArmarArbol() {
     cuentasAsignadas_ = QStringLiteral("|");
   });
   if (!raiz) return;
+  p.Paso([&] { ocultasAlCargar_ = AlmacenPublicaciones::FilasOcultas(gDB().gCnn); });
   QStringList grupos;
   p.Paso([&] { grupos = AlmacenPublicaciones::Grupos(); });
   for (const QString& guardado : grupos) {

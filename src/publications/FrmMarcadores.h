@@ -111,4 +111,6 @@ class FrmMarcadores : public QWidget {
   QString cuentasAsignadas_ = QStringLiteral("|");
   QString nombreReporte_;
   bool guardando_ = false;
+  // The rows his rights hid when the tree was built (AlmacenPublicaciones::FilasOcultas).
+  QStringList ocultasAlCargar_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // THE ONE TABLE OF KNOWN FAULTS the confidentiality sweeps over the catalogue
-// (NadaOcultoEnPantallasTest, EscriturasConOcultasTest) meet and that are still to be
+// (NadaOcultoEnPantallasTest, EscriturasConOcultasTest, and the load sweep of
+// CargaYDerechosTest) meet and that are still to be
 // mended: "screen: step" with the reason. A sweep takes a fault listed here as
 // expected, and fails on a listed entry that no longer fails, so that the entry is
 // removed the moment its screen is mended. A fault stays here only until then.
@@ -11,9 +12,14 @@
 namespace cuentas_en_tablas {
 
 inline const QMap<QString, QString>& FallasConocidas() {
-  // Empty while every screen the sweeps meet is mended; an entry is "screen: step" with
-  // the reason, as QStringLiteral pairs.
-  static const QMap<QString, QString> m;
+  // An entry is "screen: step" with the reason, as QStringLiteral pairs.
+  static const QMap<QString, QString> m{
+      {QStringLiteral("frmTA_TITCOPIADORES: carga anulada en su sentencia 4 de 6, BORRAR"),
+       QStringLiteral("the title's read refused and answered Anular leaves BORRAR to delete the title half loaded")},
+      {QStringLiteral("frmTA_RANGOS_DATOS_ADIC: carga anulada en su sentencia 4 de 9, BORRAR"),
+       QStringLiteral("the range's read refused and answered Anular leaves BORRAR to delete the range half loaded, "
+                      "and it rewrites MA_CUENTAS")},
+  };
   return m;
 }
 

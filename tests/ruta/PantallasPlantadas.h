@@ -32,6 +32,8 @@ enum class Falta {
   FocoFuera,          // it opens with the focus in a tick box
   RechazoSinAviso,    // it refuses a record bounded by an account its user cannot see, in words of its own
   AbreDesdeLista,     // its key box refuses such a record as every screen does, its list opens it on a double click
+  OcultasAlGrabar,    // its save writes what it shows and again what the user's rights hide at the save
+  CargaPartida,       // a refused statement of its load, answered Anular, leaves it to save what it got
 };
 
 struct Caso {
@@ -54,6 +56,14 @@ inline const Caso kRechazoSinAviso{"FrmPlantadaRechazoSinAviso", Falta::RechazoS
                                    "DESCRIPCION,DESDE,HASTA"};
 // Its key box is sound; its list of every title, read blind to the user's chart, opens
 // the one double-clicked whatever accounts it holds.
+// Sound while its user's rights stand still: narrowed between its load and its save, it
+// writes the record's row once for the screen and once more as a row he cannot see now.
+inline const Caso kOcultasAlGrabar{"FrmPlantadaOcultasAlGrabar", Falta::OcultasAlGrabar, "TA_TITCOPIADORES", "CODIGO",
+                                   "DESCRIPCION,DESDE,HASTA"};
+// Its load reads the record's values one statement each; one refused and answered
+// Anular, it goes on with the boxes it filled and saves them.
+inline const Caso kCargaPartida{"FrmPlantadaCargaPartida", Falta::CargaPartida, "TA_TITCOPIADORES", "CODIGO",
+                                "DESCRIPCION,DESDE,HASTA"};
 inline const Caso kAbreDesdeLista{"FrmPlantadaAbreDesdeLista", Falta::AbreDesdeLista, "TA_TITCOPIADORES", "CODIGO",
                                   "DESCRIPCION,DESDE,HASTA"};
 
@@ -170,7 +180,23 @@ class PantallaPlantada : public PantallaEdicion {
     CargarClave(
         !rs.Eof(),
         [&] {
-          for (int i = 0; i < cajas_.size(); ++i) cajas_[i]->setText(rs(i).Value().ToString().trimmed());
+          for (int i = 0; i < cajas_.size(); ++i) {
+            if (caso_.falta != Falta::CargaPartida) {
+              cajas_[i]->setText(rs(i).Value().ToString().trimmed());
+              continue;
+            }
+            try {
+              cajas_[i]->setText(gDB().gCnn.Execute(QStringLiteral("SELECT ") + Columnas().at(i) +
+                                                        QStringLiteral(" FROM ") + Tabla() + QStringLiteral(" WHERE TRIM(") +
+                                                        Clave() + QStringLiteral(") = ?"),
+                                                    {Variant(clave)})(0)
+                                     .Value()
+                                     .ToString()
+                                     .trimmed());
+            } catch (const std::exception& e) {
+              if (MsgBox(QString::fromUtf8(e.what()), vb::CajaError, QStringLiteral("Error")) == vb::Abort) break;
+            }
+          }
           return true;
         },
         [&] {
@@ -195,6 +221,26 @@ class PantallaPlantada : public PantallaEdicion {
       gDB().gCnn.Execute(QStringLiteral("UPDATE ") + Tabla() + QStringLiteral(" SET ") + asignadas.join(QLatin1Char(',')) +
                              QStringLiteral(" WHERE TRIM(") + Clave() + QStringLiteral(") = ?"),
                          valores);
+    // The row kept for what the user cannot see, read at the save.
+    if (caso_.falta == Falta::OcultasAlGrabar &&
+        gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE TRIM(CODIGO) = ?"),
+                           {Variant(cajas_.value(1)->text().trimmed())})(0)
+                .Value()
+                .ToString()
+                .toInt() == 0)
+    {
+      // Under a key of its own, as a row kept apart.
+      valores.last() = Variant(QString::number(90 + gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + Tabla())(0)
+                                                        .Value()
+                                                        .ToString()
+                                                        .toInt())
+                                   .rightJustified(4));
+      gDB().gCnn.Execute(QStringLiteral("INSERT INTO ") + Tabla() + QStringLiteral(" (") + Columnas().join(QLatin1Char(',')) +
+                             QLatin1Char(',') + Clave() + QStringLiteral(") VALUES (") +
+                             QStringList(Columnas().size() + 1, QStringLiteral("?")).join(QLatin1Char(',')) +
+                             QLatin1Char(')'),
+                         valores);
+    }
     return true;
   }
 

@@ -218,6 +218,7 @@ bool FrmTA_Interface::AbandonarDefinicion() {
 // --- Resets ----------------------------------------------------------------------------------
 
 void FrmTA_Interface::Inicializa() {
+  cargaIncompleta_ = false;
   Procedimiento p(QString(), SinError5);
   p.Paso([this] { Modo = ModoEdicion::Ninguno; });
   p.Paso([this] {
@@ -261,6 +262,10 @@ void FrmTA_Interface::UtilTav1_AccionBarra(const QString& Clave) {
     Inicializa();
     Modo = ModoEdicion::Alta;
     DetalleOn(false);
+  } else if ((clave == QLatin1String("BORRAR") || clave == QLatin1String("GRABAR")) && cargaIncompleta_) {
+    // A definition whose load was left unfinished would be written as the part it got.
+    MsgBox(QStringLiteral("La definición no se cargó completa: no se graba ni se borra. Cancele y ábrala de nuevo."),
+           vb::Exclamation, QStringLiteral("Aviso al Operador"));
   } else if (clave == QLatin1String("BORRAR")) {
     // A removal that did not stand leaves the definition on the screen.
     if (!Borrar(guardar, true)) return;
@@ -401,6 +406,7 @@ bool FrmTA_Interface::DefinicionValida() {
 QString FrmTA_Interface::NombreDefinicion() const { return CajaEncabezado(0)->text().trimmed(); }
 
 void FrmTA_Interface::NombreConfirmado(bool hallada) {
+  cargaIncompleta_ = false;
   CargarClave(
       hallada,
       [this] {
@@ -420,6 +426,7 @@ void FrmTA_Interface::Asignar_Datos() {
     Modo = ModoEdicion::Modificacion;
     Cargar_Interface();
   });
+  cargaIncompleta_ = cargaIncompleta_ || p.HuboError();
 }
 
 void FrmTA_Interface::Cargar_Interface() {
@@ -427,12 +434,14 @@ void FrmTA_Interface::Cargar_Interface() {
   const QString nombre = NombreDefinicion();
   std::optional<FilaLeida> definicion;
   p.Paso([&] { definicion = AlmacenInterfaz::LeerDefinicion(NombreTabla, nombre); });
+  cargaIncompleta_ = p.Abandonado() || p.HuboError();
   if (p.Abandonado()) return;
   if (definicion) {
     for (PaginaAsistente* pagina : Paginas()) pagina->Cargar(p, *definicion, nombre);
     for (PaginaAsistente* pagina : Paginas()) pagina->TrasCargar(p);
   }
   if (!p.Abandonado()) DetalleOn(false);
+  cargaIncompleta_ = p.Abandonado() || p.HuboError();
 }
 
 // --- Save ------------------------------------------------------------------------------------

@@ -130,6 +130,8 @@ class FrmTA_Interface : public PantallaEdicion {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The last definition's load was abandoned or failed in part: nothing of it is written.
+  bool cargaIncompleta_ = false;
   // CERRAR, CANCELAR and the close box: asked before a confirmed definition is dropped.
   bool AbandonarDefinicion();
   // The page that holds a control, or nullptr.

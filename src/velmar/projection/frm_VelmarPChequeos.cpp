@@ -141,13 +141,15 @@ void frm_VelmarP::ValidarPeriodoFin(QLineEdit* caja, const QString& v) {
 // of it: say so once and clear the flag.
 void frm_VelmarP::AvisarDefinicionModificada() {
   const QString codigo = vbrt::Trim(CajaCodigo()->text());
-  // A missing header row or a null flag: nothing to tell.
-  if (!AlmacenVelmar::Modificado(codigo)) return;
+  // A missing header row or a null flag: nothing to tell; a mark that could not be
+  // read stays, and the next load says it.
+  Procedimiento p(QStringLiteral("Campo_Valida"));
+  bool modificado = false;
+  if (!p.Paso([&] { modificado = AlmacenVelmar::Modificado(codigo); }) || !modificado) return;
   MsgBox(QStringLiteral("El Velmar seleccionado ha sido actualizado"), vb::OKOnly + vb::Information,
          QStringLiteral("Aviso al operador"));
   // A mark that could not be cleared (a connection that may only read, another
   // workstation holding the database) stays, and the next load says it again.
-  Procedimiento p(QStringLiteral("Campo_Valida"));
   AlmacenVelmar::QuitarModificado(codigo, p);
 }
 
