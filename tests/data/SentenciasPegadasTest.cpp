@@ -490,6 +490,7 @@ const QList<Permitido>& Permitidos() {
        "the shared visibility condition"},
       {"publications/AlmacenPublicaciones.cpp", "CuentasDeGrupo", {"Visible"}, "the shared visibility condition"},
       {"publications/AlmacenPublicaciones.cpp", "GruposConOcultas", {"Visible"}, "the shared visibility condition"},
+      {"publications/AlmacenPublicaciones.cpp", "FilasOcultas", {"Visible"}, "the shared visibility condition"},
       {"velmar/definition/AlmacenVelmar.cpp", "FilasGuardadas", {"ListaSaldos"},
        "the twelve balance columns (SALDOPERIODO1...) and their placeholders"},
       {"velmar/definition/AlmacenVelmar.cpp", "Cargar", {"ListaSaldos"},
