@@ -14,6 +14,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/toolbar/UtilTav.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/PantallaEdicion.h"
 #include "platform/util/Mensajes.h"
 #include "support/DefinicionInterfaz.h"
@@ -21,6 +22,9 @@
 #include "velmar/projection/frm_VelmarP.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLineEdit>
@@ -88,6 +92,15 @@ inline QStringList Sellos(const QString& tabla) {
   QStringList sellos{QStringLiteral("fechahora_modificacion"), QStringLiteral("MODIFICADO")};
   if (renumeradas.contains(tabla, Qt::CaseInsensitive)) sellos << QStringLiteral("ID");
   return sellos;
+}
+
+// A box of the record the sweeps may change: its window's own, shown and open, no key,
+// offering no lookup, not the editor of a combo, a spin box or a list's cell.
+inline bool CajaDeValor(QLineEdit* caja, QWidget* ventana, QWidget* clave) {
+  return caja->window() == ventana && caja->isVisibleTo(ventana) && caja->isEnabled() && caja != clave &&
+         !caja->isReadOnly() && Controles::Tag(caja).trimmed().isEmpty() &&
+         !qobject_cast<QComboBox*>(caja->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) &&
+         !(caja->parentWidget() && qobject_cast<QAbstractItemView*>(caja->parentWidget()->parentWidget()));
 }
 
 // A box typed and confirmed as a user does.

@@ -128,10 +128,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
   static QString CambiarUnValorVisible(QWidget* ventana, QWidget* clave) {
     const auto propia = [&](QWidget* w) { return w->window() == ventana && w->isVisibleTo(ventana) && w->isEnabled(); };
     for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
-      if (!propia(caja) || caja == clave || caja->isReadOnly() || !Controles::Tag(caja).trimmed().isEmpty() ||
-          qobject_cast<QComboBox*>(caja->parentWidget()) || qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) ||
-          (caja->parentWidget() && qobject_cast<QAbstractItemView*>(caja->parentWidget()->parentWidget())))
-        continue;
+      if (!barrido_catalogo::CajaDeValor(caja, ventana, clave)) continue;
       const QString antes = caja->text().trimmed();
       if (antes.isEmpty() || !antes.at(antes.size() - 1).isLetter()) continue;
       const QString nuevo = antes + QStringLiteral("X");

@@ -73,10 +73,7 @@ QStringList LineasMostradas(QWidget* ventana) {
 QString CambiarUnValor(QWidget* ventana, QWidget* clave) {
   const auto propia = [&](QWidget* w) { return w->window() == ventana && w->isVisibleTo(ventana) && w->isEnabled(); };
   for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
-    if (!propia(caja) || caja == clave || caja->isReadOnly() || !Controles::Tag(caja).trimmed().isEmpty() ||
-        qobject_cast<QComboBox*>(caja->parentWidget()) || qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) ||
-        (caja->parentWidget() && qobject_cast<QAbstractItemView*>(caja->parentWidget()->parentWidget())))
-      continue;
+    if (!barrido_catalogo::CajaDeValor(caja, ventana, clave)) continue;
     const QString antes = caja->text();
     const QString nuevo = OtroValor(antes);
     if (antes.trimmed().isEmpty() || nuevo.isEmpty()) continue;
