@@ -26,6 +26,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QMap>
@@ -101,6 +102,18 @@ inline bool CajaDeValor(QLineEdit* caja, QWidget* ventana, QWidget* clave) {
          !caja->isReadOnly() && Controles::Tag(caja).trimmed().isEmpty() &&
          !qobject_cast<QComboBox*>(caja->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) &&
          !(caja->parentWidget() && qobject_cast<QAbstractItemView*>(caja->parentWidget()->parentWidget()));
+}
+
+// The first tick box of the window's own, shown and open, that is not the key, clicked
+// as a user does; its name, or nothing when the window has none.
+inline QString CambiarUnaMarca(QWidget* ventana, QWidget* clave) {
+  for (QCheckBox* marca : ventana->findChildren<QCheckBox*>())
+    if (marca->window() == ventana && marca->isVisibleTo(ventana) && marca->isEnabled() && marca != clave) {
+      marca->click();
+      QApplication::processEvents();
+      return marca->objectName();
+    }
+  return QString();
 }
 
 // A box typed and confirmed as a user does.

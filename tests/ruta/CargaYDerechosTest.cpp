@@ -126,7 +126,6 @@ class BarridoCargaYDerechos : public OcultasFixture {
   // A value of the record he sees changed, as the write sweep changes it: a text box
   // that is no key and offers no lookup, else a tick box.
   static QString CambiarUnValorVisible(QWidget* ventana, QWidget* clave) {
-    const auto propia = [&](QWidget* w) { return w->window() == ventana && w->isVisibleTo(ventana) && w->isEnabled(); };
     for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
       if (!barrido_catalogo::CajaDeValor(caja, ventana, clave)) continue;
       const QString antes = caja->text().trimmed();
@@ -135,13 +134,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
       barrido_catalogo::Confirmar(caja, nuevo);
       return caja->objectName() + QStringLiteral(": ") + antes + QStringLiteral(" -> ") + nuevo;
     }
-    for (QCheckBox* marca : ventana->findChildren<QCheckBox*>())
-      if (propia(marca) && marca != clave) {
-        marca->click();
-        QApplication::processEvents();
-        return marca->objectName();
-      }
-    return QString();
+    return barrido_catalogo::CambiarUnaMarca(ventana, clave);
   }
 
   // Walks the catalogue with every window opened while he sees every account: the

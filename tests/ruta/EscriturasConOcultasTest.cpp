@@ -85,12 +85,8 @@ QString CambiarUnValor(QWidget* ventana, QWidget* clave) {
     }
     return caja->objectName() + QStringLiteral(": ") + antes + QStringLiteral(" -> ") + nuevo;
   }
-  for (QCheckBox* marca : ventana->findChildren<QCheckBox*>())
-    if (propia(marca) && marca != clave) {
-      marca->click();
-      QApplication::processEvents();
-      return marca->objectName();
-    }
+  const QString marca = barrido_catalogo::CambiarUnaMarca(ventana, clave);
+  if (!marca.isEmpty()) return marca;
   for (QListWidget* lista : ventana->findChildren<QListWidget*>())
     if (propia(lista))
       for (int i = 0; i < lista->count(); ++i)
