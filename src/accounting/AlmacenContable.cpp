@@ -150,9 +150,9 @@ QString MotivoImputacion(Imputacion imputacion) {
   return QString();
 }
 
-bool ExisteCuenta(const QString& codigo) {
+bool ExisteCuenta(const QString& codigo, bool* fallo) {
   return gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("codigo"), nullptr,
-                             Variant(ado::adBSTR), QString(), true);
+                             Variant(ado::adBSTR), QString(), true, fallo);
 }
 
 bool ExisteCuentaPor(const QString& columna, const QString& valor) {

@@ -85,8 +85,9 @@ QList<CuentaNombrada> LeerCuentasImputables(Fallo fallo = Fallo::Lanzar, bool en
 // the read was given up at its box.
 std::optional<QString> BuscarCuentaOOpcional(const QString& tipeado, bool& porOpcional);
 // Whether an account has that code (both sides trimmed), whatever its state, as
-// gDB().ExisteEnTabla says (a failed read shows its box and is not there).
-bool ExisteCuenta(const QString& codigo);
+// gDB().ExisteEnTabla says (a failed read shows its box and is not there; `fallo`,
+// when given, tells it from an account not there).
+bool ExisteCuenta(const QString& codigo, bool* fallo = nullptr);
 // Whether an account holds the value (trimmed) in that column, compared as stored. The
 // column is a name the caller checked, never typed SQL. Fails as Caja.
 bool ExisteCuentaPor(const QString& columna, const QString& valor);

@@ -132,9 +132,10 @@ void RecordsetEditableDeRangos::Abrir(ado::Recordset& rs, const QString& tabla) 
   gDB().AbrirRecordset(donde.isEmpty() ? Tabla(tabla) : QStringLiteral("SELECT * FROM ") + Tabla(tabla) + donde, rs, &gDB().gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
 }
 
-bool RecordsetEditableDeRangos::PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre) {
+bool RecordsetEditableDeRangos::PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre,
+                                             bool* fallo) {
   return gDB().ExisteEnTabla(Tabla(tabla), nombre, QStringLiteral("DESCRIPCION"), &rs, Variant(ado::adBSTR), QString(),
-                             false);
+                             false, fallo);
 }
 
 QStringList Vistas() {
@@ -199,9 +200,10 @@ QList<QPair<QString, QString>> LimitesDeTitulos() {
   return DosColumnas(rs, QStringLiteral("DESDE"), QStringLiteral("HASTA"));
 }
 
-std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo) {
+std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo, bool* fallo) {
   ado::Recordset rs;
-  if (!gDB().ExisteEnTabla(Tabla(tabla), codigo, QStringLiteral("CODIGO"), &rs, Variant(ado::adBSTR), QString(), true))
+  if (!gDB().ExisteEnTabla(Tabla(tabla), codigo, QStringLiteral("CODIGO"), &rs, Variant(ado::adBSTR), QString(), true,
+                           fallo))
     return std::nullopt;
   const Titulo titulo = LeerTitulo(rs);
   gDB().CierraRecordset(rs);

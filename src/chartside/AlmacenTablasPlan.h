@@ -57,7 +57,8 @@ namespace RecordsetEditableDeRangos {
 // The whole table, editable, in the engine's order.
 void Abrir(ado::Recordset& rs, const QString& tabla);
 // Reopens rs, editable as it was, on the range of that name; whether there is one.
-bool PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre);
+// `fallo`, when given, tells a read that failed (at its box) from a name not stored.
+bool PosicionarEn(ado::Recordset& rs, const QString& tabla, const QString& nombre, bool* fallo = nullptr);
 }  // namespace RecordsetEditableDeRangos
 // The names of the views, in order (raises).
 QStringList Vistas();
@@ -88,8 +89,9 @@ struct Titulo {
 std::optional<Titulo> PrimerTitulo(const QString& tabla);
 // The bounds (DESDE, HASTA) of every stored title, as stored (box: none).
 QList<QPair<QString, QString>> LimitesDeTitulos();
-// The title of that code (box of the lookup: nothing).
-std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo);
+// The title of that code (box of the lookup: nothing). `fallo`, when given, tells a
+// read that failed from a code not stored.
+std::optional<Titulo> BuscarTitulo(const QString& tabla, const QString& codigo, bool* fallo = nullptr);
 long MayorCodigoTitulo(const QString& tabla);
 // The voucher types a title may name (box: nothing).
 std::optional<QList<CodigoDescripcion>> TiposComprobante();

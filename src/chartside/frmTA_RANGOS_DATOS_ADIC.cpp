@@ -182,8 +182,8 @@ void frmTA_RANGOS_DATOS_ADIC::AbrirRecordset(const QString& TablaActiva) {
   AlmacenTablasPlan::RecordsetEditableDeRangos::Abrir(rs_, TablaActiva);
 }
 
-bool frmTA_RANGOS_DATOS_ADIC::BuscarRango(const QString& nombre) {
-  return AlmacenTablasPlan::RecordsetEditableDeRangos::PosicionarEn(rs_, NombreTabla, nombre);
+bool frmTA_RANGOS_DATOS_ADIC::BuscarRango(const QString& nombre, bool* fallo) {
+  return AlmacenTablasPlan::RecordsetEditableDeRangos::PosicionarEn(rs_, NombreTabla, nombre, fallo);
 }
 
 void frmTA_RANGOS_DATOS_ADIC::Inicializa() {
@@ -250,18 +250,29 @@ void frmTA_RANGOS_DATOS_ADIC::CampoValida(int Index) {
   if (vbrt::TextoIgual(campo, QStringLiteral("DESCRIPCION"))) {
     if (valor.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el nombre!"));
     Procedimiento p(QStringLiteral("CampoValida"));
-    bool leido = false, hallado = false;
+    bool leido = false, hallado = false, fallo = false;
     p.Paso([&] {
-      hallado = BuscarRango(valor);
+      hallado = BuscarRango(valor, &fallo);
       leido = true;
     });
     // A lookup that could not be made decides nothing: adding or changing on a guess
-    // could store a second range under one name.
-    if (!leido) {
-      HayError = true;
-      return;
-    }
-    if (hallado && RangoConOcultas()) {
+    // could store a second range under one name. Whether its bounds are his to see,
+    // and the range itself, are part of the load: unread, nothing is shown, and the row
+    // set no longer stands on any range he may see, so the screen goes back to the
+    // ranges he sees, the name kept.
+    const auto noLeida = [&] {
+      ClaveNoLeida(txtFields[Index], [this] {
+        AbrirTabla();
+        Inicializa();
+      });
+    };
+    bool oculto = false, comprobado = leido && !fallo && !hallado;
+    if (leido && !fallo && hallado) p.Paso([&] {
+      oculto = RangoConOcultas();
+      comprobado = true;
+    });
+    if (!comprobado) return noLeida();
+    if (oculto) {
       // Not his to see, change or take over under a new range: the screen goes back to
       // idle over the ranges he sees, and nothing of this one is shown.
       AbrirTabla();
@@ -271,8 +282,13 @@ void frmTA_RANGOS_DATOS_ADIC::CampoValida(int Index) {
     CargarClave(
         hallado,
         [&] {
-          p.Paso([this] { Asignar_Datos(); });
-          return true;
+          bool mostrado = false;
+          p.Paso([&] {
+            Asignar_Datos();
+            mostrado = true;
+          });
+          if (!mostrado) noLeida();
+          return mostrado;
         },
         [this] {
           InicializaDetalle();

@@ -89,7 +89,7 @@ class frmTA_RANGOS_DATOS_ADIC : public PantallaEdicion {
   void Rechazar(int Index, const QString& mensaje);
   void ValidarCuenta(int Index, const QString& valor);
   // The name's lookup: the row set becomes the stored range of that name, or empty.
-  bool BuscarRango(const QString& nombre);
+  bool BuscarRango(const QString& nombre, bool* fallo = nullptr);
   // Whether the user's chart hides a bound of the range the row set is on.
   bool RangoConOcultas();
   // Whether a change or deletion of that range is refused (and said): nothing is written.

@@ -155,8 +155,12 @@ bool frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos() {
     // not cancel goes with it, and nothing of it was written.
     ErrorIgnorado("frmTA_RANGOS_DATOS_ADIC::Actualizar_Datos: edición pendiente descartada al reabrir");
   }
-  const bool hallado = BuscarRango(txtFields[0]->text().trimmed());
+  bool fallo = false;
+  const bool hallado = BuscarRango(txtFields[0]->text().trimmed(), &fallo);
+  // Read again, or not: a name whose range could not be read is neither added nor
+  // changed until it is read whole (the save's re-check reads it again).
   Modo = hallado ? ModoEdicion::Modificacion : ModoEdicion::Alta;
+  if (fallo) MarcarCargaIncompleta();
   if (mal) {
     MsgBox(TextoConversion(mal), vb::OKOnly | vb::Critical, QStringLiteral("Error en conversion de datos"));
     mal->setFocus();

@@ -64,8 +64,19 @@ void frmTA_TITCOPIADORES::CampoValida(int Index, const QString& Texto) {
   try {
     if (vbrt::TextoIgual(campo, QStringLiteral("CODIGO"))) {
       if (v.isEmpty()) return Rechazar(Index, QStringLiteral(" Debe informar el Codigo!"));
-      titulo_ = AlmacenTablasPlan::BuscarTitulo(NombreTabla, v);
-      if (TituloConOcultas(titulo_)) {
+      bool fallo = false;
+      titulo_ = AlmacenTablasPlan::BuscarTitulo(NombreTabla, v, &fallo);
+      // Whether its bounds are his to see is part of the load: unread, nothing is shown.
+      bool oculto = false, comprobado = false;
+      if (!fallo) Procedimiento(QStringLiteral("CampoValida")).Paso([&] {
+        oculto = TituloConOcultas(titulo_);
+        comprobado = true;
+      });
+      if (!comprobado) {
+        titulo_.reset();
+        return ClaveNoLeida(txtFields[Index], [this] { Inicializa(); });
+      }
+      if (oculto) {
         // Not his to see, change or take over under a new title: the screen goes back
         // to idle and nothing of the title is shown.
         titulo_.reset();
@@ -141,8 +152,11 @@ bool frmTA_TITCOPIADORES::Actualizar_Datos() {
   // it is checked, and one with bounds the user cannot see is left as it is.
   if ((EsBaja() || EsModificacion()) && CuentasOcultas::PlanAcotado()) {
     bool oculto = false;
-    if (!p.Paso([&] { oculto = TituloConOcultas(AlmacenTablasPlan::BuscarTitulo(NombreTabla, codigo)); }) || oculto) {
+    bool fallo = false;
+    if (!p.Paso([&] { oculto = TituloConOcultas(AlmacenTablasPlan::BuscarTitulo(NombreTabla, codigo, &fallo)); }) ||
+        fallo || oculto) {
       HayError = true;
+      if (fallo) Transaccion::AvisarNadaGrabado(windowTitle());
       if (oculto) AvisoConOcultas::Rehusado(kCopiador, EsBaja(), windowTitle());
       return false;
     }

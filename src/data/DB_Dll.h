@@ -167,15 +167,18 @@ class DB_Dll {
 
   // --- Existence tests and single-value lookups ---------------------------------------------
   // Tipodato: ADO type code (adBSTR text, 7 date, 3/4/5 numbers, other: plain value).
+  // A read that failed answers false after its box; a caller that must not take that
+  // for "no such row" (it would add a record, or run on its absence) passes Fallo, set
+  // to true exactly when the answer was not read.
   bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
                      const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
                      const Variant& Tipodato = Variant(ado::adBSTR), const QString& Condicion = QString(),
-                     bool SoloLectura = true);
+                     bool SoloLectura = true, bool* Fallo = nullptr);
   // As ExisteEnTabla, always on gDB()'s connection, without synonyms or Oracle rewriting.
   bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
                        const QString& Campo = QStringLiteral("Codigo"), ado::Recordset* Lrcs = nullptr,
                        const Variant& Tipodato = Variant(ado::adBSTR), const QString& Condicion = QString(),
-                       bool SoloLectura = false);
+                       bool SoloLectura = false, bool* Fallo = nullptr);
   // The column's value as text ("" when no row; Empty when gOpenFlag is off).
   Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
                      const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(ado::adBSTR),
@@ -236,7 +239,7 @@ class DB_Dll {
   static QString QuitarSetNocount(QString& texto);
   void EjecutaConsulta(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* Lrcs, bool mostrar);
   bool ExisteEnTablaComun(const QString& sql, const QList<Variant>& parametros, ado::Recordset* Lrcs,
-                          bool SoloLectura, ado::Connection& cnn);
+                          bool SoloLectura, ado::Connection& cnn, bool* Fallo);
   // AbrirRecordset, with the placeholders bound when Parametros is given.
   void AbrirRecordsetCon(QString& SentenciaSQL, const QList<Variant>* Parametros, ado::Recordset& Lrcs,
                          ado::Connection* Conexionactiva, int CursorType, int LockType, long Options,

@@ -47,8 +47,16 @@ using DB_DllSentencias::CodigoTipo;
 // --- Existence tests -------------------------------------------------------------------------
 
 bool DB_Dll::ExisteEnTablaComun(const QString& sql, const QList<Variant>& parametros, ado::Recordset* Lrcs,
-                                bool SoloLectura, ado::Connection& cnn) {
+                                bool SoloLectura, ado::Connection& cnn, bool* Fallo) {
   bool existe = false;
+  // The answer stands only when the statement was opened and its first row looked at:
+  // a step given up or skipped at the box leaves "no row" unproven.
+  bool abierto = false;
+  bool leido = false;
+  const auto responder = [&] {
+    if (Fallo) *Fallo = !(abierto && leido);
+    return existe;
+  };
   Procedimiento p(QStringLiteral("ExisteEnTabla"), CajaError);
   if (Lrcs) {
     const ado::CursorType cursor = Lrcs->GetCursorType();
@@ -61,33 +69,43 @@ bool DB_Dll::ExisteEnTablaComun(const QString& sql, const QList<Variant>& parame
         Lrcs->Open(sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly);
       else
         Lrcs->Open(sql, &cnn, parametros, cursor, bloqueo);
+      abierto = true;
     });
-    p.Paso([&] { existe = !Lrcs->Bof(); });
-    return existe;
+    p.Paso([&] {
+      existe = !Lrcs->Bof();
+      leido = true;
+    });
+    return responder();
   }
   ado::Recordset rs;
-  p.Paso([&] { rs.Open(sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly); });
-  p.Paso([&] { existe = !rs.Bof(); });
+  p.Paso([&] {
+    rs.Open(sql, &cnn, parametros, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    abierto = true;
+  });
+  p.Paso([&] {
+    existe = !rs.Bof();
+    leido = true;
+  });
   p.Paso([&] {
     if (rs.State() != ado::adStateClosed) rs.Close();
   });
-  return existe;
+  return responder();
 }
 
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                            ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
-                           bool SoloLectura) {
+                           bool SoloLectura, bool* Fallo) {
   const bool oracle = HablaOracle();
   // The typed value is bound, never written into the statement.
   QList<Variant> parametros;
   const QString sql =
       DB_DllSentencias::ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
-  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, gCnn);
+  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, gCnn, Fallo);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                              ado::Recordset* Lrcs, const Variant& Tipodato, const QString& Condicion,
-                             bool SoloLectura) {
+                             bool SoloLectura, bool* Fallo) {
   DB_Dll& compartido = gDB();
   const bool oracle = compartido.HablaOracle();
   QList<Variant> parametros;
@@ -95,7 +113,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
       DB_DllSentencias::ExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, oracle, &parametros);
   // The table as it is, never its synonym.
   const RutaParcial ruta(compartido, false, true);
-  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, compartido.gCnn);
+  return ExisteEnTablaComun(sql, parametros, Lrcs, SoloLectura, compartido.gCnn, Fallo);
 }
 
 // --- Single-value lookups ----------------------------------------------------------------------

@@ -281,8 +281,12 @@ bool FrmTA_Importacion::Grillas_Validas() {
 // --- Load and save -------------------------------------------------------------------------
 
 void FrmTA_Importacion::ConfirmarNombre(const QString& nombre) {
+  // A name whose lookup failed is taken neither as new nor as stored.
+  bool fallo = false;
+  const bool existe = MascaraImportacion::Existe(gDB().gCnn, nombre, &fallo);
+  if (fallo) return ClaveNoLeida(txtFields[0], [this] { Inicializa(); });
   CargarClave(
-      MascaraImportacion::Existe(gDB().gCnn, nombre),
+      existe,
       [this] {
         Cargar_MascaraImportacion();
         return true;

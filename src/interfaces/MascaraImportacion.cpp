@@ -157,14 +157,19 @@ QString ConsultaNombres() { return QStringLiteral("SELECT NOMBRE FROM TA_IMPORTA
 
 QString ConsultaCondicionesIva() { return QStringLiteral("SELECT CODIGO,DESCRIPCION FROM TA_CONDIVA"); }
 
-bool Existe(ado::Connection& cn, const QString& nombre) {
+bool Existe(ado::Connection& cn, const QString& nombre, bool* fallo) {
   Procedimiento p(QStringLiteral("ExisteEnTabla"));
-  return p.Valor<bool>([&] {
+  bool leido = false;
+  const bool existe = p.Valor<bool>([&] {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT nombre FROM TA_IMPORTACUENTAS WHERE LTRIM(RTRIM(nombre)) = ?"), &cn,
             {Variant(vbrt::Trim(nombre))});
-    return !rs.Eof();
+    const bool hay = !rs.Eof();
+    leido = true;
+    return hay;
   });
+  if (fallo) *fallo = !leido;
+  return existe;
 }
 
 std::optional<QString> CuentaOculta(ado::Connection& cn, const QString& nombre) {

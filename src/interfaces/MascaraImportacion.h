@@ -49,8 +49,9 @@ bool Grabar(ado::Connection& cn, const Cabecera& c, const BufferCajas& estructur
             const BufferCajas& equivalencias, const QString& titulo);
 bool Borrar(ado::Connection& cn, const QString& nombre, const QString& titulo);
 
-// A mask of that name (trimmed) is stored.
-bool Existe(ado::Connection& cn, const QString& nombre);
+// A mask of that name (trimmed) is stored. A read that failed (at its box) answers
+// false; `fallo`, when given, tells it from a name not stored.
+bool Existe(ado::Connection& cn, const QString& nombre, bool* fallo = nullptr);
 // The title account of the stored mask of that name when the user's chart hides it;
 // nothing otherwise. The program keeps it and never shows it: the load leaves the box
 // empty, an empty box saves it back, and the mask may not be removed by that user.

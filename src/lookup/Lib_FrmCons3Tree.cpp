@@ -341,9 +341,17 @@ void Lib_FrmCons3Tree::CmdNueva_Click() {
 void Lib_FrmCons3Tree::CmdAceptar_Click() {
   Procedimiento p(QStringLiteral("CmdAceptar_Click"), Reportar);
   const QString campo = CampoDevuelto.trimmed().toUpper();
-  auto existe = [](const QString& tabla, const QString& codigo, const QString& columna, ado::Recordset& rs) {
-    return gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(ado::adBSTR), QString(), true);
+  // A row whose read failed (at its box) is not taken as absent: the choice is not
+  // handed back, and the dialog stays for the user to accept again or cancel.
+  bool fallida = false;
+  auto existe = [&fallida](const QString& tabla, const QString& codigo, const QString& columna, ado::Recordset& rs) {
+    bool fallo = false;
+    const bool hallado = gDB().ExisteEnTabla(tabla, codigo, columna, &rs, Variant(ado::adBSTR), QString(), true, &fallo);
+    fallida = fallida || fallo;
+    return hallado;
   };
+  const Variant valorAntes = ValorDevuelto;
+  const auto valoresAntes = Valores;
   if (!CheckBoxes) {
     p.Paso([&] {
       QTreeWidgetItem* nodo = TreeV->currentItem();
@@ -383,6 +391,11 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
         }
       }
     });
+  }
+  if (fallida) {
+    ValorDevuelto = valorAntes;
+    Valores = valoresAntes;
+    return;
   }
   if (p.Abandonado()) return;
   QDialog::done(QDialog::Accepted);

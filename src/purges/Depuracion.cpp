@@ -274,7 +274,16 @@ PlanStock PlanificarStock(const QDate& corte) {
   }
   if (movimientos == 0) return plan;
   plan.saldos = true;
-  if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_CPTE"), QStringLiteral("SI"), QStringLiteral("Codigo"))) {
+  // A read that failed (its box already shown) proves nothing either way: the purge
+  // does not run, and the user is not told the type is missing.
+  bool fallo = false;
+  const bool haySI = gDB().ExisteEnTabla(QStringLiteral("V_TA_CPTE"), QStringLiteral("SI"), QStringLiteral("Codigo"),
+                                         nullptr, Variant(ado::adBSTR), QString(), true, &fallo);
+  if (fallo) {
+    plan.puede = false;
+    return plan;
+  }
+  if (!haySI) {
     plan.puede = false;
     plan.rechazo = QStringLiteral("DEBE DAR DE ALTA EN TABLA DE COMPROBANTES EL CODIGO SI PARA SALDO INICIAL...");
     return plan;

@@ -7,6 +7,7 @@
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/ado/Engine.h"
 #include "platform/toolbar/Util001.h"
 #include "platform/toolbar/UtilTav.h"
 #include "schema/DemoEmpresa.h"
@@ -403,6 +404,87 @@ TEST_F(RangosDatosAdic, BorrarUnNombreNuevoNoCambiaNada) {
   EXPECT_TRUE(frm_->EsAlta());
   EXPECT_FALSE(frm_->EsBaja());
   EXPECT_EQ(Mostrado(), (QStringList{"No existe", c::CajaCentral, c::Deudores, "Clientes", "1"}));
+}
+
+// The name's lookup refused by the database, its box answered Anular or Omitir: the
+// screen holds no range and keeps the name typed; GRABAR and BORRAR write nothing, on
+// the ranges or on the accounts' marks, and the user reads why. Typed again, the range
+// shows whole and is his to change; a save whose re-check is refused writes nothing and
+// keeps what he typed; a new name still starts a range.
+TEST_F(RangosDatosAdic, UnaLecturaRehusadaDelNombreNiGrabaNiBorra) {
+  Rango("Bancos", c::BancoNacion, c::BancoProvincia, "Clientes", false);
+  Marcar(c::BancoNacion, c::BancoProvincia, "CL", 0);
+  Abrir();
+  const QStringList rangos = Rangos();
+  const QStringList marcas = Marcas();
+  bool rehusar = false;
+  gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+    if (!rehusar || !sentencia.contains(QLatin1String("LTRIM(RTRIM(DESCRIPCION))"), Qt::CaseInsensitive) ||
+        !sentencia.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+      return;
+    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                         QStringLiteral("42000"), 50000}}};
+  });
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    mensajes_.shown.clear();
+    rehusar = true;
+    for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(respuesta);
+    Escribir(0, "Bancos");
+    rehusar = false;
+    mensajes_.answers.clear();
+    EXPECT_TRUE(Textos().contains(QStringLiteral("lectura rehusada"))) << Textos().join('\n').toStdString();
+    EXPECT_EQ(Textos().last(), PantallaEdicion::TextoCargaIncompleta());
+    EXPECT_EQ(Mostrado(), (QStringList{"Bancos", "", "", "(Ninguna)", "0"}));
+    EXPECT_FALSE(frm_->EsAlta());
+    EXPECT_FALSE(frm_->EsModificacion());
+    EXPECT_TRUE(frm_->ClaveSinLeer());
+    EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());
+    EXPECT_FALSE(frm_->UtilTav1->HabilitaBorrar());
+    mensajes_.shown.clear();
+    mensajes_.answers.enqueue(vb::Yes);
+    frm_->UtilTav1_AccionBarra("BORRAR");
+    frm_->UtilTav1_AccionBarra("GRABAR");
+    EXPECT_EQ(Rangos(), rangos);
+    EXPECT_EQ(Marcas(), marcas);
+    EXPECT_TRUE(Textos().contains(PantallaEdicion::TextoCargaIncompleta())) << Textos().join('\n').toStdString();
+    mensajes_.answers.clear();
+  }
+
+  // Read whole, the range is his to change.
+  mensajes_.shown.clear();
+  Escribir(0, "Bancos");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('\n').toStdString();
+  EXPECT_TRUE(Editando());
+  EXPECT_TRUE(frm_->EsModificacion());
+  EXPECT_EQ(Mostrado(), (QStringList{"Bancos", c::BancoNacion, c::BancoProvincia, "Clientes", "0"}));
+  frm_->ChkVencimiento->setChecked(true);
+  // The save's re-check refused: nothing written, what he typed kept, and neither
+  // GRABAR nor BORRAR goes on until the name is read again.
+  rehusar = true;
+  mensajes_.answers.enqueue(vb::Abort);
+  Barra("GRABAR");
+  rehusar = false;
+  EXPECT_EQ(Rangos(), rangos);
+  EXPECT_EQ(Marcas(), marcas);
+  EXPECT_EQ(Textos().last(), PantallaEdicion::TextoCargaIncompleta());
+  EXPECT_EQ(Mostrado(), (QStringList{"Bancos", c::BancoNacion, c::BancoProvincia, "Clientes", "1"}));
+  EXPECT_TRUE(Editando());
+  mensajes_.shown.clear();
+  Barra("BORRAR");
+  EXPECT_EQ(Textos(), QStringList{PantallaEdicion::TextoCargaIncompleta()});
+  EXPECT_EQ(Rangos(), rangos);
+  mensajes_.shown.clear();
+  Barra("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Rangos(), QStringList{QString("Bancos|%1|%2|Clientes|1").arg(c::BancoNacion, c::BancoProvincia)});
+
+  // A name never stored still starts a range.
+  Escribir(0, "Otro");
+  EXPECT_TRUE(frm_->EsAlta());
+  EXPECT_TRUE(Editando());
+  gDB().gCnn.SetStatementObserver({});
 }
 
 TEST_F(RangosDatosAdic, CancelarPreguntaSiHayDatosCargados) {

@@ -6,6 +6,7 @@
 #include "chartside/AlmacenTablasPlan.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/ado/Engine.h"
 #include "platform/reports/MotorReportes.h"
 #include "platform/toolbar/UtilTav.h"
 #include "platform/util/VbError.h"
@@ -368,6 +369,87 @@ TEST_F(Titulos, UnaListaLeidaEnParteNuncaReescribeUnTitulo) {
   EXPECT_EQ(m.shown.size(), 1);
   EXPECT_TRUE(frm_->CpteCompleto());
   EXPECT_EQ(Guardados(), QStringList{QString("   4|Caja y Bancos|%1|%2|  FC,  ND").arg(CajaCentral, BancoNacion)});
+}
+
+// The code's lookup refused by the database, its box answered Anular or Omitir: the
+// screen holds no title and keeps the code typed; GRABAR and BORRAR write nothing,
+// and the user reads why. Typed again, the title shows whole and is his to change; a
+// save whose re-check is refused writes nothing and keeps what he typed; a new code
+// still starts a title.
+TEST_F(Titulos, UnaLecturaRehusadaDelCodigoNiGrabaNiBorra) {
+  using namespace DemoEmpresa::cuentas;
+  Sql("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES ('   7', 'Caja', ?, ?, '  FC')",
+      {Variant(CajaCentral), Variant(BancoNacion)});
+  const QStringList guardado = Guardados();
+  bool rehusar = false;
+  gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+    if (!rehusar || !sentencia.contains(QLatin1String("TA_TITCOPIADORES"), Qt::CaseInsensitive) ||
+        !sentencia.contains(QLatin1String("LTRIM(RTRIM(CODIGO))"), Qt::CaseInsensitive) ||
+        !sentencia.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+      return;
+    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                         QStringLiteral("42000"), 50000}}};
+  });
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    mensajes_.shown.clear();
+    rehusar = true;
+    for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(respuesta);
+    Escribir(0, "7");
+    rehusar = false;
+    mensajes_.answers.clear();
+    EXPECT_TRUE(Textos().contains(QStringLiteral("lectura rehusada"))) << Textos().join('\n').toStdString();
+    EXPECT_EQ(Textos().last(), PantallaEdicion::TextoCargaIncompleta());
+    EXPECT_EQ(Caja(0)->text(), "7");
+    EXPECT_TRUE(Caja(1)->text().isEmpty());
+    EXPECT_FALSE(frm_->EsAlta());
+    EXPECT_FALSE(frm_->EsModificacion());
+    EXPECT_TRUE(frm_->ClaveSinLeer());
+    EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());
+    EXPECT_FALSE(frm_->UtilTav1->HabilitaBorrar());
+    // Pressed however: refused, with the reason.
+    mensajes_.shown.clear();
+    mensajes_.answers.enqueue(vb::Yes);
+    frm_->UtilTav1_AccionBarra("BORRAR");
+    frm_->UtilTav1_AccionBarra("GRABAR");
+    EXPECT_EQ(Guardados(), guardado);
+    EXPECT_TRUE(Textos().contains(PantallaEdicion::TextoCargaIncompleta())) << Textos().join('\n').toStdString();
+    mensajes_.answers.clear();
+  }
+
+  // Read whole, the title is his to change.
+  mensajes_.shown.clear();
+  Escribir(0, "7");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('\n').toStdString();
+  EXPECT_TRUE(Editando());
+  EXPECT_TRUE(frm_->EsModificacion());
+  EXPECT_EQ(Caja(1)->text(), "Caja");
+  Escribir(1, "Cajas");
+  // The save's re-check refused: nothing written, what he typed kept, and neither
+  // GRABAR nor BORRAR goes on until the code is read again.
+  rehusar = true;
+  mensajes_.answers.enqueue(vb::Abort);
+  Boton("GRABAR");
+  rehusar = false;
+  EXPECT_EQ(Guardados(), guardado);
+  EXPECT_EQ(Textos().last(), PantallaEdicion::TextoCargaIncompleta());
+  EXPECT_EQ(Caja(1)->text(), "Cajas");
+  EXPECT_TRUE(Editando());
+  mensajes_.shown.clear();
+  Boton("BORRAR");
+  EXPECT_EQ(Textos(), QStringList{PantallaEdicion::TextoCargaIncompleta()});
+  EXPECT_EQ(Guardados(), guardado);
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << Textos().join('\n').toStdString();
+  EXPECT_EQ(Guardados(), QStringList{QString("   7|Cajas|%1|%2|  FC").arg(CajaCentral, BancoNacion)});
+
+  // A code never stored still starts a title.
+  Escribir(0, "9");
+  EXPECT_TRUE(frm_->EsAlta());
+  EXPECT_TRUE(Editando());
+  gDB().gCnn.SetStatementObserver({});
 }
 
 TEST_F(Titulos, ExistePalabra) {

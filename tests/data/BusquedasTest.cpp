@@ -3,6 +3,7 @@
 #include "BaseDatosPrueba.h"
 #include "data/LiteralesSql.h"
 
+#include "platform/ado/Engine.h"
 #include "platform/util/Runtime.h"
 
 namespace {
@@ -258,6 +259,76 @@ TEST(Nombres, Ayudantes) {
   QString campo = QStringLiteral("CODIGO");
   gDB().QGridConsulta(QStringLiteral("SELECT CODIGO FROM MA_VELMAR"), campo, QString());
   EXPECT_EQ(campo, QStringLiteral("CODIGO"));
+}
+
+// A lookup whose statement the database refuses answers "no row" after its box, as
+// it always did; a caller that asks is told the answer was not read, so that it never
+// takes a failed read for a new key. Every form (with or without the caller's
+// recordset, through the synonyms or not), a stored key and a new one, the refusal
+// answered Abort, Ignore, or Retry after which the statement passes.
+TEST_F(Busquedas, UnaLecturaRehusadaSeDistingueDeUnaClaveNueva) {
+  enum class Rehuso { Ninguno, UnaVez, Siempre };
+  struct Caso {
+    const char* nombre;
+    Rehuso rehuso;
+    int respuesta;  // to every box
+    bool fallo;     // the caller is told the answer was not read
+  };
+  const Caso casos[] = {
+      {"sin rechazo", Rehuso::Ninguno, vb::Abort, false},
+      {"rechazada y anulada", Rehuso::Siempre, vb::Abort, true},
+      {"rechazada y omitida", Rehuso::Siempre, vb::Ignore, true},
+      {"rechazada y reintentada con éxito", Rehuso::UnaVez, vb::Retry, false},
+  };
+  enum class Forma { Comun, ComunConRecordset, Tabla, TablaConRecordset };
+  ado::Connection& cn = gDB().gCnn;
+  for (const Caso& c : casos)
+    for (const Forma forma : {Forma::Comun, Forma::ComunConRecordset, Forma::Tabla, Forma::TablaConRecordset})
+      for (const bool guardada : {true, false}) {
+        SCOPED_TRACE(std::string(c.nombre) + ", forma " + std::to_string(static_cast<int>(forma)) +
+                     (guardada ? ", clave guardada" : ", clave nueva"));
+        const QString clave = guardada ? QStringLiteral("1101") : QStringLiteral("1199");
+        mensajes.shown.clear();
+        mensajes.answers.clear();
+        for (int i = 0; i < 8; ++i) mensajes.answers.enqueue(c.respuesta);
+        int rehusadas = 0;
+        cn.SetStatementObserver([&](const QString& sentencia) {
+          if (!sentencia.contains(QLatin1String("MA_CUENTAS"), Qt::CaseInsensitive)) return;
+          if (c.rehuso == Rehuso::Ninguno || (c.rehuso == Rehuso::UnaVez && rehusadas > 0)) return;
+          ++rehusadas;
+          throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("rechazada por la prueba"),
+                                               QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                               QStringLiteral("42000"), 50000}}};
+        });
+        ado::Recordset rs;
+        ado::Recordset* propio =
+            forma == Forma::ComunConRecordset || forma == Forma::TablaConRecordset ? &rs : nullptr;
+        bool fallo = !c.fallo;  // set by the call whatever it held
+        const bool comun = forma == Forma::Comun || forma == Forma::ComunConRecordset;
+        const bool existe =
+            comun ? gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), clave, QStringLiteral("CODIGO"), propio,
+                                        Variant(ado::adBSTR), QString(), true, &fallo)
+                  : gDB().ExisteEnTablaST(QStringLiteral("MA_CUENTAS"), clave, QStringLiteral("CODIGO"), propio,
+                                          Variant(ado::adBSTR), QString(), false, &fallo);
+        // The same call without asking answers as it always did.
+        mensajes.answers.clear();
+        for (int i = 0; i < 8; ++i) mensajes.answers.enqueue(c.respuesta);
+        rehusadas = 0;
+        const bool sinPreguntar =
+            comun ? gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), clave, QStringLiteral("CODIGO"), propio)
+                  : gDB().ExisteEnTablaST(QStringLiteral("MA_CUENTAS"), clave, QStringLiteral("CODIGO"), propio);
+        cn.SetStatementObserver({});
+        EXPECT_EQ(fallo, c.fallo);
+        EXPECT_EQ(existe, guardada && !c.fallo);
+        EXPECT_EQ(sinPreguntar, existe);
+        if (c.rehuso == Rehuso::Ninguno) {
+          EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+        } else {
+          ASSERT_FALSE(mensajes.shown.isEmpty());
+          EXPECT_EQ(mensajes.shown[0].title, QStringLiteral("Aviso al Operador"));
+          EXPECT_EQ(mensajes.shown[0].text, QStringLiteral("rechazada por la prueba"));
+        }
+      }
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ namespace cuentas_en_tablas {
 inline const QMap<QString, QString>& FallasConocidas() {
   // An entry is "screen: step" with the reason, as QStringLiteral pairs.
   static const QMap<QString, QString> m{
-      {QStringLiteral("frmTA_TITCOPIADORES: carga anulada en su sentencia 4 de 6, BORRAR"),
-       QStringLiteral("the title's read refused and answered Anular leaves BORRAR to delete the title half loaded")},
-      {QStringLiteral("frmTA_RANGOS_DATOS_ADIC: carga anulada en su sentencia 4 de 9, BORRAR"),
-       QStringLiteral("the range's read refused and answered Anular leaves BORRAR to delete the range half loaded, "
-                      "and it rewrites MA_CUENTAS")},
   };
   return m;
 }

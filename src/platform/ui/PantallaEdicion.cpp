@@ -1,6 +1,9 @@
 #include "platform/ui/PantallaEdicion.h"
 
+#include "platform/ui/Rechazo.h"
 #include "platform/util/Mensajes.h"
+
+#include <QLineEdit>
 
 const int PantallaEdicion::kBotonesAbandonar = vb::YesNo | vb::Exclamation | vb::DefaultButton2;
 
@@ -12,9 +15,35 @@ bool PantallaEdicion::CargarClave(bool hallada, const std::function<bool()>& mos
   // mode (a new key on a screen that starts over) has the last word.
   Modo = hallada ? ModoEdicion::Modificacion : ModoEdicion::Alta;
   claveNueva_ = !hallada;
+  claveNoLeida_ = false;
   if (!Grabando && !(hallada ? mostrar() : limpiar())) return false;
   DetalleOn(true);
   DatosCargados = true;
+  return true;
+}
+
+void PantallaEdicion::ClaveNoLeida(QLineEdit* caja, const std::function<void()>& reiniciar) {
+  if (!Grabando) {
+    const QString clave = caja->text();
+    reiniciar();
+    Modo = ModoEdicion::Ninguno;
+    DatosCargados = false;
+    claveNueva_ = false;
+    caja->setText(clave);
+  }
+  claveNoLeida_ = true;
+  HayError = true;
+  Rechazo::Rechazar(caja, TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
+}
+
+QString PantallaEdicion::TextoCargaIncompleta() {
+  return QStringLiteral("El registro no se pudo leer completo: no se graba ni se borra. "
+                        "Confirme la clave de nuevo para leerlo.");
+}
+
+bool PantallaEdicion::RehusarCargaIncompleta() const {
+  if (!claveNoLeida_) return false;
+  MsgBox(TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
   return true;
 }
 
@@ -29,7 +58,8 @@ bool PantallaEdicion::ValidarEnOrden(int cantidad, const std::function<void(int)
 
 bool PantallaEdicion::Grabar(const std::function<bool()>& validar, const std::function<bool()>& guardar) {
   Grabando = true;
-  const bool grabado = validar() && guardar();
+  // The re-check reads the key again: a record still not read whole is not written.
+  const bool grabado = validar() && !RehusarCargaIncompleta() && guardar();
   if (grabado) {
     DatosCargados = false;
     claveNueva_ = false;
@@ -47,6 +77,8 @@ void PantallaEdicion::AvisarNadaQueBorrar() {
 }
 
 bool PantallaEdicion::Borrar(const std::function<bool()>& guardar, bool confirmar) {
+  // Whether the key is stored, and what under it, is not known.
+  if (RehusarCargaIncompleta()) return false;
   // A key confirmed as new names nothing stored: there is no removal to confirm or to
   // write, and what was typed stays for the user to save or cancel.
   if (ClaveSinGrabar()) {
@@ -70,6 +102,7 @@ bool PantallaEdicion::Abandonar(const QString& pregunta, const QString& titulo, 
   if (!PuedeAbandonar(pregunta, titulo, botones)) return false;
   DatosCargados = false;
   claveNueva_ = false;
+  claveNoLeida_ = false;
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
+
 // What the screen is doing with the record its key box names.
 enum class ModoEdicion {
   Ninguno,       // no key confirmed (or a new one being typed after a reset)
@@ -52,6 +54,9 @@ class PantallaEdicion : public QWidget {
   // since, whatever mode the screen's reset left (a screen that starts over on a new key
   // clears the mode it set).
   bool ClaveSinGrabar() const { return EsAlta() || (claveNueva_ && !EsModificacion()); }
+  // The key's record was not read whole since the key was confirmed: GRABAR and BORRAR
+  // refuse.
+  bool ClaveSinLeer() const { return claveNoLeida_; }
 
  protected:
   // The key box was confirmed: a stored key (`hallada`) is shown for change, a new one
@@ -59,6 +64,17 @@ class PantallaEdicion : public QWidget {
   // is set again. Then the record's boxes open and the data count as loaded. False, with
   // the record's boxes left as they were, when showing or clearing gave up.
   bool CargarClave(bool hallada, const std::function<bool()>& mostrar, const std::function<bool()>& limpiar);
+
+  // The key box was confirmed but its record could not be read (the read failed and its
+  // box was answered): whether the key is stored is unknown, so nothing is added or
+  // changed on a guess. Outside GRABAR's re-check the screen goes back to idle through
+  // `reiniciar`, the key typed in `caja` kept; GRABAR's re-check keeps all that was
+  // typed. The user is told, the box refused; GRABAR and BORRAR refuse until the key is
+  // read whole.
+  void ClaveNoLeida(QLineEdit* caja, const std::function<void()>& reiniciar);
+  // The record on the screen could not be read again (after a failed save): what is
+  // typed stays, and GRABAR and BORRAR refuse until the key is read whole.
+  void MarcarCargaIncompleta() { claveNoLeida_ = true; }
 
   // The checks of boxes 0 to cantidad - 1 in order (`validar` checks one and sets
   // HayError when it refuses it); false at the first refusal.
@@ -79,6 +95,8 @@ class PantallaEdicion : public QWidget {
   // What the user is told when he deletes a record that was never saved.
   static QString TextoNadaQueBorrar();
   static void AvisarNadaQueBorrar();
+  // What the user is told when a record could not be read whole.
+  static QString TextoCargaIncompleta();
 
  protected:
   // True when nothing is loaded, or the user answers Yes to `pregunta` (asked with
@@ -96,4 +114,7 @@ class PantallaEdicion : public QWidget {
 
  private:
   bool claveNueva_ = false;
+  bool claveNoLeida_ = false;
+  // Tells the user when the record was not read whole; true then.
+  bool RehusarCargaIncompleta() const;
 };

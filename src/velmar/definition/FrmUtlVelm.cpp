@@ -238,10 +238,23 @@ void FrmUtlVelm::Actualizar_Datos() {
     Progreso::SetVisible(false);
     return Utilidades::InformarError(e, vb::CajaError, rutina);
   });
-  const bool existe = p.Valor<bool>([&] { return AlmacenVelmar::Existe(nuevo); });
-  if (p.Abandonado()) return;
-  const bool ocultas = existe && p.Valor<bool>([&] { return AlmacenVelmar::TieneOcultas(nuevo); });
-  if (p.Abandonado()) return;
+  // A read given up or skipped at its box decides nothing: a code taken for new on a
+  // failed read would be replaced without the question, one taken for his own without
+  // its hidden accounts checked.
+  bool leido = false;
+  const bool existe = p.Valor<bool>([&] {
+    const bool hay = AlmacenVelmar::Existe(nuevo);
+    leido = true;
+    return hay;
+  });
+  if (!leido) return;
+  leido = !existe;
+  const bool ocultas = existe && p.Valor<bool>([&] {
+    const bool hay = AlmacenVelmar::TieneOcultas(nuevo);
+    leido = true;
+    return hay;
+  });
+  if (!leido) return;
   if (ocultas) {
     Rechazo::Rechazar(txtfields[0],
                       QStringLiteral("La estructura informada contiene cuentas que su usuario no puede ver y no puede "

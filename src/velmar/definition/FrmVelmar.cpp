@@ -249,10 +249,14 @@ void FrmVelmar::Campo_Valida(int Index, QLineEdit* Control) {
       Rechazar(Control, QStringLiteral("Debe ingresar un código"));
       return;
     }
+    // A code whose lookup failed is taken neither as new nor as stored.
+    bool fallo = false;
+    const bool existe = gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr,
+                                            Variant(ado::adBSTR), QString(), true, &fallo);
+    if (fallo) return ClaveNoLeida(Control, [this] { Inicializa(); });
     // A new code starts over from an empty definition: the reset clears the mode it set.
     CargarClave(
-        gDB().ExisteEnTabla(QStringLiteral("[ma_velmar]"), v, QStringLiteral("codigo"), nullptr, Variant(ado::adBSTR),
-                            QString(), true),
+        existe,
         [&] {
           QString codigo = v;
           Asignar_Datos(codigo);

@@ -52,11 +52,14 @@ void frm_VelmarP::Rehusar(QLineEdit* caja, const QString& texto) {
 void frm_VelmarP::ValidarNombre(QLineEdit* caja, const QString& v) {
   if (v.isEmpty()) return Rehusar(caja, QStringLiteral("Debe informar un Nombre"));
   Procedimiento p(QStringLiteral("Campo_Valida"));
+  bool fallo = false;
   const bool existe = p.Valor<bool>([&] {
     return gDB().ExisteEnTabla(QStringLiteral("MA_VELM_PROYECTADO"), v, QStringLiteral("NOMBRE"), nullptr,
-                               Variant(ado::adBSTR), QString(), true);
+                               Variant(ado::adBSTR), QString(), true, &fallo);
   });
   if (p.Abandonado()) return;
+  // A name whose lookup failed is taken neither as new nor as saved.
+  if (fallo) return ClaveNoLeida(caja, [this] { Inicializa(); });
   // A stored projection's definition code is its own: the box is off before anything shows.
   if (existe)
     if (QLineEdit* c = CajaCodigo()) c->setEnabled(false);
