@@ -8,7 +8,9 @@
 //   after one visible change (the rows naming each of those accounts as many as before:
 //   none written twice, none lost);
 // - the load refused at each of its statements, the error box answered Anular: then
-//   every writing action of the toolbar writes nothing, on any table.
+//   every action of the toolbar (saving, deleting, listing, printing) writes nothing, on
+//   any table; and the copy of a definition refused at each of its statements writes
+//   nothing.
 // A fault is named by screen, step and table.
 #include "ruta/FallasConocidas.h"
 #include "ruta/OcultasFixture.h"
@@ -17,8 +19,12 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Engine.h"
 #include "platform/ui/Controles.h"
+#include "data/Transaccion.h"
+#include "velmar/definition/FrmUtlVelm.h"
 
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 
 namespace {
@@ -165,12 +171,22 @@ class BarridoCargaYDerechos : public OcultasFixture {
     bool rehusada = false;
     QString escapada;  // the refusal got out of the screen, past its error box
     QString sentencia; // the statement refused
+    bool trasEscribir = false;  // it came after a transaction had ended: the write was over
   };
   Carga Cargar(QWidget* ventana, QLineEdit* clave, int k) {
+    return Rehusando(k, [&] { caja_clave::AbrirPrimero(ventana, clave); });
+  }
+
+  // `accion` with statement `k` of it refused (0: none), as Cargar runs a load.
+  Carga Rehusando(int k, const std::function<void()>& accion) {
     Carga c;
     ado::Connection& cn = gDB().gCnn;
+    bool escribia = false;
     cn.SetStatementObserver([&](const QString& sentencia) {
+      const bool activa = Transaccion::Activa(cn);
+      escribia = escribia || activa;
       if (++c.sentencias != k) return;
+      c.trasEscribir = escribia && !activa;
       c.rehusada = true;
       c.sentencia = sentencia.left(160);
       // As a trigger or a constraint refuses a statement: an error of the command.
@@ -179,7 +195,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
                                            QStringLiteral("42000"), 50000}}};
     });
     try {
-      caja_clave::AbrirPrimero(ventana, clave);
+      accion();
     } catch (const std::exception& e) {
       c.escapada = QString::fromUtf8(e.what());
     }
@@ -216,10 +232,14 @@ class BarridoCargaYDerechos : public OcultasFixture {
         Soltar(ventana);
         continue;
       }
-      for (const char* accion : {"GRABAR", "BORRAR"}) {
+      for (const char* accion : {"GRABAR", "BORRAR", "PLANILLA", "REPORTE"}) {
         usuario_.cajas.clear();
-        // As the user presses it, or its key: a disabled button raises nothing.
+        // As the user presses it, or its key: a disabled button raises nothing. A
+        // listing it opens is closed again.
+        const QWidgetList abiertas = QApplication::topLevelWidgets();
         Pulsar(barra, accion);
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (!abiertas.contains(w) && w->objectName() == QLatin1String("frmPlanilla")) delete w;
         const QMap<QString, QByteArray> despues = Tablas();
         for (const QString& t : Cambiadas(antes, despues))
           halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2, %3: rows changed in %4 (%5)")
@@ -236,6 +256,41 @@ class BarridoCargaYDerechos : public OcultasFixture {
       Soltar(ventana);
       QApplication::setActiveWindow(ventana);
       if (clave->isEnabled()) clave->setFocus();
+    }
+  }
+
+  // The copy of the first definition onto a new code, refused at each of its
+  // statements in turn and the box answered Anular: nothing written, on any table. The
+  // walk ends at the first copy that sent no statement to refuse (it then stood whole).
+  void CopiasAnuladas(const QString& nombre, QWidget* ventana) {
+    auto* f = qobject_cast<FrmUtlVelm*>(ventana);
+    if (!f || f->LstVelm->count() == 0) return;
+    const QMap<QString, QByteArray> antes = Tablas();
+    for (int k = 1; k < 1000; ++k) {
+      usuario_.cajas.clear();
+      const Carga c = Rehusando(k, [&] {
+        f->LstVelm->setCurrentRow(0);
+        f->LstVelm->item(0)->setSelected(true);
+        f->txtfields[0]->setText(QStringLiteral("ZQCOPIA"));
+        f->CmdAceptar->click();
+        QApplication::processEvents();
+      });
+      if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
+      // Refused after its transaction had ended, the copy stood whole or not at all:
+      // every statement of its write was refused by then.
+      if (!c.rehusada || c.trasEscribir) return;
+      cargadas_ << nombre;
+      if (!c.escapada.isEmpty())
+        halladas_ << nombre + QStringLiteral(": copia anulada en su sentencia %1 (%2): the refusal got out of the "
+                                             "screen unanswered")
+                                  .arg(k)
+                                  .arg(c.sentencia);
+      const QStringList cambiadas = Cambiadas(antes, Tablas());
+      for (const QString& t : cambiadas)
+        halladas_ << nombre + QStringLiteral(": copia anulada en su sentencia %1: rows changed in %2 (%3)")
+                                  .arg(k)
+                                  .arg(t, c.sentencia);
+      if (!cambiadas.isEmpty()) return;
     }
   }
 
@@ -263,11 +318,13 @@ TEST_P(BarridoCargaYDerechos, AcotadoTrasCargarGrabarConUnCambioNoDuplicaNiPierd
 TEST_P(BarridoCargaYDerechos, UnaCargaAnuladaEnCadaSentenciaNoSeEscribe) {
   Catalogo::Recorrer(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;"), [&](const QString& nombre, QWidget* ventana) {
     Consultas();
+    if (nombre == QLatin1String("FrmUtlVelm")) return CopiasAnuladas(nombre, ventana);
     CargasAnuladas(nombre, ventana, CajaClave(ventana));
   });
   const QStringList faltas = cuentas_en_tablas::FaltasSinConocidas(halladas_, QStringLiteral("carga anulada"));
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
-  for (const char* nombre : {"frm_Velmar", "frmTA_TITCOPIADORES", "frmTA_RANGOS_DATOS_ADIC", "FrmTA_Importacion"})
+  for (const char* nombre :
+       {"frm_Velmar", "frmTA_TITCOPIADORES", "frmTA_RANGOS_DATOS_ADIC", "FrmTA_Importacion", "FrmUtlVelm"})
     EXPECT_TRUE(cargadas_.contains(QLatin1String(nombre))) << nombre;
 }
 
