@@ -426,6 +426,11 @@ void FrmMarcadores::Asignar_Cuentas(const QString& asignadas) {
 
 bool FrmMarcadores::Actualizar_Datos() {
   if (guardando_) return false;
+  // A tree whose load was left unfinished would be written as the part it got.
+  if (cargaIncompleta_) {
+    MsgBox(TextoCargaIncompleta(), vb::Exclamation, QStringLiteral("Aviso al Operador"));
+    return false;
+  }
   guardando_ = true;
   // No edits and no second save while the balances are computed.
   frmTree_->setEnabled(false);
@@ -506,43 +511,6 @@ bool FrmMarcadores::Actualizar_Datos() {
     MsgBox(QStringLiteral("Un grupo que quitó contiene cuentas que su usuario no puede ver. No se grabó ningún cambio."),
            vb::Exclamation, QStringLiteral("Aviso al Operador"));
   return ok;
-}
-
-void FrmMarcadores::ArmarArbol() {
-  Procedimiento p(QStringLiteral("ArmarArbol"));
-  QTreeWidgetItem* raiz = nullptr;
-  p.Paso([&] {
-    tree_->clear();
-    nodos_.clear();
-    raiz = AgregarNodo(nullptr, kRaiz, QStringLiteral("AGRUPACIÓN DE CUENTAS"), 0);
-    raiz->setExpanded(true);
-    cuentasAsignadas_ = QStringLiteral("|");
-  });
-  if (!raiz) return;
-  p.Paso([&] { ocultasAlCargar_ = AlmacenPublicaciones::FilasOcultas(gDB().gCnn); });
-  QStringList grupos;
-  p.Paso([&] { grupos = AlmacenPublicaciones::Grupos(); });
-  for (const QString& guardado : grupos) {
-    if (p.Abandonado()) break;
-    p.Paso([&] {
-      const QString etiqueta = guardado.trimmed().toUpper();
-      const Currency total = lObtieneSumatoriaGrupo(etiqueta);
-      QTreeWidgetItem* grupo =
-          AgregarNodo(raiz, QStringLiteral("G|") + etiqueta + QStringLiteral("|"),
-                      etiqueta.leftJustified(40, QLatin1Char(' ')) + LetrasSaldo(total) + TextoImporte(total), 1);
-      for (const AlmacenPublicaciones::CuentaDeGrupo& cuenta : AlmacenPublicaciones::CuentasDeGrupo(etiqueta)) {
-        cuentasAsignadas_ += cuenta.Codigo + QLatin1Char('|');
-        const QString clave = QStringLiteral("CG|") + etiqueta + QLatin1Char('|') + cuenta.Codigo + QLatin1Char('|');
-        // The same account twice in a group (a table written elsewhere) shows once.
-        if (!nodos_.contains(clave))
-          AgregarNodo(grupo, clave,
-                      cuenta.Codigo.leftJustified(15, QLatin1Char(' ')) + QStringLiteral("  ") +
-                          cuenta.Descripcion.leftJustified(35, QLatin1Char(' ')) + QStringLiteral("  ") +
-                          LetrasSaldo(cuenta.Saldo) + TextoImporte(cuenta.Saldo),
-                      2);
-      }
-    });
-  }
 }
 
 void FrmMarcadores::CmdAceptar_Click() {

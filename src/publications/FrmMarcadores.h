@@ -51,7 +51,11 @@ class FrmMarcadores : public QWidget {
   Currency lObtieneSumatoriaGrupo(const QString& grupo);
   // Rewrites both tables from the tree, in one transaction. False when left undone.
   bool Actualizar_Datos();
+  // Builds the tree from the database; a part it could not read leaves the load
+  // incomplete, and the save then refuses (TextoCargaIncompleta).
   void ArmarArbol();
+  bool CargaIncompleta() const { return cargaIncompleta_; }
+  static QString TextoCargaIncompleta();
   void Asignar_Cuentas(const QString& asignadas);
   void Reporte_Aceptar();
 
@@ -113,4 +117,5 @@ class FrmMarcadores : public QWidget {
   bool guardando_ = false;
   // The rows his rights hid when the tree was built (AlmacenPublicaciones::FilasOcultas).
   QStringList ocultasAlCargar_;
+  bool cargaIncompleta_ = false;
 };

@@ -20,6 +20,7 @@
 #include "platform/ado/Engine.h"
 #include "platform/ui/Controles.h"
 #include "data/Transaccion.h"
+#include "publications/FrmMarcadores.h"
 #include "velmar/definition/FrmUtlVelm.h"
 
 #include <QCheckBox>
@@ -294,6 +295,51 @@ class BarridoCargaYDerechos : public OcultasFixture {
     }
   }
 
+  // The groupings window, which loads as it opens: its opening refused at each of its
+  // statements and the box answered Anular, then its save and its reports write nothing,
+  // on any table.
+  void AperturasAnuladas() {
+    const QString nombre = QStringLiteral("FrmMarcadores");
+    std::unique_ptr<FrmMarcadores> f;
+    const auto abrir = [&] {
+      f = std::make_unique<FrmMarcadores>();
+      f->show();
+      QApplication::processEvents();
+    };
+    const int total = Rehusando(0, abrir).sentencias;
+    f.reset();
+    const QMap<QString, QByteArray> antes = Tablas();
+    for (int k = 1; k <= total; ++k) {
+      usuario_.cajas.clear();
+      const Carga c = Rehusando(k, abrir);
+      if (!c.rehusada) continue;
+      cargadas_ << nombre;
+      if (!c.escapada.isEmpty())
+        halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2 (%3): the refusal got out of the "
+                                             "screen unanswered")
+                                  .arg(k)
+                                  .arg(total)
+                                  .arg(c.sentencia);
+      const QList<std::pair<const char*, std::function<void()>>> acciones{
+          {"Aceptar", [&] { f->CmdAceptar_Click(); }},
+          {"Detallado", [&] { f->MNU_Detallado_Click(); }},
+          {"Resumido", [&] { f->MNU_Resumido_Click(); }}};
+      for (const auto& [accion, pulsar] : acciones) {
+        pulsar();
+        QApplication::processEvents();
+        if (KTStuffContable::ProgramaTerminado()) KTStuffContable::ReiniciarEstado();
+        const QStringList cambiadas = Cambiadas(antes, Tablas());
+        for (const QString& t : cambiadas)
+          halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2, %3: rows changed in %4 (%5)")
+                                    .arg(k)
+                                    .arg(total)
+                                    .arg(QLatin1String(accion), t, c.sentencia);
+        if (!cambiadas.isEmpty()) return;
+      }
+      f.reset();
+    }
+  }
+
   QStringList halladas_, grabadas_, cargadas_;
 };
 
@@ -321,10 +367,13 @@ TEST_P(BarridoCargaYDerechos, UnaCargaAnuladaEnCadaSentenciaNoSeEscribe) {
     if (nombre == QLatin1String("FrmUtlVelm")) return CopiasAnuladas(nombre, ventana);
     CargasAnuladas(nombre, ventana, CajaClave(ventana));
   });
+  ASSERT_TRUE(KTStuffContable::IniciarSesion(QStringLiteral("@DbName=VELMAR;@Usuario=ADMIN;")));
+  Consultas();
+  AperturasAnuladas();
   const QStringList faltas = cuentas_en_tablas::FaltasSinConocidas(halladas_, QStringLiteral("carga anulada"));
   EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
   for (const char* nombre :
-       {"frm_Velmar", "frmTA_TITCOPIADORES", "frmTA_RANGOS_DATOS_ADIC", "FrmTA_Importacion", "FrmUtlVelm"})
+       {"frm_Velmar", "frmTA_TITCOPIADORES", "frmTA_RANGOS_DATOS_ADIC", "FrmTA_Importacion", "FrmUtlVelm", "FrmMarcadores"})
     EXPECT_TRUE(cargadas_.contains(QLatin1String(nombre))) << nombre;
 }
 
