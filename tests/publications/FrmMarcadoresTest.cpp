@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "support/UsuarioSinDerechos.h"
 
+#include "platform/ado/Engine.h"
 #include "platform/util/Runtime.h"
 
 #include <QAction>
@@ -130,6 +131,58 @@ TEST_F(MarcadoresTest, GrabarYVolverALeerDaLosSaldosExactos) {
   g.CmdAceptar_Click();
   EXPECT_EQ(Filas(archivo_, "SELECT NOMBRE_GRUPO, CUENTA, CAST(SALDO AS TEXT) FROM AUX_TOTALES_DET ORDER BY CUENTA").size(), 3);
   EXPECT_EQ(Filas(archivo_, "SELECT COUNT(*) FROM AUX_TOTALES")[0][0], "2");
+}
+
+// A group's accounts whose read the database refuses as the window opens: answered
+// Anular or Omitir, the tree lacks them, and Aceptar writes nothing and says the
+// grouping was not loaded whole; answered Reintentar (the refusal lifted), the tree is
+// whole and saves as before.
+TEST_F(MarcadoresTest, UnaCargaIncompletaNoSeGraba) {
+  {
+    FrmMarcadores f;
+    mensajes_.inputs << "Caja y Bancos" << "";
+    f.CmdAddGrupo_Click();
+    Mover(f, "G|01-Caja y Bancos|", DemoEmpresa::cuentas::CajaCentral);
+    f.CmdAceptar_Click();
+  }
+  // A whole tree saves its labels as it shows them, in upper case.
+  const QString detalle = "SELECT UPPER(NOMBRE_GRUPO), CUENTA, CAST(SALDO AS TEXT) FROM AUX_TOTALES_DET ORDER BY CUENTA";
+  const auto guardado = Filas(archivo_, detalle);
+  ASSERT_EQ(guardado.size(), 1);
+  struct Caso {
+    int respuesta;
+    bool entera;
+  };
+  for (const Caso& c : {Caso{vb::Abort, false}, Caso{vb::Ignore, false}, Caso{vb::Retry, true}}) {
+    SCOPED_TRACE(c.respuesta);
+    int rehusadas = 0;
+    gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+      if (!sentencia.contains("AUX_TOTALES_DET", Qt::CaseInsensitive) ||
+          !sentencia.contains("Nombre_Grupo", Qt::CaseInsensitive) || (c.respuesta == vb::Retry && rehusadas > 0))
+        return;
+      ++rehusadas;
+      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                           QStringLiteral("42000"), 50000}}};
+    });
+    mensajes_.shown.clear();
+    mensajes_.answers.clear();
+    for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(c.respuesta);
+    FrmMarcadores f;
+    gDB().gCnn.SetStatementObserver({});
+    mensajes_.answers.clear();
+    EXPECT_GE(rehusadas, 1);
+    EXPECT_EQ(f.CargaIncompleta(), !c.entera);
+    mensajes_.shown.clear();
+    f.CmdAceptar_Click();
+    EXPECT_EQ(Filas(archivo_, detalle), guardado);
+    if (c.entera) {
+      EXPECT_TRUE(Textos().isEmpty()) << Textos().join("\n").toStdString();
+      EXPECT_NE(f.Nodo(QString("CG|01-CAJA Y BANCOS|") + DemoEmpresa::cuentas::CajaCentral + "|"), nullptr);
+    } else {
+      EXPECT_EQ(Textos(), QStringList{FrmMarcadores::TextoCargaIncompleta()});
+    }
+  }
 }
 
 TEST_F(MarcadoresTest, ElSaldoCuentaHastaElEjercicioActivoSinLineasDeResumen) {
