@@ -4,6 +4,7 @@
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
+#include "platform/ado/Engine.h"
 #include "purges/Depuracion.h"
 #include "purges/FrmDep.h"
 #include "purges/FrmTransmisiones.h"
@@ -226,6 +227,21 @@ TEST_F(Purges, UnaComprobacionFallidaNoBorraNada) {
        "2024",
        "Atención, el comprobante de Saldo Inicial siguiente a 000199999999X no cabe en los 13 caracteres del número de "
        "comprobante!!!"},
+      // The type's read refused and its box answered Anular: no purge, and no word of
+      // a missing type, which is there.
+      {"SI type's read refused",
+       [this](Purges& t) {
+         t.Ejercicio(2024);
+         t.TipoSI();
+         mensajes_.answers.enqueue(vb::Abort);
+         gDB().gCnn.SetStatementObserver([](const QString& sentencia) {
+           if (!sentencia.contains(QLatin1String("V_TA_CPTE"), Qt::CaseInsensitive)) return;
+           throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                                QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                                QStringLiteral("42000"), 50000}}};
+         });
+       },
+       "2024", "lectura rehusada"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -239,6 +255,8 @@ TEST_F(Purges, UnaComprobacionFallidaNoBorraNada) {
     const auto antes = Filas();
     FrmDep f;
     Aceptar(f, c.ejercicio);
+    gDB().gCnn.SetStatementObserver({});
+    mensajes_.answers.clear();
     EXPECT_EQ(mensajes_.LastText(), c.texto);
     EXPECT_FALSE(Preguntado());
     EXPECT_EQ(Filas(), antes);
