@@ -6,6 +6,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
+#include "platform/ado/Engine.h"
 #include "platform/ui/Progreso.h"
 #include "velmar/definition/KtVelmRp.h"
 
@@ -194,6 +195,69 @@ TEST_F(EditorDatos, UnFalloAlGrabarDejaLaDefinicionComoEstaba) {
   EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
   EXPECT_EQ(Filas("SELECT MODIFICADO FROM MA_VELMAR WHERE CODIGO='FF2025'").value(0).value(0), QStringLiteral("1"));
   EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());
+}
+
+// The code's lookup refused by the database, its box answered Anular or Omitir: the
+// screen holds no definition and keeps the code; nothing can be saved or deleted, and
+// the user reads why. Read whole, the definition is his: a save whose re-check is
+// refused writes nothing (no second definition under the code) and keeps the screen;
+// the next save goes through.
+TEST_F(EditorDatos, UnaLecturaRehusadaDelCodigoNiGrabaNiBorra) {
+  const auto todo = [&] {
+    return Filas("SELECT CODIGO, NOMBRE, MODIFICADO FROM MA_VELMAR ORDER BY CODIGO") +
+           Filas("SELECT CODIGO_VELM, NOMBRE_GRUPO, NOMBRE_SUBGRUPO, CUENTA FROM [MA_VELM-DETALLE] ORDER BY ID");
+  };
+  const auto antes = todo();
+  bool rehusar = false;
+  gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+    if (!rehusar || !sentencia.contains(QLatin1String("[ma_velmar]"))) return;
+    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                         QStringLiteral("42000"), 50000}}};
+  });
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    mensajes_.shown.clear();
+    rehusar = true;
+    for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(respuesta);
+    Escribir(0, "FF2025");
+    rehusar = false;
+    mensajes_.answers.clear();
+    ASSERT_FALSE(mensajes_.shown.isEmpty());
+    EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("lectura rehusada"));
+    EXPECT_EQ(mensajes_.LastText(), PantallaEdicion::TextoCargaIncompleta());
+    EXPECT_EQ(Caja(0)->text(), QStringLiteral("FF2025"));
+    EXPECT_TRUE(Caja(1)->text().isEmpty());
+    EXPECT_FALSE(frm_->EsAlta());
+    EXPECT_FALSE(frm_->EsModificacion());
+    EXPECT_FALSE(frm_->UtilTav1->HabilitaGrabar());
+    EXPECT_FALSE(frm_->UtilTav1->HabilitaBorrar());
+    EXPECT_EQ(todo(), antes);
+  }
+
+  mensajes_.shown.clear();
+  Escribir(0, "FF2025");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_TRUE(frm_->EsModificacion());
+  EXPECT_EQ(Caja(1)->text(), QStringLiteral("Flujo de Fondos 2025"));
+  rehusar = true;
+  mensajes_.answers.enqueue(vb::Abort);
+  Boton("GRABAR");
+  rehusar = false;
+  EXPECT_EQ(mensajes_.LastText(), PantallaEdicion::TextoCargaIncompleta());
+  EXPECT_EQ(todo(), antes);
+  EXPECT_EQ(Caja(1)->text(), QStringLiteral("Flujo de Fondos 2025"));
+  EXPECT_TRUE(frm_->UtilTav1->HabilitaGrabar());
+  mensajes_.shown.clear();
+  Boton("BORRAR");
+  EXPECT_EQ(mensajes_.LastText(), PantallaEdicion::TextoCargaIncompleta());
+  EXPECT_EQ(todo(), antes);
+  mensajes_.shown.clear();
+  Boton("GRABAR");
+  EXPECT_TRUE(mensajes_.shown.isEmpty()) << mensajes_.LastText().toStdString();
+  EXPECT_EQ(Filas("SELECT MODIFICADO FROM MA_VELMAR WHERE CODIGO='FF2025'").value(0).value(0), QStringLiteral("1"));
+  EXPECT_EQ(Filas("SELECT COUNT(*) FROM MA_VELMAR WHERE TRIM(CODIGO)='FF2025'").value(0).value(0), QStringLiteral("1"));
+  gDB().gCnn.SetStatementObserver({});
 }
 
 TEST_F(EditorDatos, ActualizarSaldosCorreTrasElCommit) {
