@@ -1,6 +1,8 @@
 // Test kind: screen
 #include "LookupFixture.h"
 
+#include "platform/ado/Engine.h"
+
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -253,6 +255,42 @@ TEST_F(Dialogo, ArbolDeFamilias) {
   t.TreeV->setCurrentItem(t.Nodo("A0101"));
   t.CmdAceptar_Click();
   EXPECT_EQ(t.ValorDevuelto.ToString(), "0101");
+}
+
+// The chosen family's row refused by the database, the box answered Anular or Omitir:
+// no value is handed back and the tree stays open (its result still not given); the
+// user accepts again once the read goes through.
+TEST_F(Dialogo, UnaLecturaRehusadaAlAceptarNoDevuelveNada) {
+  Ejecutar("INSERT INTO TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES ('01','Uno'),('0101','Uno uno')");
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    Lib_FrmCons3Tree t;
+    t.SQL = "select * from V_TA_FAMILIAS";
+    t.Cargar();
+    t.CampoDevuelto = "IDFAMILIA";
+    t.ValorDevuelto = QString("antes");
+    t.TreeV->setCurrentItem(t.Nodo("A0101"));
+    bool rehusar = true;
+    gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+      if (!rehusar || !sentencia.contains(QLatin1String("IDFAMILIA"), Qt::CaseInsensitive)) return;
+      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                           QStringLiteral("42000"), 50000}}};
+    });
+    mensajes_.shown.clear();
+    for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(respuesta);
+    t.CmdAceptar_Click();
+    rehusar = false;
+    mensajes_.answers.clear();
+    ASSERT_FALSE(mensajes_.shown.isEmpty());
+    EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("lectura rehusada"));
+    EXPECT_EQ(t.ValorDevuelto.ToString(), "antes");
+    EXPECT_EQ(t.result(), 0);
+    t.CmdAceptar_Click();
+    gDB().gCnn.SetStatementObserver({});
+    EXPECT_EQ(t.ValorDevuelto.ToString(), "0101");
+    EXPECT_EQ(t.result(), static_cast<int>(QDialog::Accepted));
+  }
 }
 
 // The tree hangs each family under its relative whatever order the engine gives the
