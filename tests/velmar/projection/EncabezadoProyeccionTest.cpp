@@ -3,6 +3,8 @@
 #include "PantallaProyeccionFixture.h"
 #include "support/OtroPuesto.h"
 
+#include "platform/ado/Engine.h"
+
 #include <optional>
 
 using namespace GrillaProyeccion;
@@ -249,6 +251,47 @@ TEST_F(PantallaProyeccionGuardada, UnNombreConocidoCargaYHabilitaBorrar) {
   EXPECT_TRUE(modoBaja_);
   EXPECT_FALSE(Habilitado("BORRAR"));
   EXPECT_TRUE(Habilitado("NUEVO"));
+}
+
+// The name's lookup refused by the database, its box answered Anular or Omitir: no
+// projection is loaded nor a new one started, the name stays, and neither a save nor a
+// removal runs; read whole, the saved projection loads as before.
+TEST_F(PantallaProyeccionGuardada, UnaLecturaRehusadaDelNombreNiGrabaNiBorra) {
+  bool rehusar = false;
+  gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
+    if (!rehusar || !sentencia.contains(QLatin1String("MA_VELM_PROYECTADO"), Qt::CaseInsensitive) ||
+        !sentencia.contains(QLatin1String("LTRIM(RTRIM(NOMBRE))"), Qt::CaseInsensitive))
+      return;
+    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                         QStringLiteral("42000"), 50000}}};
+  });
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    mensajes_.shown.clear();
+    rehusar = true;
+    for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(respuesta);
+    Escribir(0, "Guardada");
+    rehusar = false;
+    mensajes_.answers.clear();
+    ASSERT_FALSE(mensajes_.shown.isEmpty());
+    EXPECT_EQ(mensajes_.shown[0].text, QStringLiteral("lectura rehusada"));
+    EXPECT_EQ(mensajes_.LastText(), PantallaEdicion::TextoCargaIncompleta());
+    EXPECT_TRUE(cargas_.isEmpty());
+    EXPECT_EQ(Caja(0)->text(), QStringLiteral("Guardada"));
+    EXPECT_FALSE(frm_->EsAlta() || frm_->EsModificacion());
+    EXPECT_FALSE(Habilitado("GRABAR"));
+    EXPECT_FALSE(Habilitado("BORRAR"));
+    frm_->UtilTav1_AccionBarra("BORRAR");
+    frm_->UtilTav1_AccionBarra("GRABAR");
+    EXPECT_EQ(grabaciones_, 0);
+  }
+  mensajes_.shown.clear();
+  Escribir(0, "Guardada");
+  gDB().gCnn.SetStatementObserver({});
+  EXPECT_EQ(cargas_, QStringList{"Guardada"});
+  EXPECT_TRUE(frm_->EsModificacion());
+  EXPECT_TRUE(Habilitado("BORRAR"));
 }
 
 TEST_F(PantallaProyeccionGuardada, UnaDefinicionCambiadaSeAvisaUnaVezYSeLimpiaLaMarca) {
