@@ -2,6 +2,7 @@
 // The copy of a definition's structure under a new code, driven through its screen.
 #include "support/AppFixture.h"
 #include "data/Transaccion.h"
+#include "platform/ado/Engine.h"
 #include "platform/ui/Progreso.h"
 #include "velmar/definition/FrmUtlVelm.h"
 
@@ -225,6 +226,35 @@ TEST_F(CopiaVelmarTest, CodigoExistenteNoDejaTodoComoEstaba) {
   EXPECT_EQ(RespuestaPorDefecto(mensajes.shown[0].style), vb::No);
   EXPECT_EQ(Definicion("OTRA"), antes);
   EXPECT_EQ(Cabecera("OTRA").value(0), "Mia");
+}
+
+// The read of whether the new code is taken, refused by the database and its box
+// answered Anular or Omitir: the code is taken neither for new nor for his, so the
+// definition under it is not replaced (nor asked about) and nothing is written.
+TEST_F(CopiaVelmarTest, UnaLecturaRehusadaDelCodigoNuevoNoCopiaNada) {
+  Copiar(kFuente, "OTRA");
+  Filas(archivo, "UPDATE [MA_VELMAR] SET NOMBRE = 'Mia' WHERE CODIGO = 'OTRA'");
+  Filas(archivo, "DELETE FROM [MA_VELM-GRUPO] WHERE CODIGO_VELM = 'OTRA' AND NOMBRE LIKE '03%'");
+  const auto antes = Definicion("OTRA");
+  for (const int respuesta : {vb::Abort, vb::Ignore}) {
+    SCOPED_TRACE(respuesta);
+    gDB().gCnn.SetStatementObserver([](const QString& sentencia) {
+      if (!sentencia.contains(QLatin1String("SELECT CODIGO FROM [MA_VELMAR] WHERE"), Qt::CaseInsensitive)) return;
+      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
+                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                           QStringLiteral("42000"), 50000}}};
+    });
+    mensajes.shown.clear();
+    for (int i = 0; i < 4; ++i) mensajes.answers.enqueue(respuesta);
+    pantalla->txtfields[0]->clear();
+    Copiar(kFuente, "OTRA");
+    gDB().gCnn.SetStatementObserver({});
+    mensajes.answers.clear();
+    ASSERT_EQ(mensajes.shown.size(), 1) << mensajes.LastText().toStdString();
+    EXPECT_TRUE(mensajes.shown[0].text.contains(QStringLiteral("lectura rehusada"))) << mensajes.LastText().toStdString();
+    EXPECT_EQ(Definicion("OTRA"), antes);
+    EXPECT_EQ(Cabecera("OTRA").value(0), "Mia");
+  }
 }
 
 TEST_F(CopiaVelmarTest, CodigoExistenteSiReemplazaLaDefinicionEntera) {
