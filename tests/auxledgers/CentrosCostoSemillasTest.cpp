@@ -82,6 +82,39 @@ class CentrosCostoSemillasTest : public CentrosCostoFixture {
     }
   }
 
+  // A journal of `asientos` entries whose cost-centre lines tie on everything the
+  // ledger orders them by (a few days, numbers and sequences), with codes and
+  // accounts written with blanks; with `numeroGrande`, one entry's number is past a
+  // double's exact whole numbers.
+  void LlenarEmpates(unsigned semilla, int asientos, bool numeroGrande) {
+    std::mt19937 g(semilla);
+    const auto n = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(g); };
+    static const char* const periodos[] = {"2025", "2025", "2025", "2024"};
+    static const char* const cuentas[] = {"1101", "1101 ", "abc", "ABC", "2"};
+    static const char* const centros[] = {"1", "1 ", " 1", "2", "02"};
+    static const char* const lados[] = {"D", "H", "d", nullptr};
+    for (int a = 0; a < asientos; ++a) {
+      const Variant periodo = Valor(Uno(g, periodos));
+      const Variant numero = numeroGrande && a == asientos / 2 ? Variant(9007199254740993LL) : Variant(n(1, 4));
+      const Variant mes(n(3, 4));
+      const QString fecha = QStringLiteral("2025-0%1-0%2 00:00:00").arg(n(3, 4)).arg(n(1, 2));
+      for (int s = 1, lineasAsiento = n(1, 4); s <= lineasAsiento; ++s) {
+        const Variant cuenta = Valor(Uno(g, cuentas)), secuencia(n(1, 2));
+        Cn().Execute(QStringLiteral("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, "
+                                    "SECUENCIA, CUENTA, FECHA, [DEBE-HABER], IMPORTE, Detalle, TC) "
+                                    "VALUES (?,?,?,'VT',?,?,?,'D',1,?,?)"),
+                     {periodo, mes, numero, secuencia, cuenta, Variant(fecha),
+                      Variant(QStringLiteral("D%1").arg(n(1, 9))), Variant(QStringLiteral("T%1").arg(n(1, 9)))});
+        for (int c = 0, copias = n(1, 3); c < copias; ++c)
+          Cn().Execute(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, "
+                                      "[NUMERO ASIENTO], Secuencia, Tipo_Reg, Mes_Operativo, [DEBE-HABER], IMPORTE) "
+                                      "VALUES (?,?,?,?,?,?,'VT',?,?,?)"),
+                       {Valor(Uno(g, centros)), n(0, 4) == 0 ? Valor(Uno(g, periodos)) : periodo, cuenta,
+                        Variant(fecha), numero, secuencia, mes, Valor(Uno(g, lados)), Variant(n(-99, 999))});
+      }
+    }
+  }
+
   // Every row written, every column but the identity, as stored.
   QString Huella() {
     QStringList columnas;
@@ -131,6 +164,33 @@ TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempre) {
     Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
     Llenar(c.semilla, c.asientos);
     Correr(c.llamada);
+    EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+}
+
+TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempreEnLineasEmpatadas) {
+  struct Caso {
+    unsigned semilla;
+    int asientos;
+    bool numeroGrande;
+    const char* huella;
+  };
+  centros::Llamada llamada;
+  llamada.desde = QStringLiteral("01/03/2025");
+  llamada.hasta = QStringLiteral("30/04/2025");
+  llamada.lista = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("02"), QStringLiteral(" 1")};
+  const Caso casos[] = {
+      {11, 60, false, "389 beda64b333196947"},
+      {12, 200, false, "1185 30ed3ec6e5eb02c4"},
+      {13, 200, true, "1042 4eeab65ce8381f56"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.semilla);
+    Vaciar();
+    Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
+    LlenarEmpates(c.semilla, c.asientos, c.numeroGrande);
+    Correr(llamada);
     EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
