@@ -102,7 +102,7 @@ QString ConCeros(const Variant& numero, int cifras) {
 
 class Corrida {
  public:
-  Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) {}
+  Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) { lote_.AgruparSiempre(); }
 
   // Opens the run's transaction through the busy-aware guard, inside the run's
   // error handling: a database busy with another writer is told by its own box.
