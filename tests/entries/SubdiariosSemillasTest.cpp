@@ -119,7 +119,7 @@ TEST_F(SubdiariosSemillas, LasFilasDeSiempre) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.semilla);
     Llenar(c.semilla, c.asientos);
-    // Any size of the pages the journal is read in gives the same rows.
+    // Any size of the groups the rows are written in gives the same rows.
     for (int pagina : {antes, 5, 64}) {
       entries::LineasPorPaginaSubdiarios() = pagina;
       EXPECT_EQ(Generar(QString::fromLatin1(c.desde), QString::fromLatin1(c.hasta), QStringLiteral("VT")).toStdString(),
