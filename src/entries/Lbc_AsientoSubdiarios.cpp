@@ -274,8 +274,8 @@ class Corrida {
   // The lines of the range's entries in entry order. The order's first key is
   // written as an expression so that no engine walks an index for it: the whole
   // journal is read once and sorted once, not visited again entry after entry. Lines
-  // alike in account and sequence keep the order of the entry index they were once
-  // read by (type, then identity), on every engine.
+  // alike in account and sequence come by type and fiscal year, as the entry index
+  // they were once read by gave them.
   void Leer(const Variant& d1, const Variant& d2) {
     const QList<Variant> parametros{d1, d2, Variant(tipo_), d1, d2, Variant(tipo_), d1, d2};
     const QString sql =
@@ -287,7 +287,7 @@ class Corrida {
                        " AND ((a.FECHA >= ? AND a.FECHA <= ?) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
                        "LTRIM(RTRIM(b.TIPO_REG)) = ? AND b.MES_OPERATIVO = a.MES_OPERATIVO AND "
                        "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= ? AND b.FECHA <= ?)) "
-                       "ORDER BY +a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.TIPO_REG, a.ID");
+                       "ORDER BY +a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.TIPO_REG, a.PERIODO");
     lineas_.Vaciar();
     double mesAnterior = 0, numeroAnterior = 0;
     // Each column is taken in the form it is kept in, straight from the row read.
