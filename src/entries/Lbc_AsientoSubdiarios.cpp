@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +106,20 @@ class LineasLeidas {
     }
     l.texto[t] = static_cast<std::uint32_t>(ultimo);
   }
+  // The text of a column of the row read. A plain text the same, byte for byte, as
+  // the one this column held on the line before is taken without a string made.
+  void PonerTexto(Linea& l, Texto t, const ado::RowView& f, int columna) {
+    std::string_view bytes;
+    ado::RowView::Digitos digitos;
+    const bool llano = f.TextAscii(columna, bytes, digitos) && bytes.data() != digitos.data();
+    if (llano && hayBytes_[t] && ultimoTexto_[t] != kNinguno && ultimosBytes_[t] == bytes) {
+      l.texto[t] = static_cast<std::uint32_t>(ultimoTexto_[t]);
+      return;
+    }
+    hayBytes_[t] = llano;
+    if (llano) ultimosBytes_[t].assign(bytes);
+    PonerTexto(l, t, f.Text(columna));
+  }
   void PonerValor(Linea& l, Valor c, const Variant& v) {
     Guardado& g = l.valor[c];
     g.tipo = v.Type();
@@ -146,6 +162,8 @@ class LineasLeidas {
   EnBloques<Variant> otros_;
   std::size_t ultimoTexto_[kTextos] = {kNinguno, kNinguno, kNinguno, kNinguno, kNinguno, kNinguno, kNinguno};
   std::size_t ultimoValor_[kValores] = {kNinguno, kNinguno, kNinguno, kNinguno, kNinguno};
+  std::string ultimosBytes_[kTextos];
+  bool hayBytes_[kTextos] = {};
 };
 
 using Linea = LineasLeidas::Linea;
@@ -300,14 +318,14 @@ class Corrida {
       lineas_.PonerValor(l, LineasLeidas::kMes, mes);
       lineas_.PonerValor(l, LineasLeidas::kNumero, numero);
       lineas_.PonerValor(l, LineasLeidas::kFecha, ComoFecha(f.Value(3)));
-      lineas_.PonerTexto(l, LineasLeidas::kTc, f.Text(4));
-      lineas_.PonerTexto(l, LineasLeidas::kSucursal, f.Text(5));
-      lineas_.PonerTexto(l, LineasLeidas::kNro, f.Text(6));
-      lineas_.PonerTexto(l, LineasLeidas::kLetra, f.Text(7));
+      lineas_.PonerTexto(l, LineasLeidas::kTc, f, 4);
+      lineas_.PonerTexto(l, LineasLeidas::kSucursal, f, 5);
+      lineas_.PonerTexto(l, LineasLeidas::kNro, f, 6);
+      lineas_.PonerTexto(l, LineasLeidas::kLetra, f, 7);
       lineas_.PonerValor(l, LineasLeidas::kCabimporte, f.Value(8));
-      lineas_.PonerTexto(l, LineasLeidas::kCuenta, f.Text(9));
+      lineas_.PonerTexto(l, LineasLeidas::kCuenta, f, 9);
       lineas_.PonerValor(l, LineasLeidas::kImporte, f.Value(10));
-      lineas_.PonerTexto(l, LineasLeidas::kDetalle, f.Text(11));
+      lineas_.PonerTexto(l, LineasLeidas::kDetalle, f, 11);
       const QString lado = Lado(f.Text(12));
       l.lado = lado == QLatin1String("D") ? 'D' : lado == QLatin1String("H") ? 'H' : 0;
       l.enRango = f.Integer(13) != 0;
