@@ -55,8 +55,9 @@ bool Identicos(const Variant& a, const Variant& b) {
   return false;
 }
 
-// Values added one after another and kept in blocks of thousands: a line costs
-// no allocation of its own, and a block once filled is never moved.
+// Values added one after another and kept in blocks of hundreds: a line costs no
+// allocation of its own, a block once filled is never moved, and a block is small
+// enough to come from the memory the program already holds rather than fresh pages.
 template <typename T>
 class EnBloques {
  public:
@@ -73,7 +74,7 @@ class EnBloques {
   const T& operator[](std::size_t i) const { return bloques_[i / kBloque][i % kBloque]; }
 
  private:
-  static constexpr std::size_t kBloque = 4096;
+  static constexpr std::size_t kBloque = 256;
   std::vector<std::unique_ptr<T[]>> bloques_;
   std::size_t n_ = 0;
 };
