@@ -34,7 +34,7 @@ int LoteInsercion::FilasPorSentencia() {
   porSentencia_ = 1;
   const QString lista = ListaDeValores(sentencia_);
   const int valores = static_cast<int>(lista.count(QLatin1Char('?')));
-  if (cn_.RoundTripPerStatement() && gDB().VariasFilasPorValues() && valores > 0) {
+  if ((cn_.RoundTripPerStatement() || agruparSiempre_) && gDB().VariasFilasPorValues() && valores > 0) {
     porSentencia_ = std::clamp(kValoresPorSentencia / valores, 1, kFilasPorSentencia);
     if (porSentencia_ > 1) {
       QString texto = sentencia_;

@@ -35,6 +35,12 @@ class LoteInsercion {
   LoteInsercion(const LoteInsercion&) = delete;
   LoteInsercion& operator=(const LoteInsercion&) = delete;
 
+  // Several rows a statement also where statements do not travel (the embedded
+  // engine), for a caller that writes thousands of rows in a run: one statement is
+  // compiled, stepped and counts the table's identity once for a group. Asked
+  // before the first write; Oracle keeps one row a statement.
+  void AgruparSiempre() { agruparSiempre_ = true; }
+
   void Agregar(QList<Variant> valores) { pendientes_.push_back(std::move(valores)); }
   // The rows added and not yet written.
   std::size_t Pendientes() const { return pendientes_.size() - escritas_; }
@@ -58,5 +64,6 @@ class LoteInsercion {
   std::vector<QList<Variant>> pendientes_;
   std::size_t escritas_ = 0;  // the first rows of pendientes_ already written
   int porSentencia_ = 0;      // decided at the first write
+  bool agruparSiempre_ = false;
   std::unique_ptr<ado::Command> una_, varias_;
 };

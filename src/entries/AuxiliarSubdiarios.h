@@ -13,8 +13,8 @@ namespace entries {
 void GeneraAuxiliarSubdiarios(const QString& usuario, QString& Fecha_Desde, QString& Fecha_Hasta,
                               const QString& TipoSub, const Variant& EsArchivoLegal);
 
-// The journal lines each read of the run asks for at most (tests make it small to
-// cut entries across reads).
+// The journal lines whose rows the run writes in one step, whole entries (tests make
+// it small to cut the run between entries).
 int& LineasPorPaginaSubdiarios();
 
 }  // namespace entries

@@ -20,29 +20,161 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A journal line as the run keeps it: the texts as read (Null as the null text), the
-// entry's month and number, its date and its amounts as the values they are written.
-struct LineaSub {
-  QString periodo, tc, sucursal, nro, letra, cuenta, detalle;
-  Variant mes, numero, fecha, cabimporte, importe;
-  QString lado;  // "D", "H" or another mark, trimmed and in capitals
-  bool enRango = false;
-  // The entry's month and number as numbers, and its fiscal year as one (the key
-  // that keeps two years' entries of the same month and number apart), read once.
-  double mesNum = 0, numeroNum = 0, ejercicio = 0;
+// A value of a line kept small: a number in place, anything else (a text, a date) in
+// a side list of whole values.
+struct Guardado {
+  VarType tipo = VarType::Empty;
+  union {
+    std::int64_t entero = 0;
+    double real;
+    std::size_t indice;
+  };
 };
 
-// The lines of one entry, each side in account and then sequence order.
+// Two values the same in every way a row written from them could tell.
+bool Identicos(const Variant& a, const Variant& b) {
+  if (a.Type() != b.Type()) return false;
+  if (a.Type() == VarType::String) {
+    const QString x = a.ToString(), y = b.ToString();
+    return x.isNull() == y.isNull() && x == y;
+  }
+  if (a.Type() == VarType::Date) {
+    const QDateTime x = a.ToDate(), y = b.ToDate();
+    return x.timeSpec() == y.timeSpec() && x == y;
+  }
+  return false;
+}
+
+// Values added one after another and kept in blocks of hundreds: a line costs no
+// allocation of its own, a block once filled is never moved, and a block is small
+// enough to come from the memory the program already holds rather than fresh pages.
+template <typename T>
+class EnBloques {
+ public:
+  T& Nuevo() {
+    if (n_ % kBloque == 0) bloques_.push_back(std::make_unique<T[]>(kBloque));
+    return (*this)[n_++];
+  }
+  template <typename V>
+  void Agregar(V&& v) {
+    Nuevo() = std::forward<V>(v);
+  }
+  std::size_t size() const { return n_; }
+  T& operator[](std::size_t i) { return bloques_[i / kBloque][i % kBloque]; }
+  const T& operator[](std::size_t i) const { return bloques_[i / kBloque][i % kBloque]; }
+
+ private:
+  static constexpr std::size_t kBloque = 256;
+  std::vector<std::unique_ptr<T[]>> bloques_;
+  std::size_t n_ = 0;
+};
+
+// The journal lines a run read, kept until their rows are written: a line in little
+// more than a hundred bytes, its texts and odd values in side lists where a value
+// its column repeats (the lines of an entry share their date, voucher and detail) is
+// kept once.
+class LineasLeidas {
+ public:
+  enum Texto { kPeriodo, kTc, kSucursal, kNro, kLetra, kCuenta, kDetalle, kTextos };
+  enum Valor { kMes, kNumero, kFecha, kCabimporte, kImporte, kValores };
+  struct Linea {
+    std::uint32_t texto[kTextos];
+    Guardado valor[kValores];
+    double ejercicio = 0;   // the fiscal year as a number: keeps two years' entries apart
+    char lado = 0;          // 'D', 'H', or 0 for any other mark
+    bool enRango = false;
+    bool nuevaClave = false;  // its month or number (as numbers) differ from the line before
+  };
+
+  Linea& Nueva() { return lineas_.Nuevo(); }
+  // A read begun again (the error box's Retry) starts from nothing.
+  void Vaciar() { *this = LineasLeidas(); }
+  void PonerTexto(Linea& l, Texto t, const QString& texto) {
+    std::size_t& ultimo = ultimoTexto_[t];
+    if (ultimo == kNinguno || textos_[ultimo].isNull() != texto.isNull() || textos_[ultimo] != texto) {
+      ultimo = textos_.size();
+      textos_.Agregar(texto);
+    }
+    l.texto[t] = static_cast<std::uint32_t>(ultimo);
+  }
+  // The text of a column of the row read. A plain text the same, byte for byte, as
+  // the one this column held on the line before is taken without a string made.
+  void PonerTexto(Linea& l, Texto t, const ado::RowView& f, int columna) {
+    std::string_view bytes;
+    ado::RowView::Digitos digitos;
+    const bool llano = f.TextAscii(columna, bytes, digitos) && bytes.data() != digitos.data();
+    if (llano && hayBytes_[t] && ultimoTexto_[t] != kNinguno && ultimosBytes_[t] == bytes) {
+      l.texto[t] = static_cast<std::uint32_t>(ultimoTexto_[t]);
+      return;
+    }
+    hayBytes_[t] = llano;
+    if (llano) ultimosBytes_[t].assign(bytes);
+    PonerTexto(l, t, f.Text(columna));
+  }
+  void PonerValor(Linea& l, Valor c, const Variant& v) {
+    Guardado& g = l.valor[c];
+    g.tipo = v.Type();
+    switch (v.Type()) {
+      case VarType::Empty:
+      case VarType::Null: break;
+      case VarType::Long: g.entero = v.ToLong(); break;
+      case VarType::Double: g.real = v.ToDouble(); break;
+      case VarType::Currency: g.entero = v.ToCurrency().Raw(); break;
+      default: {
+        std::size_t& ultimo = ultimoValor_[c];
+        if (ultimo == kNinguno || !Identicos(otros_[ultimo], v)) {
+          ultimo = otros_.size();
+          otros_.Agregar(v);
+        }
+        g.indice = ultimo;
+      }
+    }
+  }
+
+  std::size_t size() const { return lineas_.size(); }
+  const Linea& operator[](std::size_t i) const { return lineas_[i]; }
+  const QString& TextoDe(const Linea& l, Texto t) const { return textos_[l.texto[t]]; }
+  Variant ValorDe(const Linea& l, Valor c) const {
+    const Guardado& g = l.valor[c];
+    switch (g.tipo) {
+      case VarType::Empty: return Variant();
+      case VarType::Null: return Variant::Null();
+      case VarType::Long: return Variant(static_cast<long long>(g.entero));
+      case VarType::Double: return Variant(g.real);
+      case VarType::Currency: return Variant(Currency::FromRaw(g.entero));
+      default: return otros_[g.indice];
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNinguno = static_cast<std::size_t>(-1);
+  EnBloques<Linea> lineas_;
+  EnBloques<QString> textos_;
+  EnBloques<Variant> otros_;
+  std::size_t ultimoTexto_[kTextos] = {kNinguno, kNinguno, kNinguno, kNinguno, kNinguno, kNinguno, kNinguno};
+  std::size_t ultimoValor_[kValores] = {kNinguno, kNinguno, kNinguno, kNinguno, kNinguno};
+  std::string ultimosBytes_[kTextos];
+  bool hayBytes_[kTextos] = {};
+};
+
+using Linea = LineasLeidas::Linea;
+
+// The lines of one entry, each side in account and then sequence order; `ultima`
+// its last line read, which names it.
 struct AsientoSub {
-  Variant mes, numero;
+  const Linea* ultima = nullptr;
   bool enRango = false;
-  std::vector<LineaSub> debe, haber;
+  std::vector<const Linea*> debe, haber;
 };
 
 using Utilidades::NoNuloColumna;
@@ -102,7 +234,7 @@ QString ConCeros(const Variant& numero, int cifras) {
 
 class Corrida {
  public:
-  Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) {}
+  Corrida(const QString& usuario, const QString& tipo) : usuario_(usuario), tipo_(tipo) { lote_.AgruparSiempre(); }
 
   // Opens the run's transaction through the busy-aware guard, inside the run's
   // error handling: a database busy with another writer is told by its own box.
@@ -119,11 +251,9 @@ class Corrida {
   }
 
   // Reads the range's entries with all their lines, the lines outside the range
-  // included, page after page in one order, so that every engine pairs them alike,
-  // and writes each page's rows before the next is read. False when the run failed.
+  // included, in one read in one order, so that every engine pairs them alike; then
+  // writes their rows a group of whole entries at a time. False when the run failed.
   bool Generar(const Variant& d1, const Variant& d2, const QString& titulo) {
-    d1_ = d1;
-    d2_ = d2;
     titulo_ = titulo;
     // The window goes, with the busy pointer, before the run commits or reports.
     struct Cierre {
@@ -132,31 +262,17 @@ class Corrida {
         if (c->progreso_) c->progreso_->Cerrar();
       }
     } cierre{this};
-    int tamano = std::max(1, entries::LineasPorPaginaSubdiarios());
-    Desde desde;
-    for (;;) {
-      std::vector<LineaSub> lineas;
-      if (!t_->Paso(p_, [&] { lineas = Pagina(tamano, desde); })) return false;
-      bool ultima = false;
-      if (static_cast<int>(lineas.size()) == tamano) {
-        // The page may end inside its last entry: that entry starts the next page.
-        std::size_t corte = lineas.size();
-        while (corte > 0 && MismaClave(lineas[corte - 1], lineas.back())) --corte;
-        if (corte == 0) {  // one entry fills the page: read it with a larger one
-          tamano *= 2;
-          continue;
-        }
-        desde = {Desde::Igual, lineas.back().mes, lineas.back().numero};
-        lineas.resize(corte);
-      } else if (desde.modo == Desde::Igual) {
-        desde.modo = Desde::Posterior;  // the month is read to its end: the later ones follow
-      } else {
-        ultima = true;
-      }
+    if (!t_->Paso(p_, [&] { Leer(d1, d2); })) return false;
+    const std::size_t tamano = static_cast<std::size_t>(std::max(1, entries::LineasPorPaginaSubdiarios()));
+    for (std::size_t desde = 0; desde < lineas_.size();) {
+      std::size_t hasta = desde + 1;
+      while (hasta < lineas_.size() && (!lineas_[hasta].nuevaClave || hasta - desde < tamano)) ++hasta;
       bool abandonada = false;
-      if (!Escribir(Agrupar(std::move(lineas)), abandonada)) return false;
-      if (abandonada || ultima) return true;
+      if (!Escribir(Agrupar(desde, hasta), abandonada)) return false;
+      if (abandonada) return true;
+      desde = hasta;
     }
+    return !t_->Fallida();
   }
 
   bool Confirmar() { return t_->Confirmar(); }
@@ -167,77 +283,66 @@ class Corrida {
   std::unique_ptr<Transaccion> t_;
   QString usuario_;
   QString tipo_;
-  Variant d1_, d2_;  // the range's ends, bound as dates
   QString titulo_;
   QHash<QString, Variant> descripciones_;
   ValDeTexto ejercicioDe_, periodoDe_, mesDe_;
   std::unique_ptr<ProgresoConstructor> progreso_;
   LoteInsercion lote_{cn_, Sentencia()};
+  LineasLeidas lineas_;
 
-  static bool MismaClave(const LineaSub& a, const LineaSub& b) {
-    return a.mesNum == b.mesNum && a.numeroNum == b.numeroNum;
-  }
-
-  // Where a page starts: at the beginning, at an entry of a month (a page ended
-  // inside that month) or after a month. Each is a range the entry index seeks to.
-  struct Desde {
-    enum Modo { Principio, Igual, Posterior } modo = Principio;
-    Variant mes, numero;
-  };
-
-  // Up to `tamano` lines from `desde` on.
-  std::vector<LineaSub> Pagina(int tamano, const Desde& desde) {
-    QList<Variant> parametros{Variant(tamano), d1_, d2_, Variant(tipo_)};
-    QString clave;
-    if (desde.modo == Desde::Igual) {
-      clave = QStringLiteral(" AND a.MES_OPERATIVO = ? AND a.[NUMERO ASIENTO] >= ?");
-      parametros << desde.mes << desde.numero;
-    } else if (desde.modo == Desde::Posterior) {
-      clave = QStringLiteral(" AND a.MES_OPERATIVO > ?");
-      parametros << desde.mes;
-    }
-    parametros << d1_ << d2_ << Variant(tipo_) << d1_ << d2_;
+  // The lines of the range's entries in entry order. The order's first key is
+  // written as an expression so that no engine walks an index for it: the whole
+  // journal is read once and sorted once, not visited again entry after entry. Lines
+  // alike in account and sequence come by type and fiscal year, as the entry index
+  // they were once read by gave them.
+  void Leer(const Variant& d1, const Variant& d2) {
+    const QList<Variant> parametros{d1, d2, Variant(tipo_), d1, d2, Variant(tipo_), d1, d2};
     const QString sql =
-        QStringLiteral("SELECT TOP (?) a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
+        QStringLiteral("SELECT a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
                        "a.NUMERO, a.LETRA, a.CABIMPORTE, a.CUENTA, a.IMPORTE, a.DETALLE, a.[DEBE-HABER], "
                        "CASE WHEN a.FECHA >= ? AND a.FECHA <= ? THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a "
-                       "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?") +
-        clave +
-        // A line inside the range needs no look at the rest of its entry.
-        QStringLiteral(" AND ((a.FECHA >= ? AND a.FECHA <= ?) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
+                       "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?"
+                       // A line inside the range needs no look at the rest of its entry.
+                       " AND ((a.FECHA >= ? AND a.FECHA <= ?) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
                        "LTRIM(RTRIM(b.TIPO_REG)) = ? AND b.MES_OPERATIVO = a.MES_OPERATIVO AND "
                        "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= ? AND b.FECHA <= ?)) "
-                       "ORDER BY a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA");
-    std::vector<LineaSub> lineas;
-    lineas.reserve(static_cast<std::size_t>(tamano));
+                       "ORDER BY +a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.TIPO_REG, a.PERIODO");
+    lineas_.Vaciar();
+    double mesAnterior = 0, numeroAnterior = 0;
     // Each column is taken in the form it is kept in, straight from the row read.
     cn_.ForEachRowView(sql, parametros, [&](const ado::RowView& f) {
-      LineaSub& l = lineas.emplace_back();
-      l.periodo = f.Text(0);
-      l.mes = f.Value(1);
-      l.numero = f.Value(2);
-      l.fecha = f.Value(3);
-      l.tc = f.Text(4);
-      l.sucursal = f.Text(5);
-      l.nro = f.Text(6);
-      l.letra = f.Text(7);
-      l.cabimporte = f.Value(8);
-      l.cuenta = f.Text(9);
-      l.importe = f.Value(10);
-      l.detalle = f.Text(11);
-      l.lado = Lado(f.Text(12));
+      const bool primera = lineas_.size() == 0;
+      Linea& l = lineas_.Nueva();
+      const QString periodo = f.Text(0);
+      const Variant mes = f.Value(1), numero = f.Value(2);
+      lineas_.PonerTexto(l, LineasLeidas::kPeriodo, periodo);
+      lineas_.PonerValor(l, LineasLeidas::kMes, mes);
+      lineas_.PonerValor(l, LineasLeidas::kNumero, numero);
+      lineas_.PonerValor(l, LineasLeidas::kFecha, ComoFecha(f.Value(3)));
+      lineas_.PonerTexto(l, LineasLeidas::kTc, f, 4);
+      lineas_.PonerTexto(l, LineasLeidas::kSucursal, f, 5);
+      lineas_.PonerTexto(l, LineasLeidas::kNro, f, 6);
+      lineas_.PonerTexto(l, LineasLeidas::kLetra, f, 7);
+      lineas_.PonerValor(l, LineasLeidas::kCabimporte, f.Value(8));
+      lineas_.PonerTexto(l, LineasLeidas::kCuenta, f, 9);
+      lineas_.PonerValor(l, LineasLeidas::kImporte, f.Value(10));
+      lineas_.PonerTexto(l, LineasLeidas::kDetalle, f, 11);
+      const QString lado = Lado(f.Text(12));
+      l.lado = lado == QLatin1String("D") ? 'D' : lado == QLatin1String("H") ? 'H' : 0;
       l.enRango = f.Integer(13) != 0;
-      l.mesNum = Utilidades::NoNuloNum(l.mes).ToDouble();
-      l.numeroNum = Utilidades::NoNuloNum(l.numero).ToDouble();
-      l.ejercicio = ejercicioDe_(vbrt::Trim(l.periodo));
+      const double mesNum = Utilidades::NoNuloNum(mes).ToDouble();
+      const double numeroNum = Utilidades::NoNuloNum(numero).ToDouble();
+      l.nuevaClave = primera || mesNum != mesAnterior || numeroNum != numeroAnterior;
+      mesAnterior = mesNum;
+      numeroAnterior = numeroNum;
+      l.ejercicio = ejercicioDe_(vbrt::Trim(periodo));
     });
-    return lineas;
   }
 
-  // The entries of whole lines that have a line in the range: lines of one month
-  // and number come together; the fiscal year, compared as a number, keeps entries
-  // of different years apart.
-  static std::vector<AsientoSub> Agrupar(std::vector<LineaSub>&& lineas) {
+  // The entries of lines [desde, hasta) that have a line in the range: lines of one
+  // month and number come together; the fiscal year, compared as a number, keeps
+  // entries of different years apart.
+  std::vector<AsientoSub> Agrupar(std::size_t desde, std::size_t hasta) const {
     std::vector<AsientoSub> asientos;
     std::map<double, AsientoSub> grupo;
     auto cerrar = [&] {
@@ -245,24 +350,22 @@ class Corrida {
         if (a.enRango) asientos.push_back(std::move(a));
       grupo.clear();
     };
-    for (std::size_t i = 0; i < lineas.size(); ++i) {
-      LineaSub& l = lineas[i];
-      // The keys are numbers, kept by a line moved to its entry below.
-      if (i > 0 && !MismaClave(lineas[i - 1], l)) cerrar();
+    for (std::size_t i = desde; i < hasta; ++i) {
+      const Linea& l = lineas_[i];
+      if (i > desde && l.nuevaClave) cerrar();
       AsientoSub& a = grupo[l.ejercicio];
-      a.mes = l.mes;
-      a.numero = l.numero;
+      a.ultima = &l;
       if (l.enRango) a.enRango = true;
-      if (l.lado == QLatin1String("D"))
-        a.debe.push_back(std::move(l));
-      else if (l.lado == QLatin1String("H"))
-        a.haber.push_back(std::move(l));
+      if (l.lado == 'D')
+        a.debe.push_back(&l);
+      else if (l.lado == 'H')
+        a.haber.push_back(&l);
     }
     cerrar();
     return asientos;
   }
 
-  // Writes a page's entries; false when the run failed. A confirmed cancel keeps
+  // Writes a group's entries; false when the run failed. A confirmed cancel keeps
   // the entries before it and sets `abandonada`.
   bool Escribir(const std::vector<AsientoSub>& asientos, bool& abandonada) {
     for (const AsientoSub& a : asientos) {
@@ -270,8 +373,9 @@ class Corrida {
         progreso_ = std::make_unique<ProgresoConstructor>(QStringLiteral("¿Realmente desea abortar el proceso?"));
         progreso_->Abrir(titulo_, true);
       }
-      const QString paso = ConCeros(Utilidades::NoNuloNum(a.mes), 4) + QStringLiteral("-") +
-                           ConCeros(Utilidades::NoNuloNum(a.numero), 7);
+      const QString paso =
+          ConCeros(Utilidades::NoNuloNum(lineas_.ValorDe(*a.ultima, LineasLeidas::kMes)), 4) + QStringLiteral("-") +
+          ConCeros(Utilidades::NoNuloNum(lineas_.ValorDe(*a.ultima, LineasLeidas::kNumero)), 7);
       progreso_->Avanzar(QStringLiteral("Generando el Reporte"), paso);
       // Yes keeps what was written so far.
       if (progreso_->Abandonar([&] { progreso_->Avanzar(QStringLiteral("Generando el Reporte "), paso); })) {
@@ -283,16 +387,18 @@ class Corrida {
       const auto& guia = debeGuia ? a.debe : a.haber;
       const auto& otro = debeGuia ? a.haber : a.debe;
       for (std::size_t k = 0; k < guia.size(); ++k) {
-        const LineaSub* o = k < otro.size() ? &otro[k] : nullptr;
+        const Linea* o = k < otro.size() ? otro[k] : nullptr;
+        const QString& cuenta = lineas_.TextoDe(*guia[k], LineasLeidas::kCuenta);
+        const QString* cuentaOtro = o ? &lineas_.TextoDe(*o, LineasLeidas::kCuenta) : nullptr;
         // Only an account's first description is read from the database, and can
         // fail: that read is the step; a row of accounts already read is only made.
-        if (!descripciones_.contains(vbrt::Trim(guia[k].cuenta)) || (o && !descripciones_.contains(vbrt::Trim(o->cuenta))))
+        if (!descripciones_.contains(vbrt::Trim(cuenta)) || (o && !descripciones_.contains(vbrt::Trim(*cuentaOtro))))
           if (!t_->Paso(p_, [&] {
-                Descripcion(guia[k].cuenta);
-                if (o) Descripcion(o->cuenta);
+                Descripcion(cuenta);
+                if (o) Descripcion(*cuentaOtro);
               }))
             return false;
-        lote_.Agregar(Fila(guia[k], o, debeGuia));
+        lote_.Agregar(Fila(*guia[k], o, debeGuia));
       }
     }
     return lote_.Escribir(*t_, p_);
@@ -324,33 +430,38 @@ class Corrida {
   // list is built, in the order the columns were always read: GCC 12 destroys
   // elements never made, or already gone, when an exception leaves a braced list
   // being built in a conditional branch.
-  QList<Variant> Fila(const LineaSub& l, const LineaSub* o, bool debeGuia) {
-    const Variant cuenta = Columna(l.cuenta);
-    const Variant descripcion = Descripcion(l.cuenta);
+  QList<Variant> Fila(const Linea& l, const Linea* o, bool debeGuia) {
+    using L = LineasLeidas;
+    const QString& cuentaTexto = lineas_.TextoDe(l, L::kCuenta);
+    const Variant cuenta = Columna(cuentaTexto);
+    const Variant descripcion = Descripcion(cuentaTexto);
     Variant cuentaOtro = Variant::Null(), descripcionOtro = Variant::Null(), importeOtro = Variant::Null();
     if (o) {
-      cuentaOtro = Columna(o->cuenta);
-      descripcionOtro = Descripcion(o->cuenta);
-      importeOtro = o->importe;
+      cuentaOtro = Columna(lineas_.TextoDe(*o, L::kCuenta));
+      descripcionOtro = Descripcion(lineas_.TextoDe(*o, L::kCuenta));
+      importeOtro = lineas_.ValorDe(*o, L::kImporte);
     }
-    const Variant periodo(periodoDe_(l.periodo));
-    const Variant mes(mesDe_(Utilidades::NoNuloTexto(l.mes)));
-    const Variant fecha = ComoFecha(l.fecha);
-    const Variant tc = Columna(l.tc);
-    const Variant sucursal = Columna(l.sucursal);
-    const Variant nro = Columna(l.nro);
-    const Variant letra = Columna(l.letra);
-    const Variant detalle = Columna(l.detalle);
+    const Variant periodo(periodoDe_(lineas_.TextoDe(l, L::kPeriodo)));
+    const Variant mes(mesDe_(Utilidades::NoNuloTexto(lineas_.ValorDe(l, L::kMes))));
+    const Variant fecha = lineas_.ValorDe(l, L::kFecha);
+    const Variant tc = Columna(lineas_.TextoDe(l, L::kTc));
+    const Variant sucursal = Columna(lineas_.TextoDe(l, L::kSucursal));
+    const Variant nro = Columna(lineas_.TextoDe(l, L::kNro));
+    const Variant letra = Columna(lineas_.TextoDe(l, L::kLetra));
+    const Variant detalle = Columna(lineas_.TextoDe(l, L::kDetalle));
+    const Variant numero = lineas_.ValorDe(l, L::kNumero);
+    const Variant cabimporte = lineas_.ValorDe(l, L::kCabimporte);
+    const Variant importe = lineas_.ValorDe(l, L::kImporte);
     // The row is made at its full size at once: grown side after side it was
     // copied as often.
     QList<Variant> v;
     v.reserve(17);
-    v << Variant(usuario_) << periodo << mes << l.numero << fecha << tc << sucursal << nro << letra << l.cabimporte
+    v << Variant(usuario_) << periodo << mes << numero << fecha << tc << sucursal << nro << letra << cabimporte
       << detalle;
     if (debeGuia)
-      v << cuenta << descripcion << l.importe << cuentaOtro << descripcionOtro << importeOtro;
+      v << cuenta << descripcion << importe << cuentaOtro << descripcionOtro << importeOtro;
     else
-      v << cuentaOtro << descripcionOtro << importeOtro << cuenta << descripcion << l.importe;
+      v << cuentaOtro << descripcionOtro << importeOtro << cuenta << descripcion << importe;
     return v;
   }
 };
@@ -360,8 +471,8 @@ class Corrida {
 namespace entries {
 
 int& LineasPorPaginaSubdiarios() {
-  // The journal is read a page of whole entries at a time, so a run over any
-  // journal holds one page in memory.
+  // The rows are written a group of whole entries at a time, so that the run never
+  // holds more than a group's rows to write beside the lines it read.
   static int lineas = 4096;
   return lineas;
 }

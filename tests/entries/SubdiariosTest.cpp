@@ -235,8 +235,8 @@ TEST_F(Subdiarios, CancelarEntreAsientos) {
   }
 }
 
-// The journal is read a page at a time: entries cut by a page's end, or longer than
-// a page, give the rows one read of everything gives.
+// The rows are written a group of whole entries at a time: entries cut by a group's
+// end, or longer than a group, give the rows one group of everything gives.
 TEST_F(Subdiarios, LasPaginasDeLecturaNoCambianLasFilas) {
   Asiento(QDate(2025, 3, 10), {{"Z1", 1, 'D'}, {"Z2", 1, 'H'}}, 1);
   Asiento(QDate(2025, 3, 11), {{"Z1", 1, 'D'}, {"Z2", 1, 'D'}, {"Z3", 1, 'D'}, {"Z4", 3, 'H'}, {"Z4", 1, 'D'}}, 2);
