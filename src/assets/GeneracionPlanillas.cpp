@@ -163,7 +163,13 @@ void Generacion::CargarYVolcar() {
     planilla_.CargarRegistros(QString::number(s), hoja);
     cargadas_ = s;
   }
-  archivo_.Agregar(std::span<const RegPlanilla>(pendientes_));
+  // The records are laid out in one buffer kept for the whole run: a buffer of its
+  // own for each run of sheets went back to the system when freed and was taken
+  // again, page by page, for the next.
+  salida_.resize(0);
+  salida_.reserve(static_cast<qsizetype>(pendientes_.size()) * RegPlanilla::Largo);
+  for (const RegPlanilla& r : pendientes_) salida_.append(r.Bytes());
+  archivo_.Agregar(QByteArrayView(salida_));
   primeroPendiente_ += pendientes_.size();
   pendientes_.clear();
 }
