@@ -7,7 +7,7 @@
 // side three times by turns, with the medians of CPU and wall time, the peak memory
 // and "ratio: X": the generation alone, against a plain scan of each table the
 // sheets come from (the assets sorted once in the sheets' order) plus one write of
-// a new file of the sheet file's bytes (target 3 from 5 000 assets; the pieces
+// a new file of the sheet file's bytes (target 3 from 1 000 assets; the pieces
 // printed); the load of every page once, against one read of each page's records
 // (with the system's reads per page, target 1, and the records written against
 // those that changed);
@@ -223,9 +223,9 @@ int main(int argc, char** argv) {
               planes.join(QStringLiteral("; ")) +
               QStringLiteral(") y la escritura de un archivo nuevo de los mismos bytes que el de las planillas, de una "
                              "vez, mismo disco"),
-          // Held to its target at the register's size users reach; on a small one the
+          // Held to its target from a register of a thousand assets; below that the
           // fixed cost of a run outweighs the reads, and the ratio is only told.
-          piezas.Trabajo(), bienes >= 5000 ? 3.0 : 0);
+          piezas.Trabajo(), bienes >= 1000 ? 3.0 : 0);
       piezas.Informar();
 
       // Loading the pages: every sheet shown once, as the screen loads it, on a file

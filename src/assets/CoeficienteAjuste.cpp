@@ -79,7 +79,11 @@ const CoeficienteAjuste::FilaIndice& CoeficienteAjuste::FilaDe(int mes, int anio
   if (!rs.Eof()) {
     fila.existe = true;
     ado::Fields campos = rs.Fields();
-    for (int i = 0; i < campos.Count(); ++i) fila.valores.insert(campos[i].Name().toUpper(), campos[i].Value());
+    // A name met twice is the last column of that name, as a lookup by name finds it.
+    if (columnas_.isEmpty())
+      for (int i = 0; i < campos.Count(); ++i) columnas_.insert(campos[i].Name().toUpper(), i);
+    fila.valores.reserve(campos.Count());
+    for (int i = 0; i < campos.Count(); ++i) fila.valores.append(campos[i].Value());
   }
   return *filas_.insert(clave, fila);
 }
@@ -122,10 +126,10 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
     if (!fila.existe) return lectura;
     lectura.existe = true;
     const QString columna = QStringLiteral("IMPORTE") + QString::number(numero);
-    auto it = fila.valores.constFind(columna);
-    if (it == fila.valores.constEnd())
+    const qsizetype posicion = columnas_.value(columna, -1);
+    if (posicion < 0 || posicion >= fila.valores.size())
       throw VbError(3265, QStringLiteral("No se encontró el elemento %1 en la colección").arg(columna));
-    lectura.valor = Utilidades::NoNuloNum(*it).ToDouble();
+    lectura.valor = Utilidades::NoNuloNum(fila.valores.at(posicion)).ToDouble();
     return lectura;
   };
 

@@ -37,7 +37,7 @@ class CoeficienteAjuste {
   };
   struct FilaIndice {
     bool existe = false;
-    QHash<QString, Variant> valores;  // by upper-case column name
+    QList<Variant> valores;  // in the order of the columns below
   };
   const QList<Ejercicio>& Ejercicios();
   Rango RangoDe(long long periodo);
@@ -52,6 +52,9 @@ class CoeficienteAjuste {
   QHash<long long, Rango> rangos_;
   QHash<QString, QString> indices_;
   QHash<int, FilaIndice> filas_;
+  // Where each column (by its upper-case name) is in a row of the index: every row
+  // comes from the same statement, so the names are read once.
+  QHash<QString, qsizetype> columnas_;
   // Each purchase date and account's coefficient, once it was worked out without an
   // error: assets bought the same day on the same account share it.
   QHash<std::pair<QString, QString>, Currency> hechos_;  // by purchase date and account

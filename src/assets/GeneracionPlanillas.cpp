@@ -116,9 +116,13 @@ void Generacion::AvisarOcultos() const {
 }
 
 // The stored rows and the improvements of the range's assets, in the assets' order.
+// The stored rows are read asset by asset in the register's order (the assets named
+// first: the embedded engine then walks them in their sheets' order and sorts only
+// each asset's few rows, instead of holding and sorting every stored row of the
+// range); the order asked for is the same on every engine.
 PorBien Generacion::LeerGuardadas() {
-  return PorBien(Consultar(QStringLiteral("SELECT c.* FROM MV_CALCULO_BIENES c INNER JOIN MA_BIENES b ON "
-                                          "b.CODIGO = c.CODIGO WHERE ") +
+  return PorBien(Consultar(QStringLiteral("SELECT c.* FROM MA_BIENES b CROSS JOIN MV_CALCULO_BIENES c WHERE "
+                                          "b.CODIGO = c.CODIGO AND ") +
                                rango_ + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO, c.ID, c.PERIODO"),
                            valores_),
                  {"Codigo", "ID", "Cuenta", "Periodo", "FECHA_CIERRE", "PERIODO_DE_CALCULO", "COSTO", "COEFICIENTE",
@@ -163,7 +167,13 @@ void Generacion::CargarYVolcar() {
     planilla_.CargarRegistros(QString::number(s), hoja);
     cargadas_ = s;
   }
-  archivo_.Agregar(std::span<const RegPlanilla>(pendientes_));
+  // The records are laid out in one buffer kept for the whole run: a buffer of its
+  // own for each run of sheets went back to the system when freed and was taken
+  // again, page by page, for the next.
+  salida_.resize(0);
+  salida_.reserve(static_cast<qsizetype>(pendientes_.size()) * RegPlanilla::Largo);
+  for (const RegPlanilla& r : pendientes_) salida_.append(r.Bytes());
+  archivo_.Agregar(QByteArrayView(salida_));
   primeroPendiente_ += pendientes_.size();
   pendientes_.clear();
 }

@@ -34,6 +34,7 @@ class AvanceLimitado {
     bool cancelado = false;  // the window has no Cancel button
     Progreso::Avanzar(cancelado, linea1, linea2);
     reloj_.restart();
+    sinMirar_ = 0;
   }
   // A line put together from the rows only when someone is to see it: most lines
   // of a long run reach no one, and making them took a good part of the run.
@@ -45,10 +46,19 @@ class AvanceLimitado {
   }
 
  private:
-  bool Reciente() const { return reloj_.isValid() && reloj_.elapsed() < kIntervaloMs; }
+  // The clock is read once every few lines only: a run passes several lines per
+  // asset, and reading the clock at each took more than the lines' own work.
+  bool Reciente() {
+    if (!reloj_.isValid()) return false;
+    if (++sinMirar_ < kLineasPorLectura) return true;
+    sinMirar_ = 0;
+    return reloj_.elapsed() < kIntervaloMs;
+  }
 
   static constexpr qint64 kIntervaloMs = 100;
+  static constexpr int kLineasPorLectura = 64;
   QElapsedTimer reloj_;
+  int sinMirar_ = 0;
 };
 
 // The columns read of each table, in the order of its reader's list.
@@ -131,12 +141,14 @@ class Generacion {
   // file, each once, as loaded: the generation never holds the whole file in memory,
   // and never reads back or rewrites what it wrote.
   std::vector<RegPlanilla> pendientes_;
+  QByteArray salida_;            // the pending records' bytes, as written
   size_t primeroPendiente_ = 0;  // index in hojas_ of the first record pending
   int cargadas_ = 0;             // sheets loaded so far, from 1
   static constexpr size_t kRegistrosPorTramo = 200;
   // Loads every sheet whose records are all built (those before the sheet counter)
   // and writes their records.
   void CargarYVolcar();
+
   QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
   QList<Mejora> mejoras_;          // its improvements
   QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate

@@ -113,7 +113,7 @@ void PlanillaCalculo::Exacta::Escribir(RegPlanilla& registro, RegPlanilla::Campo
       centesimos /= 10;
     } while (centesimos != 0);
     if (negativo) *--p = '-';
-    registro.AsignarUtf8(c, QByteArrayView(p, fin - p));
+    registro.AsignarAscii(c, QByteArrayView(p, fin - p));  // digits, a sign and the ASCII mark
     return;
   }
   LugarFormato lugar;

@@ -330,13 +330,17 @@ void PlanillaCalculo::CargarRegistros(const QString& nroPlanilla, std::span<RegP
     PonerPagina(nroPlanilla);
   });
   const RegPlanilla* ultimo = nullptr;
-  for (RegPlanilla* r : registros) {
-    if (!p.Paso([&] {
-          AgregarFila(*r);
-          if (NumeroDeCelda(CantidadFilas() - 1, ColGrabado) == -1) ultimaGrabada = CantidadFilas() - 1;
-          ultimo = r;
-        }))
-      break;
+  // One step made for the page and taken for each record: a step made anew for each
+  // record took a block of memory of its own.
+  const RegPlanilla* actual = nullptr;
+  const std::function<void()> agregar = [&] {
+    AgregarFila(*actual);
+    if (NumeroDeCelda(CantidadFilas() - 1, ColGrabado) == -1) ultimaGrabada = CantidadFilas() - 1;
+    ultimo = actual;
+  };
+  for (const RegPlanilla* r : registros) {
+    actual = r;
+    if (!p.Paso(agregar)) break;
   }
   p.Paso([&] {
     if (ultimo) PonerCabecera(*ultimo);

@@ -179,8 +179,14 @@ void RegPlanilla::AsignarUtf8(Campo campo, QByteArrayView utf8) {
       return;
     }
   }
+  AsignarAscii(campo, utf8);
+}
+
+void RegPlanilla::AsignarAscii(Campo campo, QByteArrayView ascii) {
+  const DefinicionCampo& d = kCampos[campo];
+  const qsizetype largo = std::min<qsizetype>(ascii.size(), d.ancho);
   char* destino = bytes_.data() + d.desde;
-  std::copy_n(utf8.data(), largo, destino);
+  std::copy_n(ascii.data(), largo, destino);
   std::fill(destino + largo, destino + d.ancho, ' ');
 }
 

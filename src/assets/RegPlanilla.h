@@ -88,6 +88,8 @@ class RegPlanilla {
   // Asignar of a text given as its UTF-8 bytes: printable ASCII, nearly every text a
   // sheet holds, goes in as it is, without a text made.
   void AsignarUtf8(Campo campo, QByteArrayView utf8);
+  // AsignarUtf8 of bytes the caller made and knows to be printable ASCII.
+  void AsignarAscii(Campo campo, QByteArrayView ascii);
   // Asignar of the number's decimal digits, without a text made.
   void AsignarNumero(Campo campo, long long numero);
   // The field as another record holds it.

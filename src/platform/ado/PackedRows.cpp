@@ -243,8 +243,7 @@ const char* PackedRows::Add(const QVector<QVariant>& row) {
 }
 
 QVariant PackedRows::At(const char* row, int column) const {
-  const char* p = row;
-  for (int c = 0; c < column; ++c) p = Skip(p);
+  const char* p = Column(row, column);
   const auto tag = static_cast<unsigned char>(*p);
   if (tag >= kShortText) return QVariant(QString::fromUtf8(p + 1, tag - kShortText));
   if (tag >= kSmall) return QVariant(static_cast<qlonglong>(tag - kSmall));
@@ -285,8 +284,7 @@ void AppendUtf8(QString& out, const char* bytes, qsizetype size) {
 }  // namespace
 
 bool PackedRows::AppendText(const char* row, int column, QString& out) const {
-  const char* p = row;
-  for (int c = 0; c < column; ++c) p = Skip(p);
+  const char* p = Column(row, column);
   const auto tag = static_cast<unsigned char>(*p);
   if (tag >= kShortText) {
     AppendUtf8(out, p + 1, tag - kShortText);
@@ -301,8 +299,7 @@ bool PackedRows::AppendText(const char* row, int column, QString& out) const {
 }
 
 bool PackedRows::AppendInteger(const char* row, int column, QString& out) const {
-  const char* p = row;
-  for (int c = 0; c < column; ++c) p = Skip(p);
+  const char* p = Column(row, column);
   const auto tag = static_cast<unsigned char>(*p);
   qint64 n = 0;
   if (tag >= kShortText) return false;
@@ -324,8 +321,7 @@ bool PackedRows::AppendInteger(const char* row, int column, QString& out) const 
 }
 
 bool PackedRows::TextBytes(const char* row, int column, QByteArrayView& out) const {
-  const char* p = row;
-  for (int c = 0; c < column; ++c) p = Skip(p);
+  const char* p = Column(row, column);
   const auto tag = static_cast<unsigned char>(*p);
   if (tag >= kShortText) {
     out = QByteArrayView(p + 1, tag - kShortText);
@@ -339,8 +335,7 @@ bool PackedRows::TextBytes(const char* row, int column, QByteArrayView& out) con
 }
 
 PackedRows::Scalar PackedRows::ReadScalar(const char* row, int column, qint64& integer, double& real) const {
-  const char* p = row;
-  for (int c = 0; c < column; ++c) p = Skip(p);
+  const char* p = Column(row, column);
   const auto tag = static_cast<unsigned char>(*p);
   if (tag >= kShortText) return Scalar::Other;
   if (tag >= kSmall) {
@@ -385,7 +380,21 @@ QVector<QVariant> PackedRows::All(const char* row, int columns) const {
   return values;
 }
 
+// A reader reads a dozen columns of the same row, one after another and in no
+// order: where each of that row's columns begins is found once.
+const char* PackedRows::Column(const char* row, int column) const {
+  if (row != lastRow_ || starts_.empty()) {
+    lastRow_ = row;
+    starts_.assign(1, row);
+  }
+  while (static_cast<int>(starts_.size()) <= column) starts_.push_back(Skip(starts_.back()));
+  return starts_[static_cast<std::size_t>(column)];
+}
+
 void PackedRows::Clear() {
+  // The first block is taken again: a row to come may begin where one gone did.
+  lastRow_ = nullptr;
+  starts_.clear();
   others_.clear();
   if (blocks_.empty()) return;
   blocks_.resize(1);

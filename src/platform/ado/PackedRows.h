@@ -66,6 +66,8 @@ class PackedRows {
 
  private:
   char* Room(std::size_t size);
+  // Where a column of a kept row begins.
+  const char* Column(const char* row, int column) const;
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t used_ = 0;   // bytes taken of the last block
@@ -73,6 +75,9 @@ class PackedRows {
   std::size_t firstSize_ = 0;
   std::vector<QVariant> others_;  // values kept as they are
   std::string building_;
+  // Where the columns of the row read last begin, as far as they were looked for.
+  mutable const char* lastRow_ = nullptr;
+  mutable std::vector<const char*> starts_;
 };
 
 }  // namespace ado

@@ -84,3 +84,53 @@ TEST(PackedRowsTest, ValoresEmpaquetadosComoLosLeeElMotorIgualanALosEmpaquetados
 }
 
 }  // namespace
+
+namespace {
+
+// The row of `n` made of values of different widths, so that each row's columns
+// begin at places of their own.
+QVector<QVariant> FilaNumero(int n) {
+  return {QVariant(qlonglong(n)), QVariant(Largo(n % 300)), QVariant(n % 2 ? QVariant() : QVariant(qlonglong(n) << 40)),
+          QVariant(QStringLiteral("fila %1").arg(n)), QVariant(n * 0.5), QVariant(qlonglong(-n))};
+}
+
+}  // namespace
+
+TEST(PackedRowsTest, LasColumnasSeLeenEnCualquierOrdenYDeFilasAlternadasAunTrasVaciar) {
+  PackedRows store;
+  // Two rounds: the second after Clear, whose rows take again the room of the first's,
+  // with other values at the same places.
+  for (int ronda = 0; ronda < 2; ++ronda) {
+    if (ronda == 1) store.Clear();
+    std::vector<const char*> filas;
+    // Read first: the round before ended on the row kept at the same place.
+    if (ronda == 1) {
+      EXPECT_EQ(store.At(store.Add(FilaNumero(3)), 5), QVariant(qlonglong(-3)));
+    }
+    for (int i = 0; i < 300; ++i) filas.push_back(store.Add(FilaNumero(i * 7 + ronda * 3)));
+    const int orden[] = {5, 0, 3, 3, 1, 4, 2, 0, 5};
+    for (size_t i = 0; i < filas.size(); ++i) {
+      const QVector<QVariant> esperada = FilaNumero(static_cast<int>(i) * 7 + ronda * 3);
+      const size_t otra = (i * 37) % filas.size();
+      const QVector<QVariant> esperadaOtra = FilaNumero(static_cast<int>(otra) * 7 + ronda * 3);
+      for (int c : orden) {
+        EXPECT_EQ(store.At(filas[i], c), esperada[c]) << ronda << ' ' << i << ' ' << c;
+        // A read of another row between two reads of the same one.
+        EXPECT_EQ(store.At(filas[otra], 5 - c), esperadaOtra[5 - c]) << ronda << ' ' << otra << ' ' << c;
+        qint64 entero = 0;
+        double real = 0;
+        const PackedRows::Scalar s = store.ReadScalar(filas[i], c, entero, real);
+        if (esperada[c].typeId() == QMetaType::LongLong) {
+          EXPECT_EQ(s, PackedRows::Scalar::Integer);
+          EXPECT_EQ(entero, esperada[c].toLongLong());
+        }
+        QString texto;
+        if (store.AppendText(filas[i], c, texto) && esperada[c].typeId() == QMetaType::QString) {
+          EXPECT_EQ(texto, esperada[c].toString());
+        }
+      }
+    }
+    // The round ends on its first row, whose room the next round's first row takes.
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(store.At(filas[0], c), FilaNumero(ronda * 3)[c]) << ronda << ' ' << c;
+  }
+}
