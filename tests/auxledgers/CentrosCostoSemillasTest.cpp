@@ -5,8 +5,8 @@
 // neither debit nor credit), each run's rows, every column as stored, against the
 // digest the ledger has always written for them.
 #include "CentrosCostoFixture.h"
+#include "support/HuellaTabla.h"
 
-#include <QCryptographicHash>
 #include <QSqlQuery>
 #include <random>
 
@@ -116,25 +116,7 @@ class CentrosCostoSemillasTest : public CentrosCostoFixture {
   }
 
   // Every row written, every column but the identity, as stored.
-  QString Huella() {
-    QStringList columnas;
-    QSqlQuery info(base->Db());
-    EXPECT_TRUE(info.exec(QStringLiteral("PRAGMA table_info(AUX_MAYORES)")));
-    while (info.next())
-      if (info.value(1).toString() != QLatin1String("ID"))
-        columnas << QStringLiteral("quote([%1])").arg(info.value(1).toString());
-    QSqlQuery q(base->Db());
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(" || '|' || ")) +
-                       QStringLiteral(" FROM AUX_MAYORES ORDER BY ID")));
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    int filas = 0;
-    while (q.next()) {
-      h.addData(q.value(0).toString().toUtf8());
-      h.addData("\n");
-      ++filas;
-    }
-    return QString::number(filas) + QLatin1Char(' ') + QString::fromLatin1(h.result().toHex().left(16));
-  }
+  QString Huella() { return HuellaDeTabla(base->Db(), QStringLiteral("AUX_MAYORES")); }
 };
 
 TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempre) {

@@ -3,6 +3,7 @@
 // modes, the navigation bar, the lookups, and the save that marks the accounts of a
 // range with its view and due-date flag.
 #include "ChartSideFixture.h"
+#include "support/SentenciaRehusada.h"
 #include "app/pantallas/FiltroMayusculas.h"
 #include "chartside/frmTA_RANGOS_DATOS_ADIC.h"
 #include "data/Transaccion.h"
@@ -422,9 +423,7 @@ TEST_F(RangosDatosAdic, UnaLecturaRehusadaDelNombreNiGrabaNiBorra) {
     if (!rehusar || !sentencia.contains(QLatin1String("LTRIM(RTRIM(DESCRIPCION))"), Qt::CaseInsensitive) ||
         !sentencia.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
       return;
-    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                         QStringLiteral("42000"), 50000}}};
+    RehusarSentencia(QStringLiteral("lectura rehusada"));
   });
   for (const int respuesta : {vb::Abort, vb::Ignore}) {
     SCOPED_TRACE(respuesta);

@@ -3,6 +3,7 @@
 // and deleted through the boxes and the toolbar, the checks' messages, and the
 // accounts that fall inside no title's range.
 #include "chartside/frmTA_TITCOPIADORES.h"
+#include "support/SentenciaRehusada.h"
 #include "chartside/AlmacenTablasPlan.h"
 #include "data/Transaccion.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -387,9 +388,7 @@ TEST_F(Titulos, UnaLecturaRehusadaDelCodigoNiGrabaNiBorra) {
         !sentencia.contains(QLatin1String("LTRIM(RTRIM(CODIGO))"), Qt::CaseInsensitive) ||
         !sentencia.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
       return;
-    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                         QStringLiteral("42000"), 50000}}};
+    RehusarSentencia(QStringLiteral("lectura rehusada"));
   });
   for (const int respuesta : {vb::Abort, vb::Ignore}) {
     SCOPED_TRACE(respuesta);

@@ -1,6 +1,7 @@
 // Test kind: database
 // Existence tests, single-value lookups, SQL literals and name helpers.
 #include "BaseDatosPrueba.h"
+#include "support/SentenciaRehusada.h"
 #include "data/LiteralesSql.h"
 
 #include "platform/ado/Engine.h"
@@ -296,9 +297,7 @@ TEST_F(Busquedas, UnaLecturaRehusadaSeDistingueDeUnaClaveNueva) {
           if (!sentencia.contains(QLatin1String("MA_CUENTAS"), Qt::CaseInsensitive)) return;
           if (c.rehuso == Rehuso::Ninguno || (c.rehuso == Rehuso::UnaVez && rehusadas > 0)) return;
           ++rehusadas;
-          throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("rechazada por la prueba"),
-                                               QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                               QStringLiteral("42000"), 50000}}};
+          RehusarSentencia(QStringLiteral("rechazada por la prueba"));
         });
         ado::Recordset rs;
         ado::Recordset* propio =

@@ -7,11 +7,11 @@
 // rows, every column as stored, against the digest the work table has always held
 // for them, and over the demo company's own journal.
 #include "AsientosDemoFixture.h"
+#include "support/HuellaTabla.h"
 
 #include "entries/AuxiliarSubdiarios.h"
 #include "support/TodoONada.h"
 
-#include <QCryptographicHash>
 #include <QSqlQuery>
 #include <random>
 
@@ -74,25 +74,7 @@ class SubdiariosSemillas : public AsientosDemoFixture {
   }
 
   // Every row of the work table, every column but the identity, as stored.
-  QString Huella() {
-    QStringList columnas;
-    QSqlQuery info(base->Db());
-    EXPECT_TRUE(info.exec(QStringLiteral("PRAGMA table_info(AUX_SUBDIARIOS)")));
-    while (info.next())
-      if (info.value(1).toString() != QLatin1String("ID"))
-        columnas << QStringLiteral("quote([%1])").arg(info.value(1).toString());
-    QSqlQuery q(base->Db());
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(" || '|' || ")) +
-                       QStringLiteral(" FROM AUX_SUBDIARIOS ORDER BY ID")));
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    int filas = 0;
-    while (q.next()) {
-      h.addData(q.value(0).toString().toUtf8());
-      h.addData("\n");
-      ++filas;
-    }
-    return QString::number(filas) + QLatin1Char(' ') + QString::fromLatin1(h.result().toHex().left(16));
-  }
+  QString Huella() { return HuellaDeTabla(base->Db(), QStringLiteral("AUX_SUBDIARIOS")); }
 
   QString Generar(QString desde, QString hasta, const QString& tipo) {
     Lbc_Asiento a;

@@ -1,5 +1,6 @@
 // Test kind: screen
 #include "LookupFixture.h"
+#include "support/SentenciaRehusada.h"
 
 #include "platform/ado/Engine.h"
 
@@ -273,9 +274,7 @@ TEST_F(Dialogo, UnaLecturaRehusadaAlAceptarNoDevuelveNada) {
     bool rehusar = true;
     gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
       if (!rehusar || !sentencia.contains(QLatin1String("IDFAMILIA"), Qt::CaseInsensitive)) return;
-      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                           QStringLiteral("42000"), 50000}}};
+      RehusarSentencia(QStringLiteral("lectura rehusada"));
     });
     mensajes_.shown.clear();
     for (int i = 0; i < 4; ++i) mensajes_.answers.enqueue(respuesta);

@@ -1,5 +1,6 @@
 // Test kind: screen
 #include "publications/FrmMarcadores.h"
+#include "support/SentenciaRehusada.h"
 
 #include "support/AppFixture.h"
 #include "schema/DemoEmpresa.h"
@@ -161,9 +162,7 @@ TEST_F(MarcadoresTest, UnaCargaIncompletaNoSeGraba) {
           !sentencia.contains("Nombre_Grupo", Qt::CaseInsensitive) || (c.respuesta == vb::Retry && rehusadas > 0))
         return;
       ++rehusadas;
-      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                           QStringLiteral("42000"), 50000}}};
+      RehusarSentencia(QStringLiteral("lectura rehusada"));
     });
     mensajes_.shown.clear();
     mensajes_.answers.clear();

@@ -1,6 +1,7 @@
 // Test kind: screen
 // The purge of old movements and the received batches, on the embedded demo company.
 #include "PurgasFixture.h"
+#include "support/SentenciaRehusada.h"
 #include "accounting/KTDLL.h"
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -236,9 +237,7 @@ TEST_F(Purges, UnaComprobacionFallidaNoBorraNada) {
          mensajes_.answers.enqueue(vb::Abort);
          gDB().gCnn.SetStatementObserver([](const QString& sentencia) {
            if (!sentencia.contains(QLatin1String("V_TA_CPTE"), Qt::CaseInsensitive)) return;
-           throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                                QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                                QStringLiteral("42000"), 50000}}};
+           RehusarSentencia(QStringLiteral("lectura rehusada"));
          });
        },
        "2024", "lectura rehusada"},

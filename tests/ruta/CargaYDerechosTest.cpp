@@ -13,6 +13,7 @@
 //   nothing.
 // A fault is named by screen, step and table.
 #include "ruta/FallasConocidas.h"
+#include "support/SentenciaRehusada.h"
 #include "ruta/OcultasFixture.h"
 #include "ruta/PantallasPlantadas.h"
 
@@ -191,9 +192,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
       c.rehusada = true;
       c.sentencia = sentencia.left(160);
       // As a trigger or a constraint refuses a statement: an error of the command.
-      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("rechazada por el barrido"),
-                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                           QStringLiteral("42000"), 50000}}};
+      RehusarSentencia(QStringLiteral("rechazada por el barrido"));
     });
     try {
       accion();

@@ -1,4 +1,5 @@
 #include "support/Barrido.h"
+#include "support/SentenciaRehusada.h"
 
 #include "data/DB_Dll.h"
 #include "data/Transaccion.h"
@@ -127,11 +128,7 @@ Corrida Correr(const Escritura& e, int k, int respuesta) {
     hecha = true;
     c.rechazada = sentencia;
     cajas.rechazada = true;
-    // As a server refuses a statement its trigger or a constraint stops: an error of
-    // the command, never a lost connection.
-    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("rechazada por el barrido"),
-                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                         QStringLiteral("42000"), 50000}}};
+    RehusarSentencia(QStringLiteral("rechazada por el barrido"));
   });
   try {
     e.grabar();

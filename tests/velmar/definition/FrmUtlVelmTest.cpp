@@ -1,6 +1,7 @@
 // Test kind: screen
 // The copy of a definition's structure under a new code, driven through its screen.
 #include "support/AppFixture.h"
+#include "support/SentenciaRehusada.h"
 #include "data/Transaccion.h"
 #include "platform/ado/Engine.h"
 #include "platform/ui/Progreso.h"
@@ -240,9 +241,7 @@ TEST_F(CopiaVelmarTest, UnaLecturaRehusadaDelCodigoNuevoNoCopiaNada) {
     SCOPED_TRACE(respuesta);
     gDB().gCnn.SetStatementObserver([](const QString& sentencia) {
       if (!sentencia.contains(QLatin1String("SELECT CODIGO FROM [MA_VELMAR] WHERE"), Qt::CaseInsensitive)) return;
-      throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                           QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                           QStringLiteral("42000"), 50000}}};
+      RehusarSentencia(QStringLiteral("lectura rehusada"));
     });
     mensajes.shown.clear();
     for (int i = 0; i < 4; ++i) mensajes.answers.enqueue(respuesta);

@@ -2,6 +2,7 @@
 // The definition editor: loading, saving, re-saving and deleting definitions, with
 // the rows checked in the database on a separate handle.
 #include "velmar/definition/FrmVelmarFixture.h"
+#include "support/SentenciaRehusada.h"
 #include "support/SinDerechos.h"
 
 #include "data/DB_Dll.h"
@@ -211,9 +212,7 @@ TEST_F(EditorDatos, UnaLecturaRehusadaDelCodigoNiGrabaNiBorra) {
   bool rehusar = false;
   gDB().gCnn.SetStatementObserver([&](const QString& sentencia) {
     if (!rehusar || !sentencia.contains(QLatin1String("[ma_velmar]"))) return;
-    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                         QStringLiteral("42000"), 50000}}};
+    RehusarSentencia(QStringLiteral("lectura rehusada"));
   });
   for (const int respuesta : {vb::Abort, vb::Ignore}) {
     SCOPED_TRACE(respuesta);

@@ -7,6 +7,7 @@
 // rows; Ventas and Caja Chica are the accounts the administrator hides), for a user
 // without full rights and for an administrator.
 #include "velmar/definition/FrmVelmarFixture.h"
+#include "support/SentenciaRehusada.h"
 #include "support/Barrido.h"
 #include "support/VistasSinCuentas.h"
 
@@ -241,9 +242,7 @@ TEST_F(EditorDerechos, UnaCargaInterrumpidaNoSeGrabaNiSeBorra) {
       int n = 0;
       cn.SetStatementObserver([&](const QString&) {
         if (++n != k) return;
-        throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("rechazada"),
-                                             QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                             QStringLiteral("42000"), 50000}}};
+        RehusarSentencia(QStringLiteral("rechazada"));
       });
       frm_->DatosCargados = false;
       frm_->Inicializa();

@@ -1,6 +1,7 @@
 // Test kind: screen
 // The projection screen's header boxes, modes and toolbar.
 #include "PantallaProyeccionFixture.h"
+#include "support/SentenciaRehusada.h"
 #include "support/OtroPuesto.h"
 
 #include "platform/ado/Engine.h"
@@ -262,9 +263,7 @@ TEST_F(PantallaProyeccionGuardada, UnaLecturaRehusadaDelNombreNiGrabaNiBorra) {
     if (!rehusar || !sentencia.contains(QLatin1String("MA_VELM_PROYECTADO"), Qt::CaseInsensitive) ||
         !sentencia.contains(QLatin1String("LTRIM(RTRIM(NOMBRE))"), Qt::CaseInsensitive))
       return;
-    throw ado::EngineFailure{{ado::Error{ado::err::ErrorsInCommand, QStringLiteral("lectura rehusada"),
-                                         QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
-                                         QStringLiteral("42000"), 50000}}};
+    RehusarSentencia(QStringLiteral("lectura rehusada"));
   });
   for (const int respuesta : {vb::Abort, vb::Ignore}) {
     SCOPED_TRACE(respuesta);
