@@ -1,3 +1,4 @@
+// Fixture kind: database
 #pragma once
 // A work table's rows in the order they were written, every column but the identity as
 // stored (quote() tells a text from a number and a NULL from a blank): "rows digest".
