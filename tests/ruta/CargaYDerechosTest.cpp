@@ -203,6 +203,13 @@ class BarridoCargaYDerechos : public OcultasFixture {
     return c;
   }
 
+  // A refusal that got out of the screen past its error box, named with the step.
+  void Escapada(const QString& nombre, const QString& paso, const Carga& c) {
+    if (!c.escapada.isEmpty())
+      halladas_ << nombre + QStringLiteral(": ") + paso + QStringLiteral(" (") + c.sentencia +
+                       QStringLiteral("): the refusal got out of the screen unanswered");
+  }
+
   // One screen's load refused at each of its statements, then each writing action of
   // its toolbar: nothing written.
   void CargasAnuladas(const QString& nombre, QWidget* ventana, QLineEdit* clave) {
@@ -220,12 +227,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
       usuario_.confirmaBajas = true;
       const Carga c = Cargar(ventana, clave, k);
       if (!c.rehusada) continue;
-      if (!c.escapada.isEmpty())
-        halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2 (%3): the refusal got out of the "
-                                             "screen unanswered")
-                                  .arg(k)
-                                  .arg(total)
-                                  .arg(c.sentencia);
+      Escapada(nombre, QStringLiteral("carga anulada en su sentencia %1 de %2").arg(k).arg(total), c);
       // A screen that read the record again by itself (a box's check after the key's)
       // holds it whole: its actions are the user's to take.
       if (pantalla->EsModificacion() && TextosDe(ventana) == entero) {
@@ -280,11 +282,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
       // every statement of its write was refused by then.
       if (!c.rehusada || c.trasEscribir) return;
       cargadas_ << nombre;
-      if (!c.escapada.isEmpty())
-        halladas_ << nombre + QStringLiteral(": copia anulada en su sentencia %1 (%2): the refusal got out of the "
-                                             "screen unanswered")
-                                  .arg(k)
-                                  .arg(c.sentencia);
+      Escapada(nombre, QStringLiteral("copia anulada en su sentencia %1").arg(k), c);
       const QStringList cambiadas = Cambiadas(antes, Tablas());
       for (const QString& t : cambiadas)
         halladas_ << nombre + QStringLiteral(": copia anulada en su sentencia %1: rows changed in %2 (%3)")
@@ -313,12 +311,7 @@ class BarridoCargaYDerechos : public OcultasFixture {
       const Carga c = Rehusando(k, abrir);
       if (!c.rehusada) continue;
       cargadas_ << nombre;
-      if (!c.escapada.isEmpty())
-        halladas_ << nombre + QStringLiteral(": carga anulada en su sentencia %1 de %2 (%3): the refusal got out of the "
-                                             "screen unanswered")
-                                  .arg(k)
-                                  .arg(total)
-                                  .arg(c.sentencia);
+      Escapada(nombre, QStringLiteral("carga anulada en su sentencia %1 de %2").arg(k).arg(total), c);
       const QList<std::pair<const char*, std::function<void()>>> acciones{
           {"Aceptar", [&] { f->CmdAceptar_Click(); }},
           {"Detallado", [&] { f->MNU_Detallado_Click(); }},
