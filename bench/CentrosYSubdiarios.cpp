@@ -13,7 +13,8 @@
 // times and plans. The cost-centre ledger is also, for information, set against the
 // one INSERT ... SELECT that builds its rows. The medians of CPU and wall time, the
 // peak memory against the journal file's size as it was before the runs (a target
-// on a million lines) and the digest of the rows written are printed.
+// on a million lines: the file's size for the subledger, half of it for the
+// cost-centre ledger) and the digest of the rows written are printed.
 // VELMAR_BENCH_SIN_SENTENCIA_UNICA leaves the single statement out: on a million
 // lines its runs take longer than the rest of the benchmark.
 #include "ApiC.h"
@@ -230,8 +231,10 @@ void MedirTamano(int lineas) {
         });
     piezas.Informar();
     Salida() << "    huella de las filas del mayor por centros: " << centros.huella << Qt::endl;
+    // The ledger holds the lines it writes and the year's journal: at most half the
+    // file at a million lines.
     medicion::InformarMemoriaContraArchivo(QStringLiteral("Mayor por centros de costo"), cc.programa.picoMb, archivoMb,
-                                          lineas >= 1000000);
+                                          lineas >= 1000000, 0.5);
     if (!qEnvironmentVariableIsSet("VELMAR_BENCH_SIN_SENTENCIA_UNICA")) {
       const QString limite = SentenciaLimiteCentros(anio);
       medicion::Comparar(QStringLiteral("Mayor por centros de costo (contra la sentencia única, informativo)"), mayor,

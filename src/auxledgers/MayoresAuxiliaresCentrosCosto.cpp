@@ -1,9 +1,9 @@
 // The cost-centre branch of the general-ledger builder: for each code of the
 // caller's list, one AUX_MAYORES row per cost-centre line of the fiscal year inside
 // the dates and accounts asked for, grouped by cost centre and account, each row
-// carrying its group's balances. The whole run is one transaction. The lines are
-// read a few accounts of one centre at a time, so the run holds as much memory on
-// a large journal as on a small one.
+// carrying its group's balances. The whole run is one transaction. The lines of a
+// part of the list and their balances are read in one pass over the table, held by
+// the numbers of their values and put in the ledger's order by the program.
 #include "auxledgers/MayoresAuxiliares.h"
 
 #include "auxledgers/CondicionCuentas.h"
@@ -24,8 +24,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -35,50 +35,12 @@ using namespace centros_costo;
 using ValoresLeidos::ComoFecha;
 using ValoresLeidos::Importe;
 
-// An entry the cost-centre lines name, by its register type (trimmed, as the lines
-// give it, numbered in the order first met), month and number, with its journal
-// lines once they are found.
-struct AsientoCentros {
-  DiarioDelEjercicio::Asiento lineas;
-};
-using ClaveAsiento = std::tuple<int, double, double>;
-struct HashAsiento {
-  std::size_t operator()(const ClaveAsiento& c) const {
-    const std::hash<double> h;
-    return h(std::get<2>(c)) * 31u + h(std::get<1>(c)) * 7u + static_cast<std::size_t>(std::get<0>(c));
-  }
-};
-
 // A cost-centre line to write, as read.
 struct LineaCentro {
   QString ccosto, cuenta;  // the code as stored; the account trimmed
   Variant fecha, asiento, secuencia, tipoReg, importe;
   bool debe = false;
-  const AsientoCentros* entrada = nullptr;  // none when it names no entry
-};
-
-// Values kept where they were made, in blocks made ready at their full size: a
-// value is never moved or copied once made, and a block is one allocation.
-template <typename T>
-class Bloques {
- public:
-  T& emplace_back() {
-    if (bloques_.empty() || bloques_.back().size() == kTamano) bloques_.emplace_back().reserve(kTamano);
-    ++tamano_;
-    return bloques_.back().emplace_back();
-  }
-  T& back() { return bloques_.back().back(); }
-  const T& operator[](std::size_t n) const { return bloques_[n / kTamano][n % kTamano]; }
-  std::size_t size() const { return tamano_; }
-  void clear() {
-    bloques_.clear();
-    tamano_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kTamano = 128;
-  std::vector<std::vector<T>> bloques_;
-  std::size_t tamano_ = 0;
+  const DiarioDelEjercicio::Asiento* entrada = nullptr;  // none when it names no entry
 };
 
 // How a journal line's sequence stands against another's in an ascending SQL
@@ -96,8 +58,9 @@ int CompararOrden(const LineaDiario& a, const LineaDiario& b, const Textos& text
 const LineaDiario* LineaDeDiario(const LineaCentro& l, const Textos& textos) {
   if (!l.entrada) return nullptr;
   const LineaDiario* elegida = nullptr;
-  const DiarioDelEjercicio::Asiento& a = l.entrada->lineas;
-  for (const LineaDiario* d = a.primera; d != a.primera + a.cuantas; ++d) {
+  const DiarioDelEjercicio::Asiento& a = *l.entrada;
+  for (std::uint32_t n = 0; n < a.cuantas; ++n) {
+    const LineaDiario* d = &a[n];
     const QString& cuenta = textos[d->cuenta];
     if (cuenta != l.cuenta && cuenta.compare(l.cuenta, Qt::CaseInsensitive) != 0) continue;
     if (elegida && CompararOrden(*d, *elegida, textos) >= 0) continue;
@@ -106,22 +69,10 @@ const LineaDiario* LineaDeDiario(const LineaCentro& l, const Textos& textos) {
   return elegida;
 }
 
-// How many list elements one set of reads serves: their codes are bound in the
-// statements, and a server takes a limited number of values.
+// How many list elements one read serves: their codes are bound in the statement,
+// and a server takes a limited number of values.
 constexpr qsizetype kCentrosPorLectura = 50;
 constexpr std::size_t kFilasPorLote = 2048;
-// A read of a centre's lines takes the accounts that together hold about this many
-// lines, and at most this many accounts (bound in the statement): what the run
-// holds at a time.
-constexpr qint64 kLineasPorTanda = 32768;
-constexpr std::size_t kCuentasPorTanda = 128;
-
-// A centre and account of a part's lines as the engine groups them (a code and an
-// account, as stored on one of their lines), with how many lines they hold.
-struct ClaveCentroCuenta {
-  QString ccosto, cuenta;
-  qint64 lineas = 0;
-};
 
 }  // namespace
 
@@ -143,19 +94,14 @@ struct MayoresAuxiliares::CorridaCentros {
   const QString& Fecha_Desde;
   const QString& Fecha_Hasta;
   QString ejercicio, filtro, usuario;
-  // The dates' ends, bound where kFechas stands, after the fiscal year's values.
+  // The dates' ends, as the read binds them.
   QList<Variant> fechas;
   QList<Variant> rango;
   LoteInsercion lote;
   Variant vacio = Texto(Variant());
-  // The centres and accounts of this part's lines, each code's in the order its rows
-  // are written, by the code trimmed and in capitals.
-  QHash<QString, std::vector<ClaveCentroCuenta>> claves;
-  // The lines of the accounts read last, in the order they are written, and the
-  // entries they name.
-  Bloques<LineaCentro> lineas;
-  std::unordered_map<ClaveAsiento, AsientoCentros, HashAsiento> asientos;
-  QStringList tipos;  // the register types of the entries, as numbered in their keys
+  // The part's lines, in the order written, and the entries they name.
+  LineasCentros lineas;
+  std::vector<DiarioDelEjercicio::Asiento> entradas;
   DiarioDelEjercicio diario;
   // The last written key and its group's balances.
   QString ultimoCentro, ultimaCuenta;
@@ -178,11 +124,14 @@ struct MayoresAuxiliares::CorridaCentros {
                             "fecha, Tipo_Reg, Detalle, TC, Sucursal, Numero, letra, [Importe-debe], "
                             "[Importe-Haber], SALDO_PARCIAL, SALDO_ANTERIOR, Saldo_periodo, Saldo_Actual) "
                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")) {
-    // Lines outside the dates or the accounts write nothing and move no group key,
-    // so the reads leave them out.
+    // Lines outside the dates or the accounts write nothing and move no group key:
+    // only the others are kept to be written.
     CondicionCuentas::Rango(QStringLiteral("LTRIM(RTRIM(c.CUENTA))"), ValoresSql::Texto(CuentaDesde).trimmed(),
                             ValoresSql::Texto(CuentaHasta).trimmed(), filtro, rango);
     fechas = {ValoresSql::Fecha(Fecha_Desde), ValoresSql::Fecha(Fecha_Hasta)};
+    // A run writes a row for each line of the year: on the embedded engine too a
+    // statement carries a group of them.
+    lote.AgruparSiempre();
   }
 
   static Parte ElementosDe(const QStringList& gCcostos, qsizetype inicio) {
@@ -201,99 +150,108 @@ struct MayoresAuxiliares::CorridaCentros {
     return parte;
   }
 
-  // The centres and accounts of the part's lines, in the order their rows are
-  // written, read from the centres' index alone; each element then takes those of
-  // its code. Each pair is one the engine tells apart: a read of a pair's lines by
-  // its texts finds no other pair's.
-  bool LeerClaves(const Parte& parte) {
-    QList<Variant> parametros;
+  // The part's lines and their balances, in one pass over the table: every line of
+  // the part's codes in the fiscal year or the one before, each with the sum it
+  // belongs to (1: the previous fiscal year, 2: this year before the dates, 3:
+  // within them), added up here exactly; those within the dates and accounts also
+  // kept, to be written, but for those without an account, which name none of the
+  // accounts the rows are written by. The engine judges every condition as the
+  // statements of the rows and of the balances always wrote them; the program only
+  // orders.
+  bool Leer(const Parte& parte) {
+    const Variant previo = EjercicioAnterior(ejercicio);
+    QList<Variant> parametros{previo, previo, Variant(ejercicio), Variant(ejercicio)};
+    parametros << fechas.at(0) << fechas << rango;
     for (int i = 0; i < 2; ++i)
       for (const QString& c : parte.centros) parametros << Variant(c);
-    parametros << Variant(ejercicio) << Variant(ejercicio) << fechas << rango;
-    // Grouped first as the index holds the lines (centre, fiscal year, account), so
-    // the engine sorts the groups instead of every line.
-    const QString sql =
-        QStringLiteral("SELECT g.CCOSTO, g.CUENTA, SUM(g.LINEAS) FROM (SELECT c.CCOSTO, c.PERIODO, c.CUENTA, "
-                       "COUNT(*) AS LINEAS FROM MV_ASIENTOSCCOSTO c WHERE ") +
-        RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(parte.centros.size())) + QStringLiteral(" AND ") +
-        RecortadoEn(QStringLiteral("c.PERIODO"), 1) + kFechas + filtro + CuentaVisibleCentros() +
-        QStringLiteral(" GROUP BY c.CCOSTO, c.PERIODO, c.CUENTA) g GROUP BY g.CCOSTO, g.CUENTA ORDER BY g.CCOSTO, g.CUENTA");
-    return t.Paso(p, [&] {
-      claves.clear();
-      cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
-        const QString ccosto = ValoresSql::Texto(f[0]), cuenta = ValoresSql::Texto(f[1]);
-        claves[Clave(ccosto)].push_back({ccosto, cuenta, Utilidades::NoNuloNum(f[2]).ToLong()});
-      });
-    });
-  }
-
-  // The lines of some accounts of one centre (its keys from `primera` to before
-  // `fin`, all of one code as stored), in the order the rows are written. Each names
-  // its entry.
-  bool LeerTanda(const QString& centro, const std::vector<ClaveCentroCuenta>& suyas, std::size_t primera,
-                 std::size_t fin) {
-    // The last account fills the places left over: one statement serves every read.
-    QList<Variant> parametros{Variant(suyas[primera].ccosto), Variant(centro), Variant(centro)};
-    for (std::size_t n = 0; n < kCuentasPorTanda; ++n)
-      parametros << Variant(suyas[std::min(primera + n, fin - 1)].cuenta);
-    parametros << Variant(ejercicio) << Variant(ejercicio) << fechas << rango;
-    QString cuentas = QStringLiteral("?");
-    for (std::size_t n = 1; n < kCuentasPorTanda; ++n) cuentas += QStringLiteral(", ?");
+    parametros << Variant(ejercicio) << previo << Variant(ejercicio) << previo;
     const QString sql =
         QStringLiteral("SELECT c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Tipo_Reg, "
-                       "c.[DEBE-HABER], c.IMPORTE, c.Mes_Operativo FROM MV_ASIENTOSCCOSTO c WHERE c.CCOSTO = ? AND ") +
-        RecortadoEn(QStringLiteral("c.CCOSTO"), 1) + QStringLiteral(" AND c.CUENTA IN (") + cuentas +
-        QStringLiteral(") AND ") + RecortadoEn(QStringLiteral("c.PERIODO"), 1) + kFechas + filtro +
-        CuentaVisibleCentros() +
-        QStringLiteral(" ORDER BY c.CCOSTO, c.CUENTA, c.FECHA, c.[NUMERO ASIENTO], c.Secuencia, c.Mes_Operativo, "
-                       "c.Tipo_Reg");
-    return t.Paso(p, [&] {
+                       "c.Mes_Operativo, c.[DEBE-HABER], c.IMPORTE, c.PERIODO, "
+                       "CASE WHEN %1 THEN 1 WHEN %1 THEN 2 ELSE 0 END AS EJERCICIO, "
+                       "CASE WHEN c.FECHA < ? THEN 1 WHEN c.FECHA >= ? AND c.FECHA <= ? THEN 2 ELSE 0 END AS FECHAS, "
+                       "CASE WHEN c.[DEBE-HABER] = 'D' THEN 1 WHEN c.[DEBE-HABER] = 'H' THEN -1 ELSE 0 END AS LADO, "
+                       "CASE WHEN c.CUENTA IS NOT NULL%2 THEN 1 ELSE 0 END AS CUENTAS FROM MV_ASIENTOSCCOSTO c WHERE %3 AND %4")
+            .arg(RecortadoEn(QStringLiteral("c.PERIODO"), 1), filtro,
+                 RecortadoEn(QStringLiteral("c.CCOSTO"), static_cast<int>(parte.centros.size())),
+                 RecortadoEn(QStringLiteral("c.PERIODO"), 2)) +
+        CuentaVisibleCentros();
+    auto saldos = std::make_shared<SaldosCcosto>();
+    saldos->ejercicio = ejercicio;
+    saldos->desde = Fecha_Desde;
+    saldos->hasta = Fecha_Hasta;
+    for (const QString& c : parte.centros) saldos->centros.insert(Clave(c));
+    const bool leido = t.Paso(p, [&] {
       lineas.clear();
-      asientos.clear();
-      tipos.clear();
-      cn.ForEachRow(sql, parametros, [&](const QList<Variant>& f) {
-        LineaCentro& l = lineas.emplace_back();
-        l.ccosto = ValoresSql::Texto(f[0]);
-        l.cuenta = vbrt::Trim(ValoresSql::Texto(f[1]));
-        l.fecha = f[2];
-        l.asiento = f[3];
-        l.secuencia = f[4];
-        l.tipoReg = f[5];
-        l.debe = ValoresSql::Texto(f[6]).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
-        l.importe = f[7];
-        // A line without month or number names no entry, as no journal line equals a null.
-        if (!f[3].IsNull() && !f[3].IsEmpty() && !f[8].IsNull() && !f[8].IsEmpty()) {
-          const QString tipo = vbrt::Trim(Utilidades::NoNuloTexto(f[5]));
-          // Nearly every line has the same type: the last one is looked at first.
-          qsizetype n = tipos.isEmpty() || tipos.constLast() != tipo ? tipos.indexOf(tipo) : tipos.size() - 1;
-          if (n < 0) {
-            n = tipos.size();
-            tipos << tipo;
-          }
-          AsientoCentros& a = asientos[ClaveAsiento(static_cast<int>(n), f[8].ToDouble(), f[3].ToDouble())];
-          l.entrada = &a;
-        }
+      // The sums by code and account as stored (their numbers), each line's amount
+      // taken once for each value it holds.
+      std::unordered_map<std::uint64_t, std::array<Currency, 3>> sumas;
+      std::vector<Currency> importes;
+      cn.ForEachRowView(sql, parametros, [&](const ado::RowView& f) {
+        const qint64 deEjercicio = f.Integer(10), enFechas = f.Integer(11), lado = f.Integer(12);
+        const LineaLeida* l = nullptr;
+        if (deEjercicio == 2 && enFechas == 2 && f.Integer(13) == 1) l = &lineas.Agregar(f);
+        // The sum the line belongs to: the previous fiscal year, this one before
+        // the dates or within them.
+        const int suma = deEjercicio == 1 ? 0 : deEjercicio != 2 ? -1 : enFechas == 1 ? 1 : enFechas == 2 ? 2 : -1;
+        if (suma < 0 || lado == 0) return;
+        const auto id = [&](int columna) { return l ? l->valor[columna] : lineas.Columna(columna).Id(f, columna); };
+        const std::uint64_t cc = id(LineaLeida::kCcosto), cuenta = id(LineaLeida::kCuenta);
+        const std::uint32_t importe = id(LineaLeida::kImporte);
+        const ValoresDistintos& i = lineas.Columna(LineaLeida::kImporte);
+        while (importes.size() < i.size()) importes.push_back(Importe(i.Valor(static_cast<std::uint32_t>(importes.size()))));
+        sumas[(cc << 32) | cuenta][static_cast<std::size_t>(suma)] += lado > 0 ? importes[importe] : -importes[importe];
       });
+      for (const auto& [clave, s] : sumas) {
+        const QString centro =
+            ValoresSql::Texto(lineas.Columna(LineaLeida::kCcosto).Valor(static_cast<std::uint32_t>(clave >> 32)));
+        const QString cuenta =
+            ValoresSql::Texto(lineas.Columna(LineaLeida::kCuenta).Valor(static_cast<std::uint32_t>(clave)));
+        SaldosCcosto::Cuenta& c = saldos->cuentas[SaldosCcosto::Llave(centro, cuenta)];
+        c.arrastre += s[0];
+        c.previo += s[1];
+        c.periodo += s[2];
+      }
+      lineas.Ordenar();
     });
+    if (!leido) return false;
+    m.saldosCcosto_ = saldos;
+    return true;
   }
 
-  // The journal lines of the entries the lines read last name, from the fiscal
-  // year's journal, each register type read once for the run.
+  // The journal lines of the entries the part's lines name, from the fiscal year's
+  // journal, each register type read once for the run. A line without month or
+  // number names no entry, as no journal line equals a null.
   bool LeerDiario() {
     return t.Paso(p, [&] {
-      for (auto& [clave, a] : asientos) {
-        const auto [tipo, mes, numero] = clave;
-        a.lineas = diario.Buscar(cn, ejercicio, tipos.at(tipo), mes, numero);
+      entradas.clear();
+      struct Hash {
+        std::size_t operator()(const std::array<std::uint32_t, 3>& c) const {
+          return (std::size_t{c[0]} * 1000003u + c[1]) * 1000003u + c[2];
+        }
+      };
+      std::unordered_map<std::array<std::uint32_t, 3>, std::uint32_t, Hash> vistas;
+      const ValoresDistintos& tipos = lineas.Columna(LineaLeida::kTipo);
+      const ValoresDistintos& meses = lineas.Columna(LineaLeida::kMes);
+      const ValoresDistintos& numeros = lineas.Columna(LineaLeida::kAsiento);
+      std::vector<QString> tipo(tipos.size());
+      for (std::uint32_t n = 0; n < tipos.size(); ++n) tipo[n] = vbrt::Trim(Utilidades::NoNuloTexto(tipos.Valor(n)));
+      for (std::uint32_t n = 0; n < lineas.size(); ++n) {
+        LineaLeida& l = lineas[n];
+        const Variant& mes = meses.Valor(l.valor[LineaLeida::kMes]);
+        const Variant& numero = numeros.Valor(l.valor[LineaLeida::kAsiento]);
+        if (numero.IsNull() || numero.IsEmpty() || mes.IsNull() || mes.IsEmpty()) continue;
+        const std::array<std::uint32_t, 3> clave{l.valor[LineaLeida::kTipo], l.valor[LineaLeida::kMes],
+                                                 l.valor[LineaLeida::kAsiento]};
+        auto [it, nueva] = vistas.try_emplace(clave, 0u);
+        if (nueva) {
+          entradas.push_back(diario.Buscar(cn, ejercicio, tipo[l.valor[LineaLeida::kTipo]], mes.ToDouble(),
+                                           numero.ToDouble()));
+          it->second = static_cast<std::uint32_t>(entradas.size());
+        }
+        l.entrada = it->second;
       }
     });
-  }
-
-  // The balances of the part's centres, read inside the run's transaction: a failed
-  // read fails the run, reported as the balances are.
-  void LeerSaldos(const Parte& parte) {
-    Procedimiento ps(QStringLiteral("ObtieneSaldos"));
-    auto saldos = m.LeerSaldosCcosto(ps, parte.centros, ejercicio, Fecha_Desde, Fecha_Hasta);
-    if (saldos) m.saldosCcosto_ = saldos;
   }
 
   // A line's row; a new group (centre or account) starts from its balances.
@@ -342,49 +300,59 @@ struct MayoresAuxiliares::CorridaCentros {
   // few accounts at a time; false when the run failed. A confirmed cancel keeps the
   // rows before it.
   bool Escribir(const QStringList& gCcostos, const Parte& parte) {
+    // What each number of a value stands for in a row, made once.
+    const ValoresDistintos& codigos = lineas.Columna(LineaLeida::kCcosto);
+    const ValoresDistintos& cuentas = lineas.Columna(LineaLeida::kCuenta);
+    const ValoresDistintos& lados = lineas.Columna(LineaLeida::kLado);
+    std::vector<QString> codigo(codigos.size()), claveCodigo(codigos.size()), cuenta(cuentas.size());
+    std::vector<char> debe(lados.size());
+    for (std::uint32_t n = 0; n < codigos.size(); ++n) {
+      codigo[n] = ValoresSql::Texto(codigos.Valor(n));
+      claveCodigo[n] = Clave(vbrt::Trim(codigo[n]));
+    }
+    for (std::uint32_t n = 0; n < cuentas.size(); ++n) cuenta[n] = vbrt::Trim(ValoresSql::Texto(cuentas.Valor(n)));
+    for (std::uint32_t n = 0; n < lados.size(); ++n)
+      debe[n] = ValoresSql::Texto(lados.Valor(n)).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+    const auto valor = [&](const LineaLeida& l, int columna) { return lineas.Columna(columna).Valor(l.valor[columna]); };
     for (qsizetype k = 0; !abandonada && k < parte.elementos.size(); ++k) {
       const QString elemento = gCcostos.at(parte.elementos[k]);
       const QString clave = Clave(vbrt::Trim(elemento));
-      const auto suyas = claves.constFind(clave);
-      if (suyas == claves.constEnd()) continue;
-      // The code as the part's reads bound it.
-      QString centro;
-      for (const QString& c : parte.centros)
-        if (Clave(c) == clave) centro = c;
-      const std::vector<ClaveCentroCuenta>& v = *suyas;
-      for (std::size_t primera = 0; !abandonada && primera < v.size();) {
-        // Accounts of one code as stored, up to about kLineasPorTanda lines.
-        std::size_t fin = primera + 1;
-        qint64 tanda = v[primera].lineas;
-        while (fin < v.size() && fin - primera < kCuentasPorTanda && tanda + v[fin].lineas <= kLineasPorTanda &&
-               v[fin].ccosto == v[primera].ccosto)
-          tanda += v[fin++].lineas;
-        if (!LeerTanda(centro, v, primera, fin)) return false;
-        if (lineas.size() > 0 && !LeerDiario()) return false;
-        for (std::size_t n = 0; n < lineas.size(); ++n) {
-          const LineaCentro& l = lineas[n];
-          progreso.Avanzar(elemento, l.cuenta);
-          if (progreso.Abandonar([&] { progreso.Avanzar(elemento, l.cuenta); })) {
-            abandonada = true;
-            break;
-          }
-          QList<Variant> fila = Fila(l);
-          if (fila.isEmpty()) return false;
-          lote.Agregar(std::move(fila));
-          if (lote.Pendientes() >= kFilasPorLote && !lote.Escribir(t, p)) return false;
+      // The element's lines are those of every code that is its own trimmed.
+      std::vector<char> suyo(codigos.size());
+      for (std::uint32_t n = 0; n < codigos.size(); ++n) suyo[n] = claveCodigo[n] == clave;
+      for (const std::uint32_t n : lineas.Orden()) {
+        const LineaLeida& leida = lineas[n];
+        if (!suyo[leida.valor[LineaLeida::kCcosto]]) continue;
+        LineaCentro l;
+        l.ccosto = codigo[leida.valor[LineaLeida::kCcosto]];
+        l.cuenta = cuenta[leida.valor[LineaLeida::kCuenta]];
+        l.fecha = valor(leida, LineaLeida::kFecha);
+        l.asiento = valor(leida, LineaLeida::kAsiento);
+        l.secuencia = valor(leida, LineaLeida::kSecuencia);
+        l.tipoReg = valor(leida, LineaLeida::kTipo);
+        l.importe = valor(leida, LineaLeida::kImporte);
+        l.debe = debe[leida.valor[LineaLeida::kLado]];
+        l.entrada = leida.entrada ? &entradas[leida.entrada - 1] : nullptr;
+        progreso.Avanzar(elemento, l.cuenta);
+        if (progreso.Abandonar([&] { progreso.Avanzar(elemento, l.cuenta); })) {
+          abandonada = true;
+          break;
         }
-        primera = fin;
+        QList<Variant> fila = Fila(l);
+        if (fila.isEmpty()) return false;
+        lote.Agregar(std::move(fila));
+        if (lote.Pendientes() >= kFilasPorLote && !lote.Escribir(t, p)) return false;
       }
     }
     return true;
   }
 
-  // One part of the list: its centres and accounts and their balances, then its rows.
+  // One part of the list: its lines and their balances, then its rows.
   bool Generar(const QStringList& gCcostos, qsizetype inicio) {
     const Parte parte = ElementosDe(gCcostos, inicio);
     if (parte.elementos.isEmpty()) return true;
-    if (!LeerClaves(parte)) return false;
-    if (!claves.isEmpty()) LeerSaldos(parte);
+    if (!Leer(parte)) return false;
+    if (lineas.size() > 0 && !LeerDiario()) return false;
     return Escribir(gCcostos, parte);
   }
 };

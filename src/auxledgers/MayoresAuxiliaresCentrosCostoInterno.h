@@ -3,22 +3,24 @@
 // What the cost-centre ledger's run and its balances share: how a value becomes a
 // column, how codes meet, and the conditions both write into their statements.
 
+#include "auxledgers/MayoresAuxiliares.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/CuentasOcultas.h"
+#include "platform/ado/Connection.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QSet>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace ado {
-class Connection;
-}
 
 namespace centros_costo {
 
@@ -33,11 +35,16 @@ inline QString Clave(const QString& texto) { return vbrt::Trim(texto).toUpper();
 // as stored passes at once; any other is judged trimmed: an account of the chart
 // that the user's chart hides leaves its lines out, lines of accounts outside the
 // chart stay, as for an administrator.
-// The lines within the dates, their ends bound.
-inline const QString kFechas = QStringLiteral(" AND c.FECHA >= ? AND c.FECHA <= ?");
-
 inline QString CuentaVisibleCentros() {
   return QStringLiteral(" AND ") + CuentasOcultas::CuentaVisible(QStringLiteral("c.CUENTA"));
+}
+
+// The fiscal year before `ejercicio` as a number in text, or none (Null, which
+// matches no line) for fiscal year 1 and below.
+inline Variant EjercicioAnterior(const QString& ejercicio) {
+  const double n = vbrt::Val(vbrt::Trim(ejercicio));
+  if (n <= 1) return Variant::Null();
+  return Variant(QString::number(n - 1, 'g', 15));
 }
 
 // A trimmed comparison of a text column with one value, or with each of a list of
@@ -76,16 +83,41 @@ struct LineaDiario {
   double secuencia = 0;
 };
 
+// Values kept in blocks allocated at their full size as they fill: a run holds as
+// many as the year has lines, and a block never moves, so growing never holds the
+// values twice while they are copied.
+template <typename T>
+class Bloques {
+ public:
+  T& emplace_back() {
+    if (tamano_ % kTamano == 0) bloques_.push_back(std::make_unique<T[]>(kTamano));
+    return bloques_.back()[tamano_++ % kTamano];
+  }
+  T& operator[](std::size_t n) { return bloques_[n / kTamano][n % kTamano]; }
+  const T& operator[](std::size_t n) const { return bloques_[n / kTamano][n % kTamano]; }
+  std::size_t size() const { return tamano_; }
+  void clear() {
+    bloques_.clear();
+    tamano_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kTamano = 4096;
+  std::vector<std::unique_ptr<T[]>> bloques_;
+  std::size_t tamano_ = 0;
+};
+
 // The journal lines of the fiscal year of each register type the cost-centre lines
-// name, each type read once for the run, in one pass in entry order: the lines of
-// every centre find their entries here, where a read per centre took each entry's
-// lines again for every centre its lines were spread over.
+// name, each type read once for the run, in one pass: the lines of every centre
+// find their entries here, where a read per centre took each entry's lines again
+// for every centre its lines were spread over.
 class DiarioDelEjercicio {
  public:
   // An entry's lines, in the order of their rows.
   struct Asiento {
-    const LineaDiario* primera = nullptr;
-    std::uint32_t cuantas = 0;
+    const Bloques<LineaDiario>* lineas = nullptr;
+    std::uint32_t primera = 0, cuantas = 0;
+    const LineaDiario& operator[](std::uint32_t n) const { return (*lineas)[primera + n]; }
   };
   // The entry of the type (trimmed, as the lines give it), month and number, read
   // with the rest of its type's lines the first time the type is asked for; none
@@ -102,12 +134,98 @@ class DiarioDelEjercicio {
     }
   };
   struct DeTipo {
-    std::vector<LineaDiario> lineas;
+    Bloques<LineaDiario> lineas;
     std::unordered_map<std::pair<double, double>, std::pair<std::uint32_t, std::uint32_t>, Hash> asientos;
   };
   void Leer(ado::Connection& cn, const QString& ejercicio, const QString& tipo, DeTipo& suyo);
-  QHash<QString, DeTipo> tipos_;
+  std::unordered_map<QString, std::unique_ptr<DeTipo>> tipos_;
   Textos textos_;
 };
 
+// A column's values as the engine holds them, each kept once and numbered in the
+// order first met, with the Variant a read gives for it and its place in the
+// column's ascending ORDER BY: nulls, then numbers by value, then texts by the
+// column's collation, then bytes.
+class ValoresDistintos {
+ public:
+  // How the column's texts compare: the program's text or date collation, or byte by byte.
+  enum class Orden : unsigned char { Texto, Fecha, Binario };
+  explicit ValoresDistintos(Orden orden) : orden_(orden) {}
+  // The number of the row's value in `columna`.
+  std::uint32_t Id(const ado::RowView& f, int columna);
+  const Variant& Valor(std::uint32_t id) const { return valores_[id].valor; }
+  std::size_t size() const { return valores_.size(); }
+  // Each value's place in the order, from 0; equal values share theirs.
+  std::vector<std::uint32_t> Rangos() const;
+  void clear();
+
+ private:
+  struct Guardado {
+    ado::RowView::Stored::Kind clase;
+    qint64 entero = 0;
+    double real = 0;
+    std::string bytes;
+    Variant valor;
+  };
+  int Comparar(const Guardado& a, const Guardado& b) const;
+
+  Orden orden_;
+  std::vector<Guardado> valores_;
+  std::unordered_map<std::string, std::uint32_t> ids_;
+  std::string clave_, ultima_;  // the value asked for, and the one asked for before
+  std::uint32_t ultimoId_ = 0;
+};
+
+// A cost-centre line to write, by the numbers of its values, and the entry it names.
+struct LineaLeida {
+  enum Columna : int { kCcosto, kCuenta, kFecha, kAsiento, kSecuencia, kTipo, kMes, kLado, kImporte, kPeriodo, kColumnas };
+  std::uint32_t valor[kColumnas];
+  std::uint32_t entrada = 0;  // 0: none; else one past its place among the entries
+};
+
+// The lines of a part of the list, read in one pass over the table, and put in the
+// order the ledger writes them: by code, account, date, entry number, sequence,
+// month and register type, each compared as the engine's ORDER BY compares the
+// column; lines equal in all of those by fiscal year, then in the order read (the
+// order the engine's index of codes and years gives them).
+class LineasCentros {
+ public:
+  LineasCentros();
+  ValoresDistintos& Columna(int c) { return columnas_[static_cast<std::size_t>(c)]; }
+  const ValoresDistintos& Columna(int c) const { return columnas_[static_cast<std::size_t>(c)]; }
+  // Takes the line the row holds, its values in the columns of LineaLeida::Columna.
+  const LineaLeida& Agregar(const ado::RowView& f);
+  void Ordenar();
+  // The lines in the order written.
+  const std::vector<std::uint32_t>& Orden() const { return orden_; }
+  LineaLeida& operator[](std::uint32_t n) { return lineas_[n]; }
+  const LineaLeida& operator[](std::uint32_t n) const { return lineas_[n]; }
+  std::size_t size() const { return lineas_.size(); }
+  void clear();
+
+ private:
+  std::vector<ValoresDistintos> columnas_;
+  Bloques<LineaLeida> lineas_;
+  std::vector<std::uint32_t> orden_;
+};
+
 }  // namespace centros_costo
+
+struct MayoresAuxiliares::SaldosCcosto {
+  // The fiscal year and dates the sums below belong to, and the cost centres they
+  // cover (trimmed, in capitals).
+  QString ejercicio, desde, hasta;
+  QSet<QString> centros;
+  struct Cuenta {
+    Currency arrastre;  // the previous fiscal year, whatever the dates
+    Currency previo;    // this fiscal year before FechaDesde
+    Currency periodo;   // this fiscal year from FechaDesde to FechaHasta
+  };
+  // By centre and account, both trimmed and in capitals.
+  QHash<QString, Cuenta> cuentas;
+  std::optional<QDate> inicio;  // first day of the fiscal year, once read
+
+  static QString Llave(const QString& centro, const QString& cuenta) {
+    return centros_costo::Clave(centro) + QLatin1Char('\n') + centros_costo::Clave(cuenta);
+  }
+};

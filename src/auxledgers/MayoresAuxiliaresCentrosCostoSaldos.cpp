@@ -31,34 +31,7 @@ using namespace centros_costo;
 using ValoresLeidos::ComoFecha;
 using ValoresLeidos::Importe;
 
-// The fiscal year before `ejercicio` as a number in text, or none (Null, which
-// matches no line) for fiscal year 1 and below.
-Variant EjercicioAnterior(const QString& ejercicio) {
-  const double n = vbrt::Val(vbrt::Trim(ejercicio));
-  if (n <= 1) return Variant::Null();
-  return Variant(QString::number(n - 1, 'g', 15));
-}
-
 }  // namespace
-
-struct MayoresAuxiliares::SaldosCcosto {
-  // The fiscal year and dates the sums below belong to, and the cost centres they
-  // cover (trimmed, in capitals).
-  QString ejercicio, desde, hasta;
-  QSet<QString> centros;
-  struct Cuenta {
-    Currency arrastre;  // the previous fiscal year, whatever the dates
-    Currency previo;    // this fiscal year before FechaDesde
-    Currency periodo;   // this fiscal year from FechaDesde to FechaHasta
-  };
-  // By centre and account, both trimmed and in capitals.
-  QHash<QString, Cuenta> cuentas;
-  std::optional<QDate> inicio;  // first day of the fiscal year, once read
-
-  static QString Llave(const QString& centro, const QString& cuenta) {
-    return Clave(centro) + QLatin1Char('\n') + Clave(cuenta);
-  }
-};
 
 std::shared_ptr<MayoresAuxiliares::SaldosCcosto> MayoresAuxiliares::LeerSaldosCcosto(
     Procedimiento& p, const QStringList& centros, const QString& ejercicio, const QString& FechaDesde,

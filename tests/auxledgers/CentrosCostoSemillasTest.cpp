@@ -115,6 +115,58 @@ class CentrosCostoSemillasTest : public CentrosCostoFixture {
     }
   }
 
+  // Lines whose ordering columns hold values of every kind a file may hold: numbers
+  // past a double's exact whole numbers, fractions, texts and nulls in the number
+  // columns (the entry's month and number take no text: a run stops at one),
+  // dates in other forms or none, types and codes in other letters or as numbers,
+  // years kept as numbers; journal entries for some of them. Nothing about them is chosen to
+  // suit the order the ledger writes.
+  void LlenarRaros(unsigned semilla, int lineas) {
+    std::mt19937 g(semilla);
+    const auto n = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(g); };
+    const Variant numeros[] = {Variant(1), Variant(2), Variant(2), Variant(3), Variant(2.5),
+                               Variant(9007199254740993LL), Variant(9007199254740992LL), Variant(9007199254740992.0),
+                               Variant::Null(), Variant(-1)};
+    const Variant secuencias[] = {Variant(1), Variant(1), Variant(2), Variant(1.5), Variant(QStringLiteral("b")),
+                                  Variant(QStringLiteral("A")), Variant::Null()};
+    const Variant meses[] = {Variant(3), Variant(3), Variant(4), Variant(3.25), Variant::Null()};
+    const Variant fechas[] = {Variant(QStringLiteral("2025-03-05 00:00:00")), Variant(QStringLiteral("2025-03-05")),
+                              Variant(QStringLiteral("20250305")), Variant(QStringLiteral("2025-04-01 10:30:00")),
+                              Variant(QStringLiteral("2025-03-01 00:00:00")), Variant(QStringLiteral("2025-12-31 23:59:59")),
+                              Variant(QStringLiteral("2025-02-28 00:00:00")), Variant(QStringLiteral("fecha")),
+                              Variant::Null()};
+    const Variant tipos[] = {Variant(QStringLiteral("VT")), Variant(QStringLiteral("VT")), Variant(QStringLiteral("vt")),
+                             Variant(QStringLiteral(" VT")), Variant(QStringLiteral("CO")), Variant(7), Variant::Null()};
+    const Variant centros[] = {Variant(QStringLiteral("1")), Variant(QStringLiteral("1 ")), Variant(QStringLiteral(" 1")),
+                               Variant(QStringLiteral("a")), Variant(QStringLiteral("A")), Variant(QStringLiteral("2")),
+                               Variant(1)};
+    const Variant cuentas[] = {Variant(QStringLiteral("1101")), Variant(QStringLiteral("1101 ")),
+                               Variant(QStringLiteral("abc")), Variant(QStringLiteral("ABC")),
+                               Variant(QStringLiteral("Ñandú")), Variant(QStringLiteral("nandu")), Variant(1101),
+                               Variant(QString())};
+    const Variant periodos[] = {Variant(QStringLiteral("2025")), Variant(QStringLiteral("2025")),
+                                Variant(QStringLiteral("2024")), Variant(2025)};
+    const Variant importes[] = {Variant(10), Variant(2.5), Variant(-3.75), Variant(QStringLiteral("12.5")),
+                                Variant(0), Variant::Null()};
+    const Variant lados[] = {Variant(QStringLiteral("D")), Variant(QStringLiteral("H")), Variant(QStringLiteral("d")),
+                             Variant(QStringLiteral("X")), Variant::Null()};
+    for (int i = 0; i < lineas; ++i) {
+      const Variant numero = Uno(g, numeros), mes = Uno(g, meses), tipo = Uno(g, tipos), cuenta = Uno(g, cuentas);
+      const Variant secuencia = Uno(g, secuencias), periodo = Uno(g, periodos), fecha = Uno(g, fechas);
+      Cn().Execute(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, PERIODO, CUENTA, FECHA, [NUMERO ASIENTO], "
+                                  "Secuencia, Tipo_Reg, Mes_Operativo, [DEBE-HABER], IMPORTE) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                   {Uno(g, centros), periodo, cuenta, fecha, numero, secuencia, tipo, mes, Uno(g, lados),
+                    Uno(g, importes)});
+      // Half the lines have a journal line of their entry, on their account or another.
+      if (n(0, 1) == 0 || numero.IsNull() || mes.IsNull() || tipo.IsNull()) continue;
+      Cn().Execute(QStringLiteral("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, "
+                                  "SECUENCIA, CUENTA, FECHA, [DEBE-HABER], IMPORTE, Detalle, TC) "
+                                  "VALUES ('2025',?,?,?,?,?,'2025-03-05 00:00:00','D',1,?,?)"),
+                   {mes, numero, tipo, Variant(n(1, 3)), n(0, 3) == 0 ? Uno(g, cuentas) : cuenta,
+                    Variant(QStringLiteral("D%1").arg(n(1, 99))), Variant(QStringLiteral("T%1").arg(n(1, 9)))});
+    }
+  }
+
   // Every row written, every column but the identity, as stored.
   QString Huella() { return HuellaDeTabla(base->Db(), QStringLiteral("AUX_MAYORES")); }
 };
@@ -173,6 +225,39 @@ TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempreEnLineasEmpatadas) {
     Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
     LlenarEmpates(c.semilla, c.asientos, c.numeroGrande);
     Correr(llamada);
+    EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
+  }
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+}
+
+TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempreConValoresDeTodaClase) {
+  struct Caso {
+    unsigned semilla;
+    int lineas;
+    centros::Llamada llamada;
+    const char* huella;
+  };
+  centros::Llamada todos;
+  todos.desde = QStringLiteral("01/03/2025");
+  todos.hasta = QStringLiteral("31/12/2025");
+  todos.lista = {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("2"), QStringLiteral(" 1"), QStringLiteral("3")};
+  centros::Llamada marzo = todos;
+  marzo.hasta = QStringLiteral("31/03/2025");
+  marzo.lista = {QStringLiteral("A"), QStringLiteral("1")};
+  centros::Llamada cuentas = todos;
+  cuentas.cuentaDesde = Variant(QStringLiteral("1101"));
+  cuentas.cuentaHasta = Variant(QStringLiteral("ABC"));
+  const Caso casos[] = {
+      {21, 80, todos, "62 efbaf7ffba8ed2e8"},     {22, 300, todos, "202 8e41dfb79b981914"},
+      {23, 300, marzo, "84 609afd7217f2adf4"},    {24, 300, cuentas, "140 882edc35cc537d19"},
+      {25, 1200, todos, "764 d44da29e9c55c1e1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.semilla);
+    Vaciar();
+    Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
+    LlenarRaros(c.semilla, c.lineas);
+    Correr(c.llamada);
     EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();

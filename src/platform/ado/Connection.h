@@ -5,6 +5,7 @@
 #include "platform/ado/AdoTypes.h"
 #include "platform/util/Variant.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -61,6 +62,21 @@ class RowView {
   // digests millions of keys reads them this way.
   using Digitos = std::array<char, 24>;
   virtual bool TextAscii(int column, std::string_view& texto, Digitos& numero) const;
+  // The value as the engine holds it, for a caller that orders values as the
+  // engine's ORDER BY does (nulls, then numbers, then texts, then bytes): the
+  // embedded engine's own storage class and bytes; another engine's value as its
+  // Variant gives it, a date as the text the embedded engine stores it as. The
+  // bytes are valid until the next column is asked for.
+  struct Stored {
+    enum class Kind : unsigned char { Null, Integer, Real, Text, Blob } kind = Kind::Null;
+    qint64 integer = 0;
+    double real = 0;
+    std::string_view bytes;
+  };
+  virtual Stored StoredValue(int column) const;
+
+ private:
+  mutable QByteArray stored_;  // the bytes the default StoredValue hands
 };
 
 class Connection {

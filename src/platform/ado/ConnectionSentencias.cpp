@@ -6,6 +6,7 @@
 #include "platform/ado/ConnectionInterno.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/SqlText.h"
+#include "platform/ado/SqliteDialect.h"
 
 #include <QRegularExpression>
 
@@ -195,6 +196,31 @@ std::optional<qint64> RowView::IntegerOrNull(int column) const {
 }
 
 bool RowView::TextAscii(int, std::string_view&, Digitos&) const { return false; }
+
+RowView::Stored RowView::StoredValue(int column) const {
+  const Variant v = Value(column);
+  Stored s;
+  switch (v.Type()) {
+    case VarType::Empty:
+    case VarType::Null: return s;
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Boolean:
+      s.kind = Stored::Kind::Integer;
+      s.integer = v.ToLong();
+      return s;
+    case VarType::Double:
+    case VarType::Currency:
+      s.kind = Stored::Kind::Real;
+      s.real = v.ToDouble();
+      return s;
+    case VarType::Date: stored_ = SqliteDialect::FormatDate(v.ToDate()).toUtf8(); break;
+    default: stored_ = v.ToString().toUtf8(); break;
+  }
+  s.kind = Stored::Kind::Text;
+  s.bytes = std::string_view(stored_.constData(), static_cast<std::size_t>(stored_.size()));
+  return s;
+}
 
 void Connection::ForEachRowView(const QString& sql, const QList<Variant>& parameters,
                                 const std::function<void(const RowView& row)>& row) {

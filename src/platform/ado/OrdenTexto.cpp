@@ -57,4 +57,14 @@ int CompararTextos(QAnyStringView a, QAnyStringView b) {
   });
 }
 
+// The very functions the embedded engine's collations run.
+int CompararTextosUtf8(std::string_view a, std::string_view b) {
+  return SqliteDialect::detail::CompareText(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+}
+
+int CompararFechasUtf8(std::string_view a, std::string_view b) {
+  return SqliteDialect::detail::CompareDateText(a.data(), static_cast<int>(a.size()), b.data(),
+                                                static_cast<int>(b.size()));
+}
+
 }  // namespace ado

@@ -466,6 +466,11 @@ int DateCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
 }
 
 }  // namespace
+
+int CompareDateText(const char* a, int lengthA, const char* b, int lengthB) {
+  return DateCollation(nullptr, lengthA, a, lengthB, b);
+}
+
 }  // namespace detail
 
 namespace {

@@ -25,6 +25,9 @@ std::int64_t DateKey(const DateParts& d);
 // letter case and trailing blanks are ignored; accented letters sort beside their base
 // letter and Ñ after N.
 int CompareText(const char* a, int lengthA, const char* b, int lengthB);
+// The date columns' collation: dates chronologically over every stored form, before
+// any text that is no date; those compared as texts.
+int CompareDateText(const char* a, int lengthA, const char* b, int lengthB);
 // The same comparison walked code point by code point throughout.
 int CompareTextByCodePoint(const char* a, int lengthA, const char* b, int lengthB);
 // The weight a character sorts by (upper-cased, accents set aside); used by LIKE ranges.

@@ -80,6 +80,32 @@ class SqliteRowView final : public RowView {
 
   qint64 Integer(int column) const override { return IntegerOrNull(column).value_or(0); }
 
+  Stored StoredValue(int column) const override {
+    Stored s;
+    switch (sqlite3_column_type(st_, column)) {
+      case SQLITE_INTEGER:
+        s.kind = Stored::Kind::Integer;
+        s.integer = sqlite3_column_int64(st_, column);
+        break;
+      case SQLITE_FLOAT:
+        s.kind = Stored::Kind::Real;
+        s.real = sqlite3_column_double(st_, column);
+        break;
+      case SQLITE_TEXT:
+        s.kind = Stored::Kind::Text;
+        s.bytes = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st_, column)),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(st_, column)));
+        break;
+      case SQLITE_BLOB:
+        s.kind = Stored::Kind::Blob;
+        s.bytes = std::string_view(static_cast<const char*>(sqlite3_column_blob(st_, column)),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(st_, column)));
+        break;
+      default: break;
+    }
+    return s;
+  }
+
   std::optional<qint64> IntegerOrNull(int column) const override {
     const int type = sqlite3_column_type(st_, column);
     if (type == SQLITE_NULL) return std::nullopt;
