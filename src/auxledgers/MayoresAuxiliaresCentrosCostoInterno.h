@@ -6,6 +6,7 @@
 #include "auxledgers/MayoresAuxiliares.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/CuentasOcultas.h"
+#include "data/ValoresDistintos.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
@@ -140,40 +141,6 @@ class DiarioDelEjercicio {
   void Leer(ado::Connection& cn, const QString& ejercicio, const QString& tipo, DeTipo& suyo);
   std::unordered_map<QString, std::unique_ptr<DeTipo>> tipos_;
   Textos textos_;
-};
-
-// A column's values as the engine holds them, each kept once and numbered in the
-// order first met, with the Variant a read gives for it and its place in the
-// column's ascending ORDER BY: nulls, then numbers by value, then texts by the
-// column's collation, then bytes.
-class ValoresDistintos {
- public:
-  // How the column's texts compare: the program's text or date collation, or byte by byte.
-  enum class Orden : unsigned char { Texto, Fecha, Binario };
-  explicit ValoresDistintos(Orden orden) : orden_(orden) {}
-  // The number of the row's value in `columna`.
-  std::uint32_t Id(const ado::RowView& f, int columna);
-  const Variant& Valor(std::uint32_t id) const { return valores_[id].valor; }
-  std::size_t size() const { return valores_.size(); }
-  // Each value's place in the order, from 0; equal values share theirs.
-  std::vector<std::uint32_t> Rangos() const;
-  void clear();
-
- private:
-  struct Guardado {
-    ado::RowView::Stored::Kind clase;
-    qint64 entero = 0;
-    double real = 0;
-    std::string bytes;
-    Variant valor;
-  };
-  int Comparar(const Guardado& a, const Guardado& b) const;
-
-  Orden orden_;
-  std::vector<Guardado> valores_;
-  std::unordered_map<std::string, std::uint32_t> ids_;
-  std::string clave_, ultima_;  // the value asked for, and the one asked for before
-  std::uint32_t ultimoId_ = 0;
 };
 
 // A cost-centre line to write, by the numbers of its values, and the entry it names.

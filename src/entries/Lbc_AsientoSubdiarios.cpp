@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
+#include "data/ValoresDistintos.h"
 #include "data/ValoresSql.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -87,9 +88,12 @@ class LineasLeidas {
  public:
   enum Texto { kPeriodo, kTc, kSucursal, kNro, kLetra, kCuenta, kDetalle, kTextos };
   enum Valor { kMes, kNumero, kFecha, kCabimporte, kImporte, kValores };
+  // The columns the lines are ordered by, in turn.
+  enum Orden { kOrdenMes, kOrdenNumero, kOrdenCuenta, kOrdenSecuencia, kOrdenTipo, kOrdenPeriodo, kOrdenes };
   struct Linea {
     std::uint32_t texto[kTextos];
     Guardado valor[kValores];
+    std::uint32_t orden[kOrdenes];  // its values' numbers in the columns it is ordered by
     double ejercicio = 0;   // the fiscal year as a number: keeps two years' entries apart
     char lado = 0;          // 'D', 'H', or 0 for any other mark
     bool enRango = false;
@@ -97,6 +101,30 @@ class LineasLeidas {
   };
 
   Linea& Nueva() { return lineas_.Nuevo(); }
+  // The numbers of the values of the row's columns the lines are ordered by, from
+  // `primera` on, in the order of Orden.
+  void PonerOrden(Linea& l, const ado::RowView& f, const int (&columnas)[kOrdenes]) {
+    for (int c = 0; c < kOrdenes; ++c) l.orden[c] = porOrden_[static_cast<std::size_t>(c)].Id(f, columnas[c]);
+  }
+  // Puts the lines in entry order: by month, number, account, sequence, type and
+  // fiscal year, each compared as the engine's ORDER BY compares the column, lines
+  // equal in all of them as read (the table's order). Each line then knows whether
+  // its month or number (as numbers) differ from the line before it.
+  void Ordenar() {
+    std::vector<const ValoresDistintos*> columnas;
+    for (const ValoresDistintos& c : porOrden_) columnas.push_back(&c);
+    orden_ = OrdenPorRangos(lineas_.size(), columnas,
+                            [&](std::size_t c, std::uint32_t n) { return lineas_[n].orden[c]; });
+    double mesAnterior = 0, numeroAnterior = 0;
+    for (std::size_t i = 0; i < orden_.size(); ++i) {
+      Linea& l = lineas_[orden_[i]];
+      const double mes = Utilidades::NoNuloNum(ValorDe(l, kMes)).ToDouble();
+      const double numero = Utilidades::NoNuloNum(ValorDe(l, kNumero)).ToDouble();
+      l.nuevaClave = i == 0 || mes != mesAnterior || numero != numeroAnterior;
+      mesAnterior = mes;
+      numeroAnterior = numero;
+    }
+  }
   // A read begun again (the error box's Retry) starts from nothing.
   void Vaciar() { *this = LineasLeidas(); }
   void PonerTexto(Linea& l, Texto t, const QString& texto) {
@@ -142,7 +170,8 @@ class LineasLeidas {
   }
 
   std::size_t size() const { return lineas_.size(); }
-  const Linea& operator[](std::size_t i) const { return lineas_[i]; }
+  // The i-th line in entry order, once ordered.
+  const Linea& operator[](std::size_t i) const { return lineas_[orden_[i]]; }
   const QString& TextoDe(const Linea& l, Texto t) const { return textos_[l.texto[t]]; }
   Variant ValorDe(const Linea& l, Valor c) const {
     const Guardado& g = l.valor[c];
@@ -159,6 +188,13 @@ class LineasLeidas {
  private:
   static constexpr std::size_t kNinguno = static_cast<std::size_t>(-1);
   EnBloques<Linea> lineas_;
+  std::vector<std::uint32_t> orden_;
+  // The ordering columns' values: the month, number and sequence byte by byte (they
+  // are numbers), the account, type and fiscal year by the program's text order.
+  std::vector<ValoresDistintos> porOrden_{
+      ValoresDistintos(ValoresDistintos::Orden::Binario), ValoresDistintos(ValoresDistintos::Orden::Binario),
+      ValoresDistintos(ValoresDistintos::Orden::Texto),   ValoresDistintos(ValoresDistintos::Orden::Binario),
+      ValoresDistintos(ValoresDistintos::Orden::Texto),   ValoresDistintos(ValoresDistintos::Orden::Texto)};
   EnBloques<QString> textos_;
   EnBloques<Variant> otros_;
   std::size_t ultimoTexto_[kTextos] = {kNinguno, kNinguno, kNinguno, kNinguno, kNinguno, kNinguno, kNinguno};
@@ -290,29 +326,29 @@ class Corrida {
   LoteInsercion lote_{cn_, Sentencia()};
   LineasLeidas lineas_;
 
-  // The lines of the range's entries in entry order. The order's first key is
-  // written as an expression so that no engine walks an index for it: the whole
-  // journal is read once and sorted once, not visited again entry after entry. Lines
-  // alike in account and sequence come by type and fiscal year, as the entry index
-  // they were once read by gave them.
+  // The lines of the range's entries, put in entry order here: the whole journal is
+  // read once in the table's order (no term of the statement walks an index), not
+  // visited again entry after entry, and not held a second time in the engine's
+  // sorter. Lines alike in account and sequence come by type and fiscal year, as
+  // the entry index they were once read by gave them, and alike in those as read.
   void Leer(const Variant& d1, const Variant& d2) {
     const QList<Variant> parametros{d1, d2, Variant(tipo_), d1, d2, Variant(tipo_), d1, d2};
     const QString sql =
         QStringLiteral("SELECT a.PERIODO, a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.FECHA, a.TC, a.SUCURSAL, "
                        "a.NUMERO, a.LETRA, a.CABIMPORTE, a.CUENTA, a.IMPORTE, a.DETALLE, a.[DEBE-HABER], "
-                       "CASE WHEN a.FECHA >= ? AND a.FECHA <= ? THEN 1 ELSE 0 END AS ENRANGO FROM MV_ASIENTOS a "
+                       "CASE WHEN a.FECHA >= ? AND a.FECHA <= ? THEN 1 ELSE 0 END AS ENRANGO, a.SECUENCIA, a.TIPO_REG "
+                       "FROM MV_ASIENTOS a "
                        "WHERE LTRIM(RTRIM(a.TIPO_REG)) = ?"
                        // A line inside the range needs no look at the rest of its entry.
                        " AND ((a.FECHA >= ? AND a.FECHA <= ?) OR EXISTS (SELECT 1 FROM MV_ASIENTOS b WHERE "
                        "LTRIM(RTRIM(b.TIPO_REG)) = ? AND b.MES_OPERATIVO = a.MES_OPERATIVO AND "
-                       "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= ? AND b.FECHA <= ?)) "
-                       "ORDER BY +a.MES_OPERATIVO, a.[NUMERO ASIENTO], a.CUENTA, a.SECUENCIA, a.TIPO_REG, a.PERIODO");
+                       "b.[NUMERO ASIENTO] = a.[NUMERO ASIENTO] AND b.FECHA >= ? AND b.FECHA <= ?))");
+    static constexpr int kOrden[LineasLeidas::kOrdenes] = {1, 2, 9, 14, 15, 0};
     lineas_.Vaciar();
-    double mesAnterior = 0, numeroAnterior = 0;
     // Each column is taken in the form it is kept in, straight from the row read.
     cn_.ForEachRowView(sql, parametros, [&](const ado::RowView& f) {
-      const bool primera = lineas_.size() == 0;
       Linea& l = lineas_.Nueva();
+      lineas_.PonerOrden(l, f, kOrden);
       const QString periodo = f.Text(0);
       const Variant mes = f.Value(1), numero = f.Value(2);
       lineas_.PonerTexto(l, LineasLeidas::kPeriodo, periodo);
@@ -330,13 +366,9 @@ class Corrida {
       const QString lado = Lado(f.Text(12));
       l.lado = lado == QLatin1String("D") ? 'D' : lado == QLatin1String("H") ? 'H' : 0;
       l.enRango = f.Integer(13) != 0;
-      const double mesNum = Utilidades::NoNuloNum(mes).ToDouble();
-      const double numeroNum = Utilidades::NoNuloNum(numero).ToDouble();
-      l.nuevaClave = primera || mesNum != mesAnterior || numeroNum != numeroAnterior;
-      mesAnterior = mesNum;
-      numeroAnterior = numeroNum;
       l.ejercicio = ejercicioDe_(vbrt::Trim(periodo));
     });
+    lineas_.Ordenar();
   }
 
   // The entries of lines [desde, hasta) that have a line in the range: lines of one

@@ -1,9 +1,10 @@
 // Test kind: database
 // The subledger journal work table over seeded random journals full of odd rows
 // (fiscal years and types with blanks or in small letters, months and numbers kept
-// as text, entries of several years with the same month and number, lines outside
-// the range, dates without their time or missing, null texts, amounts of no cents, sides
-// neither debit nor credit, accounts with blanks or not in the chart), each run's
+// as text, fractions or numbers past a double's exact whole numbers, entries of
+// several years with the same month and number, lines outside the range, dates
+// without their time or missing, null texts, amounts of no cents, sides neither
+// debit nor credit, accounts with blanks or not in the chart), each run's
 // rows, every column as stored, against the digest the work table has always held
 // for them, and over the demo company's own journal.
 #include "AsientosDemoFixture.h"
@@ -73,6 +74,39 @@ class SubdiariosSemillas : public AsientosDemoFixture {
     }
   }
 
+  // Lines whose ordering columns hold values of every kind a file may hold: months
+  // and numbers as fractions or past a double's exact whole numbers (some meeting as
+  // doubles), sequences as fractions, texts or nulls, accounts as numbers or null,
+  // types and years in other letters or with blanks. Lines of one entry are written
+  // apart from each other, as a journal edited later holds them.
+  void LlenarRaros(unsigned semilla, int lineas) {
+    Sql(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+    std::mt19937 g(semilla);
+    const auto n = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(g); };
+    const Variant meses[] = {Variant(3), Variant(3), Variant(4), Variant(3.5), Variant(QStringLiteral("3"))};
+    const Variant numeros[] = {Variant(1),   Variant(2), Variant(2), Variant(7), Variant(2.25),
+                               Variant(9007199254740993LL), Variant(9007199254740992LL), Variant(9007199254740992.0)};
+    const Variant secuencias[] = {Variant(1), Variant(1), Variant(2), Variant(1.5), Variant(QStringLiteral("b")),
+                                  Variant(QStringLiteral("A"))};
+    const Variant cuentas[] = {Variant(QStringLiteral("1101")), Variant(QStringLiteral("1101 ")),
+                               Variant(QStringLiteral("abc")),  Variant(QStringLiteral("ABC")),
+                               Variant(QStringLiteral("Ñandú")), Variant(2), Variant::Null()};
+    const Variant tipos[] = {Variant(QStringLiteral("VT")), Variant(QStringLiteral("vt")), Variant(QStringLiteral("VT  ")),
+                             Variant(QStringLiteral(" VT"))};
+    const Variant periodos[] = {Variant(QStringLiteral("2025")), Variant(QStringLiteral("2025 ")),
+                                Variant(QStringLiteral("2024")), Variant(2025)};
+    static const char* const lados[] = {"D", "H", "d", "X"};
+    for (int i = 0; i < lineas; ++i) {
+      const Variant fecha(QStringLiteral("2025-0%1-%2 00:00:00").arg(n(3, 4)).arg(n(10, 28)));
+      Cn().Execute(QStringLiteral("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], TIPO_REG, "
+                                  "SECUENCIA, CUENTA, FECHA, [DEBE-HABER], IMPORTE, Cabimporte, Detalle, TC, "
+                                  "SUCURSAL, NUMERO, LETRA) VALUES (?,?,?,?,?,?,?,?,?,0,?,'FA','0001','00000001','A')"),
+                   {Uno(g, periodos), Uno(g, meses), Uno(g, numeros), Uno(g, tipos), Uno(g, secuencias),
+                    Uno(g, cuentas), fecha, Valor(Uno(g, lados)), Variant(n(1, 9999) / 100.0),
+                    Variant(QStringLiteral("D%1").arg(n(1, 99)))});
+    }
+  }
+
   // Every row of the work table, every column but the identity, as stored.
   QString Huella() { return HuellaDeTabla(base->Db(), QStringLiteral("AUX_SUBDIARIOS")); }
 
@@ -110,6 +144,24 @@ TEST_F(SubdiariosSemillas, LasFilasDeSiempre) {
     }
   }
   entries::LineasPorPaginaSubdiarios() = antes;
+  EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
+}
+
+TEST_F(SubdiariosSemillas, LasFilasDeSiempreConValoresDeTodaClase) {
+  struct Caso {
+    unsigned semilla;
+    int lineas;
+    const char* huella;
+  };
+  const Caso casos[] = {{31, 40, "21 d437f46025e545f0"},
+                        {32, 300, "167 c8c4dc6e16c3a357"},
+                        {33, 1500, "763 af67f779c0700a9f"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.semilla);
+    LlenarRaros(c.semilla, c.lineas);
+    EXPECT_EQ(Generar(QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"), QStringLiteral("VT")).toStdString(),
+              std::string(c.huella));
+  }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }
 
