@@ -9,7 +9,9 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -35,7 +37,17 @@ struct LecturaIndice {
 QDate CoeficienteAjuste::Dia(const QString& texto) {
   auto it = dias_.constFind(texto);
   if (it != dias_.constEnd()) return *it;
-  const QDate dia = vbrt::CDate(texto).date();
+  // The sheets write a day as "dd/mm/yyyy": such a text is read here as the runtime
+  // reads it, without a date and time made, which asks the system for its time zone
+  // at every new day.
+  QDate dia;
+  const auto cifra = [&](qsizetype i) { return texto[i] >= u'0' && texto[i] <= u'9' ? texto[i].unicode() - u'0' : -1; };
+  if (texto.size() == 10 && texto[2] == u'/' && texto[5] == u'/') {
+    const int c[] = {cifra(0), cifra(1), cifra(3), cifra(4), cifra(6), cifra(7), cifra(8), cifra(9)};
+    if (std::all_of(std::begin(c), std::end(c), [](int x) { return x >= 0; }))
+      dia = QDate(c[4] * 1000 + c[5] * 100 + c[6] * 10 + c[7], c[2] * 10 + c[3], c[0] * 10 + c[1]);
+  }
+  if (!dia.isValid()) dia = vbrt::CDate(texto).date();
   if (dias_.size() >= 4096) dias_.clear();
   return *dias_.insert(texto, dia);
 }
@@ -44,7 +56,7 @@ const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
   if (!ejercicios_) {
     QList<Ejercicio> filas;
     for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios(AlmacenContable::Fallo::Caja))
-      filas.append({e.fechaDesde, e.fechaHasta, e.periodo});
+      filas.append({e.fechaDesde, e.fechaHasta, e.periodo, std::nullopt, std::nullopt});
     ejercicios_ = filas;
   }
   return *ejercicios_;
@@ -138,7 +150,10 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
   paso([&] {
     const QDate compra = Dia(FechaCompra);
     for (const Ejercicio& e : *ejercicios) {
-      if (e.desde.ToDate().date() <= compra && e.hasta.ToDate().date() >= compra) {
+      if (!e.diaDesde) e.diaDesde = e.desde.ToDate().date();
+      if (*e.diaDesde > compra) continue;
+      if (!e.diaHasta) e.diaHasta = e.hasta.ToDate().date();
+      if (*e.diaHasta >= compra) {
         periodoCompra = Utilidades::NoNuloTexto(e.periodo);
         hallado = true;
         break;

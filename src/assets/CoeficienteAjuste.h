@@ -31,6 +31,9 @@ class CoeficienteAjuste {
  private:
   struct Ejercicio {
     Variant desde, hasta, periodo;
+    // Their days, each once first compared: a value made into a date asks the
+    // system's time zone, and every new purchase day is compared with every year.
+    mutable std::optional<QDate> diaDesde, diaHasta;
   };
   struct Rango {
     QString desde, hasta;
