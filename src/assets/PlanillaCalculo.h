@@ -228,7 +228,8 @@ class PlanillaCalculo {
   static std::uint32_t LeidasAlCargar(const RegPlanilla& registro);
   // CalcularRegistros for a sheet of plain figures, worked out as numbers; false,
   // the records untouched, for any other.
-  static bool CalcularLlano(std::span<RegPlanilla* const> registros);
+  // `alCargar`: each record's LeidasAlCargar.
+  static bool CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);
   // The text a computed coefficient or rate is held as.
   static QString TextoDeTasa(int columna, Currency valor);
   // A row of the page as held: its texts are made when asked for, and its cells are

@@ -86,19 +86,36 @@ bool AsciiImprimible(QByteArrayView t) {
   return std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
+// The record field of each column of the page.
+constexpr RegPlanilla::Campo kCampoDeColumna[PlanillaCalculo::Columnas] = {
+    RegPlanilla::Ejercicio,       RegPlanilla::PeriodosTranscurridos, RegPlanilla::FECHA_CIERRE,
+    RegPlanilla::Cant_Meses,      RegPlanilla::COSTO,                 RegPlanilla::COEFICIENTE,
+    RegPlanilla::CA_VC,           RegPlanilla::Valor_Recupero,        RegPlanilla::PORCENTAJE_DEP,
+    RegPlanilla::DEP_EJERCICIO,   RegPlanilla::DEP_AJUSTADA,          RegPlanilla::DEP_ACUMULADA,
+    RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
+    RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
+
 // Far below where an amount's ten-thousandths stop fitting a double exactly.
 constexpr std::int64_t kLimiteLlano = std::int64_t{100'000'000'000} * Currency::Scale;
 bool DentroDelLimite(Currency v) { return v.Raw() < kLimiteLlano && v.Raw() > -kLimiteLlano; }
 
 }  // namespace
 
-bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros) {
+bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar) {
   using R = RegPlanilla;
   const int n = static_cast<int>(registros.size());
   const QChar marca = SeparadorDecimal();
   if (marca.unicode() < 0x20 || marca.unicode() >= 0x7F || (marca >= u'0' && marca <= u'9') || marca == u'-')
     return false;
   const char separador = static_cast<char>(marca.unicode());
+  // A field read as the row loads (a rate that fills its six places) reads without
+  // raising when it is a plain figure.
+  for (int r = 0; r < n; ++r) {
+    for (int k = 0; k < Columnas && alCargar[static_cast<size_t>(r)] != 0; ++k)
+      if ((alCargar[static_cast<size_t>(r)] & (std::uint32_t{1} << k)) &&
+          !LeerLlano(Recortado(*registros[static_cast<size_t>(r)], kCampoDeColumna[k]), separador))
+        return false;
+  }
   // Stored rows first, then open ones: the flags exactly "-1" and "0".
   int primeraAbierta = n;
   for (int r = 0; r < n; ++r) {
@@ -222,12 +239,14 @@ bool PlanillaCalculo::CalcularRegistros(std::span<RegPlanilla* const> registros)
   SeparadorFijo separador;
   const int n = static_cast<int>(registros.size());
   if (n == 0) return true;
-  // A row the page would read a field of as it loads (which may raise), or a record
-  // whose ordinal names another row (the page writes a row into whichever record
-  // names it), is the page's to load.
+  // A record whose ordinal names another row (the page writes a row into whichever
+  // record names it) is the page's to load. The fields a row reads as it loads, which
+  // may raise, are read first here too.
+  static thread_local std::vector<std::uint32_t> alCargar;
+  alCargar.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const RegPlanilla& r = *registros[static_cast<size_t>(i)];
-    if (LeidasAlCargar(r) != 0) return false;
+    alCargar[static_cast<size_t>(i)] = LeidasAlCargar(r);
     const double periodo = r.NumeroDe(RegPlanilla::PeriodosTranscurridos);
     if (periodo > 0 && periodo != i + 1) return false;
   }
@@ -235,7 +254,7 @@ bool PlanillaCalculo::CalcularRegistros(std::span<RegPlanilla* const> registros)
   // A figure that does not fit an amount raises before any record changes, and the
   // sheet is then worked out cell by cell below.
   try {
-    if (CalcularLlano(registros)) return true;
+    if (CalcularLlano(registros, alCargar)) return true;
   } catch (...) {
   }
   // The rows' cells, each read from its record when first asked for, as the page's
@@ -275,6 +294,9 @@ bool PlanillaCalculo::CalcularRegistros(std::span<RegPlanilla* const> registros)
   const auto abierta = [&](int r) { return filas[static_cast<size_t>(r)].abierta; };
 
   try {
+    for (int r = 0; r < n; ++r)
+      for (int k = 0; k < Columnas; ++k)
+        if (alCargar[static_cast<size_t>(r)] & (std::uint32_t{1} << k)) exacto(r, k);
     // CargarRegistros: the last stored row, and a recalculation when the last row
     // is open (RecalcularAlCargar, Recalcular from the coefficients).
     int ultimaGrabada = 0;
