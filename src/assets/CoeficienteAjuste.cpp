@@ -10,6 +10,7 @@
 #include "platform/util/Utilidades.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 
@@ -82,22 +83,47 @@ QString CoeficienteAjuste::IndiceDe(const QString& cuenta) {
 
 const CoeficienteAjuste::FilaIndice& CoeficienteAjuste::FilaDe(int mes, int anio) {
   const int clave = anio * 100 + mes;
+  if (!indiceLeido_) LeerIndice();
   auto it = filas_.constFind(clave);
   if (it != filas_.constEnd()) return *it;
+  return *filas_.insert(clave, FilaIndice());  // no row for the month
+}
+
+// The index is a row a month: read whole, once, it costs less than the statements
+// that would read its months one by one. Its key (year and month) is unique; a
+// month is looked up by a whole number from 1 to 12, so a row keyed otherwise is
+// never asked for.
+void CoeficienteAjuste::LeerIndice() {
   ado::Recordset rs;
-  rs.Open(QStringLiteral("SELECT * FROM MA_INDAJUSTE WHERE MES = ? AND [AÑO] = ?"), &gDB().gCnn,
-          QList<Variant>{Variant(mes), Variant(anio)});
-  FilaIndice fila;
-  if (!rs.Eof()) {
+  rs.Open(QStringLiteral("SELECT * FROM MA_INDAJUSTE"), &gDB().gCnn);
+  ado::Fields campos = rs.Fields();
+  // A name met twice is the last column of that name, as a lookup by name finds it.
+  columnas_.clear();
+  for (int i = 0; i < campos.Count(); ++i) columnas_.insert(campos[i].Name().toUpper(), i);
+  const qsizetype columnaMes = columnas_.value(QStringLiteral("MES"), -1);
+  const qsizetype columnaAnio = columnas_.value(QStringLiteral("AÑO"), -1);
+  const auto entero = [](const Variant& v, long long& n) {
+    if (v.Type() != VarType::Integer && v.Type() != VarType::Long && v.Type() != VarType::Double &&
+        v.Type() != VarType::Currency)
+      return false;
+    const double d = v.ToDouble();
+    if (d != std::floor(d) || std::abs(d) > 1e9) return false;
+    n = static_cast<long long>(d);
+    return true;
+  };
+  for (; !rs.Eof(); rs.MoveNext()) {
+    FilaIndice fila;
     fila.existe = true;
-    ado::Fields campos = rs.Fields();
-    // A name met twice is the last column of that name, as a lookup by name finds it.
-    if (columnas_.isEmpty())
-      for (int i = 0; i < campos.Count(); ++i) columnas_.insert(campos[i].Name().toUpper(), i);
     fila.valores.reserve(campos.Count());
     for (int i = 0; i < campos.Count(); ++i) fila.valores.append(campos[i].Value());
+    long long mes = 0, anio = 0;
+    if (columnaMes < 0 || columnaAnio < 0 || !entero(fila.valores.at(columnaMes), mes) ||
+        !entero(fila.valores.at(columnaAnio), anio) || mes < 1 || mes > 12 || anio < -20'000'000 || anio > 20'000'000)
+      continue;
+    const int clave = static_cast<int>(anio * 100 + mes);
+    if (!filas_.contains(clave)) filas_.insert(clave, fila);
   }
-  return *filas_.insert(clave, fila);
+  indiceLeido_ = true;
 }
 
 Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {

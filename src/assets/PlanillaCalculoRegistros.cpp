@@ -95,6 +95,9 @@ constexpr RegPlanilla::Campo kCampoDeColumna[PlanillaCalculo::Columnas] = {
     RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
     RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
 
+// Redondear, which leaves an amount of two decimals as it is.
+Currency ADos(Currency v) { return v.Raw() % (Currency::Scale / 100) == 0 ? v : Redondear(v); }
+
 // Far below where an amount's ten-thousandths stop fitting a double exactly.
 constexpr std::int64_t kLimiteLlano = std::int64_t{100'000'000'000} * Currency::Scale;
 bool DentroDelLimite(Currency v) { return v.Raw() < kLimiteLlano && v.Raw() > -kLimiteLlano; }
@@ -181,11 +184,11 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     const Currency coeficiente = c.coeficiente.valor;
     Currency ajustado = Producto(coeficiente, costoInicial);
     if (c.caVc.valor != ajustado && DaElCoeficiente(c.caVc.valor, coeficiente, c.coeficiente.decimales, costoInicial))
-      ajustado = Redondear(c.caVc.valor);
-    c.costo = Llano{false, 2, Redondear(costoInicial)};
-    c.recupero = Llano{false, 2, Redondear(Producto(recupero, coeficiente))};
-    c.caVc = Llano{false, 2, Redondear(ajustado)};
-    if (!c.topeado) c.ejercicio = Llano{false, 2, Redondear(Producto(c.porcentaje.valor, ajustado - c.recupero.valor, 100))};
+      ajustado = ADos(c.caVc.valor);
+    c.costo = Llano{false, 2, ADos(costoInicial)};
+    c.recupero = Llano{false, 2, ADos(Producto(recupero, coeficiente))};
+    c.caVc = Llano{false, 2, ADos(ajustado)};
+    if (!c.topeado) c.ejercicio = Llano{false, 2, ADos(Producto(c.porcentaje.valor, ajustado - c.recupero.valor, 100))};
     for (const Llano* l : {&c.costo, &c.recupero, &c.caVc, &c.ejercicio})
       if (!DentroDelLimite(l->valor)) return false;
   }
@@ -193,10 +196,10 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     Cifras& c = cifras[static_cast<size_t>(r)];
     if (r > 0) {
       const Currency anterior = cifras[static_cast<size_t>(r - 1)].acumulada.valor;
-      c.ajustada = Llano{false, 2, Redondear(Producto(anterior, c.coeficiente.valor))};
-      c.diferencia = Llano{false, 2, Redondear(c.ajustada.valor - anterior)};
+      c.ajustada = Llano{false, 2, ADos(Producto(anterior, c.coeficiente.valor))};
+      c.diferencia = Llano{false, 2, ADos(c.ajustada.valor - anterior)};
     }
-    c.acumulada = Llano{false, 2, Redondear(c.ejercicio.valor + c.ajustada.valor)};
+    c.acumulada = Llano{false, 2, ADos(c.ejercicio.valor + c.ajustada.valor)};
     for (const Llano* l : {&c.ajustada, &c.diferencia, &c.acumulada})
       if (!DentroDelLimite(l->valor)) return false;
   }
