@@ -230,6 +230,9 @@ class PlanillaCalculo {
   // the records untouched, for any other.
   // `alCargar`: each record's LeidasAlCargar.
   static bool CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);
+  // CalcularRegistros cell by cell, through the page's own cells and arithmetic.
+  class Celdas;
+  static bool CalcularCeldas(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);
   // The text a computed coefficient or rate is held as.
   static QString TextoDeTasa(int columna, Currency valor);
   // A row of the page as held: its texts are made when asked for, and its cells are

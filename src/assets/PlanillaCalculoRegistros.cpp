@@ -102,44 +102,21 @@ Currency ADos(Currency v) { return v.Raw() % (Currency::Scale / 100) == 0 ? v : 
 constexpr std::int64_t kLimiteLlano = std::int64_t{100'000'000'000} * Currency::Scale;
 bool DentroDelLimite(Currency v) { return v.Raw() < kLimiteLlano && v.Raw() > -kLimiteLlano; }
 
-}  // namespace
+// The figures each row gives: read as the page reads them (an amount column holds a
+// blank as 0; the others keep it blank).
+struct Cifras {
+  Llano costo, coeficiente, caVc, recupero, recuperoOriginal, porcentaje, ejercicio, ajustada, acumulada, diferencia;
+  bool topeado = false;
+};
 
-bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar) {
+// Only what the page reads before it puts a figure: the last stored row's cost,
+// recovery value and accumulated figure; each open row's coefficient, cost, rate
+// (and its figure of the year when capped); the first row's base. False for a field
+// that is no plain figure.
+bool LeerCifras(std::span<RegPlanilla* const> registros, int primeraAbierta, char separador,
+                std::vector<Cifras>& cifras) {
   using R = RegPlanilla;
   const int n = static_cast<int>(registros.size());
-  const QChar marca = SeparadorDecimal();
-  if (marca.unicode() < 0x20 || marca.unicode() >= 0x7F || (marca >= u'0' && marca <= u'9') || marca == u'-')
-    return false;
-  const char separador = static_cast<char>(marca.unicode());
-  // A field read as the row loads (a rate that fills its six places) reads without
-  // raising when it is a plain figure.
-  for (int r = 0; r < n; ++r) {
-    for (int k = 0; k < Columnas && alCargar[static_cast<size_t>(r)] != 0; ++k)
-      if ((alCargar[static_cast<size_t>(r)] & (std::uint32_t{1} << k)) &&
-          !LeerLlano(Recortado(*registros[static_cast<size_t>(r)], kCampoDeColumna[k]), separador))
-        return false;
-  }
-  // Stored rows first, then open ones: the flags exactly "-1" and "0".
-  int primeraAbierta = n;
-  for (int r = 0; r < n; ++r) {
-    const QByteArrayView g = Recortado(*registros[static_cast<size_t>(r)], R::Grabado);
-    const bool abierta = g == "0";
-    if (!abierta && g != "-1") return false;
-    if (abierta && primeraAbierta == n) primeraAbierta = r;
-    if (!abierta && primeraAbierta < n) return false;
-  }
-  if (primeraAbierta == n) return true;  // its last row stored: the page computes nothing
-  // The figures each row gives: read as the page reads them (an amount column holds a
-  // blank as 0; the others keep it blank).
-  struct Cifras {
-    Llano costo, coeficiente, caVc, recupero, recuperoOriginal, porcentaje, ejercicio, ajustada, acumulada, diferencia;
-    bool topeado = false;
-  };
-  static thread_local std::vector<Cifras> cifras;
-  if (cifras.size() < static_cast<size_t>(n)) cifras.resize(static_cast<size_t>(n));
-  // Only what the page reads before it puts a figure: the last stored row's cost,
-  // recovery value and accumulated figure; each open row's coefficient, cost, rate
-  // (and its figure of the year when capped); the first row's base.
   const auto leer = [&](const R& reg, R::Campo campo, Llano& cifra) {
     const std::optional<Llano> leido = LeerLlano(Recortado(reg, campo), separador);
     if (leido) cifra = *leido;
@@ -169,8 +146,13 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     c.topeado = topeado == "-1";
     if (c.topeado && !leer(reg, R::DEP_EJERCICIO, c.ejercicio)) return false;
   }
-  // RecalcularDesdeCoeficientes, then Acumular, over the open rows; every amount the
-  // page puts is rounded to two decimals and read back as such.
+  return true;
+}
+
+// RecalcularDesdeCoeficientes, then Acumular, over the open rows; every amount the
+// page puts is rounded to two decimals and read back as such. False for a figure
+// past the plain ones.
+bool CalcularCifras(int primeraAbierta, int n, std::vector<Cifras>& cifras) {
   for (int r = primeraAbierta; r < n; ++r) {
     Cifras& c = cifras[static_cast<size_t>(r)];
     Currency costoInicial, recupero;
@@ -203,6 +185,40 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     for (const Llano* l : {&c.ajustada, &c.diferencia, &c.acumulada})
       if (!DentroDelLimite(l->valor)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar) {
+  using R = RegPlanilla;
+  const int n = static_cast<int>(registros.size());
+  const QChar marca = SeparadorDecimal();
+  if (marca.unicode() < 0x20 || marca.unicode() >= 0x7F || (marca >= u'0' && marca <= u'9') || marca == u'-')
+    return false;
+  const char separador = static_cast<char>(marca.unicode());
+  // A field read as the row loads (a rate that fills its six places) reads without
+  // raising when it is a plain figure.
+  for (int r = 0; r < n; ++r) {
+    for (int k = 0; k < Columnas && alCargar[static_cast<size_t>(r)] != 0; ++k)
+      if ((alCargar[static_cast<size_t>(r)] & (std::uint32_t{1} << k)) &&
+          !LeerLlano(Recortado(*registros[static_cast<size_t>(r)], kCampoDeColumna[k]), separador))
+        return false;
+  }
+  // Stored rows first, then open ones: the flags exactly "-1" and "0".
+  int primeraAbierta = n;
+  for (int r = 0; r < n; ++r) {
+    const QByteArrayView g = Recortado(*registros[static_cast<size_t>(r)], R::Grabado);
+    const bool abierta = g == "0";
+    if (!abierta && g != "-1") return false;
+    if (abierta && primeraAbierta == n) primeraAbierta = r;
+    if (!abierta && primeraAbierta < n) return false;
+  }
+  if (primeraAbierta == n) return true;  // its last row stored: the page computes nothing
+  static thread_local std::vector<Cifras> cifras;
+  if (cifras.size() < static_cast<size_t>(n)) cifras.resize(static_cast<size_t>(n));
+  if (!LeerCifras(registros, primeraAbierta, separador, cifras) || !CalcularCifras(primeraAbierta, n, cifras))
+    return false;
   // Back into the records as the page writes its cells: an amount column as its
   // amount, with two decimals when it has no more; the recovery value and the rate
   // so too, a blank one blank; the coefficient and the flags as their text.
@@ -260,106 +276,127 @@ bool PlanillaCalculo::CalcularRegistros(std::span<RegPlanilla* const> registros)
     if (CalcularLlano(registros, alCargar)) return true;
   } catch (...) {
   }
-  // The rows' cells, each read from its record when first asked for, as the page's
-  // rows are; kept between sheets so that a run takes their memory once.
+  return CalcularCeldas(registros, alCargar);
+}
+
+// The rows' cells, each read from its record when first asked for, as the page's
+// rows are; kept between sheets so that a run takes their memory once.
+class PlanillaCalculo::Celdas {
+ public:
+  Celdas(std::span<RegPlanilla* const> registros) : registros_(registros), n_(static_cast<int>(registros.size())) {
+    if (filas_.size() < static_cast<size_t>(n_)) filas_.resize(static_cast<size_t>(n_));
+    for (int i = 0; i < n_; ++i) filas_[static_cast<size_t>(i)].porLeer = (std::uint32_t{1} << Columnas) - 1;
+  }
+  Exacta& exacto(int r, int k) {
+    Fila& f = filas_[static_cast<size_t>(r)];
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    if (f.porLeer & bit) {
+      f.exactos[static_cast<size_t>(k)] = LeerCelda(*registros_[static_cast<size_t>(r)], static_cast<size_t>(k), celda_, muestra_);
+      f.porLeer &= ~bit;
+    }
+    return f.exactos[static_cast<size_t>(k)];
+  }
+  double numero(int r, int k) {
+    LugarFormato lugar;
+    return NumeroInicial(exacto(r, k).Vista(lugar));
+  }
+  Currency valor(int r, int k) { return exacto(r, k).Valor(); }
+  Currency inicial(int r, int k) { return exacto(r, k).Inicial(); }
+  void poner(int r, int k, Currency v) {
+    Fila& f = filas_[static_cast<size_t>(r)];
+    f.porLeer &= ~(std::uint32_t{1} << k);
+    f.exactos[static_cast<size_t>(k)] =
+        k == ColCoeficiente || k == ColPorcentaje ? Exacta(TextoDeTasa(k, v)) : Exacta::Monto(Redondear(v));
+  }
+  bool& abierta(int r) { return filas_[static_cast<size_t>(r)].abierta; }
+
+  // RecalcularDesdeCoeficientes.
+  void DesdeCoeficientes(int r) {
+    Currency costoInicial, recupero;
+    if (r == 0) {
+      costoInicial = inicial(0, ColCosto);
+      recupero = inicial(0, ColValorRecuperoOriginal);
+    } else {
+      costoInicial = valor(r - 1, ColCaVc);
+      recupero = inicial(r - 1, ColValorRecupero);
+    }
+    const Currency coeficiente = valor(r, ColCoeficiente);
+    Currency ajustado = Producto(coeficiente, costoInicial);
+    LugarFormato lugar;
+    if (exacto(r, ColCaVc).EsNumero() && valor(r, ColCaVc) != ajustado &&
+        DaElCoeficiente(valor(r, ColCaVc), coeficiente, Decimales(exacto(r, ColCoeficiente).Vista(lugar)), costoInicial))
+      ajustado = Redondear(valor(r, ColCaVc));
+    poner(r, ColCosto, costoInicial);
+    poner(r, ColValorRecupero, Producto(recupero, coeficiente));
+    poner(r, ColCaVc, ajustado);
+    if (numero(r, ColTopeado) != 0) return;
+    poner(r, ColDepEjercicio, Producto(valor(r, ColPorcentaje), ajustado - valor(r, ColValorRecupero), 100));
+  }
+  void Acumular(int r) {
+    if (r > 0) {
+      const Currency anterior = valor(r - 1, ColDepAcumulada);
+      poner(r, ColDepAjustada, Producto(anterior, valor(r, ColCoeficiente)));
+      poner(r, ColDifDepAjustada, valor(r, ColDepAjustada) - anterior);
+    }
+    poner(r, ColDepAcumulada, valor(r, ColDepEjercicio) + valor(r, ColDepAjustada));
+    if (numero(r, ColBlanqueado) == -1) {
+      poner(r, ColDepEjercicio, Currency());
+      poner(r, ColPorcentaje, Currency());
+    }
+  }
+  // PonerEnRegistro: each open row back into the record that names it, its own.
+  void Escribir() {
+    for (int i = 0; i < n_; ++i) {
+      RegPlanilla& r = *registros_[static_cast<size_t>(i)];
+      if (r.NumeroDe(RegPlanilla::PeriodosTranscurridos) <= 0 || !abierta(i)) continue;
+      for (const CampoDeColumna& e : kVuelta)
+        filas_[static_cast<size_t>(i)].exactos[static_cast<size_t>(e.columna)].Escribir(r, e.campo);
+    }
+  }
+
+ private:
   struct Fila {
     std::array<Exacta, Columnas> exactos;
     std::uint32_t porLeer = 0;
     bool abierta = false;
   };
-  static thread_local std::vector<Fila> filas;
-  if (filas.size() < static_cast<size_t>(n)) filas.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) filas[static_cast<size_t>(i)].porLeer = (std::uint32_t{1} << Columnas) - 1;
-  QString celda;
-  Muestra muestra = Muestra::Exacto;
-  const auto exacto = [&](int r, int k) -> Exacta& {
-    Fila& f = filas[static_cast<size_t>(r)];
-    const std::uint32_t bit = std::uint32_t{1} << k;
-    if (f.porLeer & bit) {
-      f.exactos[static_cast<size_t>(k)] = LeerCelda(*registros[static_cast<size_t>(r)], static_cast<size_t>(k), celda, muestra);
-      f.porLeer &= ~bit;
-    }
-    return f.exactos[static_cast<size_t>(k)];
-  };
-  const auto numero = [&](int r, int k) {
-    LugarFormato lugar;
-    return NumeroInicial(exacto(r, k).Vista(lugar));
-  };
-  const auto valor = [&](int r, int k) { return exacto(r, k).Valor(); };
-  const auto inicial = [&](int r, int k) { return exacto(r, k).Inicial(); };
-  const auto poner = [&](int r, int k, Currency v) {
-    Fila& f = filas[static_cast<size_t>(r)];
-    f.porLeer &= ~(std::uint32_t{1} << k);
-    f.exactos[static_cast<size_t>(k)] =
-        k == ColCoeficiente || k == ColPorcentaje ? Exacta(TextoDeTasa(k, v)) : Exacta::Monto(Redondear(v));
-  };
+  static thread_local std::vector<Fila> filas_;
+  std::span<RegPlanilla* const> registros_;
+  int n_;
+  QString celda_;
+  Muestra muestra_ = Muestra::Exacto;
+};
 
-  const auto abierta = [&](int r) { return filas[static_cast<size_t>(r)].abierta; };
+thread_local std::vector<PlanillaCalculo::Celdas::Fila> PlanillaCalculo::Celdas::filas_;
 
+bool PlanillaCalculo::CalcularCeldas(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar) {
+  const int n = static_cast<int>(registros.size());
+  Celdas c(registros);
   try {
     for (int r = 0; r < n; ++r)
       for (int k = 0; k < Columnas; ++k)
-        if (alCargar[static_cast<size_t>(r)] & (std::uint32_t{1} << k)) exacto(r, k);
+        if (alCargar[static_cast<size_t>(r)] & (std::uint32_t{1} << k)) c.exacto(r, k);
     // CargarRegistros: the last stored row, and a recalculation when the last row
     // is open (RecalcularAlCargar, Recalcular from the coefficients).
     int ultimaGrabada = 0;
     for (int r = 0; r < n; ++r) {
-      if (numero(r, ColGrabado) == -1) ultimaGrabada = r;
+      if (c.numero(r, ColGrabado) == -1) ultimaGrabada = r;
       LugarFormato lugar;
-      filas[static_cast<size_t>(r)].abierta = EsAbierta(exacto(r, ColGrabado).Vista(lugar));
+      c.abierta(r) = EsAbierta(c.exacto(r, ColGrabado).Vista(lugar));
     }
-    if (numero(n - 1, ColGrabado) != 0) return true;  // nothing recomputed, nothing written
-    // RecalcularDesdeCoeficientes.
-    for (int r = std::max(ultimaGrabada, 0); r < n; ++r) {
-      if (!abierta(r)) continue;
-      Currency costoInicial, recupero;
-      if (r == 0) {
-        costoInicial = inicial(0, ColCosto);
-        recupero = inicial(0, ColValorRecuperoOriginal);
-      } else {
-        costoInicial = valor(r - 1, ColCaVc);
-        recupero = inicial(r - 1, ColValorRecupero);
-      }
-      const Currency coeficiente = valor(r, ColCoeficiente);
-      Currency ajustado = Producto(coeficiente, costoInicial);
-      LugarFormato lugar;
-      if (exacto(r, ColCaVc).EsNumero() && valor(r, ColCaVc) != ajustado &&
-          DaElCoeficiente(valor(r, ColCaVc), coeficiente, Decimales(exacto(r, ColCoeficiente).Vista(lugar)),
-                          costoInicial))
-        ajustado = Redondear(valor(r, ColCaVc));
-      poner(r, ColCosto, costoInicial);
-      poner(r, ColValorRecupero, Producto(recupero, coeficiente));
-      poner(r, ColCaVc, ajustado);
-      if (numero(r, ColTopeado) != 0) continue;
-      poner(r, ColDepEjercicio, Producto(valor(r, ColPorcentaje), ajustado - valor(r, ColValorRecupero), 100));
-    }
-    // Acumular.
-    for (int r = 0; r < n; ++r) {
-      if (!abierta(r)) continue;
-      if (r > 0) {
-        const Currency anterior = valor(r - 1, ColDepAcumulada);
-        poner(r, ColDepAjustada, Producto(anterior, valor(r, ColCoeficiente)));
-        poner(r, ColDifDepAjustada, valor(r, ColDepAjustada) - anterior);
-      }
-      poner(r, ColDepAcumulada, valor(r, ColDepEjercicio) + valor(r, ColDepAjustada));
-      if (numero(r, ColBlanqueado) == -1) {
-        poner(r, ColDepEjercicio, Currency());
-        poner(r, ColPorcentaje, Currency());
-      }
-    }
+    if (c.numero(n - 1, ColGrabado) != 0) return true;  // nothing recomputed, nothing written
+    for (int r = std::max(ultimaGrabada, 0); r < n; ++r)
+      if (c.abierta(r)) c.DesdeCoeficientes(r);
+    for (int r = 0; r < n; ++r)
+      if (c.abierta(r)) c.Acumular(r);
     // Every cell that goes back read before any record changes.
     for (int r = 0; r < n; ++r)
-      if (abierta(r))
-        for (const CampoDeColumna& e : kVuelta) exacto(r, e.columna);
+      if (c.abierta(r))
+        for (const CampoDeColumna& e : kVuelta) c.exacto(r, e.columna);
   } catch (...) {
     // What raised here raises again as the page loads, where the error box tells it.
     return false;
   }
-  // PonerEnRegistro: each open row back into the record that names it, its own.
-  for (int i = 0; i < n; ++i) {
-    RegPlanilla& r = *registros[static_cast<size_t>(i)];
-    if (r.NumeroDe(RegPlanilla::PeriodosTranscurridos) <= 0 || !abierta(i)) continue;
-    for (const CampoDeColumna& e : kVuelta) filas[static_cast<size_t>(i)].exactos[static_cast<size_t>(e.columna)].Escribir(r, e.campo);
-  }
+  c.Escribir();
   return true;
 }
