@@ -9,7 +9,10 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -35,7 +38,17 @@ struct LecturaIndice {
 QDate CoeficienteAjuste::Dia(const QString& texto) {
   auto it = dias_.constFind(texto);
   if (it != dias_.constEnd()) return *it;
-  const QDate dia = vbrt::CDate(texto).date();
+  // The sheets write a day as "dd/mm/yyyy": such a text is read here as the runtime
+  // reads it, without a date and time made, which asks the system for its time zone
+  // at every new day.
+  QDate dia;
+  const auto cifra = [&](qsizetype i) { return texto[i] >= u'0' && texto[i] <= u'9' ? texto[i].unicode() - u'0' : -1; };
+  if (texto.size() == 10 && texto[2] == u'/' && texto[5] == u'/') {
+    const int c[] = {cifra(0), cifra(1), cifra(3), cifra(4), cifra(6), cifra(7), cifra(8), cifra(9)};
+    if (std::all_of(std::begin(c), std::end(c), [](int x) { return x >= 0; }))
+      dia = QDate(c[4] * 1000 + c[5] * 100 + c[6] * 10 + c[7], c[2] * 10 + c[3], c[0] * 10 + c[1]);
+  }
+  if (!dia.isValid()) dia = vbrt::CDate(texto).date();
   if (dias_.size() >= 4096) dias_.clear();
   return *dias_.insert(texto, dia);
 }
@@ -44,7 +57,7 @@ const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
   if (!ejercicios_) {
     QList<Ejercicio> filas;
     for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios(AlmacenContable::Fallo::Caja))
-      filas.append({e.fechaDesde, e.fechaHasta, e.periodo});
+      filas.append({e.fechaDesde, e.fechaHasta, e.periodo, std::nullopt, std::nullopt});
     ejercicios_ = filas;
   }
   return *ejercicios_;
@@ -70,22 +83,47 @@ QString CoeficienteAjuste::IndiceDe(const QString& cuenta) {
 
 const CoeficienteAjuste::FilaIndice& CoeficienteAjuste::FilaDe(int mes, int anio) {
   const int clave = anio * 100 + mes;
+  if (!indiceLeido_) LeerIndice();
   auto it = filas_.constFind(clave);
   if (it != filas_.constEnd()) return *it;
+  return *filas_.insert(clave, FilaIndice());  // no row for the month
+}
+
+// The index is a row a month: read whole, once, it costs less than the statements
+// that would read its months one by one. Its key (year and month) is unique; a
+// month is looked up by a whole number from 1 to 12, so a row keyed otherwise is
+// never asked for.
+void CoeficienteAjuste::LeerIndice() {
   ado::Recordset rs;
-  rs.Open(QStringLiteral("SELECT * FROM MA_INDAJUSTE WHERE MES = ? AND [AÑO] = ?"), &gDB().gCnn,
-          QList<Variant>{Variant(mes), Variant(anio)});
-  FilaIndice fila;
-  if (!rs.Eof()) {
+  rs.Open(QStringLiteral("SELECT * FROM MA_INDAJUSTE"), &gDB().gCnn);
+  ado::Fields campos = rs.Fields();
+  // A name met twice is the last column of that name, as a lookup by name finds it.
+  columnas_.clear();
+  for (int i = 0; i < campos.Count(); ++i) columnas_.insert(campos[i].Name().toUpper(), i);
+  const qsizetype columnaMes = columnas_.value(QStringLiteral("MES"), -1);
+  const qsizetype columnaAnio = columnas_.value(QStringLiteral("AÑO"), -1);
+  const auto entero = [](const Variant& v, long long& n) {
+    if (v.Type() != VarType::Integer && v.Type() != VarType::Long && v.Type() != VarType::Double &&
+        v.Type() != VarType::Currency)
+      return false;
+    const double d = v.ToDouble();
+    if (d != std::floor(d) || std::abs(d) > 1e9) return false;
+    n = static_cast<long long>(d);
+    return true;
+  };
+  for (; !rs.Eof(); rs.MoveNext()) {
+    FilaIndice fila;
     fila.existe = true;
-    ado::Fields campos = rs.Fields();
-    // A name met twice is the last column of that name, as a lookup by name finds it.
-    if (columnas_.isEmpty())
-      for (int i = 0; i < campos.Count(); ++i) columnas_.insert(campos[i].Name().toUpper(), i);
     fila.valores.reserve(campos.Count());
     for (int i = 0; i < campos.Count(); ++i) fila.valores.append(campos[i].Value());
+    long long mes = 0, anio = 0;
+    if (columnaMes < 0 || columnaAnio < 0 || !entero(fila.valores.at(columnaMes), mes) ||
+        !entero(fila.valores.at(columnaAnio), anio) || mes < 1 || mes > 12 || anio < -20'000'000 || anio > 20'000'000)
+      continue;
+    const int clave = static_cast<int>(anio * 100 + mes);
+    if (!filas_.contains(clave)) filas_.insert(clave, fila);
   }
-  return *filas_.insert(clave, fila);
+  indiceLeido_ = true;
 }
 
 Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {
@@ -138,7 +176,10 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
   paso([&] {
     const QDate compra = Dia(FechaCompra);
     for (const Ejercicio& e : *ejercicios) {
-      if (e.desde.ToDate().date() <= compra && e.hasta.ToDate().date() >= compra) {
+      if (!e.diaDesde) e.diaDesde = e.desde.ToDate().date();
+      if (*e.diaDesde > compra) continue;
+      if (!e.diaHasta) e.diaHasta = e.hasta.ToDate().date();
+      if (*e.diaHasta >= compra) {
         periodoCompra = Utilidades::NoNuloTexto(e.periodo);
         hallado = true;
         break;

@@ -31,6 +31,9 @@ class CoeficienteAjuste {
  private:
   struct Ejercicio {
     Variant desde, hasta, periodo;
+    // Their days, each once first compared: a value made into a date asks the
+    // system's time zone, and every new purchase day is compared with every year.
+    mutable std::optional<QDate> diaDesde, diaHasta;
   };
   struct Rango {
     QString desde, hasta;
@@ -43,6 +46,7 @@ class CoeficienteAjuste {
   Rango RangoDe(long long periodo);
   QString IndiceDe(const QString& cuenta);
   const FilaIndice& FilaDe(int mes, int anio);
+  void LeerIndice();
   Currency Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError);
   // The day of a date's text. Reading the text is most of what a coefficient costs,
   // and a run meets the same few closing dates and purchase days over and over.
@@ -52,6 +56,7 @@ class CoeficienteAjuste {
   QHash<long long, Rango> rangos_;
   QHash<QString, QString> indices_;
   QHash<int, FilaIndice> filas_;
+  bool indiceLeido_ = false;  // every row of the index in filas_
   // Where each column (by its upper-case name) is in a row of the index: every row
   // comes from the same statement, so the names are read once.
   QHash<QString, qsizetype> columnas_;

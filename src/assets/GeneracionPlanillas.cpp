@@ -57,7 +57,7 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
                          "importe", "COSTO", "Vida_Util", "Valor_Recupero", "Porcentaje", "Fecha_Baja"});
   for (; !bienes.Eof(); bienes.MoveNext()) {
     ArmarHojas(activo, guardadas, mejoras);
-    if (pendientes_.size() >= kRegistrosPorTramo) CargarYVolcar();
+    if (pendientes_.size() >= kRegistrosPorTramo) CargarYVolcar(false);
   }
   Terminar();
 }
@@ -117,13 +117,15 @@ void Generacion::AvisarOcultos() const {
 
 // The stored rows and the improvements of the range's assets, in the assets' order.
 // The stored rows are read asset by asset in the register's order (the assets named
-// first: the embedded engine then walks them in their sheets' order and sorts only
-// each asset's few rows, instead of holding and sorting every stored row of the
-// range); the order asked for is the same on every engine.
+// first: the embedded engine then walks them in their sheets' order, instead of
+// holding and sorting every stored row of the range). Each asset's few rows are put
+// in their order (improvement, then fiscal year) as they are handed over: asked of
+// the statement, the embedded engine sorted every asset's rows apart, though its key
+// gives them in that order already. The order asked for is the same on every engine.
 PorBien Generacion::LeerGuardadas() {
   return PorBien(Consultar(QStringLiteral("SELECT c.* FROM MA_BIENES b CROSS JOIN MV_CALCULO_BIENES c WHERE "
                                           "b.CODIGO = c.CODIGO AND ") +
-                               rango_ + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO, c.ID, c.PERIODO"),
+                               rango_ + QStringLiteral(" ORDER BY b.CUENTA_CONTABLE, b.CODIGO"),
                            valores_),
                  {"Codigo", "ID", "Cuenta", "Periodo", "FECHA_CIERRE", "PERIODO_DE_CALCULO", "COSTO", "COEFICIENTE",
                   "CA_VC", "PORCENTAJE_DEP", "DEP_EJERCICIO", "DEP_ACUMULADA", "DEP_AJUSTADA", "Valor_Recupero",
@@ -147,24 +149,27 @@ void Generacion::AbrirArchivo() {
 // The last sheets loaded and written, with the final count; the file closed.
 void Generacion::Terminar() {
   planilla_.CantidadPlanillas = hoja_ - 1;
-  CargarYVolcar();
+  CargarYVolcar(true);
   planilla_.ConocerHojas(hojas_);
   archivo_.Cerrar();
   Progreso::Terminar();
   AvisarOcultos();
 }
 
-// The sheets are loaded as their records are complete rather than after the whole
-// file is written: loading one touches only its own records, and the last asset's
-// sheets, which leave the page on show, are loaded last, with the final count.
-void Generacion::CargarYVolcar() {
+// The sheets are computed as their records are complete rather than after the whole
+// file is written: computing one touches only its own records. Only the run's last
+// sheet, which stays on show, is loaded into the page, last, with the final count;
+// the others get from their records alone what a load of their page would leave in
+// them (or are loaded when they need the page).
+void Generacion::CargarYVolcar(bool final) {
   std::vector<RegPlanilla*> hoja;
   size_t i = 0;
   for (int s = cargadas_ + 1; s < hoja_; ++s) {
     avance_.Linea([s] { return std::pair(QStringLiteral("Cargando Planillas"), QString::number(s)); });
     hoja.clear();
     for (; i < pendientes_.size() && hojas_[primeroPendiente_ + i] == s; ++i) hoja.push_back(&pendientes_[i]);
-    planilla_.CargarRegistros(QString::number(s), hoja);
+    if ((final && s == hoja_ - 1) || !PlanillaCalculo::CalcularRegistros(hoja))
+      planilla_.CargarRegistros(QString::number(s), hoja);
     cargadas_ = s;
   }
   // The records are laid out in one buffer kept for the whole run: a buffer of its

@@ -9,6 +9,7 @@
 #include "platform/util/Runtime.h"
 #include "platform/util/Utilidades.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -57,6 +58,12 @@ void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras
       rs.Poner(Costo + static_cast<int>(i), f.campos, kValoresGuardados[i], false);
     return f;
   });
+  // The statement leaves an asset's rows in any order: improvement, then fiscal year.
+  const auto antes = [](const FilaGuardada& a, const FilaGuardada& b) {
+    return a.id != b.id ? a.id < b.id : a.periodo < b.periodo;
+  };
+  if (!std::is_sorted(guardadas_.cbegin(), guardadas_.cend(), antes))
+    std::stable_sort(guardadas_.begin(), guardadas_.end(), antes);
   mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
     using namespace mejora;
     return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};

@@ -145,9 +145,10 @@ class Generacion {
   size_t primeroPendiente_ = 0;  // index in hojas_ of the first record pending
   int cargadas_ = 0;             // sheets loaded so far, from 1
   static constexpr size_t kRegistrosPorTramo = 200;
-  // Loads every sheet whose records are all built (those before the sheet counter)
-  // and writes their records.
-  void CargarYVolcar();
+  // Computes every sheet whose records are all built (those before the sheet
+  // counter) and writes their records; `final` on the run's last call, whose last
+  // sheet is loaded into the page.
+  void CargarYVolcar(bool final);
 
   QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
   QList<Mejora> mejoras_;          // its improvements

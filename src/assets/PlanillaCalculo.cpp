@@ -179,11 +179,7 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
   Renglon& f = filas_[static_cast<size_t>(fila)];
   const auto k = static_cast<size_t>(columna);
   if (columna == ColCoeficiente || columna == ColPorcentaje) {
-    // Rates keep their decimals, as many as the file's six characters hold.
-    const int ancho = RegPlanilla::Definicion(columna == ColCoeficiente ? RegPlanilla::COEFICIENTE
-                                                                         : RegPlanilla::PORCENTAJE_DEP).ancho;
-    QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
-    for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
+    QString texto = TextoDeTasa(columna, valor);
     f.Reemplazar(k);
     f.celda(k) = columna == ColPorcentaje ? ComoTasa(texto) : ComoCoeficiente(texto);
     f.muestra(k) = Muestra::Propia;
@@ -194,6 +190,15 @@ void PlanillaCalculo::Poner(int fila, int columna, Currency valor) {
   f.Reemplazar(k);
   f.exacto(k) = Exacta::Monto(Redondear(valor));
   f.muestra(k) = Muestra::Exacto;
+}
+
+QString PlanillaCalculo::TextoDeTasa(int columna, Currency valor) {
+  // Rates keep their decimals, as many as the file's six characters hold.
+  const int ancho =
+      RegPlanilla::Definicion(columna == ColCoeficiente ? RegPlanilla::COEFICIENTE : RegPlanilla::PORCENTAJE_DEP).ancho;
+  QString texto = columna == ColPorcentaje ? ComoTasa(valor) : Texto(valor);
+  for (int d = 3; texto.size() > ancho && d >= 0; --d) texto = Texto(valor.Round(d));
+  return texto;
 }
 
 double PlanillaCalculo::NumeroDeCelda(int fila, int columna) const {

@@ -109,6 +109,12 @@ class PlanillaCalculo {
   // holds every record it built): the sheet's records in file order. The
   // recalculated figures go into those records.
   void CargarRegistros(const QString& nroPlanilla, std::span<RegPlanilla* const> registros);
+  // What CargarRegistros leaves in the records of a sheet that is not to be shown,
+  // worked out from the records alone, the page untouched: the open rows recomputed
+  // with the same figures and texts. False, the records untouched, when the sheet
+  // needs the page itself (a field whose reading may raise, a row numbered out of
+  // its place, a figure that does not fit an amount): CargarRegistros then loads it.
+  static bool CalcularRegistros(std::span<RegPlanilla* const> registros);
   // Every sheet loaded once more as Cargar_Pagina loads it, sheet 1 last (it stays on
   // show), from one reading of the file; the records recalculated are written back
   // in one write.
@@ -214,6 +220,21 @@ class PlanillaCalculo {
   };
   // What a cell shows, when not its exact text.
   enum class Muestra : unsigned char { Exacto, Propia, Coeficiente };
+  // A record's cell as a row of the page reads it: its exact value, and the text it
+  // shows when not that one (into `celda`, `muestra` saying so).
+  static Exacta LeerCelda(const RegPlanilla& registro, size_t k, QString& celda, Muestra& muestra);
+  // The columns a row reads as soon as it loads, one bit each: fields whose reading
+  // may raise.
+  static std::uint32_t LeidasAlCargar(const RegPlanilla& registro);
+  // CalcularRegistros for a sheet of plain figures, worked out as numbers; false,
+  // the records untouched, for any other.
+  // `alCargar`: each record's LeidasAlCargar.
+  static bool CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);
+  // CalcularRegistros cell by cell, through the page's own cells and arithmetic.
+  class Celdas;
+  static bool CalcularCeldas(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);
+  // The text a computed coefficient or rate is held as.
+  static QString TextoDeTasa(int columna, Currency valor);
   // A row of the page as held: its texts are made when asked for, and its cells are
   // read from its record when first asked for (a generation loads every sheet and
   // reads few cells of most rows), with the decimal mark of the load.

@@ -11,6 +11,9 @@
 #include "platform/util/Runtime.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -75,11 +78,18 @@ bool EnBlanco(const RegPlanilla& r, RegPlanilla::Campo campo) {
 PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
     : porLeer_((std::uint32_t{1} << Columnas) - 1), registro_(registro), separador_(separador) {
   oculta = EnBlanco(registro_, RegPlanilla::FECHA_CIERRE);
+  const std::uint32_t ahora = LeidasAlCargar(registro_);
+  for (size_t k = 0; k < Columnas; ++k)
+    if (ahora & (std::uint32_t{1} << k)) Leer(k);
+}
+
+std::uint32_t PlanillaCalculo::LeidasAlCargar(const RegPlanilla& registro) {
   // A number too large for an amount, or written in a form the regional reader
-  // takes in its own way, may raise when read: such a field is read now, so that
-  // what it raises is raised while the page loads. A field of digits, marks, signs
-  // and blanks that leaves its last place blank (fourteen characters at most) never
-  // does, nor does a field of text.
+  // takes in its own way, may raise when read: such a field is read as the row
+  // loads, so that what it raises is raised while the page loads. A field of
+  // digits, marks, signs and blanks that leaves its last place blank (fourteen
+  // characters at most) never does, nor does a field of text. The columns are
+  // listed in ascending order: the first that raises is the one told.
   struct Numerico {
     size_t columna;
     int desde, hasta;  // its bytes
@@ -100,22 +110,64 @@ PlanillaCalculo::Renglon::Renglon(const RegPlanilla& registro, QChar separador)
     for (unsigned char c = '0'; c <= '9'; ++c) l[c] = true;
     return l;
   }();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(registro_.Bytes().constData());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(registro.Bytes().constData());
+  // Nearly every record has none: one pass over the span of those fields, without a
+  // branch per byte, tells so (a place to be plain or, the last of a field, blank).
+  struct Lugares {
+    int desde = RegPlanilla::Largo, hasta = 0;
+    std::array<unsigned char, RegPlanilla::Largo> clase{};  // 1: plain, 2: blank
+  };
+  static const Lugares lugares = [] {
+    Lugares l;
+    for (const Numerico& n : numericos) {
+      for (int i = n.desde; i < n.hasta - 1; ++i) l.clase[static_cast<size_t>(i)] |= 1;
+      l.clase[static_cast<size_t>(n.hasta - 1)] |= 2;
+      l.desde = std::min(l.desde, n.desde);
+      l.hasta = std::max(l.hasta, n.hasta);
+    }
+    return l;
+  }();
+  unsigned char malo = 0;
+  int i = lugares.desde;
+#if defined(__SSE2__)
+  // Sixteen places at a time: bytes above 0x7F compare below '+' as signed.
+  const __m128i blanco16 = _mm_set1_epi8(' '), uno16 = _mm_set1_epi8(1), dos16 = _mm_set1_epi8(2);
+  __m128i malos = _mm_setzero_si128();
+  for (; i + 16 <= lugares.hasta; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i clase = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lugares.clase.data() + i));
+    const __m128i blanco = _mm_cmpeq_epi8(c, blanco16);
+    const __m128i cifra = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('+' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+    const __m128i llano = _mm_or_si128(blanco, _mm_andnot_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('/')), cifra));
+    malos = _mm_or_si128(malos, _mm_andnot_si128(llano, _mm_and_si128(clase, uno16)));
+    malos = _mm_or_si128(malos, _mm_andnot_si128(blanco, _mm_and_si128(clase, dos16)));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(malos, _mm_setzero_si128())) != 0xFFFF) malo = 1;
+#endif
+  for (; i < lugares.hasta; ++i) {
+    const unsigned char c = bytes[i];
+    const unsigned char blanco = c == ' ';
+    const unsigned char llano = blanco | (static_cast<unsigned char>(c - '+') <= '9' - '+' && c != '/');
+    malo |= lugares.clase[static_cast<size_t>(i)] & static_cast<unsigned char>((llano ^ 1) | ((blanco ^ 1) << 1));
+  }
+  if (malo == 0) return 0;
+  std::uint32_t columnas = 0;
   for (const Numerico& n : numericos) {
     bool ahora = bytes[n.hasta - 1] != ' ';
     for (int i = n.desde; !ahora && i < n.hasta; ++i) ahora = !llano[bytes[i]];
-    if (ahora) Leer(n.columna);
+    if (ahora) columnas |= std::uint32_t{1} << n.columna;
   }
+  return columnas;
 }
 
 void PlanillaCalculo::Renglon::Leer(size_t k) const {
-  using R = RegPlanilla;
   porLeer_ &= ~(std::uint32_t{1} << k);
   SeparadorFijo separador(separador_);
-  const R& r = registro_;
-  auto& c = celdas_;
-  auto& x = exactos_;
-  auto& m = muestras_;
+  exactos_[k] = LeerCelda(registro_, k, celdas_[k], muestras_[k]);
+}
+
+PlanillaCalculo::Exacta PlanillaCalculo::LeerCelda(const RegPlanilla& r, size_t k, QString& celda, Muestra& muestra) {
+  using R = RegPlanilla;
   // Each field is read in place.
   R::Lugar lugar;
   const R::Campo campo = kCampoDeCelda[k];
@@ -124,20 +176,15 @@ void PlanillaCalculo::Renglon::Leer(size_t k) const {
   auto numero = [&](const auto& propia) {
     const QStringView texto = r.VistaRecortada(campo, lugar);
     const std::optional<Currency> valor = ImporteDeNumero(texto);
-    if (!valor) {
-      x[k] = Exacta::Corta(texto);
-    } else if (DeDosDecimales(*valor)) {
-      x[k] = Exacta::Monto(*valor);
-    } else {
-      c[k] = propia(texto, *valor);
-      m[k] = Muestra::Propia;
-      x[k] = Exacta::Corta(texto);
-    }
+    if (!valor) return Exacta::Corta(texto);
+    if (DeDosDecimales(*valor)) return Exacta::Monto(*valor);
+    celda = propia(texto, *valor);
+    muestra = Muestra::Propia;
+    return Exacta::Corta(texto);
   };
   switch (k) {
     case ColPeriodoCalculo:
-      x[k] = Exacta(PeriodoDeCalculo(r.Vista(campo, lugar)));
-      return;
+      return Exacta(PeriodoDeCalculo(r.Vista(campo, lugar)));
     case ColCosto: case ColCaVc: case ColDepEjercicio: case ColDepAjustada: case ColDepAcumulada:
     case ColDifDepAjustada: {
       // An amount shown as Formato of its value: two decimals at most are held as
@@ -145,31 +192,25 @@ void PlanillaCalculo::Renglon::Leer(size_t k) const {
       const QStringView texto = r.VistaRecortada(campo, lugar);
       const std::optional<Currency> valor = ImporteDeNumero(texto);
       if (valor && !DeDosDecimales(*valor)) {
-        c[k] = Formato(*valor);
-        m[k] = Muestra::Propia;
-        x[k] = Exacta::Corta(texto);
-      } else {
-        x[k] = Exacta::Monto(valor ? *valor : Importe(texto));
+        celda = Formato(*valor);
+        muestra = Muestra::Propia;
+        return Exacta::Corta(texto);
       }
-      return;
+      return Exacta::Monto(valor ? *valor : Importe(texto));
     }
     case ColValorRecupero: case ColValorRecuperoOriginal:
       // Shown with two decimals from its text: one of two decimals at most is that
       // text rounded, which is its number's Formato (the field holds fifteen
       // characters, so the text never has more digits than that rounding reads).
-      numero([](QStringView texto, Currency) { return FormatoDeTexto(texto); });
-      return;
+      return numero([](QStringView texto, Currency) { return FormatoDeTexto(texto); });
     case ColPorcentaje:
       // A rate of two decimals at most shows as an amount does.
-      numero([](QStringView, Currency valor) { return ComoTasa(valor); });
-      return;
+      return numero([](QStringView, Currency valor) { return ComoTasa(valor); });
     case ColCoeficiente:
-      x[k] = Exacta::Corta(r.VistaRecortada(campo, lugar));
-      m[k] = Muestra::Coeficiente;
-      return;
+      muestra = Muestra::Coeficiente;
+      return Exacta::Corta(r.VistaRecortada(campo, lugar));
     default:
-      x[k] = Exacta::Corta(r.VistaRecortada(campo, lugar));
-      return;
+      return Exacta::Corta(r.VistaRecortada(campo, lugar));
   }
 }
 

@@ -24,38 +24,6 @@ namespace {
 // Shown formatted when it is a number, as it stands otherwise.
 QString ComoNumero(const QString& texto) { return EsNumero(texto) ? FormatoDeTexto(texto) : texto; }
 
-// a × b ÷ divisor, computed exactly and rounded to two decimals, an exact half to
-// the even digit.
-Currency Producto(Currency a, Currency b, std::int64_t divisor = 1) {
-  const __int128 p = static_cast<__int128>(a.Raw()) * b.Raw();                  // ten-thousandths squared
-  const __int128 d = static_cast<__int128>(divisor) * (Currency::Scale * Currency::Scale / 100);
-  __int128 q = p / d;
-  __int128 resto = p % d;
-  if (resto < 0) resto = -resto;
-  if (2 * resto > d || (2 * resto == d && q % 2 != 0)) q += p < 0 ? -1 : 1;
-  return Currency::FromRaw(static_cast<std::int64_t>(q * (Currency::Scale / 100)));
-}
-
-// Decimals written in a number's text (after a point or the regional separator).
-int Decimales(QStringView texto) {
-  const QStringView t = texto.trimmed();
-  for (qsizetype i = 0; i < t.size(); ++i)
-    if (t[i] == u'.' || t[i] == SeparadorDecimal()) return static_cast<int>(std::min<qsizetype>(t.size() - i - 1, 4));
-  return 0;
-}
-
-// Whether an adjusted cost is the one its coefficient was worked out from (a typed
-// cost divided by the initial cost, rounded to the coefficient's decimals): within
-// half a unit of the coefficient's last decimal, times the cost.
-bool DaElCoeficiente(Currency ajustado, Currency coeficiente, int decimales, Currency costo) {
-  const __int128 producto = static_cast<__int128>(coeficiente.Raw()) * costo.Raw();
-  __int128 diferencia = static_cast<__int128>(ajustado.Raw()) * Currency::Scale - producto;
-  if (diferencia < 0) diferencia = -diferencia;
-  __int128 unidad = static_cast<__int128>(costo.Raw() < 0 ? -costo.Raw() : costo.Raw()) * Currency::Scale;
-  for (int i = 0; i < decimales; ++i) diferencia *= 10;
-  return 2 * diferencia <= unidad;
-}
-
 }  // namespace
 
 bool PlanillaCalculo::RecalcularAlCargar(int ultimaGrabada) {

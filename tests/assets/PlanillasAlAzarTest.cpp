@@ -109,11 +109,16 @@ TEST_F(PlanillasAlAzarTest, CadaRegistroSorteadoDaLasMismasPlanillas) {
     }
   CuentaDeBienes(QStringLiteral("1.5.01"), QStringLiteral("1"));
   CuentaDeBienes(QStringLiteral("1.5.02"), QStringLiteral("2"));
+  // Monthly and quarterly runs give rates that fill their field.
   const struct {
     unsigned semilla;
     int bienes;
     const char* huella;
-  } casos[] = {{11, 40, "8356afa9caccff77"}, {2026, 90, "1856bf1e60e985bb"}, {77, 260, "2b80f317a5f0430c"}};
+    const char* meses = "12";
+  } casos[] = {{11, 40, "8356afa9caccff77"},       {2026, 90, "1856bf1e60e985bb"},
+               {77, 260, "2b80f317a5f0430c"},      {5, 120, "d123bf77e0f08ff6"},
+               {29, 300, "a86283e8d734d2cf"},      {404, 60, "e144b831ba27a31d", "1"},
+               {1961, 180, "76c8cacae971eef8", "3"}, {8, 150, "47e24e004d23c38b", "1"}};
   for (const auto& c : casos) {
     for (const char* tabla : {"MA_BIENES", "MA_BIENES_NOVEDADES", "MV_CALCULO_BIENES"})
       Ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabla)));
@@ -122,7 +127,7 @@ TEST_F(PlanillasAlAzarTest, CadaRegistroSorteadoDaLasMismasPlanillas) {
     ResetGlobalContable();
     KTStuffContable::gPeriodo = QStringLiteral("2025");
     PlanillaCalculo planilla;
-    CajasGeneracion cajas{QString(), QString(), QStringLiteral("12")};
+    CajasGeneracion cajas{QString(), QString(), QString::fromLatin1(c.meses)};
     GeneracionPlanillas::GeneraPlanillas(planilla, QStringLiteral("1"), QStringLiteral("9"), cajas);
     EXPECT_GT(planilla.CantidadPlanillas, 0) << c.semilla;
     EXPECT_EQ(HuellaDeLaGeneracion(planilla), QString::fromLatin1(c.huella)) << "semilla " << c.semilla;
