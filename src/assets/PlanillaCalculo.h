@@ -171,6 +171,13 @@ class PlanillaCalculo {
   void RecalcularDesdeCoeficientes(int fila);
   void RecalcularDesdeCostoAjustado(int fila);
   void Acumular(int fila);
+  // The same two steps over the page's cells or over a sheet's records read without
+  // a page, so that both work a row out alike: `Hoja` gives Valor, Inicial,
+  // NumeroDeCelda, Poner and CeldaExacta.
+  template <class Hoja>
+  static void DesdeCoeficientesDe(Hoja& h, int fila);
+  template <class Hoja>
+  static void AcumularDe(Hoja& h, int fila);
   // An amount of the row, read from its full value.
   Currency Valor(int fila, int columna) const;
   // The number a cell's shown text begins with.
@@ -218,6 +225,8 @@ class PlanillaCalculo {
     unsigned char corta_ = kLarga;
     std::array<char16_t, 15> letras_{};
   };
+  // A cell's value to its full decimals.
+  const Exacta& CeldaExacta(int fila, int columna) const;
   // What a cell shows, when not its exact text.
   enum class Muestra : unsigned char { Exacto, Propia, Coeficiente };
   // A record's cell as a row of the page reads it: its exact value, and the text it

@@ -27,25 +27,6 @@ namespace {
 constexpr int kFilasSinDesplazar = 8;
 constexpr int kFilasBajoLaSuperior = 6;
 
-// Grid column each computed record field is written back from.
-struct CampoDeColumna {
-  RegPlanilla::Campo campo;
-  int columna;
-};
-constexpr CampoDeColumna kEscritura[] = {
-    {RegPlanilla::COSTO, PlanillaCalculo::ColCosto},
-    {RegPlanilla::COEFICIENTE, PlanillaCalculo::ColCoeficiente},
-    {RegPlanilla::CA_VC, PlanillaCalculo::ColCaVc},
-    {RegPlanilla::Valor_Recupero, PlanillaCalculo::ColValorRecupero},
-    {RegPlanilla::PORCENTAJE_DEP, PlanillaCalculo::ColPorcentaje},
-    {RegPlanilla::DEP_EJERCICIO, PlanillaCalculo::ColDepEjercicio},
-    {RegPlanilla::DEP_AJUSTADA, PlanillaCalculo::ColDepAjustada},
-    {RegPlanilla::DEP_ACUMULADA, PlanillaCalculo::ColDepAcumulada},
-    {RegPlanilla::DIF_DEP_AJUSTADA, PlanillaCalculo::ColDifDepAjustada},
-    {RegPlanilla::Blanqueado, PlanillaCalculo::ColBlanqueado},
-    {RegPlanilla::IDCONTROL, PlanillaCalculo::ColIdControl},
-};
-
 QString PeriodoDeCalculo(QStringView meses) {
   const double n = NumeroInicial(meses);
   if (n == 0) return QString();
@@ -56,15 +37,6 @@ QString PeriodoDeCalculo(QStringView meses) {
 
 // Whether an amount has two decimals at most.
 bool DeDosDecimales(Currency valor) { return valor.Raw() % (Currency::Scale / 100) == 0; }
-
-// The record field each cell is read from; Cant_Meses for the calculation period.
-constexpr RegPlanilla::Campo kCampoDeCelda[PlanillaCalculo::Columnas] = {
-    RegPlanilla::Ejercicio,       RegPlanilla::PeriodosTranscurridos, RegPlanilla::FECHA_CIERRE,
-    RegPlanilla::Cant_Meses,      RegPlanilla::COSTO,                 RegPlanilla::COEFICIENTE,
-    RegPlanilla::CA_VC,           RegPlanilla::Valor_Recupero,        RegPlanilla::PORCENTAJE_DEP,
-    RegPlanilla::DEP_EJERCICIO,   RegPlanilla::DEP_AJUSTADA,          RegPlanilla::DEP_ACUMULADA,
-    RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
-    RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
 
 // Whether a field's bytes are all blanks (nothing else decodes to a blank).
 bool EnBlanco(const RegPlanilla& r, RegPlanilla::Campo campo) {
@@ -99,7 +71,7 @@ std::uint32_t PlanillaCalculo::LeidasAlCargar(const RegPlanilla& registro) {
     for (size_t k : {size_t{ColCosto}, size_t{ColCaVc}, size_t{ColValorRecupero}, size_t{ColPorcentaje},
                      size_t{ColDepEjercicio}, size_t{ColDepAjustada}, size_t{ColDepAcumulada}, size_t{ColDifDepAjustada},
                      size_t{ColValorRecuperoOriginal}}) {
-      const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeCelda[k]);
+      const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(kCampoDeColumna[k]);
       n.push_back({k, d.desde, d.desde + d.ancho});
     }
     return n;
@@ -170,7 +142,7 @@ PlanillaCalculo::Exacta PlanillaCalculo::LeerCelda(const RegPlanilla& r, size_t 
   using R = RegPlanilla;
   // Each field is read in place.
   R::Lugar lugar;
-  const R::Campo campo = kCampoDeCelda[k];
+  const R::Campo campo = kCampoDeColumna[k];
   // A number of two decimals at most is held as its amount; a wider one is shown as
   // `propia` writes it; a text that is no number stays as it is.
   auto numero = [&](const auto& propia) {
@@ -465,6 +437,6 @@ bool PlanillaCalculo::PonerEnRegistro(RegPlanilla& r) const {
   // them, so the posting writes back exactly what it read.
   if (fila >= CantidadFilas() || !FilaAbierta(fila)) return false;
   const Renglon& f = filas_[static_cast<size_t>(fila)];
-  for (const CampoDeColumna& e : kEscritura) f.exacto(static_cast<size_t>(e.columna)).Escribir(r, e.campo);
+  for (const CampoDeColumna& e : kCamposCalculados) f.exacto(static_cast<size_t>(e.columna)).Escribir(r, e.campo);
   return true;
 }

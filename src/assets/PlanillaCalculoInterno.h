@@ -2,6 +2,7 @@
 // What the sheet model's files share: how a rate is shown, which rows are open and
 // which sheet a record belongs to, so that the cells, the file and the recalculation agree.
 #include "assets/NumerosPlanilla.h"
+#include "assets/PlanillaCalculo.h"
 #include "assets/RegPlanilla.h"
 #include "platform/util/Currency.h"
 
@@ -65,3 +66,76 @@ inline bool DaElCoeficiente(Currency ajustado, Currency coeficiente, int decimal
 }
 
 }  // namespace PlanillaCalculoInterno
+
+namespace PlanillaCalculoInterno {
+
+// The record field each cell of a row is read from; Cant_Meses for the calculation period.
+inline constexpr RegPlanilla::Campo kCampoDeColumna[PlanillaCalculo::Columnas] = {
+    RegPlanilla::Ejercicio,       RegPlanilla::PeriodosTranscurridos, RegPlanilla::FECHA_CIERRE,
+    RegPlanilla::Cant_Meses,      RegPlanilla::COSTO,                 RegPlanilla::COEFICIENTE,
+    RegPlanilla::CA_VC,           RegPlanilla::Valor_Recupero,        RegPlanilla::PORCENTAJE_DEP,
+    RegPlanilla::DEP_EJERCICIO,   RegPlanilla::DEP_AJUSTADA,          RegPlanilla::DEP_ACUMULADA,
+    RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
+    RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
+
+// The record field each computed column goes back to, as the page writes them.
+struct CampoDeColumna {
+  RegPlanilla::Campo campo;
+  int columna;
+};
+inline constexpr CampoDeColumna kCamposCalculados[] = {
+    {RegPlanilla::COSTO, PlanillaCalculo::ColCosto},
+    {RegPlanilla::COEFICIENTE, PlanillaCalculo::ColCoeficiente},
+    {RegPlanilla::CA_VC, PlanillaCalculo::ColCaVc},
+    {RegPlanilla::Valor_Recupero, PlanillaCalculo::ColValorRecupero},
+    {RegPlanilla::PORCENTAJE_DEP, PlanillaCalculo::ColPorcentaje},
+    {RegPlanilla::DEP_EJERCICIO, PlanillaCalculo::ColDepEjercicio},
+    {RegPlanilla::DEP_AJUSTADA, PlanillaCalculo::ColDepAjustada},
+    {RegPlanilla::DEP_ACUMULADA, PlanillaCalculo::ColDepAcumulada},
+    {RegPlanilla::DIF_DEP_AJUSTADA, PlanillaCalculo::ColDifDepAjustada},
+    {RegPlanilla::Blanqueado, PlanillaCalculo::ColBlanqueado},
+    {RegPlanilla::IDCONTROL, PlanillaCalculo::ColIdControl},
+};
+
+}  // namespace PlanillaCalculoInterno
+
+// Every figure comes from the values the file holds, never from the rounded text a
+// cell shows: a rate of 0.8333 % is not taken as 0.83 %.
+template <class Hoja>
+void PlanillaCalculo::DesdeCoeficientesDe(Hoja& h, int r) {
+  using namespace PlanillaCalculoInterno;
+  using NumerosPlanilla::LugarFormato;
+  using NumerosPlanilla::Redondear;
+  // What the row starts from: the row before it, or the asset itself for row 0.
+  const Currency costoInicial = r == 0 ? h.Inicial(0, ColCosto) : h.Valor(r - 1, ColCaVc);
+  const Currency recupero = r == 0 ? h.Inicial(0, ColValorRecuperoOriginal) : h.Inicial(r - 1, ColValorRecupero);
+  const Currency coeficiente = h.Valor(r, ColCoeficiente);
+  Currency ajustado = Producto(coeficiente, costoInicial);
+  // A cost the user typed gave the coefficient; the reload keeps it as typed
+  // instead of working it out again from the rounded coefficient.
+  LugarFormato lugar;
+  if (h.CeldaExacta(r, ColCaVc).EsNumero() && h.Valor(r, ColCaVc) != ajustado &&
+      DaElCoeficiente(h.Valor(r, ColCaVc), coeficiente, Decimales(h.CeldaExacta(r, ColCoeficiente).Vista(lugar)),
+                      costoInicial))
+    ajustado = Redondear(h.Valor(r, ColCaVc));
+  h.Poner(r, ColCosto, costoInicial);
+  h.Poner(r, ColValorRecupero, Producto(recupero, coeficiente));
+  h.Poner(r, ColCaVc, ajustado);
+  if (h.NumeroDeCelda(r, ColTopeado) != 0) return;  // a capped row keeps its cut
+  h.Poner(r, ColDepEjercicio, Producto(h.Valor(r, ColPorcentaje), ajustado - h.Valor(r, ColValorRecupero), 100));
+}
+
+template <class Hoja>
+void PlanillaCalculo::AcumularDe(Hoja& h, int r) {
+  using PlanillaCalculoInterno::Producto;
+  if (r > 0) {
+    const Currency anterior = h.Valor(r - 1, ColDepAcumulada);
+    h.Poner(r, ColDepAjustada, Producto(anterior, h.Valor(r, ColCoeficiente)));
+    h.Poner(r, ColDifDepAjustada, h.Valor(r, ColDepAjustada) - anterior);
+  }
+  h.Poner(r, ColDepAcumulada, h.Valor(r, ColDepEjercicio) + h.Valor(r, ColDepAjustada));
+  if (h.NumeroDeCelda(r, ColBlanqueado) == -1) {
+    h.Poner(r, ColDepEjercicio, Currency());
+    h.Poner(r, ColPorcentaje, Currency());
+  }
+}

@@ -67,25 +67,10 @@ PlanillaCalculo::Base PlanillaCalculo::BaseDeFila(int r) const {
   return {Valor(r - 1, ColCaVc), Inicial(r - 1, ColValorRecupero)};
 }
 
-// Every figure comes from the values the file holds, never from the rounded text a
-// cell shows: a rate of 0.8333 % is not taken as 0.83 %.
-void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) {
-  const Base base = BaseDeFila(r);
-  const Currency coeficiente = Valor(r, ColCoeficiente);
-  Currency ajustado = Producto(coeficiente, base.costoInicial);
-  // A cost the user typed gave the coefficient; the reload keeps it as typed
-  // instead of working it out again from the rounded coefficient.
-  const Renglon& fila = filas_[static_cast<size_t>(r)];
-  LugarFormato lugar;
-  if (fila.exacto(ColCaVc).EsNumero() && Valor(r, ColCaVc) != ajustado &&
-      DaElCoeficiente(Valor(r, ColCaVc), coeficiente, Decimales(fila.exacto(ColCoeficiente).Vista(lugar)),
-                      base.costoInicial))
-    ajustado = Redondear(Valor(r, ColCaVc));
-  Poner(r, ColCosto, base.costoInicial);
-  Poner(r, ColValorRecupero, Producto(base.recupero, coeficiente));
-  Poner(r, ColCaVc, ajustado);
-  if (NumeroDeCelda(r, ColTopeado) != 0) return;  // a capped row keeps its cut
-  Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), ajustado - Valor(r, ColValorRecupero), 100));
+void PlanillaCalculo::RecalcularDesdeCoeficientes(int r) { DesdeCoeficientesDe(*this, r); }
+
+const PlanillaCalculo::Exacta& PlanillaCalculo::CeldaExacta(int r, int k) const {
+  return filas_[static_cast<size_t>(r)].exacto(static_cast<size_t>(k));
 }
 
 void PlanillaCalculo::RecalcularDesdeCostoAjustado(int r) {
@@ -100,18 +85,7 @@ void PlanillaCalculo::RecalcularDesdeCostoAjustado(int r) {
   Poner(r, ColDepEjercicio, Producto(Valor(r, ColPorcentaje), ajustado - Valor(r, ColValorRecupero), 100));
 }
 
-void PlanillaCalculo::Acumular(int r) {
-  if (r > 0) {
-    const Currency anterior = Valor(r - 1, ColDepAcumulada);
-    Poner(r, ColDepAjustada, Producto(anterior, Valor(r, ColCoeficiente)));
-    Poner(r, ColDifDepAjustada, Valor(r, ColDepAjustada) - anterior);
-  }
-  Poner(r, ColDepAcumulada, Valor(r, ColDepEjercicio) + Valor(r, ColDepAjustada));
-  if (NumeroDeCelda(r, ColBlanqueado) == -1) {
-    Poner(r, ColDepEjercicio, Currency());
-    Poner(r, ColPorcentaje, Currency());
-  }
-}
+void PlanillaCalculo::Acumular(int r) { AcumularDe(*this, r); }
 
 bool PlanillaCalculo::CambiarCostoAjustado(int fila, const QString& texto) {
   if (fila < 0 || fila >= CantidadFilas()) return false;

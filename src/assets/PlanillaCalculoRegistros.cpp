@@ -20,25 +20,6 @@ using namespace PlanillaCalculoInterno;
 
 namespace {
 
-// The record field each recomputed column goes back to, as the page writes them.
-struct CampoDeColumna {
-  RegPlanilla::Campo campo;
-  int columna;
-};
-constexpr CampoDeColumna kVuelta[] = {
-    {RegPlanilla::COSTO, PlanillaCalculo::ColCosto},
-    {RegPlanilla::COEFICIENTE, PlanillaCalculo::ColCoeficiente},
-    {RegPlanilla::CA_VC, PlanillaCalculo::ColCaVc},
-    {RegPlanilla::Valor_Recupero, PlanillaCalculo::ColValorRecupero},
-    {RegPlanilla::PORCENTAJE_DEP, PlanillaCalculo::ColPorcentaje},
-    {RegPlanilla::DEP_EJERCICIO, PlanillaCalculo::ColDepEjercicio},
-    {RegPlanilla::DEP_AJUSTADA, PlanillaCalculo::ColDepAjustada},
-    {RegPlanilla::DEP_ACUMULADA, PlanillaCalculo::ColDepAcumulada},
-    {RegPlanilla::DIF_DEP_AJUSTADA, PlanillaCalculo::ColDifDepAjustada},
-    {RegPlanilla::Blanqueado, PlanillaCalculo::ColBlanqueado},
-    {RegPlanilla::IDCONTROL, PlanillaCalculo::ColIdControl},
-};
-
 // A field's bytes without surrounding blanks.
 QByteArrayView Recortado(const RegPlanilla& r, RegPlanilla::Campo campo) {
   const RegPlanilla::DefinicionCampo& d = RegPlanilla::Definicion(campo);
@@ -85,15 +66,6 @@ std::optional<Llano> LeerLlano(QByteArrayView t, char separador) {
 bool AsciiImprimible(QByteArrayView t) {
   return std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
-
-// The record field of each column of the page.
-constexpr RegPlanilla::Campo kCampoDeColumna[PlanillaCalculo::Columnas] = {
-    RegPlanilla::Ejercicio,       RegPlanilla::PeriodosTranscurridos, RegPlanilla::FECHA_CIERRE,
-    RegPlanilla::Cant_Meses,      RegPlanilla::COSTO,                 RegPlanilla::COEFICIENTE,
-    RegPlanilla::CA_VC,           RegPlanilla::Valor_Recupero,        RegPlanilla::PORCENTAJE_DEP,
-    RegPlanilla::DEP_EJERCICIO,   RegPlanilla::DEP_AJUSTADA,          RegPlanilla::DEP_ACUMULADA,
-    RegPlanilla::Grabado,         RegPlanilla::DIF_DEP_AJUSTADA,      RegPlanilla::Topeado,
-    RegPlanilla::Valor_RecuperoOriginal, RegPlanilla::Blanqueado,     RegPlanilla::IDCONTROL};
 
 // Redondear, which leaves an amount of two decimals as it is.
 Currency ADos(Currency v) { return v.Raw() % (Currency::Scale / 100) == 0 ? v : Redondear(v); }
@@ -296,13 +268,14 @@ class PlanillaCalculo::Celdas {
     }
     return f.exactos[static_cast<size_t>(k)];
   }
-  double numero(int r, int k) {
+  const Exacta& CeldaExacta(int r, int k) { return exacto(r, k); }
+  double NumeroDeCelda(int r, int k) {
     LugarFormato lugar;
     return NumeroInicial(exacto(r, k).Vista(lugar));
   }
-  Currency valor(int r, int k) { return exacto(r, k).Valor(); }
-  Currency inicial(int r, int k) { return exacto(r, k).Inicial(); }
-  void poner(int r, int k, Currency v) {
+  Currency Valor(int r, int k) { return exacto(r, k).Valor(); }
+  Currency Inicial(int r, int k) { return exacto(r, k).Inicial(); }
+  void Poner(int r, int k, Currency v) {
     Fila& f = filas_[static_cast<size_t>(r)];
     f.porLeer &= ~(std::uint32_t{1} << k);
     f.exactos[static_cast<size_t>(k)] =
@@ -310,46 +283,12 @@ class PlanillaCalculo::Celdas {
   }
   bool& abierta(int r) { return filas_[static_cast<size_t>(r)].abierta; }
 
-  // RecalcularDesdeCoeficientes.
-  void DesdeCoeficientes(int r) {
-    Currency costoInicial, recupero;
-    if (r == 0) {
-      costoInicial = inicial(0, ColCosto);
-      recupero = inicial(0, ColValorRecuperoOriginal);
-    } else {
-      costoInicial = valor(r - 1, ColCaVc);
-      recupero = inicial(r - 1, ColValorRecupero);
-    }
-    const Currency coeficiente = valor(r, ColCoeficiente);
-    Currency ajustado = Producto(coeficiente, costoInicial);
-    LugarFormato lugar;
-    if (exacto(r, ColCaVc).EsNumero() && valor(r, ColCaVc) != ajustado &&
-        DaElCoeficiente(valor(r, ColCaVc), coeficiente, Decimales(exacto(r, ColCoeficiente).Vista(lugar)), costoInicial))
-      ajustado = Redondear(valor(r, ColCaVc));
-    poner(r, ColCosto, costoInicial);
-    poner(r, ColValorRecupero, Producto(recupero, coeficiente));
-    poner(r, ColCaVc, ajustado);
-    if (numero(r, ColTopeado) != 0) return;
-    poner(r, ColDepEjercicio, Producto(valor(r, ColPorcentaje), ajustado - valor(r, ColValorRecupero), 100));
-  }
-  void Acumular(int r) {
-    if (r > 0) {
-      const Currency anterior = valor(r - 1, ColDepAcumulada);
-      poner(r, ColDepAjustada, Producto(anterior, valor(r, ColCoeficiente)));
-      poner(r, ColDifDepAjustada, valor(r, ColDepAjustada) - anterior);
-    }
-    poner(r, ColDepAcumulada, valor(r, ColDepEjercicio) + valor(r, ColDepAjustada));
-    if (numero(r, ColBlanqueado) == -1) {
-      poner(r, ColDepEjercicio, Currency());
-      poner(r, ColPorcentaje, Currency());
-    }
-  }
   // PonerEnRegistro: each open row back into the record that names it, its own.
   void Escribir() {
     for (int i = 0; i < n_; ++i) {
       RegPlanilla& r = *registros_[static_cast<size_t>(i)];
       if (r.NumeroDe(RegPlanilla::PeriodosTranscurridos) <= 0 || !abierta(i)) continue;
-      for (const CampoDeColumna& e : kVuelta)
+      for (const CampoDeColumna& e : kCamposCalculados)
         filas_[static_cast<size_t>(i)].exactos[static_cast<size_t>(e.columna)].Escribir(r, e.campo);
     }
   }
@@ -380,19 +319,19 @@ bool PlanillaCalculo::CalcularCeldas(std::span<RegPlanilla* const> registros, st
     // is open (RecalcularAlCargar, Recalcular from the coefficients).
     int ultimaGrabada = 0;
     for (int r = 0; r < n; ++r) {
-      if (c.numero(r, ColGrabado) == -1) ultimaGrabada = r;
+      if (c.NumeroDeCelda(r, ColGrabado) == -1) ultimaGrabada = r;
       LugarFormato lugar;
       c.abierta(r) = EsAbierta(c.exacto(r, ColGrabado).Vista(lugar));
     }
-    if (c.numero(n - 1, ColGrabado) != 0) return true;  // nothing recomputed, nothing written
+    if (c.NumeroDeCelda(n - 1, ColGrabado) != 0) return true;  // nothing recomputed, nothing written
     for (int r = std::max(ultimaGrabada, 0); r < n; ++r)
-      if (c.abierta(r)) c.DesdeCoeficientes(r);
+      if (c.abierta(r)) DesdeCoeficientesDe(c, r);
     for (int r = 0; r < n; ++r)
-      if (c.abierta(r)) c.Acumular(r);
+      if (c.abierta(r)) AcumularDe(c, r);
     // Every cell that goes back read before any record changes.
     for (int r = 0; r < n; ++r)
       if (c.abierta(r))
-        for (const CampoDeColumna& e : kVuelta) c.exacto(r, e.columna);
+        for (const CampoDeColumna& e : kCamposCalculados) c.exacto(r, e.columna);
   } catch (...) {
     // What raised here raises again as the page loads, where the error box tells it.
     return false;

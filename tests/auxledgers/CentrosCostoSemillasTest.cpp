@@ -8,6 +8,7 @@
 #include "support/HuellaTabla.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <random>
 
 namespace {
@@ -169,6 +170,15 @@ class CentrosCostoSemillasTest : public CentrosCostoFixture {
 
   // Every row written, every column but the identity, as stored.
   QString Huella() { return HuellaDeTabla(base->Db(), QStringLiteral("AUX_MAYORES")); }
+
+  // The rows of a run over the journal `llenar` writes on empty tables.
+  std::string FilasDe(const std::function<void()>& llenar, const centros::Llamada& llamada) {
+    Vaciar();
+    Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
+    llenar();
+    Correr(llamada);
+    return Huella().toStdString();
+  }
 };
 
 TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempre) {
@@ -194,11 +204,7 @@ TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempre) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.semilla);
-    Vaciar();
-    Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
-    Llenar(c.semilla, c.asientos);
-    Correr(c.llamada);
-    EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
+    EXPECT_EQ(FilasDe([&] { Llenar(c.semilla, c.asientos); }, c.llamada), std::string(c.huella));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }
@@ -221,11 +227,7 @@ TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempreEnLineasEmpatadas) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.semilla);
-    Vaciar();
-    Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
-    LlenarEmpates(c.semilla, c.asientos, c.numeroGrande);
-    Correr(llamada);
-    EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
+    EXPECT_EQ(FilasDe([&] { LlenarEmpates(c.semilla, c.asientos, c.numeroGrande); }, llamada), std::string(c.huella));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }
@@ -254,11 +256,7 @@ TEST_F(CentrosCostoSemillasTest, LasFilasDeSiempreConValoresDeTodaClase) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.semilla);
-    Vaciar();
-    Sql(QStringLiteral("DELETE FROM AUX_MAYORES"));
-    LlenarRaros(c.semilla, c.lineas);
-    Correr(c.llamada);
-    EXPECT_EQ(Huella().toStdString(), std::string(c.huella));
+    EXPECT_EQ(FilasDe([&] { LlenarRaros(c.semilla, c.lineas); }, c.llamada), std::string(c.huella));
   }
   EXPECT_TRUE(mensajes.shown.isEmpty()) << mensajes.LastText().toStdString();
 }
