@@ -296,9 +296,9 @@ struct MayoresAuxiliares::CorridaCentros {
     return fila;
   }
 
-  // The part's rows, element after element, each with the lines of its code read a
-  // few accounts at a time; false when the run failed. A confirmed cancel keeps the
-  // rows before it.
+  // The part's rows, element after element, each with the lines of its code in the
+  // ledger's order; false when the run failed. A confirmed cancel keeps the rows
+  // before it.
   bool Escribir(const QStringList& gCcostos, const Parte& parte) {
     // What each number of a value stands for in a row, made once.
     const ValoresDistintos& codigos = lineas.Columna(LineaLeida::kCcosto);
@@ -308,7 +308,7 @@ struct MayoresAuxiliares::CorridaCentros {
     std::vector<char> debe(lados.size());
     for (std::uint32_t n = 0; n < codigos.size(); ++n) {
       codigo[n] = ValoresSql::Texto(codigos.Valor(n));
-      claveCodigo[n] = Clave(vbrt::Trim(codigo[n]));
+      claveCodigo[n] = Clave(codigo[n]);
     }
     for (std::uint32_t n = 0; n < cuentas.size(); ++n) cuenta[n] = vbrt::Trim(ValoresSql::Texto(cuentas.Valor(n)));
     for (std::uint32_t n = 0; n < lados.size(); ++n)

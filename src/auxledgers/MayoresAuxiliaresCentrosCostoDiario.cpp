@@ -2,6 +2,7 @@
 // for the run, a register type at a time.
 #include "auxledgers/MayoresAuxiliaresCentrosCostoInterno.h"
 
+#include "data/ValoresDistintos.h"
 #include "data/ValoresSql.h"
 #include "platform/ado/Connection.h"
 
@@ -70,9 +71,8 @@ struct Numero {
   // As the engine compares them: by value, exactly.
   int Comparar(const Numero& o) const {
     if (esEntero && o.esEntero) return entero < o.entero ? -1 : (entero > o.entero ? 1 : 0);
-    const long double x = esEntero ? static_cast<long double>(entero) : real;
-    const long double y = o.esEntero ? static_cast<long double>(o.entero) : o.real;
-    return x < y ? -1 : (x > y ? 1 : 0);
+    if (!esEntero && !o.esEntero) return real < o.real ? -1 : (real > o.real ? 1 : 0);
+    return esEntero ? EnteroContraReal(entero, o.real) : -EnteroContraReal(o.entero, real);
   }
 };
 
@@ -91,17 +91,15 @@ struct Exacta {
 // so the last stored text of each column is named without a look-up.
 struct Ultimo {
   std::string bytes;
-  Guardado::Kind clase = Guardado::Kind::Null;
   std::uint32_t id = 0;
-  bool hay = false;
+  bool hay = false;  // the last value was a text, its bytes kept
   template <class Texto>
   std::uint32_t Id(Textos& textos, const ado::RowView& f, int columna, Texto texto) {
     const Guardado g = f.StoredValue(columna);
     const bool comoTexto = g.kind == Guardado::Kind::Text;
-    if (hay && comoTexto && clase == g.kind && bytes == g.bytes) return id;
+    if (hay && comoTexto && bytes == g.bytes) return id;
     id = textos.Id(texto(f.Text(columna)));
     hay = comoTexto;
-    clase = g.kind;
     if (comoTexto) bytes.assign(g.bytes.data(), g.bytes.size());
     return id;
   }
@@ -150,7 +148,7 @@ struct Lectura {
 // moves; otherwise each line goes to its place, swapped along its cycle. `asientos`
 // takes each entry's first line and count in place of its number.
 template <class Asientos>
-void Juntar(Lectura& r, Bloques<LineaDiario>& lineas, Asientos& asientos) {
+void Juntar(Lectura& r, EnBloques<LineaDiario>& lineas, Asientos& asientos) {
   std::vector<std::uint32_t> inicio(r.entradas.size());
   for (std::uint32_t e = 0, desde = 0; e < r.entradas.size(); ++e) {
     inicio[e] = desde;
@@ -239,7 +237,7 @@ void DiarioDelEjercicio::Leer(ado::Connection& cn, const QString& ejercicio, con
       r.distintas.emplace(n, exacta);
     }
     r.entradaDe.push_back(actual);
-    LineaDiario& d = suyo.lineas.emplace_back();
+    LineaDiario& d = suyo.lineas.Nuevo();
     d.cuenta = cuentas.Id(textos_, f, 2, [](QString t) { return SinBlancosFinales(std::move(t)); });
     const Variant secuencia = f.Value(3);
     if (secuencia.IsNull() || secuencia.IsEmpty()) {

@@ -6,6 +6,7 @@
 #include "auxledgers/MayoresAuxiliares.h"
 #include "auxledgers/ValoresLeidos.h"
 #include "data/CuentasOcultas.h"
+#include "data/EnBloques.h"
 #include "data/ValoresDistintos.h"
 #include "platform/ado/Connection.h"
 #include "platform/util/Runtime.h"
@@ -84,30 +85,6 @@ struct LineaDiario {
   double secuencia = 0;
 };
 
-// Values kept in blocks allocated at their full size as they fill: a run holds as
-// many as the year has lines, and a block never moves, so growing never holds the
-// values twice while they are copied.
-template <typename T>
-class Bloques {
- public:
-  T& emplace_back() {
-    if (tamano_ % kTamano == 0) bloques_.push_back(std::make_unique<T[]>(kTamano));
-    return bloques_.back()[tamano_++ % kTamano];
-  }
-  T& operator[](std::size_t n) { return bloques_[n / kTamano][n % kTamano]; }
-  const T& operator[](std::size_t n) const { return bloques_[n / kTamano][n % kTamano]; }
-  std::size_t size() const { return tamano_; }
-  void clear() {
-    bloques_.clear();
-    tamano_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kTamano = 4096;
-  std::vector<std::unique_ptr<T[]>> bloques_;
-  std::size_t tamano_ = 0;
-};
-
 // The journal lines of the fiscal year of each register type the cost-centre lines
 // name, each type read once for the run, in one pass: the lines of every centre
 // find their entries here, where a read per centre took each entry's lines again
@@ -116,7 +93,7 @@ class DiarioDelEjercicio {
  public:
   // An entry's lines, in the order of their rows.
   struct Asiento {
-    const Bloques<LineaDiario>* lineas = nullptr;
+    const EnBloques<LineaDiario>* lineas = nullptr;
     std::uint32_t primera = 0, cuantas = 0;
     const LineaDiario& operator[](std::uint32_t n) const { return (*lineas)[primera + n]; }
   };
@@ -135,7 +112,7 @@ class DiarioDelEjercicio {
     }
   };
   struct DeTipo {
-    Bloques<LineaDiario> lineas;
+    EnBloques<LineaDiario> lineas;
     std::unordered_map<std::pair<double, double>, std::pair<std::uint32_t, std::uint32_t>, Hash> asientos;
   };
   void Leer(ado::Connection& cn, const QString& ejercicio, const QString& tipo, DeTipo& suyo);
@@ -172,7 +149,7 @@ class LineasCentros {
 
  private:
   std::vector<ValoresDistintos> columnas_;
-  Bloques<LineaLeida> lineas_;
+  EnBloques<LineaLeida> lineas_;
   std::vector<std::uint32_t> orden_;
 };
 

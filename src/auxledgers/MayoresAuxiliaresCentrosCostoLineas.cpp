@@ -16,7 +16,7 @@ LineasCentros::LineasCentros() {
 }
 
 const LineaLeida& LineasCentros::Agregar(const ado::RowView& f) {
-  LineaLeida& l = lineas_.emplace_back();
+  LineaLeida& l = lineas_.Nuevo();
   for (int c = 0; c < LineaLeida::kColumnas; ++c) l.valor[c] = columnas_[static_cast<std::size_t>(c)].Id(f, c);
   return l;
 }

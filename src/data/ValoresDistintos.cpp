@@ -26,13 +26,6 @@ int Puesto(Clase c) {
 
 int Signo(int c) { return (c > 0) - (c < 0); }
 
-// A whole number against a floating one, exactly: a long double holds every 64-bit
-// whole number.
-int EnteroContraReal(qint64 i, double r) {
-  const long double x = static_cast<long double>(i);
-  return x < r ? -1 : (x > r ? 1 : 0);
-}
-
 int Bytes(const std::string& a, const std::string& b) {
   const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
   if (c != 0) return Signo(c);
@@ -142,4 +135,10 @@ std::vector<std::uint32_t> OrdenPorRangos(std::size_t filas, const std::vector<c
     return a < b;
   });
   return orden;
+}
+
+// A long double holds every 64-bit whole number.
+int EnteroContraReal(qint64 entero, double real) {
+  const long double x = static_cast<long double>(entero);
+  return x < real ? -1 : (x > real ? 1 : 0);
 }

@@ -46,6 +46,10 @@ class ValoresDistintos {
   std::uint32_t ultimoId_ = 0;
 };
 
+// A whole number against a floating one as the engine compares them, exactly:
+// negative, zero or positive.
+int EnteroContraReal(qint64 entero, double real);
+
 // The order of `filas` rows by their values' places in some columns in turn
 // (`id(c, fila)`: the number of row `fila`'s value in `columnas[c]`), rows equal in
 // all of them as they are numbered.

@@ -6,6 +6,7 @@
 #include "accounting/AlmacenContable.h"
 #include "app/KTStuffContable.h"
 #include "data/DB_Dll.h"
+#include "data/EnBloques.h"
 #include "data/LoteInsercion.h"
 #include "data/Transaccion.h"
 #include "data/ValoresDistintos.h"
@@ -55,30 +56,6 @@ bool Identicos(const Variant& a, const Variant& b) {
   }
   return false;
 }
-
-// Values added one after another and kept in blocks of hundreds: a line costs no
-// allocation of its own, a block once filled is never moved, and a block is small
-// enough to come from the memory the program already holds rather than fresh pages.
-template <typename T>
-class EnBloques {
- public:
-  T& Nuevo() {
-    if (n_ % kBloque == 0) bloques_.push_back(std::make_unique<T[]>(kBloque));
-    return (*this)[n_++];
-  }
-  template <typename V>
-  void Agregar(V&& v) {
-    Nuevo() = std::forward<V>(v);
-  }
-  std::size_t size() const { return n_; }
-  T& operator[](std::size_t i) { return bloques_[i / kBloque][i % kBloque]; }
-  const T& operator[](std::size_t i) const { return bloques_[i / kBloque][i % kBloque]; }
-
- private:
-  static constexpr std::size_t kBloque = 256;
-  std::vector<std::unique_ptr<T[]>> bloques_;
-  std::size_t n_ = 0;
-};
 
 // The journal lines a run read, kept until their rows are written: a line in little
 // more than a hundred bytes, its texts and odd values in side lists where a value
