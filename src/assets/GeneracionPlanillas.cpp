@@ -57,7 +57,7 @@ void Generacion::Ejecutar(const QString& cuentaDesde, const QString& cuentaHasta
                          "importe", "COSTO", "Vida_Util", "Valor_Recupero", "Porcentaje", "Fecha_Baja"});
   for (; !bienes.Eof(); bienes.MoveNext()) {
     ArmarHojas(activo, guardadas, mejoras);
-    if (pendientes_.size() >= kRegistrosPorTramo) CargarYVolcar(false);
+    if (enUso_ >= kRegistrosPorTramo) CargarYVolcar(false);
   }
   Terminar();
 }
@@ -167,7 +167,7 @@ void Generacion::CargarYVolcar(bool final) {
   for (int s = cargadas_ + 1; s < hoja_; ++s) {
     avance_.Linea([s] { return std::pair(QStringLiteral("Cargando Planillas"), QString::number(s)); });
     hoja.clear();
-    for (; i < pendientes_.size() && hojas_[primeroPendiente_ + i] == s; ++i) hoja.push_back(&pendientes_[i]);
+    for (; i < enUso_ && hojas_[primeroPendiente_ + i] == s; ++i) hoja.push_back(&pendientes_[i]);
     if ((final && s == hoja_ - 1) || !PlanillaCalculo::CalcularRegistros(hoja))
       planilla_.CargarRegistros(QString::number(s), hoja);
     cargadas_ = s;
@@ -176,11 +176,11 @@ void Generacion::CargarYVolcar(bool final) {
   // own for each run of sheets went back to the system when freed and was taken
   // again, page by page, for the next.
   salida_.resize(0);
-  salida_.reserve(static_cast<qsizetype>(pendientes_.size()) * RegPlanilla::Largo);
-  for (const RegPlanilla& r : pendientes_) salida_.append(r.Bytes());
+  salida_.reserve(static_cast<qsizetype>(enUso_) * RegPlanilla::Largo);
+  for (size_t r = 0; r < enUso_; ++r) salida_.append(pendientes_[r].Bytes());
   archivo_.Agregar(QByteArrayView(salida_));
-  primeroPendiente_ += pendientes_.size();
-  pendientes_.clear();
+  primeroPendiente_ += enUso_;
+  enUso_ = 0;
 }
 
 void Generacion::Deshacer() {

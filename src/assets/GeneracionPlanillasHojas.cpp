@@ -41,9 +41,10 @@ void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras
   const bool baja = DadoDeBaja(activo);
   codigo_ = activo.Columna(bien::Codigo);
   novedad_ = QStringLiteral("0");
-  guardadas_ = guardadas.Filas<FilaGuardada>(Entero(codigo_), [](Lector& rs) {
+  // Every field a stored row gives the sheet is written in full: an entry filled
+  // for an earlier asset keeps nothing of it.
+  cantidadGuardadas_ = guardadas.Llenar(Entero(codigo_), guardadas_, [](Lector& rs, FilaGuardada& f) {
     using namespace guardada;
-    FilaGuardada f;
     const QStringView id = rs.Recortada(ID);
     f.id = Entero(id);
     f.campos.Asignar(R::ID, id);
@@ -56,17 +57,20 @@ void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras
     f.meses = rs.Valor(Meses);
     for (size_t i = 0; i < std::size(kValoresGuardados); ++i)
       rs.Poner(Costo + static_cast<int>(i), f.campos, kValoresGuardados[i], false);
-    return f;
   });
   // The statement leaves an asset's rows in any order: improvement, then fiscal year.
   const auto antes = [](const FilaGuardada& a, const FilaGuardada& b) {
     return a.id != b.id ? a.id < b.id : a.periodo < b.periodo;
   };
-  if (!std::is_sorted(guardadas_.cbegin(), guardadas_.cend(), antes))
-    std::stable_sort(guardadas_.begin(), guardadas_.end(), antes);
-  mejoras_ = mejoras.Filas<Mejora>(Entero(codigo_), [](Lector& rs) {
+  const auto fin = guardadas_.begin() + static_cast<std::ptrdiff_t>(cantidadGuardadas_);
+  if (!std::is_sorted(guardadas_.begin(), fin, antes)) std::stable_sort(guardadas_.begin(), fin, antes);
+  cantidadMejoras_ = mejoras.Llenar(Entero(codigo_), mejoras_, [](Lector& rs, Mejora& m) {
     using namespace mejora;
-    return Mejora{rs.Columna(ID), rs.Columna(Porcentaje), rs.Columna(Costo), rs.Columna(Fecha), rs.Columna(Periodo)};
+    for (auto [texto, columna] : {std::pair(&m.id, ID), std::pair(&m.porcentaje, Porcentaje), std::pair(&m.costo, Costo),
+                                  std::pair(&m.fecha, Fecha), std::pair(&m.periodo, Periodo)}) {
+      texto->resize(0);
+      texto->append(rs.Recortada(columna));
+    }
   });
   const QString porcentaje = activo.Columna(bien::Porcentaje);
   FilaBase(activo, baja, porcentaje);
@@ -85,9 +89,15 @@ void Generacion::ArmarHojas(Lector& activo, PorBien& guardadas, PorBien& mejoras
 }
 
 QString Generacion::TasaDelPeriodo(const QString& porcentaje, double meses) {
-  const std::pair<QString, quint64> clave{porcentaje, std::bit_cast<quint64>(meses)};
+  // Most assets of a register share their rate: the last one asked is looked at
+  // before the table, whose key would be made and hashed.
+  const auto mesesClave = std::bit_cast<quint64>(meses);
+  if (ultimaTasa_ && ultimaTasa_->mesesClave == mesesClave && ultimaTasa_->porcentaje == porcentaje)
+    return ultimaTasa_->tasa;
+  const std::pair<QString, quint64> clave{porcentaje, mesesClave};
   auto it = tasas_.constFind(clave);
   if (it == tasas_.constEnd()) it = tasas_.insert(clave, Tasa(porcentaje, meses));
+  ultimaTasa_ = UltimaTasa{porcentaje, mesesClave, *it};
   return *it;
 }
 
@@ -158,7 +168,8 @@ void Generacion::FilasGuardadas() {
   faltanFilas_ = true;
   hayGuardadas_ = false;
   int k = 1;
-  for (const FilaGuardada& f : std::as_const(guardadas_)) {
+  for (size_t g = 0; g < cantidadGuardadas_; ++g) {
+    const FilaGuardada& f = guardadas_[g];
     if (f.id != id) continue;
     hayGuardadas_ = true;
     avance_.Linea([&] {
@@ -205,7 +216,8 @@ void Generacion::FilasNuevas() {
 }
 
 void Generacion::Novedades(bool baja) {
-  for (const Mejora& m : std::as_const(mejoras_)) {
+  for (size_t k = 0; k < cantidadMejoras_; ++k) {
+    const Mejora& m = mejoras_[k];
     reg_.Asignar(R::ID, m.id);
     novedad_ = m.id;
     reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
@@ -233,7 +245,13 @@ void Generacion::Novedades(bool baja) {
 
 void Generacion::Agregar() {
   reg_.AsignarNumero(R::NroPlanilla, hoja_);
-  pendientes_.push_back(reg_);
+  // The records of earlier runs of sheets are filled again: a copy of reg_ shared
+  // its bytes, and each record then took a buffer of its own at reg_'s next field.
+  if (enUso_ < pendientes_.size())
+    pendientes_[enUso_].CopiarTodo(reg_);
+  else
+    pendientes_.push_back(RegPlanilla::DesdeBytes(reg_.Bytes()));
+  ++enUso_;
   hojas_.push_back(hoja_);
 }
 

@@ -114,7 +114,11 @@ class Generacion {
   // Writing: the file created, and at the end the last sheets and the file closed.
   void AbrirArchivo();
   void Terminar();
-  QString FechaCierre(long long ejercicio) const { return cierres_.value(ejercicio); }
+  // A year without a row has no closing date: an empty text.
+  QStringView FechaCierre(long long ejercicio) const {
+    const auto it = cierres_.constFind(ejercicio);
+    return it == cierres_.constEnd() ? QStringView() : QStringView(*it);
+  }
   bool DadoDeBaja(Lector& activo);
   void FilaBase(Lector& activo, bool baja, const QString& porcentaje);
   void FilasGuardadas();
@@ -141,6 +145,7 @@ class Generacion {
   // file, each once, as loaded: the generation never holds the whole file in memory,
   // and never reads back or rewrites what it wrote.
   std::vector<RegPlanilla> pendientes_;
+  size_t enUso_ = 0;             // those of pendientes_ that hold records pending
   QByteArray salida_;            // the pending records' bytes, as written
   size_t primeroPendiente_ = 0;  // index in hojas_ of the first record pending
   int cargadas_ = 0;             // sheets loaded so far, from 1
@@ -150,9 +155,18 @@ class Generacion {
   // sheet is loaded into the page.
   void CargarYVolcar(bool final);
 
-  QList<FilaGuardada> guardadas_;  // the stored rows of the asset being handled
-  QList<Mejora> mejoras_;          // its improvements
+  // The stored rows of the asset being handled: the first cantidadGuardadas_.
+  std::vector<FilaGuardada> guardadas_;
+  size_t cantidadGuardadas_ = 0;
+  std::vector<Mejora> mejoras_;    // its improvements: the first cantidadMejoras_
+  size_t cantidadMejoras_ = 0;
   QHash<std::pair<QString, quint64>, QString> tasas_;  // each rate and month count's period rate
+  struct UltimaTasa {
+    QString porcentaje;
+    quint64 mesesClave;
+    QString tasa;
+  };
+  std::optional<UltimaTasa> ultimaTasa_;  // the one tasas_ gave last
   QHash<long long, QString> cierres_;  // closing date of each fiscal year, as text
   QString rango_;            // the statements' condition on the assets
   QList<Variant> valores_;   // and its values

@@ -214,14 +214,19 @@ class PorBien {
       : rs_(std::move(rs)), lector_(rs_, columnas) {}
   PorBien(const PorBien&) = delete;
   PorBien& operator=(const PorBien&) = delete;
-  // The rows of the asset, in the statement's order; the cursor then stands on the
-  // next asset's first row.
+  // The rows of the asset, in the statement's order, read into the first entries
+  // of `filas`, each filled in place by `leer`: the entries are kept from asset to
+  // asset, so a row read takes no new room. Gives how many rows the asset has; the
+  // cursor then stands on the next asset's first row.
   template <typename Fila, typename Leer>
-  QList<Fila> Filas(long long codigo, Leer leer) {
-    QList<Fila> filas;
+  size_t Llenar(long long codigo, std::vector<Fila>& filas, Leer leer) {
+    size_t n = 0;
     // Every reader's first column is the asset's code.
-    for (; !rs_.Eof() && lector_.Codigo(0) == codigo; rs_.MoveNext()) filas.append(leer(lector_));
-    return filas;
+    for (; !rs_.Eof() && lector_.Codigo(0) == codigo; rs_.MoveNext()) {
+      if (n == filas.size()) filas.emplace_back();
+      leer(lector_, filas[n++]);
+    }
+    return n;
   }
 
  private:

@@ -205,6 +205,11 @@ void RegPlanilla::Copiar(Campo campo, const RegPlanilla& otro) {
   std::copy_n(otro.bytes_.constData() + d.desde, d.ancho, bytes_.data() + d.desde);
 }
 
+void RegPlanilla::CopiarTodo(const RegPlanilla& otro) {
+  if (bytes_.constData() == otro.bytes_.constData()) return;
+  std::copy_n(otro.bytes_.constData(), Largo, bytes_.data());
+}
+
 void RegPlanilla::PonerFinDeLinea() {
   const DefinicionCampo& d = kCampos[FinDeLinea];
   bytes_[d.desde] = '\r';

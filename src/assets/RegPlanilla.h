@@ -94,6 +94,10 @@ class RegPlanilla {
   void AsignarNumero(Campo campo, long long numero);
   // The field as another record holds it.
   void Copiar(Campo campo, const RegPlanilla& otro);
+  // Every field as another record holds it, written into this record's own bytes:
+  // a record kept to be filled again takes no buffer of its own each time, as a
+  // copy would once either of the two was next written.
+  void CopiarTodo(const RegPlanilla& otro);
   // The record's line end back to CR LF.
   void PonerFinDeLinea();
 
