@@ -121,7 +121,7 @@ double Generacion::MesesEntero() {
 bool Generacion::DadoDeBaja(Lector& activo) {
   const QString fechaBaja = activo.Columna(bien::FechaBaja);
   if (fechaBaja.isEmpty()) {
-    reg_.Asignar(R::Fecha_Baja, QString());
+    reg_.AsignarAscii(R::Fecha_Baja, {});
     return false;
   }
   QString desde, hasta;
@@ -132,7 +132,7 @@ bool Generacion::DadoDeBaja(Lector& activo) {
 }
 
 void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) {
-  reg_.Asignar(R::DadoDeBaja, baja ? QStringLiteral("-1") : QStringLiteral("0"));
+  reg_.AsignarAscii(R::DadoDeBaja, baja ? "-1" : "0");
   reg_.AsignarNumero(R::NroPlanilla, hoja_);
   const std::pair<R::Campo, int> columnas[] = {
       {R::Codigo, bien::Codigo},
@@ -151,19 +151,19 @@ void Generacion::FilaBase(Lector& activo, bool baja, const QString& porcentaje) 
   reg_.Asignar(R::Cant_Meses, MesesDeLaCaja());
   reg_.Asignar(R::Ejercicio, KTStuffContable::gPeriodo);
   reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anioActual_));
-  reg_.Asignar(R::COEFICIENTE, QStringLiteral("1.00"));
+  reg_.AsignarAscii(R::COEFICIENTE, "1.00");
   for (R::Campo campo : {R::ID, R::PeriodosTranscurridos, R::CA_VC, R::DEP_EJERCICIO, R::DEP_AJUSTADA,
                          R::DEP_ACUMULADA, R::DIF_DEP_AJUSTADA, R::IDCONTROL})
-    reg_.Asignar(campo, QString());
-  reg_.Asignar(R::Topeado, QStringLiteral("0"));
-  reg_.Asignar(R::Blanqueado, QStringLiteral("0"));
+    reg_.AsignarAscii(campo, {});
+  reg_.AsignarAscii(R::Topeado, "0");
+  reg_.AsignarAscii(R::Blanqueado, "0");
   reg_.Asignar(R::PORCENTAJE_DEP,
                TasaDelPeriodo(porcentaje, MesesEntero()));
   reg_.PonerFinDeLinea();
 }
 
 void Generacion::FilasGuardadas() {
-  reg_.Asignar(R::Grabado, QStringLiteral("0"));
+  reg_.AsignarAscii(R::Grabado, "0");
   const long long id = EnteroDe(reg_, R::ID);
   faltanFilas_ = true;
   hayGuardadas_ = false;
@@ -183,16 +183,16 @@ void Generacion::FilasGuardadas() {
     reg_.Asignar(R::Cant_Meses, f.meses.ToString());
     for (R::Campo campo : kValoresGuardados) reg_.Copiar(campo, f.campos);
     reg_.AsignarNumero(R::PeriodosTranscurridos, k++);
-    reg_.Asignar(R::Grabado, QStringLiteral("-1"));
+    reg_.AsignarAscii(R::Grabado, "-1");
     Agregar();
     ultimoGuardado_ = f.periodo;
   }
   if (!hayGuardadas_) {
-    reg_.Asignar(R::PeriodosTranscurridos, QString());
+    reg_.AsignarAscii(R::PeriodosTranscurridos, {});
     return;
   }
   faltanFilas_ = anioActual_ != EnteroDe(reg_, R::Ejercicio);
-  reg_.Asignar(R::Grabado, QStringLiteral("0"));
+  reg_.AsignarAscii(R::Grabado, "0");
 }
 
 // The rows after the last stored one (or from the year of acquisition) up to the
@@ -200,17 +200,20 @@ void Generacion::FilasGuardadas() {
 void Generacion::FilasNuevas() {
   const long long ultimo = hayGuardadas_ ? ultimoGuardado_ : EnteroDe(reg_, R::Periodo) - 1;
   auto ordinal = static_cast<std::int16_t>(EnteroDe(reg_, R::PeriodosTranscurridos) + 1);
+  if (ultimo >= anioActual_) return;
+  // What every new row has alike; adding a row changes only its sheet's number.
+  reg_.AsignarAscii(R::DEP_AJUSTADA, {});
+  reg_.AsignarAscii(R::DIF_DEP_AJUSTADA, {});
+  reg_.AsignarAscii(R::Grabado, "0");
   for (long long anio = ultimo + 1; anio <= anioActual_; ++anio, ++ordinal) {
     reg_.AsignarNumero(R::PeriodosTranscurridos, ordinal);
     reg_.AsignarNumero(R::Ejercicio, anio);
     reg_.Asignar(R::FECHA_CIERRE, FechaCierre(anio));
-    reg_.Asignar(R::DEP_AJUSTADA, QString());
-    reg_.Asignar(R::DIF_DEP_AJUSTADA, QString());
-    reg_.Asignar(R::COEFICIENTE,
-                 anio != anioActual_ ? QStringLiteral("1")
-                                     : NumerosPlanilla::Texto(coeficientes_.Obtiene_Coeficiente(reg_.Recortado(R::Fecha_Compra),
-                                                                                    reg_.Recortado(R::Cuenta_Contable))));
-    reg_.Asignar(R::Grabado, QStringLiteral("0"));
+    if (anio != anioActual_)
+      reg_.AsignarAscii(R::COEFICIENTE, "1");
+    else
+      reg_.Asignar(R::COEFICIENTE, NumerosPlanilla::Texto(coeficientes_.Obtiene_Coeficiente(
+                                       reg_.Recortado(R::Fecha_Compra), reg_.Recortado(R::Cuenta_Contable))));
     Agregar();
   }
 }
@@ -227,19 +230,19 @@ void Generacion::Novedades(bool baja) {
                            QStringLiteral(")"),
                        QString());
     });
-    reg_.Asignar(R::PeriodosTranscurridos, QString());
+    reg_.AsignarAscii(R::PeriodosTranscurridos, {});
     ++hoja_;
     reg_.Asignar(R::COSTO, m.costo);
     reg_.Asignar(R::Fecha_Compra, m.fecha);
     reg_.Asignar(R::Periodo, m.periodo);
-    reg_.Asignar(R::Valor_Recupero, QStringLiteral("0.0"));
-    reg_.Asignar(R::Valor_RecuperoOriginal, QStringLiteral("0.0"));
+    reg_.AsignarAscii(R::Valor_Recupero, "0.0");
+    reg_.AsignarAscii(R::Valor_RecuperoOriginal, "0.0");
     for (R::Campo campo : {R::CA_VC, R::DEP_EJERCICIO, R::DEP_AJUSTADA, R::DEP_ACUMULADA, R::DIF_DEP_AJUSTADA,
                            R::IDCONTROL})
-      reg_.Asignar(campo, QString());
+      reg_.AsignarAscii(campo, {});
     FilasGuardadas();
     if (faltanFilas_ && !baja) FilasNuevas();
-    reg_.Asignar(R::ID, QString());
+    reg_.AsignarAscii(R::ID, {});
   }
 }
 
