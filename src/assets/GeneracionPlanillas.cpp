@@ -175,10 +175,11 @@ void Generacion::CargarYVolcar(bool final) {
   // The records are laid out in one buffer kept for the whole run: a buffer of its
   // own for each run of sheets went back to the system when freed and was taken
   // again, page by page, for the next.
-  salida_.resize(0);
-  salida_.reserve(static_cast<qsizetype>(enUso_) * RegPlanilla::Largo);
   for (size_t r = 0; r < enUso_; ++r) salida_.append(pendientes_[r].Bytes());
-  archivo_.Agregar(QByteArrayView(salida_));
+  if (final || salida_.size() >= kBytesPorEscritura) {
+    archivo_.Agregar(QByteArrayView(salida_));
+    salida_.resize(0);
+  }
   primeroPendiente_ += enUso_;
   enUso_ = 0;
 }

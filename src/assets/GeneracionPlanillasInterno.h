@@ -146,7 +146,8 @@ class Generacion {
   // and never reads back or rewrites what it wrote.
   std::vector<RegPlanilla> pendientes_;
   size_t enUso_ = 0;             // those of pendientes_ that hold records pending
-  QByteArray salida_;            // the pending records' bytes, as written
+  QByteArray salida_;            // the records' bytes not yet written
+  static constexpr qsizetype kBytesPorEscritura = 1 << 20;
   size_t primeroPendiente_ = 0;  // index in hojas_ of the first record pending
   int cargadas_ = 0;             // sheets loaded so far, from 1
   static constexpr size_t kRegistrosPorTramo = 200;
