@@ -156,4 +156,20 @@ TEST_F(FilasEnFlujoTest, UnaFallaDelRecorridoSaleEnLaFilaEnQueSeDetuvo) {
   }
 }
 
+TEST_F(FilasEnFlujoTest, UnaFilaPosteriorQuePasaElTiempoLimiteSeDetieneConSuError) {
+  // The first row comes at once; the second, stepped while the first is handed out,
+  // never would: the walk stops at it with the time-out's error.
+  Connection cn;
+  cn.SetCommandTimeout(1);
+  cn.Open(QStringLiteral("Provider=SQLOLEDB;Data Source=;Initial Catalog=LENTA"));
+  Recordset rs;
+  rs.Open(QStringLiteral("WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 2000000000) "
+                         "SELECT 7 AS C UNION ALL SELECT COUNT(*) FROM N"),
+          &cn);
+  EXPECT_EQ(rs.Value("C").ToLong(), 7);
+  EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), err::QueryTimeout);
+  ASSERT_EQ(cn.Errors().Count(), 1);
+  EXPECT_EQ(cn.Errors()[0].Description, "Query timeout expired");
+}
+
 }  // namespace
