@@ -23,7 +23,7 @@ enum Tag : unsigned char {
   kSmall = 16,       // kSmall + n: the whole number n, 0 to kSmallCount - 1
   kShortText = 128,  // kShortText + n: a text of n bytes (fewer than 128), its bytes following
 };
-constexpr int kSmallCount = 64;
+constexpr int kSmallCount = PackedRows::Writer::kSmallIntegers;
 
 // Blocks grow up to this size; a row larger than a block gets one of its own.
 // A recordset of a few rows (most of them: a keyed read) takes a small first block.
@@ -213,11 +213,11 @@ void PutReal(std::string& row, double value) {
 }
 
 void PutText(std::string& row, const char* utf8, qsizetype size) {
-  Append(row, PackedRows::Writer::MostFor(size), [&](char* out) { return PutTextAt(out, utf8, size); });
+  Append(row, PackedRows::Writer::MostForText(size), [&](char* out) { return PutTextAt(out, utf8, size); });
 }
 
 void PutBlob(std::string& row, const char* bytes, qsizetype size) {
-  Append(row, PackedRows::Writer::MostFor(size), [&](char* out) { return PutBlobAt(out, bytes, size); });
+  Append(row, PackedRows::Writer::MostForBytes(size), [&](char* out) { return PutBlobAt(out, bytes, size); });
 }
 
 }  // namespace packed
@@ -255,6 +255,7 @@ void PackedRows::Writer::Blob(const char* bytes, qsizetype size) {
 }
 
 const char* PackedRows::Writer::Done() {
+  Q_ASSERT(static_cast<std::size_t>(at_ - row_) <= most_);
   // The room the row left is the last block's own: the next row begins there.
   rows_.used_ -= most_ - static_cast<std::size_t>(at_ - row_);
   return row_;

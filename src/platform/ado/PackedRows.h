@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,9 +50,22 @@ class PackedRows {
     // Where the row is kept; Size is then its bytes.
     const char* Done();
     std::size_t Size() const { return static_cast<std::size_t>(at_ - row_); }
-    // The most bytes a value takes: a number or a null, and a text or bytes of `size`.
+    // The most bytes a value takes: a floating number or a null, a whole number, a
+    // text of `size` bytes, bytes. Near enough to what they take that a row of a
+    // stream fits the room a row before it took.
     static constexpr std::size_t kMostScalar = 9;
-    static constexpr std::size_t MostFor(qsizetype size) { return 11 + static_cast<std::size_t>(size); }
+    static constexpr int kSmallIntegers = 64;  // 0 to 63 take one byte
+    static constexpr std::size_t MostForInteger(qint64 v) {
+      return v >= 0 && v < kSmallIntegers          ? 1
+             : v >= INT8_MIN && v <= INT8_MAX     ? 2
+             : v >= INT16_MIN && v <= INT16_MAX   ? 3
+             : v >= INT32_MIN && v <= INT32_MAX   ? 5
+                                                  : 9;
+    }
+    static constexpr std::size_t MostForText(qsizetype size) {
+      return static_cast<std::size_t>(size) + (size < 128 ? 1 : 11);
+    }
+    static constexpr std::size_t MostForBytes(qsizetype size) { return 11 + static_cast<std::size_t>(size); }
 
    private:
     PackedRows& rows_;

@@ -148,17 +148,20 @@ class RowPacker {
       sqlite3_value* held = sqlite3_column_value(st, static_cast<int>(c));
       v.type = sqlite3_value_type(held);
       switch (v.type) {
-        case SQLITE_INTEGER: v.integer = sqlite3_value_int64(held); break;
+        case SQLITE_INTEGER:
+          v.integer = sqlite3_value_int64(held);
+          most += PackedRows::Writer::MostForInteger(v.integer);
+          continue;
         case SQLITE_FLOAT: v.real = sqlite3_value_double(held); break;
         case SQLITE_TEXT:
           v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(held));
           v.size = sqlite3_value_bytes(held);
-          most += PackedRows::Writer::MostFor(v.size);
+          most += PackedRows::Writer::MostForText(v.size);
           continue;
         case SQLITE_BLOB:
           v.bytes = static_cast<const char*>(sqlite3_value_blob(held));
           v.size = sqlite3_value_bytes(held);
-          most += PackedRows::Writer::MostFor(v.size);
+          most += PackedRows::Writer::MostForBytes(v.size);
           continue;
         default: break;
       }

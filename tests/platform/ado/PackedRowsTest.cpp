@@ -193,8 +193,11 @@ TEST(PackedRowsTest, LaFilaEscritaEnSuLugarEsLaMismaQueLaArmadaAparteYSeLeeIgual
       for (int c = 0; c < n; ++c) {
         valores.push_back(ValorAlAzar(azar));
         const Valor& v = valores.back();
-        most += v.tipo >= 3 ? PackedRows::Writer::MostFor(static_cast<qsizetype>(v.bytes.size()))
-                            : PackedRows::Writer::kMostScalar;
+        const auto size = static_cast<qsizetype>(v.bytes.size());
+        most += v.tipo == 1   ? PackedRows::Writer::MostForInteger(v.entero)
+                : v.tipo == 3 ? PackedRows::Writer::MostForText(size)
+                : v.tipo == 4 ? PackedRows::Writer::MostForBytes(size)
+                              : PackedRows::Writer::kMostScalar;
       }
       std::string armada;
       PackedRows::Writer fila(escritas, most);
