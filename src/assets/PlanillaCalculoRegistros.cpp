@@ -11,6 +11,7 @@
 #include "platform/util/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -223,7 +224,7 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     const Cifras& c = cifras[static_cast<size_t>(r)];
     const auto monto = [&](const Llano& l, R::Campo campo, bool blancoEnBlanco) {
       if (blancoEnBlanco && l.blanco) {
-        reg.AsignarAscii(campo, QByteArrayView());
+        if (!Recortado(reg, campo).isEmpty()) reg.AsignarAscii(campo, QByteArrayView());
       } else if (l.valor.Raw() % (Currency::Scale / 100) == 0) {
         EscribirMonto(reg, campo, l.valor, separador);
       } else {
@@ -242,8 +243,11 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     for (R::Campo campo : {R::COEFICIENTE, R::Blanqueado, R::IDCONTROL}) {
       const R::DefinicionCampo& d = R::Definicion(campo);
       if (reg.Bytes().at(d.desde) != ' ') continue;  // its text already where it goes
-      const QByteArray texto = Recortado(reg, campo).toByteArray();
-      reg.AsignarAscii(campo, texto);
+      const QByteArrayView texto = Recortado(reg, campo);
+      if (texto.isEmpty()) continue;  // blank, as it goes
+      std::array<char, R::Largo> copia;
+      std::copy(texto.begin(), texto.end(), copia.begin());
+      reg.AsignarAscii(campo, QByteArrayView(copia.data(), texto.size()));
     }
   }
   return true;
