@@ -35,9 +35,7 @@ struct LecturaIndice {
 
 }  // namespace
 
-QDate CoeficienteAjuste::Dia(const QString& texto) {
-  auto it = dias_.constFind(texto);
-  if (it != dias_.constEnd()) return *it;
+QDate CoeficienteAjuste::DiaLlano(const QString& texto) {
   // The sheets write a day as "dd/mm/yyyy": such a text is read here as the runtime
   // reads it, without a date and time made, which asks the system for its time zone
   // at every new day.
@@ -48,6 +46,13 @@ QDate CoeficienteAjuste::Dia(const QString& texto) {
     if (std::all_of(std::begin(c), std::end(c), [](int x) { return x >= 0; }))
       dia = QDate(c[4] * 1000 + c[5] * 100 + c[6] * 10 + c[7], c[2] * 10 + c[3], c[0] * 10 + c[1]);
   }
+  return dia;
+}
+
+QDate CoeficienteAjuste::Dia(const QString& texto) {
+  auto it = dias_.constFind(texto);
+  if (it != dias_.constEnd()) return *it;
+  QDate dia = DiaLlano(texto);
   if (!dia.isValid()) dia = vbrt::CDate(texto).date();
   if (dias_.size() >= 4096) dias_.clear();
   return *dias_.insert(texto, dia);
@@ -57,7 +62,7 @@ const QList<CoeficienteAjuste::Ejercicio>& CoeficienteAjuste::Ejercicios() {
   if (!ejercicios_) {
     QList<Ejercicio> filas;
     for (const AlmacenContable::FilaEjercicio& e : AlmacenContable::LeerEjercicios(AlmacenContable::Fallo::Caja))
-      filas.append({e.fechaDesde, e.fechaHasta, e.periodo, std::nullopt, std::nullopt});
+      filas.append({e.fechaDesde, e.fechaHasta, e.periodo, std::nullopt, std::nullopt, std::nullopt});
     ejercicios_ = filas;
   }
   return *ejercicios_;
@@ -128,20 +133,57 @@ void CoeficienteAjuste::LeerIndice() {
 
 Currency CoeficienteAjuste::Obtiene_Coeficiente(const QString& FechaCompra, const QString& CuentaContable) {
   if (periodoHechos_ != KTStuffContable::gPeriodo) {
-    hechos_.clear();
+    clases_.clear();
     periodoHechos_ = KTStuffContable::gPeriodo;
+    anioActual_ = vbrt::Val(periodoHechos_);
   }
-  const std::pair<QString, QString> clave{FechaCompra, CuentaContable};
-  auto it = hechos_.constFind(clave);
-  if (it != hechos_.constEnd()) return *it;
+  if (const std::optional<Currency> conocido = Conocido(FechaCompra, CuentaContable)) return *conocido;
   bool huboError = false;
-  const Currency coeficiente = Calcular(FechaCompra, CuentaContable, huboError);
+  Clase clase;
+  const Currency coeficiente = Calcular(FechaCompra, CuentaContable, huboError, clase);
   // A failed piece is told again at the next asset that needs it, as before.
-  if (!huboError) hechos_.insert(clave, coeficiente);
+  if (!huboError && clase.ejercicio >= 0) clases_.insert(clase, coeficiente);
   return coeficiente;
 }
 
-Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError) {
+// Calcular's steps up to the class, each only over what is already at hand: a day
+// read without the runtime or read before, the years' days compared before, the
+// current year's range and the account's series read before.
+std::optional<Currency> CoeficienteAjuste::Conocido(const QString& FechaCompra, const QString& CuentaContable) const {
+  if (!ejercicios_) return std::nullopt;
+  if (ejercicios_->isEmpty()) return Currency::FromInt(1);
+  QDate compra = DiaLlano(FechaCompra);
+  if (!compra.isValid()) {
+    auto dia = dias_.constFind(FechaCompra);
+    if (dia == dias_.constEnd()) return std::nullopt;
+    compra = *dia;
+  }
+  Clase clase;
+  for (qsizetype i = 0; i < ejercicios_->size(); ++i) {
+    const Ejercicio& e = ejercicios_->at(i);
+    if (!e.diaDesde) return std::nullopt;
+    if (*e.diaDesde > compra) continue;
+    if (!e.diaHasta) return std::nullopt;
+    if (*e.diaHasta >= compra) {
+      if (!e.anio) return std::nullopt;
+      clase.ejercicio = i;
+      if (*e.anio == anioActual_) clase.mes = compra.year() * 100 + compra.month();
+      break;
+    }
+  }
+  if (clase.ejercicio < 0) return Currency::FromInt(1);
+  if (!rangos_.contains(static_cast<long long>(anioActual_))) return std::nullopt;
+  auto serie = series_.constFind(CuentaContable);
+  if (serie == series_.constEnd()) return std::nullopt;
+  if (*serie == 0) return Currency::FromInt(1);
+  clase.serie = *serie;
+  auto hecho = clases_.constFind(clase);
+  if (hecho == clases_.constEnd()) return std::nullopt;
+  return *hecho;
+}
+
+Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError,
+                                     Clase& clase) {
   Procedimiento p(QStringLiteral("Obtiene_Coeficientes"));
   Currency coeficiente = Currency::FromInt(1);
   // Set where a missing piece leaves the coefficient at what it is.
@@ -156,6 +198,8 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
   bool hallado = false;
   QString desde, hasta;
   int serie = 0;
+  qsizetype ejercicio = -1;
+  int mes = 0;
   LecturaIndice cierre, referencia;
   // A series without a column fails as a field that is not there.
   auto Leer = [&](const QDate& mes, int numero) {
@@ -181,7 +225,10 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
       if (!e.diaHasta) e.diaHasta = e.hasta.ToDate().date();
       if (*e.diaHasta >= compra) {
         periodoCompra = Utilidades::NoNuloTexto(e.periodo);
+        e.anio = vbrt::Val(periodoCompra);
         hallado = true;
+        ejercicio = &e - ejercicios->constData();
+        mes = *e.anio == anioActual_ ? compra.year() * 100 + compra.month() : 0;
         break;
       }
     }
@@ -192,8 +239,12 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
     desde = r.desde;
     hasta = r.hasta;
   });
-  paso([&] { serie = NumeroSerie(IndiceDe(CuentaContable)); });
+  paso([&] {
+    serie = NumeroSerie(IndiceDe(CuentaContable));
+    series_.insert(CuentaContable, serie);
+  });
   terminarSi([&] { return serie == 0; });
+  if (!terminado) clase = Clase{ejercicio, serie, mes};
   paso([&] { cierre = Leer(Dia(hasta), serie); });
   terminarSi([&] { return !cierre.existe || cierre.valor == 0; });
 

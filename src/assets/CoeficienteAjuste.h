@@ -34,6 +34,20 @@ class CoeficienteAjuste {
     // Their days, each once first compared: a value made into a date asks the
     // system's time zone, and every new purchase day is compared with every year.
     mutable std::optional<QDate> diaDesde, diaHasta;
+    // The year its PERIODO reads as, once a coefficient found the year.
+    mutable std::optional<double> anio;
+  };
+  // What a coefficient depends on once the purchase day's fiscal year and the
+  // account's series are known: which year (its place among the years), the series,
+  // and the month of purchase when bought in the current year (0 otherwise). Assets
+  // bought in earlier years share the previous year's closing month, so a run meets
+  // a few of these over and over.
+  struct Clase {
+    qsizetype ejercicio = -1;
+    int serie = 0;
+    int mes = 0;
+    friend bool operator==(const Clase&, const Clase&) = default;
+    friend size_t qHash(const Clase& c, size_t seed = 0) { return qHashMulti(seed, c.ejercicio, c.serie, c.mes); }
   };
   struct Rango {
     QString desde, hasta;
@@ -47,10 +61,16 @@ class CoeficienteAjuste {
   QString IndiceDe(const QString& cuenta);
   const FilaIndice& FilaDe(int mes, int anio);
   void LeerIndice();
-  Currency Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError);
+  Currency Calcular(const QString& FechaCompra, const QString& CuentaContable, bool& huboError, Clase& clase);
+  // The coefficient from what earlier ones read and worked out, when every step to it
+  // is one that cannot fail any more; nothing when a step is still to be run (a
+  // read, a date read by the runtime, a step that failed before).
+  std::optional<Currency> Conocido(const QString& FechaCompra, const QString& CuentaContable) const;
   // The day of a date's text. Reading the text is most of what a coefficient costs,
   // and a run meets the same few closing dates and purchase days over and over.
   QDate Dia(const QString& texto);
+  // The day of a text written "dd/mm/yyyy", read without the runtime; invalid else.
+  static QDate DiaLlano(const QString& texto);
 
   std::optional<QList<Ejercicio>> ejercicios_;
   QHash<long long, Rango> rangos_;
@@ -60,10 +80,12 @@ class CoeficienteAjuste {
   // Where each column (by its upper-case name) is in a row of the index: every row
   // comes from the same statement, so the names are read once.
   QHash<QString, qsizetype> columnas_;
-  // Each purchase date and account's coefficient, once it was worked out without an
-  // error: assets bought the same day on the same account share it.
-  QHash<std::pair<QString, QString>, Currency> hechos_;  // by purchase date and account
-  QString periodoHechos_;                                // the fiscal year they are of
+  // Each class's coefficient, once it was worked out without an error.
+  QHash<Clase, Currency> clases_;
+  QString periodoHechos_;  // the fiscal year they are of
+  double anioActual_ = 0;  // that year's text as a number
+  // Each account's series number (by the account's text as given), once read.
+  QHash<QString, int> series_;
   QHash<QString, QDate> dias_;
 };
 

@@ -237,8 +237,9 @@ class PlanillaCalculo {
   static std::uint32_t LeidasAlCargar(const RegPlanilla& registro);
   // CalcularRegistros for a sheet of plain figures, worked out as numbers; false,
   // the records untouched, for any other.
-  // `alCargar`: each record's LeidasAlCargar.
-  static bool CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);
+  // `alCargar`: each record's LeidasAlCargar; `periodos`: each record's elapsed periods.
+  static bool CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar,
+                            std::span<const double> periodos);
   // CalcularRegistros cell by cell, through the page's own cells and arithmetic.
   class Celdas;
   static bool CalcularCeldas(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar);

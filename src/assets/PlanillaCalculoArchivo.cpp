@@ -87,6 +87,10 @@ std::uint32_t PlanillaCalculo::LeidasAlCargar(const RegPlanilla& registro) {
   // branch per byte, tells so (a place to be plain or, the last of a field, blank).
   struct Lugares {
     int desde = RegPlanilla::Largo, hasta = 0;
+    // Where whole runs of sixteen places from `desde` end: past `hasta` when the
+    // record has the room, the places between of no class, so that no place is left
+    // to a byte at a time.
+    int hastaDeDieciseis = 0;
     std::array<unsigned char, RegPlanilla::Largo> clase{};  // 1: plain, 2: blank
   };
   static const Lugares lugares = [] {
@@ -97,6 +101,8 @@ std::uint32_t PlanillaCalculo::LeidasAlCargar(const RegPlanilla& registro) {
       l.desde = std::min(l.desde, n.desde);
       l.hasta = std::max(l.hasta, n.hasta);
     }
+    const int redondeado = l.desde + (l.hasta - l.desde + 15) / 16 * 16;
+    l.hastaDeDieciseis = redondeado <= RegPlanilla::Largo ? redondeado : l.desde + (l.hasta - l.desde) / 16 * 16;
     return l;
   }();
   unsigned char malo = 0;
@@ -105,7 +111,8 @@ std::uint32_t PlanillaCalculo::LeidasAlCargar(const RegPlanilla& registro) {
   // Sixteen places at a time: bytes above 0x7F compare below '+' as signed.
   const __m128i blanco16 = _mm_set1_epi8(' '), uno16 = _mm_set1_epi8(1), dos16 = _mm_set1_epi8(2);
   __m128i malos = _mm_setzero_si128();
-  for (; i + 16 <= lugares.hasta; i += 16) {
+  const int hastaSimd = registro.Bytes().size() >= lugares.hastaDeDieciseis ? lugares.hastaDeDieciseis : lugares.hasta;
+  for (; i + 16 <= hastaSimd; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     const __m128i clase = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lugares.clase.data() + i));
     const __m128i blanco = _mm_cmpeq_epi8(c, blanco16);

@@ -36,6 +36,16 @@ inline double HojaDe(const RegPlanilla& r) { return r.NumeroDe(RegPlanilla::NroP
 // a × b ÷ divisor, computed exactly and rounded to two decimals, an exact half to
 // the even digit.
 inline Currency Producto(Currency a, Currency b, std::int64_t divisor = 1) {
+  // Nearly every product fits 64 bits, whose division costs a fraction of the wide one.
+  std::int64_t p64 = 0;
+  if (!__builtin_mul_overflow(a.Raw(), b.Raw(), &p64) && divisor > 0 && divisor <= 1'000'000) {
+    const std::int64_t d = divisor * (Currency::Scale * Currency::Scale / 100);
+    std::int64_t q = p64 / d;
+    std::int64_t resto = p64 % d;
+    if (resto < 0) resto = -resto;
+    if (2 * resto > d || (2 * resto == d && q % 2 != 0)) q += p64 < 0 ? -1 : 1;
+    return Currency::FromRaw(q * (Currency::Scale / 100));
+  }
   const __int128 p = static_cast<__int128>(a.Raw()) * b.Raw();                  // ten-thousandths squared
   const __int128 d = static_cast<__int128>(divisor) * (Currency::Scale * Currency::Scale / 100);
   __int128 q = p / d;

@@ -11,6 +11,7 @@
 #include "platform/util/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -69,6 +70,28 @@ bool AsciiImprimible(QByteArrayView t) {
 
 // Redondear, which leaves an amount of two decimals as it is.
 Currency ADos(Currency v) { return v.Raw() % (Currency::Scale / 100) == 0 ? v : Redondear(v); }
+
+// Exacta::Monto(v).Escribir(reg, campo) for an amount of whole hundredths and an ASCII
+// mark, without a cell made for it: its digits straight into the field.
+void EscribirMonto(RegPlanilla& reg, RegPlanilla::Campo campo, Currency v, char separador) {
+  const std::int64_t raw = v.Raw();
+  std::uint64_t centesimos =
+      (raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw)) / (Currency::Scale / 100);
+  char texto[32];
+  char* fin = texto + sizeof texto;
+  char* p = fin;
+  const bool negativo = raw < 0 && centesimos != 0;
+  *--p = static_cast<char>('0' + centesimos % 10);
+  *--p = static_cast<char>('0' + centesimos / 10 % 10);
+  *--p = separador;
+  centesimos /= 100;
+  do {
+    *--p = static_cast<char>('0' + centesimos % 10);
+    centesimos /= 10;
+  } while (centesimos != 0);
+  if (negativo) *--p = '-';
+  reg.AsignarAscii(campo, QByteArrayView(p, fin - p));
+}
 
 // Far below where an amount's ten-thousandths stop fitting a double exactly.
 constexpr std::int64_t kLimiteLlano = std::int64_t{100'000'000'000} * Currency::Scale;
@@ -162,7 +185,8 @@ bool CalcularCifras(int primeraAbierta, int n, std::vector<Cifras>& cifras) {
 
 }  // namespace
 
-bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar) {
+bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std::span<const std::uint32_t> alCargar,
+                                    std::span<const double> periodos) {
   using R = RegPlanilla;
   const int n = static_cast<int>(registros.size());
   const QChar marca = SeparadorDecimal();
@@ -196,13 +220,13 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
   // so too, a blank one blank; the coefficient and the flags as their text.
   for (int r = primeraAbierta; r < n; ++r) {
     R& reg = *registros[static_cast<size_t>(r)];
-    if (reg.NumeroDe(R::PeriodosTranscurridos) <= 0) continue;
+    if (periodos[static_cast<size_t>(r)] <= 0) continue;
     const Cifras& c = cifras[static_cast<size_t>(r)];
     const auto monto = [&](const Llano& l, R::Campo campo, bool blancoEnBlanco) {
       if (blancoEnBlanco && l.blanco) {
-        reg.AsignarAscii(campo, QByteArrayView());
+        if (!Recortado(reg, campo).isEmpty()) reg.AsignarAscii(campo, QByteArrayView());
       } else if (l.valor.Raw() % (Currency::Scale / 100) == 0) {
-        Exacta::Monto(l.valor).Escribir(reg, campo);
+        EscribirMonto(reg, campo, l.valor, separador);
       } else {
         const QByteArray texto = Recortado(reg, campo).toByteArray();
         reg.AsignarAscii(campo, texto);
@@ -219,8 +243,11 @@ bool PlanillaCalculo::CalcularLlano(std::span<RegPlanilla* const> registros, std
     for (R::Campo campo : {R::COEFICIENTE, R::Blanqueado, R::IDCONTROL}) {
       const R::DefinicionCampo& d = R::Definicion(campo);
       if (reg.Bytes().at(d.desde) != ' ') continue;  // its text already where it goes
-      const QByteArray texto = Recortado(reg, campo).toByteArray();
-      reg.AsignarAscii(campo, texto);
+      const QByteArrayView texto = Recortado(reg, campo);
+      if (texto.isEmpty()) continue;  // blank, as it goes
+      std::array<char, R::Largo> copia;
+      std::copy(texto.begin(), texto.end(), copia.begin());
+      reg.AsignarAscii(campo, QByteArrayView(copia.data(), texto.size()));
     }
   }
   return true;
@@ -234,18 +261,21 @@ bool PlanillaCalculo::CalcularRegistros(std::span<RegPlanilla* const> registros)
   // record names it) is the page's to load. The fields a row reads as it loads, which
   // may raise, are read first here too.
   static thread_local std::vector<std::uint32_t> alCargar;
+  static thread_local std::vector<double> periodos;  // each record's ordinal, read once
   alCargar.resize(static_cast<size_t>(n));
+  periodos.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const RegPlanilla& r = *registros[static_cast<size_t>(i)];
     alCargar[static_cast<size_t>(i)] = LeidasAlCargar(r);
     const double periodo = r.NumeroDe(RegPlanilla::PeriodosTranscurridos);
+    periodos[static_cast<size_t>(i)] = periodo;
     if (periodo > 0 && periodo != i + 1) return false;
   }
   // Nearly every sheet holds plain figures only: those are worked out as numbers.
   // A figure that does not fit an amount raises before any record changes, and the
   // sheet is then worked out cell by cell below.
   try {
-    if (CalcularLlano(registros, alCargar)) return true;
+    if (CalcularLlano(registros, alCargar, periodos)) return true;
   } catch (...) {
   }
   return CalcularCeldas(registros, alCargar);

@@ -142,6 +142,17 @@ struct Recordset::Impl {
   Row* Current();
   void CheckOpen() const;
   void CheckCurrent() const;
+  // The current row, checked as CheckCurrent checks it: a field read a dozen times a
+  // row goes through here.
+  const Row& CheckedRow() const {
+    if (open && pos >= 0 && pos < static_cast<long>(order.size())) {
+      const Row& row = rows[static_cast<std::size_t>(order[static_cast<std::size_t>(pos)])];
+      if (!row.deleted) return row;
+    }
+    RefuseCurrent();
+  }
+  // Raises what CheckCurrent raises when there is no current row.
+  [[noreturn]] void RefuseCurrent() const;
   // The open, usable connection a recordset runs on, its errors cleared; raises
   // 3709 when it is missing or closed, E_FAIL when it was lost.
   static Connection::Impl& Usable(Connection* connection);

@@ -23,19 +23,20 @@ enum Tag : unsigned char {
   kSmall = 16,       // kSmall + n: the whole number n, 0 to kSmallCount - 1
   kShortText = 128,  // kShortText + n: a text of n bytes (fewer than 128), its bytes following
 };
-constexpr int kSmallCount = 64;
+constexpr int kSmallCount = PackedRows::Writer::kSmallIntegers;
 
 // Blocks grow up to this size; a row larger than a block gets one of its own.
 // A recordset of a few rows (most of them: a keyed read) takes a small first block.
 constexpr std::size_t kFirstBlock = 512;
 constexpr std::size_t kLargestBlock = 4 * 1024 * 1024;
 
-void PutSize(std::string& row, std::uint64_t n) {
+char* PutSize(char* out, std::uint64_t n) {
   while (n >= 0x80) {
-    row.push_back(static_cast<char>((n & 0x7f) | 0x80));
+    *out++ = static_cast<char>((n & 0x7f) | 0x80);
     n >>= 7;
   }
-  row.push_back(static_cast<char>(n));
+  *out++ = static_cast<char>(n);
+  return out;
 }
 
 std::uint64_t GetSize(const char*& p) {
@@ -50,10 +51,9 @@ std::uint64_t GetSize(const char*& p) {
 }
 
 template <typename T>
-void PutRaw(std::string& row, T value) {
-  char bytes[sizeof(T)];
-  std::memcpy(bytes, &value, sizeof(T));
-  row.append(bytes, sizeof(T));
+char* PutRaw(char* out, T value) {
+  std::memcpy(out, &value, sizeof(T));
+  return out + sizeof(T);
 }
 
 template <typename T>
@@ -130,57 +130,136 @@ const char* Skip(const char* p) {
 
 }  // namespace
 
+// Each value is written at `out` (room for its most bytes) and the byte after it returned.
+namespace {
+
+char* PutNullAt(char* out) {
+  *out = static_cast<char>(kNull);
+  return out + 1;
+}
+
+char* PutIntegerAt(char* out, qint64 value) {
+  if (value >= 0 && value < kSmallCount) {
+    *out = static_cast<char>(kSmall + value);
+    return out + 1;
+  }
+  if (value >= INT8_MIN && value <= INT8_MAX) {
+    *out = static_cast<char>(kInt8);
+    return PutRaw(out + 1, static_cast<std::int8_t>(value));
+  }
+  if (value >= INT16_MIN && value <= INT16_MAX) {
+    *out = static_cast<char>(kInt16);
+    return PutRaw(out + 1, static_cast<std::int16_t>(value));
+  }
+  if (value >= INT32_MIN && value <= INT32_MAX) {
+    *out = static_cast<char>(kInt32);
+    return PutRaw(out + 1, static_cast<std::int32_t>(value));
+  }
+  *out = static_cast<char>(kInt64);
+  return PutRaw(out + 1, static_cast<std::int64_t>(value));
+}
+
+char* PutRealAt(char* out, double value) {
+  *out = static_cast<char>(kReal);
+  return PutRaw(out + 1, value);
+}
+
+char* PutBytes(char* out, const char* bytes, qsizetype size) {
+  if (size > 0) std::memcpy(out, bytes, static_cast<std::size_t>(size));
+  return out + size;
+}
+
+char* PutTextAt(char* out, const char* utf8, qsizetype size) {
+  if (IsDateText(utf8, size)) {
+    *out++ = static_cast<char>(kDate);
+    out = PutRaw(out, static_cast<std::uint16_t>(Digits(utf8, 4)));
+    for (int at : {5, 8, 11, 14, 17}) *out++ = static_cast<char>(Digits(utf8 + at, 2));
+    return out;
+  }
+  if (size < 128) {
+    *out = static_cast<char>(kShortText + size);
+    return PutBytes(out + 1, utf8, size);
+  }
+  *out = static_cast<char>(kText);
+  return PutBytes(PutSize(out + 1, static_cast<std::uint64_t>(size)), utf8, size);
+}
+
+char* PutBlobAt(char* out, const char* bytes, qsizetype size) {
+  *out = static_cast<char>(kBlob);
+  return PutBytes(PutSize(out + 1, static_cast<std::uint64_t>(size)), bytes, size);
+}
+
+// Appends to a row being built what a Put...At writes, given room for its most bytes.
+template <typename Put>
+void Append(std::string& row, std::size_t most, Put&& put) {
+  const std::size_t at = row.size();
+  row.resize(at + most);
+  char* end = put(row.data() + at);
+  row.resize(static_cast<std::size_t>(end - row.data()));
+}
+
+}  // namespace
+
 namespace packed {
 
 void PutNull(std::string& row) { row.push_back(static_cast<char>(kNull)); }
 
 void PutInteger(std::string& row, qint64 value) {
-  if (value >= 0 && value < kSmallCount) {
-    row.push_back(static_cast<char>(kSmall + value));
-  } else if (value >= INT8_MIN && value <= INT8_MAX) {
-    row.push_back(static_cast<char>(kInt8));
-    PutRaw(row, static_cast<std::int8_t>(value));
-  } else if (value >= INT16_MIN && value <= INT16_MAX) {
-    row.push_back(static_cast<char>(kInt16));
-    PutRaw(row, static_cast<std::int16_t>(value));
-  } else if (value >= INT32_MIN && value <= INT32_MAX) {
-    row.push_back(static_cast<char>(kInt32));
-    PutRaw(row, static_cast<std::int32_t>(value));
-  } else {
-    row.push_back(static_cast<char>(kInt64));
-    PutRaw(row, static_cast<std::int64_t>(value));
-  }
+  Append(row, PackedRows::Writer::kMostScalar, [&](char* out) { return PutIntegerAt(out, value); });
 }
 
 void PutReal(std::string& row, double value) {
-  row.push_back(static_cast<char>(kReal));
-  PutRaw(row, value);
+  Append(row, PackedRows::Writer::kMostScalar, [&](char* out) { return PutRealAt(out, value); });
 }
 
 void PutText(std::string& row, const char* utf8, qsizetype size) {
-  if (IsDateText(utf8, size)) {
-    row.push_back(static_cast<char>(kDate));
-    PutRaw(row, static_cast<std::uint16_t>(Digits(utf8, 4)));
-    for (int at : {5, 8, 11, 14, 17}) row.push_back(static_cast<char>(Digits(utf8 + at, 2)));
-    return;
-  }
-  if (size < 128) {
-    row.push_back(static_cast<char>(kShortText + size));
-    row.append(utf8, static_cast<std::size_t>(size));
-    return;
-  }
-  row.push_back(static_cast<char>(kText));
-  PutSize(row, static_cast<std::uint64_t>(size));
-  row.append(utf8, static_cast<std::size_t>(size));
+  Append(row, PackedRows::Writer::MostForText(size), [&](char* out) { return PutTextAt(out, utf8, size); });
 }
 
 void PutBlob(std::string& row, const char* bytes, qsizetype size) {
-  row.push_back(static_cast<char>(kBlob));
-  PutSize(row, static_cast<std::uint64_t>(size));
-  row.append(bytes, static_cast<std::size_t>(size));
+  Append(row, PackedRows::Writer::MostForBytes(size), [&](char* out) { return PutBlobAt(out, bytes, size); });
 }
 
 }  // namespace packed
+
+PackedRows::Writer::Writer(PackedRows& rows, std::size_t most) : rows_(rows), most_(most) {
+  row_ = at_ = rows.Room(most);
+  // The row's columns are found as they are written.
+  rows.lastRow_ = row_;
+  rows.starts_.clear();
+}
+
+void PackedRows::Writer::Null() {
+  rows_.starts_.push_back(at_);
+  at_ = PutNullAt(at_);
+}
+
+void PackedRows::Writer::Integer(qint64 value) {
+  rows_.starts_.push_back(at_);
+  at_ = PutIntegerAt(at_, value);
+}
+
+void PackedRows::Writer::Real(double value) {
+  rows_.starts_.push_back(at_);
+  at_ = PutRealAt(at_, value);
+}
+
+void PackedRows::Writer::Text(const char* utf8, qsizetype size) {
+  rows_.starts_.push_back(at_);
+  at_ = PutTextAt(at_, utf8, size);
+}
+
+void PackedRows::Writer::Blob(const char* bytes, qsizetype size) {
+  rows_.starts_.push_back(at_);
+  at_ = PutBlobAt(at_, bytes, size);
+}
+
+const char* PackedRows::Writer::Done() {
+  Q_ASSERT(static_cast<std::size_t>(at_ - row_) <= most_);
+  // The room the row left is the last block's own: the next row begins there.
+  rows_.used_ -= most_ - static_cast<std::size_t>(at_ - row_);
+  return row_;
+}
 
 char* PackedRows::Room(std::size_t size) {
   if (blocks_.empty() || size_ - used_ < size) {
@@ -235,8 +314,10 @@ const char* PackedRows::Add(const QVector<QVariant>& row) {
         default: break;
       }
     }
-    building_.push_back(static_cast<char>(kOther));
-    PutRaw(building_, static_cast<std::uint32_t>(others_.size()));
+    char other[5];
+    other[0] = static_cast<char>(kOther);
+    PutRaw(other + 1, static_cast<std::uint32_t>(others_.size()));
+    building_.append(other, sizeof other);
     others_.push_back(v);
   }
   return Keep(building_);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,45 @@ class PackedRows {
 
   // Keeps a row packed elsewhere (by the packed:: functions); returns where it is kept.
   const char* Keep(const std::string& row);
+
+  // Packs a row straight where it is kept, value after value, as the packed::
+  // functions would: a row streamed from the engine is written once, and where each
+  // of its columns begins is known as it is written. `most` bounds the row's bytes
+  // (MostFor each value); Done gives back what the row did not take.
+  class Writer {
+   public:
+    Writer(PackedRows& rows, std::size_t most);
+    void Null();
+    void Integer(qint64 value);
+    void Real(double value);
+    void Text(const char* utf8, qsizetype size);
+    void Blob(const char* bytes, qsizetype size);
+    // Where the row is kept; Size is then its bytes.
+    const char* Done();
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - row_); }
+    // The most bytes a value takes: a floating number or a null, a whole number, a
+    // text of `size` bytes, bytes. Near enough to what they take that a row of a
+    // stream fits the room a row before it took.
+    static constexpr std::size_t kMostScalar = 9;
+    static constexpr int kSmallIntegers = 64;  // 0 to 63 take one byte
+    static constexpr std::size_t MostForInteger(qint64 v) {
+      return v >= 0 && v < kSmallIntegers          ? 1
+             : v >= INT8_MIN && v <= INT8_MAX     ? 2
+             : v >= INT16_MIN && v <= INT16_MAX   ? 3
+             : v >= INT32_MIN && v <= INT32_MAX   ? 5
+                                                  : 9;
+    }
+    static constexpr std::size_t MostForText(qsizetype size) {
+      return static_cast<std::size_t>(size) + (size < 128 ? 1 : 11);
+    }
+    static constexpr std::size_t MostForBytes(qsizetype size) { return 11 + static_cast<std::size_t>(size); }
+
+   private:
+    PackedRows& rows_;
+    char* row_;
+    char* at_;
+    std::size_t most_;
+  };
   // Packs and keeps a row of values as an engine returned them: what has no packed
   // form of its own (a typed null, a date, a 32-bit number...) is kept as it is.
   const char* Add(const QVector<QVariant>& row);

@@ -160,6 +160,12 @@ void Recordset::Impl::CheckCurrent() const {
     Raise(kDeletedRow, textos::FilaEliminada());
 }
 
+void Recordset::Impl::RefuseCurrent() const {
+  CheckCurrent();
+  // A current row that passed the checks here failed them in CheckedRow: never.
+  RaiseNoCurrent();
+}
+
 Recordset MakeRecordset(ResultSet&& result, Connection* connection, EngineKind engine) {
   Recordset rs;
   rs.d_->connection = connection;

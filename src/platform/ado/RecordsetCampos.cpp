@@ -61,8 +61,7 @@ int Field::NumericScale() const { return owner_->d_->columns.at(index_).type.sca
 
 Variant Field::Value() const {
   auto& d = *owner_->d_;
-  d.CheckCurrent();
-  const Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
+  const Recordset::Impl::Row& row = d.CheckedRow();
   const ValueKind kind = d.columns.at(index_).type.kind;
   // Nulls, numbers and dates, most of what is read, go without a QVariant made for them.
   if (!row.values) {
@@ -86,8 +85,7 @@ Variant Field::Value() const {
 
 Field::Plain Field::PlainValue() const {
   auto& d = *owner_->d_;
-  d.CheckCurrent();
-  const Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
+  const Recordset::Impl::Row& row = d.CheckedRow();
   Plain v;
   if (row.values) return v;
   const ValueKind kind = d.columns.at(index_).type.kind;
@@ -129,8 +127,7 @@ Field::Plain Field::PlainValue() const {
 
 void Field::AppendText(QString& out) const {
   auto& d = *owner_->d_;
-  d.CheckCurrent();
-  const Recordset::Impl::Row& row = d.rows[d.order[d.pos]];
+  const Recordset::Impl::Row& row = d.CheckedRow();
   const ValueKind kind = d.columns.at(index_).type.kind;
   // A whole number reads the same in a text column; a text in a number column is
   // read as a number, so it takes the long way.

@@ -260,7 +260,13 @@ bool SqliteEngine::ReadOnly() const {
 
 int SqliteEngine::Expired(void* self) {
   auto* e = static_cast<SqliteEngine*>(self);
-  if (!e->running_ || std::chrono::steady_clock::now() < e->deadline_) return 0;
+  if (!e->running_) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (e->deadlineUnread_) {
+    e->deadlineUnread_ = false;
+    e->deadline_ = now + std::chrono::seconds(e->timeout_);
+  }
+  if (now < e->deadline_) return 0;
   e->timedOut_ = true;
   return 1;
 }

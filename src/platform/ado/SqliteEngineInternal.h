@@ -229,12 +229,17 @@ class SqliteEngine final : public Engine {
 
   // The statement's deadline runs from the call that starts it to its end.
   // A stream read inside another statement's run keeps that run's deadline.
+  // A stream's row after its first (`onward`) is a step that takes no lock and
+  // starts no sort: its deadline is read from the clock at the first check of the
+  // run, a few thousand instructions in, rather than at every row of a walk that
+  // mostly never reaches a check.
   struct Deadline {
     SqliteEngine* e;
     bool wasRunning;
-    explicit Deadline(SqliteEngine* engine) : e(engine), wasRunning(engine->running_) {
+    explicit Deadline(SqliteEngine* engine, bool onward = false) : e(engine), wasRunning(engine->running_) {
       if (e->timeout_ > 0 && !wasRunning) {
-        e->deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(e->timeout_);
+        e->deadlineUnread_ = onward;
+        if (!onward) e->deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(e->timeout_);
         e->running_ = true;
       }
     }
@@ -242,8 +247,17 @@ class SqliteEngine final : public Engine {
   };
   sqlite3* Usable() {
     sqlite3* h = Handle();
-    if (!h) throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
+    if (!h) RaiseClosed();
     return h;
+  }
+  // The handle a stream started on, while the database stays open: what Usable
+  // gives, without asking the driver for it again at every row.
+  sqlite3* Usable(sqlite3* started) {
+    if (!Database().isOpen()) RaiseClosed();
+    return started;
+  }
+  [[noreturn]] static void RaiseClosed() {
+    throw EngineFailure{LostConnectionErrors(QStringLiteral("the database is closed"))};
   }
 
   // Null for a text of only blanks or a comment.
@@ -349,6 +363,7 @@ class SqliteEngine final : public Engine {
   int timeout_ = 0;
   bool running_ = false;    // a statement of Run is being stepped
   bool timedOut_ = false;   // the last interruption was the deadline's
+  bool deadlineUnread_ = false;  // the deadline runs from the run's first check
   std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -7,6 +7,9 @@
 #include <charconv>
 #include <deque>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ado::interno {
 
@@ -128,76 +131,129 @@ class SqliteRowView final : public RowView {
 };
 
 // Packs the statement's current row as the recordsets keep it: the texts stay in
-// the UTF-8 SQLite holds them in until a value is read.
-void PackRow(sqlite3_stmt* st, int count, std::string& row) {
-  row.clear();
-  for (int c = 0; c < count; ++c) {
-    switch (sqlite3_column_type(st, c)) {
-      case SQLITE_INTEGER: packed::PutInteger(row, sqlite3_column_int64(st, c)); break;
-      case SQLITE_FLOAT: packed::PutReal(row, sqlite3_column_double(st, c)); break;
-      case SQLITE_TEXT:
-        packed::PutText(row, reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
-        break;
-      case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-        packed::PutBlob(row, p, sqlite3_column_bytes(st, c));
-        break;
+// the UTF-8 SQLite holds them in until a value is read. The row is written once,
+// straight into the store, its values first looked at to know the room it takes.
+class RowPacker {
+ public:
+  explicit RowPacker(int count) : values_(static_cast<std::size_t>(count)) {}
+
+  // Where the row is kept and its bytes.
+  std::string_view Pack(sqlite3_stmt* st, PackedRows& into) {
+    std::size_t most = 0;
+    for (std::size_t c = 0; c < values_.size(); ++c) {
+      Value& v = values_[c];
+      // The value the statement holds, read once through the value functions: the
+      // column functions look the column up again for each reading. The connection
+      // is used by one thread only, which is all an unprotected value asks.
+      sqlite3_value* held = sqlite3_column_value(st, static_cast<int>(c));
+      v.type = sqlite3_value_type(held);
+      switch (v.type) {
+        case SQLITE_INTEGER:
+          v.integer = sqlite3_value_int64(held);
+          most += PackedRows::Writer::MostForInteger(v.integer);
+          continue;
+        case SQLITE_FLOAT: v.real = sqlite3_value_double(held); break;
+        case SQLITE_TEXT:
+          v.bytes = reinterpret_cast<const char*>(sqlite3_value_text(held));
+          v.size = sqlite3_value_bytes(held);
+          most += PackedRows::Writer::MostForText(v.size);
+          continue;
+        case SQLITE_BLOB:
+          v.bytes = static_cast<const char*>(sqlite3_value_blob(held));
+          v.size = sqlite3_value_bytes(held);
+          most += PackedRows::Writer::MostForBytes(v.size);
+          continue;
+        default: break;
       }
-      default: packed::PutNull(row); break;
+      most += PackedRows::Writer::kMostScalar;
     }
+    PackedRows::Writer row(into, most);
+    for (const Value& v : values_) {
+      switch (v.type) {
+        case SQLITE_INTEGER: row.Integer(v.integer); break;
+        case SQLITE_FLOAT: row.Real(v.real); break;
+        case SQLITE_TEXT: row.Text(v.bytes, v.size); break;
+        case SQLITE_BLOB: row.Blob(v.bytes, v.size); break;
+        default: row.Null(); break;
+      }
+    }
+    const char* kept = row.Done();
+    return {kept, row.Size()};
   }
-}
+
+ private:
+  struct Value {
+    int type = SQLITE_NULL;
+    int size = 0;
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;
+  };
+  std::vector<Value> values_;  // the row being packed
+};
 
 }  // namespace
 
 // The rows of a statement read as the recordset walks them, one row ahead: a
 // statement at its end goes back to the engine as soon as its last row is read.
-// Told to finish (the engine is about to write, or drops its statements), it reads
-// the rest at once; a failure then waits for the row it stopped at.
+// The row ahead stays in the statement until it is asked for, and is then packed
+// straight where it is kept. Told to finish (the engine is about to write, or drops
+// its statements), it reads the rest at once; a failure then waits for the row it
+// stopped at.
 class SqliteStream final : public RowStream {
  public:
-  SqliteStream(SqliteEngine* engine, Lease&& lease)
-      : engine_(engine), lease_(std::move(lease)), count_(sqlite3_column_count(lease_.get())), columns_(lease_.Columns()) {}
+  SqliteStream(SqliteEngine* engine, sqlite3* handle, Lease&& lease)
+      : engine_(engine),
+        handle_(handle),
+        lease_(std::move(lease)),
+        packer_(sqlite3_column_count(lease_.get())),
+        columns_(lease_.Columns()) {}
   ~SqliteStream() override {
     if (engine_) engine_->Forget(this);
   }
   const QList<ColumnMeta>& Columns() const override { return columns_; }
 
   const char* Next(PackedRows& into) override {
-    if (rest_.empty()) Fetch();
-    if (rest_.empty()) {
-      if (failure_) throw *failure_;
-      return nullptr;
+    // Not stepped yet: the first row is read when it is first asked for.
+    if (engine_ && !ahead_ && !started_) Step();
+    if (ahead_) {
+      const char* row = packer_.Pack(lease_.get(), into).data();
+      ahead_ = false;
+      Step();
+      return row;
     }
-    const char* row = into.Keep(rest_.front());
-    // The string of the row just handed out takes the next one.
-    if (rest_.size() == 1) {
-      spare_ = std::move(rest_.front());
+    if (!rest_.empty()) {
+      const char* row = into.Keep(rest_.front());
       rest_.pop_front();
-      Fetch();
-    } else {
-      rest_.pop_front();
+      return row;
     }
-    return row;
+    if (failure_) throw *failure_;
+    return nullptr;
   }
 
   void Finish() {
-    while (engine_) Fetch();
+    if (!started_) Step();
+    PackedRows scratch;
+    while (ahead_) {
+      scratch.Clear();
+      rest_.emplace_back(packer_.Pack(lease_.get(), scratch));
+      ahead_ = false;
+      Step();
+    }
   }
 
  private:
-  // Reads one more row into rest_; at the end or on a failure the statement goes back.
-  void Fetch() {
+  // Steps to the next row, left in the statement; at the end or on a failure the
+  // statement goes back.
+  void Step() {
+    const bool onward = std::exchange(started_, true);
     if (!engine_) return;
     try {
-      sqlite3* h = engine_->Usable();
-      SqliteEngine::Deadline deadline(engine_);
+      sqlite3* h = engine_->Usable(handle_);
+      SqliteEngine::Deadline deadline(engine_, onward);
       const int rc = sqlite3_step(lease_.get());
       if (rc == SQLITE_ROW) {
-        std::string row = std::move(spare_);
-        spare_ = std::string();
-        PackRow(lease_.get(), count_, row);
-        rest_.push_back(std::move(row));
+        ahead_ = true;
         return;
       }
       if (rc != SQLITE_DONE) engine_->Fail(h, false);
@@ -210,11 +266,13 @@ class SqliteStream final : public RowStream {
   }
 
   SqliteEngine* engine_;
+  sqlite3* handle_;
   Lease lease_;
-  int count_;
+  RowPacker packer_;
   QList<ColumnMeta> columns_;
-  std::deque<std::string> rest_;  // rows read ahead, packed
-  std::string spare_;
+  bool started_ = false;
+  bool ahead_ = false;             // the statement stands on a row not handed out yet
+  std::deque<std::string> rest_;  // rows read ahead when told to finish, packed
   std::unique_ptr<EngineFailure> failure_;
 };
 
@@ -274,7 +332,7 @@ std::unique_ptr<RowStream> SqliteEngine::RunStreamed(const QString& sql, const Q
     whole = Run(sql, parameters);
     return nullptr;
   }
-  auto stream = std::make_unique<SqliteStream>(this, std::move(lease));
+  auto stream = std::make_unique<SqliteStream>(this, h, std::move(lease));
   streams_.insert(stream.get());
   return stream;
 }

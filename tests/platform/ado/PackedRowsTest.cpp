@@ -6,6 +6,10 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using ado::PackedRows;
 
@@ -132,5 +136,117 @@ TEST(PackedRowsTest, LasColumnasSeLeenEnCualquierOrdenYDeFilasAlternadasAunTrasV
     }
     // The round ends on its first row, whose room the next round's first row takes.
     for (int c = 0; c < 6; ++c) EXPECT_EQ(store.At(filas[0], c), FilaNumero(ronda * 3)[c]) << ronda << ' ' << c;
+  }
+}
+
+namespace {
+
+// One value of a row built from a seed: its kind and what it holds.
+struct Valor {
+  int tipo = 0;  // 0 null, 1 integer, 2 real, 3 text, 4 blob
+  qint64 entero = 0;
+  double real = 0;
+  std::string bytes;
+};
+
+// Values of every width the packing tells apart: small and large whole numbers of
+// both signs, texts around the short text's limit and past a block, date-like
+// texts and near misses, UTF-8, bytes of any value.
+Valor ValorAlAzar(std::mt19937_64& azar) {
+  Valor v;
+  v.tipo = static_cast<int>(azar() % 5);
+  switch (v.tipo) {
+    case 1: v.entero = static_cast<qint64>(azar()) >> (azar() % 64); break;
+    case 2: v.real = static_cast<double>(static_cast<qint64>(azar() % 2000001) - 1000000) / 64; break;
+    case 3: {
+      const int largos[] = {0, 1, 19, 127, 128, 300, 70000};
+      const int largo = largos[azar() % 7];
+      if (largo == 19 && azar() % 2) {
+        v.bytes = azar() % 3 ? "2025-03-10 00:00:00" : "2025-03-10 00:00:0x";
+        break;
+      }
+      for (int i = 0; i < largo; ++i) v.bytes += azar() % 9 ? static_cast<char>('a' + azar() % 26) : '\xc3';
+      break;
+    }
+    case 4:
+      for (int i = static_cast<int>(azar() % 200); i > 0; --i) v.bytes += static_cast<char>(azar());
+      break;
+    default: break;
+  }
+  return v;
+}
+
+}  // namespace
+
+TEST(PackedRowsTest, LaFilaEscritaEnSuLugarEsLaMismaQueLaArmadaAparteYSeLeeIgual) {
+  for (unsigned semilla = 1; semilla <= 40; ++semilla) {
+    SCOPED_TRACE(semilla);
+    std::mt19937_64 azar(semilla);
+    PackedRows escritas, guardadas;
+    std::vector<std::pair<const char*, const char*>> filas;  // the row written in place, and kept
+    std::vector<std::size_t> tamanos;
+    std::vector<int> columnas;
+    for (int f = 0; f < 60; ++f) {
+      const int n = 1 + static_cast<int>(azar() % 16);
+      std::vector<Valor> valores;
+      std::size_t most = 0;
+      for (int c = 0; c < n; ++c) {
+        valores.push_back(ValorAlAzar(azar));
+        const Valor& v = valores.back();
+        const auto size = static_cast<qsizetype>(v.bytes.size());
+        most += v.tipo == 1   ? PackedRows::Writer::MostForInteger(v.entero)
+                : v.tipo == 3 ? PackedRows::Writer::MostForText(size)
+                : v.tipo == 4 ? PackedRows::Writer::MostForBytes(size)
+                              : PackedRows::Writer::kMostScalar;
+      }
+      std::string armada;
+      PackedRows::Writer fila(escritas, most);
+      for (const Valor& v : valores) {
+        const auto size = static_cast<qsizetype>(v.bytes.size());
+        switch (v.tipo) {
+          case 1:
+            fila.Integer(v.entero);
+            ado::packed::PutInteger(armada, v.entero);
+            break;
+          case 2:
+            fila.Real(v.real);
+            ado::packed::PutReal(armada, v.real);
+            break;
+          case 3:
+            fila.Text(v.bytes.data(), size);
+            ado::packed::PutText(armada, v.bytes.data(), size);
+            break;
+          case 4:
+            fila.Blob(v.bytes.data(), size);
+            ado::packed::PutBlob(armada, v.bytes.data(), size);
+            break;
+          default:
+            fila.Null();
+            ado::packed::PutNull(armada);
+            break;
+        }
+      }
+      const char* escrita = fila.Done();
+      ASSERT_EQ(fila.Size(), armada.size());
+      EXPECT_EQ(std::string(escrita, fila.Size()), armada);
+      // Read at once, through where its columns were noted as written.
+      const int c = static_cast<int>(azar() % static_cast<unsigned>(n));
+      EXPECT_EQ(escritas.At(escrita, c), guardadas.At(guardadas.Keep(armada), c)) << c;
+      filas.emplace_back(escrita, guardadas.Keep(armada));
+      tamanos.push_back(armada.size());
+      columnas.push_back(n);
+    }
+    // Every row whole and in place, once all are written: no row took another's room.
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+      EXPECT_EQ(std::string(filas[i].first, tamanos[i]), std::string(filas[i].second, tamanos[i])) << i;
+      for (int c = columnas[i] - 1; c >= 0; --c) {
+        qint64 a = 0, b = 0;
+        double x = 0, y = 0;
+        EXPECT_EQ(escritas.ReadScalar(filas[i].first, c, a, x), guardadas.ReadScalar(filas[i].second, c, b, y));
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(x, y);
+        EXPECT_EQ(escritas.At(filas[i].first, c), guardadas.At(filas[i].second, c)) << i << ' ' << c;
+      }
+    }
   }
 }
