@@ -174,7 +174,8 @@ void Generacion::CargarYVolcar(bool final) {
   }
   // The records are laid out in one buffer kept for the whole run: a buffer of its
   // own for each run of sheets went back to the system when freed and was taken
-  // again, page by page, for the next.
+  // again, page by page, for the next. Written a run of sheets at a time, the file
+  // took twice the system's time a write of the same bytes at once takes.
   for (size_t r = 0; r < enUso_; ++r) salida_.append(pendientes_[r].Bytes());
   if (final || salida_.size() >= kBytesPorEscritura) {
     archivo_.Agregar(QByteArrayView(salida_));
