@@ -174,13 +174,11 @@ void Generacion::CargarYVolcar(bool final) {
   }
   // The records are laid out in one buffer kept for the whole run: a buffer of its
   // own for each run of sheets went back to the system when freed and was taken
-  // again, page by page, for the next. Written a run of sheets at a time, the file
-  // took twice the system's time a write of the same bytes at once takes.
+  // again, page by page, for the next.
+  salida_.resize(0);
+  salida_.reserve(static_cast<qsizetype>(enUso_) * RegPlanilla::Largo);
   for (size_t r = 0; r < enUso_; ++r) salida_.append(pendientes_[r].Bytes());
-  if (final || salida_.size() >= kBytesPorEscritura) {
-    archivo_.Agregar(QByteArrayView(salida_));
-    salida_.resize(0);
-  }
+  archivo_.Agregar(QByteArrayView(salida_));
   primeroPendiente_ += enUso_;
   enUso_ = 0;
 }

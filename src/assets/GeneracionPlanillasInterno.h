@@ -141,14 +141,12 @@ class Generacion {
   // The sheet of every record built, in the file's order.
   std::vector<int> hojas_;
   // Records built and not yet written, whole sheets only. A few hundred at a time,
-  // their sheets are loaded (which computes their new rows) and then their bytes go
-  // to the file, each once, as loaded, gathered to a mebibyte or so per write: the
-  // generation never holds the whole file in memory, and never reads back or
-  // rewrites what it wrote.
+  // their sheets are loaded (which computes their new rows) and then they go to the
+  // file, each once, as loaded: the generation never holds the whole file in memory,
+  // and never reads back or rewrites what it wrote.
   std::vector<RegPlanilla> pendientes_;
   size_t enUso_ = 0;             // those of pendientes_ that hold records pending
-  QByteArray salida_;            // the records' bytes not yet written
-  static constexpr qsizetype kBytesPorEscritura = 1 << 20;
+  QByteArray salida_;            // the pending records' bytes, as written
   size_t primeroPendiente_ = 0;  // index in hojas_ of the first record pending
   int cargadas_ = 0;             // sheets loaded so far, from 1
   static constexpr size_t kRegistrosPorTramo = 200;
