@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -175,9 +176,13 @@ void Generacion::CargarYVolcar(bool final) {
   // The records are laid out in one buffer kept for the whole run: a buffer of its
   // own for each run of sheets went back to the system when freed and was taken
   // again, page by page, for the next.
-  salida_.resize(0);
-  salida_.reserve(static_cast<qsizetype>(enUso_) * RegPlanilla::Largo);
-  for (size_t r = 0; r < enUso_; ++r) salida_.append(pendientes_[r].Bytes());
+  salida_.resize(static_cast<qsizetype>(enUso_) * RegPlanilla::Largo);
+  char* destino = salida_.data();
+  for (size_t r = 0; r < enUso_; ++r) {
+    const QByteArray& bytes = pendientes_[r].Bytes();  // a record is Largo bytes long
+    std::memcpy(destino, bytes.constData(), static_cast<size_t>(bytes.size()));
+    destino += bytes.size();
+  }
   archivo_.Agregar(QByteArrayView(salida_));
   primeroPendiente_ += enUso_;
   enUso_ = 0;
