@@ -98,8 +98,13 @@ Field::Plain Field::PlainValue() const {
       if (kind == ValueKind::Integer || kind == ValueKind::Text) {
         v.form = Plain::Integer;
       } else if (kind == ValueKind::Money) {
-        v.form = Plain::Money;
-        v.money = Currency::FromInt(v.integer);
+        // A whole number too large for an amount is left to Value(), which raises
+        // the overflow.
+        std::int64_t raw = 0;
+        if (!__builtin_mul_overflow(v.integer, Currency::Scale, &raw)) {
+          v.form = Plain::Money;
+          v.money = Currency::FromRaw(raw);
+        }
       } else if (kind == ValueKind::Double) {
         v.form = Plain::Double;
         v.real = static_cast<double>(v.integer);

@@ -40,6 +40,8 @@ Currency FromWide(__int128 raw) {
 
 }  // namespace
 
+void Currency::Desborde() { ThrowOverflow(); }
+
 Currency Currency::FromDouble(double value) {
   // Most amounts read back from a database are a number of ten-thousandths stored
   // as a double. Below 1e11 two such numbers lie farther apart than a double's

@@ -11,7 +11,13 @@ class Currency {
 
   constexpr Currency() = default;
   static constexpr Currency FromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
-  static constexpr Currency FromInt(std::int64_t units) { return FromRaw(units * Scale); }
+  // Throws VbError 6 (overflow) when the units have no ten-thousandths that fit, as
+  // FromDouble does: a whole number read from a money column can be any size.
+  static constexpr Currency FromInt(std::int64_t units) {
+    std::int64_t raw = 0;
+    if (__builtin_mul_overflow(units, Scale, &raw)) Desborde();
+    return FromRaw(raw);
+  }
   // Rounds to four decimals, an exact half to the even digit. Throws VbError 6
   // (overflow) when the value does not fit.
   static Currency FromDouble(double value);
@@ -40,5 +46,6 @@ class Currency {
   constexpr auto operator<=>(const Currency&) const = default;
 
  private:
+  [[noreturn]] static void Desborde();
   std::int64_t raw_ = 0;
 };

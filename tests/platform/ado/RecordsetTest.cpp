@@ -366,6 +366,32 @@ TEST_P(RecordsetTest, ElValorLeidoEnSuLugarEsElQueDaValue) {
   }
 }
 
+// A whole number in a money column too large for an amount never wraps into another
+// amount: the embedded engine's reading raises the overflow, as for a floating one.
+TEST_P(RecordsetTest, UnEnteroDeMasEnUnImporteDaElDesborde) {
+  cn_.Execute(QStringLiteral("CREATE TABLE IMPORTES_PRUEBA (K INT, COSTO MONEY)"));
+  cn_.Execute(QStringLiteral("INSERT INTO IMPORTES_PRUEBA VALUES (1, 922337203685477);"
+                             "INSERT INTO IMPORTES_PRUEBA VALUES (2, 922337203685478);"
+                             "INSERT INTO IMPORTES_PRUEBA VALUES (3, -134165621226128926)"));
+  Recordset rs;
+  rs.Open(QStringLiteral("SELECT COSTO FROM IMPORTES_PRUEBA ORDER BY K"), &cn_);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs.Fields().Item(0).Value().ToCurrency().Raw(), 922337203685477LL * Currency::Scale);
+  for (rs.MoveNext(); !rs.Eof(); rs.MoveNext()) {
+    const Field f = rs.Fields().Item(0);
+    EXPECT_NE(f.PlainValue().form, Field::Plain::Money);
+    // Through the ODBC driver the number may come as its text, which is then no
+    // amount either; the embedded engine hands the number itself.
+    try {
+      const Variant v = f.Value();
+      EXPECT_NE(v.Type(), VarType::Currency) << v.ToString().toStdString();
+      EXPECT_NE(GetParam(), Path::Embedded) << "no overflow";
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.Number(), static_cast<long>(VbErr::Overflow));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RecordsetTest, ::testing::Values(Path::Embedded, Path::Odbc),
                          [](const auto& info) { return std::string(adotest::PathName(info.param)); });
 

@@ -34,6 +34,12 @@ TEST(Currency, FromDoubleRedondeaAlParSobreElTextoDecimal) {
 
 TEST(Currency, FromDoubleDesbordadoDaElErrorSeis) {
   EXPECT_EQ(ErrorOf([] { Currency::FromDouble(1e16); }), VbErr::Overflow);
+  // A whole number is no different: its ten-thousandths must fit.
+  constexpr std::int64_t kMayor = INT64_MAX / Currency::Scale;
+  EXPECT_EQ(Currency::FromInt(kMayor).Raw(), kMayor * Currency::Scale);
+  EXPECT_EQ(Currency::FromInt(-kMayor).Raw(), -kMayor * Currency::Scale);
+  EXPECT_EQ(ErrorOf([] { Currency::FromInt(kMayor + 1); }), VbErr::Overflow);
+  EXPECT_EQ(ErrorOf([] { Currency::FromInt(-kMayor - 1); }), VbErr::Overflow);
   EXPECT_EQ(ErrorOf([] { Currency::FromDouble(std::numeric_limits<double>::quiet_NaN()); }), VbErr::Overflow);
 }
 
