@@ -93,27 +93,32 @@ bool PlanillaCalculo::Exacta::EsNumero() const {
   return !t.isEmpty() && NumerosPlanilla::EsNumero(t);
 }
 
+void PlanillaCalculoInterno::EscribirMonto(RegPlanilla& registro, RegPlanilla::Campo campo, Currency v,
+                                           char separador) {
+  const std::int64_t raw = v.Raw();
+  std::uint64_t centesimos =
+      (raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw)) / (Currency::Scale / 100);
+  char texto[32];
+  char* fin = texto + sizeof texto;
+  char* p = fin;
+  const bool negativo = raw < 0 && centesimos != 0;
+  *--p = static_cast<char>('0' + centesimos % 10);
+  *--p = static_cast<char>('0' + centesimos / 10 % 10);
+  *--p = separador;
+  centesimos /= 100;
+  do {
+    *--p = static_cast<char>('0' + centesimos % 10);
+    centesimos /= 10;
+  } while (centesimos != 0);
+  if (negativo) *--p = '-';
+  registro.AsignarAscii(campo, QByteArrayView(p, fin - p));  // digits, a sign and the ASCII mark
+}
+
 void PlanillaCalculo::Exacta::Escribir(RegPlanilla& registro, RegPlanilla::Campo c) const {
   // An amount with an ASCII mark, what a recalculated page writes back, goes in as
   // its bytes: Formato of a whole number of hundredths.
   if (texto_.isNull() && separador_ >= 0x20 && separador_ < 0x7F) {
-    const std::int64_t raw = valor_.Raw();
-    std::uint64_t centesimos = (raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw)) /
-                               (Currency::Scale / 100);
-    char texto[32];
-    char* fin = texto + sizeof texto;
-    char* p = fin;
-    const bool negativo = raw < 0 && centesimos != 0;
-    *--p = static_cast<char>('0' + centesimos % 10);
-    *--p = static_cast<char>('0' + centesimos / 10 % 10);
-    *--p = static_cast<char>(separador_);
-    centesimos /= 100;
-    do {
-      *--p = static_cast<char>('0' + centesimos % 10);
-      centesimos /= 10;
-    } while (centesimos != 0);
-    if (negativo) *--p = '-';
-    registro.AsignarAscii(c, QByteArrayView(p, fin - p));  // digits, a sign and the ASCII mark
+    EscribirMonto(registro, c, valor_, static_cast<char>(separador_));
     return;
   }
   LugarFormato lugar;

@@ -75,6 +75,11 @@ inline bool DaElCoeficiente(Currency ajustado, Currency coeficiente, int decimal
   return 2 * diferencia <= unidad;
 }
 
+// An amount of whole hundredths written as the page writes it back (Formato: its
+// digits, two decimals after `separador`, an ASCII mark), its bytes straight into
+// the field without a text made.
+void EscribirMonto(RegPlanilla& registro, RegPlanilla::Campo campo, Currency v, char separador);
+
 }  // namespace PlanillaCalculoInterno
 
 namespace PlanillaCalculoInterno {

@@ -71,28 +71,6 @@ bool AsciiImprimible(QByteArrayView t) {
 // Redondear, which leaves an amount of two decimals as it is.
 Currency ADos(Currency v) { return v.Raw() % (Currency::Scale / 100) == 0 ? v : Redondear(v); }
 
-// Exacta::Monto(v).Escribir(reg, campo) for an amount of whole hundredths and an ASCII
-// mark, without a cell made for it: its digits straight into the field.
-void EscribirMonto(RegPlanilla& reg, RegPlanilla::Campo campo, Currency v, char separador) {
-  const std::int64_t raw = v.Raw();
-  std::uint64_t centesimos =
-      (raw < 0 ? ~static_cast<std::uint64_t>(raw) + 1 : static_cast<std::uint64_t>(raw)) / (Currency::Scale / 100);
-  char texto[32];
-  char* fin = texto + sizeof texto;
-  char* p = fin;
-  const bool negativo = raw < 0 && centesimos != 0;
-  *--p = static_cast<char>('0' + centesimos % 10);
-  *--p = static_cast<char>('0' + centesimos / 10 % 10);
-  *--p = separador;
-  centesimos /= 100;
-  do {
-    *--p = static_cast<char>('0' + centesimos % 10);
-    centesimos /= 10;
-  } while (centesimos != 0);
-  if (negativo) *--p = '-';
-  reg.AsignarAscii(campo, QByteArrayView(p, fin - p));
-}
-
 // Far below where an amount's ten-thousandths stop fitting a double exactly.
 constexpr std::int64_t kLimiteLlano = std::int64_t{100'000'000'000} * Currency::Scale;
 bool DentroDelLimite(Currency v) { return v.Raw() < kLimiteLlano && v.Raw() > -kLimiteLlano; }
