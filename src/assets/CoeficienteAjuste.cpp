@@ -167,7 +167,7 @@ std::optional<Currency> CoeficienteAjuste::Conocido(const QString& FechaCompra, 
     if (*e.diaHasta >= compra) {
       if (!e.anio) return std::nullopt;
       clase.ejercicio = i;
-      if (*e.anio == anioActual_) clase.mes = compra.year() * 100 + compra.month();
+      clase.mes = MesDeCompra(compra, *e.anio);
       break;
     }
   }
@@ -228,7 +228,7 @@ Currency CoeficienteAjuste::Calcular(const QString& FechaCompra, const QString& 
         e.anio = vbrt::Val(periodoCompra);
         hallado = true;
         ejercicio = &e - ejercicios->constData();
-        mes = *e.anio == anioActual_ ? compra.year() * 100 + compra.month() : 0;
+        mes = MesDeCompra(compra, *e.anio);
         break;
       }
     }

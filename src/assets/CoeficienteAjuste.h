@@ -69,6 +69,10 @@ class CoeficienteAjuste {
   // The day of a date's text. Reading the text is most of what a coefficient costs,
   // and a run meets the same few closing dates and purchase days over and over.
   QDate Dia(const QString& texto);
+  // The month of a class: the purchase's, when bought in the current year; 0 else.
+  int MesDeCompra(const QDate& compra, double anioDeCompra) const {
+    return anioDeCompra == anioActual_ ? compra.year() * 100 + compra.month() : 0;
+  }
   // The day of a text written "dd/mm/yyyy", read without the runtime; invalid else.
   static QDate DiaLlano(const QString& texto);
 

@@ -100,10 +100,9 @@ Field::Plain Field::PlainValue() const {
       } else if (kind == ValueKind::Money) {
         // A whole number too large for an amount is left to Value(), which raises
         // the overflow.
-        std::int64_t raw = 0;
-        if (!__builtin_mul_overflow(v.integer, Currency::Scale, &raw)) {
+        if (const std::optional<Currency> money = Currency::TryFromInt(v.integer)) {
           v.form = Plain::Money;
-          v.money = Currency::FromRaw(raw);
+          v.money = *money;
         }
       } else if (kind == ValueKind::Double) {
         v.form = Plain::Double;

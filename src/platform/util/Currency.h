@@ -4,6 +4,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 class Currency {
  public:
@@ -14,8 +15,13 @@ class Currency {
   // Throws VbError 6 (overflow) when the units have no ten-thousandths that fit, as
   // FromDouble does: a whole number read from a money column can be any size.
   static constexpr Currency FromInt(std::int64_t units) {
+    if (const std::optional<Currency> c = TryFromInt(units)) return *c;
+    Desborde();
+  }
+  // FromInt, nothing where it would throw.
+  static constexpr std::optional<Currency> TryFromInt(std::int64_t units) {
     std::int64_t raw = 0;
-    if (__builtin_mul_overflow(units, Scale, &raw)) Desborde();
+    if (__builtin_mul_overflow(units, Scale, &raw)) return std::nullopt;
     return FromRaw(raw);
   }
   // Rounds to four decimals, an exact half to the even digit. Throws VbError 6
